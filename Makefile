@@ -1,0 +1,46 @@
+# KestrelDesk: make run | make test | make bench | make fuzz
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+export CCACHE_MAXSIZE ?= 5G
+
+# GUI tests need a display; without one they run under Xvfb.
+ifeq ($(strip $(DISPLAY)),)
+XRUN := xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX"
+else
+XRUN :=
+endif
+
+.PHONY: deps run test build-dev build-release bench fuzz clean
+
+deps:
+	@./scripts/install-deps.sh
+
+build-release: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+build-dev: deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
+
+run: build-release
+	$(XRUN) ./build/release/bin/KestrelDesk
+
+test: build-dev
+	$(XRUN) ctest --preset dev -j $(JOBS)
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	ctest --preset fuzz -j $(JOBS)
+
+bench: build-release
+	@for b in build/release/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+fuzz: deps
+	cmake --preset fuzz -DKESTREL_FUZZ_SECONDS=$${KESTREL_FUZZ_SECONDS:-60}
+	cmake --build --preset fuzz -j $(JOBS)
+	ctest --preset fuzz -j $(JOBS)
+
+clean:
+	rm -rf build

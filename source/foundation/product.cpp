@@ -1,0 +1,4 @@
+#include "foundation/product.h"
+
+const wxString productTitle = "Zentravol Kestrel Desk";
+const wxString productShortName = "KESTREL";

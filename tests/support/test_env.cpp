@@ -1,0 +1,114 @@
+#include "support/test_env.h"
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+std::string envOr(const char* name, const std::string& fallback)
+{
+    const char* v = std::getenv(name);
+    return v && *v ? std::string(v) : fallback;
+}
+} // namespace
+
+namespace eTestEnv {
+
+std::string tempRoot() { return envOr("KESTREL_TEST_ROOT", "/tmp"); }
+
+std::string freshFolder(const std::string& name)
+{
+    std::filesystem::path p = std::filesystem::path(tempRoot()) / name;
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p.string();
+}
+
+std::string sourceDir() { return envOr("KESTREL_SOURCE_DIR", KESTREL_SOURCE_DIR_DEFAULT); }
+std::string buildDir() { return envOr("KESTREL_BUILD_DIR", KESTREL_BUILD_DIR_DEFAULT); }
+std::string binDir() { return envOr("KESTREL_BIN_DIR", buildDir() + "/bin"); }
+std::string python() { return envOr("KESTREL_PYTHON", "/usr/bin/python3"); }
+
+int run(const std::string& command, std::string* output)
+{
+    std::string cmd = command + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return -1;
+    std::string out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        out.append(buf.data(), n);
+    int status = pclose(p);
+    if (output)
+        *output = out;
+    if (status == -1)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+void pumpEvents(int milliseconds)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        if (wxAppConsole* app = wxAppConsole::GetInstance()) {
+            app->ProcessPendingEvents();
+            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+                while (loop->Pending())
+                    loop->Dispatch();
+            }
+            wxYield();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < until);
+}
+
+bool saveScreenshot(wxWindow* window, const std::string& name)
+{
+    if (!window)
+        return false;
+    window->Update();
+    pumpEvents(100);
+    wxSize size = window->GetSize();
+    if (size.x <= 0 || size.y <= 0)
+        return false;
+    wxWindowDC source(window);
+    wxBitmap bitmap(size);
+    wxMemoryDC dc(bitmap);
+    dc.Blit(0, 0, size.x, size.y, &source, 0, 0);
+    dc.SelectObject(wxNullBitmap);
+    std::filesystem::path dir = std::filesystem::path(buildDir()) / "screenshots";
+    std::filesystem::create_directories(dir);
+    return bitmap.ConvertToImage().SaveFile((dir / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
+}
+
+} // namespace eTestEnv

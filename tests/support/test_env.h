@@ -1,0 +1,32 @@
+#pragma once
+// Where tests find things, and small helpers for GUI tests.
+#include <wx/string.h>
+
+#include <string>
+
+class wxWindow;
+
+namespace eTestEnv {
+
+// The temporary folder the test main made (HOME, XDG_CONFIG_HOME and KESTREL_DOCUMENTS_DIR point into it).
+std::string tempRoot();
+// A fresh, empty folder below tempRoot().
+std::string freshFolder(const std::string& name);
+// The source tree, the build folder and the folder with the executable and the shipped files.
+std::string sourceDir();
+std::string buildDir();
+std::string binDir();
+// Debian's Python (with crcmod and canmatrix).
+std::string python();
+// Runs a shell command; returns its exit status and fills output with stdout and stderr.
+int run(const std::string& command, std::string* output = nullptr);
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+// GUI tests: handle pending events for a while, and save a screenshot under
+// <build>/screenshots/<name>.png for review.
+void pumpEvents(int milliseconds = 50);
+bool saveScreenshot(wxWindow* window, const std::string& name);
+
+} // namespace eTestEnv

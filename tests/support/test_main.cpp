@@ -1,0 +1,98 @@
+// Test main: every test process runs in its own temporary home, answers prompts from a
+// script, and turns toolkit assertions into test failures.
+#include "support/scripted_prompt.h"
+
+#include "foundation/prompt.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+void failOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+        << msg.utf8_str().data();
+}
+
+class ePromptReset : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        testPrompt().clear();
+        installPrompt(&testPrompt());
+    }
+};
+
+std::string makeTempHome()
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kestrel-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        std::abort();
+    return tmpl;
+}
+
+#if KESTREL_GUI_TEST
+class eTestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+#endif
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+
+    const std::string root = makeTempHome();
+    const std::string home = root + "/home";
+    std::filesystem::create_directories(home + "/.config");
+    std::filesystem::create_directories(root + "/documents");
+    setenv("KESTREL_TEST_ROOT", root.c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("KESTREL_DOCUMENTS_DIR", (root + "/documents").c_str(), 1);
+    setenv("GDK_BACKEND", "x11", 0);
+
+    installPrompt(&testPrompt());
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ePromptReset);
+
+    int rc = 0;
+#if KESTREL_GUI_TEST
+    wxApp::SetInstance(new eTestApp);
+    if (!wxEntryStart(argc, argv)) {
+        fprintf(stderr, "cannot initialise the toolkit (no display?)\n");
+        return 1;
+    }
+    wxSetAssertHandler(failOnAssert);
+    wxInitAllImageHandlers();
+    wxLog::SetActiveTarget(new wxLogStderr);
+    wxTheApp->CallOnInit();
+    rc = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+#else
+    {
+        wxInitializer init;
+        if (!init.IsOk()) {
+            fprintf(stderr, "cannot initialise the toolkit\n");
+            return 1;
+        }
+        wxSetAssertHandler(failOnAssert);
+        wxLog::SetActiveTarget(new wxLogStderr);
+        rc = RUN_ALL_TESTS();
+    }
+#endif
+    installPrompt(nullptr);
+    if (!std::getenv("KESTREL_KEEP_TEST_ROOT"))
+        std::filesystem::remove_all(root);
+    return rc;
+}
