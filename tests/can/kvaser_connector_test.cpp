@@ -3,6 +3,7 @@
 #include "can/kvaser/kvaser_connector.h"
 
 #include "support/fake_adapter_libraries.h"
+#include "support/log_capture.h"
 #include "support/trace_capture.h"
 #include "support/virtual_clock.h"
 
@@ -167,6 +168,16 @@ TEST_F(KvaserConnectorTest, StatusNames)
     };
     for (auto [code, name] : cases)
         EXPECT_STREQ(KvaserConnector::statusName(code), name) << code;
+}
+
+TEST_F(KvaserConnectorTest, OpeningTellsTheStatusBar)
+{
+    fake.setChannels(1);
+    eLogCapture log;
+    connector->loadDLL();
+    ASSERT_EQ(log.records.size(), 1u);
+    EXPECT_EQ(log.records[0].first, wxLOG_Status);
+    EXPECT_EQ(log.records[0].second, "Loading KVASER library");
 }
 
 // ---- Bit rate and filter ----------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "foundation/trace.h"
 #include "support/fake_adapter_libraries.h"
+#include "support/log_capture.h"
 #include "support/test_env.h"
 #include "support/trace_capture.h"
 #include "support/virtual_clock.h"
@@ -158,6 +159,16 @@ TEST_F(PeakConnectorTest, FailedAutoResetReleasesTheChannel)
     // Released, so that the next open does not find our own channel "in use".
     EXPECT_FALSE(fake.channelInitialized(pcanUsbBus1));
     EXPECT_EQ(connector->loadDLL(), loadOpened);
+}
+
+TEST_F(PeakConnectorTest, OpeningTellsTheStatusBar)
+{
+    fake.addChannel(pcanUsbBus1);
+    eLogCapture log;
+    connector->loadDLL();
+    ASSERT_EQ(log.records.size(), 1u);
+    EXPECT_EQ(log.records[0].first, wxLOG_Status);
+    EXPECT_EQ(log.records[0].second, "Loading PCAN BASIC library");
 }
 
 // ---- Bit rate ---------------------------------------------------------------------------
