@@ -2,7 +2,7 @@
 // the PEAK connector is tested through its real dlopen path. It behaves like a PCAN-Basic
 // installation with scripted channels: channel conditions, initialisation, a receive queue
 // of frames and bus states, the bus status, forced results, and a record of every call
-// (CAN_Read and CAN_GetStatus are counted, not recorded: they are polled).
+// (CAN_Read is counted and CAN_GetStatus left out: they are polled).
 //
 // Declarations here are written independently of the connector's, after PEAK's published
 // record layouts, so that a mistake in one does not hide in the other.
@@ -62,7 +62,6 @@ uint32_t busStatus = 0;
 std::string calls;
 std::string callsCopy;
 int reads = 0;
-int statusQueries = 0;
 
 void record(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void record(const char* format, ...)
@@ -157,7 +156,6 @@ uint32_t CAN_Reset(uint16_t channel)
 uint32_t CAN_GetStatus(uint16_t channel)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    ++statusQueries;
     uint32_t status;
     if (takeForced("CAN_GetStatus", &status))
         return status;
@@ -266,7 +264,6 @@ void fakePcanReset()
     busStatus = 0;
     calls.clear();
     reads = 0;
-    statusQueries = 0;
 }
 
 // condition: 1 available, 2 occupied by another application.
@@ -325,12 +322,6 @@ int fakePcanReadCount()
 {
     std::lock_guard<std::mutex> lock(mutex);
     return reads;
-}
-
-int fakePcanStatusQueryCount()
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return statusQueries;
 }
 
 int fakePcanChannelInitialized(uint16_t channel)
