@@ -17,6 +17,7 @@
 #include <vector>
 
 class wxWindow;
+class wxInputStream;
 class eKDBufferProtocol;
 
 // A variable's value when copying between devices: a text or a number.
@@ -117,6 +118,8 @@ public:
     // after one; loadProject leaves this device as it was when it fails.
     bool saveProject(const wxString& path, wxWindow* parent) const;
     bool loadProject(const wxString& path, wxString& error);
+    // The same from an open stream (the archive's bytes).
+    bool loadProjectFrom(wxInputStream& stream, wxString& error);
 
     void setState(int code);
 
