@@ -28,7 +28,43 @@ size_t kdExpectedDescriptorSize(const eKDDescriptorHeader& h)
            32u * h.valueTextCount + 12u * h.channelStructCount + 32u * h.channelCount + 44u * h.toolCount;
 }
 
-eKDDescriptor::eKDDescriptor() { reset(); }
+eKDDescriptor::eKDDescriptor()
+{
+    clearTables();
+    reset();
+}
+
+eKDDescriptor::eKDDescriptor(const eKDDescriptor& other) { *this = other; }
+
+eKDDescriptor& eKDDescriptor::operator=(const eKDDescriptor& other)
+{
+    if (this == &other)
+        return *this;
+    header = other.header;
+    variableStructs = other.variableStructs;
+    variables = other.variables;
+    rules = other.rules;
+    valueTexts = other.valueTexts;
+    channelStructs = other.channelStructs;
+    channels = other.channels;
+    tools = other.tools;
+    structMemberRanges = other.structMemberRanges;
+    firstTopLevelVariable = other.firstTopLevelVariable;
+    firstTopLevelRule = other.firstTopLevelRule;
+    channelStructRanges = other.channelStructRanges;
+    firstCanChannel = other.firstCanChannel;
+    canChannelGroups = other.canChannelGroups;
+    conditionSets = other.conditionSets;
+    conditionResults = conditionSets.empty() ? nullptr : conditionSets.front().results;
+    for (int i = 0; i < frameSlots; ++i) {
+        frameBaseId[i] = other.frameBaseId[i];
+        frameIdOffset[i] = other.frameIdOffset[i];
+        frameSlotValue[i] = other.frameSlotValue[i];
+        frameName[i] = other.frameName[i];
+    }
+    canGroup = other.canGroup;
+    return *this;
+}
 
 void eKDDescriptor::reset()
 {

@@ -168,6 +168,9 @@ public:
     };
 
     eKDDescriptor();
+    // Copies keep conditionResults pointing at their own first condition set.
+    eKDDescriptor(const eKDDescriptor& other);
+    eKDDescriptor& operator=(const eKDDescriptor& other);
 
     // Sets the table pointers from a full header in host order (the tables follow it) and
     // builds the derived tables. The caller keeps the bytes alive.

@@ -378,3 +378,65 @@ TEST_F(eBufferProtocol, gotoBootloaderRetriesTheSelection)
     EXPECT_EQ(error, "failed to get setDevice reply");
     EXPECT_NE(second.text().find("failed to setDevice after gotoBootloader\n"), std::string::npos);
 }
+
+TEST_F(eBufferProtocol, sendFailuresOfTheAdapter)
+{
+    const uint8_t body[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const struct {
+        int refuse;  // n-th frame handed to the adapter
+        const char* error;
+    } cases[] = {{1, "failed to send packet header"}, {2, "failed to send packet body"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        bus.adapter.refuseFrame(c.refuse);
+        wxString error;
+        eTraceCapture trace;
+        EXPECT_FALSE(bus.protocol.sendSetBuffer(KD_BUF_WRITE_VARIABLES, body, sizeof body, error, ""));
+        EXPECT_EQ(error, c.error);
+        EXPECT_NE(trace.text().find(std::string(c.error) + "\n"), std::string::npos);
+        EXPECT_EQ(bus.protocol.getBuffer(KD_BUF_DEVICE_INFO, nullptr, 0, 500, error) >= 0, true);
+        bus.clock.clock.advanceMs(600);
+        bus.adapter.flush();
+    }
+}
+
+TEST_F(eBufferProtocol, toolRequestsCarryTheToolNumber)
+{
+    device.toolStatus[1] = {0x81, 2, 3};
+    const uint8_t tool = 1;
+    wxString error;
+    ASSERT_TRUE(bus.protocol.sendPacket(KD_BUF_TOOL_START, &tool, 1, error)) << error;
+    uint8_t status[3] = {};
+    EXPECT_EQ(bus.protocol.processGetBuffer(KD_BUF_TOOL_START, status, 3, 500, error), 3) << error;
+    EXPECT_EQ(status[0], 0x81);
+    EXPECT_EQ(status[1], 2);
+    EXPECT_EQ(status[2], 3);
+    ASSERT_EQ(device.requests.size(), 1u);
+    EXPECT_EQ(device.requests[0].body, std::vector<uint8_t>{1});
+    EXPECT_TRUE(device.requests[0].crcOk);
+    EXPECT_TRUE(bus.protocol.sendSetBuffer(KD_BUF_TOOL_CANCEL, &tool, 1, error, "")) << error;
+
+    // The information block written back with F5.
+    eKDDeviceInfoBlock info{};
+    std::memcpy(info.comment, "new comment", 11);
+    std::memcpy(info.typeName, "KVQ16", 5);
+    EXPECT_TRUE(bus.protocol.sendSetBuffer(KD_BUF_WRITE_DEVICE_INFO, reinterpret_cast<uint8_t*>(&info), 32, error, ""))
+        << error;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(device.info.comment)), "new comment");
+}
+
+TEST_F(eBufferProtocol, lateRepliesCountAsTimeOuts)
+{
+    device.replyDelayUs = 501000;
+    wxString error;
+    EXPECT_FALSE(bus.protocol.sendSetBuffer(KD_BUF_TOOL_CANCEL, nullptr, 0, error, ""));
+    EXPECT_EQ(error, "reply time out");
+    bus.clock.clock.advanceMs(100);
+    bus.adapter.flush();
+    EXPECT_EQ(bus.protocol.getBuffer(KD_BUF_DEVICE_INFO, nullptr, 0, 200, error), -1);
+    EXPECT_EQ(error, "processGetBuffer(0xF3): receive header failed");
+    bus.clock.clock.advanceMs(600);
+    bus.adapter.flush();
+    device.replyDelayUs = 400000;  // within the time-out
+    EXPECT_TRUE(bus.protocol.sendSetBuffer(KD_BUF_TOOL_CANCEL, nullptr, 0, error, "")) << error;
+}
