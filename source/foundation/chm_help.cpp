@@ -1,5 +1,6 @@
 #include "foundation/chm_help.h"
 
+#include "foundation/build_settings.h"
 #include "foundation/trace.h"
 #include "platform/folders.h"
 
@@ -11,9 +12,6 @@
 #include <wx/log.h>
 
 namespace {
-
-// Off in the delivered configuration: every topic then opens the welcome page.
-constexpr bool helpWelcomeOnly = false;
 
 const wxString helpBookName = "KestrelDesk.htb";
 
@@ -79,7 +77,7 @@ bool eChmHelp::showTopic(const wxString& topicText)
         }
     }
 
-    topic = normalizeTopic(topicText, helpWelcomeOnly);
+    topic = normalizeTopic(topicText, revisionBuild != 0);
     if (!bookAttached)
         return false;
     const bool shown = controller->DisplaySection(topic);
