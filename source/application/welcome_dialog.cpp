@@ -21,8 +21,11 @@ eWelcomeDialog::eWelcomeDialog(wxWindow* parent)
     : eWelcomeDialogBase(parent, wxID_ANY, productTitle, wxDefaultPosition, wxSize(512, 343),
                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL)
 {
+    // The client size scaled by the DPI factors; set as the outer size with the decorations
+    // added, because GTK loses a client size set before the window is first shown.
     const wxSize client = GetClientSize();
-    SetClientSize(int(client.x * dpiScaleX), int(client.y * dpiScaleY));
+    const wxSize decorations = GetSize() - client;
+    SetSize(int(client.x * dpiScaleX) + decorations.x, int(client.y * dpiScaleY) + decorations.y);
     SetWindowStyle(GetWindowStyle() & ~wxCLOSE_BOX);
 
     listBox->Append("New standard project (KVQ-16 / KVQ-16 DL)");
@@ -47,6 +50,12 @@ eWelcomeDialog::~eWelcomeDialog()
     setEnumListener(nullptr);
 }
 
+void eWelcomeDialog::endWith(int code)
+{
+    SetReturnCode(code);
+    EndDialog(code);
+}
+
 bool eWelcomeDialog::hasNewProjectChoice() const
 {
     const int selection = listBox->GetSelection();
@@ -64,7 +73,7 @@ void eWelcomeDialog::onOk(wxCommandEvent&)
         if (!openProject || !openProject())
             return;  // cancelled or failed: the user chooses again
     }
-    EndDialog(wxID_OK);
+    endWith(wxID_OK);
 }
 
 void eWelcomeDialog::onListDoubleClick(wxCommandEvent& event)
@@ -75,7 +84,7 @@ void eWelcomeDialog::onListDoubleClick(wxCommandEvent& event)
 void eWelcomeDialog::onEnumProgress(bool deviceFound)
 {
     if (deviceFound) {
-        EndDialog(wxID_ABORT);
+        endWith(wxID_ABORT);
         return;
     }
     static const wxString spinner = "/-\\|";

@@ -31,6 +31,8 @@ protected:
     void onOk(wxCommandEvent& event) override;
 
 private:
+    void endWith(int code);
+
     uint8_t spinnerPosition = 0;
     std::function<bool()> openProject;
 
