@@ -300,6 +300,10 @@ eSimulatedBusAdapter::~eSimulatedBusAdapter() = default;
 int eSimulatedBusAdapter::loadDLL()
 {
     ++loadCalls;
+    if (callLog)
+        callLog->push_back("open " + name());
+    if (onLoad)
+        onLoad();
     if (openResult != loadOpened)
         return openResult;
     open = true;
@@ -313,6 +317,8 @@ int eSimulatedBusAdapter::loadDLL()
 void eSimulatedBusAdapter::uninitialize()
 {
     ++uninitializeCalls;
+    if (callLog)
+        callLog->push_back("close " + name());
     open = false;
     received.clear();
 }

@@ -198,6 +198,10 @@ public:
     void refuseFrame(int nth) { refuseAt = nth ? framesHanded + nth : 0; }
     int loadCalls = 0;
     int uninitializeCalls = 0;
+    // When set, every loadDLL and uninitialize appends "open <name>" or "close <name>".
+    std::vector<std::string>* callLog = nullptr;
+    // Runs on every loadDLL before openResult is looked at.
+    std::function<void()> onLoad;
 
     int loadDLL() override;
     void uninitialize() override;
