@@ -122,7 +122,7 @@ TEST_F(eConnect, workOfflineLeavesTheProgramOffline)
             testPrompt().clear();
             setResults(c.koralink, c.peak, c.kvaser);
             if (!closeInsteadOfCancel)
-                testPrompt().push({wxID_CANCEL});
+                testPrompt().pushModal([](wxDialog&) { return int(wxID_CANCEL); });
             // Unscripted, the dialog "closes": the scripted prompt answers wxID_CANCEL.
             comm.connectAdapter();
             const auto shown = dialogs();
@@ -186,7 +186,7 @@ TEST_F(eConnect, takeControlAsksOthersToReleaseAndTriesAgain)
     setResults(0, 0, 1);
     // The other copy of the program lets go of the Kvaser adapter when asked.
     onRelease = [this] { kvaser.openResult = 2; };
-    testPrompt().push({wxID_OK});
+    testPrompt().pushModal([](wxDialog&) { return int(wxID_OK); });
     comm.connectAdapter();
     EXPECT_EQ(releaseRequests, 1);
     EXPECT_EQ(calls, concat(closeAll, {"open Koralink", "open PCAN-USB", "open Kvaser", "release", "open Koralink",
@@ -205,8 +205,8 @@ TEST_F(eConnect, retryUntilAnAdapterIsPluggedInOrTheUserGivesUp)
         if (++retries == 2)
             peak.openResult = 2;  // plugged in before the second retry
     };
-    testPrompt().push({wxID_OK});
-    testPrompt().push({wxID_OK});
+    testPrompt().pushModal([](wxDialog&) { return int(wxID_OK); });
+    testPrompt().pushModal([](wxDialog&) { return int(wxID_OK); });
     comm.connectAdapter();
     EXPECT_EQ(testPrompt().count(), 2u);
     EXPECT_EQ(testPrompt().records()[1].caption, "adapterNotFound");
@@ -218,8 +218,8 @@ TEST_F(eConnect, retryUntilAnAdapterIsPluggedInOrTheUserGivesUp)
     testPrompt().clear();
     setResults(1, 0, 0);
     onRelease = [this] { koralink.openResult = 0; };
-    testPrompt().push({wxID_OK});
-    testPrompt().push({wxID_CANCEL});
+    testPrompt().pushModal([](wxDialog&) { return int(wxID_OK); });
+    testPrompt().pushModal([](wxDialog&) { return int(wxID_CANCEL); });
     comm.connectAdapter();
     const auto shown = testPrompt().records();
     ASSERT_EQ(shown.size(), 2u);

@@ -88,9 +88,10 @@ TEST_F(eFrameIo, writeBufferSplitsIntoFramesAndStepsTheIdentifier)
         for (size_t i = 0; i < log.size(); ++i) {
             EXPECT_EQ(log[i].frame.id, c.frames[i].id) << "frame " << i;
             EXPECT_EQ(log[i].frame.length, c.frames[i].length) << "frame " << i;
-            if (log[i].frame.length)
+            if (log[i].frame.length) {
                 EXPECT_EQ(0, std::memcmp(log[i].frame.data, data.data() + 8 * i, log[i].frame.length))
                     << "frame " << i;
+            }
             EXPECT_TRUE(log[i].acknowledged);
         }
     }
