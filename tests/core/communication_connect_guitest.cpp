@@ -2,6 +2,7 @@
 #include "core/adapter_choice_dialog.h"
 #include "core/communication.h"
 #include "foundation/product.h"
+#include "foundation/ui_utilities.h"
 #include "support/recording_connection_view.h"
 #include "support/scripted_prompt.h"
 #include "support/simulated_bus.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/frame.h>
 #include <wx/stattext.h>
 
 #include <string>
@@ -227,4 +229,58 @@ TEST_F(eConnect, retryUntilAnAdapterIsPluggedInOrTheUserGivesUp)
     EXPECT_EQ(shown[1].caption, "adapterNotFound");
     EXPECT_FALSE(comm.isAdapterOpen());
     EXPECT_EQ(view.panes[0].text, "OFFLINE");
+}
+
+// The full front end: its main frame parents the dialogs, and packets go out only while a
+// device is connected and its log stream is not lost.
+class eFullFrontEnd : public eConnect {
+protected:
+    void SetUp() override
+    {
+        eConnect::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, productTitle);
+        theMainFrame = frame;
+    }
+    void TearDown() override
+    {
+        theMainFrame = nullptr;
+        frame->Destroy();
+        eTestEnv::pumpEvents(10);
+    }
+    wxFrame* frame = nullptr;
+};
+
+TEST_F(eFullFrontEnd, dialogsArePartOfTheMainFrame)
+{
+    setResults(0, 0, 0);
+    wxWindow* parent = nullptr;
+    testPrompt().pushModal([&](wxDialog& d) {
+        parent = d.GetParent();
+        return int(wxID_CANCEL);
+    });
+    comm.connectAdapter();
+    EXPECT_EQ(parent, frame);
+}
+
+TEST_F(eFullFrontEnd, packetsOnlyToAConnectedDevice)
+{
+    setResults(2, 0, 0);
+    comm.connectAdapter();
+    bus.clearLog();
+    const uint8_t packet[16] = {0xE7, 1, 0, 9};
+    EXPECT_TRUE(comm.isFullFrontEnd());
+    EXPECT_FALSE(comm.canTransmit());
+    EXPECT_FALSE(comm.sendBuffer(packet, 16));
+    comm.setConnected(true);
+    comm.setLogStreamLost(true);
+    EXPECT_FALSE(comm.canTransmit());
+    EXPECT_FALSE(comm.sendBuffer(packet, 16));
+    EXPECT_TRUE(bus.framesFrom("Koralink").empty());
+    comm.setLogStreamLost(false);
+    EXPECT_TRUE(comm.canTransmit());
+    EXPECT_TRUE(comm.sendBuffer(packet, 16));
+    const auto sent = bus.framesFrom("Koralink");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].frame.id, 0x012u);
+    EXPECT_EQ(sent[1].frame.id, 0x013u);
 }

@@ -5,6 +5,7 @@
 #include "support/scripted_prompt.h"
 #include "support/simulated_bus.h"
 #include "support/virtual_clock.h"
+#include "foundation/ui_utilities.h"
 
 #include <gtest/gtest.h>
 
@@ -139,31 +140,21 @@ TEST_F(eCommState, releaseAdaptersClosesThemAndMarksTheAdapterLost)
     EXPECT_EQ(adapter.uninitializeCalls, closes + 1);
 }
 
-TEST_F(eCommState, fullFrontEndSendsPacketsOnlyToAConnectedDevice)
-{
-    comm.initialize(&view);
-    comm.connectAdapter();
-    bus.clearLog();
-    const uint8_t packet[16] = {0xE7, 1, 0, 9};
-    EXPECT_FALSE(comm.canTransmit());
-    EXPECT_FALSE(comm.sendBuffer(packet, 16));
-    comm.setConnected(true);
-    comm.setLogStreamLost(true);
-    EXPECT_FALSE(comm.canTransmit());
-    EXPECT_FALSE(comm.sendBuffer(packet, 16));
-    EXPECT_TRUE(bus.framesFrom("SIMBUS").empty());
-    comm.setLogStreamLost(false);
-    EXPECT_TRUE(comm.canTransmit());
-    EXPECT_TRUE(comm.sendBuffer(packet, 16));
-    EXPECT_EQ(bus.framesFrom("SIMBUS").size(), 2u);
-}
-
 TEST_F(eCommState, compactFrontEndAlwaysTransmits)
 {
     comm.connectAdapter();
     EXPECT_TRUE(comm.canTransmit());
     const uint8_t packet[8] = {};
     EXPECT_TRUE(comm.sendBuffer(packet, 8));
+}
+
+TEST_F(eCommState, promptsFlagIsTheOneTheMessageBoxClears)
+{
+    EXPECT_TRUE(promptsEnabledFlag());
+    setPromptsEnabledFlag(false);
+    EXPECT_FALSE(theCommunication.arePromptsEnabled());
+    setPromptsEnabledFlag(true);
+    EXPECT_TRUE(theCommunication.arePromptsEnabled());
 }
 
 TEST_F(eCommState, settingsReachTheConnectorsButNotTheSimulator)

@@ -20,13 +20,11 @@ public:
     }
     void refreshStatusBar() override { ++refreshes; }
     void updateTitle() override { ++titleUpdates; }
-    wxWindow* dialogParent() override { return parent; }
     bool isDisplayDeviceProject() override { return displayDevice; }
 
     std::map<int, ePaneLook> panes;
     std::vector<std::pair<int, wxString>> history;
     int refreshes = 0;
     int titleUpdates = 0;
-    wxWindow* parent = nullptr;
     bool displayDevice = false;
 };
