@@ -35,6 +35,15 @@
 //     eEchoNode echo;  bus.attach(echo);
 //     eSimulatedBusAdapter adapter(bus);  adapter.loadDLL();
 //
+// Faults, e.g. lose the device's second reply frame, or let it fall silent after two:
+//
+//     bus.addFault(eBusFault::dropNth(2, "device", 52));
+//     bus.addFault(eBusFault::silentFrom(3, "device"));
+//
+// Reading what the program sent: bus.framesFrom("SIMBUS") (the adapter's name), each entry
+// with time, frame, rate, whether it was acknowledged and the fault applied to it.
+// support/bus_peer_node.h has a ready node that records what it hears and sends on cue.
+//
 // Nodes must outlive their attachment (detach or destroy the bus first); the destructor of a
 // node detaches it.
 #include "can/usb_interface.h"
