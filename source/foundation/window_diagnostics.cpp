@@ -1,9 +1,9 @@
 #include "foundation/window_diagnostics.h"
 
 #include "foundation/atomic_file.h"
+#include "foundation/dialog_folder.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
-#include "platform/folders.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
@@ -77,12 +77,12 @@ void exportWindowToPng(wxWindow* parent, wxWindow* window)
         dc.SelectObject(wxNullBitmap);
     }
 
-    const wxString folder = eFolders::perUserFolder();
-    eFolders::ensureFolder(folder);
-    const wxString path = thePrompt().fileDialog("Export window to PNG", folder, defaultPngFileName(wxDateTime::Now()),
-                                                 "PNG files *.png|*.png", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
+    const wxString path =
+        thePrompt().fileDialog("Export window to PNG", eDialogFolder::current(), defaultPngFileName(wxDateTime::Now()),
+                               "PNG files *.png|*.png", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
     if (path.empty())
         return;
+    eDialogFolder::follow(path);
 
     bool saved = false;
     {

@@ -105,6 +105,7 @@ TEST_F(WindowDiagnostics, ExportSavesAPictureOfTheWindowsSize)
     const ePromptRecord asked = testPrompt().last();
     EXPECT_EQ(asked.kind, "file");
     EXPECT_EQ(asked.message, "Export window to PNG");
+    EXPECT_EQ(asked.caption, "PNG files *.png|*.png");  // the script records the wildcard there
     EXPECT_TRUE(asked.style & wxFD_SAVE);
     EXPECT_TRUE(asked.style & wxFD_OVERWRITE_PROMPT);
 
