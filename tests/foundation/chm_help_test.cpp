@@ -1,6 +1,12 @@
 #include "foundation/chm_help.h"
 
+#include "foundation/trace.h"
+#include "support/test_env.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 TEST(HelpTopicNames, RenamingTable)
 {
@@ -39,12 +45,45 @@ TEST(HelpTopicNames, MissingBookReturnsFalseWithoutAWindow)
     const char* old = std::getenv("KESTREL_DATA_DIR");
     const std::string keep = old ? old : "";
     setenv("KESTREL_DATA_DIR", "/nonexistent-kestrel-data", 1);
+    const std::string trace = eTestEnv::freshFolder("help-trace") + "/trace.txt";
+    openTraceFile(trace.c_str());
     eChmHelp help;
     EXPECT_FALSE(help.showTopic("Edit Output"));
+    openTraceFile(nullptr);
+    EXPECT_NE(eTestEnv::readFile(trace).find("help book /nonexistent-kestrel-data/KestrelDesk.htb not found"),
+              std::string::npos);
     EXPECT_EQ(help.lastTopic(), "Output");
     EXPECT_EQ(help.controllerForTests(), nullptr);
     if (old)
         setenv("KESTREL_DATA_DIR", keep.c_str(), 1);
     else
         unsetenv("KESTREL_DATA_DIR");
+}
+
+TEST(HelpBookFile, ShippedBookIsReproducibleAndWhole)
+{
+    const std::string shipped = eTestEnv::binDir() + "/KestrelDesk.htb";
+    const std::string sources = eTestEnv::sourceDir() + "/resources/help_book";
+    const std::string again = eTestEnv::freshFolder("help-zip") + "/again.htb";
+    std::string out;
+    ASSERT_EQ(eTestEnv::run("cd " + sources + " && " + eTestEnv::python() + " " + eTestEnv::sourceDir() +
+                                "/scripts/make_zip.py " + again + " * 2>&1",
+                            &out),
+              0)
+        << out;
+    EXPECT_EQ(eTestEnv::readFile(again), eTestEnv::readFile(shipped));
+    ASSERT_EQ(eTestEnv::run("unzip -t " + shipped + " 2>&1", &out), 0) << out;
+
+    // Every page the contents name is in the book.
+    ASSERT_EQ(eTestEnv::run("unzip -Z1 " + shipped, &out), 0);
+    const std::string contents = eTestEnv::readFile(sources + "/KestrelDesk.hhc");
+    size_t at = 0;
+    int pages = 0;
+    while ((at = contents.find("name=\"Local\" value=\"", at)) != std::string::npos) {
+        at += 20;
+        const std::string page = contents.substr(at, contents.find('"', at) - at);
+        EXPECT_NE(out.find(page + "\n"), std::string::npos) << page;
+        ++pages;
+    }
+    EXPECT_GE(pages, 20);
 }
