@@ -1,12 +1,27 @@
 #include "core/communication_lifecycle.h"
 
+#include "core/communication.h"
 #include "foundation/trace.h"
+#include "foundation/ui_utilities.h"
+
+namespace {
+
+// Message boxes clear the communication object's prompts-enabled flag while they are open.
+struct ePromptsFlagLink {
+    ePromptsFlagLink()
+    {
+        registerPromptsEnabledFlag([] { return theCommunication.arePromptsEnabled(); },
+                                   [](bool on) { theCommunication.setPromptsEnabled(on); });
+    }
+} promptsFlagLink;
+
+} // namespace
 
 void lockCommunication() {}
 
 void unlockCommunication() {}
 
-void closeCommunication() {}
+void closeCommunication() { theCommunication.close(); }
 
 bool establishConnection() { return false; }
 
