@@ -1,6 +1,6 @@
 #include "application/memory_map.h"
 
-eMemoryMap theMemoryMap;
+eMemoryMap g_memoryMap;
 
 // Projects open once the configuration model is built.
 bool eMemoryMap::openProject(const wxString&, int) { return false; }

@@ -8,4 +8,4 @@ public:
     bool openProject(const wxString& path, int flag);
 };
 
-extern eMemoryMap theMemoryMap;
+extern eMemoryMap g_memoryMap;

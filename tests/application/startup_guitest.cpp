@@ -2,6 +2,7 @@
 #include "application/my_app.h"
 #include "foundation/compression_self_test.h"
 #include "foundation/icon_registry.h"
+#include "foundation/process_exit.h"
 #include "foundation/product.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
@@ -119,6 +120,45 @@ TEST(ProgramStart, CompressionSelfTestEndsTheProcessBeforeTheFrontEnd)
         EXPECT_EQ(at(out, "change-log preview"), std::string::npos) << out;
         EXPECT_EQ(at(out, "workarea: "), std::string::npos) << out;
     }
+}
+
+TEST(ProgramStart, SelfTestSwitchEndsStartUpBeforeTheLocaleInEitherFrontEnd)
+{
+    std::string stem = eTestEnv::freshFolder("selftest-inprocess") + "/sample.";
+    setenv("KESTREL_SELFTEST_STEM", stem.c_str(), 1);
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    setProcessExitHandler([](int code) { throw eProcessExit{code}; });
+    const std::string numericBefore = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string ctypeBefore = std::setlocale(LC_CTYPE, nullptr);
+    for (unsigned char frontEnd : {1, 0}) {
+        SCOPED_TRACE(int(frontEnd));
+        std::string trace = eTestEnv::freshFolder("selftest-trace") + "/trace.txt";
+        openTraceFile(trace.c_str());
+        wxArrayString args;
+        for (const char* a : {"KestrelDesk", "-C", "-dev", "x.kvqlog"})
+            args.Add(a);
+        int code = -1;
+        try {
+            MyApp::runStartUp(args, frontEnd);
+        } catch (const eProcessExit& e) {
+            code = e.code;
+        }
+        EXPECT_TRUE(code == 0 || code == 1);
+        // The locale step never ran: the C library's locale is as before, not the German one.
+        EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), numericBefore);
+        EXPECT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)), ctypeBefore);
+        EXPECT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)).find("de_DE"), std::string::npos);
+        EXPECT_EQ(mainFrame(), nullptr);
+        EXPECT_EQ(testPrompt().count(), 0u);
+        std::string text = eTestEnv::readFile(trace);
+        EXPECT_NE(text.find("dataDir="), std::string::npos) << text;
+        EXPECT_EQ(text.find("workarea: "), std::string::npos) << text;
+    }
+    setProcessExitHandler({});
+    openTraceFile(nullptr);
+    unsetenv("LC_ALL");
+    unsetenv("KESTREL_SELFTEST_STEM");
+    std::set_new_handler(nullptr);
 }
 
 TEST(SharedGLContext, TwoCanvasesShareOneContext)
