@@ -1,6 +1,8 @@
 #include "foundation/configuration.h"
 
 #include "foundation/shortcut_manager.h"
+#include "foundation/trace.h"
+#include "support/scripted_prompt.h"
 #include "platform/folders.h"
 #include "support/test_env.h"
 
@@ -9,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -190,19 +196,32 @@ TEST_F(ConfigurationTest, DuplicateOptionIdsSeeOnlyTheFirstButBothAreStored)
     EXPECT_NE(text.find("<config secondTable2dColour=\"44\"/>"), std::string::npos);
 }
 
-TEST_F(ConfigurationTest, FailedSaveKeepsTheOldFile)
+TEST_F(ConfigurationTest, FailedSaveKeepsTheOldFileAndIsTracedOnce)
 {
     ASSERT_TRUE(config.save());
     std::string before = eTestEnv::readFile(path());
-    std::string folder(eFolders::perUserFolder().utf8_str());
-    chmod(folder.c_str(), 0500);
-    config.colorScheme = 1;
-    bool saved = config.save();
-    chmod(folder.c_str(), 0700);
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    EXPECT_FALSE(saved);
+    std::string tracePath = eTestEnv::freshFolder("cfgtrace") + "/trace.txt";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A file size limit below the file's size makes every save fail part-way.
+        std::signal(SIGXFSZ, SIG_IGN);
+        openTraceFile(tracePath.c_str());
+        struct rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 200;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        config.colorScheme = 1;
+        bool first = config.save();
+        bool second = config.save();
+        openTraceFile(nullptr);
+        _exit(!first && !second && testPrompt().count() == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(eTestEnv::readFile(path()), before);
+    EXPECT_EQ(eTestEnv::readFile(tracePath), "config.xml: could not save '" + path() + "'\r\n");
 }
 
 TEST_F(ConfigurationTest, RegConfigIsAPrivateFileInTheSettingsFolder)
