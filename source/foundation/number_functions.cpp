@@ -94,6 +94,10 @@ int compareNaturalImpl(const Char* l, const Char* r, Upper upper, Differ differ)
         auto lc = upper(*l), rc = upper(*r);
         if (lc == 0)
             return rc == 0 ? 0 : -1;
+        // A text that goes on is greater than one that ended, also when its next byte is
+        // above 0x7F (negative as a signed byte): otherwise both would be less than the other.
+        if (rc == 0)
+            return 1;
         if (lc != rc)
             return differ(l, r);
         ++l;

@@ -137,6 +137,8 @@ TEST(CompareNatural, PersonsOrder)
     EXPECT_EQ(compareNaturalA("a", "b"), -1);
     EXPECT_EQ(compareNaturalA("x123456789012", "x99"), 1);
     EXPECT_EQ(compareNaturalA("\xE9", "a"), -1);  // bytes above 0x7F count as negative
+    EXPECT_EQ(compareNaturalA("a\xE9", "a"), 1);  // ... but a longer text stays the greater
+    EXPECT_EQ(compareNaturalA("a", "a\xE9"), -1);
 }
 
 namespace {
