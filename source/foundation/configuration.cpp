@@ -102,7 +102,7 @@ wxString eConfiguration::toXml() const
     wxXmlNode* root = new wxXmlNode(wxXML_ELEMENT_NODE, "Configuration");
     root->AddAttribute("version", "1.0");
     doc.SetRoot(root);
-    // Children are added in reverse through a tail pointer to keep file order.
+    // Children are linked through a tail pointer, in file order.
     wxXmlNode* last = nullptr;
     auto append = [&](wxXmlNode* node) {
         if (last)
