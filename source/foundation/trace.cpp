@@ -35,30 +35,21 @@ std::string toUtf8(const wchar_t* text)
     return std::string(utf8.data(), utf8.length());
 }
 
-// Writes one whole text to the trace file when the calling thread owns it. The trace file
-// is a text file: line feeds are stored as CR LF, as text mode does. The pieces go out under
-// the lock, so lines of different threads never mix.
+// Writes one whole text to the trace file when the calling thread owns it, in one write
+// under the lock, so that lines of different threads never mix.
 void writeToTraceFile(const char* prefix, const char* text, bool cut)
 {
     std::lock_guard<std::mutex> lock(traceMutex);
     if (!traceFile || traceOwner != std::this_thread::get_id())
         return;
-    auto put = [](const char* s) {
-        while (*s) {
-            const char* lf = std::strchr(s, '\n');
-            size_t n = lf ? size_t(lf - s) : std::strlen(s);
-            if (n && std::fwrite(s, 1, n, traceFile) != n)
-                traceFailed = true;
-            if (!lf)
-                break;
-            if (std::fwrite("\r\n", 1, 2, traceFile) != 2)
-                traceFailed = true;
-            s = lf + 1;
-        }
-    };
-    if (prefix)
-        put(prefix);
-    put(text);
+    if (prefix) {
+        size_t n = std::strlen(prefix);
+        if (std::fwrite(prefix, 1, n, traceFile) != n)
+            traceFailed = true;
+    }
+    size_t n = std::strlen(text);
+    if (n && std::fwrite(text, 1, n, traceFile) != n)
+        traceFailed = true;
     if (cut)
         traceFailed = true;
 }

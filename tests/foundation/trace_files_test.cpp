@@ -28,16 +28,16 @@ namespace {
 std::vector<std::string> lines(const std::string& text, bool* whole)
 {
     std::vector<std::string> out;
-    *whole = text.empty() || (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0);
+    *whole = text.empty() || text.back() == '\n';
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find("\r\n", pos);
+        size_t end = text.find("\n", pos);
         if (end == std::string::npos) {
             out.push_back(text.substr(pos));
             break;
         }
         out.push_back(text.substr(pos, end - pos));
-        pos = end + 2;
+        pos = end + 1;
     }
     return out;
 }
@@ -111,7 +111,7 @@ TEST(TraceFile, NullPathClosesAndRepeatsHarmlessly)
     EXPECT_FALSE(traceFileOpen());
     openTraceFile(nullptr);
     tracePrintf("after\n");
-    EXPECT_EQ(eTestEnv::readFile(path), "a\r\n");
+    EXPECT_EQ(eTestEnv::readFile(path), "a\n");
     EXPECT_EQ(testPrompt().count(), 0u);
 }
 

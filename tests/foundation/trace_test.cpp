@@ -28,7 +28,7 @@ TEST(Trace, LinesAndWarningsGoToTheOpenFile)
         reportWarning("disk %s", "full");
         tracePrintf("next\n");
     });
-    EXPECT_EQ(text, "took 12 ms\r\nWARNING: disk fullnext\r\n");
+    EXPECT_EQ(text, "took 12 ms\nWARNING: disk fullnext\n");
     ASSERT_EQ(testPrompt().count(), 1u);
     EXPECT_EQ(testPrompt().last().caption, "WARNING");
     EXPECT_EQ(testPrompt().last().message, "disk full");
@@ -51,7 +51,7 @@ TEST(Trace, WideTraceTakesWideStringsForS)
     std::string text = traceTo("w.txt", [] {
         tracePrintfWide("name=%s %ls %hs\n", L"\u00b0C", L"x", "narrow");
     });
-    EXPECT_EQ(text, "name=\u00b0C x narrow\r\n");
+    EXPECT_EQ(text, "name=\u00b0C x narrow\n");
 }
 
 TEST(Trace, OtherThreadsDoNotWriteIntoAnOwnedFile)
@@ -60,7 +60,7 @@ TEST(Trace, OtherThreadsDoNotWriteIntoAnOwnedFile)
         tracePrintf("mine\n");
         std::thread([] { tracePrintf("theirs\n"); }).join();
     });
-    EXPECT_EQ(text, "mine\r\n");
+    EXPECT_EQ(text, "mine\n");
 }
 
 TEST(Trace, UncreatableTraceFileWarns)
