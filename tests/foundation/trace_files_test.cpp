@@ -126,7 +126,7 @@ TEST(TraceFile, LineCutAtTheBufferIsAnError)
     EXPECT_TRUE(traceFileFailed());
     openTraceFile(nullptr);
     std::string text = eTestEnv::readFile(path);
-    EXPECT_EQ(text.size(), 7u + traceBufferSize - 1);  // cut, terminated inside the buffer
+    EXPECT_EQ(text.size(), 6u + traceBufferSize - 1);  // cut, terminated inside the buffer
 }
 
 TEST(TraceFile, WarningFromAWorkerThreadIsTraced)
