@@ -1,11 +1,13 @@
 #pragma once
-// Build settings of the full front end: constant bytes compiled into the program, never
-// changed at run time, both off in the delivered configuration.
-#include <cstdint>
+// Constant build settings, compiled in and never written at run time.
 
-// Built for the KVQ device family: the start dialog is offered and the splash names the
-// device's hardware version and board.
-constexpr uint8_t kvqFamilyBuild = 0;
-// Board-revision build: the splash names the device's revision and board, and every help
+// 1: the compact front end runs (the delivered configuration); 0: the full front end.
+inline constexpr unsigned char frontEndBuildSetting = 1;
+
+// Inside the full front end, both off in the delivered configuration:
+// built for the KVQ device family: the start dialog is offered and the splash names the
+// device's hardware version and board;
+inline constexpr unsigned char kvqFamilyBuild = 0;
+// board-revision build: the splash names the device's revision and board, and every help
 // request opens the welcome page.
-constexpr uint8_t revisionBuild = 0;
+inline constexpr unsigned char revisionBuild = 0;
