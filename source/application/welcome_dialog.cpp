@@ -3,6 +3,7 @@
 #include "core/communication.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/product.h"
+#include "foundation/window_utilities.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>
@@ -21,6 +22,7 @@ eWelcomeDialog::eWelcomeDialog(wxWindow* parent)
     : eWelcomeDialogBase(parent, wxID_ANY, productTitle, wxDefaultPosition, wxSize(512, 343),
                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxTAB_TRAVERSAL)
 {
+    setWindowIcon(this, applicationIconId);
     // The client size scaled by the DPI factors; set as the outer size with the decorations
     // added, because GTK loses a client size set before the window is first shown.
     const wxSize client = GetClientSize();

@@ -133,6 +133,7 @@ TEST(WelcomeDialog, FormAndOfflineTexts)
     ASSERT_FALSE(theCommunication.isAdapterOpen());
     eWelcomeDialog dialog(nullptr);
     EXPECT_EQ(dialog.GetTitle(), productTitle);
+    EXPECT_TRUE(dialog.GetIcon().IsOk());
     EXPECT_FALSE(dialog.GetWindowStyle() & wxCLOSE_BOX);
     wxListBox* list = listOf(&dialog);
     ASSERT_NE(list, nullptr);
