@@ -70,12 +70,8 @@ ePropertyGrid::ePropertyGrid(wxWindow* parent, eIPropertyGridListener* newListen
         paletteChoices.Add(wxString(), i);
 }
 
-ePropertyGrid::~ePropertyGrid()
-{
-    // Rows die with the grid; descriptors must not keep pointing at them.
-    for (ePropertyDescriptor* descriptor : descriptors)
-        descriptor->property = nullptr;
-}
+// Descriptors are often members of the dialog that owns this grid and are gone by now: not touched.
+ePropertyGrid::~ePropertyGrid() = default;
 
 wxPGProperty* ePropertyGrid::createRow(ePropertyDescriptor* d)
 {
