@@ -34,7 +34,8 @@ void eCanbusIdControls::onTypeChanged()
     const uint32_t mask = canMaskFor(extended);
     const uint32_t value = uint32_t(spin->GetValue()) & mask;
     spin->SetRange(0, int(mask));
-    spin->SetValue(int(value));
-    spin->SetBase(10);
+    // Re-applying the base makes the field show hexadecimal again; on GTK a base change re-reads
+    // the field's text, so the value is set once more afterwards.
     spin->SetBase(16);
+    spin->SetValue(int(value));
 }

@@ -102,7 +102,10 @@ wxPGWindowList wxCanbusIDEditor::CreateControls(wxPropertyGrid* grid, wxPGProper
 
 uint32_t wxCanbusIDEditor::composedValue(wxPropertyGrid* grid, wxWindow* control)
 {
+    // Events of the list come with the list as their control: the number is always the spin's.
     auto* spin = dynamic_cast<wxSpinCtrl*>(control);
+    if (!spin && grid)
+        spin = dynamic_cast<wxSpinCtrl*>(grid->GetEditorControl());
     auto* list = listOf(grid);
     const uint32_t s = spin ? uint32_t(spin->GetValue()) : 0;
     return canComposeId(s, list && list->GetSelection() == 1);
@@ -113,7 +116,10 @@ void wxCanbusIDEditor::applyValue(wxPGProperty* property, wxWindow* control, uin
     auto* row = dynamic_cast<wxCanbusIDProperty*>(property);
     const uint32_t v = value & canPrecisionMask(row ? row->precision() : 0);
     const bool extended = canIsExtended(v);
-    if (auto* spin = dynamic_cast<wxSpinCtrlWithIncrement*>(control)) {
+    auto* spin = dynamic_cast<wxSpinCtrlWithIncrement*>(control);
+    if (!spin && property->GetGrid())
+        spin = dynamic_cast<wxSpinCtrlWithIncrement*>(property->GetGrid()->GetEditorControl());
+    if (spin) {
         spin->SetRange(0, int(canMaskFor(extended)));
         spin->SetValue(0x7FFFFFFF);
         spin->SetValue(int(v & canMaskFor(extended)));
