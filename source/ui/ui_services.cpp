@@ -1,6 +1,7 @@
 #include "ui/ui_services.h"
 
 #include <wx/dialog.h>
+#include <wx/propgrid/property.h>
 
 #include <vector>
 
@@ -95,4 +96,48 @@ void uiEndModal(wxDialog& dialog, int result)
         dialog.EndModal(result);
     else
         dialog.Hide();
+}
+
+namespace {
+std::vector<eUiQuantity>& quantityTable()
+{
+    static std::vector<eUiQuantity> table;
+    return table;
+}
+} // namespace
+
+void uiSetQuantities(std::vector<eUiQuantity> quantities) { quantityTable() = std::move(quantities); }
+
+void uiQuantityChoices(wxPGChoices& choices)
+{
+    choices.Clear();
+    const auto& table = quantityTable();
+    for (size_t q = 0; q < table.size() && q < 256; q++)
+        choices.Add(table[q].name, int(q));
+}
+
+void uiUnitChoices(wxPGChoices& choices, uint8_t quantity)
+{
+    choices.Clear();
+    const auto& table = quantityTable();
+    if (quantity >= table.size())
+        return;
+    const auto& units = table[quantity].units;
+    for (size_t u = 0; u < units.size() && u < 256; u++)
+        if (!units[u].displayOnly)
+            choices.Add(units[u].name, int(u));
+}
+
+uint8_t uiDefaultUnit(uint8_t quantity)
+{
+    const auto& table = quantityTable();
+    return quantity < table.size() ? table[quantity].defaultUnit : 0;
+}
+
+wxString uiUnitName(uint8_t quantity, uint8_t unit)
+{
+    const auto& table = quantityTable();
+    if (quantity == 0 || quantity >= table.size() || unit >= table[quantity].units.size())
+        return wxString();
+    return table[quantity].units[unit].xmlName;
 }

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class wxDialog;
+class wxPGChoices;
 
 // Screen DPI / 96, horizontally and vertically.
 float uiDpiScaleX();
@@ -35,3 +37,24 @@ void uiSetConfigurationVersionSource(std::function<uint16_t()> source);
 
 // Ends a dialog with a result whether it runs modally or was shown by a prompt script.
 void uiEndModal(wxDialog& dialog, int result);
+
+// The units table: quantities with their units. Until the table of the foundation is reached
+// from here, its content is set through uiSetQuantities (start-up and tests).
+struct eUiUnit {
+    wxString name;
+    wxString xmlName;
+    bool displayOnly = false;
+};
+struct eUiQuantity {
+    wxString name;
+    std::vector<eUiUnit> units;
+    uint8_t defaultUnit = 0;
+};
+void uiSetQuantities(std::vector<eUiQuantity> quantities);
+// label = quantity name, value = quantity number.
+void uiQuantityChoices(wxPGChoices& choices);
+// The units of a quantity without display-only ones; label = unit name, value = unit number.
+void uiUnitChoices(wxPGChoices& choices, uint8_t quantity);
+uint8_t uiDefaultUnit(uint8_t quantity);
+// The unit's XML name; empty for an unknown pair.
+wxString uiUnitName(uint8_t quantity, uint8_t unit);
