@@ -1,5 +1,21 @@
 #include "ui/ui_services.h"
 
+// The foundation's dialog sizing, settings palette and units table are used once they are part
+// of the build; until then the widgets run on the small stand-ins below.
+#if __has_include("foundation/dialog_sizing.h")
+#include "foundation/dialog_sizing.h"
+#define KESTREL_UI_HAS_DIALOG_SIZING 1
+#endif
+#if __has_include("foundation/configuration.h")
+#include "foundation/configuration.h"
+#define KESTREL_UI_HAS_CONFIGURATION 1
+#endif
+#if __has_include("foundation/unit_table.h")
+#include "foundation/unit_table.h"
+#include <wx/xml/xml.h>
+#define KESTREL_UI_HAS_UNIT_TABLE 1
+#endif
+
 #include <wx/dialog.h>
 #include <wx/propgrid/property.h>
 
@@ -7,9 +23,12 @@
 
 namespace {
 
+#if !KESTREL_UI_HAS_DIALOG_SIZING
 float scaleX = 1.0f;
 float scaleY = 1.0f;
+#endif
 
+#if !KESTREL_UI_HAS_CONFIGURATION
 std::vector<wxColour>& graphColours()
 {
     static std::vector<wxColour> colours;
@@ -20,6 +39,7 @@ std::vector<wxColour>& graphColours()
     }
     return colours;
 }
+#endif
 
 std::function<uint16_t()>& versionSource()
 {
@@ -29,6 +49,18 @@ std::function<uint16_t()>& versionSource()
 
 } // namespace
 
+#if KESTREL_UI_HAS_DIALOG_SIZING
+float uiDpiScaleX() { return dpiScaleX; }
+float uiDpiScaleY() { return dpiScaleY; }
+
+void uiSetDpiScale(float x, float y)
+{
+    dpiScaleX = x;
+    dpiScaleY = y;
+}
+
+void uiLayoutGeneratedDialog(wxDialog* dialog, bool fixedBand) { layoutGeneratedDialog(dialog, fixedBand); }
+#else
 float uiDpiScaleX() { return scaleX; }
 float uiDpiScaleY() { return scaleY; }
 
@@ -47,7 +79,24 @@ void uiLayoutGeneratedDialog(wxDialog* dialog, bool /*fixedBand*/)
     dialog->Layout();
     dialog->CentreOnScreen(wxBOTH);
 }
+#endif
 
+#if KESTREL_UI_HAS_CONFIGURATION
+int uiGraphColourCount() { return int(theConfiguration.graphColours().size()); }
+wxColour uiGraphColour(int index) { return theConfiguration.getGraphColour(index < 0 ? size_t(-1) : size_t(index)); }
+void uiSetGraphColour(int index, const wxColour& colour)
+{
+    if (index >= 0 && index < uiGraphColourCount())
+        theConfiguration.setGraphColour(size_t(index), colour);
+}
+void uiAppendGraphColour(const wxColour& colour) { theConfiguration.graphColours().push_back(colour); }
+void uiRemoveLastGraphColour()
+{
+    if (!theConfiguration.graphColours().empty())
+        theConfiguration.graphColours().pop_back();
+}
+void uiResetGraphColours() { theConfiguration.resetGraphColours(); }
+#else
 int uiGraphColourCount() { return int(graphColours().size()); }
 
 wxColour uiGraphColour(int index)
@@ -80,6 +129,7 @@ void uiResetGraphColours()
     colours = {wxColour(240, 0, 0),    wxColour(0, 0, 240),   wxColour(0, 160, 0), wxColour(152, 0, 152),
                wxColour(152, 97, 32), wxColour(32, 64, 128), wxColour(0, 0, 0),   wxColour(0, 150, 152)};
 }
+#endif
 
 uint16_t uiConfigurationVersion()
 {
@@ -98,6 +148,42 @@ void uiEndModal(wxDialog& dialog, int result)
         dialog.Hide();
 }
 
+#if KESTREL_UI_HAS_UNIT_TABLE
+void uiSetQuantities(std::vector<eUiQuantity> quantities)
+{
+    theUnitTable.clear();
+    for (const eUiQuantity& quantity : quantities) {
+        wxXmlNode node(wxXML_ELEMENT_NODE, "quantity");
+        node.AddAttribute("name", quantity.name);
+        wxXmlNode* last = nullptr;
+        for (size_t u = 0; u < quantity.units.size(); u++) {
+            auto* unit = new wxXmlNode(wxXML_ELEMENT_NODE, "unit");
+            unit->AddAttribute("name", quantity.units[u].name);
+            unit->AddAttribute("xmlName", quantity.units[u].xmlName);
+            unit->AddAttribute("displayOnly", quantity.units[u].displayOnly ? "1" : "0");
+            unit->AddAttribute("default", u == quantity.defaultUnit ? "1" : "0");
+            if (last)
+                last->SetNext(unit);
+            else
+                node.SetChildren(unit);
+            unit->SetParent(&node);
+            last = unit;
+        }
+        theUnitTable.parseQuantity(&node);
+    }
+}
+
+void uiQuantityChoices(wxPGChoices& choices) { theUnitTable.getQuantityChoices(choices); }
+void uiUnitChoices(wxPGChoices& choices, uint8_t quantity) { theUnitTable.getUnitChoices(choices, quantity, false); }
+
+uint8_t uiDefaultUnit(uint8_t quantity)
+{
+    const auto& table = theUnitTable.quantities();
+    return quantity < table.size() ? table[quantity].defaultUnit : 0;
+}
+
+wxString uiUnitName(uint8_t quantity, uint8_t unit) { return theUnitTable.getUnitName({quantity, unit}); }
+#else
 namespace {
 std::vector<eUiQuantity>& quantityTable()
 {
@@ -141,3 +227,4 @@ wxString uiUnitName(uint8_t quantity, uint8_t unit)
         return wxString();
     return table[quantity].units[unit].xmlName;
 }
+#endif
