@@ -140,6 +140,8 @@ TEST_F(CanbusIdEditorTest, F4GoesToTheListWithoutChangingTheValue)
     EXPECT_EQ(id, 0x321u);
     EXPECT_EQ(spin->GetValue(), 0x321);
     EXPECT_EQ(list->GetSelection(), 0);
+    wxWindow* focus = wxWindow::FindFocus();
+    EXPECT_TRUE(focus == list || list->IsDescendant(focus));
 }
 
 TEST(CanbusIdControls, AttachFollowsTheConfigurationVersion)
@@ -199,4 +201,26 @@ TEST(CanbusIdControls, TypeChangeMasksAndKeepsHexadecimal)
     controls.onTypeChanged();
     EXPECT_EQ(spin->GetMax(), 0x1FFFFFFF);
     EXPECT_EQ(controls.getId(), 0x20000345u);
+}
+
+TEST_F(CanbusIdEditorTest, TabMovesBetweenTheTwoControls)
+{
+    id = 0x20000010;
+    open(0);
+    auto tab = [](wxWindow* from, bool shift) {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_TAB;
+        key.m_shiftDown = shift;
+        key.SetEventObject(from);
+        from->GetEventHandler()->ProcessEvent(key);
+        eTestEnv::pumpEvents(30);
+    };
+    spin->SetFocus();
+    eTestEnv::pumpEvents(30);
+    tab(spin, false);
+    EXPECT_TRUE(list->HasFocus() || wxWindow::FindFocus() == list || list->IsDescendant(wxWindow::FindFocus()));
+    tab(list, true);
+    wxWindow* focus = wxWindow::FindFocus();
+    EXPECT_TRUE(focus == spin || spin->IsDescendant(focus));
+    EXPECT_EQ(id, 0x20000010u);
 }

@@ -223,3 +223,26 @@ TEST_F(PropertyGridTest, RowsTakeLimitsReadOnlyStateAndCellColour)
     EXPECT_EQ(grid->GetPropertyValueAsString(loose.property), "b");
     EXPECT_EQ(listener.changed.back(), &loose);
 }
+
+TEST_F(PropertyGridTest, ImageFileButtonAsksThroughThePrompt)
+{
+    wxString path = "/tmp/old.png";
+    ePropertyDescriptor d;
+    d.initImageFile("Image", &path);
+    grid->addProperty(&d, wxColour());
+    frame->Show();
+    eTestEnv::pumpEvents(50);
+    grid->SelectProperty(d.property, true);
+    eTestEnv::pumpEvents(30);
+    wxWindow* button = grid->GetEditorControlSecondary();
+    ASSERT_NE(button, nullptr);
+    testPrompt().pushText("/tmp/new.png");
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    eTestEnv::pumpEvents(30);
+    ASSERT_GE(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().records().front().kind, "file");
+    EXPECT_EQ(path, "/tmp/new.png");
+    EXPECT_EQ(listener.changed.size(), 1u);
+}
