@@ -246,3 +246,22 @@ TEST_F(PropertyGridTest, ImageFileButtonAsksThroughThePrompt)
     EXPECT_EQ(path, "/tmp/new.png");
     EXPECT_EQ(listener.changed.size(), 1u);
 }
+
+TEST_F(PropertyGridTest, FloatRowsRoundToTheirDecimalsUnlessFullValue)
+{
+    struct eCase {
+        double value;
+        bool fullValue;
+        const char* text;
+    };
+    for (const eCase& c : {eCase{2.12345, false, "2.123"}, eCase{2.12345, true, "2.12345"}, eCase{-0.5, true, "-0.5"},
+                           eCase{1234.5678, true, "1234.5678"}}) {
+        SCOPED_TRACE(c.text);
+        double value = c.value;
+        ePropertyDescriptor d;
+        d.initDouble("Value", &value, -1e6, 1e6, 1, 3, c.fullValue);
+        grid->addProperty(&d, wxColour());
+        EXPECT_EQ(grid->GetPropertyValueAsString(d.property), c.text);
+        grid->removeProperty(&d);
+    }
+}
