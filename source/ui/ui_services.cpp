@@ -74,8 +74,9 @@ void uiLayoutGeneratedDialog(wxDialog* dialog, bool /*fixedBand*/)
 {
     if (!dialog)
         return;
+    // Scaled design width, height from the controls.
     const wxSize design = dialog->GetSize();
-    dialog->SetSize(wxSize(int(design.x * scaleX), int(design.y * scaleY)));
+    dialog->SetSize(wxSize(int(design.x * scaleX), dialog->GetBestSize().y));
     dialog->Layout();
     dialog->CentreOnScreen(wxBOTH);
 }

@@ -129,8 +129,9 @@ TEST_F(ChoiceDialogsTest, OkLabelFollowsTheChosenOption)
     EXPECT_EQ(dialog.okButton->GetLabel(), "Load");
     EXPECT_EQ(dialog.getSelection(), 0);
 
-    eDialogWithChoices3 startsOnSecond(nullptr, "t", "h", "m", twoChoices(), 1, "Load", "", wxSize(450, 250),
-                                       wxDEFAULT_DIALOG_STYLE);
+    eDialogWithChoices3 startsOnSecond(nullptr, "Zentravol Kestrel Desk", "Offline firmware configuration selection",
+                                       "The project was made with an older firmware configuration.", twoChoices(), 1,
+                                       "Load", "", wxSize(450, 250), wxDEFAULT_DIALOG_STYLE);
     EXPECT_EQ(startsOnSecond.okButton->GetLabel(), "Convert");
     startsOnSecond.Show();
     eTestEnv::pumpEvents(100);
