@@ -19,6 +19,7 @@
 #include <wx/dialog.h>
 #include <wx/propgrid/property.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -197,9 +198,16 @@ void uiSetQuantities(std::vector<eUiQuantity> quantities) { quantityTable() = st
 
 void uiQuantityChoices(wxPGChoices& choices)
 {
+    // Quantity 0 first, the others by label.
     choices.Clear();
     const auto& table = quantityTable();
-    for (size_t q = 0; q < table.size() && q < 256; q++)
+    std::vector<size_t> order;
+    for (size_t q = 1; q < table.size() && q < 256; q++)
+        order.push_back(q);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return table[a].name < table[b].name; });
+    if (!table.empty())
+        choices.Add(table[0].name, 0);
+    for (size_t q : order)
         choices.Add(table[q].name, int(q));
 }
 

@@ -80,6 +80,7 @@ protected:
         unitField.isConst = unitConstant;
         helper.attach(&elements, 1, &quantityField, &unitField, quantityChoice, unitChoice, quantityRow, unitRow);
     }
+    void choose(wxChoice* control, const wxString& label) { choose(control, control->FindString(label)); }
     void choose(wxChoice* control, int index)
     {
         control->SetSelection(index);
@@ -105,6 +106,8 @@ TEST_F(QuantityUnitHelperTest, AttachShowsTheStoredPairWithoutDisplayOnlyUnits)
 {
     attach(2, 3);
     ASSERT_EQ(quantityChoice->GetCount(), 3u);
+    EXPECT_EQ(quantityChoice->GetString(0), "None");  // no quantity first, then by label
+    EXPECT_EQ(quantityChoice->GetString(1), "Pressure");
     EXPECT_EQ(quantityChoice->GetStringSelection(), "Pressure");
     ASSERT_EQ(unitChoice->GetCount(), 3u);
     EXPECT_EQ(unitChoice->GetString(1), "kPa");
@@ -118,10 +121,10 @@ TEST_F(QuantityUnitHelperTest, AttachShowsTheStoredPairWithoutDisplayOnlyUnits)
 TEST_F(QuantityUnitHelperTest, QuantityChangeSelectsTheDefaultUnitAndTellsTheListenerOnce)
 {
     attach(1, 2);
-    choose(quantityChoice, 2);
+    choose(quantityChoice, "Pressure");
     EXPECT_EQ(unitChoice->GetStringSelection(), "kPa");  // default unit 2, after a display-only one
     EXPECT_EQ(listener.calls, 1);
-    choose(unitChoice, 2);
+    choose(unitChoice, "psi");
     EXPECT_EQ(listener.calls, 2);
 
     helper.storeSelection(&elements, 1);
@@ -139,7 +142,7 @@ TEST_F(QuantityUnitHelperTest, ValidateNamesWhatIsMissing)
     EXPECT_EQ(testPrompt().last().caption, "Zentravol Kestrel Desk");
     EXPECT_EQ(helper.getUnitName(), "?");
 
-    choose(quantityChoice, 1);
+    choose(quantityChoice, "Temperature");
     unitChoice->SetSelection(wxNOT_FOUND);
     EXPECT_FALSE(helper.validate());
     EXPECT_EQ(testPrompt().last().message, "Please specify unit.");
