@@ -265,3 +265,26 @@ TEST_F(PropertyGridTest, FloatRowsRoundToTheirDecimalsUnlessFullValue)
         grid->removeProperty(&d);
     }
 }
+
+TEST_F(PropertyGridTest, F4InAChannelRowOpensTheChooser)
+{
+    uint16_t code = 9;
+    ePropertyDescriptor d;
+    d.initChannel("Source", &code, nullptr);
+    grid->addProperty(&d, wxColour());
+    frame->Show();
+    eTestEnv::pumpEvents(50);
+    grid->SelectProperty(d.property, true);
+    eTestEnv::pumpEvents(30);
+    wxWindow* editor = grid->GetEditorControl();
+    ASSERT_NE(editor, nullptr);
+    parser.nextChoice = 5;
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_F4;
+    key.SetEventObject(editor);
+    editor->GetEventHandler()->ProcessEvent(key);
+    eTestEnv::pumpEvents(30);
+    EXPECT_EQ(parser.chooserCalls, (std::vector<uint16_t>{9}));
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(grid->GetPropertyValueAsString(d.property), "kvq.a1");
+}

@@ -330,3 +330,25 @@ TEST_F(PropertyWindowTest, RowOperationsActOnTheDescriptorsRow)
     window.showProperty(&d, false);
     window.enableProperty(&d, true);
 }
+
+TEST_F(PropertyWindowTest, ConnectedKeyEventsReachTheOverride)
+{
+    class eKeyWindow : public ePropertyWindow {
+    public:
+        using ePropertyWindow::ePropertyWindow;
+        void onKeyDown(wxKeyEvent& event) override
+        {
+            keys.push_back(event.GetKeyCode());
+            event.Skip();
+        }
+        std::vector<int> keys;
+    };
+    eKeyWindow window(nullptr, "Keys", 0);
+    window.connectKeyEvents(&window);
+    window.connectKeyEvents(nullptr);  // nothing to bind
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = 'Q';
+    key.SetEventObject(window.okButton);
+    window.okButton->GetEventHandler()->ProcessEvent(key);
+    EXPECT_EQ(window.keys, (std::vector<int>{'Q'}));
+}
