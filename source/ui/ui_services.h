@@ -1,8 +1,7 @@
 #pragma once
-// Services that the shared widgets take from other folders: DPI factors and dialog sizing,
-// the graph colour list of the settings object, and the configuration version of the loaded
-// memory map. These are thin stand-ins with the behaviour the widgets rely on; once the owning
-// folders provide them, the bodies in ui_services.cpp forward there and nothing else changes.
+// What the shared widgets take from other folders, in one place: DPI factors and dialog sizing,
+// the graph colour list of the settings object, the units table, and the configuration version
+// of the loaded memory map (which lives above this folder, so start-up installs a source).
 #include <wx/colour.h>
 
 #include <cstdint>
@@ -15,7 +14,7 @@ class wxPGChoices;
 // Screen DPI / 96, horizontally and vertically.
 float uiDpiScaleX();
 float uiDpiScaleY();
-// Tests and start-up set the factors (1, 1 until then).
+// Sets the factors directly (tests inject a DPI this way).
 void uiSetDpiScale(float x, float y);
 
 // Standard sizing of a dialog built by a generated form class.
@@ -31,15 +30,14 @@ void uiAppendGraphColour(const wxColour& colour);
 void uiRemoveLastGraphColour();
 void uiResetGraphColours();
 
-// Firmware configuration version of the loaded definitions.
+// Firmware configuration version of the loaded definitions (84 while no source is installed).
 uint16_t uiConfigurationVersion();
 void uiSetConfigurationVersionSource(std::function<uint16_t()> source);
 
 // Ends a dialog with a result whether it runs modally or was shown by a prompt script.
 void uiEndModal(wxDialog& dialog, int result);
 
-// The units table: quantities with their units. Until the table of the foundation is reached
-// from here, its content is set through uiSetQuantities (start-up and tests).
+// The units table: quantities with their units. uiSetQuantities refills it (tests).
 struct eUiUnit {
     wxString name;
     wxString xmlName;
