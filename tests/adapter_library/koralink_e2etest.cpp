@@ -800,8 +800,9 @@ TEST_F(KoralinkE2E, OldestGenerationWritesAtMost2000BytesThenPauses)
     ASSERT_GE(sizes.size(), 5u) << answer;
     for (size_t i = 1; i + 1 < sizes.size(); ++i)
         EXPECT_EQ(2000, sizes[i]) << i;
-    for (long gap : gaps)
-        EXPECT_GE(gap, 2000 / 70 - 3) << answer;
+    // gaps[i] follows sizes[i]; the first follows the port's backlog, not a write of ours.
+    for (size_t i = 1; i < gaps.size(); ++i)
+        EXPECT_GE(gaps[i], 2000 / 70 - 3) << answer;
     EXPECT_EQ(0, sim.count("c07"));
     const auto onBus = sim.frames();
     ASSERT_EQ(size_t(frames), onBus.size());
@@ -893,4 +894,23 @@ TEST_F(KoralinkE2E, InitialiseWhileInitialisedKeepsOnePortAndOneWorker)
     EXPECT_EQ(1, workers);
     EXPECT_EQ(KORALINK_STAT_OK, api().getVersion(nullptr, nullptr, nullptr));
     EXPECT_EQ(10, sim.count("speed"));
+}
+
+TEST_F(KoralinkE2E, LogFileOpensWidePathsAndReportsFailure)
+{
+    EXPECT_EQ(KORALINK_STAT_ERROR, api().createLogFile(L"/nonexistent-folder/koralink.log"));
+    EXPECT_EQ(KORALINK_STAT_ERROR, api().createLogFile(nullptr));
+    const std::string folder = eTestEnv::freshFolder("log-wide");
+    EXPECT_EQ(KORALINK_STAT_OK, api().createLogFile((wide(folder) + L"/Ko\u0159alink \u00e9t\u00e9.log").c_str()));
+    const std::string utf8 = folder + "/Ko\xc5\x99" "alink \xc3\xa9t\xc3\xa9.log";
+    ASSERT_TRUE(std::filesystem::exists(utf8));
+    startPeer();
+    ASSERT_EQ(KORALINK_STAT_OK, api().initialize(KORALINK_SPEED_1M, KORALINK_API_VERSION));
+    api().uninitialize();
+    // Appending: a second start adds to the same file.
+    EXPECT_EQ(KORALINK_STAT_OK, api().createLogFile((wide(folder) + L"/Ko\u0159alink \u00e9t\u00e9.log").c_str()));
+    api().uninitialize();
+    const auto texts = logTexts(utf8);
+    EXPECT_EQ(2, std::count(texts.begin(), texts.end(), "*** APPLICATION START ***"));
+    EXPECT_TRUE(containsInOrder(texts, {"*** Init: OK ***", "*** Uninit ***", "*** APPLICATION START ***", "*** Uninit ***"}));
 }
