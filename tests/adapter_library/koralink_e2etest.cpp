@@ -331,7 +331,7 @@ TEST_F(KoralinkE2E, InitialisationFailures)
         std::vector<std::string> logTail;
     };
     const std::string sysfsEmpty = eTestEnv::freshFolder("sysfs-empty");
-    const std::vector<eCase> cases = {
+    std::vector<eCase> cases = {
         {"bad speed code", "", 3, KORALINK_STAT_WRONG_CS,
          {"Init error: KORALINK_STAT_WRONG_CS", "*** Init: FAIL ***", "", "*** Uninit ***", ""}},
         {"no adapter", "nodevice", 14, KORALINK_STAT_DEV_NOT_FOUND,
@@ -350,6 +350,10 @@ TEST_F(KoralinkE2E, InitialisationFailures)
         {"set-speed not acknowledged", "fault cmd=0 action=drop count=-1", 14, KORALINK_STAT_ERROR,
          {"Init error: KORALINK_STAT_ERROR", "*** Init: FAIL ***"}},
     };
+    // The exclusive flag alone stops everyone but root.
+    if (geteuid() != 0)
+        cases.push_back({"held by another program (exclusive only)", "hold mode=excl", 14, KORALINK_STAT_CREATE_FILE_ERR,
+                         {"Init error: KORALINK_STAT_CREATE_FILE_ERR [(16) Device or resource busy]", "*** Init: FAIL ***"}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto& sim = startPeer();
