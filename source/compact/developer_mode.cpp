@@ -1,3 +1,0 @@
-#include "compact/developer_mode.h"
-
-bool developerMode = false;
