@@ -1,0 +1,262 @@
+#include "foundation/number_functions.h"
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cwchar>
+#include <cwctype>
+#include <string>
+
+namespace {
+
+// strtol-style read of the whole text; 'end' tells whether anything followed.
+bool readLong(const wxString& text, int base, long& value, bool& readSomething)
+{
+    const std::wstring w = text.ToStdWstring();
+    const wchar_t* begin = w.c_str();
+    wchar_t* end = nullptr;
+    errno = 0;
+    value = std::wcstol(begin, &end, base);
+    readSomething = end != begin;
+    if (!readSomething)
+        return false;
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX) {
+        readSomething = false;
+        return false;
+    }
+    return *end == 0;
+}
+
+bool readDouble(const wxString& text, double& value, bool& readSomething)
+{
+    const std::wstring w = text.ToStdWstring();
+    const wchar_t* begin = w.c_str();
+    wchar_t* end = nullptr;
+    value = std::wcstod(begin, &end);
+    readSomething = end != begin;
+    return readSomething && *end == 0;
+}
+
+// Fixed-point with the given decimals, always '.' as the separator.
+wxString fixedPoint(double value, int decimals)
+{
+    char buffer[1100];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+        return wxString();
+    return wxString(buffer, wxConvLibc, size_t(r.ptr - buffer));
+}
+
+bool isDigit(unsigned c) { return c >= '0' && c <= '9'; }
+
+// Compares two digit runs by value without accumulating them: leading zeros skipped, then
+// the longer run is the greater, then digit by digit. Advances both positions past the runs.
+template <typename Char>
+int compareDigitRuns(const Char*& l, const Char*& r)
+{
+    while (*l == '0' && isDigit(unsigned(l[1])))
+        ++l;
+    while (*r == '0' && isDigit(unsigned(r[1])))
+        ++r;
+    const Char* ls = l;
+    const Char* rs = r;
+    while (isDigit(unsigned(*l)))
+        ++l;
+    while (isDigit(unsigned(*r)))
+        ++r;
+    ptrdiff_t ln = l - ls, rn = r - rs;
+    if (ln != rn)
+        return ln < rn ? -1 : 1;
+    for (ptrdiff_t i = 0; i < ln; ++i)
+        if (ls[i] != rs[i])
+            return ls[i] < rs[i] ? -1 : 1;
+    return 0;
+}
+
+int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+int remainderNoCase(const wchar_t* l, const wchar_t* r)
+{
+    return sign(wxString(l).CmpNoCase(wxString(r)));
+}
+
+template <typename Char, typename Upper, typename Differ>
+int compareNaturalImpl(const Char* l, const Char* r, Upper upper, Differ differ)
+{
+    for (;;) {
+        if (isDigit(unsigned(*l)) && isDigit(unsigned(*r))) {
+            int c = compareDigitRuns(l, r);
+            if (c != 0)
+                return c;
+        }
+        auto lc = upper(*l), rc = upper(*r);
+        if (lc == 0)
+            return rc == 0 ? 0 : -1;
+        if (lc != rc)
+            return differ(l, r);
+        ++l;
+        ++r;
+    }
+}
+
+} // namespace
+
+int parseIntOrDefault(const wxString& text, int defaultValue)
+{
+    long value = 0;
+    bool read = false;
+    if (text.StartsWith("0x") || text.StartsWith("0X")) {
+        wxString rest = text.Mid(2);
+        if (rest.empty() || !std::iswxdigit(wint_t(rest[0].GetValue())))
+            return defaultValue;
+        return readLong(rest, 16, value, read) ? int(value) : defaultValue;
+    }
+    return readLong(text, 10, value, read) ? int(value) : defaultValue;
+}
+
+bool parseInt(const wxString& text, int& out)
+{
+    long value = 0;
+    bool read = false;
+    bool ok = readLong(text, 10, value, read);
+    out = read ? int(value) : 0;
+    return ok;
+}
+
+bool parseBoolOrDefault(const wxString& text, bool defaultValue)
+{
+    if (text == "0")
+        return false;
+    if (text == "1")
+        return true;
+    return defaultValue;
+}
+
+bool parseBool(const wxString& text, bool& out)
+{
+    out = text == "1";
+    return text == "0" || text == "1";
+}
+
+bool tryParseDouble(const wxString& text, double& out)
+{
+    double value = 0;
+    bool read = false;
+    if (readDouble(text, value, read)) {
+        out = value;
+        return true;
+    }
+    if (read)
+        out = value;
+    wxString comma = text;
+    comma.Replace(".", ",");
+    if (readDouble(comma, value, read)) {
+        out = value;
+        return true;
+    }
+    if (read)
+        out = value;
+    return false;
+}
+
+double parseDoubleOrDefault(const wxString& text, double defaultValue)
+{
+    double value = 0;
+    return tryParseDouble(text, value) ? value : defaultValue;
+}
+
+float parseFloatOrDefault(const wxString& text, float defaultValue)
+{
+    double value = 0;
+    return tryParseDouble(text, value) ? float(value) : defaultValue;
+}
+
+uint32_t parseHexColour(const wxString& text, uint32_t defaultValue, bool opaque)
+{
+    if (text.empty())
+        return defaultValue;
+    wxString s = text.StartsWith("#") ? text.Mid(1) : text;
+    if (opaque)
+        s = s.Left(6) + "FF";
+    else if (s.length() <= 6)
+        s += "FF";
+    if (s.empty() || !std::iswxdigit(wint_t(s[0].GetValue())))
+        return defaultValue;
+    const std::wstring w = s.ToStdWstring();
+    wchar_t* end = nullptr;
+    errno = 0;
+    unsigned long v = std::wcstoul(w.c_str(), &end, 16);
+    if (errno == ERANGE || *end != 0 || v > 0xFFFFFFFFul)
+        return defaultValue;
+    return uint32_t(v);
+}
+
+wxString formatDouble(double value, uint8_t decimals)
+{
+    return fixedPoint(value, decimals);
+}
+
+wxString formatShortest(double value)
+{
+    int n = 0;
+    for (; n <= 8; ++n) {
+        double scale = std::pow(10.0, n);
+        if (std::fabs(value - std::round(value * scale) / scale) < 1e-9)
+            break;
+    }
+    wxString s = fixedPoint(value, n > 8 ? 9 : n);
+    s.Replace(",", ".");
+    return s;
+}
+
+wxString formatInt(int value) { return wxString::Format("%i", value); }
+wxString formatBool(bool value) { return wxString::Format("%i", value ? 1 : 0); }
+
+int compareNatural(const wchar_t* left, const wchar_t* right)
+{
+    return compareNaturalImpl(
+        left, right, [](wchar_t c) { return wchar_t(std::towupper(wint_t(c))); },
+        [](const wchar_t* l, const wchar_t* r) { return remainderNoCase(l, r); });
+}
+
+int compareNatural(const wxString& left, const wxString& right)
+{
+    const std::wstring l = left.ToStdWstring(), r = right.ToStdWstring();
+    return compareNatural(l.c_str(), r.c_str());
+}
+
+int compareNaturalA(const char* left, const char* right)
+{
+    auto upper = [](char c) {
+        unsigned char u = static_cast<unsigned char>(c);
+        // Bytes above 0x7F are left as they are.
+        return u < 0x80 && u >= 'a' && u <= 'z' ? char(u - 32) : c;
+    };
+    return compareNaturalImpl(left, right, upper, [&](const char* l, const char* r) {
+        int d = int(static_cast<signed char>(upper(*l))) - int(static_cast<signed char>(upper(*r)));
+        return sign(d);
+    });
+}
+
+double Vec3::dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+Vec3 Vec3::cross(const Vec3& a, const Vec3& b)
+{
+    return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+double Vec3::length() const { return std::sqrt(x * x + y * y + z * z); }
+
+double Vec3::inverseLength() const
+{
+    double sq = x * x + y * y + z * z;
+    return sq > 1e-6 ? 1.0 / std::sqrt(sq) : 1000.0;
+}
+
+Vec3 Vec3::normalized() const
+{
+    double f = inverseLength();
+    return Vec3{x * f, y * f, z * f};
+}
