@@ -248,6 +248,12 @@ TEST(LzfDecompress, ReferencesReachIntoTheHistory)
     const eBytes inside = {0x20, 0x09};
     EXPECT_EQ(lzf_decompressWithHistory(inside.data(), 2, out - 10, out, 16), 3);
     EXPECT_EQ(out[0], out[-10]);
+
+    // A history start behind the output is a caller's mistake, never a licence to read.
+    const eBytes literal = {0x00, 0x41};
+    errno = 0;
+    EXPECT_EQ(lzf_decompressWithHistory(literal.data(), 2, out + 1, out, 16), 0);
+    EXPECT_EQ(errno, EINVAL);
 }
 
 TEST(LzufCompressChunk, ChunksOnOneStateReferToEarlierChunks)

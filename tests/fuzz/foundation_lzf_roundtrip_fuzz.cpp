@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(lzf_compress, data, n);
     check(lzuf_compressChunked, data, n);
     check(lzuf_compressPackets, data, n);
+    check(lzuf_compressWhole, data, n);
 
     // Small chunks on one state, decoded chunk by chunk with only the history before them.
     if (n == 0)
