@@ -5,12 +5,13 @@
 #include "foundation/trace.h"
 #include "platform/folders.h"
 
+#include <wx/filename.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -112,13 +113,15 @@ bool runCompressionSelfTest()
     eSelfTestRun run(stem, folder);
 
     const std::string samplePath = stem + "raw";
-    struct stat st{};
-    const bool sampleIsFile = ::stat(samplePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    // readWholeFile answers an empty buffer for a missing file as for an empty one.
+    const wxFileName sampleName(wxString::FromUTF8(samplePath));
+    const bool sampleIsFile = sampleName.FileExists();
+    const wxULongLong sampleSize = sampleIsFile ? sampleName.GetSize() : wxULongLong(0);
     eFileBuffer sample = readWholeFile(samplePath.c_str(), 16);
     std::unique_ptr<unsigned char[]> sampleOwner(sample.data);
     const int n = sample.size;
     const uint8_t* data = sample.data;
-    if (!sampleIsFile || off_t(n) != st.st_size)
+    if (!sampleIsFile || sampleSize != wxULongLong(uint32_t(n)))
         run.fail("cannot read the sample '" + samplePath + "'");
     const uint32_t area = 2u * uint32_t(n) + 16u;
 

@@ -172,3 +172,15 @@ TEST_F(CompressionSelfTest, DefaultStemIsInThePerUserFolder)
     EXPECT_EQ(eTestEnv::readFile(dir + "/sample._ud_ch"), sample);
     EXPECT_TRUE(fs::exists(dir + "/lzuf_1.txt"));
 }
+
+TEST_F(CompressionSelfTest, EmptySamplePassesWithEmptyResultsAFolderFails)
+{
+    eTestEnv::writeFile(stem + "raw", "");
+    EXPECT_TRUE(runCompressionSelfTest());
+    EXPECT_EQ(file("_ud_1"), "");
+    EXPECT_EQ(testPrompt().count(), 0u);
+
+    fs::remove(stem + "raw");
+    fs::create_directory(stem + "raw");
+    EXPECT_FALSE(runCompressionSelfTest());
+}
