@@ -35,6 +35,7 @@ struct eCanFrameInfo {
     uint8_t length = 0;      // 0-8
     uint8_t remote = 0;      // 1 for a remote frame
 };
+static_assert(sizeof(eCanFrameInfo) == 16, "one 16-byte record per received frame");
 
 // Results of loadDLL.
 enum eLoadResult : int {

@@ -1,0 +1,289 @@
+#include "core/communication.h"
+
+#include "core/adapter_choice_dialog.h"
+#include "foundation/prompt.h"
+#include "foundation/trace.h"
+
+#include <wx/log.h>
+
+#include <cstring>
+
+eCommunication theCommunication;
+
+namespace {
+
+const wxColour black(0, 0, 0);
+const wxColour white(255, 255, 255);
+const wxColour green(0, 255, 0);
+const wxColour yellow(255, 255, 0);
+const wxColour red(255, 0, 0);
+
+} // namespace
+
+eCommunication::eCommunication() : active(&peak) {}
+
+eCommunication::~eCommunication() { close(); }
+
+void eCommunication::initialize(eIConnectionView* connectionView)
+{
+    view = connectionView;
+    statusBlinkCounter = 0;
+}
+
+void eCommunication::close() {}
+
+std::vector<UsbInterface*> eCommunication::candidates() const
+{
+    std::vector<UsbInterface*> list = inFront;
+    list.push_back(const_cast<KoralinkConnector*>(&koralink));
+    list.push_back(const_cast<PeakConnector*>(&peak));
+    list.push_back(const_cast<KvaserConnector*>(&kvaser));
+    return list;
+}
+
+void eCommunication::addConnectorInFront(UsbInterface* connector)
+{
+    if (connector)
+        inFront.push_back(connector);
+}
+
+void eCommunication::clearConnectorsInFront()
+{
+    for (UsbInterface* c : inFront)
+        if (active == c)
+            active = &peak;
+    inFront.clear();
+}
+
+void eCommunication::connectAdapter()
+{
+    for (UsbInterface* c : inFront)
+        c->uninitialize();
+    peak.uninitialize();
+    koralink.uninitialize();
+    kvaser.uninitialize();
+    adapterOpen = false;
+
+    for (;;) {
+        UsbInterface* busyConnector = nullptr;
+        UsbInterface* opened = nullptr;
+        for (UsbInterface* c : candidates()) {
+            const int result = c->loadDLL();
+            if (result == loadOpened) {
+                opened = c;
+                break;
+            }
+            if (result == loadAdapterBusy && !busyConnector)
+                busyConnector = c;
+        }
+        if (opened) {
+            active = opened;
+            adapterOpen = true;
+            active->setFilter(protocolFirstId, protocolLastId);
+            break;
+        }
+
+        active = &peak;
+        const auto kind = busyConnector ? eAdapterChoiceDialog::eKind::adapterInUse
+                                        : eAdapterChoiceDialog::eKind::adapterNotFound;
+        const wxString busyName = busyConnector ? busyConnector->getName() : wxString();
+        int answer;
+        {
+            eAdapterChoiceDialog dialog(view ? view->dialogParent() : nullptr, kind, busyName);
+            answer = thePrompt().showModal(dialog, eAdapterChoiceDialog::promptName(kind));
+        }
+        if (answer != wxID_OK)
+            break;  // "Work offline", or the dialog was closed
+        if (releaseRequest)
+            releaseRequest();
+    }
+    showAdapterState();
+}
+
+void eCommunication::showAdapterState()
+{
+    if (!view)
+        return;
+    if (adapterOpen) {
+        view->setPane(0, "DISCONNECTED", black, white);
+        view->setPane(1, active->getName(), black, white);
+    } else {
+        goOffline();
+    }
+}
+
+bool eCommunication::handlePendingReconnect()
+{
+    if (adapterOpen || !reconnectPending)
+        return adapterOpen;
+    reconnectPending = false;
+    if (startOffline)
+        goOffline();
+    else
+        connectAdapter();
+    return adapterOpen;
+}
+
+void eCommunication::goOffline()
+{
+    if (!view)
+        return;
+    view->setPane(0, "OFFLINE", black, white);
+    view->setPane(1, "NO ADAPTER", black, white);
+}
+
+void eCommunication::updateConnectionStatus(bool isConnected)
+{
+    connected = isConnected;
+    if (!view)
+        return;
+    if (isConnected) {
+        view->setPane(0, "CONNECTED", black, green);
+    } else {
+        const bool even = statusBlinkCounter % 2 == 0;
+        ++statusBlinkCounter;
+        if (devicesFound)
+            view->setPane(0, "CONNECTING", black, even ? yellow : white);
+        else if (adapterOpen)
+            view->setPane(0, "DISCONNECTED", even ? white : black, even ? red : white);
+        else
+            view->setPane(0, "OFFLINE", black, white);
+    }
+    view->refreshStatusBar();
+    view->updateTitle();
+}
+
+void eCommunication::releaseAdapters()
+{
+    if (!adapterOpen)
+        return;
+    adapterLost = true;
+    peak.uninitialize();
+    koralink.uninitialize();
+    kvaser.uninitialize();
+    for (UsbInterface* c : inFront)
+        c->uninitialize();
+}
+
+bool eCommunication::read(uint8_t* data, int maxFrames, bool acceptAnyLength, int timeoutMs, int* framesRead,
+                          uint32_t* identifiers, eCanFrameInfo* infos, int16_t* errorFlag)
+{
+    if (maxFrames == 0) {
+        if (framesRead)
+            *framesRead = 0;
+        if (errorFlag)
+            *errorFlag = 0;
+        return true;
+    }
+    return active->read(data, maxFrames, acceptAnyLength, timeoutMs, framesRead, identifiers, infos, errorFlag);
+}
+
+bool eCommunication::writeBuffer(uint32_t identifier, const uint8_t* data, unsigned length, bool incrementId)
+{
+    return active->writeBuffer(identifier, data, length, incrementId);
+}
+
+bool eCommunication::sendBuffer(const uint8_t* data, unsigned length)
+{
+    if (isFullFrontEnd() && (!connected || logStreamLost))
+        return false;
+    return active->writeBuffer(packetIdentifier, data, length, true);
+}
+
+bool eCommunication::sendCommand(int code, bool quiet)
+{
+    const bool ok = active->writeCommand(code);
+    if (!ok && !quiet)
+        wxLogStatus("Send command failed !");
+    return ok;
+}
+
+bool eCommunication::sendDataID_N(uint32_t identifier, uint8_t length, uint8_t b0, uint8_t b1, uint8_t b2,
+                                  uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7, bool quiet)
+{
+    const bool ok = active->writeDataN(identifier, length, b0, b1, b2, b3, b4, b5, b6, b7);
+    if (!ok && !quiet)
+        wxLogStatus("Send command failed !");
+    return ok;
+}
+
+void eCommunication::setFilter(uint32_t from, uint32_t to) { active->setFilter(from, to); }
+
+void eCommunication::setSpeedAll(int speedCode)
+{
+    peak.setSpeed(speedCode);
+    koralink.setSpeed(speedCode);
+    kvaser.setSpeed(speedCode);
+    for (UsbInterface* c : inFront)
+        c->setSpeed(speedCode);
+}
+
+void eCommunication::setListenOnlyAll(bool on)
+{
+    peak.setListenOnly(on);
+    koralink.setListenOnly(on);
+    kvaser.setListenOnly(on);
+    for (UsbInterface* c : inFront)
+        c->setListenOnly(on);
+}
+
+bool eCommunication::setPromptsEnabled(bool enabled)
+{
+    promptsEnabled = enabled;
+    return enabled;
+}
+
+bool eCommunication::sendBootloaderCommand() { return sendCommand(3, false); }
+
+bool eCommunication::canTransmit() const
+{
+    if (!isFullFrontEnd())
+        return true;
+    return connected && !logStreamLost;
+}
+
+void eCommunication::prepareScopeHeader(const uint8_t fiveBytes[5])
+{
+    std::memset(scopeFileHeader, 0, sizeof scopeFileHeader);
+    const uint32_t magic = 0x736D65EF;
+    for (int i = 0; i < 4; ++i)
+        scopeFileHeader[i] = uint8_t(magic >> (8 * i));
+    scopeFileHeader[4] = 2;
+    const uint16_t version = uint16_t(firmwareVersion);
+    scopeFileHeader[12] = uint8_t(version >> 8);
+    scopeFileHeader[13] = uint8_t(version);
+    scopeFileHeader[14] = 0;
+    scopeFileHeader[15] = 25;
+    std::memcpy(scopeFileHeader + 16, fiveBytes, 5);
+}
+
+wxString eCommunication::getStatusText() { return active->getCANbusStatusText(); }
+
+wxString eCommunication::getVersionText() const
+{
+    if (flags & 1)
+        return "-";
+    return wxString::Format("%d.%d", int(firmwareMajor), int(firmwareMinor));
+}
+
+wxString eCommunication::getVariantText() const
+{
+    wxString text;
+    if (view && view->isDisplayDeviceProject())
+        text = (flags & 2) ? "5\"" : "7\"";
+    else if (flags & 2)
+        text = "DL";
+    if (variant & 1) {
+        if (!text.empty())
+            text += ' ';
+        text += "AS";
+    }
+    return text;
+}
+
+wxString eCommunication::getBootloaderText() const { return wxString::Format("BL%d", int(bootloaderVersion)); }
+
+wxString eCommunication::formatVersionNumber(uint16_t number)
+{
+    return wxString::Format("%d.%d", number / 10, number % 10);
+}

@@ -1,0 +1,160 @@
+#pragma once
+// The single communication object: every exchange with devices passes through it. It owns
+// the four adapter connectors, keeps exactly one of them active and routes all traffic
+// through that one, and keeps the connection state.
+//
+// Adapter selection: connectAdapter tries the Koralink, PEAK and Kvaser connectors in that
+// order; the simulator is never tried. A test (or a developer tool) can put connectors of its
+// own in front of them with addConnectorInFront; those are then treated like hardware
+// connectors (closed, tried first, given the bit rate and listen-only settings).
+#include "can/koralink/koralink_connector.h"
+#include "can/kvaser/kvaser_connector.h"
+#include "can/pcan/peak_connector.h"
+#include "can/simulator/kd_simulator_connector.h"
+
+#include <wx/colour.h>
+#include <wx/string.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class wxWindow;
+
+// What the full front end's main frame offers the communication object: its status bar
+// panes, its title and a parent for dialogs. Null in the compact front end.
+class eIConnectionView {
+public:
+    virtual ~eIConnectionView() = default;
+    virtual void setPane(int index, const wxString& text, const wxColour& textColour,
+                         const wxColour& background) = 0;
+    virtual void refreshStatusBar() = 0;
+    virtual void updateTitle() = 0;
+    virtual wxWindow* dialogParent() = 0;
+    // Set while the open project is for the display device family.
+    virtual bool isDisplayDeviceProject() = 0;
+};
+
+class eCommunication {
+public:
+    eCommunication();
+    ~eCommunication();
+    eCommunication(const eCommunication&) = delete;
+    eCommunication& operator=(const eCommunication&) = delete;
+
+    // Full front end: keeps the main frame's view and resets the status blink counter.
+    void initialize(eIConnectionView* view);
+    // At program end.
+    void close();
+
+    // Adapter choice and connection state.
+    void connectAdapter();
+    bool handlePendingReconnect();
+    void goOffline();
+    void updateConnectionStatus(bool connected);
+    void releaseAdapters();
+
+    // Frame I/O through the active connector.
+    bool read(uint8_t* data, int maxFrames, bool acceptAnyLength, int timeoutMs, int* framesRead,
+              uint32_t* identifiers, eCanFrameInfo* infos, int16_t* errorFlag);
+    bool writeBuffer(uint32_t identifier, const uint8_t* data, unsigned length, bool incrementId);
+    bool sendBuffer(const uint8_t* data, unsigned length);
+    bool sendCommand(int code, bool quiet);
+    bool sendDataID_N(uint32_t identifier, uint8_t length, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4,
+                      uint8_t b5, uint8_t b6, uint8_t b7, bool quiet);
+    void setFilter(uint32_t from, uint32_t to);
+    // On the hardware connectors (and those put in front of them), never the simulator.
+    void setSpeedAll(int speedCode);
+    void setListenOnlyAll(bool on);
+    bool setPromptsEnabled(bool enabled);
+
+    bool sendBootloaderCommand();
+    bool canTransmit() const;
+    // Fills the 128-byte scope file header for a capture.
+    void prepareScopeHeader(const uint8_t fiveBytes[5]);
+    const uint8_t* scopeHeader() const { return scopeFileHeader; }
+
+    // Connected-device texts.
+    wxString getStatusText();
+    wxString getVersionText() const;
+    wxString getVariantText() const;
+    wxString getBootloaderText() const;
+    static wxString formatVersionNumber(uint16_t number);
+
+    // Adapter selection.
+    void addConnectorInFront(UsbInterface* connector);
+    void clearConnectorsInFront();
+    UsbInterface* activeConnector() const { return active; }
+    KoralinkConnector& koralinkConnector() { return koralink; }
+    PeakConnector& peakConnector() { return peak; }
+    KvaserConnector& kvaserConnector() { return kvaser; }
+    eKDSimulatorConnector& simulatorConnector() { return simulator; }
+    // Asks the other running copies of the program to release their adapter; called before
+    // every retry of the adapter choice.
+    void setAdapterReleaseRequest(std::function<void()> request) { releaseRequest = std::move(request); }
+
+    // Connection state.
+    bool isAdapterOpen() const { return adapterOpen; }
+    bool isConnected() const { return connected; }
+    void setConnected(bool on) { connected = on; }
+    bool isAdapterLost() const { return adapterLost; }
+    void setAdapterLost(bool on) { adapterLost = on; }
+    bool isReconnectPending() const { return reconnectPending; }
+    void setStartOffline(bool on) { startOffline = on; }
+    bool arePromptsEnabled() const { return promptsEnabled; }
+    bool areDevicesFound() const { return devicesFound; }
+    void setDevicesFound(bool on) { devicesFound = on; }
+    bool isLogStreamLost() const { return logStreamLost; }
+    void setLogStreamLost(bool on) { logStreamLost = on; }
+    bool isBusy() const { return busy; }
+    void setBusy(bool on) { busy = on; }
+    bool isFullFrontEnd() const { return view != nullptr; }
+    uint8_t lastAckResult() const { return lastAck; }
+    void setLastAckResult(uint8_t result) { lastAck = result; }
+
+    // Connected-device state, filled by the device services.
+    uint8_t status = 0;
+    int16_t firmwareVersion = -2;  // major x 10 + minor
+    uint8_t firmwareMinor = 9;
+    int16_t firmwareMajor = -2;
+    uint8_t bootloaderVersion = 0;
+    uint16_t firmwareCrc = 0;
+    uint8_t deviceState = 0;
+    uint8_t flags = 0;    // bit 0 bootloader mode, bit 1 data-logging or 5-inch variant
+    uint8_t variant = 0;  // bit 0 the "AS" variant
+
+    static constexpr uint32_t protocolFirstId = 20;
+    static constexpr uint32_t protocolLastId = 23;
+    static constexpr uint32_t packetIdentifier = 0x012;
+
+private:
+    // Hardware connectors (and those in front of them) in the order they are tried.
+    std::vector<UsbInterface*> candidates() const;
+    void showAdapterState();
+
+    KoralinkConnector koralink;
+    PeakConnector peak;
+    KvaserConnector kvaser;
+    eKDSimulatorConnector simulator;
+    UsbInterface* active = nullptr;
+    std::vector<UsbInterface*> inFront;
+    std::function<void()> releaseRequest;
+
+    std::atomic<bool> connected{false};
+    eIConnectionView* view = nullptr;
+    std::atomic<bool> busy{false};
+    std::atomic<bool> logStreamLost{false};
+    uint8_t lastAck = 0;
+    std::atomic<bool> promptsEnabled{true};
+    std::atomic<bool> devicesFound{false};
+    std::atomic<bool> reconnectPending{true};
+    std::atomic<bool> adapterOpen{false};
+    std::atomic<bool> adapterLost{false};
+    std::atomic<bool> startOffline{false};
+    unsigned statusBlinkCounter = 0;
+    uint8_t scopeFileHeader[128] = {};
+};
+
+// The program's one communication object.
+extern eCommunication theCommunication;
