@@ -113,11 +113,19 @@ bool runCompressionSelfTest()
     eSelfTestRun run(stem, folder);
 
     const std::string samplePath = stem + "raw";
-    // readWholeFile answers an empty buffer for a missing file as for an empty one.
+    // The test runs from the command line with no window: a missing sample is reported
+    // here and by the exit status rather than in a box that would wait for a click.
+    // readWholeFile also answers an empty buffer for a missing file as for an empty one.
     const wxFileName sampleName(wxString::FromUTF8(samplePath));
     const bool sampleIsFile = sampleName.FileExists();
     const wxULongLong sampleSize = sampleIsFile ? sampleName.GetSize() : wxULongLong(0);
-    eFileBuffer sample = readWholeFile(samplePath.c_str(), 16);
+    eFileBuffer sample;
+    if (sampleIsFile) {
+        sample = readWholeFile(samplePath.c_str(), 16);
+    } else {
+        tracePrintf("File '%s' could not be opened.\n", samplePath.c_str());
+        sample.data = new unsigned char[17]();
+    }
     std::unique_ptr<unsigned char[]> sampleOwner(sample.data);
     const int n = sample.size;
     const uint8_t* data = sample.data;

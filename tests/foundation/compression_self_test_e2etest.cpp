@@ -50,4 +50,10 @@ TEST(CompressionSelfTestProgram, FailureExitsNonZero)
     const int status = runProgram("relative/s.", "-c", &output);
     EXPECT_NE(status, 0);
     EXPECT_NE(output.find("compression self-test FAILED"), std::string::npos) << output;
+
+    // No sample: reported on stderr, empty results, no box to wait for.
+    const std::string stem = eTestEnv::freshFolder("missing") + "/s.";
+    EXPECT_NE(runProgram(stem, "-c", &output), 0);
+    EXPECT_NE(output.find("cannot read the sample"), std::string::npos) << output;
+    EXPECT_TRUE(fs::exists(stem + "_ud_1"));
 }

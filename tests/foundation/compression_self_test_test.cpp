@@ -118,10 +118,9 @@ TEST_F(CompressionSelfTest, OtherSamplesSkipThePacketRun)
 
 TEST_F(CompressionSelfTest, MissingSampleFailsAfterWritingEmptyResults)
 {
+    // A command-line run must not wait on a box: the failure is the result.
     EXPECT_FALSE(runCompressionSelfTest());
-    ASSERT_EQ(testPrompt().count(), 1u);
-    EXPECT_EQ(testPrompt().last().caption, "WARNING");
-    EXPECT_EQ(testPrompt().last().message, wxString("File '" + stem + "raw' could not be opened."));
+    EXPECT_EQ(testPrompt().count(), 0u);
     for (const char* suffix : {"_lzf", "_d", "_lzuf_ch", "_ud_ch", "_lzuf_1", "_ud_1"}) {
         SCOPED_TRACE(suffix);
         ASSERT_TRUE(exists(suffix));
