@@ -90,6 +90,8 @@ void SerialPort::reset()
     }
     txCredit = initialCredit;
     awaitingStatus = false;
+    statusOutstanding = false;
+    equalAnswers = 0;
     protocol = 1;
     AdapterMessage request;
     request.command = adapterCmdBufferStatus;
@@ -211,6 +213,8 @@ void SerialPort::clearState()
     txCredit = initialCredit;
     lastCredit = 0xFFFF;
     awaitingStatus = false;
+    statusOutstanding = false;
+    equalAnswers = 0;
     protocol = 1;
     statusRequest.clear();
 }
@@ -278,6 +282,8 @@ void SerialPort::clearTxBuffers()
         writing = false;
     }
     awaitingStatus = false;
+    statusOutstanding = false;
+    equalAnswers = 0;
     txCredit = initialCredit;
     lastCredit = 0xFFFF;
 }
@@ -353,9 +359,11 @@ void SerialPort::workerMain()
             if ((events & POLLOUT) && writing && !portLost)
                 continueWrite();
         }
+        // What arrived is sorted first, so the pump never asks again for a status whose
+        // answer is already here.
+        dispatch();
         if (!writing)
             pump();
-        dispatch();
     }
 }
 
@@ -453,16 +461,26 @@ void SerialPort::pumpGeneration2()
     if (fd < 0)
         return;
     if (awaitingStatus) {
-        if (lastCredit < txCredit) {
+        // One status request at a time: a second answer would arrive after the next frames
+        // and report space they have already taken.
+        if (statusOutstanding && nowMs() - statusSentMs < statusResendMs)
+            return;
+        // An adapter whose space stops changing (its buffer is empty) never reports more than
+        // the pump last saw: after two equal answers the credit is current.
+        if (lastCredit < txCredit || (lastCredit == txCredit && ++equalAnswers >= 3)) {
             awaitingStatus = false;
             lastCredit = 0xFFFF;
+            equalAnswers = 0;
         } else if (lastCredit == txCredit) {
             sleepMs(10);
             sendBuffer = statusRequest;
+            statusOutstanding = true;
+            statusSentMs = nowMs();
             startWrite();
             return;
         } else {
             lastCredit = txCredit;
+            equalAnswers = 0;
             return;
         }
     }
@@ -533,6 +551,7 @@ void SerialPort::dispatch()
             if (decodeRxFrame(message, record))
                 pushRxFrame(record);
         } else if (message.command == adapterCmdBufferStatus && generation != 1) {
+            statusOutstanding = false;
             if (!awaitingStatus || message.length != 2)
                 continue;
             txCredit = (int(message.data[0]) << 8) | int(message.data[1]);

@@ -79,6 +79,9 @@ private:
     std::atomic<bool> awaitingStatus{false};
     int lastCredit = 0xFFFF;
     long long awaitingSinceMs = 0;
+    bool statusOutstanding = false;
+    long long statusSentMs = 0;
+    int equalAnswers = 0;
     std::vector<uint8_t> statusRequest;
 
     uint8_t readBuffer[2048];
