@@ -1,22 +1,182 @@
 #include "application/my_app.h"
 
+#include "application/children_manager.h"
+#include "application/command_line.h"
+#include "application/device_manager.h"
+#include "application/jqt_frame.h"
+#include "application/memory_map.h"
+#include "application/out_of_memory.h"
+#include "application/pane_openers.h"
+#include "application/tests/test_runner.h"
+#include "compact/kestrel_desk_start.h"
+#include "core/communication_lifecycle.h"
+#include "core/log/log_store.h"
+#include "core/shipped_firmware.h"
+#include "foundation/build_settings.h"
+#include "foundation/build_version.h"
+#include "foundation/compression_self_test.h"
+#include "foundation/dialog_sizing.h"
+#include "foundation/icon_registry.h"
+#include "foundation/process_exit.h"
+#include "foundation/product.h"
+#include "foundation/prompt.h"
 #include "foundation/trace.h"
+#include "foundation/ui_utilities.h"
+#include "foundation/window_metrics.h"
+#include "platform/folders.h"
+#include "platform/timer_resolution.h"
+#include "ui/gl_context.h"
+#include "ui/graph_log_laps.h"
+#include "ui/keypad_palettes.h"
+
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/uilocale.h>
+#include <wx/utils.h>
+
+#include <clocale>
+#include <new>
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 bool MyApp::normalEnd = false;
+unsigned MyApp::timerPeriod = 0;
+std::unique_ptr<wxLocale> MyApp::locale;
+std::unique_ptr<eGLContext> MyApp::sharedGLContext;
+
+namespace {
+
+wxArrayString argumentsOf(const wxCmdLineArgsArray& argv, int argc)
+{
+    wxArrayString args;
+    for (int i = 0; i < argc; ++i)
+        args.Add(argv[i]);
+    return args;
+}
+
+void traceRule() { tracePrintf("%s\n", std::string(65, '-').c_str()); }
+
+} // namespace
 
 bool MyApp::sessionEndedNormally() { return normalEnd; }
 
 MyApp::MyApp() = default;
-MyApp::~MyApp() = default;
 
-bool MyApp::OnInit()
+MyApp::~MyApp() { releaseLocale(); }
+
+void MyApp::releaseLocale() { locale.reset(); }
+
+bool MyApp::OnInit() { return runStartUp(argumentsOf(argv, argc), frontEndBuildSetting); }
+
+void MyApp::initDirectories()
 {
-    startAppStopwatch();
-    tracePrintf("| initialization: %.1f s\n", secondsSinceAppStart());
-    normalEnd = true;
-    return false;
+    const wxString programFolder = eFolders::programFolder();
+    tracePrintfWide("programDir=%ls\n", programFolder.wc_str());
+    tracePrintfWide("appDir=%ls\n", programFolder.wc_str());
+    wxSetWorkingDirectory(programFolder);
+    tracePrintfWide("dataDir=%ls\n", eFolders::dataFolder().wc_str());
 }
 
-int MyApp::OnExit() { return wxApp::OnExit(); }
+bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
+{
+    startAppStopwatch();
+    // No crash reporter is installed on this platform.
+    initDirectories();
+    timerPeriod = raiseTimerResolution();
+    wxInitAllImageHandlers();
+    std::set_new_handler(onOutOfMemory);
+    theBuildVersion.load();
+
+    const eFirstPass first = eCommandLine::firstPass(args);
+    if (first.runSelfTest) {
+        bool ok = runCompressionSelfTest();
+        exitProcess(ok ? 0 : 1);
+    }
+
+    // The user's locale for what is shown; numbers in files stay in the C locale.
+    {
+        wxLogNull quiet;
+        locale = std::make_unique<wxLocale>();
+        locale->Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+    }
+    wxUILocale::UseDefault();
+    std::setlocale(LC_NUMERIC, "C");
+
+    if (frontEnd) {
+        runKestrelDesk(args);
+        normalEnd = true;
+        return false;
+    }
+
+    theIconRegistry.registerFrontEnd(false);
+    initDpiScale();
+    initTabStripMetric();
+    initPaneCaptionMetric();
+    checkShippedFirmwareFiles();
+    auto* frame = new JqtFrame(first.developerMode);
+    theMainFrame = frame;
+    DoRegisterDeviceInterfaceToHwnd(frame);
+    loadKeypadPalettes();
+    theDeviceManager.initialize();
+    handlePendingReconnect(0);
+    frame->loadDesktops();
+    frame->offerWelcome(first.projectOnCommandLine);
+    traceRule();
+    tracePrintf("| initialization: %.1f s\n", secondsSinceAppStart());
+    traceRule();
+    frame->Show();
+
+    for (const eStartupAction& action : eCommandLine::secondPass(args)) {
+        switch (action.kind) {
+        case eStartupActionKind::loadLog: {
+            openGraphLogPane();
+            wxString error;
+            if (!loadLog(action.path, error, action.append))
+                thePrompt().messageBox(error, productTitle, wxOK | wxICON_ERROR, nullptr);
+            break;
+        }
+        case eStartupActionKind::compareLaps:
+            theLogStore.compareLaps(4, 1, true, true, false);
+            showLapsInGraphLog(4, 1);
+            break;
+        case eStartupActionKind::loadScope:
+            loadScope(action.path);
+            openScopePane();
+            break;
+        case eStartupActionKind::openProject:
+            g_memoryMap.openProject(action.path, 0);
+            theChildrenManager.rebuildAllPanes();
+            theChildrenManager.updateAllPanes(false);
+            break;
+        }
+    }
+    return true;
+}
+
+int MyApp::OnExit()
+{
+    restoreTimerResolution(timerPeriod);
+    deleteSharedGLContext();
+    return wxApp::OnExit();
+}
+
+bool MyApp::ProcessIdle()
+{
+    bool more = wxApp::ProcessIdle();
+    theTestRunner.dispatchFromMainThread(nullptr);
+    return more;
+}
+
+int MyApp::FilterEvent(wxEvent& event) { return theChildrenManager.filterEvent(event); }
+
+eGLContext* MyApp::getSharedGLContext(wxGLCanvas* canvas)
+{
+    if (!sharedGLContext)
+        sharedGLContext = std::make_unique<eGLContext>(canvas, nullptr);
+    sharedGLContext->SetCurrent(*canvas);
+    return sharedGLContext.get();
+}
+
+void MyApp::deleteSharedGLContext() { sharedGLContext.reset(); }

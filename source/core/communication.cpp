@@ -3,12 +3,22 @@
 #include "core/adapter_choice_dialog.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
+#include "foundation/ui_utilities.h"
 
 #include <wx/log.h>
 
 #include <cstring>
 
 eCommunication theCommunication;
+
+namespace {
+// The program's message box clears the flag while it is shown.
+[[maybe_unused]] const bool promptsFlagRegistered = [] {
+    registerPromptsEnabledFlag([] { return theCommunication.arePromptsEnabled(); },
+                               [](bool on) { theCommunication.setPromptsEnabled(on); });
+    return true;
+}();
+} // namespace
 
 namespace {
 
@@ -89,7 +99,7 @@ void eCommunication::connectAdapter()
         const wxString busyName = busyConnector ? busyConnector->getName() : wxString();
         int answer;
         {
-            eAdapterChoiceDialog dialog(view ? view->dialogParent() : nullptr, kind, busyName);
+            eAdapterChoiceDialog dialog(theMainFrame, kind, busyName);
             answer = thePrompt().showModal(dialog, eAdapterChoiceDialog::promptName(kind));
         }
         if (answer != wxID_OK)
@@ -206,6 +216,8 @@ bool eCommunication::sendDataID_N(uint32_t identifier, uint8_t length, uint8_t b
         wxLogStatus("Send command failed !");
     return ok;
 }
+
+bool eCommunication::isFullFrontEnd() const { return theMainFrame != nullptr; }
 
 void eCommunication::setFilter(uint32_t from, uint32_t to) { active->setFilter(from, to); }
 

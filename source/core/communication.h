@@ -23,7 +23,8 @@
 class wxWindow;
 
 // What the full front end's main frame offers the communication object: its status bar
-// panes, its title and a parent for dialogs. Null in the compact front end.
+// panes and its title. Null in the compact front end. Whether the full front end runs, and
+// the parent of the adapter dialogs, come from theMainFrame (foundation/ui_utilities.h).
 class eIConnectionView {
 public:
     virtual ~eIConnectionView() = default;
@@ -31,7 +32,6 @@ public:
                          const wxColour& background) = 0;
     virtual void refreshStatusBar() = 0;
     virtual void updateTitle() = 0;
-    virtual wxWindow* dialogParent() = 0;
     // Set while the open project is for the display device family.
     virtual bool isDisplayDeviceProject() = 0;
 };
@@ -43,7 +43,7 @@ public:
     eCommunication(const eCommunication&) = delete;
     eCommunication& operator=(const eCommunication&) = delete;
 
-    // Full front end: keeps the main frame's view and resets the status blink counter.
+    // Full front end: keeps the main frame's status bar view and resets the status blink counter.
     void initialize(eIConnectionView* view);
     // At program end.
     void close();
@@ -109,7 +109,8 @@ public:
     void setLogStreamLost(bool on) { logStreamLost = on; }
     bool isBusy() const { return busy; }
     void setBusy(bool on) { busy = on; }
-    bool isFullFrontEnd() const { return view != nullptr; }
+    // The full front end's main frame exists.
+    bool isFullFrontEnd() const;
     uint8_t lastAckResult() const { return lastAck; }
     void setLastAckResult(uint8_t result) { lastAck = result; }
 

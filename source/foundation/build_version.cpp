@@ -2,6 +2,7 @@
 
 #include "foundation/product.h"
 #include "foundation/ui_utilities.h"
+#include "foundation/xml_helpers.h"
 #include "platform/folders.h"
 
 #include <wx/filename.h>
@@ -35,9 +36,7 @@ void eBuildVersion::loadFrom(const wxString& path)
     if (!root) {
         error = wxString::Format("File '%s' could not be loaded.", path);
     } else {
-        wxXmlNode* type = root->GetChildren();
-        while (type && !(type->GetType() == wxXML_ELEMENT_NODE && type->GetName() == "type"))
-            type = type->GetNext();
+        wxXmlNode* type = findXmlChild(root, "type");
         if (!type) {
             error = "buildVersion.xml: node 'type' not found.";
         } else {

@@ -94,6 +94,10 @@ int compareNaturalImpl(const Char* l, const Char* r, Upper upper, Differ differ)
         auto lc = upper(*l), rc = upper(*r);
         if (lc == 0)
             return rc == 0 ? 0 : -1;
+        // A text that goes on is greater than one that ended, also when its next byte is
+        // above 0x7F (negative as a signed byte): otherwise both would be less than the other.
+        if (rc == 0)
+            return 1;
         if (lc != rc)
             return differ(l, r);
         ++l;
@@ -216,8 +220,11 @@ wxString formatBool(bool value) { return wxString::Format("%i", value ? 1 : 0); 
 
 int compareNatural(const wchar_t* left, const wchar_t* right)
 {
+    // Characters are matched with the same folding that orders the remainders (lower case,
+    // as CmpNoCase does): with upper-case matching, letters such as U+017F that share an upper
+    // but not a lower case would make the order cyclic. For ASCII both are the same.
     return compareNaturalImpl(
-        left, right, [](wchar_t c) { return wchar_t(std::towupper(wint_t(c))); },
+        left, right, [](wchar_t c) { return wchar_t(std::towlower(wint_t(c))); },
         [](const wchar_t* l, const wchar_t* r) { return remainderNoCase(l, r); });
 }
 

@@ -35,17 +35,20 @@ std::string toUtf8(const wchar_t* text)
     return std::string(utf8.data(), utf8.length());
 }
 
-// Writes one whole text to the trace file when the calling thread owns it.
+// Writes one whole text to the trace file when the calling thread owns it, in one write
+// under the lock, so that lines of different threads never mix.
 void writeToTraceFile(const char* prefix, const char* text, bool cut)
 {
     std::lock_guard<std::mutex> lock(traceMutex);
     if (!traceFile || traceOwner != std::this_thread::get_id())
         return;
-    std::string line;
-    if (prefix)
-        line = prefix;
-    line += text;
-    if (std::fwrite(line.data(), 1, line.size(), traceFile) != line.size())
+    if (prefix) {
+        size_t n = std::strlen(prefix);
+        if (std::fwrite(prefix, 1, n, traceFile) != n)
+            traceFailed = true;
+    }
+    size_t n = std::strlen(text);
+    if (n && std::fwrite(text, 1, n, traceFile) != n)
         traceFailed = true;
     if (cut)
         traceFailed = true;

@@ -1,10 +1,39 @@
+#include "application/jqt_frame.h"
+#include "application/my_app.h"
+#include "foundation/compression_self_test.h"
+#include "foundation/icon_registry.h"
+#include "foundation/process_exit.h"
+#include "foundation/product.h"
+#include "foundation/trace.h"
+#include "foundation/ui_utilities.h"
+#include "foundation/window_metrics.h"
+#include "application/out_of_memory.h"
+#include "support/scripted_prompt.h"
 #include "support/test_env.h"
+#include "ui/gl_context.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/glcanvas.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/uilocale.h>
 
+#include <clocale>
 #include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+
+// A bounded run: a box that nobody answers must fail the test, not hang it.
+std::string program() { return "timeout 60 " + eTestEnv::binDir() + "/KestrelDesk"; }
+
+// Position of a text in the output, npos when missing.
+size_t at(const std::string& out, const std::string& text) { return out.find(text); }
+
+} // namespace
 
 TEST(ToolkitSmoke, FrameShowsUnderTheDisplay)
 {
@@ -19,9 +48,202 @@ TEST(ToolkitSmoke, FrameShowsUnderTheDisplay)
     eTestEnv::pumpEvents(20);
 }
 
-TEST(ProgramSmoke, StartsAndEndsWithStatusZero)
+TEST(ProgramStart, TracesTheFoldersInOrderThenRunsTheCompactFrontEndAndExitsZero)
 {
     std::string out;
-    int rc = eTestEnv::run("KESTREL_TRACE_STDERR=1 " + eTestEnv::binDir() + "/KestrelDesk", &out);
+    int rc = eTestEnv::run("KESTREL_TRACE_STDERR=1 " + program(), &out);
     EXPECT_EQ(rc, 0) << out;
+    const std::string bin = eTestEnv::binDir();
+    size_t programDir = at(out, "programDir=" + bin + "\n");
+    size_t appDir = at(out, "appDir=" + bin + "\n");
+    size_t dataDir = at(out, "dataDir=" + bin + "\n");
+    size_t frontEnd = at(out, "workarea: ");  // the compact front end's first trace
+    ASSERT_NE(programDir, std::string::npos) << out;
+    ASSERT_NE(appDir, std::string::npos) << out;
+    ASSERT_NE(dataDir, std::string::npos) << out;
+    ASSERT_NE(frontEnd, std::string::npos) << out;
+    EXPECT_LT(programDir, appDir);
+    EXPECT_LT(appDir, dataDir);
+    EXPECT_LT(dataDir, frontEnd);
+    // The compact front end never reaches the full front end's initialisation lines.
+    EXPECT_EQ(at(out, "| initialization:"), std::string::npos) << out;
+}
+
+TEST(ProgramStart, DataFolderOverrideIsTraced)
+{
+    // A data folder of its own, with the build version file (without it a real warning box
+    // would wait for an answer in the child process).
+    std::string data = eTestEnv::freshFolder("data-override");
+    std::string xml = data + "/Xml/KestrelDesk";
+    ASSERT_EQ(eTestEnv::run("mkdir -p " + xml + " && cp " + eTestEnv::binDir() + "/Xml/KestrelDesk/buildVersion.xml " +
+                            xml + "/"),
+              0);
+    std::string out;
+    int rc = eTestEnv::run("KESTREL_TRACE_STDERR=1 KESTREL_DATA_DIR=" + data + " " + program(), &out);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(at(out, "programDir=" + eTestEnv::binDir() + "\n"), std::string::npos) << out;
+    EXPECT_NE(at(out, "dataDir=" + data + "\n"), std::string::npos) << out;
+}
+
+TEST(ProgramStart, PreviewOfAChangeLogDoesNotStartTheFrontEnd)
+{
+    std::string out;
+    int rc = eTestEnv::run("KESTREL_TRACE_STDERR=1 " + program() + " NOTES.TD -DEV", &out);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(at(out, "change-log preview: NOTES.TD\n"), std::string::npos) << out;
+    EXPECT_EQ(at(out, "workarea: "), std::string::npos) << out;
+}
+
+TEST(ProgramStart, CompressionSelfTestEndsTheProcessBeforeTheFrontEnd)
+{
+    // The exit status follows the self-test's own result, found here on a fresh stem.
+    std::string own = eTestEnv::freshFolder("selftest-own") + "/sample.";
+    std::string child = eTestEnv::freshFolder("selftest-child") + "/sample.";
+    const char* old = std::getenv("KESTREL_SELFTEST_STEM");
+    std::string saved = old ? old : "";
+    setenv("KESTREL_SELFTEST_STEM", own.c_str(), 1);
+    const int expected = runCompressionSelfTest() ? 0 : 1;
+    if (old)
+        setenv("KESTREL_SELFTEST_STEM", saved.c_str(), 1);
+    else
+        unsetenv("KESTREL_SELFTEST_STEM");
+
+    for (const char* switchText : {"-c", "-C"}) {
+        SCOPED_TRACE(switchText);
+        std::string out;
+        int rc = eTestEnv::run("KESTREL_TRACE_STDERR=1 KESTREL_SELFTEST_STEM=" + child + " " + program() + " " +
+                                   switchText + " notes.td -dev",
+                               &out);
+        EXPECT_EQ(rc, expected) << out;
+        EXPECT_NE(at(out, "dataDir="), std::string::npos) << out;
+        // Nothing after "-c" is examined and no front end runs.
+        EXPECT_EQ(at(out, "change-log preview"), std::string::npos) << out;
+        EXPECT_EQ(at(out, "workarea: "), std::string::npos) << out;
+    }
+}
+
+TEST(ProgramStart, SelfTestSwitchEndsStartUpBeforeTheLocaleInEitherFrontEnd)
+{
+    std::string stem = eTestEnv::freshFolder("selftest-inprocess") + "/sample.";
+    setenv("KESTREL_SELFTEST_STEM", stem.c_str(), 1);
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    setProcessExitHandler([](int code) { throw eProcessExit{code}; });
+    const std::string numericBefore = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string ctypeBefore = std::setlocale(LC_CTYPE, nullptr);
+    for (unsigned char frontEnd : {1, 0}) {
+        SCOPED_TRACE(int(frontEnd));
+        std::string trace = eTestEnv::freshFolder("selftest-trace") + "/trace.txt";
+        openTraceFile(trace.c_str());
+        wxArrayString args;
+        for (const char* a : {"KestrelDesk", "-C", "-dev", "x.kvqlog"})
+            args.Add(a);
+        int code = -1;
+        try {
+            MyApp::runStartUp(args, frontEnd);
+        } catch (const eProcessExit& e) {
+            code = e.code;
+        }
+        EXPECT_TRUE(code == 0 || code == 1);
+        // The locale step never ran: the C library's locale is as before, not the German one.
+        EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), numericBefore);
+        EXPECT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)), ctypeBefore);
+        EXPECT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)).find("de_DE"), std::string::npos);
+        EXPECT_EQ(mainFrame(), nullptr);
+        EXPECT_EQ(testPrompt().count(), 0u);
+        std::string text = eTestEnv::readFile(trace);
+        EXPECT_NE(text.find("dataDir="), std::string::npos) << text;
+        EXPECT_EQ(text.find("workarea: "), std::string::npos) << text;
+    }
+    setProcessExitHandler({});
+    openTraceFile(nullptr);
+    unsetenv("LC_ALL");
+    unsetenv("KESTREL_SELFTEST_STEM");
+    std::set_new_handler(nullptr);
+}
+
+TEST(SharedGLContext, TwoCanvasesShareOneContext)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "gl", wxDefaultPosition, wxSize(400, 200));
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    wxGLAttributes attributes;
+    attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
+    auto* first = new wxGLCanvas(frame, attributes);
+    auto* second = new wxGLCanvas(frame, attributes);
+    sizer->Add(first, 1, wxEXPAND);
+    sizer->Add(second, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    eTestEnv::pumpEvents(200);
+
+    eGLContext* a = MyApp::getSharedGLContext(first);
+    eGLContext* b = MyApp::getSharedGLContext(second);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(a->IsOK());
+    EXPECT_TRUE(a->SetCurrent(*second));
+    MyApp::deleteSharedGLContext();
+    frame->Destroy();
+    eTestEnv::pumpEvents(20);
+}
+
+// The full front end's branch of start-up, as a test build reaches it.
+TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
+{
+    std::string trace = eTestEnv::freshFolder("full-start") + "/trace.txt";
+    openTraceFile(trace.c_str());
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+
+    wxArrayString args;
+    for (const char* a : {"KestrelDesk", "-DEV", "first.kvqlog", "SECOND.KVQLOG", "-comparelaps", "car.kvq"})
+        args.Add(a);
+    EXPECT_TRUE(MyApp::runStartUp(args, 0));
+    openTraceFile(nullptr);
+
+    JqtFrame* frame = mainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_TRUE(frame->isDeveloperMode());
+    EXPECT_EQ(frame->GetTitle(), productTitle);
+    EXPECT_EQ(std::get_new_handler(), &onOutOfMemory);
+    EXPECT_EQ(theIconRegistry.count(), 164);
+    EXPECT_TRUE(theIconRegistry.contains("kvq_output"));
+    EXPECT_GE(tabStripMetric, 20);
+    EXPECT_GE(paneCaptionMetric, 18);
+
+    // One error box per log file that could not be loaded, without a parent.
+    std::vector<ePromptRecord> boxes = testPrompt().records();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(boxes[i].kind, "message");
+        EXPECT_EQ(boxes[i].caption, productTitle);
+        EXPECT_EQ(boxes[i].style, wxOK | wxICON_ERROR);
+    }
+    EXPECT_NE(boxes[0].message.Find("first.kvqlog"), wxNOT_FOUND);
+    EXPECT_NE(boxes[1].message.Find("SECOND.KVQLOG"), wxNOT_FOUND);
+
+    // Numbers written by the program stay in the C locale; what is shown uses the user's.
+    EXPECT_EQ(wxString::Format("%.1f", 1.5), "1.5");
+    EXPECT_EQ(wxUILocale::GetCurrent().GetInfo(wxLOCALE_DECIMAL_POINT, wxLOCALE_CAT_NUMBER), ",");
+
+    std::string text = eTestEnv::readFile(trace);
+    const std::string rule(65, '-');
+    size_t init = text.find("| initialization: ");
+    ASSERT_NE(init, std::string::npos) << text;
+    EXPECT_NE(text.find(rule + "\n| initialization: "), std::string::npos) << text;
+    size_t lineEnd = text.find('\n', init);
+    EXPECT_EQ(text.substr(lineEnd + 1, 66), rule + "\n");
+    EXPECT_EQ(text.find("| initialization: 0,"), std::string::npos) << text;
+    EXPECT_NE(text.find("programDir="), std::string::npos);
+    EXPECT_LT(text.find("dataDir="), init);
+
+    eTestEnv::pumpEvents(50);
+    eTestEnv::saveScreenshot(frame, "full_front_end_frame");
+    frame->Destroy();
+    theMainFrame = nullptr;
+    eTestEnv::pumpEvents(20);
+    MyApp::releaseLocale();
+    unsetenv("LC_ALL");
+    std::setlocale(LC_ALL, "C");
+    std::set_new_handler(nullptr);
 }

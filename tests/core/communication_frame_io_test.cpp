@@ -88,9 +88,10 @@ TEST_F(eFrameIo, writeBufferSplitsIntoFramesAndStepsTheIdentifier)
         for (size_t i = 0; i < log.size(); ++i) {
             EXPECT_EQ(log[i].frame.id, c.frames[i].id) << "frame " << i;
             EXPECT_EQ(log[i].frame.length, c.frames[i].length) << "frame " << i;
-            if (log[i].frame.length)
+            if (log[i].frame.length) {
                 EXPECT_EQ(0, std::memcmp(log[i].frame.data, data.data() + 8 * i, log[i].frame.length))
                     << "frame " << i;
+            }
             EXPECT_TRUE(log[i].acknowledged);
         }
     }
@@ -296,7 +297,21 @@ TEST_F(eFrameIo, aNodeAtAnotherBitRateShowsAsBusError)
     EXPECT_NE(comm.getStatusText(), "OK");
     EXPECT_EQ(comm.getStatusText(), "OK");  // reading the text clears it
 
+    // Our frame at 1 Mbit/s: the peer sees an error, nobody acknowledges, our next read says so.
+    EXPECT_EQ(peer.busErrors(), 1);  // its own frame went unacknowledged
+    const uint8_t bytes[8] = {};
+    EXPECT_TRUE(comm.writeBuffer(20, bytes, 8, false));
+    EXPECT_EQ(peer.busErrors(), 2);
+    EXPECT_TRUE(peer.heard.empty());
+    ASSERT_EQ(written().size(), 1u);
+    EXPECT_FALSE(written()[0].acknowledged);
+    comm.read(data, 1, false, 1, &n, nullptr, nullptr, &errorFlag);
+    EXPECT_EQ(errorFlag, 1);
+
     comm.setSpeedAll(canSpeed500k);
+    EXPECT_TRUE(comm.writeBuffer(20, bytes, 8, false));
+    EXPECT_EQ(peer.heard.size(), 1u);
+    EXPECT_TRUE(written().back().acknowledged);
     peer.sendNow(eSimFrame::make(21, {1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_TRUE(comm.read(data, 1, false, 5, &n, nullptr, nullptr, &errorFlag));
     EXPECT_EQ(errorFlag, 0);

@@ -132,11 +132,24 @@ TEST(CompareNatural, PersonsOrder)
         EXPECT_EQ(compareNatural(c.left, c.right), c.expected);
         EXPECT_EQ(compareNatural(c.right, c.left), -c.expected);
     }
+    // Consistent also where upper and lower case folding disagree (long s).
+    std::string oldCtype = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    const wchar_t* ring[] = {L"\u017fa", L"sb", L"t"};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k)
+                if (compareNatural(ring[i], ring[j]) < 0 && compareNatural(ring[j], ring[k]) < 0) {
+                    EXPECT_LT(compareNatural(ring[i], ring[k]), 0) << i << j << k;
+                }
+    std::setlocale(LC_CTYPE, oldCtype.c_str());
     EXPECT_EQ(compareNaturalA("IN3", "in3"), 0);
     EXPECT_EQ(compareNaturalA("a9", "a10"), -1);
     EXPECT_EQ(compareNaturalA("a", "b"), -1);
     EXPECT_EQ(compareNaturalA("x123456789012", "x99"), 1);
     EXPECT_EQ(compareNaturalA("\xE9", "a"), -1);  // bytes above 0x7F count as negative
+    EXPECT_EQ(compareNaturalA("a\xE9", "a"), 1);  // ... but a longer text stays the greater
+    EXPECT_EQ(compareNaturalA("a", "a\xE9"), -1);
 }
 
 namespace {

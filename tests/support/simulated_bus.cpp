@@ -300,6 +300,10 @@ eSimulatedBusAdapter::~eSimulatedBusAdapter() = default;
 int eSimulatedBusAdapter::loadDLL()
 {
     ++loadCalls;
+    if (callLog)
+        callLog->push_back("open " + name());
+    if (onLoad)
+        onLoad();
     if (openResult != loadOpened)
         return openResult;
     open = true;
@@ -313,6 +317,8 @@ int eSimulatedBusAdapter::loadDLL()
 void eSimulatedBusAdapter::uninitialize()
 {
     ++uninitializeCalls;
+    if (callLog)
+        callLog->push_back("close " + name());
     open = false;
     received.clear();
 }
@@ -413,11 +419,16 @@ bool eSimulatedBusAdapter::read(uint8_t* data, int maxFrames, bool acceptAnyLeng
             ++filled;
         }
     }
+    bool hadError;
+    {
+        std::lock_guard<std::recursive_mutex> lock(theBus.mutex);
+        hadError = errorPending;
+        errorPending = false;
+    }
     if (framesRead)
         *framesRead = filled;
     if (errorFlag)
-        *errorFlag = errorPending ? 1 : 0;
-    errorPending = false;
+        *errorFlag = hadError ? 1 : 0;
     return filled == maxFrames && open;
 }
 
@@ -429,6 +440,7 @@ void eSimulatedBusAdapter::flush()
 
 wxString eSimulatedBusAdapter::getCANbusStatusText()
 {
+    std::lock_guard<std::recursive_mutex> lock(theBus.mutex);
     if (lastError.empty())
         return "OK";
     wxString text = "BUS ERROR: " + wxString::FromUTF8(lastError);

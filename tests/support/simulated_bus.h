@@ -35,6 +35,15 @@
 //     eEchoNode echo;  bus.attach(echo);
 //     eSimulatedBusAdapter adapter(bus);  adapter.loadDLL();
 //
+// Faults, e.g. lose the device's second reply frame, or let it fall silent after two:
+//
+//     bus.addFault(eBusFault::dropNth(2, "device", 52));
+//     bus.addFault(eBusFault::silentFrom(3, "device"));
+//
+// Reading what the program sent: bus.framesFrom("SIMBUS") (the adapter's name), each entry
+// with time, frame, rate, whether it was acknowledged and the fault applied to it.
+// support/bus_peer_node.h has a ready node that records what it hears and sends on cue.
+//
 // Nodes must outlive their attachment (detach or destroy the bus first); the destructor of a
 // node detaches it.
 #include "can/usb_interface.h"
@@ -198,6 +207,10 @@ public:
     void refuseFrame(int nth) { refuseAt = nth ? framesHanded + nth : 0; }
     int loadCalls = 0;
     int uninitializeCalls = 0;
+    // When set, every loadDLL and uninitialize appends "open <name>" or "close <name>".
+    std::vector<std::string>* callLog = nullptr;
+    // Runs on every loadDLL before openResult is looked at.
+    std::function<void()> onLoad;
 
     int loadDLL() override;
     void uninitialize() override;

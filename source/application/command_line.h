@@ -1,0 +1,29 @@
+#pragma once
+// The two passes of start-up over the command line. Switches and suffixes are matched on a
+// lower-cased copy; the first argument (the program) is never examined.
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <vector>
+
+struct eFirstPass {
+    bool developerMode = false;         // "-dev"
+    bool projectOnCommandLine = false;  // a ".kvq" project file
+    bool runSelfTest = false;           // "-c": nothing after it is examined
+};
+
+enum class eStartupActionKind { loadLog, compareLaps, loadScope, openProject };
+
+struct eStartupAction {
+    eStartupActionKind kind;
+    wxString path;        // in its own letter case
+    bool append = false;  // loadLog: false for the first log file, true for later ones
+    bool operator==(const eStartupAction&) const = default;
+};
+
+class eCommandLine {
+public:
+    static eFirstPass firstPass(const wxArrayString& args);
+    // What the full front end does after its frame is shown, in order.
+    static std::vector<eStartupAction> secondPass(const wxArrayString& args);
+};

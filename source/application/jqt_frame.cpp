@@ -1,0 +1,19 @@
+#include "application/jqt_frame.h"
+
+#include "core/communication_lifecycle.h"
+#include "foundation/product.h"
+#include "foundation/ui_utilities.h"
+#include "foundation/window_utilities.h"
+
+JqtFrame::JqtFrame(bool developer)
+    : wxFrame(nullptr, wxID_ANY, productTitle, wxDefaultPosition, wxSize(1024, 700)), developerMode(developer)
+{
+    setWindowIcon(this, applicationIconId);
+}
+
+// The desktops and the welcome dialog come with the main frame's own issue.
+void JqtFrame::loadDesktops() {}
+
+void JqtFrame::offerWelcome(bool) { establishConnection(); }
+
+JqtFrame* mainFrame() { return dynamic_cast<JqtFrame*>(theMainFrame); }

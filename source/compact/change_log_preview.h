@@ -1,0 +1,5 @@
+#pragma once
+#include <wx/string.h>
+
+// Shows a ".td" change-log file in the preview dialog.
+void previewChangeLogFile(const wxString& path);

@@ -1,0 +1,38 @@
+#include "core/communication_lifecycle.h"
+
+#include "core/communication.h"
+#include "foundation/trace.h"
+#include "foundation/ui_utilities.h"
+
+namespace {
+
+// Message boxes clear the communication object's prompts-enabled flag while they are open.
+struct ePromptsFlagLink {
+    ePromptsFlagLink()
+    {
+        registerPromptsEnabledFlag([] { return theCommunication.arePromptsEnabled(); },
+                                   [](bool on) { theCommunication.setPromptsEnabled(on); });
+    }
+} promptsFlagLink;
+
+} // namespace
+
+void lockCommunication() {}
+
+void unlockCommunication() {}
+
+void closeCommunication() { theCommunication.close(); }
+
+bool establishConnection() { return false; }
+
+bool handlePendingReconnect(int) { return false; }
+
+bool loadLog(const wxString& path, wxString& error, bool)
+{
+    error = wxString::Format("Cannot load log file '%s'.", path);
+    return false;
+}
+
+bool loadScope(const wxString&) { return false; }
+
+void DoRegisterDeviceInterfaceToHwnd(wxEvtHandler*) {}

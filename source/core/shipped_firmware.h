@@ -1,0 +1,3 @@
+#pragma once
+// Warns in message boxes when a firmware file shipped with this program version is missing.
+void checkShippedFirmwareFiles();

@@ -1,0 +1,5 @@
+#include "platform/timer_resolution.h"
+
+unsigned raiseTimerResolution() { return 1; }
+
+void restoreTimerResolution(unsigned) {}

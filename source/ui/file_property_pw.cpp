@@ -1,0 +1,39 @@
+#include "ui/file_property_pw.h"
+
+#include "foundation/prompt.h"
+#include "ui/property_grid.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+eFilePropertyPW::eFilePropertyPW(const wxString& label, const wxString& path, ePropertyGrid* owner)
+    : wxImageFileProperty(label, wxPG_LABEL, path), grid(owner)
+{
+}
+
+eFilePropertyPW::~eFilePropertyPW() = default;
+
+bool eFilePropertyPW::DisplayEditorDialog(wxPropertyGrid* propgrid, wxVariant& value)
+{
+    // Through the prompt service, so that scripts answer it.
+    const wxFileName current(value.IsNull() ? wxString() : value.GetString());
+    const wxString chosen = thePrompt().fileDialog(GetLabel(), current.GetPath(), current.GetFullName(),
+                                                   GetAttribute(wxPG_FILE_WILDCARD, "*.*"), wxFD_OPEN, propgrid);
+    if (chosen.empty())
+        return false;
+    value = chosen;
+    return true;
+}
+
+bool eFilePropertyPW::OnEvent(wxPropertyGrid* propgrid, wxWindow* primary, wxEvent& event)
+{
+    if (event.GetEventType() == wxEVT_KEY_DOWN) {
+        if (static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_F4) {
+            wxVariant value = GetValue();
+            if (DisplayEditorDialog(propgrid, value))
+                SetValueInEvent(value);
+        }
+        return true;
+    }
+    return wxImageFileProperty::OnEvent(propgrid, primary, event);
+}

@@ -1,0 +1,3 @@
+#include "ui/gl_context.h"
+
+eGLContext::eGLContext(wxGLCanvas* canvas, const wxGLContext* other) : wxGLContext(canvas, other) {}

@@ -1,0 +1,3 @@
+#pragma once
+// Loads the two keypad icon palettes used by the keypad dialogs.
+void loadKeypadPalettes();

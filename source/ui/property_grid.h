@@ -1,0 +1,45 @@
+#pragma once
+// Property grid built from descriptors: every accepted edit goes straight into the descriptor's
+// variable, then the listener hears which descriptor changed.
+#include "ui/property_grid_listener.h"
+
+#include <wx/propgrid/propgrid.h>
+
+#include <vector>
+
+class ePropertyDescriptor;
+class eChannelPropertyPW;
+
+class ePropertyGrid : public wxPropertyGrid {
+public:
+    ePropertyGrid(wxWindow* parent, eIPropertyGridListener* listener, long style);
+    ~ePropertyGrid() override;
+
+    void addProperty(ePropertyDescriptor* descriptor, const wxColour& cellColour);
+    // Before the row of descriptor number index, or appended when index is beyond the list.
+    void insertProperty(ePropertyDescriptor* descriptor, unsigned index, const wxColour& cellColour);
+    void addCategory(const wxString& label);
+    // Deletes the descriptor's row; a descriptor this grid does not hold is left alone.
+    void removeProperty(ePropertyDescriptor* descriptor);
+    void clearProperties();
+    void setPropertyText(ePropertyDescriptor* descriptor);
+    int getPreferredHeight() const;
+    void chooseChannelFor(wxPGProperty* channelRow);
+
+    virtual void onGridChanged(wxPropertyGridEvent& event);
+
+    const std::vector<ePropertyDescriptor*>& heldDescriptors() const { return descriptors; }
+    int categories() const { return categoryCount; }
+
+    eIPropertyGridListener* listener;
+
+private:
+    void onButton(wxCommandEvent& event);
+    wxPGProperty* createRow(ePropertyDescriptor* descriptor);
+    void colourChannelRow(wxPGProperty* row, bool valid);
+
+    std::vector<ePropertyDescriptor*> descriptors;
+    wxPGChoices paletteChoices;
+    int categoryCount = 0;
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,39 @@
+// config.xml as the user's disk may hold it.
+#include "foundation/configuration.h"
+#include "foundation/shortcut_manager.h"
+#include "foundation/trace.h"
+#include "platform/folders.h"
+
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static wxInitializer init;
+    static std::string path = [] {
+        char folder[] = "/tmp/kestrel-config-fuzz-XXXXXX";
+        if (!mkdtemp(folder))
+            std::abort();
+        setenv("KESTREL_DOCUMENTS_DIR", folder, 1);
+        setTraceMuted(true);
+        eFolders::ensureFolder(eFolders::perUserFolder());
+        return std::string(eFolders::join(eFolders::perUserFolder(), "config.xml").utf8_str());
+    }();
+    wxLogNull quiet;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    eShortcutManager shortcuts;
+    eConfiguration config(&shortcuts);
+    registerMainFrameOptions(config);
+    config.load();
+    (void)config.toXml();
+    return 0;
+}

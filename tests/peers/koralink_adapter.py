@@ -1,0 +1,498 @@
+#!/usr/bin/python3
+"""Simulated Koralink USB-to-CAN adapter on a pseudo-terminal.
+
+Written from the adapter's serial protocol description alone; it shares no code with the
+library under test, so the framing is not checked against itself.
+
+Start:
+    /usr/bin/python3 koralink_adapter.py [--mode F] [--bl 0.4.0] [--fw 15.0.0]
+        [--capacity 2000] [--drain-us 0] [--link PATH]
+
+It opens a pseudo-terminal, sets the slave side raw, keeps a descriptor of the slave open
+(a USB serial port does not hang up when a program closes it) and, with --link, keeps a
+symbolic link PATH pointing at the slave (point KORALINK_PORT at the link: it survives
+"reopen"). Its first line on stdout is
+
+    ready slave=/dev/pts/N link=PATH pid=N
+
+Control: one command per line on stdin, one answer line on stdout ("ok ..." or "error ...").
+Numbers may be decimal or 0x-hex; data is hex without blanks.
+
+    version mode=F bl=0.3.1 fw=15.0.0   versions reported from now on
+    buffer capacity=2000 drain_us=100   transmit buffer size (bytes of wire frames) and the
+                                        time the CAN side takes per frame (0: at once)
+    peer off | peer echo offset=1       CAN-side peer: silent, or answers each frame on id+offset
+    peer respond match=0x32 id=0x34 data=0102
+                                        adds a rule: a frame on `match` is answered by `id`/`data`
+    inject id=0x123 ext=0 rtr=0 data=0102 [dlc=N] [err=0x0C] [ts=N] [sub=0|1]
+                                        sends one received-frame message (dlc overrides the flags)
+    raw hex=55AA7E...                   writes bytes to the port as they are
+    fault cmd=7|any action=drop|corrupt|withhold [count=N]
+                                        applies to the next N answers with that command (-1: all)
+    fault clear | release               removes all faults | sends the withheld answers
+    stall on|off                        stops/resumes reading the port (the library's writes back up)
+    hold mode=flock|excl|both | unhold  another program holds the slave: flock and/or TIOCEXCL
+    hangup                              closes the master: the far end hangs up
+    reopen                              a fresh pseudo-terminal (the link follows it)
+    stats                               counters: rx_bytes msgs bad frames violations overflow
+                                        max_window free speed p1 p2 p224 c<cmd hex>=count
+    frames                              CAN frames the adapter put on the bus, in order:
+                                        list=id:ext:rtr:hex;...
+    msgs                                messages received: list=ms:cmd:sub:hex;...
+    bursts gap=10                       sizes of the read bursts separated by gaps of at least
+                                        gap ms: sizes=...; gaps=... (ms)
+    clear                               empties counters and lists
+    quit                                ends the simulator
+
+The credit check: after each buffer status answer with free space F, the transmit frames
+(wire bytes, delimiters included) that arrive before the next answer must not exceed
+F - 54; the window after start and after a flush is 2000 - 54. Every breach counts in
+`violations`; frames that do not fit the buffer count in `overflow` and are lost.
+"""
+
+import fcntl
+import os
+import select
+import struct
+import sys
+import termios
+import time
+import tty
+
+import crcmod.predefined
+
+CRC32 = crcmod.predefined.mkCrcFun('crc-32-mpeg')
+DELIM = 0x7E
+ESC = 0x7D
+RESERVE = 54
+ASSUMED_CREDIT = 2000
+TIOCEXCL = getattr(termios, 'TIOCEXCL', 0x540C)
+TIOCNXCL = getattr(termios, 'TIOCNXCL', 0x540D)
+
+
+def num(text):
+    return int(text, 0)
+
+
+def version_triple(text):
+    parts = [int(p) for p in text.split('.')]
+    return (parts + [0, 0, 0])[:3]
+
+
+def now_ms():
+    return time.monotonic() * 1000.0
+
+
+def frame_bytes(command, sub, payload):
+    body = bytes([command, sub]) + bytes(payload)
+    body += struct.pack('>I', CRC32(body))
+    out = bytearray([DELIM])
+    for b in body:
+        if b in (DELIM, ESC):
+            out += bytes([ESC, b ^ 0x20])
+        else:
+            out.append(b)
+    out.append(DELIM)
+    return bytes(out)
+
+
+class Port:
+    """The pseudo-terminal pair and the link that names it."""
+
+    def __init__(self, link):
+        self.link = link
+        self.master, self.slave_hold = os.openpty()
+        tty.setraw(self.slave_hold)
+        self.slave = os.ttyname(self.slave_hold)
+        fcntl.fcntl(self.master, fcntl.F_SETFL, fcntl.fcntl(self.master, fcntl.F_GETFL) | os.O_NONBLOCK)
+        if link:
+            tmp = link + '.new'
+            if os.path.lexists(tmp):
+                os.unlink(tmp)
+            os.symlink(self.slave, tmp)
+            os.replace(tmp, link)
+
+    def close(self):
+        for fd in (self.master, self.slave_hold):
+            try:
+                os.close(fd)
+            except OSError:
+                pass
+        self.master = self.slave_hold = -1
+
+
+class Adapter:
+    def __init__(self, args):
+        self.mode = args.get('mode', 'F')
+        self.bl = version_triple(args.get('bl', '0.4.0'))
+        self.fw = version_triple(args.get('fw', '15.0.0'))
+        self.capacity = num(args.get('capacity', '2000'))
+        self.drain_us = num(args.get('drain-us', '0'))
+        self.link = args.get('link', '')
+        self.port = Port(self.link)
+        self.start = time.monotonic()
+        self.params = {}
+        self.speed = 0
+        self.peer_echo = None
+        self.peer_rules = []
+        self.faults = []
+        self.withheld = []
+        self.stalled = False
+        self.holder = -1
+        self.out = bytearray()
+        self.rx = bytearray()
+        self.buffer = []  # (wire length, frame)
+        self.used = 0
+        self.next_drain = 0.0
+        self.pending_finish = []  # frames still to go before each write-finished ack
+        self.clear()
+        self.reset_window()
+
+    # --- bookkeeping -------------------------------------------------------------------
+    def clear(self):
+        self.counts = {}
+        self.rx_bytes = 0
+        self.bad = 0
+        self.messages = []
+        self.frames = []
+        self.chunks = []
+        self.violations = 0
+        self.overflow = 0
+        self.max_window = 0
+
+    def reset_window(self, free=ASSUMED_CREDIT):
+        self.window_bytes = 0
+        self.window_limit = free - RESERVE
+
+    # --- sending -----------------------------------------------------------------------
+    def answer(self, command, payload=b'', sub=0):
+        data = frame_bytes(command, sub, payload)
+        for fault in self.faults:
+            if fault['count'] != 0 and fault['cmd'] in (command, 'any'):
+                if fault['count'] > 0:
+                    fault['count'] -= 1
+                if fault['action'] == 'drop':
+                    return False
+                if fault['action'] == 'withhold':
+                    self.withheld.append(data)
+                    return False
+                if fault['action'] == 'corrupt':
+                    data = frame_bytes(command, sub, payload)
+                    # Flip one bit of the last CRC byte (keep clear of the delimiters).
+                    broken = bytearray(data)
+                    i = len(broken) - 2
+                    broken[i] ^= 0x01
+                    if broken[i] in (DELIM, ESC):
+                        broken[i] ^= 0x03
+                    data = bytes(broken)
+                break
+        self.out += data
+        return True
+
+    def send_can(self, can_id, ext, rtr, data, dlc=None, err=None, ts=None, sub=None):
+        if dlc is None:
+            dlc = len(data)
+        if sub is None:
+            sub = 1 if self.params.get(2, 0) == 1 else 0
+        flags = (0x20 if rtr else 0) | (0x10 if ext else 0) | (dlc & 0x0F)
+        payload = struct.pack('>IB', can_id, flags) + bytes(data)
+        if sub == 1:
+            if ts is None:
+                ts = int((time.monotonic() - self.start) * 1e6) & 0xFFFFFFFF
+            payload += struct.pack('>IB', ts, err or 0)
+        self.answer(0x01, payload, sub)
+
+    # --- the CAN side ------------------------------------------------------------------
+    def put_on_bus(self, frame):
+        self.frames.append(frame)
+        can_id, ext, rtr, data = frame
+        if self.peer_echo is not None:
+            self.send_can(can_id + self.peer_echo, ext, rtr, data)
+        for match, reply_id, reply_data in self.peer_rules:
+            if match == can_id:
+                self.send_can(reply_id, reply_id > 0x7FF, 0, reply_data)
+        for i in range(len(self.pending_finish)):
+            self.pending_finish[i] -= 1
+        self.finish_acks()
+
+    def finish_acks(self):
+        while self.pending_finish and self.pending_finish[0] <= 0:
+            self.pending_finish.pop(0)
+            self.answer(0x00)
+
+    def drain(self):
+        now = time.monotonic()
+        if not self.buffer:
+            self.next_drain = now
+            return
+        while self.buffer and (self.drain_us == 0 or now >= self.next_drain):
+            length, frame = self.buffer.pop(0)
+            self.used -= length
+            self.next_drain += self.drain_us / 1e6
+            self.put_on_bus(frame)
+        if not self.buffer:
+            self.next_drain = now
+
+    # --- the serial side ---------------------------------------------------------------
+    def feed(self, data):
+        self.rx_bytes += len(data)
+        self.chunks.append((now_ms(), len(data)))
+        for b in data:
+            if b == DELIM:
+                if self.rx:
+                    self.on_frame(bytes(self.rx))
+                self.rx = bytearray()
+            else:
+                self.rx.append(b)
+                if len(self.rx) > 200:
+                    self.rx = bytearray()
+
+    def on_frame(self, stuffed):
+        body = bytearray()
+        escaped = False
+        for b in stuffed:
+            if escaped:
+                body.append(b ^ 0x20)
+                escaped = False
+            elif b == ESC:
+                escaped = True
+            else:
+                body.append(b)
+        wire = len(stuffed) + 2
+        if escaped or len(body) < 6 or struct.unpack('>I', bytes(body[-4:]))[0] != CRC32(bytes(body[:-4])):
+            self.bad += 1
+            return
+        command, sub, payload = body[0], body[1], bytes(body[2:-4])
+        self.counts[command] = self.counts.get(command, 0) + 1
+        self.messages.append((now_ms(), command, sub, payload))
+        self.handle(command, payload, wire)
+
+    def handle(self, command, payload, wire):
+        if command == 0x02 and len(payload) >= 5:
+            can_id, flags = struct.unpack('>IB', payload[:5])
+            dlc = flags & 0x0F
+            frame = (can_id, 1 if flags & 0x10 else 0, 1 if flags & 0x20 else 0, payload[5:5 + min(dlc, 8)])
+            self.window_bytes += wire
+            self.max_window = max(self.max_window, self.window_bytes)
+            if self.window_bytes > self.window_limit:
+                self.violations += 1
+            if self.used + wire > self.capacity:
+                self.overflow += 1
+                return
+            if not self.buffer:
+                self.next_drain = time.monotonic() + self.drain_us / 1e6
+            self.buffer.append((wire, frame))
+            self.used += wire
+            self.drain()
+        elif command == 0x03:
+            self.answer(0x03, bytes([ord(self.mode)] + self.bl + self.fw))
+        elif command == 0x05:
+            self.buffer = []
+            self.used = 0
+            self.pending_finish = []
+            self.reset_window()
+        elif command == 0x06:
+            self.mode = 'B'
+        elif command == 0x07:
+            free = max(0, min(0xFFFF, self.capacity - self.used))
+            if self.answer(0x07, struct.pack('>H', free)):
+                self.reset_window(free)
+        elif command == 0x08:
+            self.pending_finish.append(len(self.buffer))
+            self.finish_acks()
+        elif command == 0x10 and len(payload) == 1:
+            if payload[0] in (4, 7, 10, 14):
+                self.speed = payload[0]
+                self.answer(0x00)
+        elif command == 0x11 and len(payload) == 5:
+            pid, value = struct.unpack('>BI', payload)
+            self.params[pid] = value
+            self.answer(0x00)
+        elif command == 0x11 and len(payload) == 1:
+            self.answer(0x11, struct.pack('>BI', payload[0], self.params.get(payload[0], 0)))
+
+    # --- control -----------------------------------------------------------------------
+    def control(self, line):
+        words = line.split()
+        if not words:
+            return 'error empty'
+        verb, kv = words[0], {}
+        flags = []
+        for w in words[1:]:
+            if '=' in w:
+                k, v = w.split('=', 1)
+                kv[k] = v
+            else:
+                flags.append(w)
+        if verb == 'version':
+            self.mode = kv.get('mode', self.mode)
+            self.bl = version_triple(kv['bl']) if 'bl' in kv else self.bl
+            self.fw = version_triple(kv['fw']) if 'fw' in kv else self.fw
+        elif verb == 'buffer':
+            self.capacity = num(kv.get('capacity', str(self.capacity)))
+            self.drain_us = num(kv.get('drain_us', str(self.drain_us)))
+        elif verb == 'peer':
+            if 'off' in flags:
+                self.peer_echo = None
+                self.peer_rules = []
+            elif 'echo' in flags:
+                self.peer_echo = num(kv.get('offset', '1'))
+            elif 'respond' in flags:
+                self.peer_rules.append((num(kv['match']), num(kv['id']), bytes.fromhex(kv.get('data', ''))))
+            else:
+                return 'error peer needs off, echo or respond'
+        elif verb == 'inject':
+            data = bytes.fromhex(kv.get('data', ''))
+            self.send_can(num(kv.get('id', '0')), num(kv.get('ext', '0')), num(kv.get('rtr', '0')), data,
+                          dlc=num(kv['dlc']) if 'dlc' in kv else None,
+                          err=num(kv['err']) if 'err' in kv else None,
+                          ts=num(kv['ts']) if 'ts' in kv else None,
+                          sub=num(kv['sub']) if 'sub' in kv else None)
+        elif verb == 'raw':
+            self.out += bytes.fromhex(kv.get('hex', ''))
+        elif verb == 'fault':
+            if 'clear' in flags:
+                self.faults = []
+            else:
+                cmd = kv.get('cmd', 'any')
+                self.faults.append({'cmd': cmd if cmd == 'any' else num(cmd), 'action': kv.get('action', 'drop'),
+                                    'count': num(kv.get('count', '1'))})
+        elif verb == 'release':
+            for data in self.withheld:
+                self.out += data
+            self.withheld = []
+        elif verb == 'stall':
+            self.stalled = 'on' in flags
+        elif verb == 'hold':
+            mode = kv.get('mode', 'both')
+            self.unhold()
+            fd = os.open(self.port.slave, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+            try:
+                if mode in ('flock', 'both'):
+                    fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                if mode in ('excl', 'both'):
+                    fcntl.ioctl(fd, TIOCEXCL)
+            except OSError:
+                os.close(fd)
+                raise
+            self.holder = fd
+        elif verb == 'unhold':
+            self.unhold()
+        elif verb == 'hangup':
+            self.port.close()
+            self.out = bytearray()
+        elif verb == 'reopen':
+            self.port.close()
+            self.port = Port(self.link)
+            self.out = bytearray()
+            self.rx = bytearray()
+            self.buffer = []
+            self.used = 0
+            self.pending_finish = []
+            self.reset_window()
+            return 'ok slave=%s' % self.port.slave
+        elif verb == 'stats':
+            items = ['rx_bytes=%d' % self.rx_bytes, 'msgs=%d' % len(self.messages), 'bad=%d' % self.bad,
+                     'frames=%d' % len(self.frames), 'violations=%d' % self.violations,
+                     'overflow=%d' % self.overflow, 'max_window=%d' % self.max_window,
+                     'free=%d' % (self.capacity - self.used), 'speed=%d' % self.speed]
+            items += ['p%d=%d' % (k, v) for k, v in sorted(self.params.items())]
+            items += ['c%02x=%d' % (k, v) for k, v in sorted(self.counts.items())]
+            return 'ok ' + ' '.join(items)
+        elif verb == 'frames':
+            return 'ok count=%d list=%s' % (len(self.frames), ';'.join(
+                '%x:%d:%d:%s' % (f[0], f[1], f[2], f[3].hex()) for f in self.frames))
+        elif verb == 'msgs':
+            return 'ok count=%d list=%s' % (len(self.messages), ';'.join(
+                '%.1f:%02x:%d:%s' % (t - self.start * 1000.0, c, s, p.hex()) for t, c, s, p in self.messages))
+        elif verb == 'bursts':
+            gap = float(kv.get('gap', '10'))
+            sizes, gaps, last = [], [], None
+            for t, n in self.chunks:
+                if last is None or t - last >= gap:
+                    if last is not None:
+                        gaps.append(t - last)
+                    sizes.append(0)
+                sizes[-1] += n
+                last = t
+            return 'ok sizes=%s gaps=%s' % (','.join(str(s) for s in sizes), ','.join('%.1f' % g for g in gaps))
+        elif verb == 'clear':
+            self.clear()
+        elif verb == 'quit':
+            return None
+        else:
+            return 'error unknown command ' + verb
+        return 'ok'
+
+    def unhold(self):
+        if self.holder >= 0:
+            try:
+                fcntl.ioctl(self.holder, TIOCNXCL)
+            except OSError:
+                pass
+            os.close(self.holder)
+            self.holder = -1
+
+    # --- main loop -----------------------------------------------------------------------
+    def run(self):
+        print('ready slave=%s link=%s pid=%d' % (self.port.slave, self.link, os.getpid()), flush=True)
+        control = sys.stdin.fileno()
+        pending = b''
+        while True:
+            readers = [control]
+            writers = []
+            master = self.port.master
+            if master >= 0:
+                if not self.stalled:
+                    readers.append(master)
+                if self.out:
+                    writers.append(master)
+            timeout = 0.005 if self.buffer else 0.05
+            r, w, _ = select.select(readers, writers, [], timeout)
+            if control in r:
+                data = os.read(control, 65536)
+                if not data:
+                    break
+                pending += data
+                while b'\n' in pending:
+                    line, pending = pending.split(b'\n', 1)
+                    try:
+                        reply = self.control(line.decode().strip())
+                    except (OSError, ValueError, KeyError, IndexError) as e:
+                        reply = 'error %s' % str(e).replace('\n', ' ')
+                    if reply is None:
+                        print('ok bye', flush=True)
+                        self.unhold()
+                        self.port.close()
+                        if self.link and os.path.lexists(self.link):
+                            os.unlink(self.link)
+                        return
+                    print(reply, flush=True)
+            if master >= 0 and master == self.port.master and master in r:
+                try:
+                    data = os.read(master, 65536)
+                    self.feed(data)
+                except BlockingIOError:
+                    pass
+                except OSError:
+                    pass
+            self.drain()
+            if self.out and self.port.master >= 0:
+                try:
+                    n = os.write(self.port.master, bytes(self.out))
+                    del self.out[:n]
+                except (BlockingIOError, OSError):
+                    pass
+
+
+def main():
+    args = {}
+    argv = sys.argv[1:]
+    for i in range(0, len(argv) - 1, 2):
+        if argv[i].startswith('--'):
+            args[argv[i][2:]] = argv[i + 1]
+    Adapter(args).run()
+
+
+if __name__ == '__main__':
+    main()
