@@ -1,0 +1,21 @@
+#pragma once
+// How the hardware connectors cut a byte buffer into CAN frames: at least one frame, eight
+// bytes each but the last; with incrementId every frame after the first goes to identifier + 1.
+#include <cstdint>
+
+// sendFrame(identifier, length, bytes) hands one frame to the adapter (bytes is null for an
+// empty frame) and answers whether it was accepted; the first refusal ends the run with false.
+template <typename SendFrame>
+bool sendBufferAsFrames(uint32_t identifier, const uint8_t* data, unsigned length, bool incrementId,
+                        SendFrame&& sendFrame)
+{
+    const unsigned count = length == 0 ? 1 : (length + 7) / 8;
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned offset = 8 * i;
+        const uint8_t frameLength = uint8_t(i + 1 < count ? 8 : length - offset);
+        const uint32_t id = (i > 0 && incrementId) ? identifier + 1 : identifier;
+        if (!sendFrame(id, frameLength, frameLength ? data + offset : nullptr))
+            return false;
+    }
+    return true;
+}
