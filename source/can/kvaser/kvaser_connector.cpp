@@ -281,16 +281,8 @@ bool KvaserConnector::read(uint8_t* data, int maxFrames, bool acceptAnyLength, i
         }
 
         const uint8_t length = uint8_t(std::min(dlc, 8u));
-        uint8_t* slot = data + 8 * count;
-        std::memset(slot, 0, 8);
-        std::memcpy(slot, message, length);
-        if (identifiers)
-            identifiers[count] = identifier | ((flags & canMsgExtended) ? canExtendedFlag : 0);
-        if (infos) {
-            infos[count].timeStamp = ((uint64_t(wrapCounter) << 32) + uint64_t(time)) * 1000u;
-            infos[count].length = length;
-            infos[count].remote = (flags & canMsgRemote) ? 1 : 0;
-        }
+        storeReceivedFrame(data, identifiers, infos, count, identifier, flags & canMsgExtended, message, length,
+                           ((uint64_t(wrapCounter) << 32) + uint64_t(time)) * 1000u, flags & canMsgRemote);
         ++count;
         if (count >= maxFrames) {
             complete = true;

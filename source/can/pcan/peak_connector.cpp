@@ -245,17 +245,9 @@ bool PeakConnector::read(uint8_t* data, int maxFrames, bool acceptAnyLength, int
             continue;
         }
 
-        uint8_t* slot = data + 8 * count;
-        std::memset(slot, 0, 8);
-        std::memcpy(slot, message.DATA, length);
-        if (identifiers)
-            identifiers[count] = id | ((message.MSGTYPE & pcanMessageExtended) ? canExtendedFlag : 0);
-        if (infos) {
-            const uint64_t millis = uint64_t(timeStamp.millis) + (uint64_t(timeStamp.millis_overflow) << 32);
-            infos[count].timeStamp = millis * 1000u + timeStamp.micros;
-            infos[count].length = length;
-            infos[count].remote = (message.MSGTYPE & pcanMessageRtr) ? 1 : 0;
-        }
+        const uint64_t millis = uint64_t(timeStamp.millis) + (uint64_t(timeStamp.millis_overflow) << 32);
+        storeReceivedFrame(data, identifiers, infos, count, id, message.MSGTYPE & pcanMessageExtended, message.DATA,
+                           length, millis * 1000u + timeStamp.micros, message.MSGTYPE & pcanMessageRtr);
         ++count;
         if (count >= maxFrames) {
             complete = true;
