@@ -21,8 +21,9 @@ namespace {
 // Runs work on the GUI thread through the application's event queue.
 void postToGui(std::function<void()> work)
 {
-    if (wxTheApp)
-        wxTheApp->CallAfter(std::move(work));
+    // The console base: the same queue in the program and in headless tests.
+    if (wxAppConsole* app = wxAppConsole::GetInstance())
+        app->CallAfter(std::move(work));
 }
 
 } // namespace

@@ -65,27 +65,30 @@ bool fillAddress(const std::string& path, sockaddr_un& address)
     return true;
 }
 
-// Reads until the peer's terminating zero, maxBytes or the deadline.
+// Reads what the peer sends until it ends its side, at most maxBytes and until the deadline;
+// complete only when the peer ended within both.
 std::string readRequest(int fd, size_t maxBytes, Clock::time_point until, bool& complete)
 {
     std::string text;
     complete = false;
-    while (text.size() < maxBytes) {
+    for (;;) {
         pollfd p{fd, POLLIN, 0};
         const int left = msLeft(until);
         if (left == 0 || poll(&p, 1, left) <= 0)
-            break;
+            return text;
         char buffer[512];
-        const ssize_t n = recv(fd, buffer, std::min(sizeof buffer, maxBytes - text.size()), 0);
-        if (n <= 0)
-            break;
-        text.append(buffer, size_t(n));
-        if (text.back() == '\0') {
+        const size_t room = maxBytes + 1 - text.size();
+        const ssize_t n = recv(fd, buffer, std::min(sizeof buffer, room), 0);
+        if (n < 0)
+            return text;
+        if (n == 0) {
             complete = true;
-            break;
+            return text;
         }
+        text.append(buffer, size_t(n));
+        if (text.size() > maxBytes)
+            return text;
     }
-    return text;
 }
 
 } // namespace
@@ -187,11 +190,12 @@ void eInstanceSocket::serve(int connection)
     bool complete = false;
     const std::string text =
         readRequest(connection, maxRequestBytes, Clock::now() + std::chrono::milliseconds(receiveTimeoutMs), complete);
-    std::string shown = text.substr(0, complete ? text.size() - 1 : text.size());
+    std::string shown = text.substr(0, std::min<size_t>(text.size(), 200));
     for (char& c : shown)
         if (c < 0x20 && c >= 0)
             c = '?';
-    trace("WM_COPYDATA: peer pid=%d, size=%zu, text='%s'\n", int(peer.pid), text.size(), shown.c_str());
+    trace("WM_COPYDATA: peer pid=%d, size=%zu%s, text='%s'\n", int(peer.pid), text.size(),
+          complete ? "" : " (incomplete)", shown.c_str());
     if (complete && text == request && handler)
         handler();
     const char answer = '1';
@@ -250,6 +254,7 @@ int eInstanceSocket::sendToOthers(const std::string& text)
             sent += size_t(n);
         }
         if (sent == message.size()) {
+            shutdown(fd, SHUT_WR);  // the request ends here
             pollfd p{fd, POLLIN, 0};
             char answer = 0;
             if (poll(&p, 1, msLeft(until)) > 0 && recv(fd, &answer, 1, MSG_DONTWAIT) == 1 && answer == '1')

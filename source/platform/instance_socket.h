@@ -2,8 +2,9 @@
 // Messages between running copies of the program: each copy listens on its own Unix socket
 // "<pid>.sock" in a per-user folder ($XDG_RUNTIME_DIR/kestreldesk, else
 // /tmp/kestreldesk-<uid>, mode 0700). A request is admitted only from a peer of the same
-// user (SO_PEERCRED) and only when its text, UTF-8 with a terminating zero, is exactly the
-// expected one; every admitted connection is answered "1". All waits are bounded.
+// user (SO_PEERCRED) and only when what it sent before ending its side of the connection is
+// exactly the expected text, UTF-8 with a terminating zero; every admitted connection is
+// answered "1". All waits are bounded (1 s to receive at most 512 bytes, 2 s for an answer).
 #include <functional>
 #include <string>
 #include <thread>
