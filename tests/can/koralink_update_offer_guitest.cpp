@@ -61,9 +61,12 @@ std::function<int(wxDialog&)> answer(int button, std::vector<eShownDialog>& show
     return [button, &shown](wxDialog& dialog) {
         auto* box = dynamic_cast<wxMessageDialog*>(&dialog);
         EXPECT_NE(box, nullptr);
-        if (box)
-            shown.push_back({box->GetMessage(), box->GetCaption(), box->GetOKLabel(), box->GetCancelLabel(),
-                             box->GetMessageDialogStyle()});
+        if (box) {
+            const long style = box->GetMessageDialogStyle();
+            shown.push_back({box->GetMessage(), box->GetCaption(),
+                             (style & wxYES_NO) ? box->GetYesLabel() : box->GetOKLabel(),
+                             (style & wxYES_NO) ? box->GetNoLabel() : box->GetCancelLabel(), style});
+        }
         return button;
     };
 }
@@ -209,4 +212,33 @@ TEST_F(KoralinkUpdateOffer, CommunicationErrorsOfferRetryWhichReinitialisesFirst
     EXPECT_EQ(prompts().back().message, "Zentravol Koralink update SUCCESSFUL.");
     EXPECT_TRUE(connector->isOpen());
     EXPECT_EQ(eKoralinkAdapterPeer::field(peer->command("update"), "end_version"), "15.1.0");
+}
+
+TEST(KoralinkDriverMissing, SkipLeavesTheAdapterUnopened)
+{
+    // An adapter on the USB bus without a serial port: its driver is not working.
+    const std::string root = eTestEnv::freshFolder("sysfs-no-driver");
+    const std::string device = root + "/bus/usb/devices/1-1";
+    eTestEnv::run("mkdir -p '" + device + "' '" + root + "/class/tty'");
+    eTestEnv::writeFile(device + "/product", "ZENTRAVOL Koralink\n");
+    eTestEnv::writeFile(device + "/idVendor", "0483\n");
+    eTestEnv::writeFile(device + "/idProduct", "5740\n");
+    unsetenv("KORALINK_PORT");
+    setenv("KORALINK_SYSFS_ROOT", root.c_str(), 1);
+
+    KoralinkConnector connector;
+    std::vector<eShownDialog> shown;
+    testPrompt().pushModal(answer(wxID_NO, shown));
+    EXPECT_EQ(connector.loadDLL(), loadNoAdapter);
+    unsetenv("KORALINK_SYSFS_ROOT");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].message, "Zentravol Koralink driver not installed.\n\nDo you want to download the device driver?");
+    EXPECT_EQ(shown[0].caption, "Zentravol Kestrel Desk");
+    EXPECT_EQ(shown[0].ok, "Download");
+    EXPECT_EQ(shown[0].cancel, "Skip");
+    EXPECT_TRUE(shown[0].style & wxICON_WARNING);
+    auto* records = &testPrompt();
+    ASSERT_EQ(records->count(), 1u);
+    EXPECT_EQ(records->last().caption, "koralinkDriverMissing");
+    EXPECT_FALSE(connector.isOpen());
 }

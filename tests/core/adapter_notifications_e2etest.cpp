@@ -240,6 +240,41 @@ TEST_F(AdapterNotifications, WithOnlyThisCopyRunningNothingIsSentAndStaleSockets
     EXPECT_EQ(eInstanceSocket::folder(), runtime + "/kestreldesk");
 }
 
+TEST_F(AdapterNotifications, AnotherUserCannotReachTheSocket)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    eCommunication comm;
+    notifications.start(comm, nullptr, nullptr);
+    const std::string path = eInstanceSocket::socketPath(getpid());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    const pid_t child = fork();
+    if (child == 0) {
+        // Only calls that are safe after fork in a process with threads.
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            const char request[] = "com.zentravol:detachCanbusAdapter";
+            [[maybe_unused]] ssize_t n = write(fd, request, sizeof request);
+            _exit(1);
+        }
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    for (int i = 0; i < 500 && waitpid(child, &status, WNOHANG) == 0; ++i) {
+        runPostedEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "another user connected to the socket";
+    runPostedEvents();
+    EXPECT_FALSE(comm.isAdapterLost());
+}
+
 // The second copy's side; runs only in the child process.
 TEST(SecondCopy, Acts)
 {
