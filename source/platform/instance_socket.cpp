@@ -227,10 +227,12 @@ int eInstanceSocket::sendToOthers(const std::string& text)
             continue;
         }
         const std::string target = dir + "/" + name;
+        struct stat st {};
         sockaddr_un address;
-        if (!fillAddress(target, address))
+        if (lstat(target.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || !fillAddress(target, address))
             continue;
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // Non-blocking: a copy whose queue is full must not hold this one up.
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0)
             continue;
         trace("B zentravol\n");

@@ -216,7 +216,7 @@ TEST_F(KoralinkConnectorE2E, AQuietBusTimesOutAfterTheTimeOut)
     EXPECT_FALSE(connector->read(data, 1, false, 500, &count, nullptr, nullptr, nullptr));
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(count, 0);
-    EXPECT_GE(ms, 500);
+    EXPECT_GE(ms, 495);  // about 500 ms: whole milliseconds on both clocks
     EXPECT_LT(ms, 1500);
 }
 
