@@ -1,6 +1,8 @@
 #include "application/jqt_frame.h"
 
 #include "core/communication_lifecycle.h"
+#include "foundation/configuration.h"
+#include "foundation/dialog_sizing.h"
 #include "foundation/product.h"
 #include "foundation/ui_utilities.h"
 #include "foundation/window_utilities.h"
@@ -9,6 +11,9 @@ JqtFrame::JqtFrame(bool developer)
     : wxFrame(nullptr, wxID_ANY, productTitle, wxDefaultPosition, wxSize(1024, 700)), developerMode(developer)
 {
     setWindowIcon(this, applicationIconId);
+    // The settings' DPI-dependent defaults need the screen, which static construction has not.
+    theConfiguration.applyScreenDpi(screenDpiX());
+    theConfiguration.load();
 }
 
 // The desktops and the welcome dialog come with the main frame's own issue.

@@ -1,0 +1,354 @@
+#include "foundation/lzf.h"
+
+#include "foundation/trace.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr uint32_t maxMatch = 285;
+constexpr uint32_t wholeMaxOffset = 2048;  // offset field 0..2047: distance 1..2,048
+constexpr uint32_t chunkMaxOffset = lzufChunkMaxDistance;
+
+// Results are ints: never let a buffer count past what one can hold.
+uint32_t clampToInt(uint32_t n) { return std::min<uint32_t>(n, INT_MAX); }
+
+inline uint32_t hashAt(const uint8_t* p)
+{
+    return (256u * p[0] - 1279u * p[1] - 5u * p[2]) & 0xFFFFu;
+}
+
+// Writes tokens; one byte is kept in front of the pending literal run for its control byte.
+class eTokenWriter {
+public:
+    eTokenWriter(uint8_t* out, uint32_t capacity) : out_(out), capacity_(capacity) {}
+
+    bool literal(uint8_t byte)
+    {
+        if (cursor_ >= capacity_)
+            return false;
+        out_[cursor_++] = byte;
+        if (++count_ == 32) {
+            out_[reserved_] = 0x1F;
+            reserved_ = cursor_++;
+            count_ = 0;
+        }
+        return true;
+    }
+
+    bool reference(uint32_t length, uint32_t offset)
+    {
+        if (!(size_t(cursor_) + 4 < capacity_ || (count_ == 0 && size_t(cursor_) + 3 < capacity_)))
+            return false;
+        if (count_ > 0)
+            out_[reserved_] = uint8_t(count_ - 1);
+        else
+            --cursor_;
+        const uint32_t code = length + 1;
+        if (code < 31) {
+            out_[cursor_++] = uint8_t((code << 3) | (offset >> 8));
+        } else {
+            out_[cursor_++] = uint8_t(0xF8 | (offset >> 8));
+            out_[cursor_++] = uint8_t(length - 30);
+        }
+        out_[cursor_++] = uint8_t(offset);
+        reserved_ = cursor_++;
+        count_ = 0;
+        return true;
+    }
+
+    // Writes the last (at most two) bytes as literals and closes the stream.
+    int finish(const uint8_t* rest, uint32_t n)
+    {
+        if (size_t(cursor_) + 3 > capacity_)
+            return 0;
+        for (uint32_t i = 0; i < n; ++i)
+            if (!literal(rest[i]))
+                return 0;
+        if (count_ > 0) {
+            out_[reserved_] = uint8_t(count_ - 1);
+            return int(cursor_);
+        }
+        return int(reserved_);
+    }
+
+private:
+    uint8_t* out_;
+    uint32_t capacity_;
+    uint32_t reserved_ = 0;
+    uint32_t cursor_ = 1;
+    uint32_t count_ = 0;
+};
+
+} // namespace
+
+int lzf_compress(const void* input, uint32_t inputLength, void* output, uint32_t outputCapacity)
+{
+    if (inputLength == 0 || outputCapacity == 0)
+        return 0;
+    // 256 KiB: too much for the stack of an arbitrary caller's thread.
+    std::unique_ptr<uint32_t[]> table(new (std::nothrow) uint32_t[lzufTableEntries]());
+    if (!table)
+        return 0;
+    const uint8_t* in = static_cast<const uint8_t*>(input);
+    eTokenWriter writer(static_cast<uint8_t*>(output), clampToInt(outputCapacity));
+    const uint32_t end = inputLength;
+    uint32_t p = 0;
+    while (end - p >= 3) {
+        const uint32_t slot = hashAt(in + p);
+        const uint32_t r = table[slot];
+        table[slot] = p;
+        if (r < p && p - r - 1 < wholeMaxOffset && in[r] == in[p] && in[r + 1] == in[p + 1] &&
+            in[r + 2] == in[p + 2]) {
+            const uint32_t maxLength = std::min(maxMatch, end - p);
+            uint32_t length = 3;
+            while (length < maxLength && in[r + length] == in[p + length])
+                ++length;
+            if (!writer.reference(length, p - r - 1))
+                return 0;
+            p += length;
+            if (end - p < 3)
+                break;
+            table[hashAt(in + p - 2)] = p - 2;
+            table[hashAt(in + p - 1)] = p - 1;
+        } else {
+            if (!writer.literal(in[p]))
+                return 0;
+            ++p;
+        }
+    }
+    return writer.finish(in + p, end - p);
+}
+
+void lzuf_initState(eLzufState* state, uint8_t* ring, uint16_t* table)
+{
+    state->table = table;
+    state->ring = ring;
+    state->position = 0;
+    std::memset(table, 0, lzufTableEntries * sizeof(uint16_t));
+    std::memset(ring, 0, lzufRingSize);
+}
+
+int lzuf_compressChunk(const void* input, uint32_t inputLength, void* output, uint32_t outputCapacity,
+                       eLzufState* state)
+{
+    if (inputLength == 0 || outputCapacity == 0)
+        return 0;
+    const uint8_t* in = static_cast<const uint8_t*>(input);
+    uint16_t* table = state->table;
+    uint8_t* ring = state->ring;
+    constexpr uint32_t mask = lzufRingSize - 1;
+    // Stream positions wrap like the 32-bit count they are; only their low bits are used.
+    const uint32_t base = uint32_t(state->position);
+    eTokenWriter writer(static_cast<uint8_t*>(output), clampToInt(outputCapacity));
+    const uint32_t end = inputLength;
+    uint32_t i = 0;
+    while (end - i >= 3) {
+        const uint32_t pos = base + i;
+        const uint32_t slot = hashAt(in + i);
+        const uint32_t seen = table[slot];
+        table[slot] = uint16_t(pos);
+        // The ring holds the true byte at this distance even for a stale entry, so any
+        // match found below is real.
+        const uint32_t offset = (pos - seen - 1) & mask;
+        uint32_t length = 0;
+        if (offset < chunkMaxOffset) {
+            const uint32_t maxLength = std::min(maxMatch, end - i);
+            // Equal bytes go into the ring at once: a reference that overlaps itself reads them.
+            while (length < maxLength && ring[(seen + length) & mask] == in[i + length]) {
+                ring[(pos + length) & mask] = in[i + length];
+                ++length;
+            }
+        }
+        if (length >= 3) {
+            if (!writer.reference(length, offset))
+                return 0;
+            i += length;
+            if (end - i < 3)
+                break;
+            table[hashAt(in + i - 2)] = uint16_t(base + i - 2);
+            table[hashAt(in + i - 1)] = uint16_t(base + i - 1);
+        } else {
+            ring[pos & mask] = in[i];
+            if (!writer.literal(in[i]))
+                return 0;
+            ++i;
+        }
+    }
+    for (uint32_t k = i; k < end; ++k)
+        ring[(base + k) & mask] = in[k];
+    const int result = writer.finish(in + i, end - i);
+    if (result > 0)
+        state->position = int32_t(base + inputLength);
+    return result;
+}
+
+int lzf_decompress(const void* input, uint32_t inputLength, void* output, uint32_t outputCapacity)
+{
+    return lzf_decompressWithHistory(input, inputLength, output, output, outputCapacity);
+}
+
+int lzf_decompressWithHistory(const void* input, uint32_t inputLength, const void* historyStart, void* output,
+                              uint32_t outputCapacity)
+{
+    const uint8_t* in = static_cast<const uint8_t*>(input);
+    uint8_t* out = static_cast<uint8_t*>(output);
+    const uintptr_t historyAddress = reinterpret_cast<uintptr_t>(historyStart);
+    const uintptr_t outputAddress = reinterpret_cast<uintptr_t>(output);
+    if (inputLength == 0 || historyAddress > outputAddress) {
+        errno = EINVAL;
+        return 0;
+    }
+    const size_t history = outputAddress - historyAddress;
+    const uint32_t capacity = clampToInt(outputCapacity);
+    uint32_t ip = 0;
+    uint32_t op = 0;
+    while (ip < inputLength) {
+        const uint32_t c = in[ip++];
+        if (c < 0x20) {
+            const uint32_t n = c + 1;
+            if (capacity - op < n) {
+                errno = E2BIG;
+                return 0;
+            }
+            if (inputLength - ip < n) {
+                errno = EINVAL;
+                return 0;
+            }
+            std::memcpy(out + op, in + ip, n);
+            ip += n;
+            op += n;
+            continue;
+        }
+        uint32_t code = c >> 3;
+        if (ip >= inputLength) {
+            errno = EINVAL;
+            return 0;
+        }
+        if (code == 31) {
+            code = in[ip++] + 31u;
+            if (ip >= inputLength) {
+                errno = EINVAL;
+                return 0;
+            }
+        }
+        const uint32_t distance = (((c & 7u) << 8) | in[ip++]) + 1;
+        const uint32_t n = code - 1;
+        // Exactly the bytes it writes: a page whose last token is a reference still fits.
+        if (capacity - op < n) {
+            errno = E2BIG;
+            return 0;
+        }
+        if (distance > history + op) {
+            errno = EINVAL;
+            return 0;
+        }
+        uint8_t* dst = out + op;
+        const uint8_t* src = dst - distance;
+        if (distance >= n) {
+            std::memcpy(dst, src, n);
+        } else {
+            for (uint32_t k = 0; k < n; ++k)
+                dst[k] = src[k];
+        }
+        op += n;
+    }
+    return int(op);
+}
+
+namespace {
+
+// Work memory of a driver: the chunk state and one chunk's output.
+struct eDriverWork {
+    std::unique_ptr<uint16_t[]> table;
+    std::unique_ptr<uint8_t[]> ring;
+    std::unique_ptr<uint8_t[]> chunkOut;
+    uint32_t chunkOutSize = 0;
+    eLzufState state;
+
+    bool allocate(uint32_t chunkOutBytes)
+    {
+        table.reset(new (std::nothrow) uint16_t[lzufTableEntries]);
+        ring.reset(new (std::nothrow) uint8_t[lzufRingSize]);
+        if (chunkOutBytes) {
+            chunkOut.reset(new (std::nothrow) uint8_t[chunkOutBytes]);
+            if (!chunkOut)
+                return false;
+        }
+        chunkOutSize = chunkOutBytes;
+        if (!table || !ring)
+            return false;
+        lzuf_initState(&state, ring.get(), table.get());
+        return true;
+    }
+};
+
+// Compresses input chunk by chunk (chunk lengths from nextChunk) and appends every result
+// at output within its capacity.
+template <typename NextChunk>
+int compressInChunks(const uint8_t* in, uint32_t length, uint8_t* out, uint32_t outputCapacity,
+                     uint32_t chunkOutBytes, NextChunk nextChunk)
+{
+    if (length == 0 || outputCapacity == 0)
+        return 0;
+    eDriverWork work;
+    if (!work.allocate(chunkOutBytes))
+        return 0;
+    const uint32_t capacity = clampToInt(outputCapacity);
+    uint32_t done = 0;
+    uint32_t written = 0;
+    bool first = true;
+    while (done < length) {
+        const uint32_t remaining = length - done;
+        const uint32_t n = std::min(nextChunk(in + done, remaining, first), remaining);
+        first = false;
+        const int m = lzuf_compressChunk(in + done, n, work.chunkOut.get(), work.chunkOutSize, &work.state);
+        if (m <= 0 || uint32_t(m) > capacity - written)
+            return 0;
+        std::memcpy(out + written, work.chunkOut.get(), size_t(m));
+        written += uint32_t(m);
+        done += n;
+    }
+    return int(written);
+}
+
+} // namespace
+
+int lzuf_compressChunked(const void* input, uint32_t length, void* output, uint32_t outputCapacity)
+{
+    constexpr uint32_t chunk = 1024;
+    return compressInChunks(static_cast<const uint8_t*>(input), length, static_cast<uint8_t*>(output),
+                            outputCapacity, 2048, [](const uint8_t*, uint32_t, bool) { return chunk; });
+}
+
+int lzuf_compressPackets(const void* input, uint32_t length, void* output, uint32_t outputCapacity)
+{
+    // A packet's second byte counts its 8-byte frames after the first; the first chunk also
+    // carries the 16-byte leading block. Lengths are clipped to the input by the caller.
+    auto nextChunk = [](const uint8_t* at, uint32_t remaining, bool first) -> uint32_t {
+        const uint32_t countAt = first ? 17 : 1;
+        if (remaining <= countAt)
+            return remaining;
+        return (first ? 16u : 0u) + 8u * (uint32_t(at[countAt]) + 1u);
+    };
+    return compressInChunks(static_cast<const uint8_t*>(input), length, static_cast<uint8_t*>(output),
+                            outputCapacity, 4169, nextChunk);
+}
+
+int lzuf_compressWhole(const void* input, uint32_t length, void* output, uint32_t outputCapacity)
+{
+    eDriverWork work;
+    const bool ready = work.allocate(0);
+    tracePrintf("=====================================\n");
+    tracePrintf("B lzuf_compressChunk\n");
+    const int result = ready ? lzuf_compressChunk(input, length, output, outputCapacity, &work.state) : 0;
+    tracePrintf("A lzuf_compressChunk: %i -> %i\n", int(clampToInt(length)), result);
+    tracePrintf("=====================================\n");
+    return result;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// A simulated small device of the compact front end: a node on the simulated bus that speaks
+// the device side of the buffer protocol on CAN identifiers 50-53.
+//
+// - Enumeration (id 50, 4 bytes 0E E3 00 00): answers on 52 with A0 and identity bytes 1-7.
+// - setDevice (id 50, 8 bytes, F0 + identity): the device whose identity matches is selected
+//   and answers with its version frame; every other setDevice (e.g. the "deselect all" frame
+//   F0 FF FF FF 00 00 00 00) deselects it.
+// - While selected: a header frame on 50 (E2, sequence, CRC, 00, code, length) followed by
+//   ceil(length / 8) body frames on 51. The CRC (header with bytes 2-3 zero, then the body) is
+//   checked; a wrong one is answered with ACK_CRC_WRONG. Buffers served: descriptor (F1),
+//   variables (F2), info block (F3), custom address (F9), tool start/status (FA/FB, 3 status
+//   bytes), writes of variables (F4) and info block (F5), tool cancel (FC), goto bootloader (F0);
+//   unknown codes get ACK_CRC_OK_RESULT_NO.
+//
+// Every request is recorded (requests) with its CRC verdict. Fault knobs act on the replies:
+// drop, delay, wrong magic, wrong CRC, refusal code, missing body frames, a length that lies.
+// The bus's own fault scripts (eBusFault) work on top of these.
+//
+// Extending (bootloader, firmware pages, keypads ...): either put a handler for a buffer code
+// into handlers, or derive and override handleRequest (call the base for the codes you keep).
+// A handler gets the request and returns the reply; eSimReply::ack / data build the usual ones.
+// onSetDevice / onEnumeration are virtual too, for devices that answer them differently.
+#include "compact/kd_buffer_protocol.h"
+#include "support/simulated_bus.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+struct eSimRequest {
+    uint8_t sequence = 0;
+    uint8_t code = 0;
+    uint16_t length = 0;
+    std::vector<uint8_t> body;  // length bytes (padding removed)
+    uint16_t crc = 0;           // as sent
+    bool crcOk = false;
+    uint64_t timeUs = 0;
+};
+
+struct eSimReply {
+    uint8_t code = ACK_CRC_OK;   // reply code (byte 5)
+    std::vector<uint8_t> body;   // sent after a KD_REPLY_DATA reply frame
+    bool silent = false;         // send nothing
+
+    static eSimReply ack(uint8_t code = ACK_CRC_OK) { return eSimReply{code, {}, false}; }
+    static eSimReply data(std::vector<uint8_t> body) { return eSimReply{KD_REPLY_DATA, std::move(body), false}; }
+    static eSimReply none() { return eSimReply{0, {}, true}; }
+};
+
+class eSimCompactDevice : public eSimNode {
+public:
+    using eHandler = std::function<eSimReply(const eSimRequest&)>;
+
+    explicit eSimCompactDevice(std::string name = "kd", int speedCode = canSpeed1M);
+
+    // What the device is.
+    uint8_t identityBytes[7] = {0x01, 0x00, 0x00, 0x12, 0x34, 0x56, 0x78};  // enumeration reply bytes 1-7
+    uint8_t versionFrame[8] = {0x00, 3, 0x00, 15, 0, 0, 0, 0};               // BL3, FW 1.5
+    eKDDeviceInfoBlock info{};
+    std::vector<uint8_t> descriptor;
+    std::vector<uint8_t> variables;
+    std::vector<uint8_t> customUrl;
+    // Tool status per tool number: finished bit 7 / succeeded bit 0, text index, step.
+    std::map<uint8_t, std::vector<uint8_t>> toolStatus;
+    std::map<uint8_t, eHandler> handlers;
+
+    void setComment(const std::string& text);
+    void setTypeName(const std::string& text);
+    // Identity as the setDevice frame (F0 + bytes 1-7).
+    eKDFrame setDeviceFrame() const;
+    eKDFrame enumerationReply() const;
+
+    // State seen from outside.
+    bool selected = false;
+    std::vector<eSimRequest> requests;
+    std::vector<eKDFrame> setDeviceFrames;  // every setDevice heard
+    int enumerations = 0;
+    int bootloaderRequests = 0;
+
+    // Fault knobs for the next replies (counters count down per reply frame sent).
+    uint64_t replyDelayUs = 100;
+    int dropReplies = 0;          // send nothing for the next n requests
+    int wrongMagicReplies = 0;    // byte 0 = 0xE3
+    int wrongCrcReplies = 0;      // CRC off by one
+    int missingBodyFrames = 0;    // leave out the last n body frames of the next data reply
+    int lengthLie = 0;            // added to the announced length of the next data reply
+    uint8_t refuseCode = 0;       // a buffer code answered with ACK_CRC_OK_RESULT_NO (0 = none)
+    bool answerEnumeration = true;
+    bool answerSetDevice = true;
+    uint32_t replyIdentifier = kdReplyId;  // 52 or 53
+
+    void onFrame(const eSimFrame& frame, uint64_t timeUs) override;
+
+protected:
+    virtual eSimReply handleRequest(const eSimRequest& request);
+    virtual void onEnumeration();
+    virtual void onSetDevice(const eKDFrame& frame);
+    void sendReply(const eSimRequest& request, const eSimReply& reply);
+    void sendFrame(uint32_t id, const uint8_t data[8]);
+
+private:
+    void finishRequest();
+    bool collecting = false;
+    eSimRequest pending;
+    size_t bodyFramesExpected = 0;
+    std::vector<uint8_t> bodyBytes;
+};
