@@ -403,18 +403,3 @@ int KoralinkLibrary::waitWriteFinish(int polls)
     send(adapterCmdWriteFinished);
     return waitReply(adapterCmdAck, 0, polls) ? KORALINK_STAT_OK : KORALINK_STAT_ERROR;
 }
-
-// The adapter's firmware update comes later; until then both entries refuse without touching the adapter.
-int KoralinkLibrary::startBootloader()
-{
-    if (!initialised)
-        return KORALINK_STAT_NOT_INITIALIZED;
-    return KORALINK_STAT_ERROR;
-}
-
-int KoralinkLibrary::updateSoftware(const wchar_t* path, KoralinkProgressFunction progress, int userValue)
-{
-    if (!initialised)
-        return KORALINK_STAT_NOT_INITIALIZED;
-    return KORALINK_STAT_ERROR;
-}

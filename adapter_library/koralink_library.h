@@ -39,6 +39,8 @@ private:
     void send(uint8_t command, const uint8_t* payload = nullptr, uint8_t length = 0);
     bool waitReply(uint8_t command, uint8_t length, int polls, AdapterMessage* reply = nullptr);
     void closePort();
+    int reconnect();
+    int waitUpdateAck(uint8_t command, int attempts, bool firstAtOnce);
 
     KoralinkLog log;
     SerialPort port;

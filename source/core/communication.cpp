@@ -175,6 +175,18 @@ void eCommunication::releaseAdapters()
         c->uninitialize();
 }
 
+void eCommunication::reopenKoralinkAdapter()
+{
+    if (active == &koralink)
+        koralink.openUnlessUpdating();
+}
+
+void eCommunication::closeKoralinkAdapter()
+{
+    if (active == &koralink)
+        koralink.closeUnlessUpdating();
+}
+
 bool eCommunication::read(uint8_t* data, int maxFrames, bool acceptAnyLength, int timeoutMs, int* framesRead,
                           uint32_t* identifiers, eCanFrameInfo* infos, int16_t* errorFlag)
 {

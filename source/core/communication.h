@@ -54,6 +54,10 @@ public:
     void goOffline();
     void updateConnectionStatus(bool connected);
     void releaseAdapters();
+    // Adapter arrival and resume: reopens the Koralink adapter when it is the active one and
+    // no adapter update runs. Removal and suspend: closes it on the same terms.
+    void reopenKoralinkAdapter();
+    void closeKoralinkAdapter();
 
     // Frame I/O through the active connector.
     bool read(uint8_t* data, int maxFrames, bool acceptAnyLength, int timeoutMs, int* framesRead,

@@ -1,5 +1,6 @@
 #include "core/communication_lifecycle.h"
 
+#include "core/adapter_notifications.h"
 #include "core/communication.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
@@ -21,7 +22,11 @@ void lockCommunication() {}
 
 void unlockCommunication() {}
 
-void closeCommunication() { theCommunication.close(); }
+void closeCommunication()
+{
+    theAdapterNotifications.stop();
+    theCommunication.close();
+}
 
 bool establishConnection() { return false; }
 
@@ -34,5 +39,3 @@ bool loadLog(const wxString& path, wxString& error, bool)
 }
 
 bool loadScope(const wxString&) { return false; }
-
-void DoRegisterDeviceInterfaceToHwnd(wxEvtHandler*) {}

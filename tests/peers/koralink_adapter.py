@@ -41,8 +41,23 @@ Numbers may be decimal or 0x-hex; data is hex without blanks.
     msgs                                messages received: list=ms:cmd:sub:hex;...
     bursts gap=10                       sizes of the read bursts separated by gaps of at least
                                         gap ms: sizes=...; gaps=... (ms)
+    update                              what the bootloader received: state, pages, the data
+                                        messages of each page, progress violations, the image's
+                                        length and CRC-32/MPEG-2, and the update-end fields
+    update ack=normal|none|wrong        page acknowledgements: sent, never sent, or answered
+                                        with a plain ack (command 0) instead
     clear                               empties counters and lists
     quit                                ends the simulator
+
+Update side (bootloader mode only): page n of a firmware image arrives as messages with
+command 0x80 + n (bootloader image: 0x70 + n), each with up to 20 image bytes, and one empty
+message with the same command that closes the page; the adapter acknowledges the page with
+an empty message of that command. Command 4 with 12 bytes (kind, major, minor, patch, length
+and value most significant first) ends the update and is acknowledged with an empty command
+4; a firmware update then runs the new firmware (mode F), a bootloader update the new
+bootloader. Page messages outside bootloader mode, pages out of order, more than 20 bytes in
+a message, more than 53 messages in a page, or a page longer than 1024 bytes count in the
+update violations.
 
 The credit check: after each buffer status answer with free space F, the transmit frames
 (wire bytes, delimiters included) that arrive before the next answer must not exceed
@@ -145,6 +160,8 @@ class Adapter:
         self.used = 0
         self.next_drain = 0.0
         self.pending_finish = []  # frames still to go before each write-finished ack
+        self.update_ack = 'normal'
+        self.clear_update()
         self.clear()
         self.reset_window()
 
@@ -159,6 +176,78 @@ class Adapter:
         self.violations = 0
         self.overflow = 0
         self.max_window = 0
+
+    def clear_update(self):
+        self.upd_kind = None
+        self.upd_pages = []      # per closed page: number of data messages
+        self.upd_current = None  # command of the page being received
+        self.upd_page_msgs = 0
+        self.upd_page_bytes = 0
+        self.upd_image = bytearray()
+        self.upd_violations = 0
+        self.upd_end = None
+        self.upd_bootloader_restarts = 0
+
+    def on_page_message(self, command, payload):
+        if self.mode != 'B':
+            self.upd_violations += 1
+            return
+        kind = 'F' if command >= 0x80 else 'B'
+        base = 0x80 if kind == 'F' else 0x70
+        if self.upd_kind is None:
+            self.upd_kind = kind
+        if kind != self.upd_kind:
+            self.upd_violations += 1
+        if self.upd_current is None:
+            if command != base + len(self.upd_pages):
+                self.upd_violations += 1
+            self.upd_current = command
+            self.upd_page_msgs = 0
+            self.upd_page_bytes = 0
+        elif command != self.upd_current:
+            self.upd_violations += 1
+        if payload:
+            if len(payload) > 20:
+                self.upd_violations += 1
+            self.upd_page_msgs += 1
+            self.upd_page_bytes += len(payload)
+            self.upd_image += payload
+            return
+        if self.upd_page_msgs + 1 > 53 or self.upd_page_bytes > 1024:
+            self.upd_violations += 1
+        self.upd_pages.append(self.upd_page_msgs)
+        self.upd_current = None
+        if self.update_ack == 'normal':
+            self.answer(command)
+        elif self.update_ack == 'wrong':
+            self.answer(0x00)
+
+    def on_update_end(self, payload):
+        kind = chr(payload[0])
+        major, minor, patch = payload[1], payload[2], payload[3]
+        length, value = struct.unpack('>II', payload[4:12])
+        self.upd_end = (kind, major, minor, patch, length, value)
+        if self.mode != 'B' or self.upd_current is not None:
+            self.upd_violations += 1
+        if self.answer(0x04):
+            if kind == 'F':
+                self.mode = 'F'
+                self.fw = [major, minor, patch]
+            else:
+                self.bl = [major, minor, patch]
+
+    def update_report(self):
+        items = ['state=%s' % ('receiving' if self.upd_current is not None else 'idle'),
+                 'kind=%s' % (self.upd_kind or '-'), 'pages=%d' % len(self.upd_pages),
+                 'page_msgs=%s' % ','.join(str(n) for n in self.upd_pages),
+                 'violations=%d' % self.upd_violations, 'length=%d' % len(self.upd_image),
+                 'crc=0x%08x' % (CRC32(bytes(self.upd_image)) if self.upd_image else 0),
+                 'restarts=%d' % self.upd_bootloader_restarts, 'mode=%s' % self.mode]
+        if self.upd_end:
+            kind, major, minor, patch, length, value = self.upd_end
+            items += ['end_kind=%s' % kind, 'end_version=%d.%d.%d' % (major, minor, patch),
+                      'end_length=%d' % length, 'end_value=0x%08x' % value]
+        return 'ok ' + ' '.join(items)
 
     def reset_window(self, free=ASSUMED_CREDIT):
         self.window_bytes = 0
@@ -293,6 +382,11 @@ class Adapter:
             self.reset_window()
         elif command == 0x06:
             self.mode = 'B'
+            self.upd_bootloader_restarts += 1
+        elif command == 0x04 and len(payload) == 12:
+            self.on_update_end(payload)
+        elif command >= 0x70:
+            self.on_page_message(command, payload)
         elif command == 0x07:
             free = max(0, min(0xFFFF, self.capacity - self.used))
             if self.answer(0x07, struct.pack('>H', free)):
@@ -416,8 +510,16 @@ class Adapter:
                 sizes[-1] += n
                 last = t
             return 'ok sizes=%s gaps=%s' % (','.join(str(s) for s in sizes), ','.join('%.1f' % g for g in gaps))
+        elif verb == 'update':
+            if 'ack' in kv:
+                if kv['ack'] not in ('normal', 'none', 'wrong'):
+                    return 'error ack must be normal, none or wrong'
+                self.update_ack = kv['ack']
+                return 'ok'
+            return self.update_report()
         elif verb == 'clear':
             self.clear()
+            self.clear_update()
         elif verb == 'quit':
             return None
         else:

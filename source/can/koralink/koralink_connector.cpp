@@ -1,33 +1,418 @@
 #include "can/koralink/koralink_connector.h"
 
-int KoralinkConnector::loadDLL() { return loadNoAdapter; }
-void KoralinkConnector::uninitialize() {}
-int KoralinkConnector::getMaxTransferSize() { return 61440; }
-void KoralinkConnector::setListenOnly(bool) {}
-void KoralinkConnector::setSpeed(int code) { speedCode = code; }
-bool KoralinkConnector::writeBuffer(uint32_t, const uint8_t*, unsigned, bool) { return false; }
-bool KoralinkConnector::writeCommand(int) { return false; }
-bool KoralinkConnector::writeDataN(uint32_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t)
+#include "foundation/canbus_listener.h"
+#include "foundation/product.h"
+#include "foundation/prompt.h"
+#include "foundation/trace.h"
+#include "foundation/ui_utilities.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/utils.h>
+
+#include <cstring>
+#include <mutex>
+
+#include <unistd.h>
+
+namespace {
+
+const wxString updateCaption = "Zentravol Kestrel Desk";
+
+// The library's progress callback carries only an int: the running update's dialog is
+// found here. One update runs at a time (it runs inside loadDLL on the GUI thread).
+std::mutex progressMutex;
+eIProgress* runningProgress = nullptr;
+
+void onUpdateProgress(int percent, int)
 {
-    return false;
+    std::lock_guard<std::mutex> lock(progressMutex);
+    if (runningProgress)
+        runningProgress->update(percent, wxString());
 }
 
-bool KoralinkConnector::read(uint8_t*, int, bool, int, int* framesRead, uint32_t*, eCanFrameInfo*, int16_t* errorFlag)
+// The folder of the executable, without wx: the connector is built by a static initialiser
+// before the toolkit runs.
+wxString executableFolder()
 {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0)
+        return wxString();
+    path[n] = 0;
+    char* slash = std::strrchr(path, '/');
+    if (!slash)
+        return wxString();
+    *slash = 0;
+    return wxString::FromUTF8(path);
+}
+
+int messageDialog(const wxString& name, const wxString& message, const wxString& caption, long style,
+                  wxWindow* parent, const wxString& okLabel, const wxString& cancelLabel = wxString())
+{
+    wxMessageDialog dialog(parent, message, caption, style);
+    if (style & wxCANCEL) {
+        if (!cancelLabel.empty())
+            dialog.SetOKCancelLabels(okLabel, cancelLabel);
+        else
+            dialog.SetOKLabel(okLabel);
+    } else if (style & wxYES_NO) {
+        dialog.SetYesNoLabels(okLabel, cancelLabel);
+    } else {
+        dialog.SetOKLabel(okLabel);
+    }
+    return thePrompt().showModal(dialog, name);
+}
+
+} // namespace
+
+const wxString KoralinkConnector::driverDownloadAddress = "https://www.zentravol.com/koralink/driver";
+
+KoralinkConnector::KoralinkConnector() { binding.load(executableFolder()); }
+
+KoralinkConnector::KoralinkConnector(const wxString& libraryFolder) { binding.load(libraryFolder); }
+
+KoralinkConnector::~KoralinkConnector() { binding.unload(); }
+
+int KoralinkConnector::librarySpeedOf(int interfaceSpeedCode)
+{
+    switch (interfaceSpeedCode) {
+    case canSpeed500k: return 10;
+    case canSpeed250k: return 7;
+    case canSpeed125k: return 4;
+    default: return 14;
+    }
+}
+
+uint16_t KoralinkConnector::busStatusOf(uint8_t errorByte)
+{
+    // Bits 0-2 the bus state; bits 3-7 the last error code, of which only 0-6 are defined.
+    uint16_t flags = errorByte & 7u;
+    const unsigned code = errorByte >> 3;
+    if (code <= 6)
+        flags |= uint16_t(1u << (code + 3));
+    return flags;
+}
+
+wxString KoralinkConnector::firmwareImagePath()
+{
+    return eFolders::join(eFolders::dataFolder(), "Resources/Firmware/Koralink/" +
+                                                      wxString::Format("KORALINK_FW_v%i.%i.0.bin", expectedMajor,
+                                                                       expectedMinor));
+}
+
+bool KoralinkConnector::askToDownloadDriver()
+{
+    const int answer = messageDialog(
+        "koralinkDriverMissing",
+        "Zentravol Koralink driver not installed.\n\nDo you want to download the device driver?", productTitle,
+        wxYES_NO | wxICON_WARNING, theMainFrame, "Download", "Skip");
+    if (answer != wxID_YES)
+        return false;
+    if (wxLaunchDefaultBrowser(driverDownloadAddress)) {
+        messageDialog("koralinkDriverDownloading",
+                      "Downloading the device driver has just started.\nPlease install it and press Continue.",
+                      productTitle, wxOK, theMainFrame, "Continue");
+    } else {
+        thePrompt().messageBox("Failed to launch a web browser.\nPlease download the driver from:\n" +
+                                   driverDownloadAddress,
+                               productTitle, wxOK, nullptr);
+    }
+    return true;
+}
+
+int KoralinkConnector::loadDLL()
+{
+    if (logPending) {
+        const wxString folder = eFolders::perUserFolder();
+        eFolders::ensureFolder(folder);
+        binding.createLogFile(eFolders::join(folder, "Koralink.log").wc_str());
+        logPending = false;
+    }
+
+    const wxString imagePath = firmwareImagePath();
+    if (!wxFileName::FileExists(imagePath))
+        thePrompt().messageBox(wxString::Format("Koralink device software file not found.\n\nFile: '%s'", imagePath),
+                               productTitle, wxOK | wxICON_ERROR, nullptr);
+
+    int status;
+    for (;;) {
+        status = binding.initialize(speedCode, koralinkApiVersion);
+        if (status == koralinkStatOk)
+            break;
+        tracePrintf("Koralink: failed\n");
+        traceKoralinkStatus(status, "koralink.initialize");
+        opened = false;
+        switch (status) {
+        case koralinkStatCreateFileError:
+            tracePrintf("Koralink: busy.\n");
+            return loadAdapterBusy;
+        case koralinkStatDriverError:
+            tracePrintf("Koralink: device found, but device driver not installed.\n");
+            if (askToDownloadDriver())
+                continue;
+            return loadNoAdapter;
+        case koralinkStatWrongApiVersion:
+            tracePrintf("Koralink: wrong DLL API.\n");
+            thePrompt().messageBox(wxString::Format("Koralink: Wrong DLL API version (headers API: %i.%i).",
+                                                    expectedMajor, expectedMinor),
+                                   productTitle, wxOK | wxICON_ERROR, nullptr);
+            return loadNoAdapter;
+        default:
+            return loadNoAdapter;
+        }
+    }
+
+    opened = true;
+    uint8_t mode = 0;
+    uint8_t bootloader[3] = {};
+    uint8_t firmware[3] = {};
+    const int versionStatus = binding.getVersion(&mode, bootloader, firmware);
+    if (mode == 'F')
+        tracePrintf("Koralink: version %i.%i\n", firmware[0], firmware[1]);
+    else
+        tracePrintf("Koralink: BL\n");
+    const bool old = firmware[0] < expectedMajor || (firmware[0] == expectedMajor && firmware[1] < expectedMinor);
+    if (versionStatus == koralinkStatOk && (mode == 'B' || old)) {
+        updating = true;
+        offerUpdate(imagePath, mode, firmware);
+        updating = false;
+    }
+    return loadOpened;
+}
+
+void KoralinkConnector::offerUpdate(const wxString& imagePath, uint8_t mode, const uint8_t firmware[3])
+{
+    const int fromMajor = mode == 'B' ? 0 : firmware[0];
+    const int fromMinor = mode == 'B' ? 0 : firmware[1];
+    const int offer = messageDialog(
+        "koralinkUpdateOffer",
+        wxString::Format("Zentravol Koralink update.\n\nKoralink device software needs to be updated\nfrom version "
+                         "%i.%i to %i.%i",
+                         fromMajor, fromMinor, expectedMajor, expectedMinor),
+        updateCaption, wxOK | wxCANCEL | wxICON_INFORMATION, theMainFrame, "Update", "Later");
+    if (offer != wxID_OK)
+        return;
+
+    for (;;) {
+        int status;
+        {
+            std::unique_ptr<eIProgress> progress = thePrompt().progress(
+                "Koralink update progress",
+                "Device software of your Koralink is being updated.\nDo not turn off your computer!", 100,
+                wxPD_APP_MODAL | wxPD_AUTO_HIDE, nullptr);
+            {
+                std::lock_guard<std::mutex> lock(progressMutex);
+                runningProgress = progress.get();
+            }
+            status = binding.updateSoftware(imagePath.wc_str(), onUpdateProgress, 0);
+            {
+                std::lock_guard<std::mutex> lock(progressMutex);
+                runningProgress = nullptr;
+            }
+            binding.uninitialize();
+        }
+        if (status == koralinkStatOk) {
+            clockSleepMs(1500);
+            status = binding.initialize(speedCode, koralinkApiVersion);
+            if (status == koralinkStatOk) {
+                thePrompt().messageBox("Zentravol Koralink update SUCCESSFUL.", updateCaption,
+                                       wxOK | wxICON_INFORMATION, nullptr);
+                return;
+            }
+        }
+        const bool corrupted = status == koralinkStatUpdateFileOpenError ||
+                               status == koralinkStatUpdateWrongFileError ||
+                               status == koralinkStatUpdateFileReadError;
+        const wxString message = corrupted ? "Zentravol Koralink update FAILED.\n(Update File is corrupted)"
+                                           : "Zentravol Koralink update FAILED.\n(Communication errors)";
+        const int retry = messageDialog("koralinkUpdateFailed", message, updateCaption,
+                                        wxOK | wxCANCEL | wxICON_WARNING, theMainFrame, "Retry");
+        if (retry != wxID_OK) {
+            // The adapter may be left uninitialised here: the connector must not claim it is open.
+            binding.uninitialize();
+            opened = false;
+            return;
+        }
+        binding.uninitialize();
+        clockSleepMs(1000);
+        binding.initialize(speedCode, koralinkApiVersion);
+    }
+}
+
+void KoralinkConnector::uninitialize()
+{
+    if (!opened)
+        return;
+    binding.uninitialize();
+    opened = false;
+}
+
+int KoralinkConnector::getMaxTransferSize() { return maxTransferSize; }
+
+void KoralinkConnector::setListenOnly(bool on) { binding.setParameter(koralinkParameterSilent, on ? 1 : 0); }
+
+void KoralinkConnector::setSpeed(int code)
+{
+    speedCode = librarySpeedOf(code);
+    if (opened)
+        binding.setSpeed(speedCode);
+}
+
+bool KoralinkConnector::writeBuffer(uint32_t identifier, const uint8_t* data, unsigned length, bool incrementId)
+{
+    const unsigned frames = length == 0 ? 1 : (length + 7) / 8;
+    for (unsigned i = 0; i < frames; ++i) {
+        const uint32_t word = (i > 0 && incrementId) ? identifier + 1 : identifier;
+        KoralinkCanMessage message{};
+        message.id = word & ~canExtendedFlag;
+        message.extended = (word & canExtendedFlag) ? 1 : 0;
+        message.dlc = uint8_t(i + 1 < frames ? 8 : length - 8 * (frames - 1));
+        if (message.dlc)
+            std::memcpy(message.data, data + 8 * i, message.dlc);
+        const int status = binding.write(&message);
+        if (status != koralinkStatOk) {
+            traceKoralinkStatus(status, "koralink.writeBuffer");
+            return false;
+        }
+    }
+    binding.waitWriteFinish(50);
+    return true;
+}
+
+bool KoralinkConnector::writeCommand(int code)
+{
+    KoralinkCanMessage message{};
+    message.id = commandIdentifier;
+    message.dlc = 4;
+    message.data[0] = uint8_t(code);
+    const int status = binding.write(&message);
+    if (status != koralinkStatOk)
+        traceKoralinkStatus(status, "koralink.writeCommand");
+    return status == koralinkStatOk;
+}
+
+bool KoralinkConnector::writeDataN(uint32_t identifier, uint8_t length, uint8_t b0, uint8_t b1, uint8_t b2,
+                                   uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7)
+{
+    KoralinkCanMessage message{};
+    message.id = identifier & ~canExtendedFlag;
+    message.extended = (identifier & canExtendedFlag) ? 1 : 0;
+    message.dlc = length;
+    const uint8_t bytes[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
+    std::memcpy(message.data, bytes, 8);
+    const int status = binding.write(&message);
+    if (status != koralinkStatOk)
+        traceKoralinkStatus(status, "koralink.writeDataN");
+    return status == koralinkStatOk;
+}
+
+bool KoralinkConnector::read(uint8_t* data, int maxFrames, bool acceptAnyLength, int timeoutMs, int* framesRead,
+                             uint32_t* identifiers, eCanFrameInfo* infos, int16_t* errorFlag)
+{
+    int count = 0;
+    bool complete = false;
+    uint64_t start = clockNowMs();
+    while (count < maxFrames) {
+        KoralinkCanMessage message{};
+        uint32_t timeStamp = 0;
+        uint8_t errorByte = 0;
+        const int status = binding.read(&message, &timeStamp, &errorByte);
+        if (status != koralinkStatOk && status != koralinkStatTransferError) {
+            if (clockNowMs() - start >= uint64_t(timeoutMs < 0 ? 0 : timeoutMs))
+                break;
+            clockSleepMs(1);
+            continue;
+        }
+        // A frame with an error byte is still a frame: its bus state is recorded and it is
+        // delivered like any other.
+        busStatusFlags = status == koralinkStatOk ? 0 : busStatusOf(errorByte);
+        const uint32_t word = message.id | (message.extended ? canExtendedFlag : 0u);
+        const uint8_t length = message.dlc > 8 ? 8 : message.dlc;
+        notifyCanFrameListener(word, length, message.data, 0);
+        if (timeStamp < lastTimestamp)
+            ++timestampWraps;
+        lastTimestamp = timeStamp;
+        if (message.id < filterFrom || message.id > filterTo || (!acceptAnyLength && length != 8))
+            continue;
+        std::memcpy(data + 8 * count, message.data, 8);
+        if (identifiers)
+            identifiers[count] = word;
+        if (infos) {
+            infos[count].timeStamp = (uint64_t(timestampWraps) << 32) | timeStamp;
+            infos[count].length = length;
+            infos[count].remote = message.remote ? 1 : 0;
+        }
+        ++count;
+        if (count == maxFrames) {
+            complete = true;
+            break;
+        }
+        start = clockNowMs();
+    }
     if (framesRead)
-        *framesRead = 0;
+        *framesRead = count;
     if (errorFlag)
-        *errorFlag = 0;
-    return false;
+        *errorFlag = busStatusFlags != 0 ? 1 : 0;
+    return complete;
 }
 
-void KoralinkConnector::flush() {}
-bool KoralinkConnector::isOpen() { return false; }
-wxString KoralinkConnector::getCANbusStatusText() { return "OK"; }
+void KoralinkConnector::flush()
+{
+    if (opened)
+        binding.flush();
+}
+
+bool KoralinkConnector::isOpen() { return opened; }
+
+wxString KoralinkConnector::getCANbusStatusText()
+{
+    if ((busStatusFlags & ~busNoErrorRecorded) == 0)
+        return "OK";
+    wxString text;
+    if (busStatusFlags & busOff)
+        text = "busoff";
+    else if (busStatusFlags & busErrorPassive)
+        text = "passive";
+    else if (busStatusFlags & busErrorWarning)
+        text = "warning";
+    else
+        text = "normal";
+    text += " -";
+    if (busStatusFlags & busStuffError)
+        text += " stuff";
+    if (busStatusFlags & busFormError)
+        text += " form";
+    if (busStatusFlags & busAckError)
+        text += " ack";
+    if (busStatusFlags & busBitRecessiveError)
+        text += " bitrec";
+    if (busStatusFlags & busBitDominantError)
+        text += " bitdom";
+    if (busStatusFlags & busCrcError)
+        text += " crc";
+    return text;
+}
+
 wxString KoralinkConnector::getName() { return "Koralink"; }
 
 void KoralinkConnector::setFilter(uint32_t from, uint32_t to)
 {
     filterFrom = from;
     filterTo = to;
+}
+
+void KoralinkConnector::openUnlessUpdating()
+{
+    if (!updating)
+        loadDLL();
+}
+
+void KoralinkConnector::closeUnlessUpdating()
+{
+    if (!updating)
+        uninitialize();
 }

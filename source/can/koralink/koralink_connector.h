@@ -1,13 +1,39 @@
 #pragma once
-// The maker's USB-to-CAN adapter through the KORALINK library.
-// Until its adapter library is bound this connector stays unbound: it opens nothing and
-// refuses every write.
+// The maker's USB-to-CAN adapter through the KORALINK library, bound at run time. Besides
+// the CAN operations, opening looks after the adapter itself: the library's log file, the
+// shipped adapter firmware image, the driver download offer and the firmware update offer.
+#include "can/koralink/koralink_library.h"
 #include "can/usb_interface.h"
+
+#include <atomic>
 
 class KoralinkConnector : public UsbInterface {
 public:
-    KoralinkConnector() = default;
-    ~KoralinkConnector() override = default;
+    // Adapter firmware the program ships and expects.
+    static constexpr int expectedMajor = 15;
+    static constexpr int expectedMinor = 1;
+    static constexpr int maxTransferSize = 0xF000;
+    static constexpr uint32_t commandIdentifier = 0x012;
+
+    // busStatusFlags bits.
+    enum : uint16_t {
+        busErrorWarning = 1u << 0,
+        busErrorPassive = 1u << 1,
+        busOff = 1u << 2,
+        busNoErrorRecorded = 1u << 3,
+        busStuffError = 1u << 4,
+        busFormError = 1u << 5,
+        busAckError = 1u << 6,
+        busBitRecessiveError = 1u << 7,
+        busBitDominantError = 1u << 8,
+        busCrcError = 1u << 9,
+    };
+
+    KoralinkConnector();
+    // Binds the library from this folder first (tests); the default constructor uses the
+    // program folder.
+    explicit KoralinkConnector(const wxString& libraryFolder);
+    ~KoralinkConnector() override;
 
     int loadDLL() override;
     void uninitialize() override;
@@ -26,8 +52,36 @@ public:
     wxString getName() override;
     void setFilter(uint32_t from, uint32_t to) override;
 
+    // For the communication object while an adapter update may be running.
+    void openUnlessUpdating();
+    void closeUnlessUpdating();
+    bool isUpdating() const { return updating; }
+
+    bool isBound() const { return binding.isBound(); }
+    int librarySpeedCode() const { return speedCode; }
+    uint16_t busStatus() const { return busStatusFlags; }
+
+    // Library speed code of an interface speed code.
+    static int librarySpeedOf(int interfaceSpeedCode);
+    // busStatusFlags from the error byte of a received frame.
+    static uint16_t busStatusOf(uint8_t errorByte);
+    // "<data folder>/Resources/Firmware/Koralink/KORALINK_FW_v15.1.0.bin"
+    static wxString firmwareImagePath();
+    // The maker's driver download page (a value of the deliverable).
+    static const wxString driverDownloadAddress;
+
 private:
-    int speedCode = canSpeed1M;
+    void offerUpdate(const wxString& imagePath, uint8_t mode, const uint8_t firmware[3]);
+    bool askToDownloadDriver();
+
+    KoralinkLibrary binding;
+    bool opened = false;
     uint32_t filterFrom = 0;
     uint32_t filterTo = 0xFFFFFFFFu;
+    std::atomic<bool> updating{false};
+    int speedCode = 14;
+    uint16_t busStatusFlags = 0;
+    bool logPending = true;
+    uint32_t lastTimestamp = 0;
+    uint32_t timestampWraps = 0;
 };
