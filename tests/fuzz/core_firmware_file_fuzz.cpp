@@ -36,12 +36,25 @@ public:
     int showModal(wxDialog&, const wxString&) override { return wxID_CANCEL; }
 };
 
-std::string workFile()
+std::string workFolder;
+std::string workPath;
+
+void removeWorkFile()
+{
+    std::remove(workPath.c_str());
+    rmdir(workFolder.c_str());
+}
+
+// One file in a folder of its own, removed when the process ends.
+const std::string& workFile()
 {
     char folder[] = "/tmp/kestrel-fwfuzz-XXXXXX";
     if (!mkdtemp(folder))
         std::abort();
-    return std::string(folder) + "/KESTREL_1_234_5.bin";
+    workFolder = folder;
+    workPath = workFolder + "/KESTREL_1_234_5.bin";
+    std::atexit(removeWorkFile);
+    return workPath;
 }
 
 } // namespace
