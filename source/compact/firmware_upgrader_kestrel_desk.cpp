@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 
 #include <wx/defs.h>
+#include <wx/filename.h>
 #include <wx/progdlg.h>  // style bits only
 #include <wx/strconv.h>
 
@@ -173,8 +174,12 @@ bool eFirmwareUpgraderKestrelDesk::upgradeDevice(eKDDevice& device, eKDBufferPro
                                                  wxWindow* parent)
 {
     error.clear();
-    if (!loadFirmware(error, kdFirmwareTarget(device)))
+    if (!loadFirmware(error, kdFirmwareTarget(device))) {
+        // The base shows every reason but a file it could not open.
+        if (!wxFileName(fileName).IsFileReadable())
+            error = "Cannot open the firmware file " + fileName;
         return false;
+    }
     if (device.state != kdStateNoFirmware) {
         if (!verifyFirmware(device.header().verificationBlockSize, protocol, error))
             return false;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -122,6 +123,27 @@ TEST_F(eCompactUpgrade, aDeviceRunningFirmwareIsUpgradedThroughItsBootloader)
     EXPECT_EQ(sim.flash, padded(file.image, 256));
     EXPECT_GT(sim.setDeviceFrames.size(), setDevicesBefore + 1);  // bootloader search and the final select
 
+    // On the wire: the jump into the bootloader, then the device selected until its bootloader
+    // answers, only then the descriptor request.
+    std::vector<std::string> order;
+    for (const eBusLogEntry& e : bus.written()) {
+        if (e.frame.id != kdRequestId || e.frame.length != 8)
+            continue;
+        if (e.frame.data[0] == kdSetDeviceMagic)
+            order.push_back("select");
+        else if (e.frame.data[0] == kdPacketMagic)
+            order.push_back(wxString::Format("%02X", e.frame.data[5]).ToStdString());
+    }
+    const auto jump = std::find(order.begin(), order.end(), "F0");
+    ASSERT_NE(jump, order.end());
+    ASSERT_GE(order.end() - jump, 3);
+    EXPECT_EQ(*(jump - 1), "F8");
+    EXPECT_EQ(*(jump + 1), "select");
+    const auto descriptorRequest = std::find(jump, order.end(), "F1");
+    ASSERT_NE(descriptorRequest, order.end());
+    EXPECT_TRUE(std::all_of(jump + 1, descriptorRequest, [](const std::string& s) { return s == "select"; }));
+    EXPECT_GE(descriptorRequest - jump, 3);  // the device was silent while it restarted
+
     // The device runs its new firmware again.
     EXPECT_EQ(device.state, kdStateOkay);
     EXPECT_EQ(device.getFirmwareText(), "FW 53.2");
@@ -173,6 +195,47 @@ TEST_F(eCompactUpgrade, aRefusedPageStopsAndTheBootloaderCanBeProgrammedLater)
     EXPECT_EQ(std::count(again.begin(), again.end(), KD_BUF_GOTO_BOOTLOADER), 0);
     EXPECT_EQ(sim.flash, padded(file.image, 256));
     EXPECT_EQ(device.state, kdStateOkay);
+}
+
+TEST_F(eCompactUpgrade, refusalsStopTheUpgrade)
+{
+    const struct {
+        uint8_t code;
+        const char* error;
+        bool pagesSent;
+    } cases[] = {
+        {KD_BUF_GOTO_BOOTLOADER, "ack failed: 5", false},
+        {KD_BUF_FIRMWARE_PAGE, "The device has rejected the upgrade.", false},
+        {KD_BUF_FIRMWARE_DONE, "ack failed: 5", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.code));
+        sim.refuseCode = 0;
+        sim.descriptor = kdSampleDescriptor(false).verificationBlockSize(16).build();
+        ASSERT_TRUE(readDevice());
+        sim.refuseCode = c.code;
+        sim.programmed = false;
+        wxString error;
+        eTraceCapture trace;
+        EXPECT_FALSE(upgrade(error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(sim.programmed);
+        EXPECT_EQ(sim.pageNumbers.size(), c.pagesSent ? 4u : 0u);
+        if (c.code != KD_BUF_GOTO_BOOTLOADER)
+            EXPECT_NE(trace.text().find("Firmware upgrade ABORTED.\n"), std::string::npos);
+        bus.clock.clock.advanceMs(2000);
+    }
+}
+
+TEST_F(eCompactUpgrade, aMissingFileIsReported)
+{
+    ASSERT_TRUE(readDevice());
+    std::remove(path.c_str());
+    bus.bus.clearLog();
+    wxString error;
+    EXPECT_FALSE(upgrade(error));
+    EXPECT_EQ(error, "Cannot open the firmware file " + wxString::FromUTF8(path));
+    EXPECT_TRUE(bus.written().empty());
 }
 
 TEST_F(eCompactUpgrade, pageSizesOfTheBootloader)
