@@ -76,7 +76,18 @@ TEST_F(eKeypadBus, twoKeypadsAreListedInTheOrderTheyAnswered)
         rgb.replyDelayUs = c.delay11;
         rg.replyDelayUs = c.delay1F;
         bus.bus.clearLog();
-        ASSERT_TRUE(list.discover());
+        {
+            eTraceCapture trace;
+            ASSERT_TRUE(list.discover());
+            EXPECT_NE(trace.text().find("Got VendorID from node 0x11: VendorID=3E2 [7 colors (RGB)]\n"),
+                      std::string::npos)
+                << trace.text();
+            EXPECT_NE(trace.text().find("Got VendorID from node 0x1F: VendorID=35A [3 colors (RG)]\n"),
+                      std::string::npos);
+            EXPECT_NE(trace.text().find("readRegister1:    Hardware Revision: 56312E32\n"), std::string::npos);
+            EXPECT_NE(trace.text().find("readRegister1: FAILED to get Firmware Revision\n"), std::string::npos);
+            EXPECT_NE(trace.text().find("readRegister3:             Model ID: PKP2600\n"), std::string::npos);
+        }
         ASSERT_EQ(list.keypads.size(), 2u);
         for (size_t i = 0; i < 2; ++i)
             EXPECT_EQ(list.keypads[i].nodeId, c.order[i]);
