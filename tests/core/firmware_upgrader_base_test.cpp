@@ -309,3 +309,44 @@ TEST_F(eFirmwareFileTest, theDeviceCheckRunsAfterTheArchitectureAndShowsItsText)
     EXPECT_EQ(refusing.calls, before);
     EXPECT_EQ(testPrompt().last().message, "This firmware is not compatible with such device (arch mismatch).");
 }
+
+TEST_F(eFirmwareFileTest, aFileWrittenByAnIndependentWriterLoads)
+{
+    // Written with Python's struct and crcmod, sharing nothing with our CRC or writer.
+    const std::string script = folder + "/write.py";
+    eTestEnv::writeFile(script, R"(import struct, sys, crcmod.predefined
+crc = crcmod.predefined.mkCrcFun('modbus')
+image = bytes((i * 31 + 7) & 0xFF for i in range(777))
+ext = b'KVQ16'.ljust(32, b'\0')
+head = b'fwh1' + bytes([2, len(ext) // 16]) + b'\0\0' + bytes([2, 5]) + struct.pack('<HIHBB', 0, len(image), crc(image), 2, 1) + ext
+head = head[:6] + struct.pack('<H', crc(head)) + head[8:]
+open(sys.argv[1], 'wb').write(head + image)
+)");
+    const std::string path = folder + "/KESTREL_84_5.bin";
+    std::string output;
+    ASSERT_EQ(eTestEnv::run(eTestEnv::python() + " " + script + " " + path, &output), 0) << output;
+    eFirmwareTarget target = fullFrontEndTarget();
+    target.informationPresent = 1;
+    target.programMajor = 2;
+    target.programMinor = 5;
+    ASSERT_TRUE(upgrader->loadFirmwareFile(wxString::FromUTF8(path), target));
+    EXPECT_EQ(upgrader->version, 84);
+    EXPECT_EQ(upgrader->subVersion, 5);
+    EXPECT_EQ(upgrader->imageLength, 777u);
+    EXPECT_EQ(upgrader->deviceType(), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(upgrader->extension())), "KVQ16");
+    for (size_t i = 0; i < 777; ++i)
+        ASSERT_EQ(upgrader->image[i], uint8_t((i * 31 + 7) & 0xFF)) << i;
+    EXPECT_EQ(upgrader->image[777], 0xFF);
+    // Our writer gives the same bytes.
+    eFirmwareFileBuilder f;
+    f.requiredProgramMajor = 2;
+    f.requiredProgramMinor = 5;
+    f.firmwareVersion = 0;
+    f.architecture = 2;
+    f.deviceType = 1;
+    f.setDeviceName("KVQ16");
+    f.image.assign(upgrader->image.begin(), upgrader->image.begin() + 777);
+    const std::vector<uint8_t> ours = f.build();
+    EXPECT_EQ(std::string(ours.begin(), ours.end()), eTestEnv::readFile(path));
+}
