@@ -201,13 +201,15 @@ TEST_F(Splash, ConnectedDeviceLines)
 
 TEST_F(Splash, AboutScreenClosesAfterItsTimeout)
 {
-    TextSplashScreen* about = makeSplash(wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 300);
+    // Long enough that the screenshot (which handles events itself) is taken before the
+    // time-out closes the window, even on a loaded machine.
+    TextSplashScreen* about = makeSplash(wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 2000);
     wxWeakRef<wxWindow> ref(about);
     about->setText(" ");
     eTestEnv::pumpEvents(100);
-    eTestEnv::saveScreenshot(about->GetSplashWindow(), "about");
     ASSERT_TRUE(ref);
-    for (int i = 0; i < 40 && ref; ++i)
+    eTestEnv::saveScreenshot(about->GetSplashWindow(), "about");
+    for (int i = 0; i < 120 && ref; ++i)
         eTestEnv::pumpEvents(50);
     EXPECT_FALSE(ref);
 }
