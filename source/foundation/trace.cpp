@@ -35,20 +35,34 @@ std::string toUtf8(const wchar_t* text)
     return std::string(utf8.data(), utf8.length());
 }
 
-// Writes one whole text to the trace file when the calling thread owns it, in one write
-// under the lock, so that lines of different threads never mix.
+// Text-mode output: every line feed is stored as CR LF, as the trace files always were.
+bool writeTextMode(const char* text, FILE* file)
+{
+    const char* p = text;
+    while (*p) {
+        const char* lf = std::strchr(p, '\n');
+        size_t n = lf ? size_t(lf - p) : std::strlen(p);
+        if (n && std::fwrite(p, 1, n, file) != n)
+            return false;
+        if (!lf)
+            break;
+        if (std::fwrite("\r\n", 1, 2, file) != 2)
+            return false;
+        p = lf + 1;
+    }
+    return true;
+}
+
+// Writes one whole text to the trace file when the calling thread owns it, under the lock,
+// so that lines of different threads never mix.
 void writeToTraceFile(const char* prefix, const char* text, bool cut)
 {
     std::lock_guard<std::mutex> lock(traceMutex);
     if (!traceFile || traceOwner != std::this_thread::get_id())
         return;
-    if (prefix) {
-        size_t n = std::strlen(prefix);
-        if (std::fwrite(prefix, 1, n, traceFile) != n)
-            traceFailed = true;
-    }
-    size_t n = std::strlen(text);
-    if (n && std::fwrite(text, 1, n, traceFile) != n)
+    if (prefix && !writeTextMode(prefix, traceFile))
+        traceFailed = true;
+    if (!writeTextMode(text, traceFile))
         traceFailed = true;
     if (cut)
         traceFailed = true;

@@ -14,7 +14,7 @@ TEST(OutOfMemory, TracesTheTimeAndFailsTheAllocation)
     openTraceFile(path.c_str());
     EXPECT_THROW(onOutOfMemory(), std::bad_alloc);
     openTraceFile(nullptr);
-    std::string trace = eTestEnv::readFile(path);
+    std::string trace = eTestEnv::readTextFile(path);
     const std::string head = "Failed to allocate memory! (";
     size_t at = trace.find(head);
     ASSERT_NE(at, std::string::npos) << trace;

@@ -150,7 +150,7 @@ TEST(ProgramStart, SelfTestSwitchEndsStartUpBeforeTheLocaleInEitherFrontEnd)
         EXPECT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)).find("de_DE"), std::string::npos);
         EXPECT_EQ(mainFrame(), nullptr);
         EXPECT_EQ(testPrompt().count(), 0u);
-        std::string text = eTestEnv::readFile(trace);
+        std::string text = eTestEnv::readTextFile(trace);
         EXPECT_NE(text.find("dataDir="), std::string::npos) << text;
         EXPECT_EQ(text.find("workarea: "), std::string::npos) << text;
     }
@@ -226,7 +226,7 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
     EXPECT_EQ(wxString::Format("%.1f", 1.5), "1.5");
     EXPECT_EQ(wxUILocale::GetCurrent().GetInfo(wxLOCALE_DECIMAL_POINT, wxLOCALE_CAT_NUMBER), ",");
 
-    std::string text = eTestEnv::readFile(trace);
+    std::string text = eTestEnv::readTextFile(trace);
     const std::string rule(65, '-');
     size_t init = text.find("| initialization: ");
     ASSERT_NE(init, std::string::npos) << text;

@@ -45,7 +45,7 @@ TEST(CompactCommandLine, PreviewsDeveloperModeAndStart)
         EXPECT_EQ(runKestrelDesk(argsOf(c.args)), c.started);
         openTraceFile(nullptr);
         EXPECT_EQ(developerMode, c.developer);
-        std::string trace = eTestEnv::readFile(path);
+        std::string trace = eTestEnv::readTextFile(path);
         if (c.preview) {
             EXPECT_NE(trace.find(std::string("change-log preview: ") + c.preview + "\n"), std::string::npos)
                 << trace;

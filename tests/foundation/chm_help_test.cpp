@@ -50,7 +50,7 @@ TEST(HelpTopicNames, MissingBookReturnsFalseWithoutAWindow)
     eChmHelp help;
     EXPECT_FALSE(help.showTopic("Edit Output"));
     openTraceFile(nullptr);
-    EXPECT_NE(eTestEnv::readFile(trace).find("help book /nonexistent-kestrel-data/KestrelDesk.htb not found"),
+    EXPECT_NE(eTestEnv::readTextFile(trace).find("help book /nonexistent-kestrel-data/KestrelDesk.htb not found"),
               std::string::npos);
     EXPECT_EQ(help.lastTopic(), "Output");
     EXPECT_EQ(help.controllerForTests(), nullptr);

@@ -221,7 +221,7 @@ TEST_F(ConfigurationTest, FailedSaveKeepsTheOldFileAndIsTracedOnce)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(eTestEnv::readFile(path()), before);
-    EXPECT_EQ(eTestEnv::readFile(tracePath), "config.xml: could not save '" + path() + "'\n");
+    EXPECT_EQ(eTestEnv::readTextFile(tracePath), "config.xml: could not save '" + path() + "'\n");
 }
 
 TEST_F(ConfigurationTest, RegConfigIsAPrivateFileInTheSettingsFolder)

@@ -88,7 +88,7 @@ TEST(TraceFile, EightThreadsReplacingTheFileLeaveOnlyWholeLines)
             std::string path = folder + "/t" + std::to_string(t) + "_" + std::to_string(r) + ".txt";
             SCOPED_TRACE(path);
             bool whole = false;
-            std::vector<std::string> got = lines(eTestEnv::readFile(path), &whole);
+            std::vector<std::string> got = lines(eTestEnv::readTextFile(path), &whole);
             ASSERT_TRUE(whole);
             // Only the owner's lines, in order, up to the moment another thread took the file.
             ASSERT_LE(got.size(), size_t(linesPerRound));
@@ -111,7 +111,7 @@ TEST(TraceFile, NullPathClosesAndRepeatsHarmlessly)
     EXPECT_FALSE(traceFileOpen());
     openTraceFile(nullptr);
     tracePrintf("after\n");
-    EXPECT_EQ(eTestEnv::readFile(path), "a\n");
+    EXPECT_EQ(eTestEnv::readTextFile(path), "a\n");
     EXPECT_EQ(testPrompt().count(), 0u);
 }
 
@@ -125,7 +125,7 @@ TEST(TraceFile, LineCutAtTheBufferIsAnError)
     tracePrintf("%s\n", longText.c_str());
     EXPECT_TRUE(traceFileFailed());
     openTraceFile(nullptr);
-    std::string text = eTestEnv::readFile(path);
+    std::string text = eTestEnv::readTextFile(path);
     EXPECT_EQ(text.size(), 6u + traceBufferSize - 1);  // cut, terminated inside the buffer
 }
 

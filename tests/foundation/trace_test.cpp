@@ -16,7 +16,7 @@ std::string traceTo(const std::string& name, const std::function<void()>& body)
     openTraceFile(path.c_str());
     body();
     openTraceFile(nullptr);
-    return eTestEnv::readFile(path);
+    return eTestEnv::readTextFile(path);
 }
 
 } // namespace
@@ -69,4 +69,14 @@ TEST(Trace, UncreatableTraceFileWarns)
     EXPECT_FALSE(traceFileOpen());
     ASSERT_EQ(testPrompt().count(), 1u);
     EXPECT_EQ(testPrompt().last().message, "ERROR: Could not create file '/nonexistent-folder/x.txt'.\n");
+}
+
+TEST(Trace, FileStoresLineFeedsAsCrLf)
+{
+    std::string path = eTestEnv::freshFolder("crlf") + "/t.txt";
+    openTraceFile(path.c_str());
+    tracePrintf("a\nb\n");
+    reportWarning("w\n");
+    openTraceFile(nullptr);
+    EXPECT_EQ(eTestEnv::readFile(path), "a\r\nb\r\nWARNING: w\r\n");
 }

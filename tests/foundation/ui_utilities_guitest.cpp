@@ -151,6 +151,6 @@ TEST(FatalError, ShowsQuitFlushesTheTraceAndExitsWithOne)
     EXPECT_FALSE(promptsEnabledFlag());
     EXPECT_EQ(testPrompt().last().caption, "fatalError");
     EXPECT_FALSE(traceFileOpen());
-    EXPECT_NE(eTestEnv::readFile(trace).find("line before the fatal error\n"), std::string::npos);
+    EXPECT_NE(eTestEnv::readTextFile(trace).find("line before the fatal error\n"), std::string::npos);
     setPromptsEnabledFlag(true);
 }

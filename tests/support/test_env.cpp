@@ -70,6 +70,19 @@ std::string readFile(const std::string& path)
     return ss.str();
 }
 
+std::string readTextFile(const std::string& path)
+{
+    std::string text = readFile(path);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
 void writeFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -22,6 +22,8 @@ std::string python();
 int run(const std::string& command, std::string* output = nullptr);
 
 std::string readFile(const std::string& path);
+// A text file the program wrote in text mode (CR LF line ends), with plain line feeds.
+std::string readTextFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
 // GUI tests: handle pending events for a while, and save a screenshot under

@@ -23,7 +23,7 @@ public:
         if (open) {
             openTraceFile(nullptr);
             open = false;
-            captured = eTestEnv::readFile(path);
+            captured = eTestEnv::readTextFile(path);
         }
         return captured;
     }
