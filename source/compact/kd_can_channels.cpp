@@ -175,7 +175,10 @@ wxString kdEscapeHtml(const wxString& text)
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         case '\'': out += "&#39;"; break;
-        default: out += c;
+        default:
+            // Control characters have no place in a page (tab and line breaks excepted).
+            if (c.GetValue() >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+                out += c;
         }
     }
     return out;

@@ -105,5 +105,6 @@ extern const char* const kdHtmlDocumentTail;
 extern const char* const kdHtmlTableElement;
 wxString kdHtmlHeaderCell(const char* label);
 
-// Markup-safe text for HTML pages: & < > " ' become entities.
+// Markup-safe text for HTML pages: & < > " ' become entities; control characters other than
+// tab and line breaks are dropped.
 wxString kdEscapeHtml(const wxString& text);
