@@ -20,17 +20,6 @@
 
 namespace {
 
-std::string crlf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 // The prefix of every DBC file.
 const std::string dbcHeader =
     "VERSION \"\"\n\nNS_ : \n\tNS_DESC_\n\tCM_\n\tBA_DEF_\n\tBA_\n\tVAL_\n\tCAT_DEF_\n\tCAT_\n\tFILTER\n\tBA_DEF_DEF_\n"
@@ -82,47 +71,11 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
     return lines;
 }
 
-// Cells of the HTML rows "<TR VALIGN=TOP>" that are not header rows.
-std::vector<std::vector<std::string>> htmlRows(const std::string& html)
-{
-    std::vector<std::vector<std::string>> rows;
-    const std::string open = "<TD> <P> <FONT size=\"2\"> ", close = " </FONT> <P> </TD>";
-    std::istringstream in(html);
-    bool inRow = false;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line == "\t<TR VALIGN=TOP>" || line == "<TR VALIGN=TOP>") {
-            rows.emplace_back();
-            inRow = true;
-            continue;
-        }
-        const size_t start = line.find(open), end = line.rfind(close);
-        if (inRow && start != std::string::npos && end != std::string::npos && end >= start + open.size())
-            rows.back().push_back(line.substr(start + open.size(), end - start - open.size()));
-        if (line.find("</TR>") != std::string::npos) {
-            inRow = false;
-            if (!rows.empty() && rows.back().empty())
-                rows.pop_back();
-        }
-    }
-    return rows;
-}
-
 eKDChan arrayChannel(const std::string& name, uint16_t position)
 {
     eKDChan c = eKDChan::u8(name, position, 0);
     c.type |= 0x10;
     return c;
-}
-
-std::vector<std::string> messages()
-{
-    std::vector<std::string> texts;
-    for (const ePromptRecord& r : testPrompt().records())
-        if (r.kind == "message")
-            texts.push_back(std::string(r.message.utf8_str()));
-    return texts;
 }
 
 } // namespace
@@ -294,7 +247,7 @@ TEST(DbcWriter, WholeFiles)
         SCOPED_TRACE("no accepted channel");
         eKDExportDevice d(slotZeroDevice({eKDChan::u8("off", 0, 0).when(1)}));
         d.setCondition(1, false);
-        EXPECT_EQ(writeDbc(d, "empty"), crlf(dbcHeader + "\n"));
+        EXPECT_EQ(writeDbc(d, "empty"), kdCrlf(dbcHeader + "\n"));
     }
     {
         SCOPED_TRACE("standard and extended identifiers, shared messages, value tables");
@@ -324,7 +277,7 @@ TEST(DbcWriter, WholeFiles)
                                      "VAL_ 257 rpm2 -1 \"Low 'x'\" 7 \"High\" ;\n"
                                      "VAL_ 257 none ;\n"
                                      "VAL_ 2166572391 mode 0 \"Off\" 1 \"On\" ;\n";
-        EXPECT_EQ(writeDbc(d, "identifiers"), crlf(expected));
+        EXPECT_EQ(writeDbc(d, "identifiers"), kdCrlf(expected));
     }
     {
         SCOPED_TRACE("multiplexed slot");
@@ -348,7 +301,7 @@ TEST(DbcWriter, WholeFiles)
                                      "\n"
                                      "\n"
                                      "VAL_ 291 mux2 0 \"page 0\" 1 \"page 1\" ;\n";
-        EXPECT_EQ(writeDbc(d, "multiplexed"), crlf(expected));
+        EXPECT_EQ(writeDbc(d, "multiplexed"), kdCrlf(expected));
     }
 }
 
@@ -472,7 +425,7 @@ TEST(DbcWriter, CanmatrixReadsWhatTheDeviceSends)
     testPrompt().clear();
     const std::string path = kdExportOutputPath("rich.dbc");
     exportDBC(d.device(), d.descriptor, path, nullptr);
-    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(kdShownMessages().empty());
 
     // Random frames for each message; the multiplexed one with a multiplexer of 0 or 1.
     struct eFrame {
@@ -686,7 +639,7 @@ TEST(CanxWriter, CompoundSlotsAndIdentifiers)
         for (const std::string& line : linesStartingWith(canx, "  <mob"))
             mobs.push_back(line.substr(2));
         EXPECT_EQ(mobs, c.mobs);
-        EXPECT_EQ(messages(), c.messages);
+        EXPECT_EQ(kdShownMessages(), c.messages);
         if (c.mobs.empty()) {
             EXPECT_NE(canx.find("<CANbuseXport/>"), std::string::npos);
         }
@@ -725,7 +678,7 @@ TEST(HtmlWriter, ChannelRows)
         SCOPED_TRACE(c.cells[1]);
         eKDExportDevice d(slotZeroDevice({c.channel}));
         const std::string html = writeHtml(d, "row_" + std::to_string(n++));
-        const auto rows = htmlRows(html);
+        const auto rows = kdHtmlRows(html);
         ASSERT_GE(rows.size(), 1u);
         EXPECT_EQ(rows[0], c.cells);
     }
@@ -756,7 +709,7 @@ TEST(HtmlWriter, PagesHeadingsValueTablesAndMessages)
     const std::string html = eTestEnv::readFile(path);
     EXPECT_EQ(opened, std::vector<wxString>{fileAddress(path)});
     EXPECT_EQ(fileAddress(path), "file://" + wxString(path));
-    EXPECT_EQ(messages(), std::vector<std::string>{"Compound Index not supported.\n"});
+    EXPECT_EQ(kdShownMessages(), std::vector<std::string>{"Compound Index not supported.\n"});
     EXPECT_EQ(testPrompt().last().style & wxICON_WARNING, wxICON_WARNING);
 
     const std::string heading = "\t<TR>\n\t\t<TD COLSPAN=9 VALIGN=TOP BGCOLOR=\"#CCCCCC\"> <P> <FONT size=\"2\"> <B> ";
@@ -776,10 +729,10 @@ TEST(HtmlWriter, PagesHeadingsValueTablesAndMessages)
                               "Divider\t ", "Offset\t ", "Unit\t\t "})
         expectedStart += headerCell(label);
     expectedStart += "\t</TR>\n" + heading + "Base &lt;1&gt;+0 (default: 0x102) </B> </FONT> <P> </TD>\n\t</TR>\n";
-    EXPECT_EQ(html.substr(0, crlf(expectedStart).size()), crlf(expectedStart));
-    EXPECT_NE(html.find(crlf(heading + "Base &lt;1&gt;+1 (default: 0x103) </B> </FONT> <P> </TD>\n\t</TR>\n")),
+    EXPECT_EQ(html.substr(0, kdCrlf(expectedStart).size()), kdCrlf(expectedStart));
+    EXPECT_NE(html.find(kdCrlf(heading + "Base &lt;1&gt;+1 (default: 0x103) </B> </FONT> <P> </TD>\n\t</TR>\n")),
               std::string::npos);
-    const auto rows = htmlRows(html);
+    const auto rows = kdHtmlRows(html);
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0][1], "s1<SUP>1)</SUP>");  // page 0 comes first
     EXPECT_EQ(rows[1][1], "s2<SUP>2)</SUP>");
@@ -793,8 +746,8 @@ TEST(HtmlWriter, PagesHeadingsValueTablesAndMessages)
                                "size=\"2\"> 1 </FONT> <P> </TD>\n\t<TD> <P> <FONT size=\"2\"> On &amp; &lt;up&gt; "
                                "</FONT> <P> </TD>\n</TR>\n</TABLE>\n<BR>\n<BR>\n<SUP>2)</SUP> Values for channel: "
                                "<B>s2</B>\n";
-    EXPECT_NE(html.find(crlf(values)), std::string::npos);
-    EXPECT_TRUE(wxString(html).EndsWith(crlf("</TABLE>\n</BODY>\n</HTML>\n")));
+    EXPECT_NE(html.find(kdCrlf(values)), std::string::npos);
+    EXPECT_TRUE(wxString(html).EndsWith(kdCrlf("</TABLE>\n</BODY>\n</HTML>\n")));
     std::string output;
     EXPECT_EQ(eTestEnv::run("xmllint --html --noout '" + path + "' 2>&1", &output), 0) << output;
     EXPECT_EQ(output, "");
@@ -805,9 +758,9 @@ TEST(HtmlWriter, NoChannelAndFailures)
     eKDExportDevice d(slotZeroDevice({eKDChan::u8("a", 0, 0).when(2)}));
     d.setCondition(2, false);
     const std::string html = writeHtml(d, "empty");
-    EXPECT_TRUE(htmlRows(html).empty());
+    EXPECT_TRUE(kdHtmlRows(html).empty());
     EXPECT_EQ(html.find("COLSPAN"), std::string::npos);
-    EXPECT_TRUE(wxString(html).EndsWith(crlf("</TABLE>\n</BODY>\n</HTML>\n")));
+    EXPECT_TRUE(wxString(html).EndsWith(kdCrlf("</TABLE>\n</BODY>\n</HTML>\n")));
 
     // A file that cannot be created: the message, no browser, nothing left behind.
     const struct {
@@ -825,7 +778,7 @@ TEST(HtmlWriter, NoChannelAndFailures)
         testPrompt().clear();
         const std::string path = eTestEnv::tempRoot() + "/missing folder/out";
         w.write(path);
-        EXPECT_EQ(messages(), std::vector<std::string>{"Failed to create file '" + path + "'."});
+        EXPECT_EQ(kdShownMessages(), std::vector<std::string>{"Failed to create file '" + path + "'."});
         EXPECT_EQ(testPrompt().last().style & wxICON_ERROR, wxICON_ERROR);
         EXPECT_EQ(testPrompt().last().caption, "Zentravol Kestrel Desk");
     }
@@ -860,7 +813,7 @@ TEST(CanExport, ChannelWalk)
     b.addChannel(eKDChan::u8("g3", 0, 0));
     eKDExportDevice d(b);
     d.setCondition(6, false);
-    const auto rows = htmlRows(writeHtml(d, "walk"));
+    const auto rows = kdHtmlRows(writeHtml(d, "walk"));
     std::vector<std::string> names;
     for (const auto& row : rows)
         names.push_back(row[1]);

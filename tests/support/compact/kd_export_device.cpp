@@ -1,5 +1,6 @@
 #include "support/compact/kd_export_device.h"
 
+#include "support/scripted_prompt.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -67,3 +68,50 @@ std::string kdExportOutputPath(const std::string& name)
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     return folder + "/" + name;
 }
+
+std::string kdCrlf(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::vector<std::vector<std::string>> kdHtmlRows(const std::string& html)
+{
+    std::vector<std::vector<std::string>> rows;
+    const std::string open = "<TD> <P> <FONT size=\"2\"> ", close = " </FONT> <P> </TD>";
+    std::istringstream in(html);
+    bool inRow = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line == "\t<TR VALIGN=TOP>" || line == "<TR VALIGN=TOP>") {
+            rows.emplace_back();
+            inRow = true;
+            continue;
+        }
+        const size_t start = line.find(open), end = line.rfind(close);
+        if (inRow && start != std::string::npos && end != std::string::npos && end >= start + open.size())
+            rows.back().push_back(line.substr(start + open.size(), end - start - open.size()));
+        if (line.find("</TR>") != std::string::npos) {
+            inRow = false;
+            if (!rows.empty() && rows.back().empty())
+                rows.pop_back();
+        }
+    }
+    return rows;
+}
+
+std::vector<std::string> kdShownMessages()
+{
+    std::vector<std::string> texts;
+    for (const ePromptRecord& r : testPrompt().records())
+        if (r.kind == "message")
+            texts.push_back(std::string(r.message.utf8_str()));
+    return texts;
+}
+

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class eKDExportDevice {
 public:
@@ -38,3 +39,10 @@ private:
 
 // <build>/test-output/exporters/<name>, the folder made when missing.
 std::string kdExportOutputPath(const std::string& name);
+
+// Line feeds as CR LF, as the text exports write them.
+std::string kdCrlf(const std::string& text);
+// Cells of the HTML rows "<TR VALIGN=TOP>" that are not header rows, in page order.
+std::vector<std::vector<std::string>> kdHtmlRows(const std::string& html);
+// Texts of the message boxes the test prompt recorded.
+std::vector<std::string> kdShownMessages();
