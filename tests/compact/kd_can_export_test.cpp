@@ -896,6 +896,12 @@ TEST(CanExport, SameBytesInAnyLocale)
     const std::vector<std::string> german = writeAll("de_DE");
     std::setlocale(LC_ALL, previous.c_str());
     EXPECT_EQ(german, plain);
+    std::string output;
+    EXPECT_EQ(eTestEnv::run("xmllint --noout '" + kdExportOutputPath("locale_C.canx") + "' 2>&1", &output), 0) << output;
+    EXPECT_EQ(eTestEnv::run("xmllint --html --noout '" + kdExportOutputPath("locale_C.html") + "' 2>&1", &output), 0)
+        << output;
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(readWithCanmatrix(kdExportOutputPath("locale_C.dbc")).errors.empty());
     EXPECT_NE(plain[1].find("(0.1,0)"), std::string::npos);
     EXPECT_NE(plain[2].find("0.0 &ndash; 6553.5"), std::string::npos);
 }
