@@ -19,12 +19,9 @@ ContributorsSplashScreen::~ContributorsSplashScreen() = default;
 
 void ContributorsSplashScreen::setText(const wxString& text)
 {
-    drawn.clear();
-    if (text.empty() || !background.IsOk()) {
-        showPicture(background);
+    wxBitmap picture;
+    if (!startPicture(text, picture))
         return;
-    }
-    wxBitmap picture = background.GetSubBitmap(wxRect(0, 0, background.GetWidth(), background.GetHeight()));
     {
         wxMemoryDC dc(picture);
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);

@@ -74,6 +74,17 @@ void TextSplashScreen::drawText(wxDC& dc, const wxString& text, int x, int y)
     drawn.push_back({text, wxPoint(x, y), dc.GetTextExtent(text)});
 }
 
+bool TextSplashScreen::startPicture(const wxString& text, wxBitmap& picture)
+{
+    drawn.clear();
+    if (text.empty() || !background.IsOk()) {
+        showPicture(background);
+        return false;
+    }
+    picture = background.GetSubBitmap(wxRect(0, 0, background.GetWidth(), background.GetHeight()));
+    return true;
+}
+
 void TextSplashScreen::showPicture(const wxBitmap& bitmap)
 {
     shown = bitmap;
@@ -84,12 +95,9 @@ void TextSplashScreen::showPicture(const wxBitmap& bitmap)
 
 void TextSplashScreen::setText(const wxString& text)
 {
-    drawn.clear();
-    if (text.empty() || !background.IsOk()) {
-        showPicture(background);
+    wxBitmap picture;
+    if (!startPicture(text, picture))
         return;
-    }
-    wxBitmap picture = background.GetSubBitmap(wxRect(0, 0, background.GetWidth(), background.GetHeight()));
     {
         wxMemoryDC dc(picture);
         dc.SetFont(splashFont(12));

@@ -40,6 +40,9 @@ public:
 protected:
     // Draws one text and records it.
     void drawText(wxDC& dc, const wxString& text, int x, int y);
+    // Forgets the drawn texts; an empty text (or no background) shows the plain picture and
+    // gives false, otherwise picture becomes a fresh copy of the background to draw on.
+    bool startPicture(const wxString& text, wxBitmap& picture);
     // Makes the bitmap the shown picture and repaints at once.
     void showPicture(const wxBitmap& bitmap);
     static wxFont splashFont(int points);

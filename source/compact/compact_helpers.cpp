@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-bool developerMode = false;
-
 uint32_t decodeLargeNumber(uint16_t code)
 {
     if (code <= 50000)

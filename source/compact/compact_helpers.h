@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers of the compact front end shared by the device model, its exporters and the
-// main window: the compact number code, fixed-width name fields, identifier roles, experimental
-// names and the developer flag.
+// main window: the compact number code, fixed-width name fields, identifier roles and
+// experimental names. The developer flag lives in compact/developer_mode.h.
 #include <wx/string.h>
 
 #include <cstddef>
@@ -24,6 +24,3 @@ bool isCanIdRole(uint8_t role);
 
 // Ends with "-experimental", "_experimental", "-beta" or "_beta", letter case as written.
 bool isExperimentalName(const wxString& text);
-
-// Set by the "-dev" switch of the compact front end.
-extern bool developerMode;

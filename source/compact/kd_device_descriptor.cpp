@@ -1,5 +1,6 @@
 // Descriptor check, byte-order conversion and the developer feature report of eKDDevice.
 #include "compact/compact_helpers.h"
+#include "compact/developer_mode.h"
 #include "compact/kd_device.h"
 
 #include "foundation/trace.h"

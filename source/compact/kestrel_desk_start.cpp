@@ -1,7 +1,7 @@
 #include "compact/kestrel_desk_start.h"
 
 #include "compact/change_log_preview.h"
-#include "compact/compact_helpers.h"
+#include "compact/developer_mode.h"
 #include "compact/speed_dialog_choice.h"
 #include "core/communication_lifecycle.h"
 #include "foundation/build_version.h"

@@ -87,10 +87,11 @@ void ePropertyDescriptor::begin(const wxString& newLabel, ePropertyKind newKind,
     dialogRow = nullptr;
 }
 
-void ePropertyDescriptor::initFloat(const wxString& newLabel, float* variable, double newMinimum,
-                                    double newMaximum, double newStep, uint8_t newDecimals, bool newFullValue)
+void ePropertyDescriptor::beginReal(const wxString& newLabel, ePropertyKind newKind, void* variable,
+                                    double newMinimum, double newMaximum, double newStep, uint8_t newDecimals,
+                                    bool newFullValue)
 {
-    begin(newLabel, propertyFloat, variable);
+    begin(newLabel, newKind, variable);
     minimum = newMinimum;
     maximum = newMaximum;
     step = newStep;
@@ -98,15 +99,16 @@ void ePropertyDescriptor::initFloat(const wxString& newLabel, float* variable, d
     fullValue = newFullValue;
 }
 
+void ePropertyDescriptor::initFloat(const wxString& newLabel, float* variable, double newMinimum,
+                                    double newMaximum, double newStep, uint8_t newDecimals, bool newFullValue)
+{
+    beginReal(newLabel, propertyFloat, variable, newMinimum, newMaximum, newStep, newDecimals, newFullValue);
+}
+
 void ePropertyDescriptor::initDouble(const wxString& newLabel, double* variable, double newMinimum,
                                      double newMaximum, double newStep, uint8_t newDecimals, bool newFullValue)
 {
-    begin(newLabel, propertyDouble, variable);
-    minimum = newMinimum;
-    maximum = newMaximum;
-    step = newStep;
-    decimals = newDecimals;
-    fullValue = newFullValue;
+    beginReal(newLabel, propertyDouble, variable, newMinimum, newMaximum, newStep, newDecimals, newFullValue);
 }
 
 void ePropertyDescriptor::initInt(const wxString& newLabel, int32_t* variable, int32_t newMinimum,

@@ -134,6 +134,9 @@ public:
 
 private:
     void begin(const wxString& newLabel, ePropertyKind newKind, void* variable);
+    // The float and double rows share their limits, step and decimals.
+    void beginReal(const wxString& newLabel, ePropertyKind newKind, void* variable, double newMinimum,
+                   double newMaximum, double newStep, uint8_t newDecimals, bool newFullValue);
 };
 
 // An enumeration of the device configuration model: item values and item texts (there may be

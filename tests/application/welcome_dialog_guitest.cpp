@@ -98,7 +98,7 @@ int runWelcome(eWelcomeDialog& dialog, std::function<void(eWelcomeDialog&)> driv
         guard.StartOnce(5000);
         d.CallAfter([&] {
             eTestEnv::pumpEvents(50);
-                            if (!screenshot.empty())
+            if (!screenshot.empty())
                 eTestEnv::saveScreenshot(&d, screenshot);
             drive(static_cast<eWelcomeDialog&>(d));
         });

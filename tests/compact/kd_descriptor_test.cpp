@@ -1,5 +1,6 @@
 // Descriptor check and parsing: byte orders, the version rule, sizes, derived tables, bounds.
 #include "compact/compact_helpers.h"
+#include "compact/developer_mode.h"
 #include "compact/kd_descriptor.h"
 #include "compact/kd_device.h"
 #include "support/compact/kd_descriptor_builder.h"

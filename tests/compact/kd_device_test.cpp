@@ -638,3 +638,43 @@ TEST(KDDeviceIdentity, typeNameFromTheInfoBlockOrTheTypeCode)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(d.info.comment), 6), "K\xC3\xBC" "che");
     EXPECT_EQ(d.info.comment[6], 0);
 }
+
+TEST_F(eDeviceOnBus, twoDevicesAreReadOneAfterTheOther)
+{
+    eSimCompactDevice second("kd2");
+    second.identityBytes[6] = 0x99;
+    second.setTypeName("ZDX");
+    eKDDescriptorBuilder b;
+    b.littleEndian(true).variablesSize(4);
+    b.add(eKDVar::u32("Only", 0).withDefault(7));
+    second.descriptor = b.build();
+    second.variables = {7, 0, 0, 0};
+    bus.attach(second);
+
+    std::vector<eKDFrame> replies;
+    bus.protocol.enumerateDevices(replies);
+    ASSERT_EQ(replies.size(), 2u);
+    std::vector<std::unique_ptr<eKDDevice>> devices;
+    for (const eKDFrame& reply : replies) {
+        eKDIdentityRecord record;
+        wxString error;
+        ASSERT_TRUE(bus.protocol.readDeviceInfo(record, reply, error)) << error;
+        auto d = std::make_unique<eKDDevice>();
+        d->setIdentity(record);
+        ASSERT_TRUE(bus.protocol.sendSetDevice(*d, error, 500)) << error;
+        EXPECT_TRUE(d->readFromDevice(bus.protocol, error)) << error;
+        devices.push_back(std::move(d));
+    }
+    std::sort(devices.begin(), devices.end(),
+              [](const auto& a, const auto& c) { return eKDDevice::compareByTypeName(*a, *c); });
+    EXPECT_EQ(devices[0]->typeName, "KVQ16");
+    EXPECT_EQ(devices[1]->typeName, "ZDX");
+    EXPECT_EQ(devices[0]->descriptorLength, int(sim.descriptor.size()));
+    EXPECT_EQ(devices[1]->descriptorLength, int(second.descriptor.size()));
+    EXPECT_EQ(devices[1]->variableImage[0], 7);
+    for (const auto& d : devices)
+        EXPECT_EQ(d->state, kdStateOkay);
+    // Each device answered only its own requests.
+    EXPECT_EQ(sim.requests.size(), 3u);
+    EXPECT_EQ(second.requests.size(), 3u);
+}

@@ -1,4 +1,4 @@
-#include "compact/compact_helpers.h"
+#include "compact/developer_mode.h"
 #include "compact/kestrel_desk_start.h"
 #include "foundation/build_version.h"
 #include "foundation/dialog_sizing.h"

@@ -108,6 +108,8 @@ TEST_F(WindowDiagnostics, ExportSavesAPictureOfTheWindowsSize)
     EXPECT_EQ(asked.caption, "PNG files *.png|*.png");  // the script records the wildcard there
     EXPECT_TRUE(asked.style & wxFD_SAVE);
     EXPECT_TRUE(asked.style & wxFD_OVERWRITE_PROMPT);
+    // The scripted dialog cannot move the working folder; the real one would with this flag.
+    EXPECT_FALSE(asked.style & wxFD_CHANGE_DIR);
 
     unsigned width = 0, height = 0;
     ASSERT_TRUE(pngSize(eTestEnv::readFile(path), width, height));

@@ -1,5 +1,6 @@
 #include "can/kvaser/kvaser_connector.h"
 
+#include "can/buffer_frames.h"
 #include "foundation/trace.h"
 #include "platform/clock.h"
 
@@ -196,15 +197,10 @@ bool KvaserConnector::writeFrame(const char* operation, uint32_t identifier, uin
 
 bool KvaserConnector::writeBuffer(uint32_t identifier, const uint8_t* data, unsigned length, bool incrementId)
 {
-    const unsigned count = length == 0 ? 1 : (length + 7) / 8;
-    for (unsigned i = 0; i < count; ++i) {
-        const unsigned offset = 8 * i;
-        const uint8_t frameLength = uint8_t(i + 1 < count ? 8 : length - offset);
-        const uint32_t id = (i > 0 && incrementId) ? identifier + 1 : identifier;
-        if (!writeFrame("kvaser.writeBuffer", id, frameLength, frameLength ? data + offset : nullptr))
-            return false;
-    }
-    return true;
+    return sendBufferAsFrames(identifier, data, length, incrementId,
+                              [this](uint32_t id, uint8_t frameLength, const uint8_t* bytes) {
+                                  return writeFrame("kvaser.writeBuffer", id, frameLength, bytes);
+                              });
 }
 
 bool KvaserConnector::writeCommand(int code)
@@ -285,16 +281,8 @@ bool KvaserConnector::read(uint8_t* data, int maxFrames, bool acceptAnyLength, i
         }
 
         const uint8_t length = uint8_t(std::min(dlc, 8u));
-        uint8_t* slot = data + 8 * count;
-        std::memset(slot, 0, 8);
-        std::memcpy(slot, message, length);
-        if (identifiers)
-            identifiers[count] = identifier | ((flags & canMsgExtended) ? canExtendedFlag : 0);
-        if (infos) {
-            infos[count].timeStamp = ((uint64_t(wrapCounter) << 32) + uint64_t(time)) * 1000u;
-            infos[count].length = length;
-            infos[count].remote = (flags & canMsgRemote) ? 1 : 0;
-        }
+        storeReceivedFrame(data, identifiers, infos, count, identifier, flags & canMsgExtended, message, length,
+                           ((uint64_t(wrapCounter) << 32) + uint64_t(time)) * 1000u, flags & canMsgRemote);
         ++count;
         if (count >= maxFrames) {
             complete = true;

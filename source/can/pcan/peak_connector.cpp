@@ -1,5 +1,6 @@
 #include "can/pcan/peak_connector.h"
 
+#include "can/buffer_frames.h"
 #include "foundation/trace.h"
 #include "platform/clock.h"
 
@@ -179,15 +180,10 @@ bool PeakConnector::writeFrame(uint32_t identifier, uint8_t length, const uint8_
 
 bool PeakConnector::writeBuffer(uint32_t identifier, const uint8_t* data, unsigned length, bool incrementId)
 {
-    const unsigned count = length == 0 ? 1 : (length + 7) / 8;
-    for (unsigned i = 0; i < count; ++i) {
-        const unsigned offset = 8 * i;
-        const uint8_t frameLength = uint8_t(i + 1 < count ? 8 : length - offset);
-        const uint32_t id = (i > 0 && incrementId) ? identifier + 1 : identifier;
-        if (!writeFrame(id, frameLength, frameLength ? data + offset : nullptr))
-            return false;
-    }
-    return true;
+    return sendBufferAsFrames(identifier, data, length, incrementId,
+                              [this](uint32_t id, uint8_t frameLength, const uint8_t* bytes) {
+                                  return writeFrame(id, frameLength, bytes);
+                              });
 }
 
 bool PeakConnector::writeCommand(int code)
@@ -249,17 +245,9 @@ bool PeakConnector::read(uint8_t* data, int maxFrames, bool acceptAnyLength, int
             continue;
         }
 
-        uint8_t* slot = data + 8 * count;
-        std::memset(slot, 0, 8);
-        std::memcpy(slot, message.DATA, length);
-        if (identifiers)
-            identifiers[count] = id | ((message.MSGTYPE & pcanMessageExtended) ? canExtendedFlag : 0);
-        if (infos) {
-            const uint64_t millis = uint64_t(timeStamp.millis) + (uint64_t(timeStamp.millis_overflow) << 32);
-            infos[count].timeStamp = millis * 1000u + timeStamp.micros;
-            infos[count].length = length;
-            infos[count].remote = (message.MSGTYPE & pcanMessageRtr) ? 1 : 0;
-        }
+        const uint64_t millis = uint64_t(timeStamp.millis) + (uint64_t(timeStamp.millis_overflow) << 32);
+        storeReceivedFrame(data, identifiers, infos, count, id, message.MSGTYPE & pcanMessageExtended, message.DATA,
+                           length, millis * 1000u + timeStamp.micros, message.MSGTYPE & pcanMessageRtr);
         ++count;
         if (count >= maxFrames) {
             complete = true;

@@ -1,0 +1,3 @@
+#include "compact/developer_mode.h"
+
+bool developerMode = false;
