@@ -420,6 +420,9 @@ const std::map<std::string, int> richSignals = {
 
 TEST(DbcWriter, CanmatrixReadsWhatTheDeviceSends)
 {
+    const std::vector<uint8_t> descriptorBytes = richDevice().build();
+    eTestEnv::writeFile(kdExportOutputPath("rich_descriptor.bin"),
+                        std::string(descriptorBytes.begin(), descriptorBytes.end()));
     eKDExportDevice d(richDevice(), "KVQ16-DL");
     d.setCondition(7, false);
     testPrompt().clear();
