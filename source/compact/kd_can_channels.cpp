@@ -1,0 +1,185 @@
+#include "compact/kd_can_channels.h"
+
+#include "compact/compact_helpers.h"
+#include "foundation/atomic_file.h"
+#include "foundation/product.h"
+#include "foundation/string_functions.h"
+#include "foundation/prompt.h"
+
+#include <wx/defs.h>
+
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <tuple>
+
+wxString formatCanId(uint32_t identifier)
+{
+    if (identifier & 0x20000000u)
+        return kdFormat("0x%08X", identifier & 0x1FFFFFFFu);
+    return kdFormat("0x%03X", identifier & 0x7FFu);
+}
+
+eKDCanChannels::eKDCanChannels(const eKDDescriptor& descriptor, wxWindow* parent)
+    : descriptor(descriptor), parent(parent)
+{
+}
+
+uint32_t eKDCanChannels::slotIdentifier(int slot) const
+{
+    return uint32_t(descriptor.frameBaseId[slot]) + descriptor.frameIdOffset[slot];
+}
+
+bool eKDCanChannels::slotIdentifierSet(int slot) const { return descriptor.frameBaseId[slot] != -1; }
+
+bool eKDCanChannels::conditionTrue(const eKDExportChannel& channel) const
+{
+    return descriptor.conditionResults && descriptor.conditionResults[channel.entry->condition];
+}
+
+void eKDCanChannels::forEachCandidate(int slot, const std::function<void(const eKDExportChannel&)>& visit) const
+{
+    const eKDDescriptorHeader* header = descriptor.header;
+    if (!header || !descriptor.channels)
+        return;
+    std::vector<eKDExportChannel> candidates;
+    unsigned group = 0;
+    for (unsigned i = descriptor.firstCanChannel; i < header->channelCount; ++i) {
+        const eKDChannelEntry& entry = descriptor.channels[i];
+        if (entry.isEmpty()) {
+            ++group;
+            continue;
+        }
+        if (group != descriptor.canGroup || (entry.flags & 0x0F) != slot || entry.type == 0xFF)
+            continue;
+        eKDExportChannel channel;
+        channel.entry = &entry;
+        std::tie(channel.name, channel.unit) = splitFirstLine(entry.nameAndUnit, sizeof entry.nameAndUnit);
+        candidates.push_back(channel);
+    }
+    if (candidates.empty())
+        return;
+    // Without a base identifier the slot's frames have no identifier to be exported under.
+    if (!slotIdentifierSet(slot)) {
+        for (const eKDExportChannel& channel : candidates)
+            if (conditionTrue(channel)) {
+                kdExportMessage(kdFormat("Frame slot %i has no CAN identifier; its channels are not exported.", slot),
+                                wxICON_INFORMATION, parent);
+                break;
+            }
+        return;
+    }
+    for (const eKDExportChannel& channel : candidates)
+        visit(channel);
+}
+
+void eKDCanChannels::reportArray() const { kdExportMessage("Arrays not supported.", wxICON_INFORMATION, parent); }
+
+wxString eKDNameNumbering::next(const wxString& name)
+{
+    const unsigned occurrence = ++seen[name];
+    auto total = totals.find(name);
+    if (total == totals.end() || total->second <= 1)
+        return name;
+    return name + kdFormat("%u", occurrence);
+}
+
+eKDTextExport& eKDTextExport::operator<<(const wxString& piece)
+{
+    const wxScopedCharBuffer utf8 = piece.utf8_str();
+    for (size_t i = 0; i < utf8.length(); ++i) {
+        if (utf8.data()[i] == '\n')
+            text += '\r';
+        text += utf8.data()[i];
+    }
+    return *this;
+}
+
+eKDTextExport& eKDTextExport::operator<<(const char* piece) { return *this << wxString::FromUTF8(piece); }
+
+bool eKDTextExport::save(const wxString& path, wxWindow* parent) const
+{
+    if (saveFileAtomically(path, text.data(), text.size()) == eSaveResult::ok)
+        return true;
+    kdReportCreateFailed(path, parent);
+    return false;
+}
+
+wxString kdValueText(const eKDValueTextEntry& entry)
+{
+    const void* zero = std::memchr(entry.text, 0, sizeof entry.text);
+    return stringFromUtf8(entry.text, zero ? size_t(static_cast<const char*>(zero) - entry.text) : sizeof entry.text);
+}
+
+void kdExportMessage(const wxString& message, long icon, wxWindow* parent)
+{
+    thePrompt().messageBox(message, productTitle, wxOK | icon | wxCENTRE, parent);
+}
+
+void kdReportCreateFailed(const wxString& path, wxWindow* parent)
+{
+    kdExportMessage(wxString::Format("Failed to create file '%s'.", path), wxICON_ERROR, parent);
+}
+
+wxString kdFormat(const char* format, ...)
+{
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n < 0)
+        return wxString();
+    return wxString::FromUTF8(buffer, size_t(n) < sizeof buffer ? size_t(n) : sizeof buffer - 1);
+}
+
+wxString kdFixed(double value, int decimals)
+{
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+        return "0";
+    return wxString::FromAscii(buffer, size_t(result.ptr - buffer));
+}
+
+const char* const kdHtmlDocumentHead =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n"
+    "<HTML>\n"
+    "<HEAD>\n"
+    "\t<META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"text/html;\">\n"
+    "\t<TITLE></TITLE>\n"
+    "</HEAD>\n"
+    "<BODY LANG=\"en-US\" LINK=\"#000080\" VLINK=\"#800000\" DIR=\"LTR\">\n"
+    "\n";
+
+const char* const kdHtmlDocumentTail = "</BODY>\n</HTML>\n";
+
+const char* const kdHtmlTableElement =
+    "<TABLE BORDER=1 BORDERCOLOR=\"#000000\" CELLPADDING=4 CELLSPACING=0 STYLE=\"page-break-after: auto; "
+    "page-break-inside: auto; border-collapse: collapse\">\n";
+
+wxString kdHtmlHeaderCell(const char* label)
+{
+    return wxString("\t\t<TD BGCOLOR=\"#CCCCCC\"> <P> <FONT size=\"2\"> <B> ") + label + " </B> </FONT> <P> </TD>\n";
+}
+
+wxString kdEscapeHtml(const wxString& text)
+{
+    wxString out;
+    out.reserve(text.length());
+    for (wxUniChar c : text) {
+        switch (c.GetValue()) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default:
+            // Control characters have no place in a page (tab and line breaks excepted).
+            if (c.GetValue() >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+                out += c;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The CAN definition of a compact device as its exporters see it: the channels of the active
+// group per frame slot, their names and units, duplicate-name numbering, the slot identifiers,
+// and what every writer shares (messages, text output with CR LF line ends saved atomically,
+// numbers in the C locale, escaping).
+//
+// The main window fills the descriptor's CAN values (canGroup, frameBaseId, frameIdOffset,
+// frameName, conditionResults) from the device's variables before it calls a writer; the
+// writers only read them.
+#include "compact/kd_descriptor.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+class wxWindow;
+
+// "0x%08X" of the low 29 bits for an extended identifier (bit 29 set), else "0x%03X" of the low 11.
+wxString formatCanId(uint32_t identifier);
+
+// One channel entry of the CAN definition with its name split from its unit.
+struct eKDExportChannel {
+    const eKDChannelEntry* entry = nullptr;
+    wxString name;
+    wxString unit;
+
+    uint16_t page() const { return uint16_t(entry->position / 8); }
+    uint8_t byteOffset() const { return uint8_t(entry->position & 7); }
+    uint8_t valueType() const { return entry->type & 0xCF; }
+    bool isArray() const { return entry->type & 0x10; }
+    bool isEnumeration() const { return entry->type & 0x20; }
+    bool isCompoundIndex() const { return entry->flags & 0x10; }
+    bool isIntel() const { return entry->flags & 0x80; }
+};
+
+class eKDCanChannels {
+public:
+    eKDCanChannels(const eKDDescriptor& descriptor, wxWindow* parent);
+
+    // Slot identifier: frameBaseId + frameIdOffset (32-bit sum).
+    uint32_t slotIdentifier(int slot) const;
+
+    // Calls visit for every candidate of the slot in table order: an entry of the active group
+    // (empty entries count groups) whose slot nibble is the slot and whose type is not 0xFF.
+    // A slot whose base identifier was never set (-1) is reported once, when it has a channel
+    // to export, and gives no candidates.
+    void forEachCandidate(int slot, const std::function<void(const eKDExportChannel&)>& visit) const;
+
+    bool conditionTrue(const eKDExportChannel& channel) const;
+
+    // "Arrays not supported." (information box).
+    void reportArray() const;
+
+    const eKDDescriptor& descriptor;
+    wxWindow* parent;
+
+private:
+    bool slotIdentifierSet(int slot) const;
+};
+
+// Counts export names while grouping; numbers repeated ones while writing ("rpm1", "rpm2").
+class eKDNameNumbering {
+public:
+    void count(const wxString& name) { ++totals[name]; }
+    // The name for its next occurrence in output order.
+    wxString next(const wxString& name);
+
+private:
+    std::map<wxString, unsigned> totals;
+    std::map<wxString, unsigned> seen;
+};
+
+// Text of an export: line feeds become CR LF, the text is UTF-8 without signature bytes.
+class eKDTextExport {
+public:
+    eKDTextExport& operator<<(const wxString& text);
+    eKDTextExport& operator<<(const char* text);
+    // Saves through a temporary file; "Failed to create file '%s'." (error box) when that fails.
+    bool save(const wxString& path, wxWindow* parent) const;
+    const std::string& bytes() const { return text; }
+
+private:
+    std::string text;
+};
+
+// The text of a value-text entry (UTF-8, up to its first zero byte or 28 bytes).
+wxString kdValueText(const eKDValueTextEntry& entry);
+
+// The writers' message boxes: caption productTitle, OK, centred.
+void kdExportMessage(const wxString& message, long icon, wxWindow* parent);
+void kdReportCreateFailed(const wxString& path, wxWindow* parent);
+
+// printf-like formatting of the writers' number formats, independent of the locale.
+wxString kdFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A double with a fixed number of decimals, always with "." (the C locale).
+wxString kdFixed(double value, int decimals);
+
+// Pieces shared by the HTML pages: document head and tail, the table element, a bold header
+// cell with its label.
+extern const char* const kdHtmlDocumentHead;
+extern const char* const kdHtmlDocumentTail;
+extern const char* const kdHtmlTableElement;
+wxString kdHtmlHeaderCell(const char* label);
+
+// Markup-safe text for HTML pages: & < > " ' become entities; control characters other than
+// tab and line breaks are dropped.
+wxString kdEscapeHtml(const wxString& text);
