@@ -49,7 +49,7 @@ TEST(KoralinkBinding, EveryWrapperAnswersFourAndClearsItsOutputsWhileUnbound)
         library.load(c.folder);
         EXPECT_FALSE(library.isBound());
 
-        EXPECT_EQ(library.initialize(14, koralinkApiVersion), 4);
+        EXPECT_EQ(library.initialize(14, KORALINK_API_VERSION), 4);
         EXPECT_EQ(library.uninitialize(), 4);
         EXPECT_EQ(library.createLogFile(L"/tmp/x.log"), 4);
         uint8_t mode = 0xAA, bootloader[3] = {1, 2, 3}, firmware[3] = {4, 5, 6};

@@ -101,7 +101,7 @@ protected:
         setenv("KORALINK_PORT", peer->link().c_str(), 1);
         library.load(eTestEnv::binDir());
         ASSERT_TRUE(library.isBound());
-        ASSERT_EQ(library.initialize(14, koralinkApiVersion), 0);
+        ASSERT_EQ(library.initialize(14, KORALINK_API_VERSION), 0);
         peer->command("clear");
         progressSeen.clear();
     }

@@ -140,22 +140,22 @@ int KoralinkConnector::loadDLL()
 
     int status;
     for (;;) {
-        status = binding.initialize(speedCode, koralinkApiVersion);
-        if (status == koralinkStatOk)
+        status = binding.initialize(speedCode, KORALINK_API_VERSION);
+        if (status == KORALINK_STAT_OK)
             break;
         tracePrintf("Koralink: failed\n");
         traceKoralinkStatus(status, "koralink.initialize");
         opened = false;
         switch (status) {
-        case koralinkStatCreateFileError:
+        case KORALINK_STAT_CREATE_FILE_ERR:
             tracePrintf("Koralink: busy.\n");
             return loadAdapterBusy;
-        case koralinkStatDriverError:
+        case KORALINK_STAT_DRIVER_ERR:
             tracePrintf("Koralink: device found, but device driver not installed.\n");
             if (askToDownloadDriver())
                 continue;
             return loadNoAdapter;
-        case koralinkStatWrongApiVersion:
+        case KORALINK_STAT_WRONG_API_VER:
             tracePrintf("Koralink: wrong DLL API.\n");
             thePrompt().messageBox(wxString::Format("Koralink: Wrong DLL API version (headers API: %i.%i).",
                                                     expectedMajor, expectedMinor),
@@ -176,7 +176,7 @@ int KoralinkConnector::loadDLL()
     else
         tracePrintf("Koralink: BL\n");
     const bool old = firmware[0] < expectedMajor || (firmware[0] == expectedMajor && firmware[1] < expectedMinor);
-    if (versionStatus == koralinkStatOk && (mode == 'B' || old)) {
+    if (versionStatus == KORALINK_STAT_OK && (mode == 'B' || old)) {
         updating = true;
         offerUpdate(imagePath, mode, firmware);
         updating = false;
@@ -215,18 +215,18 @@ void KoralinkConnector::offerUpdate(const wxString& imagePath, uint8_t mode, con
             }
             binding.uninitialize();
         }
-        if (status == koralinkStatOk) {
+        if (status == KORALINK_STAT_OK) {
             clockSleepMs(1500);
-            status = binding.initialize(speedCode, koralinkApiVersion);
-            if (status == koralinkStatOk) {
+            status = binding.initialize(speedCode, KORALINK_API_VERSION);
+            if (status == KORALINK_STAT_OK) {
                 thePrompt().messageBox("Zentravol Koralink update SUCCESSFUL.", updateCaption,
                                        wxOK | wxICON_INFORMATION, nullptr);
                 return;
             }
         }
-        const bool corrupted = status == koralinkStatUpdateFileOpenError ||
-                               status == koralinkStatUpdateWrongFileError ||
-                               status == koralinkStatUpdateFileReadError;
+        const bool corrupted = status == KORALINK_STAT_UPD_FILE_OPEN_ERR ||
+                               status == KORALINK_STAT_UPD_WRONG_FILE_ERR ||
+                               status == KORALINK_STAT_UPD_FILE_READ_ERR;
         const wxString message = corrupted ? "Zentravol Koralink update FAILED.\n(Update File is corrupted)"
                                            : "Zentravol Koralink update FAILED.\n(Communication errors)";
         const int retry = messageDialog("koralinkUpdateFailed", message, updateCaption,
@@ -239,7 +239,7 @@ void KoralinkConnector::offerUpdate(const wxString& imagePath, uint8_t mode, con
         }
         binding.uninitialize();
         clockSleepMs(1000);
-        binding.initialize(speedCode, koralinkApiVersion);
+        binding.initialize(speedCode, KORALINK_API_VERSION);
     }
 }
 
@@ -253,7 +253,7 @@ void KoralinkConnector::uninitialize()
 
 int KoralinkConnector::getMaxTransferSize() { return maxTransferSize; }
 
-void KoralinkConnector::setListenOnly(bool on) { binding.setParameter(koralinkParameterSilent, on ? 1 : 0); }
+void KoralinkConnector::setListenOnly(bool on) { binding.setParameter(KORALINK_PARAM_SILENT, on ? 1 : 0); }
 
 void KoralinkConnector::setSpeed(int code)
 {
@@ -274,7 +274,7 @@ bool KoralinkConnector::writeBuffer(uint32_t identifier, const uint8_t* data, un
         if (message.dlc)
             std::memcpy(message.data, data + 8 * i, message.dlc);
         const int status = binding.write(&message);
-        if (status != koralinkStatOk) {
+        if (status != KORALINK_STAT_OK) {
             traceKoralinkStatus(status, "koralink.writeBuffer");
             return false;
         }
@@ -290,9 +290,9 @@ bool KoralinkConnector::writeCommand(int code)
     message.dlc = 4;
     message.data[0] = uint8_t(code);
     const int status = binding.write(&message);
-    if (status != koralinkStatOk)
+    if (status != KORALINK_STAT_OK)
         traceKoralinkStatus(status, "koralink.writeCommand");
-    return status == koralinkStatOk;
+    return status == KORALINK_STAT_OK;
 }
 
 bool KoralinkConnector::writeDataN(uint32_t identifier, uint8_t length, uint8_t b0, uint8_t b1, uint8_t b2,
@@ -305,9 +305,9 @@ bool KoralinkConnector::writeDataN(uint32_t identifier, uint8_t length, uint8_t 
     const uint8_t bytes[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
     std::memcpy(message.data, bytes, 8);
     const int status = binding.write(&message);
-    if (status != koralinkStatOk)
+    if (status != KORALINK_STAT_OK)
         traceKoralinkStatus(status, "koralink.writeDataN");
-    return status == koralinkStatOk;
+    return status == KORALINK_STAT_OK;
 }
 
 bool KoralinkConnector::read(uint8_t* data, int maxFrames, bool acceptAnyLength, int timeoutMs, int* framesRead,
@@ -321,7 +321,7 @@ bool KoralinkConnector::read(uint8_t* data, int maxFrames, bool acceptAnyLength,
         uint32_t timeStamp = 0;
         uint8_t errorByte = 0;
         const int status = binding.read(&message, &timeStamp, &errorByte);
-        if (status != koralinkStatOk && status != koralinkStatTransferError) {
+        if (status != KORALINK_STAT_OK && status != KORALINK_STAT_XFER_ERR) {
             if (clockNowMs() - start >= uint64_t(timeoutMs < 0 ? 0 : timeoutMs))
                 break;
             clockSleepMs(1);
@@ -329,7 +329,7 @@ bool KoralinkConnector::read(uint8_t* data, int maxFrames, bool acceptAnyLength,
         }
         // A frame with an error byte is still a frame: its bus state is recorded and it is
         // delivered like any other.
-        busStatusFlags = status == koralinkStatOk ? 0 : busStatusOf(errorByte);
+        busStatusFlags = status == KORALINK_STAT_OK ? 0 : busStatusOf(errorByte);
         const uint32_t word = message.id | (message.extended ? canExtendedFlag : 0u);
         const uint8_t length = message.dlc > 8 ? 8 : message.dlc;
         notifyCanFrameListener(word, length, message.data, 0);

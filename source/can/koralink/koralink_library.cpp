@@ -88,14 +88,14 @@ void KoralinkLibrary::unload()
 
 int KoralinkLibrary::initialize(int speedCode, int apiVersion)
 {
-    return bound ? koralinkInitialize(speedCode, apiVersion) : koralinkStatDllLoadError;
+    return bound ? koralinkInitialize(speedCode, apiVersion) : KORALINK_STAT_DLL_LOAD_ERROR;
 }
 
-int KoralinkLibrary::uninitialize() { return bound ? koralinkUninitialize() : koralinkStatDllLoadError; }
+int KoralinkLibrary::uninitialize() { return bound ? koralinkUninitialize() : KORALINK_STAT_DLL_LOAD_ERROR; }
 
 int KoralinkLibrary::createLogFile(const wchar_t* path)
 {
-    return bound ? koralinkCreateLogFile(path) : koralinkStatDllLoadError;
+    return bound ? koralinkCreateLogFile(path) : KORALINK_STAT_DLL_LOAD_ERROR;
 }
 
 int KoralinkLibrary::getVersion(uint8_t* mode, uint8_t* bootloaderVersion, uint8_t* firmwareVersion)
@@ -108,17 +108,17 @@ int KoralinkLibrary::getVersion(uint8_t* mode, uint8_t* bootloaderVersion, uint8
         std::memset(bootloaderVersion, 0, 3);
     if (firmwareVersion)
         std::memset(firmwareVersion, 0, 3);
-    return koralinkStatDllLoadError;
+    return KORALINK_STAT_DLL_LOAD_ERROR;
 }
 
 int KoralinkLibrary::setSpeed(int speedCode)
 {
-    return bound ? koralinkSetSpeed(speedCode) : koralinkStatDllLoadError;
+    return bound ? koralinkSetSpeed(speedCode) : KORALINK_STAT_DLL_LOAD_ERROR;
 }
 
 int KoralinkLibrary::setParameter(unsigned parameterId, int value)
 {
-    return bound ? koralinkSetParameter(parameterId, value) : koralinkStatDllLoadError;
+    return bound ? koralinkSetParameter(parameterId, value) : KORALINK_STAT_DLL_LOAD_ERROR;
 }
 
 int KoralinkLibrary::getParameter(int parameterId, int* value)
@@ -127,10 +127,10 @@ int KoralinkLibrary::getParameter(int parameterId, int* value)
         return koralinkGetParameter(parameterId, value);
     if (value)
         *value = 0;
-    return koralinkStatDllLoadError;
+    return KORALINK_STAT_DLL_LOAD_ERROR;
 }
 
-int KoralinkLibrary::flush() { return bound ? koralinkFlush() : koralinkStatDllLoadError; }
+int KoralinkLibrary::flush() { return bound ? koralinkFlush() : KORALINK_STAT_DLL_LOAD_ERROR; }
 
 int KoralinkLibrary::read(KoralinkCanMessage* message, uint32_t* timeStamp, uint8_t* errorByte)
 {
@@ -142,24 +142,24 @@ int KoralinkLibrary::read(KoralinkCanMessage* message, uint32_t* timeStamp, uint
         *timeStamp = 0;
     if (errorByte)
         *errorByte = 0;
-    return koralinkStatDllLoadError;
+    return KORALINK_STAT_DLL_LOAD_ERROR;
 }
 
 int KoralinkLibrary::write(const KoralinkCanMessage* message)
 {
-    return bound ? koralinkWrite(message) : koralinkStatDllLoadError;
+    return bound ? koralinkWrite(message) : KORALINK_STAT_DLL_LOAD_ERROR;
 }
 
 int KoralinkLibrary::waitWriteFinish(int polls)
 {
-    return bound ? koralinkWaitWriteFinish(polls) : koralinkStatDllLoadError;
+    return bound ? koralinkWaitWriteFinish(polls) : KORALINK_STAT_DLL_LOAD_ERROR;
 }
 
-int KoralinkLibrary::startBootloader() { return bound ? koralinkStartBootloader() : koralinkStatDllLoadError; }
+int KoralinkLibrary::startBootloader() { return bound ? koralinkStartBootloader() : KORALINK_STAT_DLL_LOAD_ERROR; }
 
 int KoralinkLibrary::updateSoftware(const wchar_t* path, KoralinkProgressFunction progress, int userValue)
 {
-    return bound ? koralinkUpdateSoftware(path, progress, userValue) : koralinkStatDllLoadError;
+    return bound ? koralinkUpdateSoftware(path, progress, userValue) : KORALINK_STAT_DLL_LOAD_ERROR;
 }
 
 const char* getKoralinkStatusName(int status)

@@ -2,44 +2,14 @@
 // KORALINK bound at run time, so that the program starts and works with the other adapters
 // when the library is missing. While it is missing, or lacks any of its thirteen entry
 // points, every wrapper answers 4 (KORALINK_STAT_DLL_LOAD_ERROR) without calling anything and
-// clears the outputs it was given. The declarations are our own.
+// clears the outputs it was given.
 #include <wx/string.h>
 
 #include <cstdint>
 #include <cwchar>
 
-// One CAN frame as it crosses the library boundary: 16 bytes, little-endian.
-#pragma pack(push, 1)
-struct KoralinkCanMessage {
-    uint32_t id;       // 11- or 29-bit identifier, no flag bits
-    uint8_t extended;  // non-zero: 29-bit identifier
-    uint8_t remote;    // non-zero: remote frame
-    uint8_t dlc;       // data length 0..8
-    uint8_t data[8];
-    uint8_t pad;
-};
-#pragma pack(pop)
-static_assert(sizeof(KoralinkCanMessage) == 16, "KoralinkCanMessage crosses the library boundary as 16 bytes");
-
-// Status codes of the library that the program looks at.
-enum : int {
-    koralinkStatOk = 0,
-    koralinkStatNotInitialized = 3,
-    koralinkStatDllLoadError = 4,
-    koralinkStatWrongApiVersion = 5,
-    koralinkStatCreateFileError = 18,
-    koralinkStatDriverError = 23,
-    koralinkStatRxEmpty = 32,
-    koralinkStatTransferError = 33,
-    koralinkStatUpdateFileOpenError = 240,
-    koralinkStatUpdateWrongFileError = 241,
-    koralinkStatUpdateFileReadError = 242,
-};
-
-constexpr int koralinkApiVersion = 1510;
-constexpr unsigned koralinkParameterSilent = 1;
-
-using KoralinkProgressFunction = void (*)(int percent, int userValue);
+// The frame record, status codes, speed and parameter codes are the library's own.
+#include "koralink.h"
 
 class KoralinkLibrary {
 public:
