@@ -1,5 +1,7 @@
 #include "can/koralink/koralink_connector.h"
 
+#include "can/buffer_frames.h"
+
 #include "foundation/canbus_listener.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
@@ -264,21 +266,21 @@ void KoralinkConnector::setSpeed(int code)
 
 bool KoralinkConnector::writeBuffer(uint32_t identifier, const uint8_t* data, unsigned length, bool incrementId)
 {
-    const unsigned frames = length == 0 ? 1 : (length + 7) / 8;
-    for (unsigned i = 0; i < frames; ++i) {
-        const uint32_t word = (i > 0 && incrementId) ? identifier + 1 : identifier;
-        KoralinkCanMessage message{};
-        message.id = word & ~canExtendedFlag;
-        message.extended = (word & canExtendedFlag) ? 1 : 0;
-        message.dlc = uint8_t(i + 1 < frames ? 8 : length - 8 * (frames - 1));
-        if (message.dlc)
-            std::memcpy(message.data, data + 8 * i, message.dlc);
-        const int status = binding.write(&message);
-        if (status != KORALINK_STAT_OK) {
-            traceKoralinkStatus(status, "koralink.writeBuffer");
-            return false;
-        }
-    }
+    const bool sent = sendBufferAsFrames(
+        identifier, data, length, incrementId, [this](uint32_t word, uint8_t frameLength, const uint8_t* bytes) {
+            KoralinkCanMessage message{};
+            message.id = word & ~canExtendedFlag;
+            message.extended = (word & canExtendedFlag) ? 1 : 0;
+            message.dlc = frameLength;
+            if (frameLength)
+                std::memcpy(message.data, bytes, frameLength);
+            const int status = binding.write(&message);
+            if (status != KORALINK_STAT_OK)
+                traceKoralinkStatus(status, "koralink.writeBuffer");
+            return status == KORALINK_STAT_OK;
+        });
+    if (!sent)
+        return false;
     binding.waitWriteFinish(50);
     return true;
 }
@@ -338,14 +340,8 @@ bool KoralinkConnector::read(uint8_t* data, int maxFrames, bool acceptAnyLength,
         lastTimestamp = timeStamp;
         if (message.id < filterFrom || message.id > filterTo || (!acceptAnyLength && length != 8))
             continue;
-        std::memcpy(data + 8 * count, message.data, 8);
-        if (identifiers)
-            identifiers[count] = word;
-        if (infos) {
-            infos[count].timeStamp = (uint64_t(timestampWraps) << 32) | timeStamp;
-            infos[count].length = length;
-            infos[count].remote = message.remote ? 1 : 0;
-        }
+        storeReceivedFrame(data, identifiers, infos, count, message.id, message.extended != 0, message.data, length,
+                           (uint64_t(timestampWraps) << 32) | timeStamp, message.remote != 0);
         ++count;
         if (count == maxFrames) {
             complete = true;
