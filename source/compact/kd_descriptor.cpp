@@ -188,9 +188,7 @@ std::vector<const eKDValueTextEntry*> eKDDescriptor::valueTextList(unsigned n) c
     return list;
 }
 
-namespace {
-
-uint64_t plainWidth(uint8_t baseType, uint8_t count)
+int kdPlainTypeWidth(uint8_t baseType)
 {
     switch (baseType) {
     case kdTypeU8:
@@ -200,9 +198,15 @@ uint64_t plainWidth(uint8_t baseType, uint8_t count)
     case kdTypeS16: return 2;
     case kdTypeU32:
     case kdTypeS32: return 4;
-    case kdTypeText: return count;
     default: return 0;
     }
+}
+
+namespace {
+
+uint64_t plainWidth(uint8_t baseType, uint8_t count)
+{
+    return baseType == kdTypeText ? count : uint64_t(kdPlainTypeWidth(baseType));
 }
 
 } // namespace

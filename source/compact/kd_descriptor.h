@@ -44,6 +44,9 @@ enum eKDVarType : uint8_t {
 };
 constexpr uint8_t kdTypeEnumBit = 0x20;
 
+// Bytes of a plain numeric or boolean base type in the variable image; 0 for the others.
+int kdPlainTypeWidth(uint8_t baseType);
+
 #pragma pack(push, 1)
 struct eKDDescriptorHeader {
     uint8_t magic;

@@ -10,20 +10,6 @@
 
 namespace {
 
-int plainWidth(uint8_t baseType)
-{
-    switch (baseType) {
-    case kdTypeU8:
-    case kdTypeS8:
-    case kdTypeBool: return 1;
-    case kdTypeU16:
-    case kdTypeS16: return 2;
-    case kdTypeU32:
-    case kdTypeS32: return 4;
-    default: return 0;
-    }
-}
-
 bool sameName(const eKDVariableEntry& a, const eKDVariableEntry& b)
 {
     return strncasecmp(a.name, b.name, sizeof a.name) == 0;
@@ -116,7 +102,7 @@ void eKDDevice::setVariableValue(const eKDVariableEntry& v, int32_t value, uint1
             if (t <= kdTypeS16)
                 stored = uint32_t(std::clamp(value, range[t][0], range[t][1]));
         }
-        writeImage(at, plainWidth(t), stored);
+        writeImage(at, kdPlainTypeWidth(t), stored);
         break;
     }
     case kdTypeBool: imageByte(at) = value ? 1 : 0; break;
