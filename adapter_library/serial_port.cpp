@@ -68,31 +68,7 @@ void SerialPort::reset()
 {
     // A second open must never leave two ports or two workers behind.
     stopWorker();
-    portName.clear();
-    {
-        std::lock_guard<std::mutex> lock(rxBytesMutex);
-        rxBytes.clear();
-    }
-    {
-        std::lock_guard<std::mutex> lock(txMutex);
-        fillBuffer.clear();
-        sendBuffer.clear();
-        sendOffset = 0;
-    }
-    writing = false;
-    portLost = false;
-    failedStep.clear();
-    lastError = 0;
-    errorText.clear();
-    {
-        std::lock_guard<std::mutex> lock(startedMutex);
-        started = false;
-    }
-    txCredit = initialCredit;
-    awaitingStatus = false;
-    statusOutstanding = false;
-    equalAnswers = 0;
-    protocol = 1;
+    clearState();
     AdapterMessage request;
     request.command = adapterCmdBufferStatus;
     statusRequest = encodePacketToVector(request);
