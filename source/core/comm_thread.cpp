@@ -222,6 +222,15 @@ bool eCommunication::startCommThread()
     return threadStarted;
 }
 
+void eCommunication::stopCommThread()
+{
+    if (!thread || !threadStarted)
+        return;
+    thread->requestExit();
+    thread->Wait();
+    threadStarted = false;
+}
+
 bool eCommunication::afterConnect(eCommTimer* commTimer, bool)
 {
     // Not built yet: the checks after connecting. Until then every device found is taken

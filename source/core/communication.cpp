@@ -52,11 +52,7 @@ void eCommunication::close()
         timer->Stop();
     timer.reset();
     if (thread) {
-        if (threadStarted) {
-            thread->requestExit();
-            thread->Wait();
-            threadStarted = false;
-        }
+        stopCommThread();
         thread->clearLogStreamData();
         thread.reset();
     }

@@ -156,6 +156,8 @@ public:
     bool establishConnection();
     // Runs the communication thread (once); establishConnection does it in the full front end.
     bool startCommThread();
+    // Ends the running communication thread and waits for it; its records stay.
+    void stopCommThread();
     // The checks after connecting.
     bool afterConnect(eCommTimer* commTimer, bool compare);
     // Receives the records the timer drains from the thread (the live log store).
