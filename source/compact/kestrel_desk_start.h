@@ -14,6 +14,9 @@ bool runKestrelDesk(const wxArrayString& args);
 // communication layer.
 void startKestrelDesk(wxWindow* parent);
 
+// Name under which the main window is shown through the prompt service.
+extern const wxString kestrelDeskWindowPromptName;  // "kestrelDeskWindow"
+
 // "2.5" followed by the build version suffix.
 wxString compactVersionText();
 // The bit-rate dialog's title for a version text.
