@@ -99,8 +99,11 @@ int eScriptedPrompt::messageBox(const wxString& message, const wxString& caption
 {
     record({"message", caption, message, style, {}, {}, 0, nullptr});
     ePromptAnswer a;
-    if (take(a))
+    if (take(a)) {
+        if (a.during)
+            a.during();
         return a.button;
+    }
     if (style & wxCANCEL)
         return wxCANCEL;
     if (style & wxYES_NO)

@@ -33,7 +33,7 @@ struct ePromptAnswer {
     wxColour colour;
     // For showModal: runs with the dialog before it "returns" (inspect or change controls).
     std::function<int(wxDialog&)> onModal;
-    // For labelledMessage: runs while the box is up, before it answers button.
+    // For messageBox and labelledMessage: runs while the box is up, before it answers button.
     std::function<void()> during;
 };
 
