@@ -57,6 +57,9 @@ void showWindow(eKestrelDeskWindow& window)
     const wxSize minimum = window.GetMinSize();
     const int width = std::max(int(1240 * dpiScaleX) - client.x + outer.x, minimum.x);
     const int height = std::max(int(700 * dpiScaleY) - client.y + outer.y, minimum.y);
+    // The work area wins over the minimum size: the window never reaches past the screen.
+    const wxSize within = clampToWorkArea(wxSize(width, height), &window);
+    window.SetMinSize(wxSize(std::min(minimum.x, within.x), std::min(minimum.y, within.y)));
     setSizeWithinWorkArea(&window, width, height);
     window.Layout();
     window.propertyGrid()->SetSplitterPosition(int(dpiScaleX * 130));
@@ -70,7 +73,9 @@ void showWindow(eKestrelDeskWindow& window)
 
 const wxString kestrelDeskWindowPromptName = "kestrelDeskWindow";
 
-void startKestrelDesk(wxWindow* parent)
+void startKestrelDesk(wxWindow* parent) { startKestrelDesk(parent, theCommunication); }
+
+void startKestrelDesk(wxWindow* parent, eCommunication& communication)
 {
     // The product title is already "Zentravol Kestrel Desk" (a constant of the program).
     lockCommunication();
@@ -81,12 +86,12 @@ void startKestrelDesk(wxWindow* parent)
     eKDSpeedDialog dialog(nullptr, speedDialogTitle(version));
     if (thePrompt().showModal(dialog, eKDSpeedDialog::promptName) == wxID_OK) {
         for (;;) {
-            auto window = std::make_unique<eKestrelDeskWindow>(parent, version);
+            auto window = std::make_unique<eKestrelDeskWindow>(parent, version, communication);
             const bool autodetect = dialog.isAutodetect();
             bool offline = dialog.isOffline();
             const int code = dialog.getSpeed();
             const bool built = window->build(autodetect, offline, code);
-            if (!offline && !theCommunication.isAdapterOpen())
+            if (!offline && !communication.isAdapterOpen())
                 break;
             if (!autodetect || built) {
                 showWindow(*window);

@@ -19,6 +19,8 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
+
 namespace {
 
 int sx(double value) { return int(value * dpiScaleX); }
@@ -255,7 +257,7 @@ wxSizer* eKestrelDeskWindow::createStatusRow()
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     bitRateText = new wxStaticText(this, wxID_ANY, "Bit rate: 500 kbps");
-    bitRateText->SetMinSize(wxSize(sx(90), -1));
+    bitRateText->SetMinSize(wxSize(std::max(sx(90), bitRateText->GetBestSize().x), -1));
     row->Add(bitRateText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     setBitRateButton = new wxButton(this, kdIdSetBitRate, "Set &bit rate");
     row->Add(setBitRateButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

@@ -6,6 +6,7 @@
 #include "compact/kd_change_speed_dialog.h"
 #include "compact/kestrel_desk_timer.h"
 #include "core/communication.h"
+#include "foundation/dialog_sizing.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
@@ -15,6 +16,9 @@
 #include <wx/button.h>
 #include <wx/progdlg.h>  // the progress style flags
 #include <wx/stattext.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -49,8 +53,12 @@ void eKestrelDeskWindow::getCANbusStatusText()
 void eKestrelDeskWindow::updateBitRateLabel()
 {
     const wxString text = "Bit rate: " + (offline ? wxString("Offline") : canBitRateTexts[speedCode & 3]);
-    if (bitRateText->GetLabel() != text)
-        bitRateText->SetLabel(text);
+    if (bitRateText->GetLabel() == text)
+        return;
+    bitRateText->SetLabel(text);
+    bitRateText->InvalidateBestSize();
+    bitRateText->SetMinSize(wxSize(std::max(int(90 * dpiScaleX), bitRateText->GetBestSize().x), -1));
+    Layout();
 }
 
 void eKestrelDeskWindow::updateTitle()
