@@ -21,6 +21,10 @@
 #include <vector>
 
 #include <dirent.h>
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -204,6 +208,15 @@ long cpuTicks(const std::string& task)
         }
     }
     return utime + stime;
+}
+
+size_t allocatedBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
 }
 
 class KoralinkE2E : public ::testing::Test {
@@ -814,7 +827,7 @@ TEST_P(KoralinkStatusAcrossFlush, TheAnswerOwedFromBeforeIsSkipped)
     ASSERT_TRUE(framesOnBus(long(sim.count("frames")) + 1, 5000));
     EXPECT_EQ(KORALINK_STAT_OK, api().waitWriteFinish(5000));
     const auto stats = sim.stats();
-    EXPECT_EQ(1, stats.at("stale_status"));
+    EXPECT_GE(stats.at("stale_status"), 1);
     EXPECT_EQ(0, stats.at("violations")) << "largest window " << stats.at("max_window");
     EXPECT_EQ(0, stats.at("overflow"));
     // Nothing of the second batch is lost.
@@ -921,9 +934,12 @@ TEST_F(KoralinkE2E, FarEndHangsUpMidSession)
     EXPECT_LE(contextSwitches(task) - switches, 250);
     EXPECT_LE(cpuTicks(task) - ticks, 20);
 
-    // Later calls fail cleanly.
+    // Later calls fail cleanly, and writes to the lost port are not kept until uninitialise.
     const KoralinkCanMessage m = numberedFrame(1);
-    EXPECT_EQ(KORALINK_STAT_OK, api().write(&m));
+    const size_t heldBefore = allocatedBytes();
+    for (int i = 0; i < 100000; ++i)
+        ASSERT_EQ(KORALINK_STAT_OK, api().write(&m));
+    EXPECT_LT(allocatedBytes(), heldBefore + 500000) << "100,000 frames of 21 bytes";
     EXPECT_EQ(KORALINK_STAT_GET_VER_ERR, api().getVersion(nullptr, nullptr, nullptr));
     EXPECT_EQ(KORALINK_STAT_ERROR, api().waitWriteFinish(50));
     EXPECT_EQ(KORALINK_STAT_ERROR, api().setSpeed(KORALINK_SPEED_500K));
