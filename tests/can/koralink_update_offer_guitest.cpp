@@ -178,7 +178,7 @@ TEST_F(KoralinkUpdateOffer, ACorruptedImageFailsAndCancelLeavesTheConnectorClose
     start("F", "15.0.0", true);
     testPrompt().pushButton(wxOK);
     testPrompt().pushButton(wxCANCEL);
-    EXPECT_EQ(connector->loadDLL(), loadOpened);
+    EXPECT_EQ(connector->loadDLL(), loadNoAdapter);
     const auto shown = shownBoxes();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].message, "Zentravol Koralink update FAILED.\n(Update File is corrupted)");
