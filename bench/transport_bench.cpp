@@ -7,6 +7,7 @@
 #include "support/core/full_device_rig.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/init.h>
 
 #include <cstdlib>
 #include <vector>
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr double busFramesPerSecond = 9000.0;
+
+// The settings the device choice reads need the toolkit.
+void initToolkit() { static wxInitializer init; }
 
 void report(benchmark::State& state, int64_t framesPerExchange)
 {
@@ -25,6 +29,7 @@ void report(benchmark::State& state, int64_t framesPerExchange)
 
 void sendPacket(benchmark::State& state)
 {
+    initToolkit();
     const int payload = int(state.range(0));
     eFullDeviceRig rig;
     if (!rig.connect()) {
@@ -50,6 +55,7 @@ void sendPacket(benchmark::State& state)
 
 void requestBuffer(benchmark::State& state)
 {
+    initToolkit();
     const int size = int(state.range(0));
     eFullDeviceRig rig;
     if (!rig.connect()) {
@@ -57,7 +63,7 @@ void requestBuffer(benchmark::State& state)
         return;
     }
     rig.device.setBuffer(0x40, std::vector<uint8_t>(size_t(size), 0x3C));
-    std::vector<uint8_t> dest(size_t(size));
+    std::vector<uint8_t> dest(static_cast<size_t>(size));
     for (auto _ : state) {
         if (!rig.transport.requestBuffer(0x40, dest.data(), 0, uint16_t(size), uint16_t(size))) {
             state.SkipWithError("request failed");
