@@ -215,7 +215,7 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
     std::vector<ePromptRecord> boxes;
     int adapterDialogs = 0;
     for (const ePromptRecord& r : testPrompt().records()) {
-        if (r.kind == "modal" && r.caption == "adapterNotFound")
+        if (r.name == "adapterNotFound" || (r.kind == "modal" && r.caption == "adapterNotFound"))
             ++adapterDialogs;
         else
             boxes.push_back(r);
