@@ -2,6 +2,7 @@
 
 #include "ui/wx/treelistctrl/tree_list_main_window2.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 
 #include <algorithm>
@@ -46,7 +47,11 @@ void wxEditTextCtrl2::Finish(bool cancelled)
     }
     owner = nullptr;
     Hide();
-    Destroy();
+    // Often called from the editor's own handlers: it must outlive them.
+    if (wxTheApp)
+        wxTheApp->ScheduleForDestruction(this);
+    else
+        delete this;
 }
 
 void wxEditTextCtrl2::OnChar(wxKeyEvent& event)

@@ -749,6 +749,20 @@ int wxTreeListMainWindow2::RowTop(uint64_t row) const
     return int(std::min<uint64_t>(top, uint64_t(INT32_MAX)));
 }
 
+int64_t wxTreeListMainWindow2::firstFullRow() const
+{
+    const int64_t viewTop = CalcUnscrolledPosition(wxPoint(0, 0)).y;
+    const int64_t height = std::max(1, lineHeight);
+    return std::max<int64_t>(0, (viewTop - 2 + height - 1) / height);
+}
+
+int64_t wxTreeListMainWindow2::lastFullRow() const
+{
+    const int64_t viewBottom = CalcUnscrolledPosition(wxPoint(0, GetClientSize().GetHeight())).y;
+    const int64_t height = std::max(1, lineHeight);
+    return std::max<int64_t>(firstFullRow(), (viewBottom - 2) / height - 1);
+}
+
 int wxTreeListMainWindow2::rowsInView() const
 {
     const int height = GetClientSize().GetHeight();
@@ -1064,13 +1078,11 @@ void wxTreeListMainWindow2::ScrollTo(const wxTreeItemId& id)
     if (row < 0)
         return;
     UpdateScrollRange();
-    int startX = 0, startY = 0;
-    GetViewStart(&startX, &startY);
-    const int inView = rowsInView();
-    if (row < startY)
-        Scroll(-1, int(row));
-    else if (row >= int64_t(startY) + inView)
-        Scroll(-1, int(std::min<int64_t>(row - inView + 1, INT32_MAX)));
+    // One scroll unit is one row; the rows start 2 pixels down.
+    if (row < firstFullRow())
+        Scroll(-1, int(std::min<int64_t>(row, INT32_MAX)));
+    else if (row > lastFullRow())
+        Scroll(-1, int(std::min<int64_t>(row - (lastFullRow() - firstFullRow()), INT32_MAX)));
 }
 
 bool wxTreeListMainWindow2::matches(const wxTreeListItem2* item, const wxString& text, int mode) const

@@ -226,6 +226,9 @@ protected:
     void refreshItem(const wxTreeListItem2* item);
     void refreshFrom(const wxTreeListItem2* item);
     int rowsInView() const;
+    // First and last rows wholly inside the view.
+    int64_t firstFullRow() const;
+    int64_t lastFullRow() const;
     bool hasButtonZone() const;
     bool checkItem(const wxTreeListItem2* item) const;
     bool checkColumn(int column) const;

@@ -127,9 +127,7 @@ void wxTreeListMainWindow2::OnChar(wxKeyEvent& event)
     case WXK_PAGEUP:
     case WXK_NUMPAD_PAGEUP: {
         const int64_t row = RowOf(current);
-        int startX = 0, startY = 0;
-        GetViewStart(&startX, &startY);
-        const int64_t top = startY;
+        const int64_t top = firstFullRow();
         const int64_t step = std::max(1, rowsInView() - 1);
         if (row > top)
             target = ItemAtRow(uint64_t(top));
@@ -141,9 +139,7 @@ void wxTreeListMainWindow2::OnChar(wxKeyEvent& event)
     case WXK_NUMPAD_PAGEDOWN: {
         const int64_t row = RowOf(current);
         const int64_t last = int64_t(VisibleRowCount()) - 1;
-        int startX = 0, startY = 0;
-        GetViewStart(&startX, &startY);
-        const int64_t bottom = std::min<int64_t>(last, int64_t(startY) + rowsInView() - 1);
+        const int64_t bottom = std::min<int64_t>(last, lastFullRow());
         const int64_t step = std::max(1, rowsInView() - 1);
         if (row < bottom)
             target = ItemAtRow(uint64_t(bottom));
