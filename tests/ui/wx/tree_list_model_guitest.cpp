@@ -6,6 +6,9 @@
 
 #include <wx/renderer.h>
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 constexpr long kProjectTreeStyle = 0x43C25;   // hidden root, multiple selection, lines, full row
@@ -424,4 +427,69 @@ TEST_F(TreeListModel, StaleIdsAreRefused)
     eAssertRecorder recorder;
     EXPECT_EQ(tree->GetItemText(a), "");
     EXPECT_EQ(recorder.messages, (std::vector<std::string>{"invalid tree item"}));
+}
+
+// Row lookups kept incrementally must agree with a plain walk of the expanded tree after
+// any sequence of inserts, deletions, expansions, collapses and sorts.
+TEST_F(TreeListModel, RowBookkeepingMatchesAWalkOfTheTree)
+{
+    for (long style : {kVisibleRootSingle, kProjectTreeStyle}) {
+        SCOPED_TRACE(style);
+        build(style);
+        std::mt19937 random(20261219);
+        std::vector<wxTreeItemId> items{tree->AddRoot("root")};
+        wxTreeListMainWindow2* area = tree->GetMainWindow();
+        auto walk = [&] {
+            std::vector<wxTreeItemId> order;
+            std::function<void(const wxTreeItemId&)> visit = [&](const wxTreeItemId& id) {
+                order.push_back(id);
+                if (!tree->IsExpanded(id))
+                    return;
+                wxTreeItemIdValue cookie;
+                for (wxTreeItemId c = tree->GetFirstChild(id, cookie); c.IsOk(); c = tree->GetNextChild(id, cookie))
+                    visit(c);
+            };
+            visit(tree->GetRootItem());
+            if (style & 0x800)
+                order.erase(order.begin());
+            return order;
+        };
+        for (int step = 0; step < 600; ++step) {
+            const wxTreeItemId target = items[random() % items.size()];
+            switch (random() % 6) {
+            case 0:
+            case 1:
+                items.push_back(tree->InsertItem(target, random() % (tree->GetChildrenCount(target, false) + 1),
+                                                 wxString::Format("n%d", int(random() % 1000))));
+                break;
+            case 2:
+                tree->Expand(target);
+                break;
+            case 3:
+                tree->Collapse(target);
+                break;
+            case 4:
+                if (target != tree->GetRootItem()) {
+                    tree->Delete(target);
+                    items.erase(std::remove_if(items.begin(), items.end(),
+                                               [&](const wxTreeItemId& id) { return !area->ToItem(id); }),
+                                items.end());
+                }
+                break;
+            case 5:
+                tree->SortChildren(target);
+                break;
+            }
+            if (step % 20 != 0)
+                continue;
+            const std::vector<wxTreeItemId> order = walk();
+            ASSERT_EQ(area->VisibleRowCount(), order.size()) << "step " << step;
+            for (size_t row = 0; row < order.size(); ++row) {
+                ASSERT_EQ(area->RowOf(area->ToItem(order[row])), int64_t(row)) << "step " << step;
+                ASSERT_EQ(area->ItemAtRow(row), area->ToItem(order[row])) << "step " << step;
+            }
+            EXPECT_EQ(area->ItemAtRow(order.size()), nullptr);
+        }
+        TearDown();
+    }
 }

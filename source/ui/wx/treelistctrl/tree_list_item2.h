@@ -86,11 +86,22 @@ public:
     // while it is expanded. Kept up to date so that row lookups need no walk of the tree.
     uint64_t rows = 1;
     uint64_t serial = 0;
+    // Position among the parent's children, and a Fenwick tree over the children's rows,
+    // so that a row is found and counted in logarithmic time however wide the tree is.
+    size_t index = 0;
+    mutable std::vector<uint64_t> rowTree;
+    mutable bool rowTreeDirty = true;
+
+    void renumberChildren(size_t from);
+    uint64_t rowsBeforeChild(size_t child) const;
+    // The child whose rows hold offset `offset`; the offset within it is left in `offset`.
+    size_t childAtOffset(uint64_t& offset) const;
+    void childRowsChanged(size_t child, int64_t delta);
 
     bool HasChildren() const { return !children.empty(); }
     bool HasPlus() const { return hasPlus || !children.empty(); }
     bool IsExpanded() const { return !collapsed; }
-    size_t IndexInParent() const;
+    size_t IndexInParent() const { return index; }
     int Depth() const;
     const wxString& GetText(size_t column) const;
     void SetText(size_t column, const wxString& text);

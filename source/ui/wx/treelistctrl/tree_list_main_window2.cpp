@@ -140,15 +140,32 @@ wxTreeListItem2* wxTreeListMainWindow2::newItem(wxTreeListItem2* parent, const w
 
 void wxTreeListMainWindow2::addRows(wxTreeListItem2* parent, int64_t delta)
 {
-    // A parent counts its children's rows only while it is expanded.
-    for (wxTreeListItem2* p = parent; p && !p->collapsed; p = p->parent)
+    // A parent counts its children's rows only while it is expanded; its own parent's
+    // row tree follows every change of its rows.
+    for (wxTreeListItem2* p = parent; p && !p->collapsed; p = p->parent) {
         p->rows = uint64_t(int64_t(p->rows) + delta);
+        if (p->parent)
+            p->parent->childRowsChanged(p->index, delta);
+    }
+}
+
+void wxTreeListMainWindow2::setSelected(wxTreeListItem2* item, bool selected)
+{
+    if (item->selected == selected)
+        return;
+    item->selected = selected;
+    if (selected)
+        selectedItems.insert(item);
+    else
+        selectedItems.erase(item);
+    refreshItem(item);
 }
 
 void wxTreeListMainWindow2::insertChild(wxTreeListItem2* parent, size_t index, wxTreeListItem2* item)
 {
     index = std::min(index, parent->children.size());
     parent->children.insert(parent->children.begin() + std::ptrdiff_t(index), item);
+    parent->renumberChildren(index);
     addRows(parent, int64_t(item->rows));
     markDirty();
 }
@@ -246,12 +263,14 @@ void wxTreeListMainWindow2::freeItem(wxTreeListItem2* item)
         editItem = nullptr;
     if (item->parent) {
         auto& siblings = item->parent->children;
-        auto it = std::find(siblings.begin(), siblings.end(), item);
-        if (it != siblings.end()) {
-            siblings.erase(it);
+        const size_t index = item->index;
+        if (index < siblings.size() && siblings[index] == item) {
+            siblings.erase(siblings.begin() + std::ptrdiff_t(index));
+            item->parent->renumberChildren(index);
             addRows(item->parent, -int64_t(item->rows));
         }
     }
+    selectedItems.erase(item);
     live.erase(item);
     delete item;
     markDirty();
@@ -266,8 +285,15 @@ void wxTreeListMainWindow2::freeChildrenSilently(wxTreeListItem2* item)
         stack.push_back(child);
     }
     item->children.clear();
-    addRows(item, -int64_t(item->rows - 1));
-    item->rows = 1;
+    item->rowTreeDirty = true;
+    if (!item->collapsed) {
+        const int64_t removed = int64_t(item->rows - 1);
+        item->rows = 1;
+        if (item->parent) {
+            item->parent->childRowsChanged(item->index, -removed);
+            addRows(item->parent, -removed);
+        }
+    }
     while (!stack.empty()) {
         wxTreeListItem2* x = stack.back();
         stack.pop_back();
@@ -316,7 +342,7 @@ void wxTreeListMainWindow2::deleteItem(wxTreeListItem2* item)
             SelectItem(ToId(current), wxTreeItemId(), true);
         } else {
             selectItem = nullptr;
-            item->selected = false;
+            setSelected(item, false);
         }
         if (!IsAlive(item, serial))
             return;
@@ -706,14 +732,8 @@ int64_t wxTreeListMainWindow2::RowOf(const wxTreeListItem2* item) const
     if (!item || !isShown(item))
         return -1;
     uint64_t row = 0;
-    for (const wxTreeListItem2* x = item; x->parent; x = x->parent) {
-        row += 1;
-        for (const wxTreeListItem2* sibling : x->parent->children) {
-            if (sibling == x)
-                break;
-            row += sibling->rows;
-        }
-    }
+    for (const wxTreeListItem2* x = item; x->parent; x = x->parent)
+        row += 1 + x->parent->rowsBeforeChild(x->index);
     if (HasFlag(wxTL2_HIDE_ROOT))
         row -= 1;
     return int64_t(row);
@@ -728,17 +748,10 @@ wxTreeListItem2* wxTreeListMainWindow2::ItemAtRow(uint64_t row) const
     wxTreeListItem2* x = root;
     while (row > 0) {
         row -= 1; // the row of x itself
-        wxTreeListItem2* next = nullptr;
-        for (wxTreeListItem2* child : x->children) {
-            if (row < child->rows) {
-                next = child;
-                break;
-            }
-            row -= child->rows;
-        }
-        if (!next)
+        const size_t child = x->childAtOffset(row);
+        if (child >= x->children.size())
             return nullptr;
-        x = next;
+        x = x->children[child];
     }
     return x;
 }
@@ -864,11 +877,17 @@ void wxTreeListMainWindow2::setExpanded(wxTreeListItem2* item, bool expanded)
             add += child->rows;
         item->collapsed = false;
         item->rows = 1 + add;
-        addRows(item->parent, int64_t(add));
+        if (item->parent) {
+            item->parent->childRowsChanged(item->index, int64_t(add));
+            addRows(item->parent, int64_t(add));
+        }
     } else {
         const uint64_t removed = item->rows - 1;
         item->rows = 1;
-        addRows(item->parent, -int64_t(removed));
+        if (item->parent) {
+            item->parent->childRowsChanged(item->index, -int64_t(removed));
+            addRows(item->parent, -int64_t(removed));
+        }
         item->collapsed = true;
     }
     markDirty();
@@ -938,37 +957,26 @@ void wxTreeListMainWindow2::Toggle(const wxTreeItemId& id)
 
 // ---- selection -----------------------------------------------------------------------
 
-void wxTreeListMainWindow2::unselectAllIn(wxTreeListItem2* item)
+void wxTreeListMainWindow2::unselectAll()
 {
-    if (!item)
-        return;
-    std::vector<wxTreeListItem2*> stack{item};
-    while (!stack.empty()) {
-        wxTreeListItem2* x = stack.back();
-        stack.pop_back();
-        if (x->selected) {
-            x->selected = false;
-            refreshItem(x);
-        }
-        stack.insert(stack.end(), x->children.begin(), x->children.end());
-    }
+    // Only the selected items are visited, not the whole tree.
+    const std::vector<wxTreeListItem2*> selected(selectedItems.begin(), selectedItems.end());
+    for (wxTreeListItem2* x : selected)
+        setSelected(x, false);
 }
 
 void wxTreeListMainWindow2::selectRange(wxTreeListItem2* a, wxTreeListItem2* b)
 {
     int64_t ra = RowOf(a), rb = RowOf(b);
     if (ra < 0 || rb < 0) {
-        a->selected = true;
-        refreshItem(a);
+        setSelected(a, true);
         return;
     }
     if (rb < ra)
         std::swap(a, b);
     for (wxTreeListItem2* x = a; x; x = nextExpanded(x)) {
-        if (!(x == root && HasFlag(wxTL2_HIDE_ROOT))) {
-            x->selected = true;
-            refreshItem(x);
-        }
+        if (!(x == root && HasFlag(wxTL2_HIDE_ROOT)))
+            setSelected(x, true);
         if (x == b)
             break;
     }
@@ -995,19 +1003,18 @@ bool wxTreeListMainWindow2::SelectItem(const wxTreeItemId& id, const wxTreeItemI
 
     if (unselectOthers) {
         if (HasFlag(wxTL2_MULTIPLE)) {
-            unselectAllIn(root);
+            unselectAll();
         } else if (selectItem && selectItem != item) {
-            selectItem->selected = false;
-            refreshItem(selectItem);
+            setSelected(selectItem, false);
         }
     }
     if (!last || last == item) {
         if (unselectOthers) {
-            item->selected = true;
+            setSelected(item, true);
             current = item;
             selectItem = item;
         } else {
-            item->selected = !item->selected;
+            setSelected(item, !item->selected);
             if (!item->selected && selectItem == item)
                 selectItem = nullptr;
         }
@@ -1031,7 +1038,7 @@ void wxTreeListMainWindow2::SelectAll()
         wxTreeListItem2* x = stack.back();
         stack.pop_back();
         if (!(x == root && HasFlag(wxTL2_HIDE_ROOT)))
-            x->selected = true;
+            setSelected(x, true);
         stack.insert(stack.end(), x->children.begin(), x->children.end());
     }
     Refresh();
@@ -1040,15 +1047,14 @@ void wxTreeListMainWindow2::SelectAll()
 void wxTreeListMainWindow2::Unselect()
 {
     if (selectItem) {
-        selectItem->selected = false;
-        refreshItem(selectItem);
+        setSelected(selectItem, false);
         selectItem = nullptr;
     }
 }
 
 void wxTreeListMainWindow2::UnselectAll()
 {
-    unselectAllIn(root);
+    unselectAll();
     selectItem = nullptr;
 }
 
@@ -1319,8 +1325,10 @@ void wxTreeListMainWindow2::SortChildren(const wxTreeItemId& id)
     sorting = false;
     // The comparison may have changed the tree: keep only children that are still there.
     if (ToItem(id) == item && sorted.size() == item->children.size() &&
-        std::is_permutation(sorted.begin(), sorted.end(), item->children.begin()))
+        std::is_permutation(sorted.begin(), sorted.end(), item->children.begin())) {
         item->children = sorted;
+        item->renumberChildren(0);
+    }
     markDirty();
 }
 

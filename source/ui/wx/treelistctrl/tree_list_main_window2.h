@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 class wxTreeListCtrl2;
 class wxTreeListHeaderWindow2;
@@ -209,7 +210,8 @@ protected:
     wxTreeListItem2* firstShown() const;
     wxTreeListItem2* lastShown() const;
     bool isShown(const wxTreeListItem2* item) const;
-    void unselectAllIn(wxTreeListItem2* item);
+    void unselectAll();
+    void setSelected(wxTreeListItem2* item, bool selected);
     void selectRange(wxTreeListItem2* a, wxTreeListItem2* b);
     void selectByKey(wxTreeListItem2* item, bool control, bool shift);
     bool matches(const wxTreeListItem2* item, const wxString& text, int mode) const;
@@ -269,6 +271,7 @@ private:
     bool ownsButtonsImageList = false;
     bool dirty = false;
     bool paintFocused = false;
+    wxColour lightColour;
     bool sorting = false;
     unsigned indent = 16;
     unsigned lineSpacing = 4;
@@ -282,6 +285,7 @@ private:
     wxPen dottedPen;
     uint64_t nextSerial = 1;
     std::unordered_map<const wxTreeListItem2*, uint64_t> live;
+    std::unordered_set<wxTreeListItem2*> selectedItems;
 
     // Type-ahead: the text of the current burst and when its last key came (clock seam).
     wxString findText;

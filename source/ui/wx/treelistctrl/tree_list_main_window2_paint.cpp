@@ -33,6 +33,7 @@ uint64_t wxTreeListMainWindow2::PaintRegion(wxDC& dc, const wxRect& box, bool fo
         UpdateScrollRange();
     }
     paintFocused = focused;
+    lightColour = wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT);
     computeButtonSize();
     dc.SetBrush(wxBrush(GetBackgroundColour()));
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -148,6 +149,7 @@ void wxTreeListMainWindow2::paintRow(wxDC& dc, wxTreeListItem2* item, uint64_t r
     }
 
     dc.SetFont(fontOf(item));
+    const int charHeight = dc.GetCharHeight();
     const wxColour textColour =
         item->attr && item->attr->text.IsOk() ? item->attr->text : owner->GetForegroundColour();
     dc.SetTextForeground(textColour);
@@ -179,7 +181,9 @@ void wxTreeListMainWindow2::paintRow(wxDC& dc, wxTreeListItem2* item, uint64_t r
         }
         const int image = imageOf(item, c);
         const bool hasImage = image >= 0 && imageList && image < imageList->GetImageCount();
-        const wxSize extent = text.empty() ? wxSize(0, dc.GetCharHeight()) : dc.GetTextExtent(text);
+        // Measuring text is dear: only aligned columns and the main column's highlight need it.
+        const bool measure = !text.empty() && (info.GetAlignment() != 0 || (!fullRow && item->selected && c == mainColumn));
+        const wxSize extent = measure ? dc.GetTextExtent(text) : wxSize(0, charHeight);
         int shift = 0;
         const int content = extent.GetWidth() + (hasImage ? imgW : 0) + 2 + (HasFlag(wxTL2_COLUMN_LINES) ? 1 : 0);
         if (info.GetAlignment() == wxTREELIST2_ALIGN_RIGHT)
@@ -201,7 +205,7 @@ void wxTreeListMainWindow2::paintRow(wxDC& dc, wxTreeListItem2* item, uint64_t r
             dc.DrawText(text, x, top + (lineHeight - extent.GetHeight()) / 2);
     }
 
-    const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT);
+    const wxColour& light = lightColour;
     if (HasFlag(wxTL2_ROW_LINES)) {
         dc.SetPen(wxPen(light));
         dc.DrawLine(0, top, total, top);
