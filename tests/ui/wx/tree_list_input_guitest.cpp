@@ -1,11 +1,13 @@
 // The tree list control's keyboard, type-ahead, mouse and in-place editing, driven by
 // key and mouse events sent to its item area.
 #include "support/ui/assert_recorder.h"
+#include "support/test_env.h"
 #include "support/virtual_clock.h"
 #include "tree_list_fixture.h"
 #include "ui/wx/treelistctrl/edit_text_ctrl2.h"
 
 #include <wx/app.h>
+#include <wx/uiaction.h>
 
 #include <map>
 
@@ -458,4 +460,25 @@ TEST_F(TreeListInput, EditorWidensOnKeyReleaseUpToTheArea)
     EXPECT_LE(editor->GetPosition().x + after, area()->GetClientSize().GetWidth());
     editor->Finish(true);
     idle();
+}
+
+// The same through the X server: a real click and real keys.
+TEST_F(TreeListInput, RealClickAndKeysThroughTheServer)
+{
+    buildKeyTree(kVisibleRoot);
+    eTestEnv::pumpEvents(100);
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(ids["B"], rect, true, 0));
+    const wxPoint screen = area()->ClientToScreen(wxPoint(rect.x + 3, rect.y + rect.height / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(screen);
+    eTestEnv::pumpEvents(50);
+    sim.MouseClick();
+    eTestEnv::pumpEvents(150);
+    EXPECT_EQ(text(tree->GetSelection()), "B");
+    if (!area()->HasFocus())
+        GTEST_SKIP() << "no window manager gives the frame the keyboard focus under Xvfb";
+    sim.Char(WXK_UP);
+    eTestEnv::pumpEvents(150);
+    EXPECT_EQ(text(tree->GetSelection()), "A21");
 }
