@@ -99,6 +99,31 @@ void wxTreeListHeaderWindow2::SetColumnWidth(int column, int width)
     RefreshColumns();
 }
 
+int wxTreeListHeaderWindow2::scrollOffset() const
+{
+    // The captions scroll horizontally with the items.
+    if (!owner)
+        return 0;
+    int unitX = 0, unitY = 0, startX = 0, startY = 0;
+    owner->GetScrollPixelsPerUnit(&unitX, &unitY);
+    owner->GetViewStart(&startX, &startY);
+    return startX * unitX;
+}
+
+int wxTreeListHeaderWindow2::columnAt(int x) const
+{
+    int left = 0;
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        const wxTreeListColumnInfo2& column = columns[size_t(c)];
+        if (!column.IsShown())
+            continue;
+        if (x >= left && x < left + column.GetWidth())
+            return c;
+        left += column.GetWidth();
+    }
+    return -1;
+}
+
 int wxTreeListHeaderWindow2::ResizeZoneAt(int x) const
 {
     int left = 0;
@@ -121,15 +146,8 @@ void wxTreeListHeaderWindow2::OnPaint(wxPaintEvent&)
     dc.SetBrush(wxBrush(GetBackgroundColour()));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(wxPoint(0, 0), size);
-    int scrollX = 0;
-    if (owner) {
-        int unitX = 0, unitY = 0, startX = 0, startY = 0;
-        owner->GetScrollPixelsPerUnit(&unitX, &unitY);
-        owner->GetViewStart(&startX, &startY);
-        scrollX = startX * unitX;
-    }
     wxImageList* images = owner ? owner->GetImageList() : nullptr;
-    int x = -scrollX;
+    int x = -scrollOffset();
     for (const wxTreeListColumnInfo2& column : columns) {
         if (!column.IsShown())
             continue;
@@ -180,14 +198,7 @@ void wxTreeListHeaderWindow2::sendListEvent(wxEventType type, int column, const 
 
 void wxTreeListHeaderWindow2::OnMouse(wxMouseEvent& event)
 {
-    int scrollX = 0;
-    if (owner) {
-        int unitX = 0, unitY = 0, startX = 0, startY = 0;
-        owner->GetScrollPixelsPerUnit(&unitX, &unitY);
-        owner->GetViewStart(&startX, &startY);
-        scrollX = startX * unitX;
-    }
-    const int x = event.GetX() + scrollX;
+    const int x = event.GetX() + scrollOffset();
 
     if (resizingColumn >= 0) {
         if (event.Dragging()) {
@@ -255,31 +266,15 @@ void wxTreeListHeaderWindow2::OnMouse(wxMouseEvent& event)
             sendListEvent(wxEVT_LIST_COL_BEGIN_DRAG, zone, event.GetPosition());
             return;
         }
-        int left = 0;
-        for (int c = 0; c < GetColumnCount(); ++c) {
-            const wxTreeListColumnInfo2& column = columns[size_t(c)];
-            if (!column.IsShown())
-                continue;
-            if (x >= left && x < left + column.GetWidth()) {
-                sendListEvent(wxEVT_LIST_COL_CLICK, c, event.GetPosition());
-                break;
-            }
-            left += column.GetWidth();
-        }
+        const int column = columnAt(x);
+        if (column >= 0)
+            sendListEvent(wxEVT_LIST_COL_CLICK, column, event.GetPosition());
         return;
     }
     if (event.RightUp()) {
-        int left = 0;
-        for (int c = 0; c < GetColumnCount(); ++c) {
-            const wxTreeListColumnInfo2& column = columns[size_t(c)];
-            if (!column.IsShown())
-                continue;
-            if (x >= left && x < left + column.GetWidth()) {
-                sendListEvent(wxEVT_LIST_COL_RIGHT_CLICK, c, event.GetPosition());
-                break;
-            }
-            left += column.GetWidth();
-        }
+        const int column = columnAt(x);
+        if (column >= 0)
+            sendListEvent(wxEVT_LIST_COL_RIGHT_CLICK, column, event.GetPosition());
     }
 }
 

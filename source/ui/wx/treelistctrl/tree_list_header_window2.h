@@ -42,6 +42,8 @@ private:
     void OnSetFocus(wxFocusEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void recomputeWidth();
+    int scrollOffset() const;
+    int columnAt(int x) const;
     void drawResizeLine();
     void sendListEvent(wxEventType type, int column, const wxPoint& pos);
 

@@ -245,6 +245,7 @@ protected:
     void OnScroll(wxScrollWinEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void typeAhead(wxChar ch);
+    void activate(wxTreeListItem2* item);
 
     // Painting (tree_list_main_window2_paint.cpp).
     void OnPaint(wxPaintEvent& event);

@@ -20,6 +20,18 @@ constexpr int kDragThreshold = 3;
 
 // ---- keyboard ------------------------------------------------------------------------
 
+// Item activated; unless a handler takes it, an item with children toggles.
+void wxTreeListMainWindow2::activate(wxTreeListItem2* item)
+{
+    wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, owner->GetId());
+    activated.SetEventObject(owner);
+    activated.SetItem(ToId(item));
+    activated.SetInt(currentColumn);
+    const uint64_t serial = item->serial;
+    if (!owner->GetEventHandler()->ProcessEvent(activated) && IsAlive(item, serial) && item->HasPlus())
+        Toggle(ToId(item));
+}
+
 void wxTreeListMainWindow2::selectByKey(wxTreeListItem2* item, bool control, bool shift)
 {
     wxTreeListItem2* old = current;
@@ -152,14 +164,7 @@ void wxTreeListMainWindow2::OnChar(wxKeyEvent& event)
         break;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER: {
-        wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, owner->GetId());
-        activated.SetEventObject(owner);
-        activated.SetItem(ToId(current));
-        activated.SetInt(currentColumn);
-        const uint64_t serial = current->serial;
-        wxTreeListItem2* item = current;
-        if (!owner->GetEventHandler()->ProcessEvent(activated) && IsAlive(item, serial) && item->HasPlus())
-            Toggle(ToId(item));
+        activate(current);
         return;
     }
     case WXK_SPACE:
@@ -381,12 +386,7 @@ void wxTreeListMainWindow2::OnMouse(wxMouseEvent& event)
         const uint64_t serial = item->serial;
         if (!SelectItem(ToId(item), wxTreeItemId(), true) || !IsAlive(item, serial))
             return;
-        wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, owner->GetId());
-        activated.SetEventObject(owner);
-        activated.SetItem(ToId(item));
-        activated.SetInt(currentColumn);
-        if (!owner->GetEventHandler()->ProcessEvent(activated) && IsAlive(item, serial) && item->HasPlus())
-            Toggle(ToId(item));
+        activate(item);
         return;
     }
 }
