@@ -16,7 +16,7 @@ file verbatim instead. Paths that misbehave on purpose:
   /auth                 401 with a WWW-Authenticate challenge
   /redirect?to=URL      302 to URL
   /loop                 302 to itself
-  /slowfiles/<path>     as /files/<path>, each answer after a pause of 1.5 s
+  /slow/files/<path>    as /files/<path>; a file's answer comes after a pause of 1.5 s
 
 Prints "ready port=N" once it listens. With --https DIR it makes a self-signed certificate
 for 127.0.0.1 with openssl in DIR (cert.pem, key.pem) and speaks TLS.
@@ -151,11 +151,14 @@ class Handler(BaseHTTPRequestHandler):
                 if listing:
                     self.wfile.write(listing.read())
                 return
-            if parts[0] in ("files", "slowfiles"):
-                if parts[0] == "slowfiles":
-                    time.sleep(1.5)
-                    path = "/files" + path[len("/slowfiles"):]
+            slow = parts[0] == "slow"
+            if slow:
+                path = path[len("/slow"):]
+                parts = parts[1:] or [""]
+            if parts[0] == "files":
                 local = os.path.join(self.root, *[urllib.parse.unquote(p) for p in path.strip("/").split("/")])
+                if slow and os.path.isfile(local):
+                    time.sleep(1.5)
                 if os.path.isdir(local):
                     if not path.endswith("/"):
                         return self.answer(301, b"", [("Location", path + "/")])
