@@ -34,14 +34,18 @@ eKDFileBrowserWizard::eKDFileBrowserWizard(wxWindow* parent)
 
 wxButton* eKDFileBrowserWizard::nextButton() const { return wxDynamicCast(FindWindow(wxID_FORWARD), wxButton); }
 
-bool eKDFileBrowserWizard::run()
+bool eKDFileBrowserWizard::run() { return RunWizard(pages[0]); }
+
+int eKDFileBrowserWizard::ShowModal()
 {
-    // As the toolkit's own run, with the modal part through the prompt service.
-    m_firstpage = pages[0];
-    DoWizardLayout();
-    ShowPage(pages[0], true);
-    m_wasModal = true;
-    return thePrompt().showModal(*this, "fileBrowserWizard") == wxID_OK;
+    // The toolkit's run lays the pages out and then shows the wizard modally: that part goes
+    // through the prompt service, whose real form comes back here.
+    if (inPrompt)
+        return eKDFileBrowserWizardBase::ShowModal();
+    inPrompt = true;
+    const int result = thePrompt().showModal(*this, "fileBrowserWizard");
+    inPrompt = false;
+    return result;
 }
 
 void eKDFileBrowserWizard::onPageChanging(wxWizardEvent& event)

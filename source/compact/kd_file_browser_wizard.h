@@ -20,6 +20,7 @@ public:
     // Runs the wizard from its first page; true when it finished with a downloaded file.
     bool run();
     const wxString& downloadedPath() const { return downloaded; }
+    int ShowModal() override;
 
     bool loadDevices();
     bool loadFiles();
@@ -47,4 +48,5 @@ private:
     wxString filesAddress;
     wxString selectedFolder;
     eWebDownlaoder downloader;
+    bool inPrompt = false;
 };

@@ -64,7 +64,6 @@ eKDFileBrowserWizardBase::eKDFileBrowserWizardBase(wxWindow* parent, wxWindowID 
 
     for (size_t i = 0; i + 1 < pages.size(); ++i)
         wxWizardPageSimple::Chain(pages[i], pages[i + 1]);
-    GetPageAreaSizer()->Add(pages[0]);
 
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &eKDFileBrowserWizardBase::onListItemActivated, this, ID_DEVICE_LIST);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &eKDFileBrowserWizardBase::onListItemActivated, this, ID_FILE_LIST);
