@@ -1,5 +1,6 @@
 #include "compact/link_parser.h"
 
+#include "foundation/string_functions.h"
 #include "foundation/trace.h"
 
 #include <wx/html/htmltag.h>
@@ -67,22 +68,6 @@ wxString decodeListingText(const void* data, size_t length)
     return wxString(bytes, wxConvISO8859_1, length);
 }
 
-namespace {
-
-int hexValue(wxUniChar c)
-{
-    const unsigned u = c.GetValue();
-    if (u >= '0' && u <= '9')
-        return int(u - '0');
-    if (u >= 'a' && u <= 'f')
-        return int(u - 'a' + 10);
-    if (u >= 'A' && u <= 'F')
-        return int(u - 'A' + 10);
-    return -1;
-}
-
-} // namespace
-
 wxString localNameFromLink(const wxString& link)
 {
     const wxString segment = link.BeforeFirst('?').BeforeFirst('#').AfterLast('/');
@@ -92,9 +77,11 @@ wxString localNameFromLink(const wxString& link)
     for (size_t i = 0; i < plain.length(); ++i) {
         const wxUniChar c = plain[i];
         if (c == '%') {
-            const int high = i + 2 < plain.length() ? hexValue(plain[i + 1]) : -1;
-            const int low = high >= 0 ? hexValue(plain[i + 2]) : -1;
-            if (high < 0 || low < 0)
+            if (i + 2 >= plain.length())
+                return wxString();
+            const uint8_t high = hexDigitValue(wxChar(plain[i + 1]));
+            const uint8_t low = hexDigitValue(wxChar(plain[i + 2]));
+            if (high > 15 || low > 15)
                 return wxString();
             bytes += char(high * 16 + low);
             i += 2;

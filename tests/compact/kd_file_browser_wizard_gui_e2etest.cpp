@@ -8,7 +8,7 @@
 
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
-#include "support/web_server_peer.h"
+#include "support/web_server_test.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -22,29 +22,20 @@
 
 namespace {
 
-class eFileBrowserWizardTest : public ::testing::Test {
+class eFileBrowserWizardTest : public eWebServerTest {
 protected:
-    static void SetUpTestSuite() { server = new eWebServerPeer(false); }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(server->running());
-        saved = httpGetSettings();
-        httpGetSettings().connectTimeoutMs = 3000;
+        eWebServerTest::SetUp();
         httpGetSettings().stallTimeoutMs = 5000;
-        eWebDownlaoder::progressDelayMs = 1000;
         setMakerServerAddress(wxString::FromUTF8(server->url("/")));
         cache = eFolders::perUserFolder().utf8_string() + "/.cache";
         std::filesystem::remove_all(cache);
     }
     void TearDown() override
     {
-        httpGetSettings() = saved;
         setMakerServerAddress(wxString());
+        eWebServerTest::TearDown();
     }
 
     // Runs the wizard; the script acts on it while it is shown modally.
@@ -88,21 +79,8 @@ protected:
         list->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     }
-    std::vector<std::string> messages()
-    {
-        std::vector<std::string> out;
-        for (const ePromptRecord& r : testPrompt().records())
-            if (r.kind == "message")
-                out.push_back(r.message.utf8_string());
-        return out;
-    }
-
-    static eWebServerPeer* server;
-    eHttpGetSettings saved;
     std::string cache;
 };
-
-eWebServerPeer* eFileBrowserWizardTest::server = nullptr;
 
 TEST_F(eFileBrowserWizardTest, BrowsesDownloadsAndFinishes)
 {

@@ -7,7 +7,7 @@
 
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
-#include "support/web_server_peer.h"
+#include "support/web_server_test.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -23,35 +23,16 @@
 
 namespace {
 
-class eWebDownloaderTest : public ::testing::Test {
+class eWebDownloaderTest : public eWebServerTest {
 protected:
-    static void SetUpTestSuite() { server = new eWebServerPeer(false); }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(server->running());
-        saved = httpGetSettings();
-        httpGetSettings().connectTimeoutMs = 3000;
-        httpGetSettings().stallTimeoutMs = 1000;
-        eWebDownlaoder::progressDelayMs = 1000;
+        eWebServerTest::SetUp();
         folder = eTestEnv::freshFolder("web-download-" +
                                        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     }
-    void TearDown() override { httpGetSettings() = saved; }
 
     std::string served(const std::string& relative) { return eTestEnv::readFile(server->root() + relative); }
-    std::vector<std::string> messages()
-    {
-        std::vector<std::string> out;
-        for (const ePromptRecord& r : testPrompt().records())
-            if (r.kind == "message")
-                out.push_back(r.message.utf8_string());
-        return out;
-    }
     static std::vector<std::string> filesIn(const std::string& path)
     {
         std::vector<std::string> out;
@@ -60,13 +41,9 @@ protected:
         return out;
     }
 
-    static eWebServerPeer* server;
-    eHttpGetSettings saved;
     std::string folder;
     eWebDownlaoder downloader;
 };
-
-eWebServerPeer* eWebDownloaderTest::server = nullptr;
 
 const char* const fileOf16 = "/files/devices/kvq16/p_1.10.vrn-kvq16";
 

@@ -1,5 +1,6 @@
 #include "support/web_server_peer.h"
 
+#include "support/peer_process.h"
 #include "support/test_env.h"
 
 #include <chrono>
@@ -8,11 +9,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 eWebServerPeer::eWebServerPeer(bool https) : tls(https)
 {
@@ -29,40 +27,18 @@ eWebServerPeer::eWebServerPeer(bool https) : tls(https)
         args.push_back("--https");
         args.push_back(certFolder);
     }
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    int in[2], out[2];
-    if (pipe2(in, O_CLOEXEC) != 0)
-        return;
-    if (pipe2(out, O_CLOEXEC) != 0) {
-        ::close(in[0]);
-        ::close(in[1]);
-        return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    pid_t child = -1;
-    if (posix_spawn(&child, python.c_str(), &actions, nullptr, argv.data(), environ) == 0)
-        pid = child;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    toServer = in[1];
+    int fromServer = -1;
+    pid = spawnPeer(args, toServer, fromServer);
 
     // The server closes down when its standard input ends; the ready line arrives within seconds.
     std::string line;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (pid > 0 && std::chrono::steady_clock::now() < deadline) {
-        pollfd p{out[0], POLLIN, 0};
+        pollfd p{fromServer, POLLIN, 0};
         if (poll(&p, 1, 200) <= 0)
             continue;
         char c = 0;
-        if (::read(out[0], &c, 1) != 1)
+        if (::read(fromServer, &c, 1) != 1)
             break;
         if (c == '\n') {
             if (line.rfind("ready port=", 0) == 0)
@@ -71,7 +47,8 @@ eWebServerPeer::eWebServerPeer(bool https) : tls(https)
         }
         line += c;
     }
-    ::close(out[0]);
+    if (fromServer >= 0)
+        ::close(fromServer);
 }
 
 eWebServerPeer::~eWebServerPeer()
