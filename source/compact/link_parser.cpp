@@ -54,7 +54,7 @@ void LinkParser::AddText(const wxString& text)
 {
     if (handler->column == 3)
         handler->cellText = text;
-    tracePrintf("AddText: %s\n", static_cast<const char*>(text.mb_str(wxConvISO8859_1)));
+    tracePrintf("AddText: %s\n", bytesFromString(text).c_str());
 }
 
 wxString decodeListingText(const void* data, size_t length)

@@ -110,8 +110,7 @@ void eWebDownlaoder::onWebRequestState(wxThreadEvent& event)
         return;
     switch (state) {
     case httpCompleted: {
-        tracePrintf("wxWebRequest::State_Completed: URL:'%s'\n",
-                    static_cast<const char*>(wxString::FromUTF8(request->effectiveUrl()).mb_str(wxConvISO8859_1)));
+        tracePrintf("wxWebRequest::State_Completed: URL:'%s'\n", request->effectiveUrl().c_str());
         if (request->tooLarge()) {
             showError(wxString::Format("Failed to download remote file (content to large, size: %.1f kB).",
                                        double(request->tooLargeSize()) / 1024.0));

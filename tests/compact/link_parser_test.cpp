@@ -2,6 +2,8 @@
 // file names made from listing links.
 #include "compact/link_parser.h"
 
+#include "support/trace_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,6 +91,14 @@ TEST(eLinkParser, ParsingAgainGivesTheSameRows)
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].link, "f");
+}
+
+TEST(eLinkParser, EveryTextPieceOfAPageIsTraced)
+{
+    eTraceCapture trace;
+    LinkParser parser(wxString::FromUTF8("<p>Hello <b>w\xC3\xA9rld</b> \xE2\x82\xAC</p>"));
+    EXPECT_TRUE(parser.getRows().empty());
+    EXPECT_EQ(trace.text(), "AddText: Hello \nAddText: w\xE9rld\nAddText:  ?\n");
 }
 
 TEST(eLinkParser, AcceptedCharactersInUtf8AndLatin1Alike)
