@@ -4,6 +4,8 @@
 #include "foundation/default_browser.h"
 #include "foundation/trace.h"
 
+#include <wx/utils.h>
+
 
 eKDChangelogView::eKDChangelogView(wxWindow* parent, wxWindowID id)
     : wxHtmlWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO, "htmlWindow")
@@ -60,6 +62,7 @@ void eKDChangelogView::OnLinkClicked(const wxHtmlLinkInfo& link)
     const wxString target = link.GetHref();
     const wxString lower = target.Lower();
     if (lower.StartsWith("http://") || lower.StartsWith("https://")) {
+        wxBusyCursor busy;
         openInDefaultBrowser(target);
         return;
     }
