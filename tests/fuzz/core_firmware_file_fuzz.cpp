@@ -4,6 +4,7 @@
 #include "core/firmware_upgrader_base.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
+#include "support/silent_prompt.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,13 +14,6 @@
 
 namespace {
 
-// Answers every message box with OK, shows nothing.
-class eSilentPrompt : public eIPrompt {
-public:
-    int messageBox(const wxString&, const wxString&, long, wxWindow*) override { return wxOK; }
-    wxString fileDialog(const wxString&, const wxString&, const wxString&, const wxString&, long, wxWindow*) override
-    {
-        return {};
     }
     wxString dirDialog(const wxString&, const wxString&, long, wxWindow*) override { return {}; }
     bool textEntry(const wxString&, const wxString&, wxString&, long, wxWindow*) override { return false; }
