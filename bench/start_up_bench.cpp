@@ -30,27 +30,6 @@ extern char** environ;
 
 namespace {
 
-    }
-    wxString dirDialog(const wxString&, const wxString&, long, wxWindow*) override { return {}; }
-    bool textEntry(const wxString&, const wxString&, wxString&, long, wxWindow*) override { return false; }
-    int singleChoice(const wxString&, const wxString&, const wxArrayString&, int, wxWindow*) override { return -1; }
-    bool multiChoice(const wxString&, const wxString&, const wxArrayString&, wxArrayInt&, wxWindow*) override
-    {
-        return false;
-    }
-    bool colourDialog(wxColour&, wxWindow*) override { return false; }
-    std::unique_ptr<eIProgress> progress(const wxString&, const wxString&, int, long, wxWindow*) override
-    {
-        return nullptr;
-    }
-    int showModal(wxDialog&, const wxString&) override { return wxID_CANCEL; }
-    int labelledMessage(const wxString&, const wxString&, const wxString&, long, const wxArrayString&, int,
-                        wxWindow*) override
-    {
-        return wxCANCEL;
-    }
-};
-
 // sim_bench alone, serving its adapter until the benchmark ends.
 struct eBench {
     pid_t pid = -1;
