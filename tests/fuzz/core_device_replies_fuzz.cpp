@@ -6,7 +6,7 @@
 #include "core/compressed_block_reader.h"
 #include "core/transport.h"
 #include "foundation/prompt.h"
-#include "fuzz/silent_prompt.h"
+#include "support/silent_prompt.h"
 #include "foundation/trace.h"
 #include "platform/clock.h"
 

@@ -3,8 +3,8 @@
 // describe exactly the bytes of the file, padded with 0xFF.
 #include "core/firmware_upgrader_base.h"
 #include "foundation/prompt.h"
-#include "fuzz/silent_prompt.h"
 #include "foundation/trace.h"
+#include "support/silent_prompt.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,7 @@
 #pragma once
-// A prompt service for fuzz targets: answers every message box with OK and every other
-// prompt with cancel, at once, showing nothing.
+// A prompt for code that runs without anyone to answer (fuzz targets, benchmarks): every
+// message box answers OK, every labelled box Cancel, every other dialog is cancelled.
 #include "foundation/prompt.h"
-
-#include <memory>
 
 class eSilentPrompt : public eIPrompt {
 public:
