@@ -537,15 +537,14 @@ void SerialPort::pumpGeneration3()
 void SerialPort::dispatch()
 {
     for (;;) {
-        std::vector<uint8_t> frame;
+        AdapterMessage message;
+        bool decoded = false;
         {
             std::lock_guard<std::mutex> lock(rxBytesMutex);
-            frame = extractPacket(rxBytes);
+            if (!extractMessage(rxBytes, message, decoded))
+                return;
         }
-        if (frame.empty())
-            return;
-        AdapterMessage message;
-        if (!decodePacket(frame, message))
+        if (!decoded)
             continue;
         const int generation = protocol.load();
         if (message.command == adapterCmdRxFrame) {
