@@ -140,7 +140,9 @@ int KoralinkLibrary::createLogFile(const wchar_t* path)
 
 void KoralinkLibrary::closePort()
 {
-    port.close();
+    const size_t discarded = port.close();
+    if (discarded)
+        log.printf("Output discarded at close: %zu bytes", discarded);
     port.clearRxQueue();
     port.clearReplyQueue();
 }

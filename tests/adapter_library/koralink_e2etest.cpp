@@ -913,6 +913,32 @@ TEST_F(KoralinkE2E, FlushDuringALongOldestGenerationWriteReturnsPromptly)
     EXPECT_EQ(sent, sim.count("c02"));
 }
 
+// An adapter that stopped reading: what is still queued is given up at close, and logged.
+TEST_F(KoralinkE2E, OutputStillQueuedIsDiscardedAtClose)
+{
+    auto& sim = startPeer();
+    startLog();
+    ASSERT_EQ(KORALINK_STAT_OK, api().initialize(KORALINK_SPEED_1M, KORALINK_API_VERSION));
+    ASSERT_EQ("ok", sim.command("stall on"));
+    for (int i = 0; i < 5000; ++i) {
+        const KoralinkCanMessage m = numberedFrame(i);
+        ASSERT_EQ(KORALINK_STAT_OK, api().write(&m));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = Clock::now();
+    EXPECT_EQ(KORALINK_STAT_OK, api().uninitialize());
+    EXPECT_LT(elapsedMs(start), 1000);
+    const auto texts = logTexts(logPath);
+    long discarded = 0;
+    for (const auto& t : texts)
+        if (std::sscanf(t.c_str(), "Output discarded at close: %ld bytes", &discarded) == 1)
+            break;
+    // 5,000 frames of 21 bytes; the pseudo-terminal holds a few kilobytes of them.
+    EXPECT_GT(discarded, 50000);
+    EXPECT_LE(discarded, 5000 * 21);
+    EXPECT_TRUE(containsInOrder(texts, {"*** Init: OK ***", "*** Uninit ***"}));
+}
+
 TEST_F(KoralinkE2E, FarEndHangsUpMidSession)
 {
     auto& sim = startPeer();
