@@ -184,8 +184,11 @@ int KoralinkLibrary::initialize(int speedCode, int apiVersion)
             log.printf("Init error: %s [%s]", statusName(status), port.getErrorText().c_str());
         } else {
             port.waitStarted();
-            const int versionStatus = queryVersion(nullptr, nullptr, nullptr);
-            port.selectProtocol(mode, bootloader, firmware);
+            // The pacing follows the mode byte as reported: one that is neither 'B' nor 'F' is
+            // driven with the newest pacing, not with the mode kept from before.
+            uint8_t reportedMode = 0;
+            const int versionStatus = queryVersion(&reportedMode, nullptr, nullptr);
+            port.selectProtocol(char(reportedMode), bootloader, firmware);
             if (versionStatus != KORALINK_STAT_OK) {
                 status = KORALINK_STAT_GET_VER_ERR;
                 logStatus = true;

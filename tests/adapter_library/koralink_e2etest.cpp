@@ -720,7 +720,9 @@ INSTANTIATE_TEST_SUITE_P(
                       eGenerationCase{"B_0_2_9", "B", "0.2.9", "15.0.0", 1},
                       eGenerationCase{"B_0_3_1", "B", "0.3.1", "0.5.0", 2},
                       eGenerationCase{"B_0_4_0", "B", "0.4.0", "0.0.0", 3},
-                      eGenerationCase{"B_1_0_0", "B", "1.0.0", "0.0.0", 3}),
+                      eGenerationCase{"B_1_0_0", "B", "1.0.0", "0.0.0", 3},
+                      // Neither bootloader nor firmware: the newest pacing, whatever the versions.
+                      eGenerationCase{"other_mode", "X", "0.0.0", "0.4.0", 3}),
     [](const ::testing::TestParamInfo<eGenerationCase>& info) { return std::string(info.param.name); });
 
 struct eCreditCase {
