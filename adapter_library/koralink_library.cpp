@@ -32,6 +32,8 @@ int statusOfFailedStep(const std::string& step)
 
 } // namespace
 
+namespace koralink {
+
 KoralinkLibrary::KoralinkLibrary() : discovery(log) {}
 
 KoralinkLibrary::~KoralinkLibrary()
@@ -408,3 +410,5 @@ int KoralinkLibrary::waitWriteFinish(int polls)
     send(adapterCmdWriteFinished);
     return waitReply(adapterCmdAck, 0, polls) ? KORALINK_STAT_OK : KORALINK_STAT_ERROR;
 }
+
+} // namespace koralink

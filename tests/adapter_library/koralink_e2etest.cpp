@@ -282,6 +282,10 @@ TEST_F(KoralinkE2E, ExportsExactlyTheThirteenFunctions)
     ASSERT_EQ(0, eTestEnv::run("readelf -d " + eTestEnv::binDir() + "/libKORALINK.so", &output));
     EXPECT_EQ(std::string::npos, output.find("kestrel")) << output;
     EXPECT_EQ(std::string::npos, output.find("libwx")) << output;
+    // The library's own class keeps out of the program's binding class of the same name.
+    ASSERT_EQ(0, eTestEnv::run("nm -C " + eTestEnv::binDir() + "/libKORALINK.so", &output));
+    EXPECT_NE(std::string::npos, output.find(" koralink::KoralinkLibrary::initialize(")) << "symbols not found";
+    EXPECT_EQ(std::string::npos, output.find(" KoralinkLibrary::")) << "a class at global scope";
 }
 
 TEST_F(KoralinkE2E, WrongApiVersionChangesNothingAndLogsNothing)
