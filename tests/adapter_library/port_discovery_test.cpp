@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,4 +116,21 @@ TEST(PortDiscovery, PortNamedDirectlyWinsAndDiagnosticSearchOnlyLogs)
     EXPECT_NE(std::string::npos, text.find("Operating system: Linux\r\n"));
     EXPECT_NE(std::string::npos, text.find("GetBusReportedDesc - reported_desc: OK (ZENTRAVOL Koralink)\r\n"));
     EXPECT_NE(std::string::npos, text.find("GetBusReportedDesc - friendly_name: ttyACM0\r\n"));
+}
+
+// The shipped udev rule keeps ModemManager off the adapter, on its USB device and its tty.
+TEST(PortDiscovery, TheShippedUdevRuleNamesTheAdapter)
+{
+    const std::string rules = eTestEnv::readFile(eTestEnv::binDir() + "/udev/60-zentravol-koralink.rules");
+    std::istringstream in(rules);
+    int matching = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        EXPECT_NE(line.find("idVendor}==\"0483\""), std::string::npos) << line;
+        EXPECT_NE(line.find("idProduct}==\"5740\""), std::string::npos) << line;
+        EXPECT_NE(line.find("ENV{ID_MM_DEVICE_IGNORE}=\"1\""), std::string::npos) << line;
+        ++matching;
+    }
+    EXPECT_EQ(matching, 2);
 }
