@@ -7,6 +7,77 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
+
+// Structure-aware mutation: byte mutations rarely give a struct member count near 0xFFFF (the
+// size check does not see member counts) together with an entry that names that struct.
+// Half of the mutations of a full descriptor set such a count or make an entry name a struct.
+extern "C" __attribute__((weak)) size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+namespace {
+
+size_t read16(const uint8_t* p, bool little) { return little ? p[0] | p[1] << 8 : p[0] << 8 | p[1]; }
+
+void write16(uint8_t* p, unsigned v, bool little)
+{
+    p[little ? 0 : 1] = uint8_t(v);
+    p[little ? 1 : 0] = uint8_t(v >> 8);
+}
+
+} // namespace
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed)
+{
+    std::minstd_rand rng(seed);
+    if (size < 76 || data[0] != 76 || (data[4] & 0x04) || rng() % 2)
+        return LLVMFuzzerMutate ? LLVMFuzzerMutate(data, size, maxSize) : size;
+    const bool little = data[4] & 0x01;
+    const size_t variableStructs = data[72], channelStructs = data[73];
+    const size_t variables = read16(data + 62, little), rules = read16(data + 64, little);
+    const size_t valueTexts = read16(data + 66, little), channels = read16(data + 68, little);
+    const size_t variableStructAt = 76, variableAt = variableStructAt + 12 * variableStructs;
+    const size_t channelStructAt = variableAt + 44 * variables + 8 * rules + 32 * valueTexts;
+    const size_t channelAt = channelStructAt + 12 * channelStructs;
+    // A count that makes the sum of all counts wrap round to at most the table's length, and an
+    // entry of the top-level part that names that struct: the shape of a real overflow.
+    auto wrapCounts = [&](size_t structAt, size_t structCount, size_t tableLength) -> size_t {
+        const size_t s = rng() % structCount;
+        size_t others = 0;
+        for (size_t i = 0; i < structCount; ++i)
+            if (i != s)
+                others += read16(data + structAt + 12 * i + 2, little);
+        const size_t k = rng() % (tableLength + 1);
+        write16(data + structAt + 12 * s + 2, unsigned((0x10000 - others + k) & 0xFFFF), little);
+        return s;
+    };
+    switch (rng() % 4) {
+    case 0:
+        if (variableStructs && variables && variableAt + 44 * variables <= size) {
+            const size_t s = wrapCounts(variableStructAt, variableStructs, variables);
+            uint8_t* entry = data + variableAt + 44 * (variables - 1 - rng() % variables);
+            entry[22] = rng() % 2 ? 8 : 24;
+            entry[25] = uint8_t(s);
+        }
+        break;
+    case 1:
+        if (channelStructs && channels && channelAt + 32 * channels <= size) {
+            const size_t s = wrapCounts(channelStructAt, channelStructs, channels);
+            uint8_t* entry = data + channelAt + 32 * (channels - 1 - rng() % channels);
+            entry[20] = rng() % 2 ? 8 : 24;
+            entry[24] = uint8_t(s);
+        }
+        break;
+    case 2:
+        if (variableStructs && variableAt <= size)
+            write16(data + variableStructAt + 12 * (rng() % variableStructs) + 2, unsigned(rng() & 0xFFFF), little);
+        break;
+    default:
+        if (channelStructs && channelAt <= size)
+            write16(data + channelStructAt + 12 * (rng() % channelStructs) + 2, unsigned(rng() & 0xFFFF), little);
+        break;
+    }
+    return size;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
