@@ -210,6 +210,18 @@ long cpuTicks(const std::string& task)
     return utime + stime;
 }
 
+// Queues count numbered frames, from first on.
+::testing::AssertionResult writeNumberedFrames(int first, int count)
+{
+    for (int i = first; i < first + count; ++i) {
+        const KoralinkCanMessage m = numberedFrame(i);
+        const int status = api().write(&m);
+        if (status != KORALINK_STAT_OK)
+            return ::testing::AssertionFailure() << "write of frame " << i << " gave " << status;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 size_t allocatedBytes()
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -811,20 +823,14 @@ TEST_P(KoralinkStatusAcrossFlush, TheAnswerOwedFromBeforeIsSkipped)
     ASSERT_EQ("ok", sim.command("clear"));
     ASSERT_EQ("ok", sim.command("fault cmd=7 action=withhold count=1"));
     // 3,000 bytes: more than the first credit, so the pump asks for the buffer status.
-    auto queue = [&](int first) {
-        for (int i = first; i < first + 143; ++i) {
-            const KoralinkCanMessage m = numberedFrame(i);
-            ASSERT_EQ(KORALINK_STAT_OK, api().write(&m));
-        }
-    };
-    queue(0);
+    ASSERT_TRUE(writeNumberedFrames(0, 143));
     ASSERT_TRUE(waitFor([&] { return sim.count("c07") >= 1; }, 2000));
     ASSERT_EQ(KORALINK_STAT_OK, api().flush());
     ASSERT_TRUE(waitFor([&] { return sim.count("c05") >= 1; }, 2000));
     // The next batch goes out on the credit after the flush; its own request is held back too.
     ASSERT_EQ("ok", sim.command("fault cmd=7 action=withhold count=1"));
     const long requestsBefore = sim.count("c07");
-    queue(1000);
+    ASSERT_TRUE(writeNumberedFrames(1000, 143));
     ASSERT_TRUE(waitFor([&] { return sim.count("c07") > requestsBefore; }, 2000));
     // Now the answer from before the flush: the adapter's buffer had room then.
     ASSERT_EQ("ok", sim.command("release count=1"));
@@ -901,10 +907,7 @@ TEST_F(KoralinkE2E, FlushDuringALongOldestGenerationWriteReturnsPromptly)
     ASSERT_EQ(KORALINK_STAT_OK, api().initialize(KORALINK_SPEED_1M, KORALINK_API_VERSION));
     // The adapter stops reading: the port's buffers fill and the write stays outstanding.
     ASSERT_EQ("ok", sim.command("stall on"));
-    for (int i = 0; i < 20000; ++i) {
-        const KoralinkCanMessage m = numberedFrame(i);
-        ASSERT_EQ(KORALINK_STAT_OK, api().write(&m));
-    }
+    ASSERT_TRUE(writeNumberedFrames(0, 20000));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto start = Clock::now();
     EXPECT_EQ(KORALINK_STAT_OK, api().flush());
@@ -926,10 +929,7 @@ TEST_F(KoralinkE2E, OutputStillQueuedIsDiscardedAtClose)
     startLog();
     ASSERT_EQ(KORALINK_STAT_OK, api().initialize(KORALINK_SPEED_1M, KORALINK_API_VERSION));
     ASSERT_EQ("ok", sim.command("stall on"));
-    for (int i = 0; i < 5000; ++i) {
-        const KoralinkCanMessage m = numberedFrame(i);
-        ASSERT_EQ(KORALINK_STAT_OK, api().write(&m));
-    }
+    ASSERT_TRUE(writeNumberedFrames(0, 5000));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto start = Clock::now();
     EXPECT_EQ(KORALINK_STAT_OK, api().uninitialize());

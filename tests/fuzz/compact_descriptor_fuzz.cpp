@@ -38,44 +38,31 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
     const size_t variableStructAt = 76, variableAt = variableStructAt + 12 * variableStructs;
     const size_t channelStructAt = variableAt + 44 * variables + 8 * rules + 32 * valueTexts;
     const size_t channelAt = channelStructAt + 12 * channelStructs;
-    // A count that makes the sum of all counts wrap round to at most the table's length, and an
-    // entry of the top-level part that names that struct: the shape of a real overflow.
-    auto wrapCounts = [&](size_t structAt, size_t structCount, size_t tableLength) -> size_t {
-        const size_t s = rng() % structCount;
-        size_t others = 0;
-        for (size_t i = 0; i < structCount; ++i)
-            if (i != s)
-                others += read16(data + structAt + 12 * i + 2, little);
-        const size_t k = rng() % (tableLength + 1);
-        write16(data + structAt + 12 * s + 2, unsigned((0x10000 - others + k) & 0xFFFF), little);
-        return s;
+    // One table of structs and the table of entries that name them (variables or channels).
+    struct eTables {
+        size_t structAt, structCount, entryAt, entryCount, entrySize, typeAt, indexAt;
     };
-    switch (rng() % 4) {
-    case 0:
-        if (variableStructs && variables && variableAt + 44 * variables <= size) {
-            const size_t s = wrapCounts(variableStructAt, variableStructs, variables);
-            uint8_t* entry = data + variableAt + 44 * (variables - 1 - rng() % variables);
-            entry[22] = rng() % 2 ? 8 : 24;
-            entry[25] = uint8_t(s);
-        }
-        break;
-    case 1:
-        if (channelStructs && channels && channelAt + 32 * channels <= size) {
-            const size_t s = wrapCounts(channelStructAt, channelStructs, channels);
-            uint8_t* entry = data + channelAt + 32 * (channels - 1 - rng() % channels);
-            entry[20] = rng() % 2 ? 8 : 24;
-            entry[24] = uint8_t(s);
-        }
-        break;
-    case 2:
-        if (variableStructs && variableAt <= size)
-            write16(data + variableStructAt + 12 * (rng() % variableStructs) + 2, unsigned(rng() & 0xFFFF), little);
-        break;
-    default:
-        if (channelStructs && channelAt <= size)
-            write16(data + channelStructAt + 12 * (rng() % channelStructs) + 2, unsigned(rng() & 0xFFFF), little);
-        break;
+    const eTables tables[2] = {{variableStructAt, variableStructs, variableAt, variables, 44, 22, 25},
+                               {channelStructAt, channelStructs, channelAt, channels, 32, 20, 24}};
+    const eTables& t = tables[rng() % 2];
+    if (!t.structCount || t.entryAt + t.entrySize * t.entryCount > size)
+        return size;
+    const size_t s = rng() % t.structCount;
+    uint8_t* count = data + t.structAt + 12 * s + 2;
+    if (rng() % 2 || !t.entryCount) {
+        write16(count, unsigned(rng() & 0xFFFF), little);
+        return size;
     }
+    // A count that makes the sum of all counts wrap round to at most the table's length, and an
+    // entry of the table that names that struct: the shape of a real overflow.
+    size_t others = 0;
+    for (size_t i = 0; i < t.structCount; ++i)
+        if (i != s)
+            others += read16(data + t.structAt + 12 * i + 2, little);
+    write16(count, unsigned((0x10000 - others + rng() % (t.entryCount + 1)) & 0xFFFF), little);
+    uint8_t* entry = data + t.entryAt + t.entrySize * (rng() % t.entryCount);
+    entry[t.typeAt] = rng() % 2 ? 8 : 24;
+    entry[t.indexAt] = uint8_t(s);
     return size;
 }
 
