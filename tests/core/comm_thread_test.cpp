@@ -225,3 +225,20 @@ TEST_F(eCommThreadTest, runningThreadBesideExchanges)
     EXPECT_EQ(rig.device.packetsApplied, 60);
     EXPECT_EQ(rig.device.config[0x200 + 59], 59);
 }
+
+TEST_F(eCommThreadTest, closeJoinsTheRunningThread)
+{
+    connectAndStream();
+    ASSERT_TRUE(rig.comm.startCommThread());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (thread->recordCount() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    EXPECT_GT(thread->recordCount(), 0u) << "the thread polled";
+    rig.comm.close();
+    EXPECT_FALSE(rig.comm.isThreadStarted());
+    EXPECT_EQ(rig.comm.commThread(), nullptr);
+    // Nothing polls any more.
+    rig.bus.clearLog();
+    rig.clock.clock.advanceMs(100);
+    EXPECT_TRUE(rig.sent().empty());
+}
