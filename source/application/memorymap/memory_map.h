@@ -65,6 +65,16 @@ public:
     const uint8_t* namesBlock() const { return workingImage.bytes + imageLayout::namesOffset; }
     int32_t namesBlockLength() const { return int32_t(namesUsed); }
 
+    // Firmware sources of the loaded definition into <per-user>/Generated/ (made when
+    // missing); false when the folder cannot be made.
+    bool generateSymbols();
+    void writeVariablesStructs(const wxString& folder);
+    void writeTablesAccessors(const wxString& folder);
+    void writeDashboardExportsH(const wxString& folder);
+    void writeDashboardExportsCpp(const wxString& folder);
+    void writeDashboardGlobalsH(const wxString& folder);
+    void writeDashboardGlobalsCpp(const wxString& folder);
+
     eConfigImage& working() { return workingImage; }
     eConfigImage& device() { return deviceImage; }
     eConfigImage& reference() { return referenceImage; }
@@ -92,6 +102,12 @@ public:
     eArray<eMemoryMapVarEntry*> imageOrder;
     eArray<eTextureEntry> textures;
     eArray<eTextureEntry> icons;
+
+    // Device family behaviour (dashboards, engine control, power distribution); none is set
+    // as configured.
+    uint8_t dashboardFamily = 0;
+    uint8_t engineControlFamily = 0;
+    uint8_t powerDistributionFamily = 0;
 
     wxString projectPath;
     uint16_t definitionVersion = 0;
