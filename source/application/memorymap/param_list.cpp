@@ -31,3 +31,7 @@ void eParamList::addItem(int32_t value, const wxString& text, const wxString& sh
     shortNames.add(shortName);
     attributes.add(attribute);
 }
+
+void appendParamListCopy(eArray<eParamList>& lists, const eParamList& list) { lists.add(list); }
+
+void clearParamLists(eArray<eParamList>& lists) { lists.clear(); }

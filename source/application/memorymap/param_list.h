@@ -30,4 +30,11 @@ public:
     eArray<wxString> texts;
     eArray<wxString> shortNames;
     eArray<int32_t> attributes;
+    // Text and colour of values without an item (an item valued "default" in the log map).
+    wxString defaultText;
+    uint32_t defaultColour = 0;
 };
+
+// Both maps keep their lists in an array of these.
+void appendParamListCopy(eArray<eParamList>& lists, const eParamList& list);
+void clearParamLists(eArray<eParamList>& lists);
