@@ -86,6 +86,20 @@ int32_t eMemoryMap::symbolOfOffset(int32_t offset) const
     return -1;
 }
 
+int32_t eMemoryMap::findTableIndex(const wxString& tableId) const
+{
+    for (int32_t i = 0; i < tables.getCount(); i++)
+        if (tables[i].id == tableId)
+            return i;
+    return -1;
+}
+
+eMemoryMapTblEntry* eMemoryMap::findTable(const wxString& tableId)
+{
+    const int32_t i = findTableIndex(tableId);
+    return i < 0 ? nullptr : &tables[i];
+}
+
 int32_t eMemoryMap::findStructureIndex(const wxString& structureId) const
 {
     for (int32_t i = 0; i < structures.getCount(); i++)

@@ -6,6 +6,7 @@
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map_entry.h"
 #include "application/memorymap/param_list.h"
+#include "application/memorymap/table_entry.h"
 #include "foundation/array.h"
 
 #include <wx/string.h>
@@ -72,6 +73,8 @@ public:
     eMemoryMapVarEntry* findVarByOffset(int32_t offset);
     // Symbol of the first sized variable at the offset: -1 when none, 0xFFFF when it has none.
     int32_t symbolOfOffset(int32_t offset) const;
+    int32_t findTableIndex(const wxString& tableId) const;
+    eMemoryMapTblEntry* findTable(const wxString& tableId);
     int32_t findStructureIndex(const wxString& structureId) const;
     eEntryStructure* findStructure(const wxString& structureId);
     int32_t findParamListIndex(const wxString& listName) const;
@@ -159,6 +162,7 @@ public:
 
     eArray<eMemoryMapVarEntry> variables;
     eArray<eMemoryMapScope> scopes;
+    eArray<eMemoryMapTblEntry> tables;
     eArray<eEntryStructure> structures;
     eArray<eParamList> paramLists;
     // Separators are null.
