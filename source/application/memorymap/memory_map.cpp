@@ -130,7 +130,7 @@ eParamList* eMemoryMap::findParamList(const wxString& listName)
 
 std::string eMemoryMap::getSymbolBytes(int32_t symbolNumber) const
 {
-    if (symbolNumber < 0 || symbolNumber >= symbolCount)
+    if (symbolNumber < 0 || symbolNumber >= std::min<int32_t>(symbolCount, maxSymbolCount))
         return std::string();
     const uint32_t pos = nameOffsets[symbolNumber];
     const uint32_t next = nameOffsets[symbolNumber + 1];
@@ -155,7 +155,8 @@ void eMemoryMap::setSymbolName(int32_t symbolNumber, const wxString& text)
 
 void eMemoryMap::setSymbolName(int32_t symbolNumber, const char* bytes, size_t length)
 {
-    if (symbolNumber < 0 || symbolNumber >= symbolCount)
+    const int32_t count = std::min<int32_t>(symbolCount, maxSymbolCount);
+    if (symbolNumber < 0 || symbolNumber >= count)
         return;
     const uint32_t len = uint32_t(std::min<size_t>(bytes ? length : 0, maxSymbolNameLength));
     const uint32_t pos = nameOffsets[symbolNumber];
@@ -169,7 +170,7 @@ void eMemoryMap::setSymbolName(int32_t symbolNumber, const char* bytes, size_t l
     uint8_t* block = workingImage.bytes + namesOffset;
     if (delta != 0) {
         std::memmove(block + pos + 1 + len, block + next, namesUsed - next);
-        for (int32_t i = symbolNumber + 1; i <= symbolCount; i++)
+        for (int32_t i = symbolNumber + 1; i <= count; i++)
             nameOffsets[i] = uint16_t(int64_t(nameOffsets[i]) + delta);
         namesUsed = uint32_t(int64_t(namesUsed) + delta);
     }

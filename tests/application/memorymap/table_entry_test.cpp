@@ -5,6 +5,7 @@
 #include "core/log/log_store.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
+#include "support/ui/test_operand_parser.h"
 
 #include <gtest/gtest.h>
 #include <wx/sstream.h>
@@ -364,6 +365,23 @@ TEST_F(Tables, AxisChannelsFromProjectTexts)
     EXPECT_EQ(t.xAxis.channel, 17);
     EXPECT_EQ(t.xAxis.binsText(), "3 4");
     EXPECT_FALSE(t.xAxis.readXml("3 z", "rpmIn", false, &report));
+}
+
+TEST_F(Tables, ChannelTextsGoThroughTheOperandParser)
+{
+    eTestOperandParser parser;
+    eMemoryMapTblEntry t = makeTable(2, 2, 0, varTypeU8);
+    eMigrationReport report;
+    EXPECT_TRUE(t.xAxis.readXml("1 2", "kvq.a1", false, &report));
+    EXPECT_EQ(t.xAxis.channel, 5);
+    EXPECT_EQ(t.xAxis.getChannelName(), "kvq.a1");
+    wxXmlNode* x = t.xAxis.toXML("x", false);
+    EXPECT_EQ(x->GetAttribute("channel"), "kvq.a1");
+    delete x;
+    EXPECT_FALSE(t.xAxis.readXml("1 2", "kvq.zz", false, &report));
+    EXPECT_EQ(t.xAxis.channel, 5);
+    ASSERT_EQ(report.lines.getCount(), 1);
+    EXPECT_EQ(report.lines[0], "Note: Axis channel 'kvq.zz' not found.");
 }
 
 TEST_F(Tables, ProjectElementIsWellFormed)
