@@ -1,5 +1,6 @@
 // The value codec over 10,000 mixed entries beside a hand-written loop that loads the same
-// big-endian values (and divides them) at the same offsets. "x_reference" is our time per
+// big-endian values (and divides them) at the same offsets, taking offset, type and divider
+// from the same records as a caller holding the entries would. "x_reference" is our time per
 // pass over the reference loop's (goal: within 2); "allocs_per_call" counts operator new
 // calls per codec call (goal: 0).
 #include "application/memorymap/memory_map_entry.h"
@@ -16,6 +17,8 @@ namespace {
 std::atomic<uint64_t> allocations{0};
 }
 
+// The counting pair is malloc and free underneath; GCC sees through the inlined pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
@@ -34,8 +37,6 @@ const int32_t mixedTypes[] = {varTypeU8, varTypeS8, varTypeU16, varTypeS16, varT
 struct eFixture {
     std::vector<uint8_t> image;
     std::vector<eMemoryMapEntry> entries;
-    std::vector<int32_t> offsets;
-    std::vector<int32_t> types;
     eFixture()
     {
         image.assign(size_t(entryCount) * 4, 0);
@@ -48,8 +49,6 @@ struct eFixture {
             e.divider = (i % 3 == 0) ? 10.0 : 1.0;
             at += e.getSize();
             entries.push_back(e);
-            offsets.push_back(e.offset);
-            types.push_back(e.type);
         }
         for (size_t i = 0; i < image.size(); i++)
             image[i] = uint8_t(i * 37);
@@ -96,31 +95,29 @@ void storeRaw(uint8_t* p, int32_t type, int32_t v)
     }
 }
 
-template <typename Pass>
-double secondsPerPass(Pass pass, int passes)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < passes; i++)
-        pass();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / passes;
-}
-
+// Our pass and the reference pass alternate, so that both see the same machine load.
 template <typename Ours, typename Reference>
 void measure(benchmark::State& state, Ours ours, Reference reference)
 {
-    const double referenceSeconds = secondsPerPass(reference, 200);
+    using clock = std::chrono::steady_clock;
     uint64_t passes = 0;
     double oursSeconds = 0;
-    const uint64_t before = allocations.load();
+    double referenceSeconds = 0;
+    uint64_t allocated = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const uint64_t before = allocations.load();
+        const auto start = clock::now();
         ours();
-        oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto middle = clock::now();
+        allocated += allocations.load() - before;
+        reference();
+        const auto end = clock::now();
+        oursSeconds += std::chrono::duration<double>(middle - start).count();
+        referenceSeconds += std::chrono::duration<double>(end - middle).count();
         passes++;
     }
-    const uint64_t allocated = allocations.load() - before;
     state.SetItemsProcessed(int64_t(passes) * entryCount);
-    state.counters["x_reference"] = (oursSeconds / double(passes)) / referenceSeconds;
+    state.counters["x_reference"] = oursSeconds / referenceSeconds;
     state.counters["allocs_per_call"] = double(allocated) / double(passes * entryCount);
 }
 
@@ -137,7 +134,10 @@ void BM_GetRaw(benchmark::State& state)
         },
         [&] {
             for (int i = 0; i < entryCount; i++)
-                sum += loadRaw(f.image.data() + f.offsets[size_t(i)], f.types[size_t(i)]);
+                {
+                const eMemoryMapEntry& e = f.entries[size_t(i)];
+                sum += loadRaw(f.image.data() + e.offset, e.type);
+            }
             benchmark::DoNotOptimize(sum);
         });
 }
@@ -155,7 +155,10 @@ void BM_SetRaw(benchmark::State& state)
         },
         [&] {
             for (int i = 0; i < entryCount; i++)
-                storeRaw(f.image.data() + f.offsets[size_t(i)], f.types[size_t(i)], i);
+                {
+                const eMemoryMapEntry& e = f.entries[size_t(i)];
+                storeRaw(f.image.data() + e.offset, e.type, i);
+            }
             benchmark::ClobberMemory();
         });
 }
@@ -172,9 +175,10 @@ void BM_GetValue(benchmark::State& state)
             benchmark::DoNotOptimize(sum);
         },
         [&] {
-            for (int i = 0; i < entryCount; i++)
-                sum += double(loadRaw(f.image.data() + f.offsets[size_t(i)], f.types[size_t(i)])) /
-                       f.entries[size_t(i)].divider;
+            for (int i = 0; i < entryCount; i++) {
+                const eMemoryMapEntry& e = f.entries[size_t(i)];
+                sum += double(loadRaw(f.image.data() + e.offset, e.type)) / e.divider;
+            }
             benchmark::DoNotOptimize(sum);
         });
 }
@@ -194,8 +198,9 @@ void BM_SetValue(benchmark::State& state)
             double v = 0.25;
             for (int i = 0; i < entryCount; i++) {
                 v += 1.5;
-                const double scaled = v * f.entries[size_t(i)].divider + 0.5;
-                storeRaw(f.image.data() + f.offsets[size_t(i)], f.types[size_t(i)], int32_t(scaled));
+                const eMemoryMapEntry& e = f.entries[size_t(i)];
+                const double scaled = v * e.divider + 0.5;
+                storeRaw(f.image.data() + e.offset, e.type, int32_t(scaled));
             }
             benchmark::ClobberMemory();
         });
