@@ -82,8 +82,11 @@ void eTableAxis::setRawBin(int i, int32_t raw)
 
 double eTableAxis::integerDivider() const
 {
-    const double d = hasChannelEntry ? std::trunc(channelEntry.divider) : 1.0;
-    return std::isfinite(d) && d >= 1.0 ? d : 1.0;
+    // Truncated to an integer; below 1 (0 included), NaN or huge counts as 1.
+    const double d = hasChannelEntry ? channelEntry.divider : 1.0;
+    if (!(d >= 1.0 && d < 9.0e15))
+        return 1.0;
+    return double(int64_t(d));
 }
 
 float eTableAxis::binValue(int i) const

@@ -1,9 +1,14 @@
+// The memory map's hot paths beside hand-written loops on the same bytes. "x_reference" is
+// our time per pass over the reference loop's (goal: within 2); "allocs_per_call" counts
+// operator new calls per call (goal: 0).
+//
 // The value codec over 10,000 mixed entries beside a hand-written loop that loads the same
 // big-endian values (and divides them) at the same offsets, taking offset, type and divider
-// from the same records as a caller holding the entries would. "x_reference" is our time per
-// pass over the reference loop's (goal: within 2); "allocs_per_call" counts operator new
-// calls per codec call (goal: 0).
+// from the same records as a caller holding the entries would.
+// Table cells of 32 x 32 tables of each cell type and axis bin values, beside loops that
+// decode the same block bytes directly.
 #include "application/memorymap/memory_map_entry.h"
+#include "application/memorymap/table_entry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,7 +102,7 @@ void storeRaw(uint8_t* p, int32_t type, int32_t v)
 
 // Our pass and the reference pass alternate, so that both see the same machine load.
 template <typename Ours, typename Reference>
-void measure(benchmark::State& state, Ours ours, Reference reference)
+void measure(benchmark::State& state, Ours ours, Reference reference, int calls = entryCount)
 {
     using clock = std::chrono::steady_clock;
     uint64_t passes = 0;
@@ -116,9 +121,9 @@ void measure(benchmark::State& state, Ours ours, Reference reference)
         referenceSeconds += std::chrono::duration<double>(end - middle).count();
         passes++;
     }
-    state.SetItemsProcessed(int64_t(passes) * entryCount);
+    state.SetItemsProcessed(int64_t(passes) * calls);
     state.counters["x_reference"] = oursSeconds / referenceSeconds;
-    state.counters["allocs_per_call"] = double(allocated) / double(passes * entryCount);
+    state.counters["allocs_per_call"] = double(allocated) / double(passes * uint64_t(calls));
 }
 
 void BM_GetRaw(benchmark::State& state)
@@ -205,8 +210,106 @@ void BM_SetValue(benchmark::State& state)
             benchmark::ClobberMemory();
         });
 }
+constexpr int side = 32;
+
+struct eTableFixture {
+    std::vector<uint8_t> area;
+    eMemoryMapTblEntry table;
+    explicit eTableFixture(uint8_t cellType)
+    {
+        const int32_t size = tableBlockSize(side, side, cellType, 0);
+        area.assign(size_t(size) + 2, 0);
+        uint8_t* h = area.data() + 2;
+        h[0] = 0xE3;
+        h[1] = side;
+        h[2] = side;
+        h[3] = cellType;
+        for (int32_t i = 4; i < size; i++)
+            h[i] = uint8_t(i * 73);
+        h[4] = 0x01;  // an unsigned axis word
+        table.type = cellType;
+        table.min = INT32_MIN;
+        table.max = INT32_MAX;
+        table.attach(area.data(), 2);
+    }
+};
+
+// Decodes cell (x, y) from the block bytes as a caller would by hand.
+int32_t handCell(const uint8_t* cells, uint8_t cellType, int x, int y)
+{
+    switch (cellType) {
+    case 0: return cells[y * side + x];
+    case 1: return int8_t(cells[y * side + x]);
+    case 2:
+    case 3: {
+        const uint8_t* g = cells + y * (12 * side + 7) / 8 + (x / 2) * 3;
+        const int32_t v = (x & 1) ? ((g[1] & 0x0F) << 8) | g[2] : (g[0] << 4) | (g[1] >> 4);
+        return cellType == 3 && (v & 0x800) ? v - 0x1000 : v;
+    }
+    case 4: return (cells[2 * (y * side + x)] << 8) | cells[2 * (y * side + x) + 1];
+    default: return int16_t((cells[2 * (y * side + x)] << 8) | cells[2 * (y * side + x) + 1]);
+    }
+}
+
+void BM_TableCells(benchmark::State& state)
+{
+    const uint8_t cellType = uint8_t(state.range(0));
+    eTableFixture f(cellType);
+    const uint8_t* cells = f.area.data() + f.table.offset;
+    int64_t sum = 0;
+    measure(
+        state,
+        [&] {
+            for (int y = 0; y < side; y++)
+                for (int x = 0; x < side; x++)
+                    sum += f.table.getRawCell(x, y);
+            benchmark::DoNotOptimize(sum);
+        },
+        [&] {
+            for (int y = 0; y < side; y++)
+                for (int x = 0; x < side; x++)
+                    sum += handCell(cells, cellType, x, y);
+            benchmark::DoNotOptimize(sum);
+        },
+        side * side);
+}
+
+void BM_BinValue(benchmark::State& state)
+{
+    eTableFixture f(4);
+    const uint8_t* word = f.area.data() + 2 + 4;
+    // The channel's scaling as the axis holds it: the reference applies the same numbers.
+    f.table.xAxis.hasChannelEntry = true;
+    f.table.xAxis.channelEntry.multiplier = 5;
+    f.table.xAxis.channelEntry.divider = 10;
+    f.table.xAxis.channelEntry.offset = -40;
+    const double multiplier = f.table.xAxis.channelEntry.multiplier;
+    const double divider = f.table.xAxis.channelEntry.divider;
+    const double offset = f.table.xAxis.channelEntry.offset;
+    benchmark::DoNotOptimize(multiplier);
+    benchmark::DoNotOptimize(divider);
+    benchmark::DoNotOptimize(offset);
+    double sum = 0;
+    measure(
+        state,
+        [&] {
+            for (int pass = 0; pass < side; pass++)
+                for (int i = 0; i < side; i++)
+                    sum += f.table.xAxis.binValue(i);
+            benchmark::DoNotOptimize(sum);
+        },
+        [&] {
+            for (int pass = 0; pass < side; pass++)
+                for (int i = 0; i < side; i++)
+                    sum += float(double((word[2 + 2 * i] << 8) | word[3 + 2 * i]) * multiplier / divider + offset);
+            benchmark::DoNotOptimize(sum);
+        },
+        side * side);
+}
 } // namespace
 
+BENCHMARK(BM_TableCells)->DenseRange(0, 5);
+BENCHMARK(BM_BinValue);
 BENCHMARK(BM_GetRaw);
 BENCHMARK(BM_SetRaw);
 BENCHMARK(BM_GetValue);
