@@ -50,6 +50,11 @@ public:
     // The default binding and bins from a definition text ("start,step" or a channel name);
     // returns the bytes used, 2 + 2 x count.
     int32_t initDefaultBins(uint8_t* tablesArea, uint8_t* word, const wxString& text, uint8_t binCount);
+    // The name the block writer knows it by.
+    int32_t initDefault(uint8_t* tablesArea, uint8_t* word, const wxString& text, uint8_t binCount)
+    {
+        return initDefaultBins(tablesArea, word, text, binCount);
+    }
 
     uint8_t* bins = nullptr;   // the axis word; the bins follow it
     uint8_t* area = nullptr;   // the tables area the word lies in
