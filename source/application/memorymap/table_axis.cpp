@@ -13,13 +13,6 @@
 #include <cstdlib>
 
 namespace {
-int32_t roundHalfAway(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    const double r = std::trunc(v >= 0 ? v + 0.5 : v - 0.5);
-    return int32_t(std::clamp(r, double(INT32_MIN), double(INT32_MAX)));
-}
 
 bool isSignedChannelType(int32_t type) { return type == varTypeS8 || type == varTypeS12 || type == varTypeS16; }
 } // namespace
@@ -78,7 +71,7 @@ int32_t eTableAxis::valueToRawBin(double value) const
 {
     const double multiplier = hasChannelEntry && channelEntry.multiplier != 0 ? channelEntry.multiplier : 1.0;
     const double offset = hasChannelEntry ? channelEntry.offset : 0.0;
-    return roundHalfAway((value - offset) * integerDivider() / multiplier);
+    return memoryMapCodec::roundToRaw((value - offset) * integerDivider() / multiplier);
 }
 
 void eTableAxis::setBinFromValue(int i, double value) { setRawBin(i, valueToRawBin(value)); }

@@ -11,13 +11,6 @@
 
 namespace {
 int32_t roundUpEven(int32_t n) { return (n + 1) & ~1; }
-int32_t roundHalfAway(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    const double r = std::trunc(v >= 0 ? v + 0.5 : v - 0.5);
-    return int32_t(std::clamp(r, double(INT32_MIN), double(INT32_MAX)));
-}
 } // namespace
 
 int32_t tableDataSize(int32_t width, int32_t height, int32_t cellType)
@@ -113,16 +106,14 @@ void eMemoryMapTblEntry::setRawCell(int x, int y, int32_t raw)
 
 double eMemoryMapTblEntry::getCellValue(int x, int y) const
 {
-    const double d = divider == 0.0 || !std::isfinite(divider) ? 1.0 : divider;
-    return double(getRawCell(x, y)) / d;
+    return double(getRawCell(x, y)) / memoryMapCodec::usableDivider(divider);
 }
 
 void eMemoryMapTblEntry::setCellValue(int x, int y, double value)
 {
     if (std::isnan(value))
         return;
-    const double d = divider == 0.0 || !std::isfinite(divider) ? 1.0 : divider;
-    setRawCell(x, y, roundHalfAway(value * d));
+    setRawCell(x, y, memoryMapCodec::roundToRaw(value * memoryMapCodec::usableDivider(divider)));
 }
 
 void eMemoryMapTblEntry::setRawCells(const eArray<int32_t>& raw)
