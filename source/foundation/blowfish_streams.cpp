@@ -2,6 +2,7 @@
 
 #include "foundation/user_cipher.h"
 
+#include <algorithm>
 #include <cstring>
 
 eBlowfishOutputStream::eBlowfishOutputStream(wxOutputStream& s) : sink(s) { sink.Write("EE", 2); }
@@ -23,10 +24,31 @@ bool eBlowfishOutputStream::flushBlock()
 
 size_t eBlowfishOutputStream::OnSysWrite(const void* buffer, size_t size)
 {
+    // Whole blocks of one call go to the sink in one write: per-block writes of 8 bytes made
+    // a file stream twenty times slower than the cipher.
     const auto* bytes = static_cast<const uint8_t*>(buffer);
-    for (size_t i = 0; i < size; ++i) {
-        block[count++] = bytes[i];
-        if (count == 8 && !flushBlock()) {
+    staging.clear();
+    size_t i = 0;
+    while (i < size) {
+        if (count == 0 && size - i >= 8) {
+            const size_t whole = (size - i) / 8 * 8;
+            const size_t at = staging.size();
+            staging.insert(staging.end(), bytes + i, bytes + i + whole);
+            blowfishEncryptBuffer(g_userCipherContext.context, staging.data() + at, whole);
+            i += whole;
+            continue;
+        }
+        block[count++] = bytes[i++];
+        if (count == 8) {
+            blowfishEncryptBuffer(g_userCipherContext.context, block, 8);
+            staging.insert(staging.end(), block, block + 8);
+            memset(block, 0, sizeof block);
+            count = 0;
+        }
+    }
+    if (!staging.empty()) {
+        sink.Write(staging.data(), staging.size());
+        if (sink.LastWrite() != staging.size()) {
             m_lasterror = wxSTREAM_WRITE_ERROR;
             return 0;
         }
@@ -66,24 +88,29 @@ size_t eBlowfishInputStream::OnSysRead(void* buffer, size_t size)
 {
     auto* out = static_cast<uint8_t*>(buffer);
     size_t delivered = 0;
-    if (damaged) {
-        m_lasterror = wxSTREAM_READ_ERROR;
-        return 0;
-    }
     while (delivered < size) {
-        if (position == 8) {
-            source.Read(block, 8);
-            const size_t got = source.LastRead();
-            if (got < 8) {
-                // The ZIP reader must see a damaged file, not bytes deciphered from a cut block.
-                damaged = got != 0 || !source.Eof();
-                m_lasterror = damaged ? wxSTREAM_READ_ERROR : wxSTREAM_EOF;
+        if (position == staged) {
+            if (damaged)
                 break;
-            }
-            blowfishDecryptBuffer(g_userCipherContext.context, block, 8);
+            // Read ahead in whole blocks; the source's Read returns less only at its end.
+            staging.resize(readAhead);
+            source.Read(staging.data(), staging.size());
+            const size_t got = source.LastRead();
+            staged = got / 8 * 8;
             position = 0;
+            // A cut last block cannot be deciphered: the ZIP reader must see damage, not
+            // bytes deciphered over the previous block's.
+            damaged = got % 8 != 0;
+            blowfishDecryptBuffer(g_userCipherContext.context, staging.data(), staged);
+            if (staged == 0)
+                break;
         }
-        out[delivered++] = block[position++];
+        const size_t n = std::min(size - delivered, staged - position);
+        memcpy(out + delivered, staging.data() + position, n);
+        delivered += n;
+        position += n;
     }
+    if (delivered < size)
+        m_lasterror = damaged ? wxSTREAM_READ_ERROR : wxSTREAM_EOF;
     return delivered;
 }

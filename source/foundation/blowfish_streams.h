@@ -4,6 +4,7 @@
 #include <wx/stream.h>
 
 #include <cstdint>
+#include <vector>
 
 class eBlowfishOutputStream : public wxOutputStream {
 public:
@@ -26,6 +27,7 @@ private:
     bool flushBlock();
 
     wxOutputStream& sink;
+    std::vector<uint8_t> staging;
     uint8_t block[8] = {};
     int count = 0;
     bool closed = false;
@@ -47,8 +49,10 @@ protected:
     size_t OnSysRead(void* buffer, size_t size) override;
 
 private:
+    static constexpr size_t readAhead = 65536;
     wxInputStream& source;
-    uint8_t block[8] = {};
-    int position = 8;
+    std::vector<uint8_t> staging;  // deciphered blocks read ahead
+    size_t staged = 0;
+    size_t position = 0;
     bool damaged = false;  // a cut block was met: every later read fails too
 };
