@@ -39,6 +39,19 @@ const wxString degreesCelsius = wxString::FromUTF8("\xC2\xB0" "C");
 
 int32_t lookupForMemoryMap(const wxString& name) { return g_logMap.findChannel(name); }
 
+bool recordForMemoryMap(uint32_t number, eChannelRecord& record)
+{
+    const eLogMapEntry& e = g_logMap.channel(number);
+    record.type = e.type;
+    record.multiplier = e.multiplier;
+    record.offset = e.offsetValue;
+    record.divider = e.getDivider();
+    record.unit = e.getUnit();
+    record.lowerLimit = e.lowerLimit;
+    record.upperLimit = e.upperLimit;
+    return true;
+}
+
 // Integers: decimal or "0x" hexadecimal; the default when unreadable.
 int intAttribute(const wxXmlNode* node, const char* name, int defaultValue)
 {
@@ -113,7 +126,11 @@ eLogMapEntry makePlaceholder(int number)
 }
 
 struct eRegisterLookup {
-    eRegisterLookup() { setChannelLookup(lookupForMemoryMap); }
+    eRegisterLookup()
+    {
+        setChannelLookup(lookupForMemoryMap);
+        setChannelRecordLookup(recordForMemoryMap);
+    }
 };
 
 } // namespace

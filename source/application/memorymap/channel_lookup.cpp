@@ -4,9 +4,30 @@ namespace {
 eChannelLookup installedLookup = nullptr;
 }
 
-void setChannelLookup(eChannelLookup lookup) { installedLookup = lookup; }
+eChannelLookup setChannelLookup(eChannelLookup lookup)
+{
+    const eChannelLookup previous = installedLookup;
+    installedLookup = lookup;
+    return previous;
+}
 
 int32_t lookupChannelNumber(const wxString& name)
 {
     return installedLookup ? installedLookup(name) : noChannelNumber;
+}
+
+namespace {
+eChannelRecordLookup installedRecordLookup = nullptr;
+}
+
+eChannelRecordLookup setChannelRecordLookup(eChannelRecordLookup lookup)
+{
+    const eChannelRecordLookup previous = installedRecordLookup;
+    installedRecordLookup = lookup;
+    return previous;
+}
+
+bool lookupChannelRecord(uint32_t number, eChannelRecord& record)
+{
+    return installedRecordLookup && installedRecordLookup(number, record);
 }

@@ -14,27 +14,6 @@
 namespace {
 constexpr int32_t maxTextBytes = 64;
 
-int32_t read16(const uint8_t* p) { return (int32_t(p[0]) << 8) | p[1]; }
-
-uint32_t read32(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-void write16(uint8_t* p, int32_t v)
-{
-    p[0] = uint8_t(uint32_t(v) >> 8);
-    p[1] = uint8_t(v);
-}
-
-void write32(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v >> 24);
-    p[1] = uint8_t(v >> 16);
-    p[2] = uint8_t(v >> 8);
-    p[3] = uint8_t(v);
-}
-
 // Control bytes and double quotes would break the texts they end up in.
 char displayable(uint8_t c) { return (c >= 1 && c <= 31) || c == '"' ? ' ' : char(c); }
 
@@ -57,126 +36,10 @@ int32_t eMemoryMapEntry::getSize() const
     return varTypeInfo(type).size;
 }
 
-uint8_t* eMemoryMapEntry::dataPointer(int32_t displacement) const
-{
-    if (!base)
-        return nullptr;
-    return base + (ptrdiff_t(displacement) + offset);
-}
 
-int32_t eMemoryMapEntry::getRaw(int32_t displacement) const
-{
-    if (type == varTypeConstant)
-        return defaultValue;
-    const uint8_t* p = dataPointer(displacement);
-    if (!p || getSize() == 0)
-        return 0;
-    switch (type) {
-    case varTypeU8:
-    case varTypeParamList8:
-    case varTypeTexture:
-        return p[0];
-    case varTypeS8:
-        return int8_t(p[0]);
-    case varTypeU12:
-    case varTypeU16:
-    case varTypeChannel:
-    case varTypeParamList16:
-    case varTypeCanbusId16:
-        return read16(p);
-    case varTypeS12:
-    case varTypeS16:
-        return int16_t(read16(p));
-    case varTypeU32:
-    case varTypeS32:
-    case varTypeCanbusId32:
-        return int32_t(read32(p));
-    case varTypePercent7:
-        return p[0] * 100 / 127;
-    case varTypeBool:
-        return p[0] != 0 ? 1 : 0;
-    case varTypeColor3:
-        return int32_t((read32(p) & 0xFFFFFF00u) | 0xFFu);
-    case varTypeColor4:
-        return int32_t(read32(p));
-    default:
-        return 0;
-    }
-}
 
-void eMemoryMapEntry::setRaw(int32_t value, int32_t displacement)
-{
-    uint8_t* p = dataPointer(displacement);
-    if (!p || getSize() == 0)
-        return;
-    switch (type) {
-    case varTypeU8:
-    case varTypeParamList8:
-    case varTypeTexture:
-        p[0] = uint8_t(std::clamp<int32_t>(value, 0, 255));
-        break;
-    case varTypeS8:
-        p[0] = uint8_t(int8_t(std::clamp<int32_t>(value, -128, 127)));
-        break;
-    case varTypeU12:
-    case varTypeS12:
-    case varTypeU16:
-    case varTypeS16:
-    case varTypeChannel:
-    case varTypeParamList16:
-    case varTypeCanbusId16:
-        write16(p, value);
-        break;
-    case varTypeU32:
-    case varTypeS32:
-    case varTypeColor4:
-    case varTypeCanbusId32:
-        write32(p, uint32_t(value));
-        break;
-    case varTypeColor3:
-        write32(p, uint32_t(value) | 0xFFu);
-        break;
-    case varTypeBool:
-        p[0] = value != 0 ? 1 : 0;
-        break;
-    case varTypePercent7: {
-        // The inverse of the read, rounded up, so that 0..100 reads back unchanged.
-        const int64_t scaled = (int64_t(std::clamp<int32_t>(value, 0, 100)) * 127 + 99) / 100;
-        p[0] = uint8_t(std::min<int64_t>(scaled, 127));
-        break;
-    }
-    default:
-        break;
-    }
-}
 
-double eMemoryMapEntry::dividerInForce(int32_t displacement) const
-{
-    if (decimalPlacesVariable) {
-        static const double powers[4] = {1.0, 10.0, 100.0, 1000.0};
-        return powers[std::clamp<int32_t>(decimalPlacesVariable->getRaw(displacement), 0, 3)];
-    }
-    if (divider == 0.0 || !std::isfinite(divider))
-        return 1.0;
-    return divider;
-}
 
-double eMemoryMapEntry::getValue(int32_t displacement) const
-{
-    return double(getRaw(displacement)) / dividerInForce(displacement);
-}
-
-void eMemoryMapEntry::setValue(double value, int32_t displacement)
-{
-    if (std::isnan(value))
-        return;
-    double scaled = value * dividerInForce(displacement);
-    scaled = value >= 0 ? scaled + 0.5 : scaled - 0.5;
-    if (std::isnan(scaled))
-        return;
-    scaled = std::clamp(std::trunc(scaled), double(INT32_MIN), double(INT32_MAX));
-    setRaw(int32_t(scaled), displacement);
-}
 
 bool eMemoryMapEntry::getBool(int32_t displacement) const
 {

@@ -8,6 +8,8 @@
 
 #include <wx/string.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -21,10 +23,12 @@ public:
     virtual ~eMemoryMapEntry() = default;
 
     int32_t getSize() const;
+    // The codec is inline below: editors, upload preparation and generators call it in loops.
     int32_t getRaw(int32_t displacement = 0) const;
     void setRaw(int32_t value, int32_t displacement = 0);
-    // The physical value: raw divided by the divider in force.
-    virtual double getValue(int32_t displacement = 0) const;
+    // The physical value: raw divided by the divider in force. The record's one virtual
+    // operation; no class overrides it (final lets calls be bound directly).
+    virtual double getValue(int32_t displacement = 0) const final;
     // Multiplied by the divider in force, rounded half away from zero, saturated to 32 bits;
     // NaN writes nothing.
     void setValue(double value, int32_t displacement = 0);
@@ -42,7 +46,10 @@ public:
 
     bool isDefault(int32_t displacement = 0) const;
     void clear(int32_t displacement = 0);
-    uint8_t* dataPointer(int32_t displacement = 0) const;
+    uint8_t* dataPointer(int32_t displacement = 0) const
+    {
+        return base ? base + (ptrdiff_t(displacement) + offset) : nullptr;
+    }
 
     const eParamList* getParamList() const;
     wxString getCTypeName() const;
@@ -61,23 +68,26 @@ public:
     // infinite dividers count as 1.
     double dividerInForce(int32_t displacement = 0) const;
 
+    // The codec's own fields first: one cache line in loops over element tables.
+    int32_t type = varTypeNone;
+    int32_t offset = 0;
+    uint8_t* base = nullptr;
+    eMemoryMapEntry* decimalPlacesVariable = nullptr;
+    double divider = 1.0;
+    int32_t defaultValue = 0;
+    int32_t min = 0;
+    int32_t max = 1;
+    int32_t paramList = -1;
+    int32_t structure = -1;
+
     wxString id;
     wxString alias;
     wxString name;
     wxString suffix;
     wxString unit;
-    int32_t type = varTypeNone;
     wxString typeName;
-    int32_t paramList = -1;
     wxString paramListName;
-    int32_t structure = -1;
-    int32_t offset = 0;
-    double divider = 1.0;
-    int32_t defaultValue = 0;
     wxString defaultText;
-    int32_t min = 0;
-    int32_t max = 1;
-    uint8_t* base = nullptr;
     uint32_t initMask = 0;
     uint8_t dirty = 0;
     uint8_t hidden = 0;
@@ -89,7 +99,6 @@ public:
     uint8_t stringvIndex = 0xFF;
     uint8_t drivesDecimals = 0;
     wxString decimalPlacesVariableName;
-    eMemoryMapEntry* decimalPlacesVariable = nullptr;
     uint8_t selectsUnit = 0;
     eMemoryMapEntry* unitOverrideVariable = nullptr;
     eMemoryMapEntry* unitOwner = nullptr;
@@ -118,3 +127,143 @@ public:
 };
 
 constexpr uint8_t supervisorVariableFlag = 1;
+
+namespace memoryMapCodec {
+inline int32_t read16(const uint8_t* p) { return (int32_t(p[0]) << 8) | p[1]; }
+inline uint32_t read32(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+inline void write16(uint8_t* p, int32_t v)
+{
+    p[0] = uint8_t(uint32_t(v) >> 8);
+    p[1] = uint8_t(v);
+}
+inline void write32(uint8_t* p, uint32_t v)
+{
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+} // namespace memoryMapCodec
+
+inline int32_t eMemoryMapEntry::getRaw(int32_t displacement) const
+{
+    if (type == varTypeConstant)
+        return defaultValue;
+    // Types without storage fall to the default: no size test on this path.
+    const uint8_t* p = dataPointer(displacement);
+    if (!p)
+        return 0;
+    switch (type) {
+    case varTypeU8:
+    case varTypeParamList8:
+    case varTypeTexture:
+        return p[0];
+    case varTypeS8:
+        return int8_t(p[0]);
+    case varTypeU12:
+    case varTypeU16:
+    case varTypeChannel:
+    case varTypeParamList16:
+    case varTypeCanbusId16:
+        return memoryMapCodec::read16(p);
+    case varTypeS12:
+    case varTypeS16:
+        return int16_t(memoryMapCodec::read16(p));
+    case varTypeU32:
+    case varTypeS32:
+    case varTypeCanbusId32:
+        return int32_t(memoryMapCodec::read32(p));
+    case varTypePercent7:
+        return p[0] * 100 / 127;
+    case varTypeBool:
+        return p[0] != 0 ? 1 : 0;
+    case varTypeColor3:
+        return int32_t((memoryMapCodec::read32(p) & 0xFFFFFF00u) | 0xFFu);
+    case varTypeColor4:
+        return int32_t(memoryMapCodec::read32(p));
+    default:
+        return 0;
+    }
+}
+
+inline void eMemoryMapEntry::setRaw(int32_t value, int32_t displacement)
+{
+    uint8_t* p = dataPointer(displacement);
+    if (!p)
+        return;
+    switch (type) {
+    case varTypeU8:
+    case varTypeParamList8:
+    case varTypeTexture:
+        p[0] = uint8_t(std::clamp<int32_t>(value, 0, 255));
+        break;
+    case varTypeS8:
+        p[0] = uint8_t(int8_t(std::clamp<int32_t>(value, -128, 127)));
+        break;
+    case varTypeU12:
+    case varTypeS12:
+    case varTypeU16:
+    case varTypeS16:
+    case varTypeChannel:
+    case varTypeParamList16:
+    case varTypeCanbusId16:
+        memoryMapCodec::write16(p, value);
+        break;
+    case varTypeU32:
+    case varTypeS32:
+    case varTypeColor4:
+    case varTypeCanbusId32:
+        memoryMapCodec::write32(p, uint32_t(value));
+        break;
+    case varTypeColor3:
+        memoryMapCodec::write32(p, uint32_t(value) | 0xFFu);
+        break;
+    case varTypeBool:
+        p[0] = value != 0 ? 1 : 0;
+        break;
+    case varTypePercent7: {
+        // The inverse of the read, rounded up, so that 0..100 reads back unchanged.
+        const int64_t scaled = (int64_t(std::clamp<int32_t>(value, 0, 100)) * 127 + 99) / 100;
+        p[0] = uint8_t(std::min<int64_t>(scaled, 127));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+inline double eMemoryMapEntry::dividerInForce(int32_t displacement) const
+{
+    if (decimalPlacesVariable) {
+        static const double powers[4] = {1.0, 10.0, 100.0, 1000.0};
+        return powers[std::clamp<int32_t>(decimalPlacesVariable->getRaw(displacement), 0, 3)];
+    }
+    if (divider == 0.0 || !std::isfinite(divider))
+        return 1.0;
+    return divider;
+}
+
+inline double eMemoryMapEntry::getValue(int32_t displacement) const
+{
+    return double(getRaw(displacement)) / dividerInForce(displacement);
+}
+
+inline void eMemoryMapEntry::setValue(double value, int32_t displacement)
+{
+    double scaled = value * dividerInForce(displacement);
+    scaled = value >= 0 ? scaled + 0.5 : scaled - 0.5;
+    if (std::isnan(scaled))  // a NaN value writes nothing
+        return;
+    // Saturate before the conversion, which truncates toward zero.
+    int32_t raw;
+    if (scaled >= 2147483647.0)
+        raw = INT32_MAX;
+    else if (scaled <= -2147483648.0)
+        raw = INT32_MIN;
+    else
+        raw = int32_t(scaled);
+    setRaw(raw, displacement);
+}

@@ -16,12 +16,18 @@ wxString eParamList::getItemName(int32_t value, const wxString& fallback) const
     return texts[i];
 }
 
-int32_t eParamList::valueOf(const wxString& text) const
+int32_t eParamList::indexOfText(const wxString& text) const
 {
     for (int32_t i = 0; i < texts.getCount() && i < values.getCount(); i++)
         if (texts[i] == text)
-            return values[i];
+            return i;
     return -1;
+}
+
+int32_t eParamList::valueOf(const wxString& text) const
+{
+    const int32_t i = indexOfText(text);
+    return i < 0 ? -1 : values[i];
 }
 
 void eParamList::addItem(int32_t value, const wxString& text, const wxString& shortName, int32_t attribute)

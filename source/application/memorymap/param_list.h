@@ -14,6 +14,8 @@ public:
     // Position of the first item with the value, -1 when none.
     int32_t indexOfValue(int32_t value) const;
     wxString getItemName(int32_t value, const wxString& fallback) const;
+    // Position of the first item with exactly this text, -1 when none.
+    int32_t indexOfText(const wxString& text) const;
     // Value of the first item with exactly this text, -1 when none.
     int32_t valueOf(const wxString& text) const;
     void addItem(int32_t value, const wxString& text, const wxString& shortName = wxString(),

@@ -443,7 +443,8 @@ TEST_F(EntryTypes, UnknownTypeTextWarnsAndKeepsTheType)
 
 TEST(ChannelDefault, NumbersAndChannelNames)
 {
-    setChannelLookup([](const wxString& name) -> int32_t { return name == "rpmIn" ? 17 : noChannelNumber; });
+    const eChannelLookup previous =
+        setChannelLookup([](const wxString& name) -> int32_t { return name == "rpmIn" ? 17 : noChannelNumber; });
     struct Case {
         const char* text;
         int32_t value;
@@ -474,6 +475,6 @@ TEST(ChannelDefault, NumbersAndChannelNames)
     notChannel.defaultValue = 4;
     notChannel.resolveChannelDefault();
     EXPECT_EQ(notChannel.defaultValue, 4);
-    setChannelLookup(nullptr);
+    setChannelLookup(previous);
 }
 } // namespace
