@@ -137,9 +137,8 @@ void eCommTimer::Notify()
     if (comm.isAdapterLost()) {
         if (!comm.arePromptsEnabled())
             skipToRefresh = true;
-        else if (comm.mainWindowActive && comm.mainWindowActive()) {
-            // HANDLE_ADAPTER_LOST
-        }
+        else
+            comm.handleAdapterLost();  // asks only while the main window is active
     }
     if (!skipToRefresh) {
         if (!comm.isConnected()) {

@@ -56,6 +56,11 @@ public:
     // Adapter choice and connection state.
     void connectAdapter();
     bool handlePendingReconnect();
+    // The compact front end's adapter-lost question, asked from its window timer: only while the
+    // adapter-lost flag is set, prompts are enabled and the registered main window is active.
+    // "Restore" asks the other copies to release and chooses an adapter again; "Work offline"
+    // leaves the adapter closed.
+    void handleAdapterLost();
     void goOffline();
     void updateConnectionStatus(bool connected);
     void releaseAdapters();
@@ -166,8 +171,6 @@ public:
     void refreshBusStatePane();
     bool isPaused() const { return paused; }
     void setPaused(bool on) { paused = on; }
-    // Whether the main window has the focus (the adapter-lost prompt waits for it).
-    std::function<bool()> mainWindowActive;
 
     // Device list (device_enumeration.cpp).
     bool enumAllDevices(bool incremental);

@@ -133,7 +133,7 @@ TEST_F(eEnumeration, lastUsedDeviceFromTheSettingsFile)
     theConfiguration.regConfig().Write("lastUsedDevice", "1234-5675");
     theConfiguration.regConfig().Flush();
     const std::string file =
-        eTestEnv::readFile(eFolders::join(eFolders::settingsFolder(), "ZENTRAVOL/KESTREL.conf").ToStdString());
+        eTestEnv::readFile(eFolders::join(eFolders::settingsFolder(), "KESTREL.conf").ToStdString());
     ASSERT_NE(file.find("lastUsedDevice=1234-5675"), std::string::npos) << file;
     ASSERT_TRUE(rig.comm.enumAllDevices(false));
     ASSERT_EQ(rig.comm.deviceCount(), 3);
