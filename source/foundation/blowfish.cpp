@@ -97,24 +97,29 @@ void blowfishKeySchedule(const eBlowfishTables& t, const uint32_t* key, int keyC
         }
 }
 
-void blowfishEncryptBuffer(const eBlowfishTables& t, uint8_t* bytes, size_t length)
+namespace {
+
+// Each whole 8-byte block alone, halves big-endian, in place.
+template <typename Cipher> void forEachBlock(const eBlowfishTables& t, uint8_t* bytes, size_t length, Cipher cipher)
 {
     for (size_t i = 0; i + 8 <= length; i += 8) {
         uint32_t L = readBigEndian(bytes + i), R = readBigEndian(bytes + i + 4);
-        blowfishEncryptBlock(t, L, R);
+        cipher(t, L, R);
         writeBigEndian(bytes + i, L);
         writeBigEndian(bytes + i + 4, R);
     }
 }
 
+} // namespace
+
+void blowfishEncryptBuffer(const eBlowfishTables& t, uint8_t* bytes, size_t length)
+{
+    forEachBlock(t, bytes, length, [](const eBlowfishTables& c, uint32_t& L, uint32_t& R) { blowfishEncryptBlock(c, L, R); });
+}
+
 void blowfishDecryptBuffer(const eBlowfishTables& t, uint8_t* bytes, size_t length)
 {
-    for (size_t i = 0; i + 8 <= length; i += 8) {
-        uint32_t L = readBigEndian(bytes + i), R = readBigEndian(bytes + i + 4);
-        blowfishDecryptBlock(t, L, R);
-        writeBigEndian(bytes + i, L);
-        writeBigEndian(bytes + i + 4, R);
-    }
+    forEachBlock(t, bytes, length, [](const eBlowfishTables& c, uint32_t& L, uint32_t& R) { blowfishDecryptBlock(c, L, R); });
 }
 
 void blowfishKeyWordsFromBytes(const uint8_t* bytes, size_t length, uint32_t* words, int count)

@@ -10,19 +10,8 @@
 
 namespace {
 
-class LogChannel : public ::testing::Test {
+class LogChannel : public eLogMapTest {
 protected:
-    void SetUp() override
-    {
-        theUnitTable.firmwareConfigVersion = 84;
-        g_logMapFamily = {};
-        testPrompt().clear();
-    }
-    void TearDown() override
-    {
-        theUnitTable.firmwareConfigVersion = 0;
-        g_logMapFamily = {};
-    }
     static eLogMapEntry channelOf(const char* type, double divider, int precision, uint8_t radix = 10)
     {
         eLogMapEntry e;
@@ -32,7 +21,6 @@ protected:
         e.radix = radix;
         return e;
     }
-    eTestLogMapHost host;
 };
 
 } // namespace

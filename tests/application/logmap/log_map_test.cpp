@@ -11,17 +11,7 @@
 
 namespace {
 
-class LogMap : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        theUnitTable.firmwareConfigVersion = 84;
-        g_logMapFamily = {};
-        testPrompt().clear();
-    }
-    void TearDown() override { theUnitTable.firmwareConfigVersion = 0; }
-    eTestLogMapHost host;
-};
+using LogMap = eLogMapTest;
 
 const std::string kLayout = R"(<group name="basic">
     <symbol name="a" type="u8"/><symbol name="b" type="u8"/><symbol name="c" type="u8"/>

@@ -7,6 +7,8 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -68,6 +70,23 @@ public:
     std::map<std::pair<int, int>, std::pair<uint8_t, uint8_t>> ownerUnits;
     std::map<int, std::vector<std::pair<int, std::string>>> items;
     std::map<int, bool> bitfields;
+};
+
+// Loads at version 84 with no family flag set and a host of the test's own.
+class eLogMapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theUnitTable.firmwareConfigVersion = 84;
+        g_logMapFamily = {};
+        testPrompt().clear();
+    }
+    void TearDown() override
+    {
+        theUnitTable.firmwareConfigVersion = 0;
+        g_logMapFamily = {};
+    }
+    eTestLogMapHost host;
 };
 
 // Writes a definition to a fresh file and loads it into g_logMap.
