@@ -19,7 +19,7 @@ JqtFrame::JqtFrame(bool developer)
     g_userCipherContext.loadFromSettings();
 }
 
-// The desktops and the welcome dialog come with the main frame's own issue.
+// Stored desktops and the welcome dialog: not built yet; the frame connects straight away.
 void JqtFrame::loadDesktops() {}
 
 void JqtFrame::offerWelcome(bool) { establishConnection(); }

@@ -86,46 +86,52 @@ int32_t eMemoryMap::symbolOfOffset(int32_t offset) const
     return -1;
 }
 
-int32_t eMemoryMap::findTableIndex(const wxString& tableId) const
+namespace {
+// Index of the first record whose key field equals the text, -1 when none.
+template <typename T>
+int32_t indexByKey(const eArray<T>& records, wxString T::*key, const wxString& text)
 {
-    for (int32_t i = 0; i < tables.getCount(); i++)
-        if (tables[i].id == tableId)
+    for (int32_t i = 0; i < records.getCount(); i++)
+        if (records[i].*key == text)
             return i;
     return -1;
+}
+
+template <typename T>
+T* recordAt(eArray<T>& records, int32_t index)
+{
+    return index < 0 ? nullptr : &records[index];
+}
+} // namespace
+
+int32_t eMemoryMap::findTableIndex(const wxString& tableId) const
+{
+    return indexByKey<eMemoryMapTblEntry>(tables, &eMemoryMapTblEntry::id, tableId);
 }
 
 eMemoryMapTblEntry* eMemoryMap::findTable(const wxString& tableId)
 {
-    const int32_t i = findTableIndex(tableId);
-    return i < 0 ? nullptr : &tables[i];
+    return recordAt(tables, findTableIndex(tableId));
 }
 
 int32_t eMemoryMap::findStructureIndex(const wxString& structureId) const
 {
-    for (int32_t i = 0; i < structures.getCount(); i++)
-        if (structures[i].name == structureId)
-            return i;
-    return -1;
+    return indexByKey(structures, &eEntryStructure::name, structureId);
 }
 
 eEntryStructure* eMemoryMap::findStructure(const wxString& structureId)
 {
-    const int32_t i = findStructureIndex(structureId);
-    return i < 0 ? nullptr : &structures[i];
+    return recordAt(structures, findStructureIndex(structureId));
 }
 
 int32_t eMemoryMap::findParamListIndex(const wxString& listName) const
 {
-    for (int32_t i = 0; i < paramLists.getCount(); i++)
-        if (paramLists[i].name == listName)
-            return i;
-    return -1;
+    return indexByKey(paramLists, &eParamList::name, listName);
 }
 
 eParamList* eMemoryMap::findParamList(const wxString& listName)
 {
-    const int32_t i = findParamListIndex(listName);
-    return i < 0 ? nullptr : &paramLists[i];
+    return recordAt(paramLists, findParamListIndex(listName));
 }
 
 std::string eMemoryMap::getSymbolBytes(int32_t symbolNumber) const

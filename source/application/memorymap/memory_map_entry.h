@@ -146,6 +146,21 @@ inline void write32(uint8_t* p, uint32_t v)
     p[2] = uint8_t(v >> 8);
     p[3] = uint8_t(v);
 }
+// Rounded half away from zero (the sign test on the value), saturated to 32 bits; NaN gives 0.
+inline int32_t roundToRaw(double value)
+{
+    const double r = value >= 0 ? value + 0.5 : value - 0.5;
+    if (r >= 2147483647.0)
+        return INT32_MAX;
+    if (r <= -2147483648.0)
+        return INT32_MIN;
+    return r == r ? int32_t(r) : 0;  // the conversion truncates toward zero
+}
+// A divider of 0, NaN or infinity counts as 1.
+inline double usableDivider(double divider)
+{
+    return divider == 0.0 || !std::isfinite(divider) ? 1.0 : divider;
+}
 } // namespace memoryMapCodec
 
 inline int32_t eMemoryMapEntry::getRaw(int32_t displacement) const
@@ -241,9 +256,7 @@ inline double eMemoryMapEntry::dividerInForce(int32_t displacement) const
         static const double powers[4] = {1.0, 10.0, 100.0, 1000.0};
         return powers[std::clamp<int32_t>(decimalPlacesVariable->getRaw(displacement), 0, 3)];
     }
-    if (divider == 0.0 || !std::isfinite(divider))
-        return 1.0;
-    return divider;
+    return memoryMapCodec::usableDivider(divider);
 }
 
 inline double eMemoryMapEntry::getValue(int32_t displacement) const
@@ -253,17 +266,7 @@ inline double eMemoryMapEntry::getValue(int32_t displacement) const
 
 inline void eMemoryMapEntry::setValue(double value, int32_t displacement)
 {
-    double scaled = value * dividerInForce(displacement);
-    scaled = value >= 0 ? scaled + 0.5 : scaled - 0.5;
-    if (std::isnan(scaled))  // a NaN value writes nothing
+    if (std::isnan(value))
         return;
-    // Saturate before the conversion, which truncates toward zero.
-    int32_t raw;
-    if (scaled >= 2147483647.0)
-        raw = INT32_MAX;
-    else if (scaled <= -2147483648.0)
-        raw = INT32_MIN;
-    else
-        raw = int32_t(scaled);
-    setRaw(raw, displacement);
+    setRaw(memoryMapCodec::roundToRaw(value * dividerInForce(displacement)), displacement);
 }

@@ -13,13 +13,6 @@
 #include <cstdlib>
 
 namespace {
-int32_t roundHalfAway(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    const double r = std::trunc(v >= 0 ? v + 0.5 : v - 0.5);
-    return int32_t(std::clamp(r, double(INT32_MIN), double(INT32_MAX)));
-}
 
 bool isSignedChannelType(int32_t type) { return type == varTypeS8 || type == varTypeS12 || type == varTypeS16; }
 } // namespace
@@ -62,14 +55,6 @@ void eTableAxis::attach(uint8_t* tablesArea, uint8_t* word, uint8_t binCount)
     }
 }
 
-int32_t eTableAxis::rawBin(int i) const
-{
-    if (!bins || i < 0 || i >= count)
-        return 0;
-    const uint8_t* p = bins + 2 + 2 * i;
-    const uint16_t v = uint16_t((p[0] << 8) | p[1]);
-    return isSigned() ? int32_t(int16_t(v)) : int32_t(v);
-}
 
 void eTableAxis::setRawBin(int i, int32_t raw)
 {
@@ -80,27 +65,13 @@ void eTableAxis::setRawBin(int i, int32_t raw)
     p[1] = uint8_t(raw);
 }
 
-double eTableAxis::integerDivider() const
-{
-    // Truncated to an integer; below 1 (0 included), NaN or huge counts as 1.
-    const double d = hasChannelEntry ? channelEntry.divider : 1.0;
-    if (!(d >= 1.0 && d < 9.0e15))
-        return 1.0;
-    return double(int64_t(d));
-}
 
-float eTableAxis::binValue(int i) const
-{
-    const double multiplier = hasChannelEntry ? channelEntry.multiplier : 1.0;
-    const double offset = hasChannelEntry ? channelEntry.offset : 0.0;
-    return float(double(rawBin(i)) * multiplier / integerDivider() + offset);
-}
 
 int32_t eTableAxis::valueToRawBin(double value) const
 {
     const double multiplier = hasChannelEntry && channelEntry.multiplier != 0 ? channelEntry.multiplier : 1.0;
     const double offset = hasChannelEntry ? channelEntry.offset : 0.0;
-    return roundHalfAway((value - offset) * integerDivider() / multiplier);
+    return memoryMapCodec::roundToRaw((value - offset) * integerDivider() / multiplier);
 }
 
 void eTableAxis::setBinFromValue(int i, double value) { setRawBin(i, valueToRawBin(value)); }

@@ -23,6 +23,7 @@ public:
     bool present() const { return bins != nullptr; }
     bool isSigned() const { return bins && (bins[0] & 0x80); }
 
+    // rawBin and binValue are inline: views convert every bin on every refresh.
     int32_t rawBin(int i) const;
     void setRawBin(int i, int32_t raw);
     // raw x multiplier / D + offset, D the channel's divider truncated (below 1 counts as 1).
@@ -49,6 +50,11 @@ public:
     // The default binding and bins from a definition text ("start,step" or a channel name);
     // returns the bytes used, 2 + 2 x count.
     int32_t initDefaultBins(uint8_t* tablesArea, uint8_t* word, const wxString& text, uint8_t binCount);
+    // The name the block writer knows it by.
+    int32_t initDefault(uint8_t* tablesArea, uint8_t* word, const wxString& text, uint8_t binCount)
+    {
+        return initDefaultBins(tablesArea, word, text, binCount);
+    }
 
     uint8_t* bins = nullptr;   // the axis word; the bins follow it
     uint8_t* area = nullptr;   // the tables area the word lies in
@@ -67,3 +73,28 @@ private:
 eArray<wxString> splitTableTokens(const wxString& text);
 // Channel texts through the installed operand parser (a number or a log-map name without one).
 wxString channelText(uint16_t channel);
+
+inline int32_t eTableAxis::rawBin(int i) const
+{
+    if (!bins || i < 0 || i >= count)
+        return 0;
+    const uint8_t* p = bins + 2 + 2 * i;
+    const uint16_t v = uint16_t((p[0] << 8) | p[1]);
+    return isSigned() ? int32_t(int16_t(v)) : int32_t(v);
+}
+
+inline double eTableAxis::integerDivider() const
+{
+    // Truncated to an integer; below 1 (0 included), NaN or huge counts as 1.
+    const double d = hasChannelEntry ? channelEntry.divider : 1.0;
+    if (!(d >= 1.0 && d < 9.0e15))
+        return 1.0;
+    return double(int64_t(d));
+}
+
+inline float eTableAxis::binValue(int i) const
+{
+    const double multiplier = hasChannelEntry ? channelEntry.multiplier : 1.0;
+    const double offset = hasChannelEntry ? channelEntry.offset : 0.0;
+    return float(double(rawBin(i)) * multiplier / integerDivider() + offset);
+}

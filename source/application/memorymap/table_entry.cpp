@@ -11,14 +11,6 @@
 
 namespace {
 int32_t roundUpEven(int32_t n) { return (n + 1) & ~1; }
-int32_t packedRowBytes(int32_t width) { return (12 * width + 7) / 8; }
-int32_t roundHalfAway(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    const double r = std::trunc(v >= 0 ? v + 0.5 : v - 0.5);
-    return int32_t(std::clamp(r, double(INT32_MIN), double(INT32_MAX)));
-}
 } // namespace
 
 int32_t tableDataSize(int32_t width, int32_t height, int32_t cellType)
@@ -71,33 +63,6 @@ void eMemoryMapTblEntry::attach(uint8_t* tablesArea, uint16_t newBlockOffset)
     blockSize = uint16_t(tableBlockSize(w, h, header[3] & 7, header[3] >> 3));
 }
 
-int32_t eMemoryMapTblEntry::getRawCell(int x, int y) const
-{
-    const uint8_t* p = cells();
-    if (!p || !header)
-        return 0;
-    const int32_t w = width();
-    switch (cellType()) {
-    case varTypeU8:
-        return p[y * w + x];
-    case varTypeS8:
-        return int8_t(p[y * w + x]);
-    case varTypeU12:
-    case varTypeS12: {
-        const uint8_t* g = p + y * packedRowBytes(w) + (x / 2) * 3;
-        const int32_t v = (x & 1) ? ((g[1] & 0x0F) << 8) | g[2] : (g[0] << 4) | (g[1] >> 4);
-        return cellType() == varTypeS12 && (v & 0x800) ? v - 0x1000 : v;
-    }
-    case varTypeU16:
-    case varTypeS16: {
-        const uint8_t* c = p + 2 * (y * w + x);
-        const uint16_t v = uint16_t((c[0] << 8) | c[1]);
-        return cellType() == varTypeS16 ? int32_t(int16_t(v)) : int32_t(v);
-    }
-    default:
-        return 0;
-    }
-}
 
 void eMemoryMapTblEntry::setRawCell(int x, int y, int32_t raw)
 {
@@ -141,16 +106,14 @@ void eMemoryMapTblEntry::setRawCell(int x, int y, int32_t raw)
 
 double eMemoryMapTblEntry::getCellValue(int x, int y) const
 {
-    const double d = divider == 0.0 || !std::isfinite(divider) ? 1.0 : divider;
-    return double(getRawCell(x, y)) / d;
+    return double(getRawCell(x, y)) / memoryMapCodec::usableDivider(divider);
 }
 
 void eMemoryMapTblEntry::setCellValue(int x, int y, double value)
 {
     if (std::isnan(value))
         return;
-    const double d = divider == 0.0 || !std::isfinite(divider) ? 1.0 : divider;
-    setRawCell(x, y, roundHalfAway(value * d));
+    setRawCell(x, y, memoryMapCodec::roundToRaw(value * memoryMapCodec::usableDivider(divider)));
 }
 
 void eMemoryMapTblEntry::setRawCells(const eArray<int32_t>& raw)

@@ -31,6 +31,7 @@ public:
     int32_t rows() const { return height() == 0 ? 1 : height(); }
     int32_t cellType() const { return header ? (header[3] & 7) : -1; }
 
+    // Inline: table editors read every cell on every refresh.
     int32_t getRawCell(int x, int y) const;
     void setRawCell(int x, int y, int32_t raw);
     double getCellValue(int x, int y) const;
@@ -72,3 +73,33 @@ public:
 private:
     uint8_t* cells() const { return base ? base + offset : nullptr; }
 };
+
+inline int32_t packedRowBytes(int32_t width) { return (12 * width + 7) / 8; }
+
+inline int32_t eMemoryMapTblEntry::getRawCell(int x, int y) const
+{
+    const uint8_t* p = cells();
+    if (!p || !header)
+        return 0;
+    const int32_t w = width();
+    switch (cellType()) {
+    case varTypeU8:
+        return p[y * w + x];
+    case varTypeS8:
+        return int8_t(p[y * w + x]);
+    case varTypeU12:
+    case varTypeS12: {
+        const uint8_t* g = p + y * packedRowBytes(w) + (x / 2) * 3;
+        const int32_t v = (x & 1) ? ((g[1] & 0x0F) << 8) | g[2] : (g[0] << 4) | (g[1] >> 4);
+        return cellType() == varTypeS12 && (v & 0x800) ? v - 0x1000 : v;
+    }
+    case varTypeU16:
+    case varTypeS16: {
+        const uint8_t* c = p + 2 * (y * w + x);
+        const uint16_t v = uint16_t((c[0] << 8) | c[1]);
+        return cellType() == varTypeS16 ? int32_t(int16_t(v)) : int32_t(v);
+    }
+    default:
+        return 0;
+    }
+}

@@ -98,6 +98,19 @@ TEST_F(MemoryMapFixture, ProjectNameNeedsItsVariable)
     EXPECT_EQ(g_memoryMap.getProjectName(), wxString::FromUTF8("M\xC3\xBCller"));
 }
 
+TEST_F(MemoryMapFixture, ProjectPathRefreshesTheTitleWhenAFrameListens)
+{
+    g_memoryMap.setProjectPath("/p/one.kvq");  // no main frame: only stored
+    EXPECT_EQ(g_memoryMap.projectPath, "/p/one.kvq");
+    int refreshed = 0;
+    installTitleRefresh([&] { refreshed++; });
+    g_memoryMap.setProjectPath("/p/two.kvq");
+    g_memoryMap.clearProjectPath();
+    installTitleRefresh({});
+    EXPECT_EQ(refreshed, 2);
+    EXPECT_EQ(g_memoryMap.projectPath, "");
+}
+
 TEST_F(MemoryMapFixture, CountsUsedElementsFromTheBack)
 {
     for (int i = 0; i < 8; i++)
