@@ -29,6 +29,19 @@ struct eFrame8 {
     uint8_t b[8];
 };
 
+// Two 8-byte frames as one 16-byte buffer, each first byte's high nibble replaced (its low
+// nibble kept), traced with the prefix.
+void buildPair(uint8_t out[16], const uint8_t* first, uint8_t firstHigh, const uint8_t* second, uint8_t secondHigh,
+               const char* tracePrefix)
+{
+    std::memcpy(out, first, 8);
+    std::memcpy(out + 8, second, 8);
+    out[0] = uint8_t(firstHigh | (first[0] & 0x0F));
+    out[8] = uint8_t(secondHigh | (second[0] & 0x0F));
+    traceFrame(tracePrefix, out);
+    traceFrame(tracePrefix, out + 8);
+}
+
 } // namespace
 
 eDeviceRecord* eCommunication::deviceAt(int index) const
@@ -52,12 +65,7 @@ int eCommunication::findLastUsedDevice(int fallbackIndex)
 bool eCommunication::sendSelect(eDeviceRecord& record, int timeoutMs)
 {
     uint8_t frames[16];
-    std::memcpy(frames, record.addressA, 8);
-    std::memcpy(frames + 8, record.addressB, 8);
-    frames[0] = uint8_t(0xF0 | (record.addressA[0] & 0x0F));
-    frames[8] = uint8_t(0x90 | (record.addressB[0] & 0x0F));
-    traceFrame("sending finalize: ", frames);
-    traceFrame("sending finalize: ", frames + 8);
+    buildPair(frames, record.addressA, 0xF0, record.addressB, 0x90, "sending finalize: ");
     if (!active->writeBuffer(packetIdentifier, frames, 16, false)) {
         tracePrintf("Failed to send finalize\n");
         return false;
@@ -144,12 +152,7 @@ bool eCommunication::enumAllDevices(bool incremental)
                 if ((b.b[0] & 0xF0) != 0xB0)
                     continue;
                 uint8_t confirm[16];
-                std::memcpy(confirm, a.b, 8);
-                std::memcpy(confirm + 8, b.b, 8);
-                confirm[0] = uint8_t(0xC0 | (a.b[0] & 0x0F));
-                confirm[8] = uint8_t(0xD0 | (b.b[0] & 0x0F));
-                traceFrame("sending confirm: ", confirm);
-                traceFrame("sending confirm: ", confirm + 8);
+                buildPair(confirm, a.b, 0xC0, b.b, 0xD0, "sending confirm: ");
                 if (!active->writeBuffer(packetIdentifier, confirm, 16, false)) {
                     tracePrintf("failed to send to CAN\n");
                     continue;

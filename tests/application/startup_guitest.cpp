@@ -235,13 +235,12 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
     EXPECT_GE(tabStripMetric, 20);
     EXPECT_GE(paneCaptionMetric, 18);
 
-    // The adapter choice ran once (no adapter here: the not-found prompt with its labelled
-    // buttons, answered "Work offline"), and one error box per log file that could not be
-    // loaded, without a parent.
+    // The adapter choice ran once (no adapter here: the not-found dialog, answered "Work
+    // offline"), and one error box per log file that could not be loaded, without a parent.
     std::vector<ePromptRecord> boxes;
     int adapterDialogs = 0;
     for (const ePromptRecord& r : testPrompt().records()) {
-        if (r.kind == "labelled" && r.message.StartsWith("CAN adapter not found."))
+        if (r.name == "adapterNotFound" || (r.kind == "modal" && r.caption == "adapterNotFound"))
             ++adapterDialogs;
         else
             boxes.push_back(r);
