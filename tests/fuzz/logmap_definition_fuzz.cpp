@@ -16,14 +16,19 @@
 
 namespace {
 
-std::string scratchPath()
-{
-    char path[] = "/tmp/logmap_fuzz_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd >= 0)
-        close(fd);
-    return path;
-}
+// One scratch file per process, removed at exit.
+struct eScratchFile {
+    eScratchFile()
+    {
+        char name[] = "/tmp/logmap_fuzz_XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd >= 0)
+            close(fd);
+        path = name;
+    }
+    ~eScratchFile() { unlink(path.c_str()); }
+    std::string path;
+};
 
 void check(bool condition)
 {
@@ -38,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static wxInitializer init;
     static bool muted = (setTraceMuted(true), true);
     (void)muted;
-    static const std::string path = scratchPath();
+    static const eScratchFile scratch;
+    const std::string& path = scratch.path;
     wxLogNull quiet;
     FILE* f = fopen(path.c_str(), "wb");
     if (!f)
