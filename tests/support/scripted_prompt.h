@@ -16,7 +16,7 @@ struct ePromptRecord {
     wxString caption;  // caption, title or dialog name
     wxString message;
     long style = 0;
-    wxArrayString choices;
+    wxArrayString choices;  // file dialogs: the default folder and file name
 };
 
 // One scripted answer. Fields that do not apply to the prompt kind are ignored.
