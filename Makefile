@@ -25,8 +25,11 @@ build-dev: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
+# With a Koralink adapter plugged in the program runs on it; without one, on the simulated
+# bench (two devices and a keypad) at BENCH_RATE kbit/s.
+BENCH_RATE ?= 500
 run: build-release
-	$(XRUN) ./build/release/bin/KestrelDesk
+	$(XRUN) ./build/release/bin/sim_bench --unless-adapter --rate $(BENCH_RATE) -- ./build/release/bin/KestrelDesk
 
 test: build-dev
 	$(XRUN) ctest --preset dev -j $(JOBS)

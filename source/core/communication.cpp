@@ -1,6 +1,7 @@
 #include "core/communication.h"
 
 #include "core/adapter_choice_dialog.h"
+#include "core/adapter_notifications.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
@@ -97,13 +98,8 @@ void eCommunication::connectAdapter()
         const auto kind = busyConnector ? eAdapterChoiceDialog::eKind::adapterInUse
                                         : eAdapterChoiceDialog::eKind::adapterNotFound;
         const wxString busyName = busyConnector ? busyConnector->getName() : wxString();
-        int answer;
-        {
-            eAdapterChoiceDialog dialog(theMainFrame, kind, busyName);
-            answer = thePrompt().showModal(dialog, eAdapterChoiceDialog::promptName(kind));
-        }
-        if (answer != wxID_OK)
-            break;  // "Work offline", or the dialog was closed
+        if (!eAdapterChoiceDialog::ask(kind, busyName, theMainFrame))
+            break;  // "Work offline", or the box was closed
         if (releaseRequest)
             releaseRequest();
     }
@@ -132,6 +128,25 @@ bool eCommunication::handlePendingReconnect()
     else
         connectAdapter();
     return adapterOpen;
+}
+
+void eCommunication::handleAdapterLost()
+{
+    if (!adapterLost || !promptsEnabled)
+        return;
+    // An inactive window asks on a later tick, once the user is back.
+    if (!isMainWindowActive())
+        return;
+    adapterLost = false;
+    if (eAdapterChoiceDialog::ask(eAdapterChoiceDialog::eKind::adapterLost, wxString(),
+                                  theAdapterNotifications.mainWindow())) {
+        if (releaseRequest)
+            releaseRequest();
+        connectAdapter();
+    } else {
+        adapterOpen = false;
+        goOffline();
+    }
 }
 
 void eCommunication::goOffline()

@@ -51,6 +51,11 @@ public:
     // Adapter choice and connection state.
     void connectAdapter();
     bool handlePendingReconnect();
+    // The compact front end's adapter-lost question, asked from its window timer: only while the
+    // adapter-lost flag is set, prompts are enabled and the registered main window is active.
+    // "Restore" asks the other copies to release and chooses an adapter again; "Work offline"
+    // leaves the adapter closed.
+    void handleAdapterLost();
     void goOffline();
     void updateConnectionStatus(bool connected);
     void releaseAdapters();

@@ -307,9 +307,32 @@ TEST_F(KoralinkConnectorE2E, NoAdapterIsNotOpened)
     EXPECT_EQ(testPrompt().count(), 0u);
 }
 
-TEST_F(KoralinkConnectorE2E, AMissingFirmwareImageIsShownAndTheAdapterStillOpens)
+// No image shipped: nothing to offer and nothing to show, at every search; traced once.
+TEST_F(KoralinkConnectorE2E, AFirmwareImageNotShippedIsTracedOnceWithoutABox)
 {
     const std::string data = eTestEnv::freshFolder("data-without-image");
+    setenv("KESTREL_DATA_DIR", data.c_str(), 1);
+    // An old adapter firmware, which an image would be offered for.
+    ASSERT_EQ(peer->command("version fw=15.0.0"), "ok");
+    eTraceCapture trace;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(connector->loadDLL(), loadOpened);
+        connector->uninitialize();
+    }
+    EXPECT_EQ(testPrompt().count(), 0u);
+    EXPECT_EQ(peer->count("c06"), 0);
+    EXPECT_EQ(countOf(trace.text(), "Koralink: no device software file shipped ('" + data +
+                                         "/Resources/Firmware/Koralink/KORALINK_FW_v15.1.0.bin')\n"),
+              1u);
+}
+
+// An image in its place that cannot be read is a broken installation: shown at each search.
+TEST_F(KoralinkConnectorE2E, AnUnreadableFirmwareImageIsShownAndTheAdapterStillOpens)
+{
+    const std::string data = eTestEnv::freshFolder("data-unreadable-image");
+    // A folder where the file belongs cannot be read as one, also by root.
+    eTestEnv::run("mkdir -p '" + data + "/Resources/Firmware/Koralink/KORALINK_FW_v15.1.0.bin'");
     setenv("KESTREL_DATA_DIR", data.c_str(), 1);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);

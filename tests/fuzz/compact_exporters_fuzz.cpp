@@ -40,6 +40,11 @@ public:
         return nullptr;
     }
     int showModal(wxDialog&, const wxString&) override { return 0; }
+    int labelledMessage(const wxString&, const wxString&, const wxString&, long, const wxArrayString&, int,
+                        wxWindow*) override
+    {
+        return wxCANCEL;
+    }
 };
 
 std::string outputFolder()

@@ -34,6 +34,11 @@ public:
         return nullptr;
     }
     int showModal(wxDialog&, const wxString&) override { return wxID_CANCEL; }
+    int labelledMessage(const wxString&, const wxString&, const wxString&, long, const wxArrayString&, int,
+                        wxWindow*) override
+    {
+        return wxCANCEL;
+    }
 };
 
 std::string workFolder;

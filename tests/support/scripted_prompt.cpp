@@ -97,10 +97,13 @@ void eScriptedPrompt::record(ePromptRecord r)
 
 int eScriptedPrompt::messageBox(const wxString& message, const wxString& caption, long style, wxWindow*)
 {
-    record({"message", caption, message, style, {}});
+    record({"message", caption, message, style, {}, {}, 0, nullptr});
     ePromptAnswer a;
-    if (take(a))
+    if (take(a)) {
+        if (a.during)
+            a.during();
         return a.button;
+    }
     if (style & wxCANCEL)
         return wxCANCEL;
     if (style & wxYES_NO)
@@ -114,14 +117,14 @@ wxString eScriptedPrompt::fileDialog(const wxString& message, const wxString& de
     wxArrayString defaults;  // the folder and the file name the dialog starts with
     defaults.Add(defaultDir);
     defaults.Add(defaultFile);
-    record({"file", wildcard, message, style, defaults});
+    record({"file", wildcard, message, style, defaults, {}, 0, nullptr});
     ePromptAnswer a;
     return take(a) ? a.text : wxString();
 }
 
 wxString eScriptedPrompt::dirDialog(const wxString& message, const wxString&, long style, wxWindow*)
 {
-    record({"dir", wxString(), message, style, {}});
+    record({"dir", wxString(), message, style, {}, {}, 0, nullptr});
     ePromptAnswer a;
     return take(a) ? a.text : wxString();
 }
@@ -129,7 +132,7 @@ wxString eScriptedPrompt::dirDialog(const wxString& message, const wxString&, lo
 bool eScriptedPrompt::textEntry(const wxString& message, const wxString& caption, wxString& value, long style,
                                 wxWindow*)
 {
-    record({"text", caption, message, style, {}});
+    record({"text", caption, message, style, {}, {}, 0, nullptr});
     ePromptAnswer a;
     if (!take(a) || !a.accept)
         return false;
@@ -140,7 +143,7 @@ bool eScriptedPrompt::textEntry(const wxString& message, const wxString& caption
 int eScriptedPrompt::singleChoice(const wxString& message, const wxString& caption, const wxArrayString& choices,
                                   int, wxWindow*)
 {
-    record({"single", caption, message, 0, choices});
+    record({"single", caption, message, 0, choices, {}, 0, nullptr});
     ePromptAnswer a;
     return take(a) ? a.index : -1;
 }
@@ -148,7 +151,7 @@ int eScriptedPrompt::singleChoice(const wxString& message, const wxString& capti
 bool eScriptedPrompt::multiChoice(const wxString& message, const wxString& caption, const wxArrayString& choices,
                                   wxArrayInt& selections, wxWindow*)
 {
-    record({"multi", caption, message, 0, choices});
+    record({"multi", caption, message, 0, choices, {}, 0, nullptr});
     ePromptAnswer a;
     if (!take(a) || !a.accept)
         return false;
@@ -158,7 +161,7 @@ bool eScriptedPrompt::multiChoice(const wxString& message, const wxString& capti
 
 bool eScriptedPrompt::colourDialog(wxColour& colour, wxWindow*)
 {
-    record({"colour", wxString(), wxString(), 0, {}});
+    record({"colour", wxString(), wxString(), 0, {}, {}, 0, nullptr});
     ePromptAnswer a;
     if (!take(a) || !a.accept)
         return false;
@@ -169,19 +172,35 @@ bool eScriptedPrompt::colourDialog(wxColour& colour, wxWindow*)
 std::unique_ptr<eIProgress> eScriptedPrompt::progress(const wxString& title, const wxString& message, int, long style,
                                                       wxWindow*)
 {
-    record({"progress", title, message, style, {}});
+    record({"progress", title, message, style, {}, {}, 0, nullptr});
     return std::make_unique<eScriptedProgress>(*this);
 }
 
 int eScriptedPrompt::showModal(wxDialog& dialog, const wxString& name)
 {
-    record({"modal", name, dialog.GetTitle(), 0, {}});
+    record({"modal", name, dialog.GetTitle(), 0, {}, {}, 0, nullptr});
     ePromptAnswer a;
     if (!take(a))
         return wxID_CANCEL;
     if (a.onModal)
         return a.onModal(dialog);
     return a.button;
+}
+
+int eScriptedPrompt::labelledMessage(const wxString& name, const wxString& message, const wxString& caption,
+                                     long style, const wxArrayString& labels, int defaultButton,
+                                     wxWindow* parent)
+{
+    record({"labelled", caption, message, style, labels, name, defaultButton, parent});
+    ePromptAnswer a;
+    if (take(a)) {
+        if (a.during)
+            a.during();
+        return a.button;
+    }
+    if (style & wxCANCEL)
+        return wxCANCEL;
+    return (style & wxYES_NO) ? wxNO : wxOK;
 }
 
 std::vector<std::pair<int, wxString>> eScriptedPrompt::progressUpdates() const
