@@ -1,5 +1,8 @@
 #include "compact/kestrel_desk_window.h"
 
+#include "compact/kd_frame_statistics.h"
+#include "compact/kd_histogram_list_ctrl.h"
+#include "compact/kd_trace_recorder.h"
 #include "compact/kestrel_desk_timer.h"
 #include "core/communication.h"
 #include "foundation/dialog_sizing.h"
@@ -49,6 +52,17 @@ wxBEGIN_EVENT_TABLE(eKestrelDeskWindow, wxDialog)
     EVT_LIST_ITEM_ACTIVATED(kdIdDeviceList, eKestrelDeskWindow::onDeviceActivated)
     EVT_BUTTON(kdIdRefresh, eKestrelDeskWindow::onRefresh)
     EVT_BUTTON(kdIdSetBitRate, eKestrelDeskWindow::onSetBitRate)
+    EVT_TOOL(kdIdTransmitStart, eKestrelDeskWindow::onTransmitTool)
+    EVT_TOOL(kdIdTransmitPause, eKestrelDeskWindow::onTransmitTool)
+    EVT_TOOL(kdIdTransmitAdd, eKestrelDeskWindow::onTransmitTool)
+    EVT_TOOL(kdIdTransmitDelete, eKestrelDeskWindow::onTransmitTool)
+    EVT_TOOL(kdIdTransmitEdit, eKestrelDeskWindow::onTransmitTool)
+    EVT_LIST_KEY_DOWN(kdIdTransmitList, eKestrelDeskWindow::onTransmitListKey)
+    EVT_LIST_ITEM_ACTIVATED(kdIdTransmitList, eKestrelDeskWindow::onTransmitActivated)
+    EVT_LIST_ITEM_SELECTED(kdIdTransmitList, eKestrelDeskWindow::onTransmitSelection)
+    EVT_LIST_ITEM_DESELECTED(kdIdTransmitList, eKestrelDeskWindow::onTransmitSelection)
+    EVT_BUTTON(kdIdTraceClear, eKestrelDeskWindow::onTraceClear)
+    EVT_BUTTON(kdIdTraceSave, eKestrelDeskWindow::onTraceSave)
 wxEND_EVENT_TABLE()
 
 eKestrelDeskWindow::eKestrelDeskWindow(wxWindow* parent, const wxString& version)
@@ -72,6 +86,7 @@ void eKestrelDeskWindow::construct()
 {
     setWindowIcon(this, applicationIconId);
     ensureDocumentsFolder();
+    createFrameModels();
     timer = new eKestrelDeskTimer(*this);
     SetMinSize(wxSize(sx(1300), sy(600)));
 
@@ -101,8 +116,9 @@ void eKestrelDeskWindow::construct()
     outer->Add(createStatusRow(), 0, wxEXPAND);
     SetSizer(outer);
 
-    // The transmit entries from the settings come with the transmit list of the CAN tools.
     ensureDocumentsFolder();
+    loadTransmitList();
+    updateTraceButtons();
 }
 
 void eKestrelDeskWindow::ensureDocumentsFolder()
@@ -205,13 +221,13 @@ wxSizer* eKestrelDeskWindow::createRightColumn()
 
     auto* frames = new wxBoxSizer(wxVERTICAL);
     frames->Add(new wxStaticText(this, wxID_ANY, "All &frames"), 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
-    // The frame statistics and transmit lists become the CAN tools' virtual lists.
-    frameStatistics = new wxListCtrl(this, kdIdFrameStatistics, wxDefaultPosition, wxDefaultSize,
-                                     wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    auto* statisticsList = new eKDHistogramListCtrl(&statistics->entries(), false, this, kdIdFrameStatistics,
+                                                    wxDefaultPosition, wxDefaultSize,
+                                                    wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES |
+                                                        wxLC_VRULES);
+    setupFrameListColumns(statisticsList);
+    frameStatistics = statisticsList;
     frameStatistics->SetMinSize(wxSize(sx(470), -1));
-    addColumns(frameStatistics, {{"", 0, right, false}, {"ID", 70, right, true}, {"DLC", 34, left, true},
-                                 {"Bytes", 170, left, true}, {"Freq", 64, right, true}, {"Count", 55, left, true},
-                                 {"Tx", 77, left, true}});
     frames->Add(frameStatistics, 100, wxEXPAND);
     column->Add(frames, 5, wxEXPAND);
 
@@ -242,12 +258,12 @@ wxSizer* eKestrelDeskWindow::createRightColumn()
     transmitTools->Realize();
     heading->Add(transmitTools, 0);
     transmit->Add(heading, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    transmitEntriesList = new wxListCtrl(this, kdIdTransmitList, wxDefaultPosition, wxDefaultSize,
-                                         wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
+    auto* entriesList = new eKDHistogramListCtrl(&transmitModel->entries(), true, this, kdIdTransmitList,
+                                                 wxDefaultPosition, wxDefaultSize,
+                                                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES);
+    setupFrameListColumns(entriesList);
+    transmitEntriesList = entriesList;
     transmitEntriesList->SetMinSize(wxSize(sx(470), -1));
-    addColumns(transmitEntriesList, {{"", 0, right, false}, {"ID", 70, right, true}, {"DLC", 34, left, true},
-                                     {"Bytes", 170, left, true}, {"Freq", 64, right, true},
-                                     {"Count", 55, left, true}, {"Comment", 77, left, true}});
     transmit->Add(transmitEntriesList, 100, wxEXPAND);
     column->Add(transmit, 2, wxEXPAND);
     return column;
