@@ -217,8 +217,9 @@ int eKDTransmitList::firstFreeSlot() const
 
 size_t eKDTransmitList::insertSorted(const eKDFrameEntry& entry)
 {
-    auto at = std::upper_bound(list.begin(), list.end(), entry, transmitEntryLess);
-    return size_t(list.insert(at, entry) - list.begin());
+    const auto at = std::upper_bound(list.begin(), list.end(), entry, transmitEntryLess);
+    const auto inserted = list.insert(at, entry);  // may move the vector: begin() only after it
+    return size_t(inserted - list.begin());
 }
 
 bool eKDTransmitList::prepareNew(int copyIndex, eKDFrameEntry& entry)

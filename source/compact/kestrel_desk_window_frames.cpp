@@ -30,7 +30,10 @@ void eKestrelDeskWindow::loadTransmitList()
 
 void eKestrelDeskWindow::refreshTransmitList()
 {
-    transmitEntriesList->SetItemCount(long(transmitModel->entries().size()));
+    // Setting the count drops the list's selection: only when it changed.
+    const long count = long(transmitModel->entries().size());
+    if (transmitEntriesList->GetItemCount() != count)
+        transmitEntriesList->SetItemCount(count);
     transmitEntriesList->Refresh();
 }
 
@@ -107,14 +110,16 @@ void eKestrelDeskWindow::updateTransmitToolbar()
 void eKestrelDeskWindow::insertTransmitEntryAndSelect(size_t position)
 {
     std::vector<eKDFrameEntry>& entries = transmitModel->entries();
-    transmitEntriesList->SetItemCount(long(entries.size()));
+    refreshTransmitList();
     for (size_t i = 0; i < entries.size(); ++i) {
         const bool chosen = i == position;
         entries[i].selected = chosen ? 1 : 0;
-        transmitEntriesList->SetItemState(long(i), chosen ? wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED : 0,
-                                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        transmitEntriesList->SetItemState(long(i), chosen ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
     }
-    transmitEntriesList->EnsureVisible(long(position));
+    if (position < entries.size()) {
+        transmitEntriesList->SetItemState(long(position), wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+        transmitEntriesList->EnsureVisible(long(position));
+    }
 }
 
 void eKestrelDeskWindow::addTransmitEntry(int copyIndex)

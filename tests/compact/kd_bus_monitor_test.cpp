@@ -221,12 +221,13 @@ TEST(TransmitOrder, IdRemoteLengthThenData)
     list.insertSorted(entry(0x100, 0, 2, 1, "data 1"));
     list.insertSorted(entry(0x100, 0, 1, 5, "short"));
     list.insertSorted(entry(0x100, 0, 2, 1, "data 1 again"));
-    list.insertSorted(entry(0x0FF, 0, 8, 0, "low"));
+    EXPECT_EQ(list.insertSorted(entry(0x0FF, 0, 8, 0, "low")), 0u);
+    EXPECT_EQ(list.insertSorted(entry(0x100, 0, 2, 1, "data 1 third")), 4u);  // after the equal ones
     std::vector<wxString> names;
     for (const eKDFrameEntry& e : list.entries())
         names.push_back(e.comment);
-    EXPECT_EQ(names, (std::vector<wxString>{"low", "short", "data 1", "data 1 again", "data 9", "remote",
-                                            "extended"}));
+    EXPECT_EQ(names, (std::vector<wxString>{"low", "short", "data 1", "data 1 again", "data 1 third", "data 9",
+                                            "remote", "extended"}));
 }
 
 namespace {
