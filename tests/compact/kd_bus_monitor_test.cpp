@@ -253,7 +253,7 @@ protected:
         theConfiguration.regConfig().Write(wxString::Format("transmitFrame%i", n), text);
         theConfiguration.regConfig().Flush();
     }
-    static wxString settingsPath() { return eFolders::join(eFolders::join(eFolders::settingsFolder(), "ZENTRAVOL"), "KESTREL.conf"); }
+    static wxString settingsPath() { return eFolders::join(eFolders::settingsFolder(), "KESTREL.conf"); }
     std::string settingsFile()
     {
         return eTestEnv::readFile(settingsPath().ToStdString());
