@@ -38,7 +38,7 @@ test: build-dev
 	ctest --preset fuzz -j $(JOBS)
 
 bench: build-release
-	@for b in build/release/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in build/release/bin/bench_*; do [ -x "$$b" ] && $(XRUN) "$$b"; done; true
 
 fuzz: deps
 	cmake --preset fuzz -DKESTREL_FUZZ_SECONDS=$${KESTREL_FUZZ_SECONDS:-60}
