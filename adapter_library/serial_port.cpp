@@ -155,6 +155,17 @@ void SerialPort::stopWorker()
         ::close(wakeFd);
     stopFd = wakeFd = -1;
     if (fd >= 0) {
+        // Output still queued would hold close() for the driver's closing wait (30 s on USB
+        // ACM) when the adapter has stopped reading: it is given up.
+        int driverQueued = 0;
+        if (ioctl(fd, TIOCOUTQ, &driverQueued) != 0 || driverQueued < 0)
+            driverQueued = 0;
+        {
+            std::lock_guard<std::mutex> lock(txMutex);
+            discardedAtClose = size_t(driverQueued) + fillBuffer.size() +
+                               (sendOffset < sendBuffer.size() ? sendBuffer.size() - sendOffset : 0);
+        }
+        tcflush(fd, TCOFLUSH);
         // The exclusive flag outlives our descriptor while others keep the tty open.
         ioctl(fd, TIOCNXCL);
         flock(fd, LOCK_UN);
@@ -199,10 +210,13 @@ void SerialPort::clearState()
     statusInSend = false;
 }
 
-void SerialPort::close()
+size_t SerialPort::close()
 {
+    discardedAtClose = 0;
     stopWorker();
+    const size_t discarded = discardedAtClose;
     clearState();
+    return discarded;
 }
 
 void SerialPort::selectProtocol(char mode, const uint8_t bootloader[3], const uint8_t firmware[3])
@@ -537,15 +551,14 @@ void SerialPort::pumpGeneration3()
 void SerialPort::dispatch()
 {
     for (;;) {
-        std::vector<uint8_t> frame;
+        AdapterMessage message;
+        bool decoded = false;
         {
             std::lock_guard<std::mutex> lock(rxBytesMutex);
-            frame = extractPacket(rxBytes);
+            if (!extractMessage(rxBytes, message, decoded))
+                return;
         }
-        if (frame.empty())
-            return;
-        AdapterMessage message;
-        if (!decodePacket(frame, message))
+        if (!decoded)
             continue;
         const int generation = protocol.load();
         if (message.command == adapterCmdRxFrame) {

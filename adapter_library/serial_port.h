@@ -29,7 +29,8 @@ public:
 
     void reset();
     bool open(const std::string& portName);
-    void close();
+    // Returns the bytes of output that were still queued and are discarded.
+    size_t close();
     void stopWorker();
     bool isOpen() const { return fd >= 0; }
     // Blocks until the worker has signalled that it runs.
@@ -104,6 +105,7 @@ private:
     std::mutex txMutex;
     std::atomic<bool> writing{false};
     std::atomic<bool> portLost{false};
+    size_t discardedAtClose = 0;
 
     std::string failedStep;
     uint32_t lastError = 0;

@@ -51,7 +51,7 @@ void eKDBufferProtocol::dropStaleReplies()
     // Bounded: a device streaming without end must not hold the request back for ever.
     int dropped = 0;
     uint8_t frame[8];
-    while (dropped < kdBufferRoom / 8 && readFrame(frame, 0))
+    while (dropped < int(kdBufferRoom / 8) && readFrame(frame, 0))
         ++dropped;
     if (dropped)
         tracePrintf("dropped %i late reply frames\n", dropped);

@@ -43,6 +43,29 @@ void addColumns(wxListCtrl* list, std::initializer_list<eColumn> columns)
         list->InsertColumn(index++, c.heading, c.align, c.scaled ? sx(c.width) : c.width);
 }
 
+struct eTool {
+    int id;
+    const char* text;  // label and tooltip
+    const char* icon;
+};
+
+// A pane's heading row: the heading stretching at the bottom, its toolbar beside it.
+wxToolBar* addHeadingWithTools(wxWindow* parent, wxSizer* pane, const char* label,
+                               std::initializer_list<eTool> tools)
+{
+    auto* heading = new wxBoxSizer(wxHORIZONTAL);
+    heading->Add(new wxStaticText(parent, wxID_ANY, label), 1, wxALIGN_BOTTOM | wxBOTTOM, 10);
+    auto* bar = new wxToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxNO_BORDER);
+    bar->AddControl(new wxStaticText(bar, wxID_ANY, " "));
+    for (const eTool& t : tools)
+        bar->AddTool(t.id, t.text, theIconRegistry.getBitmap(t.icon), t.text);
+    bar->Realize();
+    heading->Add(bar, 0);
+    pane->Add(heading, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    return bar;
+}
+
 constexpr int left = wxLIST_FORMAT_LEFT;
 constexpr int right = wxLIST_FORMAT_RIGHT;
 
@@ -169,18 +192,10 @@ void eKestrelDeskWindow::createDeviceSection(wxSizer* parentSizer)
 wxSizer* eKestrelDeskWindow::createPropertiesPane()
 {
     auto* pane = new wxBoxSizer(wxVERTICAL);
-    auto* heading = new wxBoxSizer(wxHORIZONTAL);
-    heading->Add(new wxStaticText(this, wxID_ANY, "&Properties"), 1, wxALIGN_BOTTOM | wxBOTTOM, 10);
-    projectTools = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxNO_BORDER);
-    projectTools->AddControl(new wxStaticText(projectTools, wxID_ANY, " "));
-    projectTools->AddTool(kdIdLoadProject, "Load project", theIconRegistry.getBitmap("open"), "Load project");
-    projectTools->AddTool(kdIdSaveProject, "Save project", theIconRegistry.getBitmap("save"), "Save project");
-    projectTools->AddTool(kdIdRestoreProject, "Restore project to default", theIconRegistry.getBitmap("new"),
-                          "Restore project to default");
-    projectTools->Realize();
-    heading->Add(projectTools, 0);
-    pane->Add(heading, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    projectTools = addHeadingWithTools(this, pane, "&Properties",
+                                       {{kdIdLoadProject, "Load project", "open"},
+                                        {kdIdSaveProject, "Save project", "save"},
+                                        {kdIdRestoreProject, "Restore project to default", "new"}});
 
     grid = new ePropertyGrid(this, this, wxPG_HIDE_MARGIN | wxPG_STATIC_SPLITTER);
     grid->SetCaptionTextColour(wxColour(0, 0, 8));
@@ -239,25 +254,12 @@ wxSizer* eKestrelDeskWindow::createRightColumn()
     column->Add(traceRow, 0, wxEXPAND);
 
     auto* transmit = new wxBoxSizer(wxVERTICAL);
-    auto* heading = new wxBoxSizer(wxHORIZONTAL);
-    heading->Add(new wxStaticText(this, wxID_ANY, "&Transmit"), 1, wxALIGN_BOTTOM | wxBOTTOM, 10);
-    transmitTools = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                  wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxNO_BORDER);
-    transmitTools->AddControl(new wxStaticText(transmitTools, wxID_ANY, " "));
-    const struct {
-        int id;
-        const char* text;
-        const char* icon;
-    } tools[] = {{kdIdTransmitStart, "Start (Space)", "vrn_start"},
-                 {kdIdTransmitPause, "Pause (Space)", "vrn_pause"},
-                 {kdIdTransmitAdd, "Add (Insert)", "vrn_add"},
-                 {kdIdTransmitDelete, "Delete (Delete)", "vrn_delete"},
-                 {kdIdTransmitEdit, "Edit (Enter)", "vrn_edit"}};
-    for (const auto& t : tools)
-        transmitTools->AddTool(t.id, t.text, theIconRegistry.getBitmap(t.icon), t.text);
-    transmitTools->Realize();
-    heading->Add(transmitTools, 0);
-    transmit->Add(heading, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    transmitTools = addHeadingWithTools(this, transmit, "&Transmit",
+                                        {{kdIdTransmitStart, "Start (Space)", "vrn_start"},
+                                         {kdIdTransmitPause, "Pause (Space)", "vrn_pause"},
+                                         {kdIdTransmitAdd, "Add (Insert)", "vrn_add"},
+                                         {kdIdTransmitDelete, "Delete (Delete)", "vrn_delete"},
+                                         {kdIdTransmitEdit, "Edit (Enter)", "vrn_edit"}});
     auto* entriesList = new eKDHistogramListCtrl(&transmitModel->entries(), true, this, kdIdTransmitList,
                                                  wxDefaultPosition, wxDefaultSize,
                                                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES);

@@ -210,6 +210,18 @@ long cpuTicks(const std::string& task)
     return utime + stime;
 }
 
+// Queues count numbered frames, from first on.
+::testing::AssertionResult writeNumberedFrames(int first, int count)
+{
+    for (int i = first; i < first + count; ++i) {
+        const KoralinkCanMessage m = numberedFrame(i);
+        const int status = api().write(&m);
+        if (status != KORALINK_STAT_OK)
+            return ::testing::AssertionFailure() << "write of frame " << i << " gave " << status;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 size_t allocatedBytes()
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -282,6 +294,10 @@ TEST_F(KoralinkE2E, ExportsExactlyTheThirteenFunctions)
     ASSERT_EQ(0, eTestEnv::run("readelf -d " + eTestEnv::binDir() + "/libKORALINK.so", &output));
     EXPECT_EQ(std::string::npos, output.find("kestrel")) << output;
     EXPECT_EQ(std::string::npos, output.find("libwx")) << output;
+    // The library's own class keeps out of the program's binding class of the same name.
+    ASSERT_EQ(0, eTestEnv::run("nm -C " + eTestEnv::binDir() + "/libKORALINK.so", &output));
+    EXPECT_NE(std::string::npos, output.find(" koralink::KoralinkLibrary::initialize(")) << "symbols not found";
+    EXPECT_EQ(std::string::npos, output.find(" KoralinkLibrary::")) << "a class at global scope";
 }
 
 TEST_F(KoralinkE2E, WrongApiVersionChangesNothingAndLogsNothing)
@@ -720,7 +736,9 @@ INSTANTIATE_TEST_SUITE_P(
                       eGenerationCase{"B_0_2_9", "B", "0.2.9", "15.0.0", 1},
                       eGenerationCase{"B_0_3_1", "B", "0.3.1", "0.5.0", 2},
                       eGenerationCase{"B_0_4_0", "B", "0.4.0", "0.0.0", 3},
-                      eGenerationCase{"B_1_0_0", "B", "1.0.0", "0.0.0", 3}),
+                      eGenerationCase{"B_1_0_0", "B", "1.0.0", "0.0.0", 3},
+                      // Neither bootloader nor firmware: the newest pacing, whatever the versions.
+                      eGenerationCase{"other_mode", "X", "0.0.0", "0.4.0", 3}),
     [](const ::testing::TestParamInfo<eGenerationCase>& info) { return std::string(info.param.name); });
 
 struct eCreditCase {
@@ -805,20 +823,14 @@ TEST_P(KoralinkStatusAcrossFlush, TheAnswerOwedFromBeforeIsSkipped)
     ASSERT_EQ("ok", sim.command("clear"));
     ASSERT_EQ("ok", sim.command("fault cmd=7 action=withhold count=1"));
     // 3,000 bytes: more than the first credit, so the pump asks for the buffer status.
-    auto queue = [&](int first) {
-        for (int i = first; i < first + 143; ++i) {
-            const KoralinkCanMessage m = numberedFrame(i);
-            ASSERT_EQ(KORALINK_STAT_OK, api().write(&m));
-        }
-    };
-    queue(0);
+    ASSERT_TRUE(writeNumberedFrames(0, 143));
     ASSERT_TRUE(waitFor([&] { return sim.count("c07") >= 1; }, 2000));
     ASSERT_EQ(KORALINK_STAT_OK, api().flush());
     ASSERT_TRUE(waitFor([&] { return sim.count("c05") >= 1; }, 2000));
     // The next batch goes out on the credit after the flush; its own request is held back too.
     ASSERT_EQ("ok", sim.command("fault cmd=7 action=withhold count=1"));
     const long requestsBefore = sim.count("c07");
-    queue(1000);
+    ASSERT_TRUE(writeNumberedFrames(1000, 143));
     ASSERT_TRUE(waitFor([&] { return sim.count("c07") > requestsBefore; }, 2000));
     // Now the answer from before the flush: the adapter's buffer had room then.
     ASSERT_EQ("ok", sim.command("release count=1"));
@@ -895,10 +907,7 @@ TEST_F(KoralinkE2E, FlushDuringALongOldestGenerationWriteReturnsPromptly)
     ASSERT_EQ(KORALINK_STAT_OK, api().initialize(KORALINK_SPEED_1M, KORALINK_API_VERSION));
     // The adapter stops reading: the port's buffers fill and the write stays outstanding.
     ASSERT_EQ("ok", sim.command("stall on"));
-    for (int i = 0; i < 20000; ++i) {
-        const KoralinkCanMessage m = numberedFrame(i);
-        ASSERT_EQ(KORALINK_STAT_OK, api().write(&m));
-    }
+    ASSERT_TRUE(writeNumberedFrames(0, 20000));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto start = Clock::now();
     EXPECT_EQ(KORALINK_STAT_OK, api().flush());
@@ -911,6 +920,29 @@ TEST_F(KoralinkE2E, FlushDuringALongOldestGenerationWriteReturnsPromptly)
     EXPECT_LT(sent, 20000);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(sent, sim.count("c02"));
+}
+
+// An adapter that stopped reading: what is still queued is given up at close, and logged.
+TEST_F(KoralinkE2E, OutputStillQueuedIsDiscardedAtClose)
+{
+    auto& sim = startPeer();
+    startLog();
+    ASSERT_EQ(KORALINK_STAT_OK, api().initialize(KORALINK_SPEED_1M, KORALINK_API_VERSION));
+    ASSERT_EQ("ok", sim.command("stall on"));
+    ASSERT_TRUE(writeNumberedFrames(0, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = Clock::now();
+    EXPECT_EQ(KORALINK_STAT_OK, api().uninitialize());
+    EXPECT_LT(elapsedMs(start), 1000);
+    const auto texts = logTexts(logPath);
+    long discarded = 0;
+    for (const auto& t : texts)
+        if (std::sscanf(t.c_str(), "Output discarded at close: %ld bytes", &discarded) == 1)
+            break;
+    // 5,000 frames of 21 bytes; the pseudo-terminal holds a few kilobytes of them.
+    EXPECT_GT(discarded, 50000);
+    EXPECT_LE(discarded, 5000 * 21);
+    EXPECT_TRUE(containsInOrder(texts, {"*** Init: OK ***", "*** Uninit ***"}));
 }
 
 TEST_F(KoralinkE2E, FarEndHangsUpMidSession)

@@ -3,6 +3,7 @@
 #include "can/koralink/koralink_connector.h"
 
 #include "foundation/canbus_listener.h"
+#include "platform/clock.h"
 #include "platform/folders.h"
 #include "support/koralink_adapter_peer.h"
 #include "support/scripted_prompt.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -238,6 +240,44 @@ TEST_F(KoralinkConnectorE2E, AQuietBusTimesOutAfterTheTimeOut)
     EXPECT_EQ(count, 0);
     EXPECT_GE(ms, 495);  // about 500 ms: whole milliseconds on both clocks
     EXPECT_LT(ms, 1500);
+}
+
+namespace {
+
+// A clock that moves a millisecond at every look: a queue that never runs dry outlasts any
+// time-out.
+class eTickingClock : public eClock {
+public:
+    uint64_t nowNs() override { return now += 1000000; }
+    void sleepNs(uint64_t ns) override { now += ns; }
+
+private:
+    std::atomic<uint64_t> now{1000000000ull};
+};
+
+} // namespace
+
+// Frames outside the filter are dropped, but they do not hold the read past its time-out.
+TEST_F(KoralinkConnectorE2E, DroppedFramesDoNotHoldTheReadBeyondItsTimeOut)
+{
+    open();
+    connector->setFilter(0x50, 0x53);
+    for (int i = 0; i < 60; ++i)
+        ASSERT_EQ(peer->command("inject id=0x40 data=0102030405060708"), "ok");
+    eRecordingListener listener;
+    setCanFrameListener(&listener);
+    // The frames travel into the library's queue; they reach the listener only when read.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    eTickingClock ticking;
+    installClock(&ticking);
+    uint8_t data[8];
+    int count = -1;
+    EXPECT_FALSE(connector->read(data, 1, false, 10, &count, nullptr, nullptr, nullptr));
+    installClock(nullptr);
+    EXPECT_EQ(count, 0);
+    std::lock_guard<std::mutex> lock(listener.mutex);
+    EXPECT_LE(listener.seen.size(), 12u) << "frames taken after the time-out had passed";
+    EXPECT_GE(listener.seen.size(), 1u);
 }
 
 TEST_F(KoralinkConnectorE2E, TheErrorByteGivesTheStatusTextAndTheFrameIsStillDelivered)

@@ -359,6 +359,8 @@ TEST(KDDescriptor, developerReportListsFeaturesNewerThanDeclared)
     b.add(eKDVar::u8("hex", 0).scaled(1, 1, 15));
     b.add(eKDVar::u16("id", 2).withRole(0x62));
     b.addChannel(eKDChan::u8("e", 0, 0).enumeration(0).scaled(1, 2, 0, 0));
+    // The CANX scaling moves a decimal into the divider only while the offset fits 16 bits.
+    b.addChannel(eKDChan::u8("o", 1, 0).scaled(1, 10, 5000, 1));
     b.addTool("T", 1, 0);
     developerMode = true;
     auto d = received(b.build());
@@ -375,7 +377,8 @@ TEST(KDDescriptor, developerReportListsFeaturesNewerThanDeclared)
                              "  - OUT/IN CAN ID semantic requires Kestrel Desk version 1.4 or later.",
                              "  - Custom URL requires Kestrel Desk version 1.2 or later.",
                              "  - Fixed bitrate requires Kestrel Desk version 1.2 or later.",
-                             "  - Enum-with-custom-divider is not supported by any version of Kestrel Desk."})
+                             "  - Enum-with-custom-divider is not supported by any version of Kestrel Desk.",
+                             "  - Channel-not-exportable-to-CANX is not supported by any version of Kestrel Desk."})
         EXPECT_NE(text.Find(line), wxNOT_FOUND) << line;
     EXPECT_EQ(text.Find("Multiple OUT CAN ID"), wxNOT_FOUND);  // 0.1 is below the declared 1.1
     EXPECT_EQ(testPrompt().last().caption, "Zentravol Kestrel Desk");

@@ -201,6 +201,7 @@ class Adapter:
         self.restart_mode = args.get('restart', 'inplace')
         self.restart_gap_ms = num(args.get('restart-gap-ms', '1500'))
         self.restart_due = None
+        self.leave_due = None
         self.delayed = []  # (due, data, on_sent)
         self.credited = 0  # wire bytes of frames and page messages received, ever
         self.epoch = 0     # flushes and restarts so far
@@ -416,8 +417,8 @@ class Adapter:
         self.rx_bytes += len(data)
         self.chunks.append((now_ms(), len(data)))
         for b in data:
-            if self.port.master < 0:
-                return  # restarted: the rest went to the old port
+            if self.port.master < 0 or self.leave_due is not None:
+                return  # restarting: the rest went to the old port
             if b == DELIM:
                 if self.rx:
                     self.on_frame(bytes(self.rx))
@@ -628,12 +629,12 @@ class Adapter:
         self.restarts += 1
         if self.restart_mode != 'hangup':
             return
-        # The answers already queued reach the port first, as the USB side empties before reset.
-        if self.out and self.port.master >= 0:
-            try:
-                os.write(self.port.master, bytes(self.out))
-            except OSError:
-                pass
+        # The answers already queued reach the host before the device leaves the bus; from now
+        # on nothing more is read or answered.
+        self.leave_due = time.monotonic() + 0.2
+
+    def leave_bus(self):
+        self.leave_due = None
         self.unhold()
         self.hang_up()
         if self.link and os.path.lexists(self.link):
@@ -733,7 +734,7 @@ class Adapter:
                     readers.append(master)
                 if self.out:
                     writers.append(master)
-            timeout = 0.005 if self.buffer or self.delayed or self.restart_due else 0.05
+            timeout = 0.005 if self.buffer or self.delayed or self.restart_due or self.leave_due else 0.05
             r, w, _ = select.select(readers, writers, [], timeout)
             if control in r:
                 data = os.read(control, 65536)
@@ -773,6 +774,8 @@ class Adapter:
                     pass
             self.drain()
             self.send_due()
+            if self.leave_due is not None and time.monotonic() >= self.leave_due and not self.out:
+                self.leave_bus()
             if self.restart_due is not None and time.monotonic() >= self.restart_due:
                 self.reappear()
             if self.out and self.port.master >= 0:

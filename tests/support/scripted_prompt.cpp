@@ -95,15 +95,19 @@ void eScriptedPrompt::record(ePromptRecord r)
     seen.push_back(std::move(r));
 }
 
+int eScriptedPrompt::answered(const ePromptAnswer& a)
+{
+    if (a.during)
+        a.during();
+    return a.button;
+}
+
 int eScriptedPrompt::messageBox(const wxString& message, const wxString& caption, long style, wxWindow*)
 {
     record({"message", caption, message, style, {}, {}, 0, nullptr});
     ePromptAnswer a;
-    if (take(a)) {
-        if (a.during)
-            a.during();
-        return a.button;
-    }
+    if (take(a))
+        return answered(a);
     if (style & wxCANCEL)
         return wxCANCEL;
     if (style & wxYES_NO)
@@ -193,11 +197,8 @@ int eScriptedPrompt::labelledMessage(const wxString& name, const wxString& messa
 {
     record({"labelled", caption, message, style, labels, name, defaultButton, parent});
     ePromptAnswer a;
-    if (take(a)) {
-        if (a.during)
-            a.during();
-        return a.button;
-    }
+    if (take(a))
+        return answered(a);
     if (style & wxCANCEL)
         return wxCANCEL;
     return (style & wxYES_NO) ? wxNO : wxOK;

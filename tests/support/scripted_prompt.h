@@ -75,6 +75,8 @@ public:
 
 private:
     bool take(ePromptAnswer& answer);
+    // A box's scripted button, after what runs while it is up.
+    static int answered(const ePromptAnswer& answer);
     void record(ePromptRecord r);
 
     mutable std::mutex mutex;

@@ -347,8 +347,13 @@ bool KoralinkConnector::read(uint8_t* data, int maxFrames, bool acceptAnyLength,
         if (timeStamp < lastTimestamp)
             ++timestampWraps;
         lastTimestamp = timeStamp;
-        if (message.id < filterFrom || message.id > filterTo || (!acceptAnyLength && length != 8))
+        if (message.id < filterFrom || message.id > filterTo || (!acceptAnyLength && length != 8)) {
+            // Dropped frames do not restart the time-out, and a bus full of them cannot hold
+            // the read beyond it either.
+            if (clockNowMs() - start >= uint64_t(timeoutMs < 0 ? 0 : timeoutMs))
+                break;
             continue;
+        }
         storeReceivedFrame(data, identifiers, infos, count, message.id, message.extended != 0, message.data, length,
                            (uint64_t(timestampWraps) << 32) | timeStamp, message.remote != 0);
         ++count;
