@@ -7,14 +7,9 @@
 
 eKDFrameEntry newTransmitEntry()
 {
-    eKDFrameEntry e;
+    eKDFrameEntry e;  // cyclic at 10 Hz, running, nothing sent
     e.id = 0x500;
     e.length = 8;
-    e.count = 0;
-    e.enabled = 1;
-    e.cyclic = 1;
-    e.paused = 0;
-    e.frequency = 10;
     return e;
 }
 
@@ -46,15 +41,11 @@ bool eKDFrameStatistics::recordFrame(uint32_t id, const uint8_t* data, uint8_t l
                                [](const eKDFrameEntry& e, uint32_t value) { return e.id < value; });
     bool inserted = false;
     if (at == list.end() || at->id != id) {
+        // The statistics fields start at 0, the Transmit fields as for a new entry.
         eKDFrameEntry fresh = newTransmitEntry();
         fresh.id = id;
         fresh.count = 1;
-        fresh.enabled = 1;
         fresh.length = 0;
-        fresh.period = 0;
-        fresh.lastTime = 0;
-        fresh.age = 0;
-        fresh.received = 0;
         at = list.insert(at, fresh);
         inserted = true;
     } else if (at->count < countLimit) {

@@ -1,5 +1,7 @@
 #include "compact/kd_frame_to_transmit_dialog_base.h"
 
+#include "compact/kd_form_rows.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
@@ -104,14 +106,7 @@ eKDFrameToTransmitDialogBase::eKDFrameToTransmitDialogBase(wxWindow* parent, wxW
     grid->AddGrowableCol(1);
     topSizer->Add(grid, 1, wxEXPAND | wxALL, 5);
 
-    topSizer->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxALL, 5);
-    buttonSizer = new wxStdDialogButtonSizer();
-    okButton = new wxButton(this, wxID_OK);
-    buttonSizer->AddButton(okButton);
-    cancelButton = new wxButton(this, wxID_CANCEL);
-    buttonSizer->AddButton(cancelButton);
-    buttonSizer->Realize();
-    topSizer->Add(buttonSizer, 0, wxALIGN_RIGHT | wxALL, 5);
+    buttonSizer = addOkCancelRow(this, topSizer, staticLine, okButton, cancelButton);
 
     SetSizer(topSizer);
     Layout();

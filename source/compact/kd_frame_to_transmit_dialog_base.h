@@ -9,6 +9,7 @@ class wxCheckBox;
 class wxRadioButton;
 class wxSpinCtrl;
 class wxSpinEvent;
+class wxStaticLine;
 class wxStaticText;
 class wxStdDialogButtonSizer;
 class wxTextCtrl;
@@ -66,6 +67,7 @@ protected:
     wxCheckBox* remoteCheck;
     wxStaticText* commentLabel;
     wxTextCtrl* commentField;
+    wxStaticLine* staticLine;
     wxStdDialogButtonSizer* buttonSizer;
     wxButton* okButton;
     wxButton* cancelButton;

@@ -389,19 +389,20 @@ void eKDTraceRecorder::clampSentTimes()
 
 void eKDTraceRecorder::setExtension(int value)
 {
-    closeDirect();
-    extension = value;
-    wxConfigBase& config = theConfiguration.regConfig();
-    config.Write(traceExtensionKey, long(value));
-    config.Flush();
+    changeSetting(extension, traceExtensionKey, value);
 }
 
 void eKDTraceRecorder::setSaveMethod(int value)
 {
+    changeSetting(saveMethod, traceSaveMethodKey, value);
+}
+
+void eKDTraceRecorder::changeSetting(int& setting, const char* key, int value)
+{
     closeDirect();
-    saveMethod = value;
+    setting = value;
     wxConfigBase& config = theConfiguration.regConfig();
-    config.Write(traceSaveMethodKey, long(value));
+    config.Write(key, long(value));
     config.Flush();
 }
 

@@ -85,6 +85,8 @@ public:
 
 private:
     void closeDirect();
+    // A setting change stops a direct trace and is stored at once.
+    void changeSetting(int& setting, const char* key, int value);
     void writerLoop();
     void collectWriterOutcome();
     void handOver(std::string&& text, bool flush);

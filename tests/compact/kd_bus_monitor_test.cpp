@@ -7,6 +7,7 @@
 #include "foundation/configuration.h"
 #include "platform/folders.h"
 #include "support/bus_peer_node.h"
+#include "support/compact/kd_test_bus.h"
 #include "support/scripted_prompt.h"
 #include "support/simulated_bus.h"
 #include "support/test_env.h"
@@ -238,8 +239,6 @@ protected:
     {
         for (int n = 1; n <= 100; ++n)
             theConfiguration.deleteRegEntry(wxString::Format("transmitFrame%i", n));
-        comm.addConnectorInFront(&adapter);
-        comm.connectAdapter();
         ASSERT_TRUE(comm.isAdapterOpen());
         bus.clearLog();
     }
@@ -262,7 +261,7 @@ protected:
     std::map<uint32_t, int> sentCounts()
     {
         std::map<uint32_t, int> counts;
-        for (const eBusLogEntry& e : bus.framesFrom("SIMBUS"))
+        for (const eBusLogEntry& e : testBus.written())
             ++counts[e.frame.id];
         return counts;
     }
@@ -270,15 +269,16 @@ protected:
     {
         for (int i = 0; i < n; ++i) {
             list.runCycle();
-            clock.clock.advanceMs(50);
+            clockRef.advanceMs(50);
         }
     }
 
-    eScopedVirtualClock clock;
-    eSimulatedBus bus{clock.clock};
-    eSimulatedBusAdapter adapter{bus};
-    eBusPeerNode peer;
-    eCommunication comm;
+    eKDTestBus testBus;
+    eVirtualClock& clockRef = testBus.clock.clock;
+    eSimulatedBus& bus = testBus.bus;
+    eSimulatedBusAdapter& adapter = testBus.adapter;
+    eCommunication& comm = *testBus.communication;
+    eBusPeerNode peer;  // acknowledges what the program sends
     struct eAttach {
         eAttach(eSimulatedBus& b, eBusPeerNode& p) { b.attach(p); }
     } attachPeer{bus, peer};
@@ -397,7 +397,7 @@ TEST_F(TransmitListTest, PeriodicSendingInVirtualTime)
     bus.clearLog();
     list.setOffline(true);
     ticks(list, 10);
-    EXPECT_TRUE(bus.framesFrom("SIMBUS").empty());
+    EXPECT_TRUE(testBus.written().empty());
 }
 
 TEST_F(TransmitListTest, RefusedFramesAreNeitherCountedNorRecorded)
@@ -430,17 +430,17 @@ TEST_F(TransmitListTest, StartPauseAndToggleOnMixedSelections)
     EXPECT_EQ(list.tools(), (eKDTransmitTools{false, true, true, true}));
     EXPECT_TRUE(list.startSelected());  // the paused one runs, the manual one goes out once
     EXPECT_EQ(state(), "RRM");
-    std::vector<eBusLogEntry> sent = bus.framesFrom("SIMBUS");
+    std::vector<eBusLogEntry> sent = testBus.written();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].frame.id, 0x102u);
     EXPECT_TRUE(sent[0].frame.remote);
     EXPECT_EQ(list.entries()[2].count, 1u);
     EXPECT_TRUE(list.pauseSelected());
     EXPECT_EQ(state(), "PPM");
-    EXPECT_EQ(bus.framesFrom("SIMBUS").size(), 1u);  // pausing sends nothing
+    EXPECT_EQ(testBus.written().size(), 1u);  // pausing sends nothing
     EXPECT_TRUE(list.toggleSelected());  // Space: each toggled, the manual one sent
     EXPECT_EQ(state(), "RRM");
-    EXPECT_EQ(bus.framesFrom("SIMBUS").size(), 2u);
+    EXPECT_EQ(testBus.written().size(), 2u);
     for (eKDFrameEntry& e : list.entries())
         e.selected = e.id == 0x100;
     EXPECT_EQ(list.tools(), (eKDTransmitTools{true, true, false, true}));
