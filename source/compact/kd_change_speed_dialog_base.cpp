@@ -48,9 +48,7 @@ eKDChangeSpeedDialogBase::eKDChangeSpeedDialogBase(wxWindow* parent, wxWindowID 
     buttonSizer = addOkCancelRow(this, topSizer, staticLine, okButton, cancelButton);
     topSizer->Add(0, 5, 0, wxEXPAND, 5);
 
-    SetSizer(topSizer);
-    Layout();
-    Centre(wxBOTH);
+    finishForm(this, topSizer);
 }
 
 eKDChangeSpeedDialogBase::~eKDChangeSpeedDialogBase() = default;

@@ -18,3 +18,10 @@ wxStdDialogButtonSizer* addOkCancelRow(wxWindow* dialog, wxSizer* sizer, wxStati
     sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
     return buttons;
 }
+
+void finishForm(wxWindow* dialog, wxSizer* topSizer)
+{
+    dialog->SetSizer(topSizer);
+    dialog->Layout();
+    dialog->Centre(wxBOTH);
+}

@@ -108,9 +108,7 @@ eKDFrameToTransmitDialogBase::eKDFrameToTransmitDialogBase(wxWindow* parent, wxW
 
     buttonSizer = addOkCancelRow(this, topSizer, staticLine, okButton, cancelButton);
 
-    SetSizer(topSizer);
-    Layout();
-    Centre(wxBOTH);
+    finishForm(this, topSizer);
 }
 
 eKDFrameToTransmitDialogBase::~eKDFrameToTransmitDialogBase() = default;

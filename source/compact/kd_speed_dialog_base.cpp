@@ -50,9 +50,7 @@ eKDSpeedDialogBase::eKDSpeedDialogBase(wxWindow* parent, wxWindowID id, const wx
     buttonSizer = addOkCancelRow(this, topSizer, staticLine, okButton, cancelButton);
     topSizer->Add(0, 5, 0, wxEXPAND, 5);
 
-    SetSizer(topSizer);
-    Layout();
-    Centre(wxBOTH);
+    finishForm(this, topSizer);
 }
 
 eKDSpeedDialogBase::~eKDSpeedDialogBase() = default;
