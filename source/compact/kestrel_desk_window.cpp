@@ -291,6 +291,11 @@ eKestrelDeskWindow::~eKestrelDeskWindow()
 {
     if (timer)
         timer->Stop();
+    // The frame lists read the models, which go before the child windows do.
+    if (frameStatistics)
+        frameStatistics->SetItemCount(0);
+    if (transmitEntriesList)
+        transmitEntriesList->SetItemCount(0);
     delete timer;
     timer = nullptr;
     if (devicesList)
