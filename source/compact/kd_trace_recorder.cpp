@@ -119,7 +119,9 @@ void eKDTraceRecorder::addFrame(uint32_t id, const uint8_t* data, uint8_t length
     eKDTraceFrame line = frame;
     // A frame stamped before the first one (sent frames are timed apart) is at the start.
     line.time = time >= startTime ? time - startTime : 0;
-    std::string text = extension == 1 ? formatCsvLine(line, lineNumber, decimalPoint) : formatTextLine(line, lineNumber);
+    char text[maxLineLength];
+    const size_t textLength = extension == 1 ? putCsvLine(line, lineNumber, decimalPoint, text)
+                                             : putTextLine(line, lineNumber, text);
     ++lineNumber;
     if (extension != 1 && lineNumber >= 1000000)
         lineNumber = 0;
@@ -131,17 +133,14 @@ void eKDTraceRecorder::addFrame(uint32_t id, const uint8_t* data, uint8_t length
         flushRequested = true;
         flushRequestTime = now;
     }
-    handOver(std::move(text), flush);
+    handOver(text, textLength, flush);
 }
 
-void eKDTraceRecorder::handOver(std::string&& text, bool flush)
+void eKDTraceRecorder::handOver(const char* text, size_t length, bool flush)
 {
     std::lock_guard<std::mutex> lock(mutex);
     const bool wasIdle = pending.empty() && !pendingFlush;
-    if (pending.empty())
-        pending = std::move(text);
-    else
-        pending += text;
+    pending.append(text, length);
     pendingFlush = pendingFlush || flush;
     if (wasIdle)
         wake.notify_one();
@@ -164,6 +163,10 @@ void eKDTraceRecorder::writerLoop()
             bool flushed = flush && ok && file->flush();
             lock.lock();
             writing = false;
+            if (pending.empty()) {  // the written block's memory takes the next lines
+                chunk.clear();
+                pending.swap(chunk);
+            }
             if (!ok)
                 writeFailed = true;
             if (flush) {
@@ -171,7 +174,10 @@ void eKDTraceRecorder::writerLoop()
                     ++flushesDone;
                 else
                     ++flushesFailed;
+                outcomePending = true;
             }
+            if (!ok)
+                outcomePending = true;
             if (pending.empty() && !pendingFlush)
                 idle.notify_all();
             continue;
@@ -184,6 +190,8 @@ void eKDTraceRecorder::writerLoop()
 
 void eKDTraceRecorder::collectWriterOutcome()
 {
+    if (!outcomePending.load(std::memory_order_acquire))
+        return;
     unsigned done, failedFlushes;
     bool failed;
     {
@@ -192,6 +200,7 @@ void eKDTraceRecorder::collectWriterOutcome()
         failedFlushes = flushesFailed;
         failed = writeFailed;
         flushesDone = flushesFailed = 0;
+        outcomePending = false;
     }
     if (done) {
         tracePrintf("Direct trace: tactical flush\n");
@@ -249,6 +258,7 @@ void eKDTraceRecorder::closeDirect()
         pending.clear();
         pendingFlush = false;
         flushesDone = flushesFailed = 0;
+        outcomePending = false;
     }
     // What reached the disk is kept, also after a write error.
     const eSaveResult result = file->commit(true);
@@ -346,7 +356,8 @@ bool eKDTraceRecorder::saveBuffered(const wxString& path)
     uint64_t n = 1;
     bool ok = true;
     for (const eKDTraceFrame& frame : frames) {
-        block += csv ? formatCsvLine(frame, n, point) : formatTextLine(frame, n);
+        char line[maxLineLength];
+        block.append(line, csv ? putCsvLine(frame, n, point, line) : putTextLine(frame, n, line));
         ++n;
         if (block.size() >= 1 << 16) {
             ok = ok && out.write(block.data(), block.size());
@@ -425,8 +436,19 @@ bool eKDTraceRecorder::isNewButtonEnabled() const
 
 std::string eKDTraceRecorder::formatTextLine(const eKDTraceFrame& frame, uint64_t lineNumber)
 {
-    char buffer[128];
-    char* const end = buffer + sizeof buffer;
+    char buffer[maxLineLength];
+    return std::string(buffer, putTextLine(frame, lineNumber, buffer));
+}
+
+std::string eKDTraceRecorder::formatCsvLine(const eKDTraceFrame& frame, uint64_t lineNumber, char decimalPoint)
+{
+    char buffer[maxLineLength];
+    return std::string(buffer, putCsvLine(frame, lineNumber, decimalPoint, buffer));
+}
+
+size_t eKDTraceRecorder::putTextLine(const eKDTraceFrame& frame, uint64_t lineNumber, char* buffer)
+{
+    char* const end = buffer + maxLineLength;
     // "%6u:%12.1f  %s     ": number and offset right-aligned in their columns.
     char number[24];
     char* numberEnd = putUnsigned(number, number + sizeof number, lineNumber);
@@ -463,13 +485,13 @@ std::string eKDTraceRecorder::formatTextLine(const eKDTraceFrame& frame, uint64_
         }
     }
     p = std::copy_n("\r\n", 2, p);
-    return std::string(buffer, p);
+    return size_t(p - buffer);
 }
 
-std::string eKDTraceRecorder::formatCsvLine(const eKDTraceFrame& frame, uint64_t lineNumber, char decimalPoint)
+size_t eKDTraceRecorder::putCsvLine(const eKDTraceFrame& frame, uint64_t lineNumber, char decimalPoint,
+                                    char* buffer)
 {
-    char buffer[128];
-    char* const end = buffer + sizeof buffer;
+    char* const end = buffer + maxLineLength;
     char* p = putUnsigned(buffer, end, lineNumber);
     *p++ = ';';
     char* offset = p;
@@ -492,7 +514,7 @@ std::string eKDTraceRecorder::formatCsvLine(const eKDTraceFrame& frame, uint64_t
         }
     }
     p = std::copy_n("\r\n", 2, p);
-    return std::string(buffer, p);
+    return size_t(p - buffer);
 }
 
 std::string eKDTraceRecorder::formatHeader(bool csv, const wxString& localTime)

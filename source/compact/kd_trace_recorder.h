@@ -7,6 +7,7 @@
 // extension setting says. GUI thread only, except the writer.
 #include <wx/string.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -77,6 +78,8 @@ public:
     // Test hook: a held writer takes no lines until released.
     void holdWriter(bool hold);
 
+    // The longest line either format writes, with room to spare.
+    static constexpr size_t maxLineLength = 128;
     static std::string formatTextLine(const eKDTraceFrame& frame, uint64_t lineNumber);
     // decimalPoint: the user's decimal separator.
     static std::string formatCsvLine(const eKDTraceFrame& frame, uint64_t lineNumber, char decimalPoint);
@@ -89,7 +92,9 @@ private:
     void changeSetting(int& setting, const char* key, int value);
     void writerLoop();
     void collectWriterOutcome();
-    void handOver(std::string&& text, bool flush);
+    void handOver(const char* text, size_t length, bool flush);
+    static size_t putTextLine(const eKDTraceFrame& frame, uint64_t lineNumber, char* buffer);
+    static size_t putCsvLine(const eKDTraceFrame& frame, uint64_t lineNumber, char decimalPoint, char* buffer);
 
     std::deque<eKDTraceFrame> frames;
     int extension = 0;
@@ -121,4 +126,5 @@ private:
     unsigned flushesDone = 0;
     unsigned flushesFailed = 0;
     bool failureReported = false;
+    std::atomic<bool> outcomePending{false};  // the writer has something for collectWriterOutcome
 };
