@@ -444,7 +444,7 @@ class eCountingWindow : public eKestrelDeskWindow {
 public:
     using eKestrelDeskWindow::eKestrelDeskWindow;
     void runTransmitCycle() override { ++transmitCycles; }
-    void recordFrame(uint32_t, const uint8_t*, int, uint64_t) override { ++recorded; }
+    void recordFrame(uint32_t, const uint8_t*, int, uint64_t, bool) override { ++recorded; }
     int transmitCycles = 0;
     int recorded = 0;
 };
