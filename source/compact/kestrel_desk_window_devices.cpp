@@ -120,7 +120,8 @@ bool eKestrelDeskWindow::enumAllDevicesAndKeypads()
                      makerWebAddress;
 
     comm.setFilter(kdReplyId, kdReplyId2);
-    if (keypadList.discover() && !keypadList.keypads.empty()) {
+    keypadList.discover();
+    if (!keypadList.keypads.empty()) {
         result = true;
         tracePrintf("Detected: found %i keypad(s)\n", int(keypadList.keypads.size()));
         keypadList.clearLeds();
@@ -132,8 +133,6 @@ bool eKestrelDeskWindow::enumAllDevicesAndKeypads()
             // The keypad's identifier text comes with the channels view.
             devicesList->SetItemData(row, row);
         }
-    } else if (!keypadList.keypads.empty()) {
-        result = true;
     }
 
     traceRule();
