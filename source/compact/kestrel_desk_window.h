@@ -140,6 +140,8 @@ private:
     void onRefresh(wxCommandEvent& event);
     void onSetBitRate(wxCommandEvent& event);
     void showActiveIcon(int row);
+    // Empties the property grid and deletes its rows' descriptors.
+    void clearGrid();
     // The frames of one tick: at most maxFramesPerTick.
     void drainReceivedFrames(eKDDevice* current);
 
@@ -160,6 +162,7 @@ private:
     std::vector<wxButton*> deviceButtons;
     wxButton* toolsButton = nullptr;
     std::vector<ePropertyDescriptor*> propertyDescriptors;
+    int32_t keypadNodeId = 0;  // what the keypad's node-id row shows
     eKestrelDeskTimer* timer = nullptr;
     wxFont boldChannelFont;
     eKDDescriptor descriptor;

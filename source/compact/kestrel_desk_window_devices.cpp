@@ -6,6 +6,7 @@
 #include "foundation/product.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
+#include "ui/property_descriptor.h"
 #include "ui/property_grid.h"
 
 #include <wx/button.h>
@@ -61,7 +62,7 @@ bool eKestrelDeskWindow::enumAllDevicesAndKeypads()
     channelsList->Freeze();
     devicesList->DeleteAllItems();
     channelsList->DeleteAllItems();
-    grid->clearProperties();
+    clearGrid();
     clearDevices();
     const uint64_t started = stopwatchNow();
 
@@ -161,7 +162,7 @@ bool eKestrelDeskWindow::selectDevice(int row, bool readFull, bool firmwarePromp
 {
     showActiveIcon(row);
     channelsList->DeleteAllItems();
-    grid->clearProperties();
+    clearGrid();
     descriptor = eKDDescriptor();
     selectedRow = row;
 
@@ -216,11 +217,26 @@ bool eKestrelDeskWindow::selectDevice(int row, bool readFull, bool firmwarePromp
     return usable;
 }
 
-bool eKestrelDeskWindow::selectKeypad(int)
+void eKestrelDeskWindow::clearGrid()
+{
+    grid->clearProperties();
+    for (ePropertyDescriptor* d : propertyDescriptors)
+        delete d;
+    propertyDescriptors.clear();
+}
+
+bool eKestrelDeskWindow::selectKeypad(int index)
 {
     descriptor = eKDDescriptor();
-    // The keypad's node-id row comes with the property grid of the device Parts.
-    grid->clearProperties();
+    clearGrid();
+    if (index >= 0 && index < int(keypadList.keypads.size())) {
+        // Changing the node id on the keypad belongs to the property grid's change handling.
+        keypadNodeId = keypadList.keypads[size_t(index)].nodeId;
+        auto* row = new ePropertyDescriptor();
+        row->initInt("CANopen node ID (hex)", &keypadNodeId, 0x10, 0x1F, 1, true);
+        propertyDescriptors.push_back(row);
+        grid->addProperty(row, *wxWHITE);
+    }
     grid->Refresh();
     return true;
 }

@@ -6,6 +6,8 @@
 #include "core/adapter_notifications.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
+#include "ui/property_descriptor.h"
+#include "ui/property_grid.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"
 #include "support/compact/sim_canopen_keypad.h"
@@ -298,6 +300,20 @@ TEST_F(eKDWindow, aFixedRateWithDevicesListsThemSortedWithTheKeypadLast)
     EXPECT_EQ(w.getSelectedRow(), 0);
     EXPECT_TRUE(w.isReleasePending());
     EXPECT_EQ(w.GetTitle(), "Zentravol Kestrel Desk: 500 kbps");
+
+    // The keypad's row: only its node id, and only "Restore project to default".
+    wxString status;
+    EXPECT_TRUE(w.selectDevice(2, true, true, status, 50));
+    ASSERT_EQ(w.propertyGrid()->heldDescriptors().size(), 1u);
+    EXPECT_EQ(w.propertyGrid()->heldDescriptors()[0]->label, "CANopen node ID (hex)");
+    EXPECT_EQ(w.propertyGrid()->heldDescriptors()[0]->intMinimum, 0x10);
+    EXPECT_EQ(w.propertyGrid()->heldDescriptors()[0]->intMaximum, 0x1F);
+    EXPECT_TRUE(w.propertyGrid()->heldDescriptors()[0]->hexadecimal);
+    EXPECT_TRUE(w.projectToolBar()->GetToolEnabled(5111));
+    EXPECT_FALSE(w.projectToolBar()->GetToolEnabled(5000));
+    EXPECT_FALSE(w.projectToolBar()->GetToolEnabled(5003));
+    for (int id : {25217, 25216, 8219, 25233})
+        EXPECT_FALSE(w.button(id)->IsEnabled()) << id;
     w.SetSize(1400, 700);
     w.Show();
     eTestEnv::saveScreenshot(&w, "kestrel_desk_window_online");
