@@ -538,3 +538,83 @@ TEST_F(eKDWindow, aLostAdapterIsAskedAboutOnceWhenTheWindowIsActive)
     theAdapterNotifications.stop();
     w.Hide();
 }
+
+TEST_F(eKDWindow, activatingADeviceWithoutFirmwareAsksToInstallItAndCancelKeepsItSelected)
+{
+    eSimCompactDevice device("kd", 1);
+    device.setTypeName("Empty");
+    device.descriptor = eKDDescriptorBuilder().shortForm(64);
+    testBus.attach(device);
+    eKestrelDeskWindow& w = makeWindow();
+    bool offline = false;
+    w.build(false, offline, 1);
+    ASSERT_EQ(w.getDevices().size(), 1u);
+    testPrompt().clear();
+    testPrompt().pushButton(wxCANCEL);
+    wxString status;
+    EXPECT_TRUE(w.selectDevice(0, true, true, status, 50));
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message, "The device does not contain a firmware. Please install firmware.");
+    EXPECT_EQ(testPrompt().last().style & (wxOK | wxCANCEL), long(wxOK | wxCANCEL));
+    EXPECT_EQ(w.getSelectedRow(), 0);
+    EXPECT_TRUE(w.propertyGrid()->heldDescriptors().empty());
+    EXPECT_TRUE(status.empty());
+}
+
+TEST_F(eKDWindow, aDeviceThatNoLongerAnswersCannotBeActivated)
+{
+    eSimCompactDevice device("kd", 1);
+    describe(device, "Unit", false);
+    testBus.attach(device);
+    eKestrelDeskWindow& w = makeWindow();
+    bool offline = false;
+    w.build(false, offline, 1);
+    ASSERT_TRUE(w.isReleasePending());
+    device.answerSetDevice = false;
+    testPrompt().clear();
+    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, 8307);
+    activated.SetIndex(0);
+    w.deviceList()->GetEventHandler()->ProcessEvent(activated);
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message, "Failed to activate device.\n(failed to get setDevice reply)");
+    EXPECT_FALSE(w.isReleasePending());
+    for (int id : {25217, 25216, 8219, 25233})
+        EXPECT_FALSE(w.button(id)->IsEnabled()) << id;
+    EXPECT_EQ(adapter.acceptedTo(), 0xFFFFFFFFu);
+}
+
+TEST_F(eKDWindow, aDescriptorAskingForANewerProgramLeavesANoticeForTheNextTick)
+{
+    struct eCase {
+        uint8_t minor;
+        bool notice;
+    };
+    for (const eCase c : {eCase{6, true}, eCase{5, false}}) {
+        SCOPED_TRACE(int(c.minor));
+        eSimCompactDevice device("kd", 1);
+        device.setTypeName("Unit");
+        eKDDescriptorBuilder b;
+        b.add(eKDVar::u8("Mode", 0));
+        b.variablesSize(4);
+        b.requiredVersion(2, c.minor);
+        device.descriptor = b.build();
+        device.variables = std::vector<uint8_t>(4, 0);
+        testBus.attach(device);
+        eKestrelDeskWindow& w = makeWindow();
+        bool offline = false;
+        w.build(false, offline, 1);
+        w.getTimer()->Stop();
+        testPrompt().clear();
+        w.onTick();
+        if (c.notice) {
+            ASSERT_EQ(testPrompt().count(), 1u);
+            EXPECT_TRUE(testPrompt().last().message.StartsWith(
+                "Kestrel Desk version 2.6 or higher is required.\nPlease download it from https://"))
+                << testPrompt().last().message;
+        } else {
+            EXPECT_EQ(testPrompt().count(), 0u);
+        }
+        window.reset();
+        testBus.bus.detach(device);
+    }
+}
