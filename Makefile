@@ -33,6 +33,9 @@ run: build-release
 
 test: build-dev
 	$(XRUN) ctest --preset dev -j $(JOBS)
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --preset fuzz -j $(JOBS)

@@ -2,6 +2,8 @@
 
 #include "core/adapter_choice_dialog.h"
 #include "core/adapter_notifications.h"
+#include "core/comm_thread.h"
+#include "core/device_record.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
@@ -39,9 +41,23 @@ void eCommunication::initialize(eIConnectionView* connectionView)
 {
     view = connectionView;
     statusBlinkCounter = 0;
+    if (!timer)
+        timer = std::make_unique<eCommTimer>(*this);
+    if (!thread)
+        thread = std::make_unique<eCommThread>(*this);
 }
 
-void eCommunication::close() {}
+void eCommunication::close()
+{
+    if (timer)
+        timer->Stop();
+    timer.reset();
+    if (thread) {
+        stopCommThread();
+        thread->clearLogStreamData();
+        thread.reset();
+    }
+}
 
 std::vector<UsbInterface*> eCommunication::candidates() const
 {

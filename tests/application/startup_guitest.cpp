@@ -235,8 +235,17 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
     EXPECT_GE(tabStripMetric, 20);
     EXPECT_GE(paneCaptionMetric, 18);
 
-    // One error box per log file that could not be loaded, without a parent.
-    std::vector<ePromptRecord> boxes = testPrompt().records();
+    // The adapter choice ran once (no adapter here: the not-found dialog, answered "Work
+    // offline"), and one error box per log file that could not be loaded, without a parent.
+    std::vector<ePromptRecord> boxes;
+    int adapterDialogs = 0;
+    for (const ePromptRecord& r : testPrompt().records()) {
+        if (r.name == "adapterNotFound" || (r.kind == "modal" && r.caption == "adapterNotFound"))
+            ++adapterDialogs;
+        else
+            boxes.push_back(r);
+    }
+    EXPECT_EQ(adapterDialogs, 1);
     ASSERT_EQ(boxes.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
