@@ -90,6 +90,14 @@ protected:
         window = std::make_unique<eKestrelDeskWindow>(nullptr, "2.5", *testBus.communication);
         return *window;
     }
+    // A window built at 500 kbit/s.
+    eKestrelDeskWindow& onlineWindow()
+    {
+        eKestrelDeskWindow& w = makeWindow();
+        bool offline = false;
+        w.build(false, offline, 1);
+        return w;
+    }
     std::vector<eBusLogEntry> sentOn(uint32_t id) const
     {
         std::vector<eBusLogEntry> out;
@@ -332,9 +340,7 @@ TEST_F(eKDWindow, aFixedRateWithoutDevicesReportsFailureButStaysOnline)
 
 TEST_F(eKDWindow, theReleaseFrameDeselectsAllDevicesAndAFailureIsOnlyTraced)
 {
-    eKestrelDeskWindow& w = makeWindow();
-    bool offline = false;
-    w.build(false, offline, 1);
+    eKestrelDeskWindow& w = onlineWindow();
     testBus.bus.clearLog();
     w.setReleasePending(true);
     {
@@ -363,9 +369,7 @@ TEST_F(eKDWindow, setSpeedWarnsAboutFixedRateDevicesWithCancelAsDefault)
     b.identityBytes[6] = 0x79;
     testBus.attach(a);
     testBus.attach(b);
-    eKestrelDeskWindow& w = makeWindow();
-    bool offline = false;
-    w.build(false, offline, 1);
+    eKestrelDeskWindow& w = onlineWindow();
     ASSERT_EQ(w.getDevices().size(), 2u);
     testPrompt().clear();
     testBus.bus.clearLog();
@@ -437,9 +441,7 @@ TEST_F(eKDWindow, aPermanentChangeTellsTheDevicesAndKeypadsWhoAnswerAtTheNewRate
 
 TEST_F(eKDWindow, aChangeWithoutThePermanentBoxSendsNothingOn50ButStartsTheKeypads)
 {
-    eKestrelDeskWindow& w = makeWindow();
-    bool offline = false;
-    w.build(false, offline, 1);
+    eKestrelDeskWindow& w = onlineWindow();
     testBus.bus.clearLog();
     testPrompt().pushModal(chooseRate(3, false));
     w.setSpeed();
@@ -513,9 +515,7 @@ TEST_F(eKDWindow, oneTickDrainsAtMostTwiceWhatATickAtTheBusLimitBrings)
 
 TEST_F(eKDWindow, aLostAdapterIsAskedAboutOnceWhenTheWindowIsActive)
 {
-    eKestrelDeskWindow& w = makeWindow();
-    bool offline = false;
-    w.build(false, offline, 1);
+    eKestrelDeskWindow& w = onlineWindow();
     w.getTimer()->Stop();
     theAdapterNotifications.start(*testBus.communication, &w, nullptr);
     testPrompt().clear();
@@ -545,9 +545,7 @@ TEST_F(eKDWindow, activatingADeviceWithoutFirmwareAsksToInstallItAndCancelKeepsI
     device.setTypeName("Empty");
     device.descriptor = eKDDescriptorBuilder().shortForm(64);
     testBus.attach(device);
-    eKestrelDeskWindow& w = makeWindow();
-    bool offline = false;
-    w.build(false, offline, 1);
+    eKestrelDeskWindow& w = onlineWindow();
     ASSERT_EQ(w.getDevices().size(), 1u);
     testPrompt().clear();
     testPrompt().pushButton(wxCANCEL);
@@ -566,9 +564,7 @@ TEST_F(eKDWindow, aDeviceThatNoLongerAnswersCannotBeActivated)
     eSimCompactDevice device("kd", 1);
     describe(device, "Unit", false);
     testBus.attach(device);
-    eKestrelDeskWindow& w = makeWindow();
-    bool offline = false;
-    w.build(false, offline, 1);
+    eKestrelDeskWindow& w = onlineWindow();
     ASSERT_TRUE(w.isReleasePending());
     device.answerSetDevice = false;
     testPrompt().clear();
@@ -600,9 +596,7 @@ TEST_F(eKDWindow, aDescriptorAskingForANewerProgramLeavesANoticeForTheNextTick)
         device.descriptor = b.build();
         device.variables = std::vector<uint8_t>(4, 0);
         testBus.attach(device);
-        eKestrelDeskWindow& w = makeWindow();
-        bool offline = false;
-        w.build(false, offline, 1);
+        eKestrelDeskWindow& w = onlineWindow();
         w.getTimer()->Stop();
         testPrompt().clear();
         w.onTick();
