@@ -306,8 +306,7 @@ eKestrelDeskWindow::~eKestrelDeskWindow()
     images = nullptr;
     clearDevices();
     keypadList.keypads.clear();
-    for (ePropertyDescriptor* d : propertyDescriptors)
-        delete d;
+    clearGrid();
 }
 
 wxButton* eKestrelDeskWindow::button(int id) const

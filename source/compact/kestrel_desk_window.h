@@ -161,6 +161,8 @@ private:
     void onRefresh(wxCommandEvent& event);
     void onSetBitRate(wxCommandEvent& event);
     void showActiveIcon(int row);
+    // Empties the property grid and deletes its rows' descriptors.
+    void clearGrid();
     // The frames of one tick: at most maxFramesPerTick.
     void drainReceivedFrames(eKDDevice* current);
     void createFrameModels();
@@ -191,6 +193,7 @@ private:
     std::vector<wxButton*> deviceButtons;
     wxButton* toolsButton = nullptr;
     std::vector<ePropertyDescriptor*> propertyDescriptors;
+    int32_t keypadNodeId = 0;  // what the keypad's node-id row shows
     eKestrelDeskTimer* timer = nullptr;
     wxFont boldChannelFont;
     eKDDescriptor descriptor;
