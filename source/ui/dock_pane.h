@@ -27,6 +27,9 @@ public:
     virtual void saveSettings(ePaneSettings& settings) = 0;
     virtual void loadSettings(const ePaneSettings& settings) = 0;
     virtual void showPane(bool show) = 0;
+    // The active pane has the focus and a highlighted caption.
+    virtual void setActive(bool) {}
+    virtual bool isActive() const { return false; }
     // The pane dies: no desktop holds it any more.
     virtual void destroyPane() = 0;
 };

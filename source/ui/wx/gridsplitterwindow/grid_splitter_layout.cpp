@@ -42,6 +42,8 @@ eGridSplitterLayout::~eGridSplitterLayout()
 
 eGridSplitterNode* eGridSplitterLayout::createPaneNode(eDockPane* pane, int length)
 {
+    if (paneEntered && pane)
+        paneEntered(pane);
     auto* leaf = new eGridSplitterNode(nullptr);
     leaf->window = pane;
     leaf->size = length;
@@ -185,8 +187,11 @@ void eGridSplitterLayout::movePane(eGridSplitterNode* leaf, eGridSplitterNode* t
 eGridSplitterNode* eGridSplitterLayout::replaceWindow(eDockPane* oldPane, eDockPane* newPane)
 {
     eGridSplitterNode* leaf = findNode(oldPane);
-    if (leaf)
+    if (leaf) {
+        if (paneEntered && newPane)
+            paneEntered(newPane);
         leaf->window = newPane;
+    }
     return leaf;
 }
 

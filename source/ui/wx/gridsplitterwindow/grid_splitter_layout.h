@@ -49,6 +49,8 @@ public:
     std::function<unsigned()> childWindowCount;
     // The main window's pane management, told when the active desktop changes (may be none).
     eDockHost* host = nullptr;
+    // Called for every pane that enters a leaf (the window binds its caption).
+    std::function<void(eDockPane*)> paneEntered;
 
     int getSashWidth() const { return sashWidth; }
     void setMinimumPaneSize(int pixels) { minPaneSize = pixels; }
