@@ -61,8 +61,6 @@ void eChildrenManager::setDesktopArea(eGridSplitterLayout* layout, eDesktopTabs*
 void eChildrenManager::closeAllDesktops()
 {
     livePanes.clear();
-    if (desktopTabs)
-        desktopTabs->removeAllTabs();
     if (desktopLayout)
         desktopLayout->removeAllDesktops();
     if (wxTheApp)
