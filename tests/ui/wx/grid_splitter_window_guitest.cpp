@@ -1,6 +1,7 @@
 // The splitter window under a display: sash drags, pane drags by their captions, desktops
 // through the desktop tab strip.
 #include "application/children_manager.h"
+#include "application/childrenmanager/desktop_tab_strip.h"
 #include "application/container_window.h"
 #include "foundation/ui_utilities.h"
 #include "support/test_env.h"
@@ -266,6 +267,56 @@ TEST_F(GridSplitterWindowTest, TabMovesRenamesAndIconizedSize)
     tabs->getTabs()[0]->getEditor()->SetValue("Renamed");
     tabs->getTabs()[0]->commitRename();
     EXPECT_EQ(second->name, "Renamed");
+}
+
+} // namespace
+
+namespace {
+
+// Desktops written from one splitter and read by a new one, through the real tab strip.
+TEST_F(GridSplitterWindowTest, DesktopsReadByANewSplitter)
+{
+    eGridSplitterDesktop* root = splitter->activeRoot();
+    eTestContainerPane* a = addPane(root, "Table", 2);
+    addPane(root, "GraphLog", 1);
+    a->zoom = "4";
+    tabs->duplicateTab(tabs->getTabs()[0]);
+    tabs->getTabs()[1]->commitRename();
+    splitter->relayout();
+    eDesktopTabStrip strip(tabs);
+    theChildrenManager.setDesktopArea(&splitter->layout(), &strip, nullptr);
+    const std::string path = eTestEnv::freshFolder("splitter-desktops") + "/desktops.kvqlayout";
+    theChildrenManager.saveDesktops(path);
+
+    TearDown();
+    build(0x300);
+    eDesktopTabStrip fresh(tabs);
+    std::vector<eTestContainerPane*> made;
+    theChildrenManager.setDesktopArea(&splitter->layout(), &fresh, [&](const wxString& kind, const wxString& item) {
+        made.push_back(new eTestContainerPane(splitter, kind, item));
+        return made.back();
+    });
+    ASSERT_TRUE(theChildrenManager.loadDesktops(path));
+    theChildrenManager.setDesktopArea(nullptr, nullptr, nullptr);
+    ASSERT_EQ(tabs->getTabs().size(), 2u);
+    EXPECT_EQ(tabs->getTabs()[0]->getName(), "Desktop");
+    EXPECT_EQ(tabs->getTabs()[1]->getName(), "Desktop2");
+    EXPECT_EQ(tabs->getSelectedIndex(), 1u);
+    ASSERT_EQ(made.size(), 2u);
+    eGridSplitterDesktop* active = splitter->activeRoot();
+    ASSERT_EQ(active, splitter->layout().desktops[1]);
+    ASSERT_EQ(active->children.size(), 2u);
+    EXPECT_EQ(active->children[0]->window, made[0]);
+    EXPECT_EQ(sizes(active), (std::vector<int>{400, 200}));
+    EXPECT_EQ(made[0]->GetRect(), wxRect(0, 0, 400, 404));
+    // The copy was current when saved and started without settings; the first desktop keeps its own.
+    EXPECT_EQ(made[0]->zoom, "");
+    EXPECT_EQ(splitter->layout().desktops[0]->children[0]->settings["zoom"], "4");
+    EXPECT_TRUE(made[0]->IsShown());
+    // The loaded panes' captions drag them.
+    mouse(wxEVT_LEFT_DOWN, 30, 5, true, made[0]->captionWindow());
+    EXPECT_TRUE(splitter->isDragging());
+    mouse(wxEVT_LEFT_UP, 30, 5);
 }
 
 } // namespace
