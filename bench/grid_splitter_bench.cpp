@@ -6,6 +6,8 @@
 #include "application/container_pane.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
+#include "bench_toolkit.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -94,22 +96,7 @@ void BM_LayoutHitTestAndDrag(benchmark::State& state)
 }
 BENCHMARK(BM_LayoutHitTestAndDrag)->Arg(10)->Arg(100)->Arg(1000);
 
-bool toolkit()
-{
-    static const bool ready = [] {
-        static int argc = 1;
-        static char name[] = "bench_grid_splitter";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv)) {
-            std::fprintf(stderr, "bench_grid_splitter: no display; run it under xvfb-run\n");
-            return false;
-        }
-        wxTheApp->CallOnInit();
-        return true;
-    }();
-    return ready;
-}
+bool toolkit() { return benchToolkit("bench_grid_splitter"); }
 
 void BM_SashMotionRelayout32Windows(benchmark::State& state)
 {

@@ -355,19 +355,24 @@ bool eGridSplitterLayout::hitTestDrop(eGridSplitterDrop& drop, eGridSplitterNode
     return true;
 }
 
-bool eGridSplitterLayout::startDropHitTest(eGridSplitterDrop& drop, int x, int y) const
+eGridSplitterDrop eGridSplitterLayout::dropOnItself(eGridSplitterNode* leaf)
 {
-    drop = eGridSplitterDrop();
-    eGridSplitterNode* dragged = dragRecord.node;
-    if (dragged && dragged->window) {
-        const wxRect rect = dragged->window->paneRect();
+    eGridSplitterDrop drop;
+    if (leaf && leaf->window) {
+        const wxRect rect = leaf->window->paneRect();
         drop.x = rect.x;
         drop.y = rect.y;
         drop.width = rect.width;
         drop.height = rect.height;
     }
     drop.zone = dropNone;
-    drop.target = dragged;
+    drop.target = leaf;
+    return drop;
+}
+
+bool eGridSplitterLayout::startDropHitTest(eGridSplitterDrop& drop, int x, int y) const
+{
+    drop = dropOnItself(dragRecord.node);
     return hitTestDrop(drop, activeRoot, sashWidth, x, y, 0, 0);
 }
 

@@ -78,6 +78,8 @@ public:
     bool hitTest(eGridSplitterHit& result, int x, int y) const;
     bool hitTestDrop(eGridSplitterDrop& drop, eGridSplitterNode* node, int sash, int x, int y, int nx, int ny) const;
     bool startDropHitTest(eGridSplitterDrop& drop, int x, int y) const;
+    // The drop record at the start of a pane drag: the leaf's whole pane, no zone.
+    static eGridSplitterDrop dropOnItself(eGridSplitterNode* leaf);
     int clampSashSize(int proposed);
     void applySashDrag(int newLength);
     bool columnAt(int x, int y, int& column, int& row) const;

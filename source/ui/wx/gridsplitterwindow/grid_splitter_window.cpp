@@ -72,7 +72,6 @@ void eGridSplitterWindow::relayout()
         paintLayout(dc);
     }
     Thaw();
-    Refresh(false);
 }
 
 void eGridSplitterWindow::paintLayout(wxDC& dc)
