@@ -300,3 +300,27 @@ TEST_F(GridSplitterLayoutTest, ColumnQuery)
 }
 
 } // namespace
+
+#include "support/trace_capture.h"
+
+namespace {
+
+TEST(GridSplitterDump, KindsWeightsSizesAndPanes)
+{
+    eGridSplitterLayout layout;
+    eGridSplitterDesktop* root = layout.addEmptyDesktop(0, "D");
+    layout.activateDesktop(0);
+    eTestPane a("Table", "Engine/Speed");
+    layout.insertPaneAt(root, &a, 200)->weight = 3;
+    layout.appendChild(root, 50);
+    layout.layout(100, 40);
+    eTraceCapture trace;
+    layout.dumpActive();
+    const std::string& text = trace.text();
+    EXPECT_NE(text.find("============================\nx-list p=1  w=100:\n    window p=3  w=72:  window: Table  "
+                        "Engine/Speed\n    empty p=1  w=24:\n============================\n"),
+              std::string::npos)
+        << text;
+}
+
+} // namespace
