@@ -2,6 +2,7 @@
 // and selection, as the controller is told of them.
 #include "support/test_env.h"
 #include "support/ui/recording_tab_controller.h"
+#include "foundation/window_metrics.h"
 #include "ui/name_editor.h"
 #include "ui/tab.h"
 #include "ui/tab_window.h"
@@ -271,6 +272,29 @@ TEST_F(TabWindowTest, HighlightedNameIsDrawnAndMeasuredInBrackets)
     eTestEnv::pumpEvents(50);
     EXPECT_EQ(strip->getTabs()[1]->GetPosition().x, tab->GetSize().x);
     eTestEnv::saveScreenshot(frame, "tab_strip_highlight");
+}
+
+TEST_F(TabWindowTest, VerticalStripRunsTopToBottom)
+{
+    auto* side = new eTabWindow(frame, &controller, "Tab", true, wxPoint(0, 40));
+    side->SetSize(0, 40, side->GetSize().x, 150);
+    EXPECT_EQ(side->GetSize().x, tabStripMetric);
+    side->addTab("One", nullptr, true);
+    side->addTab("Second", nullptr, false);
+    side->Refresh();
+    side->Update();
+    for (eTab* tab : side->getTabs()) {
+        tab->Refresh();
+        tab->Update();
+    }
+    eTestEnv::pumpEvents(80);
+    side->layoutTabs();
+    eTab* first = side->getTabs()[0];
+    wxClientDC dc(first);
+    dc.SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Helvetica"));
+    EXPECT_EQ(first->GetSize(), wxSize(tabStripMetric - 2, dc.GetTextExtent("One").x + 30));
+    EXPECT_EQ(side->getTabs()[1]->GetPosition(), wxPoint(0, first->GetSize().y));
+    eTestEnv::saveScreenshot(frame, "tab_strip_vertical");
 }
 
 TEST_F(TabWindowTest, DeleteFromTheTabsOwnMenu)
