@@ -7,9 +7,11 @@
 //   kestrel_desk_window_devices.cpp   enumeration of devices and keypads, the device list
 //   kestrel_desk_window_tick.cpp      the periodic tick
 //   kestrel_desk_window_frames.cpp    all-frames statistics, transmit list and trace buttons
+//   kestrel_desk_window_tools.cpp     the selected device's own tools
 #include "compact/kd_buffer_protocol.h"
 #include "compact/kd_descriptor.h"
 #include "compact/kd_device.h"
+#include "compact/kd_device_tools.h"
 #include "compact/kd_keypad_list.h"
 #include "compact/kd_transmit_list.h"
 #include "ui/property_grid_listener.h"
@@ -32,6 +34,7 @@ class wxButton;
 class wxImageList;
 class wxListCtrl;
 class wxListEvent;
+class wxMenu;
 class wxStaticText;
 class wxToolBar;
 
@@ -84,6 +87,14 @@ public:
     void setProjectToolsEnabled(bool allowed, bool isDevice);
     // Sends the release frame (device-select with no device) and clears release pending.
     void sendUnfinalize();
+
+    // Device tools (kestrel_desk_window_tools.cpp). buildToolsMenu fills the tool records and
+    // returns the menu (nullptr when the device has no tools); startTool runs one record.
+    std::unique_ptr<wxMenu> buildToolsMenu();
+    void startTool(int id);
+    bool setCurrentDevice(eKDDevice& device, wxString& errorText, int timeoutMs);
+    void reloadDevice(eKDDevice& device, wxString& errorText);
+    const std::vector<eKDTool>& toolRecords() const { return tools; }
 
     // Tick (kestrel_desk_window_tick.cpp).
     void onTick();
@@ -160,6 +171,8 @@ private:
     void onDeviceActivated(wxListEvent& event);
     void onRefresh(wxCommandEvent& event);
     void onSetBitRate(wxCommandEvent& event);
+    void onToolsButton(wxCommandEvent& event);
+    void onToolChosen(wxCommandEvent& event);
     void showActiveIcon(int row);
     // Empties the property grid and deletes its rows' descriptors.
     void clearGrid();
@@ -214,6 +227,7 @@ private:
     std::unique_ptr<eKDTransmitList> transmitModel;
     bool statisticsChanged = false;
     eKDTransmitTools transmitToolState{true, true, true, true};
+    std::vector<eKDTool> tools;  // only while the tools menu is open (and in tests)
 
     wxDECLARE_EVENT_TABLE();
 };

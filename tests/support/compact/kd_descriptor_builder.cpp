@@ -136,11 +136,17 @@ eKDDescriptorBuilder& eKDDescriptorBuilder::addChannel(const eKDChan& channel)
 eKDDescriptorBuilder& eKDDescriptorBuilder::addTool(const std::string& text, uint8_t steps, uint8_t condition,
                                                     const std::vector<std::string>& statusTexts)
 {
-    if (!tools.empty())
+    if (!tools.empty() && !tools.back().text.empty())
         tools.push_back(eTool{});
     tools.push_back(eTool{text, steps, condition});
     for (const std::string& s : statusTexts)
         tools.push_back(eTool{s, 0, 0});
+    return *this;
+}
+
+eKDDescriptorBuilder& eKDDescriptorBuilder::addEmptyToolEntry()
+{
+    tools.push_back(eTool{});
     return *this;
 }
 

@@ -246,6 +246,10 @@ public:
     eKDDescriptorBuilder& addTool(const std::string& text, uint8_t steps, uint8_t condition,
                                   const std::vector<std::string>& statusTexts = {});
 
+    // A bare empty tool entry (a leading or an extra separator); addTool adds no separator
+    // after one.
+    eKDDescriptorBuilder& addEmptyToolEntry();
+
     std::vector<uint8_t> build() const;
     // The bootloader's 8-byte form: KD_DESC_NO_FIRMWARE with the page size.
     std::vector<uint8_t> shortForm(uint16_t pageSize) const;

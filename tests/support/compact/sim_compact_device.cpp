@@ -139,6 +139,13 @@ eSimReply eSimCompactDevice::handleRequest(const eSimRequest& r)
     case KD_BUF_TOOL_START:
     case KD_BUF_TOOL_STATUS: {
         const uint8_t tool = r.body.empty() ? 0 : r.body[0];
+        auto script = toolScript.find(tool);
+        if (script != toolScript.end() && !script->second.empty()) {
+            std::vector<uint8_t> next = script->second.front();
+            if (script->second.size() > 1)
+                script->second.pop_front();
+            return eSimReply::data(next);
+        }
         auto status = toolStatus.find(tool);
         if (status == toolStatus.end())
             return eSimReply::ack(ACK_CRC_OK_RESULT_NO);

@@ -25,6 +25,7 @@
 #include "support/simulated_bus.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -65,6 +66,9 @@ public:
     std::vector<uint8_t> customUrl;
     // Tool status per tool number: finished bit 7 / succeeded bit 0, text index, step.
     std::map<uint8_t, std::vector<uint8_t>> toolStatus;
+    // Scripted tools: per tool number the replies to its start and polls, in order; the last
+    // one repeats. Wins over toolStatus.
+    std::map<uint8_t, std::deque<std::vector<uint8_t>>> toolScript;
     std::map<uint8_t, eHandler> handlers;
 
     void setComment(const std::string& text);
