@@ -8,6 +8,7 @@
 //   kestrel_desk_window_tick.cpp      the periodic tick
 //   kestrel_desk_window_frames.cpp    all-frames statistics, transmit list and trace buttons
 //   kestrel_desk_window_tools.cpp     the selected device's own tools
+//   kestrel_desk_window_upgrade.cpp   firmware upgrade of a device
 #include "compact/kd_buffer_protocol.h"
 #include "compact/kd_descriptor.h"
 #include "compact/kd_device.h"
@@ -96,6 +97,11 @@ public:
     void reloadDevice(eKDDevice& device, wxString& errorText);
     const std::vector<eKDTool>& toolRecords() const { return tools; }
 
+    // Firmware upgrade (kestrel_desk_window_upgrade.cpp). runsFirmware: the device runs its
+    // application and must first be sent into its bootloader.
+    void upgradeSelectedDevice();
+    bool upgradeDevice(eKDDevice& device, int row, bool runsFirmware, wxString& errorText);
+
     // Tick (kestrel_desk_window_tick.cpp).
     void onTick();
 
@@ -173,6 +179,7 @@ private:
     void onSetBitRate(wxCommandEvent& event);
     void onToolsButton(wxCommandEvent& event);
     void onToolChosen(wxCommandEvent& event);
+    void onUpgrade(wxCommandEvent& event);
     void showActiveIcon(int row);
     // Empties the property grid and deletes its rows' descriptors.
     void clearGrid();

@@ -191,9 +191,10 @@ bool eKestrelDeskWindow::selectDevice(int row, bool readFull, bool firmwarePromp
             if (device.state != kdStateNoFirmware) {
                 usable = device.state == kdStateOkay;
             } else if (firmwarePrompt) {
-                // The firmware upgrade starts from here once the upgrade Part is wired in.
-                showMessageBox("The device does not contain a firmware. Please install firmware.",
-                               wxOK | wxCANCEL | wxICON_EXCLAMATION);
+                if (showMessageBox("The device does not contain a firmware. Please install firmware.",
+                                   wxOK | wxCANCEL | wxICON_EXCLAMATION) == wxOK &&
+                    upgradeDevice(device, row, false, status))
+                    return true;  // the upgrade selected the programmed device again
             }
             upgradable = device.isUpgradable();
             hasVariables = device.state == kdStateOkay && device.descriptor.size() >= kdDescriptorHeaderSize &&
