@@ -1,0 +1,279 @@
+// The window's firmware upgrade on the simulated bus with the bootloader device: the wizard
+// run through the prompt service with a local file, the order of the exchanges, the refusals.
+#include "compact/kd_upgrade_wizard.h"
+#include "compact/kestrel_desk_window.h"
+#include "compact/maker_server.h"
+#include "foundation/icon_registry.h"
+#include "support/compact/kd_descriptor_builder.h"
+#include "support/compact/kd_test_bus.h"
+#include "support/compact/sim_upgradable_device.h"
+#include "support/core/firmware_file_builder.h"
+#include "support/scripted_prompt.h"
+#include "support/test_env.h"
+#include "support/trace_capture.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/listctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+std::vector<uint8_t> padded(std::vector<uint8_t> image, size_t pageSize)
+{
+    image.resize((image.size() + pageSize - 1) / pageSize * pageSize, 0xFF);
+    return image;
+}
+
+void press(wxWizard& wizard, int id)
+{
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(wizard.FindWindow(id));
+    if (wxWindow* button = wizard.FindWindow(id))
+        button->GetEventHandler()->ProcessEvent(click);
+    eTestEnv::pumpEvents(10);
+}
+
+class eKDWindowUpgrade : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        theIconRegistry.registerAll();
+        testBus.communication->setSpeedAll(1);
+        eKDUpgradeWizard::setRememberedWebSource(false);
+        sim.descriptor = kdSampleDescriptor(false).upgradable().verificationBlockSize(16).build();
+        sim.variables = kdDefaultImage(sim.descriptor);
+        sim.setTypeName("KVQ16");
+        file.architecture = 0x01;
+        file.requiredProgramMajor = 2;
+        file.deviceType = 1;
+        file.setDeviceName("KVQ16");
+        file.image = eFirmwareFileBuilder::pattern(1000);
+        file.writeTo(path);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        eTestEnv::pumpEvents(10);
+        testBus.clock.clock.advanceMs(10000);
+        eKDUpgradeWizard::setRememberedWebSource(true);
+    }
+    eKestrelDeskWindow& onlineWindow()
+    {
+        testBus.attach(sim);
+        window = std::make_unique<eKestrelDeskWindow>(nullptr, "2.5", *testBus.communication);
+        bool offline = false;
+        window->build(false, offline, 1);
+        testPrompt().clear();
+        sim.requests.clear();
+        return *window;
+    }
+    // The wizard, shown for real, goes to its last page with the local file and starts.
+    void answerWizardWith(const std::string& file)
+    {
+        testPrompt().pushModal([](wxDialog& dialog) {
+            auto& wizard = static_cast<eKDUpgradeWizard&>(dialog);
+            wxTheApp->CallAfter([&wizard] {
+                press(wizard, wxID_FORWARD);  // page 1 -> file dialog -> page 3
+                press(wizard, wxID_FORWARD);  // Start
+                if (wizard.IsModal())
+                    wizard.EndModal(wxID_ABORT);
+            });
+            return wizard.eKDUpgradeWizardBase::ShowModal();
+        });
+        testPrompt().pushText(wxString::FromUTF8(file));
+    }
+    std::vector<uint8_t> codes() const
+    {
+        std::vector<uint8_t> out;
+        for (const eSimRequest& r : sim.requests)
+            out.push_back(r.code);
+        return out;
+    }
+    std::vector<wxString> messages() const
+    {
+        std::vector<wxString> out;
+        for (const ePromptRecord& r : testPrompt().records())
+            if (r.kind == "message")
+                out.push_back(r.message);
+        return out;
+    }
+    size_t wizards() const
+    {
+        const auto records = testPrompt().records();
+        return size_t(std::count_if(records.begin(), records.end(),
+                                    [](const ePromptRecord& r) { return r.kind == "modal"; }));
+    }
+    void clickUpgrade()
+    {
+        wxCommandEvent click(wxEVT_BUTTON, 8219);
+        window->GetEventHandler()->ProcessEvent(click);
+    }
+
+    eKDTestBus testBus;
+    eSimUpgradableDevice sim{"kd", 1};
+    eFirmwareFileBuilder file;
+    std::string path = eTestEnv::freshFolder("fw") + "/KESTREL_53_2.bin";
+    std::unique_ptr<eKestrelDeskWindow> window;
+};
+
+} // namespace
+
+TEST_F(eKDWindowUpgrade, fromFirmwareThroughTheBootloaderToTheNewFirmware)
+{
+    eKestrelDeskWindow& w = onlineWindow();
+    ASSERT_EQ(w.getDevices().size(), 1u);
+    answerWizardWith(path);
+    eTraceCapture trace;
+    clickUpgrade();
+    EXPECT_EQ(wizards(), 1u);
+    EXPECT_TRUE(messages().empty());
+    const std::vector<uint8_t> all = codes();
+    // Verification block (16 bytes), bootloader, its short descriptor, four pages, the end.
+    const std::vector<uint8_t> head = {0xF8, 0xF0, 0xF1, 0x90, 0x90, 0x90, 0x90, 0x01};
+    ASSERT_GE(all.size(), head.size());
+    EXPECT_EQ(std::vector<uint8_t>(all.begin(), all.begin() + 8), head);
+    EXPECT_EQ(sim.requests[0].body.size(), 16u);
+    EXPECT_EQ(sim.pageNumbers, (std::vector<uint16_t>{0, 1, 2, 3}));
+    EXPECT_EQ(sim.flash, padded(file.image, 256));
+    EXPECT_EQ(w.getDevices()[0]->state, 8);
+    EXPECT_EQ(w.deviceList()->GetItemText(0, 3), "FW 53.2");
+    EXPECT_EQ(w.deviceList()->GetItemText(0, 4), "BL3");
+    EXPECT_NE(trace.text().find("Upgrading: 1 / 1\n"), std::string::npos);
+    EXPECT_NE(trace.text().find("upgrade took: "), std::string::npos);
+    EXPECT_EQ(testBus.adapter.acceptedTo(), 0xFFFFFFFFu);
+}
+
+TEST_F(eKDWindowUpgrade, aDeviceWithoutFirmwareIsProgrammedFromTheQuestion)
+{
+    sim.startInBootloader();
+    eKestrelDeskWindow& w = onlineWindow();
+    ASSERT_EQ(w.getDevices().size(), 1u);
+    ASSERT_EQ(w.getDevices()[0]->state, 5);
+    testPrompt().pushButton(wxOK);
+    answerWizardWith(path);
+    wxString status;
+    EXPECT_TRUE(w.selectDevice(0, true, true, status, 50));
+    const std::vector<uint8_t> all = codes();
+    EXPECT_EQ(std::count(all.begin(), all.end(), 0xF8), 0);
+    EXPECT_EQ(std::count(all.begin(), all.end(), 0xF0), 0);
+    EXPECT_EQ(sim.flash, padded(file.image, 256));
+    EXPECT_EQ(w.getDevices()[0]->state, 8);
+}
+
+TEST_F(eKDWindowUpgrade, aVerificationSizeOfZeroSendsNoVerificationBlock)
+{
+    sim.descriptor = kdSampleDescriptor(false).upgradable().verificationBlockSize(0).build();
+    onlineWindow();
+    answerWizardWith(path);
+    clickUpgrade();
+    const std::vector<uint8_t> all = codes();
+    EXPECT_EQ(std::count(all.begin(), all.end(), 0xF8), 0);
+    EXPECT_EQ(sim.flash, padded(file.image, 256));
+}
+
+TEST_F(eKDWindowUpgrade, refusalsBeforeTheSwitchLeaveTheFirmwareRunning)
+{
+    struct eCase {
+        const char* name;
+        std::function<void(eSimUpgradableDevice&)> arrange;
+        bool wizard;
+        std::vector<wxString> boxes;
+    };
+    const std::vector<eCase> cases = {
+        {"not upgradable",
+         [](eSimUpgradableDevice& d) { d.descriptor = kdSampleDescriptor(false).upgradable(false).build(); }, false,
+         {"Firmware upgrade is NOT supported by this device."}},
+        {"no bootloader", [](eSimUpgradableDevice& d) { d.versionFrame[1] = 0xFF; }, false,
+         {"Device does not contain the bootloader.\nPlease ask technical support for help."}},
+        {"verification refused",
+         [](eSimUpgradableDevice& d) { d.acceptedVerification = std::vector<uint8_t>(16, 0xAB); }, true,
+         {"Failed to upgrade the device.\n(Verification failed.)"}},
+    };
+    for (const eCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.arrange(sim);
+        onlineWindow();
+        if (c.wizard)
+            answerWizardWith(path);
+        clickUpgrade();
+        EXPECT_EQ(messages(), c.boxes);
+        EXPECT_EQ(wizards(), c.wizard ? 1u : 0u);
+        EXPECT_TRUE(sim.pageNumbers.empty());
+        EXPECT_FALSE(sim.inBootloader);
+        window.reset();
+        testBus.bus.detach(sim);
+        sim.versionFrame[1] = 3;
+        sim.acceptedVerification.reset();
+        testPrompt().clear();
+    }
+}
+
+TEST_F(eKDWindowUpgrade, aDeviceThatDoesNotAnswerTheSelectIsDisconnected)
+{
+    onlineWindow();
+    sim.answerSetDevice = false;
+    clickUpgrade();
+    EXPECT_EQ(messages(), (std::vector<wxString>{"Device disconnected.\n(failed to get setDevice reply)"}));
+    EXPECT_EQ(wizards(), 0u);
+}
+
+TEST_F(eKDWindowUpgrade, aCancelledWizardAndARefusedFileSendNothing)
+{
+    onlineWindow();
+    clickUpgrade();  // unscripted wizard: cancelled
+    EXPECT_EQ(wizards(), 1u);
+    EXPECT_TRUE(messages().empty());
+
+    testPrompt().clear();
+    sim.requests.clear();
+    file.setDeviceName("OTHER");
+    file.deviceType = 7;
+    file.writeTo(path);
+    answerWizardWith(path);
+    clickUpgrade();
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(codes().empty());
+}
+
+TEST_F(eKDWindowUpgrade, aBootloaderAskingForANewerProgramStopsInTheBootloader)
+{
+    setMakerServerAddress("https://maker.example/");
+    sim.bootloaderRequiredMinor = 6;
+    eKestrelDeskWindow& w = onlineWindow();
+    answerWizardWith(path);
+    clickUpgrade();
+    EXPECT_EQ(messages(), (std::vector<wxString>{"Device requires Kestrel Desk version 2.6 or higher.\nPlease "
+                                                 "download it from https://maker.example/"}));
+    EXPECT_TRUE(sim.pageNumbers.empty());
+    EXPECT_EQ(w.getDevices()[0]->state, 5);
+    setMakerServerAddress(wxString());
+}
+
+TEST_F(eKDWindowUpgrade, aRefusedPageLeavesTheBootloaderAndTheInstallationIsOfferedAgain)
+{
+    eKestrelDeskWindow& w = onlineWindow();
+    sim.refusePage = 3;
+    answerWizardWith(path);
+    eTraceCapture trace;
+    clickUpgrade();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "Failed to upgrade the device.\n(The device has rejected the upgrade.)");
+    EXPECT_NE(trace.text().find("Firmware upgrade ABORTED.\n"), std::string::npos);
+    EXPECT_FALSE(sim.programmed);
+    EXPECT_EQ(w.deviceList()->GetItemText(0, 6), "Upgrade failed");
+
+    // Selecting it again offers the installation; a second upgrade programs the image.
+    sim.refusePage = -1;
+    testPrompt().clear();
+    testPrompt().pushButton(wxOK);
+    answerWizardWith(path);
+    wxString status;
+    EXPECT_TRUE(w.selectDevice(0, true, true, status, 50));
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages()[0], "The device does not contain a firmware. Please install firmware.");
+    EXPECT_EQ(sim.flash, padded(file.image, 256));
+}
