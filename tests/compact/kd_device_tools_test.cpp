@@ -92,3 +92,34 @@ TEST(eKDToolTable, resultTexts)
     for (const auto& [code, text] : cases)
         EXPECT_EQ(tool.resultText(code), text) << code;
 }
+
+#include "compact/kd_upgrade_wizard_rows.h"
+
+TEST(eKDUpgradeRows, experimentalNamesOrderAndTheDeviceFolder)
+{
+    const std::vector<std::pair<const char*, bool>> firmware = {
+        {"dev_2.0_beta.bin", true},    {"dev_2.0-BETA.BIN", true},   {"x_experimental.bin", true},
+        {"x-Experimental.bin", true},  {"dev_1.10.bin", false},      {"beta.bin", false},
+        {"dev_beta.bin.bak", false},   {".bin", false}};
+    for (const auto& [name, experimental] : firmware)
+        EXPECT_EQ(kdIsExperimentalFile(name, false), experimental) << name;
+    EXPECT_TRUE(kdIsExperimentalFile("p_beta.package", true));
+    EXPECT_FALSE(kdIsExperimentalFile("p_beta.package", false));
+
+    std::vector<LinkRow> links;
+    for (const char* name : {"dev_1.9.bin", "dev_1.10.bin", "Dev_1.2.BIN", "notes.txt", "devChangelog.TD", "p.package"})
+        links.push_back({name, "2023-05-01", ""});
+    eKDUpgradeListing listing = kdUpgradeListing(links, "dev", false);
+    ASSERT_EQ(listing.rows.size(), 3u);
+    EXPECT_EQ(listing.rows[0].name, "dev_1.10.bin");
+    EXPECT_EQ(listing.rows[1].name, "dev_1.9.bin");
+    EXPECT_EQ(listing.rows[2].name, "Dev_1.2.BIN");
+    EXPECT_FALSE(listing.hasChangelog);
+    links.push_back({"devChangelog.td", "", ""});
+    EXPECT_TRUE(kdUpgradeListing(links, "dev", false).hasChangelog);
+    EXPECT_EQ(kdUpgradeListing(links, "dev", true).rows.size(), 1u);
+
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "x\ny"})
+        EXPECT_EQ(kdDeviceFolderName(wxString::FromUTF8(bad)), wxString()) << bad;
+    EXPECT_EQ(kdDeviceFolderName("KVQ16"), "KVQ16");
+}

@@ -1,0 +1,254 @@
+// The upgrade wizard against the test web server: the file rows of a device folder, their
+// order and the experimental filter, the change log, the download into the device's folder,
+// failed listings and downloads, the local file and the remembered source.
+#include "compact/kd_changelog_view.h"
+#include "compact/kd_upgrade_wizard.h"
+#include "foundation/window_utilities.h"
+#include "platform/folders.h"
+#include "platform/http_get.h"
+
+#include "support/scripted_prompt.h"
+#include "support/test_env.h"
+#include "support/web_server_test.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class eUpgradeWizardTest : public eWebServerTest {
+protected:
+    void SetUp() override
+    {
+        eWebServerTest::SetUp();
+        httpGetSettings().stallTimeoutMs = 5000;
+        eKDUpgradeWizard::setRememberedWebSource(true);
+        folder = server->root() + "/files/devices/dev";
+        std::filesystem::create_directories(folder);
+        for (const char* name : {"dev_1.9.bin", "dev_1.10.bin", "dev_2.0_beta.bin", "Dev_1.2.BIN", "notes.txt",
+                                 "devChangelog.TD"})
+            eTestEnv::writeFile(folder + "/" + name, std::string("bytes of ") + name);
+        local = eFolders::documentsFolder().utf8_string() + "/KestrelDesk/dev";
+        std::filesystem::remove_all(local);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder);
+        eKDUpgradeWizard::setRememberedWebSource(true);
+        eWebServerTest::TearDown();
+    }
+    wxString address(const std::string& device = "dev") const
+    {
+        return wxString::FromUTF8(server->url("/files/devices/" + device + "/"));
+    }
+    bool runWith(eKDUpgradeWizard& wizard, std::function<void()> script)
+    {
+        testPrompt().pushModal([script](wxDialog& dialog) {
+            wxTheApp->CallAfter([script, &dialog] {
+                script();
+                if (dialog.IsModal())
+                    dialog.EndModal(wxID_ABORT);
+            });
+            return static_cast<eKDUpgradeWizard&>(dialog).eKDUpgradeWizardBase::ShowModal();
+        });
+        return wizard.run();
+    }
+    static void press(eKDUpgradeWizard& wizard, int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(wizard.FindWindow(id));
+        wizard.FindWindow(id)->GetEventHandler()->ProcessEvent(click);
+        eTestEnv::pumpEvents(20);
+    }
+    static std::vector<std::string> names(wxListCtrl* list)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            out.push_back(list->GetItemText(i, 0).utf8_string());
+        return out;
+    }
+    static std::string viewText(eKDChangelogView* view) { return view->ToText().Trim().utf8_string(); }
+
+    std::string folder;
+    std::string local;
+};
+
+} // namespace
+
+TEST_F(eUpgradeWizardTest, withoutAnAddressOnlyTheLocalSourceIsOffered)
+{
+    eKDUpgradeWizard wizard(nullptr, "dev", wxString(), wxString(), false);
+    EXPECT_EQ(wizard.webSource->GetLabel(), "(Download from Internet not available for this device)");
+    EXPECT_FALSE(wizard.webSource->IsEnabled());
+    EXPECT_TRUE(wizard.localSource->GetValue());
+    EXPECT_EQ(wizard.pages[0]->GetNext(), wizard.pages[2]);
+    EXPECT_EQ(wizard.GetTitle(), "Upgrade wizard");
+}
+
+TEST_F(eUpgradeWizardTest, listsTheFolderDownloadsTheChosenFileAndStarts)
+{
+    eKDUpgradeWizard wizard(nullptr, "dev", address(), "Zentravol", false);
+    EXPECT_EQ(wizard.webSource->GetLabel(), "Download from Zentravol (requires Internet connection)");
+    std::vector<std::string> shown, withBeta;
+    std::string selected, view, label, nextLabel;
+    bool boxEnabled = false;
+    const bool finished = runWith(wizard, [&] {
+        press(wizard, wxID_FORWARD);
+        ASSERT_EQ(wizard.GetCurrentPage(), wizard.pages[1]);
+        shown = names(wizard.fileList);
+        selected = wizard.fileList->GetItemText(getFirstSelectedListItem(wizard.fileList)).utf8_string();
+        view = viewText(wizard.changelogView);
+        boxEnabled = wizard.showExperimental->IsEnabled();
+        wizard.showExperimental->SetValue(true);
+        wxCommandEvent toggled(wxEVT_CHECKBOX, wizard.showExperimental->GetId());
+        wizard.showExperimental->GetEventHandler()->ProcessEvent(toggled);
+        withBeta = names(wizard.fileList);
+        wizard.showExperimental->SetValue(false);
+        wizard.showExperimental->GetEventHandler()->ProcessEvent(toggled);
+        eTestEnv::saveScreenshot(&wizard, "upgrade_wizard_files");
+        // A double click is Next.
+        wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, wizard.fileList->GetId());
+        activated.SetEventObject(wizard.fileList);
+        activated.m_itemIndex = 0;
+        wizard.fileList->GetEventHandler()->ProcessEvent(activated);
+        eTestEnv::pumpEvents(20);
+        ASSERT_EQ(wizard.GetCurrentPage(), wizard.pages[2]);
+        label = wizard.pathText->GetLabel().utf8_string();
+        nextLabel = wizard.nextButton()->GetLabel().utf8_string();
+        eTestEnv::saveScreenshot(&wizard, "upgrade_wizard_downloaded");
+        press(wizard, wxID_FORWARD);
+    });
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(shown, (std::vector<std::string>{"dev_1.10.bin", "dev_1.9.bin", "Dev_1.2.BIN"}));
+    EXPECT_EQ(selected, "dev_1.10.bin");
+    EXPECT_EQ(withBeta, (std::vector<std::string>{"dev_2.0_beta.bin", "dev_1.10.bin", "dev_1.9.bin", "Dev_1.2.BIN"}));
+    EXPECT_TRUE(boxEnabled);
+    EXPECT_EQ(view, "Not available.");
+    EXPECT_EQ(label, "Documents/KestrelDesk/dev/dev_1.10.bin");
+    EXPECT_EQ(nextLabel, "Start");
+    EXPECT_EQ(wizard.resultPath().utf8_string(), local + "/dev_1.10.bin");
+    EXPECT_EQ(eTestEnv::readFile(local + "/dev_1.10.bin"), "bytes of dev_1.10.bin");
+    EXPECT_EQ(runUpgradeWizard(nullptr, "dev", address(), "Zentravol", false), wxString());  // unscripted: cancelled
+}
+
+TEST_F(eUpgradeWizardTest, onlyExperimentalFilesLeaveTheListEmptyAndNextStaysOnPageTwo)
+{
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    eTestEnv::writeFile(folder + "/dev_3.0-experimental.bin", "x");
+    eKDUpgradeWizard wizard(nullptr, "dev", address(), "Zentravol", false);
+    size_t shown = 9;
+    bool nextEnabled = false;
+    wxWizardPage* after = nullptr;
+    runWith(wizard, [&] {
+        press(wizard, wxID_FORWARD);
+        shown = size_t(wizard.fileList->GetItemCount());
+        nextEnabled = wizard.nextButton()->IsEnabled();
+        press(wizard, wxID_FORWARD);
+        after = wizard.GetCurrentPage();
+        press(wizard, wxID_CANCEL);
+    });
+    EXPECT_EQ(shown, 0u);
+    EXPECT_TRUE(nextEnabled);
+    EXPECT_EQ(after, wizard.pages[1]);
+    EXPECT_EQ(wizard.fileRows().size(), 1u);
+}
+
+TEST_F(eUpgradeWizardTest, aMissingListingStaysOnPageOne)
+{
+    eKDUpgradeWizard wizard(nullptr, "nodevice", address("nodevice"), "Zentravol", false);
+    wxWizardPage* after = nullptr;
+    std::string view;
+    runWith(wizard, [&] {
+        press(wizard, wxID_FORWARD);
+        after = wizard.GetCurrentPage();
+        view = viewText(wizard.changelogView);
+        press(wizard, wxID_CANCEL);
+    });
+    EXPECT_EQ(after, wizard.pages[0]);
+    EXPECT_EQ(view, "?");
+    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to download remote file.\nError: HTTP 404 Not Found."});
+}
+
+TEST_F(eUpgradeWizardTest, aFailedDownloadStaysOnPageTwoAndKeepsTheOldFile)
+{
+    std::filesystem::create_directories(local);
+    eTestEnv::writeFile(local + "/dev_1.10.bin", "old");
+    eKDUpgradeWizard wizard(nullptr, "dev", address(), "Zentravol", false);
+    wxWizardPage* after = nullptr;
+    runWith(wizard, [&] {
+        press(wizard, wxID_FORWARD);
+        std::filesystem::remove(folder + "/dev_1.10.bin");  // gone from the server
+        press(wizard, wxID_FORWARD);
+        after = wizard.GetCurrentPage();
+        press(wizard, wxID_CANCEL);
+    });
+    EXPECT_EQ(after, wizard.pages[1]);
+    EXPECT_EQ(eTestEnv::readFile(local + "/dev_1.10.bin"), "old");
+}
+
+TEST_F(eUpgradeWizardTest, hostileListingNamesStayInTheDeviceFolder)
+{
+    std::string rows;
+    for (const char* link : {"../evil.bin", "a%2F..%2Fx.bin", "%00.bin", "/abs.bin"})
+        rows += std::string("<tr><td></td><td><a href=\"") + link + "\">n</a></td><td>2023-05-01 10:20  </td></tr>";
+    eTestEnv::writeFile(folder + "/listing.html", "<table>" + rows + "</table>");
+    eKDUpgradeWizard wizard(nullptr, "dev", address(), "Zentravol", false);
+    std::vector<std::string> localNames;
+    runWith(wizard, [&] {
+        press(wizard, wxID_FORWARD);
+        for (const auto& row : wizard.fileRows())
+            localNames.push_back(row.localName.utf8_string());
+        press(wizard, wxID_CANCEL);
+    });
+    for (const std::string& name : localNames) {
+        EXPECT_EQ(name.find('/'), std::string::npos) << name;
+        EXPECT_NE(name, "..");
+        EXPECT_FALSE(name.empty());
+    }
+    EXPECT_EQ(localNames, (std::vector<std::string>{"evil.bin"}));
+}
+
+TEST_F(eUpgradeWizardTest, theLocalFileAndTheRememberedSource)
+{
+    const std::string file = eTestEnv::freshFolder("local") + "/fw.bin";
+    eTestEnv::writeFile(file, "fw");
+    {
+        eKDUpgradeWizard wizard(nullptr, "dev", address(), "Zentravol", false);
+        wxWizardPage* afterCancel = nullptr;
+        std::string caption, label;
+        const bool finished = runWith(wizard, [&] {
+            wizard.localSource->SetValue(true);
+            wxCommandEvent chosen(wxEVT_RADIOBUTTON, wizard.localSource->GetId());
+            wizard.localSource->GetEventHandler()->ProcessEvent(chosen);
+            press(wizard, wxID_FORWARD);  // file dialog cancelled
+            afterCancel = wizard.GetCurrentPage();
+            testPrompt().pushText(wxString::FromUTF8(file));
+            press(wizard, wxID_FORWARD);
+            caption = wizard.resultCaption->GetLabel().utf8_string();
+            label = wizard.pathText->GetLabel().utf8_string();
+            press(wizard, wxID_FORWARD);
+        });
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(afterCancel, wizard.pages[0]);
+        EXPECT_EQ(caption, "Firmware file:");
+        EXPECT_EQ(label, file);
+        EXPECT_EQ(wizard.resultPath().utf8_string(), file);
+        bool sawDialog = false;
+        for (const ePromptRecord& r : testPrompt().records())
+            if (r.kind == "file") {
+                sawDialog = true;
+                EXPECT_EQ(r.message, "Select firmware");
+                EXPECT_EQ(r.caption, "Firmware file (*.bin)|*.bin");
+            }
+        EXPECT_TRUE(sawDialog);
+    }
+    eKDUpgradeWizard later(nullptr, "dev", address(), "Zentravol", false);
+    EXPECT_TRUE(later.localSource->GetValue());
+    EXPECT_EQ(later.pages[0]->GetNext(), later.pages[2]);
+}
