@@ -70,6 +70,25 @@ std::vector<eKDToolMenuEntry> kdToolMenuEntries(const std::vector<eKDTool>& tool
     return entries;
 }
 
+bool kdCheckToolReplyLength(int count, wxString& error)
+{
+    if (count == eKDToolRun::replySize)
+        return true;
+    if (count != -1)
+        error = wxString::Format("sendToolCommand: got %i bytes, but expected %i bytes.", count, eKDToolRun::replySize);
+    return false;
+}
+
+int kdToolProgressValue(const eKDTool& tool, const uint8_t reply[3]) { return std::min(int(tool.steps), int(reply[2])); }
+
+wxString kdToolProgressText(const eKDTool& tool, const uint8_t reply[3])
+{
+    if (reply[1] != 0)
+        return tool.name + "\n\n" + tool.resultText(reply[1]);
+    const int steps = std::max(1, int(tool.steps));
+    return tool.name + "\n\n" + wxString::Format("%i%%", kdToolProgressValue(tool, reply) * 100 / steps);
+}
+
 eKDToolRun::eKDToolRun(eKDBufferProtocol& bufferProtocol, eCommunication& communication)
     : protocol(bufferProtocol), comm(communication)
 {
@@ -83,11 +102,9 @@ bool eKDToolRun::sendToolCommand(uint8_t code, uint8_t k, uint8_t reply[replySiz
     if (protocol.sendPacket(code, &k, 1, error)) {
         uint8_t answer[26] = {};
         const int n = protocol.processGetBuffer(code, answer, sizeof answer, replyTimeoutMs, error);
-        if (n == replySize)
+        if (kdCheckToolReplyLength(n, error))
             std::memcpy(reply, answer, replySize);
-        else if (n != -1 && error.empty())
-            error = wxString::Format("sendToolCommand: got %i bytes, but expected %i bytes.", n, replySize);
-        else if (n == -1 && error.empty())
+        else if (error.empty())
             error = wxString::Format("processGetBuffer(0x%02X): failed", unsigned(code));
     }
     comm.setFilter(0, allIdentifiers);
@@ -136,10 +153,8 @@ eKDToolRun::eOutcome eKDToolRun::run(const eKDTool& tool, int k, const std::func
                     hasFailed = true;
                     break;
                 }
-                const int reached = std::min(steps, int(reply[2]));
-                const wxString detail =
-                    reply[1] != 0 ? tool.resultText(reply[1]) : wxString::Format("%i%%", reached * 100 / steps);
-                if (!progress->update(reached, tool.name + "\n\n" + detail)) {
+                // A prompt without a dialog runs the tool to its end.
+                if (progress && !progress->update(kdToolProgressValue(tool, reply), kdToolProgressText(tool, reply))) {
                     stopped = true;
                     break;
                 }

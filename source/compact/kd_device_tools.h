@@ -43,6 +43,13 @@ struct eKDToolMenuEntry {
 // slots: the 256 condition slots of group 0 (nullptr: none set).
 std::vector<eKDToolMenuEntry> kdToolMenuEntries(const std::vector<eKDTool>& tools, const uint8_t* slots);
 
+// A tool reply must have exactly 3 bytes; another count (not the failure value -1) gives the
+// error text.
+bool kdCheckToolReplyLength(int count, wxString& error);
+// The progress dialog's value and text for a reply during a run.
+int kdToolProgressValue(const eKDTool& tool, const uint8_t reply[3]);
+wxString kdToolProgressText(const eKDTool& tool, const uint8_t reply[3]);
+
 // One tool run on the device the bus has selected. The window owns the selection: select is
 // called to address the device (it answers whether the device did).
 class eKDToolRun {
