@@ -19,6 +19,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -49,7 +50,11 @@ void upgradeOneMebibyte(benchmark::State& state)
     file.deviceType = 1;
     file.setDeviceName("KVQ16");
     file.image = eFirmwareFileBuilder::pattern(imageBytes);
-    file.writeTo(path);
+    {
+        const std::vector<uint8_t> bytes = file.build();
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
 
     double cpu = 0, virtualSeconds = 0, busSeconds = 0;
     size_t pages = 0;
