@@ -12,6 +12,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
+// libFuzzer never passes a null pointer, not even for an empty input; do the same.
+static void feed(const std::vector<uint8_t>& bytes)
+{
+    static const uint8_t none = 0;
+    LLVMFuzzerTestOneInput(bytes.empty() ? &none : bytes.data(), bytes.size());
+}
+
 int main(int argc, char** argv)
 {
     size_t runs = 0;
@@ -30,7 +37,7 @@ int main(int argc, char** argv)
         for (auto& f : files) {
             std::ifstream in(f, std::ios::binary);
             std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+            feed(bytes);
             ++runs;
         }
     }
@@ -40,7 +47,7 @@ int main(int argc, char** argv)
         std::vector<uint8_t> bytes(rng() % 4096);
         for (auto& b : bytes)
             b = uint8_t(rng());
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        feed(bytes);
         ++runs;
     }
     std::printf("replayed %zu inputs\n", runs);
