@@ -857,6 +857,7 @@ TEST(CanExport, MarkupAndQuotesInNames)
     EXPECT_NE(html.find("&lt;off&gt; &amp; &quot;quoted&quot;"), std::string::npos);
     EXPECT_EQ(eTestEnv::run("xmllint --html --noout '" + kdExportOutputPath("markup.html") + "' 2>&1", &output), 0)
         << output;
+    EXPECT_EQ(output, "") << "xmllint exits 0 after HTML parser errors";
 
     const std::string path = kdExportOutputPath("markup.dbc");
     exportDBC(d.device(), d.descriptor, path, nullptr);
