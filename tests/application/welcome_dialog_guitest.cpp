@@ -119,7 +119,8 @@ protected:
     {
         theCommunication.goOffline();
         theCommunication.clearConnectorsInFront();
-        theCommunication.connectAdapter();  // nothing opens: offline again, answered by the script
+        testPrompt().pushButton(wxID_CANCEL);  // "Work offline" in the adapter-not-found dialog
+        theCommunication.connectAdapter();  // nothing opens: offline again
         EXPECT_FALSE(theCommunication.isAdapterOpen());
         testPrompt().clear();
     }

@@ -123,9 +123,16 @@ TEST_F(eConnect, workOfflineLeavesTheProgramOffline)
             SCOPED_TRACE(std::string(c.name) + (closeInsteadOfCancel ? ", dialog closed" : ", Work offline"));
             testPrompt().clear();
             setResults(c.koralink, c.peak, c.kvaser);
+            // "Work offline" is the cancel button; closing the window ends the dialog with
+            // wxID_CANCEL as well.
             if (!closeInsteadOfCancel)
-                testPrompt().pushModal([](wxDialog&) { return int(wxID_CANCEL); });
-            // Unscripted, the dialog "closes": the scripted prompt answers wxID_CANCEL.
+                testPrompt().pushModal([](wxDialog& d) {
+                    wxWindow* offline = d.FindWindow(wxID_CANCEL);
+                    EXPECT_TRUE(offline && offline->IsEnabled());
+                    return int(wxID_CANCEL);
+                });
+            else
+                testPrompt().pushButton(wxID_CANCEL);
             comm.connectAdapter();
             const auto shown = dialogs();
             ASSERT_EQ(shown.size(), 1u);

@@ -49,18 +49,21 @@ void eScriptedPrompt::pushModal(std::function<int(wxDialog&)> handler)
 std::vector<ePromptRecord> eScriptedPrompt::records() const
 {
     std::lock_guard<std::mutex> lock(mutex);
+    unreadNotices.clear();
     return seen;
 }
 
 size_t eScriptedPrompt::count() const
 {
     std::lock_guard<std::mutex> lock(mutex);
+    unreadNotices.clear();
     return seen.size();
 }
 
 ePromptRecord eScriptedPrompt::last() const
 {
     std::lock_guard<std::mutex> lock(mutex);
+    unreadNotices.clear();
     return seen.empty() ? ePromptRecord{} : seen.back();
 }
 
@@ -68,6 +71,14 @@ size_t eScriptedPrompt::pending() const
 {
     std::lock_guard<std::mutex> lock(mutex);
     return script.size();
+}
+
+std::vector<ePromptRecord> eScriptedPrompt::unscripted() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<ePromptRecord> all = missed;
+    all.insert(all.end(), unreadNotices.begin(), unreadNotices.end());
+    return all;
 }
 
 void eScriptedPrompt::clear()
@@ -79,27 +90,32 @@ void eScriptedPrompt::clear()
     cancelAfter = -1;
 }
 
-bool eScriptedPrompt::take(ePromptAnswer& answer)
+void eScriptedPrompt::reset()
+{
+    clear();
+    std::lock_guard<std::mutex> lock(mutex);
+    missed.clear();
+    unreadNotices.clear();
+}
+
+bool eScriptedPrompt::take(const ePromptRecord& r, ePromptAnswer& answer)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (script.empty())
+    seen.push_back(r);
+    if (script.empty()) {
+        const bool notice = r.kind == "message" && !(r.style & (wxCANCEL | wxYES_NO));
+        (notice ? unreadNotices : missed).push_back(r);
         return false;
+    }
     answer = std::move(script.front());
     script.pop_front();
     return true;
 }
 
-void eScriptedPrompt::record(ePromptRecord r)
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    seen.push_back(std::move(r));
-}
-
 int eScriptedPrompt::messageBox(const wxString& message, const wxString& caption, long style, wxWindow*)
 {
-    record({"message", caption, message, style, {}});
     ePromptAnswer a;
-    if (take(a))
+    if (take({"message", caption, message, style, {}}, a))
         return a.button;
     if (style & wxCANCEL)
         return wxCANCEL;
@@ -111,24 +127,21 @@ int eScriptedPrompt::messageBox(const wxString& message, const wxString& caption
 wxString eScriptedPrompt::fileDialog(const wxString& message, const wxString& defaultDir,
                                      const wxString& defaultFile, const wxString& wildcard, long style, wxWindow*)
 {
-    record({"file", wildcard, message, style, {}});
     ePromptAnswer a;
-    return take(a) ? a.text : wxString();
+    return take({"file", wildcard, message, style, {}}, a) ? a.text : wxString();
 }
 
 wxString eScriptedPrompt::dirDialog(const wxString& message, const wxString&, long style, wxWindow*)
 {
-    record({"dir", wxString(), message, style, {}});
     ePromptAnswer a;
-    return take(a) ? a.text : wxString();
+    return take({"dir", wxString(), message, style, {}}, a) ? a.text : wxString();
 }
 
 bool eScriptedPrompt::textEntry(const wxString& message, const wxString& caption, wxString& value, long style,
                                 wxWindow*)
 {
-    record({"text", caption, message, style, {}});
     ePromptAnswer a;
-    if (!take(a) || !a.accept)
+    if (!take({"text", caption, message, style, {}}, a) || !a.accept)
         return false;
     value = a.text;
     return true;
@@ -137,17 +150,15 @@ bool eScriptedPrompt::textEntry(const wxString& message, const wxString& caption
 int eScriptedPrompt::singleChoice(const wxString& message, const wxString& caption, const wxArrayString& choices,
                                   int, wxWindow*)
 {
-    record({"single", caption, message, 0, choices});
     ePromptAnswer a;
-    return take(a) ? a.index : -1;
+    return take({"single", caption, message, 0, choices}, a) ? a.index : -1;
 }
 
 bool eScriptedPrompt::multiChoice(const wxString& message, const wxString& caption, const wxArrayString& choices,
                                   wxArrayInt& selections, wxWindow*)
 {
-    record({"multi", caption, message, 0, choices});
     ePromptAnswer a;
-    if (!take(a) || !a.accept)
+    if (!take({"multi", caption, message, 0, choices}, a) || !a.accept)
         return false;
     selections = a.selections;
     return true;
@@ -155,9 +166,8 @@ bool eScriptedPrompt::multiChoice(const wxString& message, const wxString& capti
 
 bool eScriptedPrompt::colourDialog(wxColour& colour, wxWindow*)
 {
-    record({"colour", wxString(), wxString(), 0, {}});
     ePromptAnswer a;
-    if (!take(a) || !a.accept)
+    if (!take({"colour", wxString(), wxString(), 0, {}}, a) || !a.accept)
         return false;
     colour = a.colour;
     return true;
@@ -166,15 +176,17 @@ bool eScriptedPrompt::colourDialog(wxColour& colour, wxWindow*)
 std::unique_ptr<eIProgress> eScriptedPrompt::progress(const wxString& title, const wxString& message, int, long style,
                                                       wxWindow*)
 {
-    record({"progress", title, message, style, {}});
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        seen.push_back({"progress", title, message, style, {}});
+    }
     return std::make_unique<eScriptedProgress>(*this);
 }
 
 int eScriptedPrompt::showModal(wxDialog& dialog, const wxString& name)
 {
-    record({"modal", name, dialog.GetTitle(), 0, {}});
     ePromptAnswer a;
-    if (!take(a))
+    if (!take({"modal", name, dialog.GetTitle(), 0, {}}, a))
         return wxID_CANCEL;
     if (a.onModal)
         return a.onModal(dialog);

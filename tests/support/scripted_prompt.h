@@ -1,7 +1,9 @@
 #pragma once
 // A prompt service for tests: answers from a script and records every prompt.
 // Unscripted prompts get the default answer (OK / cancel / the dialog's own wxID_CANCEL)
-// and are recorded, so that a test can assert what was shown.
+// and are recorded. The test main fails a test that left answers over or met an unscripted
+// question; a notice with only an OK button needs no answer, but the test must have read the
+// records after it was shown (records(), last() or count()). Progress dialogs ask nothing.
 #include "foundation/prompt.h"
 
 #include <wx/dialog.h>
@@ -42,7 +44,12 @@ public:
     size_t count() const;
     ePromptRecord last() const;
     size_t pending() const;
+    // Questions that found no scripted answer, and OK-only notices shown after the records were
+    // last read, since the test began (clear() keeps them).
+    std::vector<ePromptRecord> unscripted() const;
     void clear();
+    // Everything, the unscripted prompts too: the test main, between tests.
+    void reset();
 
     int messageBox(const wxString& message, const wxString& caption, long style, wxWindow* parent) override;
     wxString fileDialog(const wxString& message, const wxString& defaultDir, const wxString& defaultFile,
@@ -65,12 +72,14 @@ public:
     void cancelProgressAfter(int updates);
 
 private:
-    bool take(ePromptAnswer& answer);
-    void record(ePromptRecord r);
+    // Records the prompt and takes the next answer; false (and noted) when there is none.
+    bool take(const ePromptRecord& r, ePromptAnswer& answer);
 
     mutable std::mutex mutex;
     std::deque<ePromptAnswer> script;
     std::vector<ePromptRecord> seen;
+    std::vector<ePromptRecord> missed;
+    mutable std::vector<ePromptRecord> unreadNotices;
     std::vector<std::pair<int, wxString>> updates;
     int cancelAfter = -1;
     friend class eScriptedProgress;

@@ -23,11 +23,30 @@ void failOnAssert(const wxString& file, int line, const wxString& func, const wx
         << msg.utf8_str().data();
 }
 
+// Each test starts with an empty prompt script and must use it up: an answer left over or a
+// prompt without an answer fails the test. A skipped test says so in a line `make test` prints.
 class ePromptReset : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        testPrompt().clear();
+        testPrompt().reset();
         installPrompt(&testPrompt());
+    }
+    void OnTestEnd(const ::testing::TestInfo& info) override
+    {
+        const ::testing::TestResult& result = *info.result();
+        if (result.Skipped()) {
+            std::string why;
+            for (int i = 0; i < result.total_part_count(); ++i)
+                if (result.GetTestPartResult(i).skipped())
+                    why = result.GetTestPartResult(i).message();
+            fprintf(stderr, "kestrel-skipped: %s.%s: %s\n", info.test_suite_name(), info.name(), why.c_str());
+            return;
+        }
+        if (const size_t left = testPrompt().pending())
+            ADD_FAILURE() << left << " scripted prompt answer(s) left over";
+        for (const ePromptRecord& r : testPrompt().unscripted())
+            ADD_FAILURE() << "unscripted " << r.kind.utf8_str().data() << " prompt: \""
+                          << r.caption.utf8_str().data() << "\" \"" << r.message.utf8_str().data() << "\"";
     }
 };
 
