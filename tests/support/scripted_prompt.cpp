@@ -81,9 +81,16 @@ std::vector<ePromptRecord> eScriptedPrompt::unscripted() const
     return all;
 }
 
+size_t eScriptedPrompt::leftOver() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return dropped + script.size();
+}
+
 void eScriptedPrompt::clear()
 {
     std::lock_guard<std::mutex> lock(mutex);
+    dropped += script.size();
     script.clear();
     seen.clear();
     updates.clear();
@@ -96,6 +103,7 @@ void eScriptedPrompt::reset()
     std::lock_guard<std::mutex> lock(mutex);
     missed.clear();
     unreadNotices.clear();
+    dropped = 0;
 }
 
 bool eScriptedPrompt::take(const ePromptRecord& r, ePromptAnswer& answer)

@@ -47,6 +47,8 @@ public:
     // Questions that found no scripted answer, and OK-only notices shown after the records were
     // last read, since the test began (clear() keeps them).
     std::vector<ePromptRecord> unscripted() const;
+    // Answers never used since the test began, those clear() dropped included.
+    size_t leftOver() const;
     void clear();
     // Everything, the unscripted prompts too: the test main, between tests.
     void reset();
@@ -80,6 +82,7 @@ private:
     std::vector<ePromptRecord> seen;
     std::vector<ePromptRecord> missed;
     mutable std::vector<ePromptRecord> unreadNotices;
+    size_t dropped = 0;
     std::vector<std::pair<int, wxString>> updates;
     int cancelAfter = -1;
     friend class eScriptedProgress;

@@ -42,7 +42,7 @@ class ePromptReset : public ::testing::EmptyTestEventListener {
             fprintf(stderr, "kestrel-skipped: %s.%s: %s\n", info.test_suite_name(), info.name(), why.c_str());
             return;
         }
-        if (const size_t left = testPrompt().pending())
+        if (const size_t left = testPrompt().leftOver())
             ADD_FAILURE() << left << " scripted prompt answer(s) left over";
         for (const ePromptRecord& r : testPrompt().unscripted())
             ADD_FAILURE() << "unscripted " << r.kind.utf8_str().data() << " prompt: \""
