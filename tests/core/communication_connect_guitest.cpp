@@ -125,20 +125,23 @@ TEST_F(eConnect, workOfflineLeavesTheProgramOffline)
             setResults(c.koralink, c.peak, c.kvaser);
             // "Work offline" is the cancel button; closing the window ends the dialog with
             // wxID_CANCEL as well.
-            if (!closeInsteadOfCancel)
-                testPrompt().pushModal([](wxDialog& d) {
-                    wxWindow* offline = d.FindWindow(wxID_CANCEL);
-                    EXPECT_TRUE(offline && offline->IsEnabled());
+            wxString text;
+            testPrompt().pushModal([&](wxDialog& d) {
+                if (auto* dialog = dynamic_cast<eAdapterChoiceDialog*>(&d))
+                    text = dialog->messageLabel()->GetLabel();
+                if (closeInsteadOfCancel)
                     return int(wxID_CANCEL);
-                });
-            else
-                testPrompt().pushButton(wxID_CANCEL);
+                wxWindow* offline = d.FindWindow(wxID_CANCEL);
+                EXPECT_TRUE(offline && offline->IsEnabled());
+                return int(wxID_CANCEL);
+            });
             comm.connectAdapter();
             const auto shown = dialogs();
             ASSERT_EQ(shown.size(), 1u);
             EXPECT_EQ(shown[0].kind, "modal");
             EXPECT_EQ(shown[0].caption, c.promptName);
             EXPECT_EQ(shown[0].message, productTitle);
+            EXPECT_EQ(text, c.message);
             EXPECT_FALSE(comm.isAdapterOpen());
             EXPECT_EQ(comm.activeConnector(), &comm.peakConnector());
             EXPECT_EQ(view.panes[0].text, "OFFLINE");
@@ -157,9 +160,11 @@ TEST_F(eConnect, dialogTextsAndButtons)
         wxString message;
     };
     const eCase cases[] = {
-        {"in use", 1, "Take control", eAdapterChoiceDialog::messageText(eAdapterChoiceDialog::eKind::adapterInUse,
-                                                                        "Kvaser")},
-        {"not found", 0, "Retry", eAdapterChoiceDialog::messageText(eAdapterChoiceDialog::eKind::adapterNotFound, "")},
+        {"in use", 1, "Take control",
+         "The 'Kvaser' adapter is already in use.\n\nDo you want to take control over it?"},
+        {"not found", 0, "Retry",
+         "CAN adapter not found.\n\nPlease connect either:\n    - Zentravol Koralink adapter\n    - PEAK CAN-USB or "
+         "CAN-LAN adapter\n    - Kvaser CAN adapter\n\nMake sure the driver is correctly installed."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
