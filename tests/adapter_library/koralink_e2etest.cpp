@@ -212,7 +212,7 @@ protected:
     {
         ASSERT_NE(nullptr, api().handle);
         api().uninitialize();
-        unsetenv("KORALINK_SYSFS_ROOT");
+        eTestEnv::useEmptySysfs();
         logPath = eTestEnv::freshFolder(std::string("log-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                   "/koralink.log";
     }
@@ -367,7 +367,7 @@ TEST_F(KoralinkE2E, InitialisationFailures)
             ASSERT_EQ("ok", sim.command(c.setup));
         }
         EXPECT_EQ(c.status, api().initialize(c.speed, KORALINK_API_VERSION));
-        unsetenv("KORALINK_SYSFS_ROOT");
+        eTestEnv::useEmptySysfs();
         const auto texts = logTexts(logPath);
         EXPECT_TRUE(containsInOrder(texts, c.logTail)) << eTestEnv::readFile(logPath);
         // Failed initialisation leaves nothing behind: not initialised, the port free again.
@@ -409,7 +409,7 @@ TEST_F(KoralinkE2E, AdapterWithoutWorkingDriverGives23)
     EXPECT_TRUE(containsInOrder(texts, {"Device port name: driver error", "*** Init: FAIL ***"}));
     for (const auto& t : texts)
         EXPECT_EQ(std::string::npos, t.find("Init error")) << t;
-    unsetenv("KORALINK_SYSFS_ROOT");
+    eTestEnv::useEmptySysfs();
 }
 
 TEST_F(KoralinkE2E, StatusesBeforeInitialisation)

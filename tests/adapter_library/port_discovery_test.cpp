@@ -85,7 +85,7 @@ TEST(PortDiscovery, FindsTheAdapterTty)
         EXPECT_EQ(c.port, discovery.matchAdapterDevice());
         EXPECT_EQ(c.driverOk, discovery.driverOk());
     }
-    unsetenv("KORALINK_SYSFS_ROOT");
+    eTestEnv::useEmptySysfs();
 }
 
 TEST(PortDiscovery, PortNamedDirectlyWinsAndDiagnosticSearchOnlyLogs)
@@ -103,7 +103,7 @@ TEST(PortDiscovery, PortNamedDirectlyWinsAndDiagnosticSearchOnlyLogs)
         EXPECT_TRUE(discovery.driverOk());
     }
     unsetenv("KORALINK_PORT");
-    unsetenv("KORALINK_SYSFS_ROOT");
+    eTestEnv::useEmptySysfs();
     const std::string text = eTestEnv::readFile(logPath);
     EXPECT_NE(std::string::npos, text.find("Operating system: Linux\r\n"));
     EXPECT_NE(std::string::npos, text.find("GetBusReportedDesc - reported_desc: OK (ZENTRAVOL Koralink)\r\n"));

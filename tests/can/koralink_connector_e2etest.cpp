@@ -282,7 +282,7 @@ TEST_F(KoralinkConnectorE2E, NoAdapterIsNotOpened)
     setenv("KORALINK_SYSFS_ROOT", eTestEnv::freshFolder("empty-sysfs").c_str(), 1);
     eTraceCapture trace;
     EXPECT_EQ(connector->loadDLL(), loadNoAdapter);
-    unsetenv("KORALINK_SYSFS_ROOT");
+    eTestEnv::useEmptySysfs();
     EXPECT_EQ(trace.text(), "Koralink: failed\nkoralink.initialize: KORALINK_STAT_DEV_NOT_FOUND\n");
     EXPECT_EQ(testPrompt().count(), 0u);
 }

@@ -230,7 +230,7 @@ TEST(KoralinkDriverMissing, SkipLeavesTheAdapterUnopened)
     std::vector<eShownDialog> shown;
     testPrompt().pushModal(answer(wxID_NO, shown));
     EXPECT_EQ(connector.loadDLL(), loadNoAdapter);
-    unsetenv("KORALINK_SYSFS_ROOT");
+    eTestEnv::useEmptySysfs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].message, "Zentravol Koralink driver not installed.\n\nDo you want to download the device driver?");
     EXPECT_EQ(shown[0].caption, "Zentravol Kestrel Desk");

@@ -1,6 +1,7 @@
 // Test main: every test process runs in its own temporary home, answers prompts from a
 // script, and turns toolkit assertions into test failures.
 #include "support/scripted_prompt.h"
+#include "support/test_env.h"
 
 #include "foundation/prompt.h"
 
@@ -30,6 +31,10 @@ class ePromptReset : public ::testing::EmptyTestEventListener {
     {
         testPrompt().reset();
         installPrompt(&testPrompt());
+        // No test finds a real adapter: discovery sees an empty tree, and PEAK and Kvaser
+        // resolve to the fake libraries (LD_LIBRARY_PATH, set by ctest).
+        eTestEnv::useEmptySysfs();
+        unsetenv("KORALINK_PORT");
     }
     void OnTestEnd(const ::testing::TestInfo& info) override
     {
@@ -75,6 +80,7 @@ int main(int argc, char** argv)
     const std::string home = root + "/home";
     std::filesystem::create_directories(home + "/.config");
     std::filesystem::create_directories(root + "/documents");
+    std::filesystem::create_directories(root + "/sysfs-empty");
     setenv("KESTREL_TEST_ROOT", root.c_str(), 1);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
