@@ -88,12 +88,61 @@ private:
 
 } // namespace
 
+namespace {
+
+// How many leading bytes of a and b agree, at most limit; eight at a time where the bytes of
+// a word are in memory order of significance.
+inline uint32_t commonLength(const uint8_t* a, const uint8_t* b, uint32_t limit)
+{
+    uint32_t n = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    while (limit - n >= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (const uint64_t d = x ^ y)
+            return n + uint32_t(__builtin_ctzll(d) >> 3);
+        n += 8;
+    }
+#endif
+    while (n < limit && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+// The position table of lzf_compress, kept per thread so that a call neither allocates nor
+// clears 256 KiB. An entry holds base + position; one below the call's base was written by
+// an earlier call and reads as position 0, exactly as a freshly zeroed table would.
+uint32_t* positionTable(uint32_t inputLength, uint32_t& base)
+{
+    struct eTable {
+        std::unique_ptr<uint32_t[]> slots;
+        uint32_t nextBase = 1;
+    };
+    thread_local eTable t;
+    if (!t.slots) {
+        t.slots.reset(new (std::nothrow) uint32_t[lzufTableEntries]());
+        if (!t.slots)
+            return nullptr;
+        t.nextBase = 1;
+    }
+    if (uint64_t(t.nextBase) + inputLength >= UINT32_MAX) {
+        std::memset(t.slots.get(), 0, lzufTableEntries * sizeof(uint32_t));
+        t.nextBase = 1;
+    }
+    base = t.nextBase;
+    t.nextBase += inputLength;
+    return t.slots.get();
+}
+
+} // namespace
+
 int lzf_compress(const void* input, uint32_t inputLength, void* output, uint32_t outputCapacity)
 {
     if (inputLength == 0 || outputCapacity == 0)
         return 0;
-    // 256 KiB: too much for the stack of an arbitrary caller's thread.
-    std::unique_ptr<uint32_t[]> table(new (std::nothrow) uint32_t[lzufTableEntries]());
+    uint32_t base = 0;
+    uint32_t* const table = positionTable(inputLength, base);
     if (!table)
         return 0;
     const uint8_t* in = static_cast<const uint8_t*>(input);
@@ -102,21 +151,20 @@ int lzf_compress(const void* input, uint32_t inputLength, void* output, uint32_t
     uint32_t p = 0;
     while (end - p >= 3) {
         const uint32_t slot = hashAt(in + p);
-        const uint32_t r = table[slot];
-        table[slot] = p;
+        const uint32_t entry = table[slot];
+        const uint32_t r = entry >= base ? entry - base : 0;
+        table[slot] = base + p;
         if (r < p && p - r - 1 < wholeMaxOffset && in[r] == in[p] && in[r + 1] == in[p + 1] &&
             in[r + 2] == in[p + 2]) {
             const uint32_t maxLength = std::min(maxMatch, end - p);
-            uint32_t length = 3;
-            while (length < maxLength && in[r + length] == in[p + length])
-                ++length;
+            const uint32_t length = 3 + commonLength(in + r + 3, in + p + 3, maxLength - 3);
             if (!writer.reference(length, p - r - 1))
                 return 0;
             p += length;
             if (end - p < 3)
                 break;
-            table[hashAt(in + p - 2)] = p - 2;
-            table[hashAt(in + p - 1)] = p - 1;
+            table[hashAt(in + p - 2)] = base + p - 2;
+            table[hashAt(in + p - 1)] = base + p - 1;
         } else {
             if (!writer.literal(in[p]))
                 return 0;
