@@ -112,15 +112,30 @@ inline uint32_t commonLength(const uint8_t* a, const uint8_t* b, uint32_t limit)
 }
 
 // The position table of lzf_compress, kept per thread so that a call neither allocates nor
-// clears 256 KiB. What earlier calls left in it changes no stream: the first occurrence of
-// any three bytes in an input is a literal or the last two bytes of a match, and both are
-// entered, so an entry not written by this call never points at equal bytes in front.
-// Such an entry is only compared (never read past the position it names) when it lies in
-// front of the current position.
-uint32_t* positionTable()
+// clears 256 KiB. An entry holds base + position; one below the call's base was written by
+// an earlier call and reads as position 0, as in a freshly zeroed table. (Left as they are,
+// such entries would change no stream, but they would point in front or behind at random
+// and cost a mispredicted branch at every position of an input without repeats.)
+uint32_t* positionTable(uint32_t inputLength, uint32_t& base)
 {
-    thread_local std::unique_ptr<uint32_t[]> table(new (std::nothrow) uint32_t[lzufTableEntries]());
-    return table.get();
+    struct eTable {
+        std::unique_ptr<uint32_t[]> slots;
+        uint32_t nextBase = 1;
+    };
+    thread_local eTable t;
+    if (!t.slots) {
+        t.slots.reset(new (std::nothrow) uint32_t[lzufTableEntries]());
+        if (!t.slots)
+            return nullptr;
+        t.nextBase = 1;
+    }
+    if (uint64_t(t.nextBase) + inputLength >= UINT32_MAX) {
+        std::memset(t.slots.get(), 0, lzufTableEntries * sizeof(uint32_t));
+        t.nextBase = 1;
+    }
+    base = t.nextBase;
+    t.nextBase += inputLength;
+    return t.slots.get();
 }
 
 } // namespace
@@ -129,7 +144,8 @@ int lzf_compress(const void* input, uint32_t inputLength, void* output, uint32_t
 {
     if (inputLength == 0 || outputCapacity == 0)
         return 0;
-    uint32_t* const table = positionTable();
+    uint32_t base = 0;
+    uint32_t* const table = positionTable(inputLength, base);
     if (!table)
         return 0;
     const uint8_t* in = static_cast<const uint8_t*>(input);
@@ -138,8 +154,9 @@ int lzf_compress(const void* input, uint32_t inputLength, void* output, uint32_t
     uint32_t p = 0;
     while (end - p >= 3) {
         const uint32_t slot = hashAt(in + p);
-        const uint32_t r = table[slot];
-        table[slot] = p;
+        const uint32_t entry = table[slot];
+        const uint32_t r = entry >= base ? entry - base : 0;
+        table[slot] = base + p;
         if (r < p && p - r - 1 < wholeMaxOffset && in[r] == in[p] && in[r + 1] == in[p + 1] &&
             in[r + 2] == in[p + 2]) {
             const uint32_t maxLength = std::min(maxMatch, end - p);
@@ -149,8 +166,8 @@ int lzf_compress(const void* input, uint32_t inputLength, void* output, uint32_t
             p += length;
             if (end - p < 3)
                 break;
-            table[hashAt(in + p - 2)] = p - 2;
-            table[hashAt(in + p - 1)] = p - 1;
+            table[hashAt(in + p - 2)] = base + p - 2;
+            table[hashAt(in + p - 1)] = base + p - 1;
         } else {
             if (!writer.literal(in[p]))
                 return 0;
