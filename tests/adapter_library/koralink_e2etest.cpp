@@ -616,8 +616,10 @@ TEST_F(KoralinkE2E, OldFirmwareGates)
     const auto start = Clock::now();
     EXPECT_EQ(KORALINK_STAT_OK, api().setSpeed(KORALINK_SPEED_250K));
     const long took = elapsedMs(start);
-    EXPECT_GE(took, 10);
-    EXPECT_LT(took, 150);
+    constexpr long pauseMs = 10;     // the pause that stands in for the acknowledgement
+    constexpr long marginMs = 140;   // far below the acknowledgement wait it replaces
+    EXPECT_GE(took, pauseMs);
+    EXPECT_LT(took, pauseMs + marginMs);
     EXPECT_TRUE(waitFor([&] { return sim.count("speed") == 7; }, 1000));
 }
 
@@ -830,6 +832,8 @@ TEST_F(KoralinkE2E, FlushDuringALongOldestGenerationWriteReturnsPromptly)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto start = Clock::now();
     EXPECT_EQ(KORALINK_STAT_OK, api().flush());
+    // No time-out applies: the flush cancels the write at once. The bound is margin alone
+    // (ASan on a loaded machine), far below the seconds the stalled write would take.
     EXPECT_LT(elapsedMs(start), 600);
     ASSERT_EQ("ok", sim.command("stall off"));
     // What was queued is gone; the adapter still answers.
