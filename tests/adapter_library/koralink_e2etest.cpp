@@ -23,7 +23,10 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -350,10 +353,6 @@ TEST_F(KoralinkE2E, InitialisationFailures)
         {"set-speed not acknowledged", "fault cmd=0 action=drop count=-1", 14, KORALINK_STAT_ERROR,
          {"Init error: KORALINK_STAT_ERROR", "*** Init: FAIL ***"}},
     };
-    // The exclusive flag alone stops everyone but root.
-    if (geteuid() != 0)
-        cases.push_back({"held by another program (exclusive only)", "hold mode=excl", 14, KORALINK_STAT_CREATE_FILE_ERR,
-                         {"Init error: KORALINK_STAT_CREATE_FILE_ERR [(16) Device or resource busy]", "*** Init: FAIL ***"}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto& sim = startPeer();
@@ -388,6 +387,40 @@ TEST_F(KoralinkE2E, InitialisationFailures)
         api().uninitialize();
         peer.reset();
     }
+}
+
+// The exclusive flag alone stops everyone but root: as root, the open runs in a child that
+// has become another user (65534) and opens the terminal device itself.
+TEST_F(KoralinkE2E, HeldExclusivelyByAnotherProgram)
+{
+    auto& sim = startPeer();
+    startLog();
+    ASSERT_EQ("ok", sim.command("hold mode=excl"));
+    int status = -1;
+    if (geteuid() != 0) {
+        status = api().initialize(14, KORALINK_API_VERSION);
+    } else {
+        const std::string device = std::filesystem::canonical(sim.link()).string();
+        ASSERT_EQ(0, chmod(device.c_str(), 0666));
+        setenv("KORALINK_PORT", device.c_str(), 1);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(250);
+            _exit(api().initialize(14, KORALINK_API_VERSION));
+        }
+        int wstatus = 0;
+        ASSERT_EQ(child, waitpid(child, &wstatus, 0));
+        ASSERT_TRUE(WIFEXITED(wstatus));
+        status = WEXITSTATUS(wstatus);
+        setenv("KORALINK_PORT", sim.link().c_str(), 1);
+    }
+    EXPECT_EQ(KORALINK_STAT_CREATE_FILE_ERR, status) << "250: could not become another user";
+    EXPECT_TRUE(containsInOrder(logTexts(logPath), {"Init error: KORALINK_STAT_CREATE_FILE_ERR [(16) Device or resource busy]",
+                                                    "*** Init: FAIL ***"}))
+        << eTestEnv::readFile(logPath);
+    sim.command("unhold");
 }
 
 TEST_F(KoralinkE2E, AdapterWithoutWorkingDriverGives23)
