@@ -1,8 +1,10 @@
 // Frame intake through the program's own path: eCommunication::read over the PEAK and Kvaser
 // connectors, whose vendor libraries are our fakes (tests/support/fakes) delivering 8-byte
 // frames as fast as asked. Yardstick: a 1 Mbit/s bus carries about 9,000 frames/s of 8 data
-// bytes (about 21,000 of none); "bus_ratio" is our rate over the 8-byte figure. The fakes'
-// own cost is part of the figure, as a driver's would be.
+// bytes (about 21,000 of none); "bus_ratio" is our rate over the 8-byte figure (printed as a
+// rate: "1.9k/s" means 1,900 times what the bus can carry). The fakes' own cost is part of the
+// figure, as a driver's would be. Not measured here: the Koralink connector's read from the
+// library's receive queue.
 #include "can/kvaser/kvaser_connector.h"
 #include "can/pcan/peak_connector.h"
 #include "core/communication.h"
