@@ -12,6 +12,7 @@ xvfb xauth x11-utils xdotool
 python3 python3-crcmod python3-canmatrix
 clang libclang-rt-14-dev
 locales-all libxml2-utils unzip zip file
+openssl ca-certificates
 "
 
 missing=""

@@ -1,6 +1,7 @@
 #include "compact/kd_device.h"
 
 #include "compact/kd_buffer_protocol.h"
+#include "compact/maker_server.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
@@ -234,7 +235,7 @@ bool eKDDevice::isUpgradable() const
 
 void eKDDevice::setDefaultUpdateAddress()
 {
-    wxString server = makerWebAddress;
+    wxString server = makerServerAddress();
     while (server.EndsWith("/"))
         server.RemoveLast();
     updateAddress = server + "/files/devices/" + typeName + "/";

@@ -1,6 +1,6 @@
 #include "compact/kestrel_desk_start.h"
 
-#include "compact/change_log_preview.h"
+#include "compact/kd_td_preview_dialog.h"
 #include "compact/developer_mode.h"
 #include "compact/speed_dialog_choice.h"
 #include "core/communication_lifecycle.h"
@@ -15,7 +15,7 @@ bool runKestrelDesk(const wxArrayString& args)
     for (size_t i = 1; i < args.size(); ++i) {
         wxString lower = args[i].Lower();
         if (lower.EndsWith(".td")) {
-            previewChangeLogFile(args[i]);
+            showTdPreview(args[i]);
             previewed = true;
         } else if (lower == "-dev") {
             developerMode = true;

@@ -87,11 +87,20 @@ TEST(ProgramStart, DataFolderOverrideIsTraced)
 
 TEST(ProgramStart, PreviewOfAChangeLogDoesNotStartTheFrontEnd)
 {
+    // The preview is a real modal window in the child: find it by its title and close it with
+    // Escape; the program then ends without starting the front end.
+    const std::string folder = eTestEnv::freshFolder("td-preview-start");
     std::string out;
-    int rc = eTestEnv::run("KESTREL_TRACE_STDERR=1 " + program() + " NOTES.TD -DEV", &out);
-    EXPECT_EQ(rc, 0) << out;
-    EXPECT_NE(at(out, "change-log preview: NOTES.TD\n"), std::string::npos) << out;
-    EXPECT_EQ(at(out, "workarea: "), std::string::npos) << out;
+    const int found = eTestEnv::run("cd " + folder + " && (KESTREL_TRACE_STDERR=1 " + program() +
+                                        " NOTES.TD -DEV > out.txt 2>&1; echo $? > rc.txt) & "
+                                        "w=$(timeout 30 xdotool search --sync --name '^Preview: NOTES.TD$' | head -n 1); "
+                                        "[ -n \"$w\" ] && sleep 0.5 && xdotool windowfocus --sync \"$w\" key Escape; "
+                                        "rc=$?; wait; exit $rc",
+                                    &out);
+    EXPECT_EQ(found, 0) << out;
+    EXPECT_EQ(eTestEnv::readFile(folder + "/rc.txt"), "0\n");
+    const std::string trace = eTestEnv::readFile(folder + "/out.txt");
+    EXPECT_EQ(at(trace, "workarea: "), std::string::npos) << trace;
 }
 
 TEST(ProgramStart, CompressionSelfTestEndsTheProcessBeforeTheFrontEnd)

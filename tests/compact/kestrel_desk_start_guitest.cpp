@@ -4,11 +4,13 @@
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "foundation/trace.h"
+#include "support/scripted_prompt.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,7 +30,7 @@ TEST(CompactCommandLine, PreviewsDeveloperModeAndStart)
         const char* name;
         std::initializer_list<const char*> args;
         bool started, developer;
-        const char* preview;  // traced preview request, or nullptr
+        const char* preview;  // previewed file, or nullptr
     } cases[] = {
         {"no arguments", {"KestrelDesk"}, true, false, nullptr},
         {"only -dev", {"KestrelDesk", "-dev"}, true, true, nullptr},
@@ -40,16 +42,21 @@ TEST(CompactCommandLine, PreviewsDeveloperModeAndStart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         developerMode = false;
+        testPrompt().clear();
         std::string path = eTestEnv::freshFolder("compact-start") + "/trace.txt";
         openTraceFile(path.c_str());
         EXPECT_EQ(runKestrelDesk(argsOf(c.args)), c.started);
         openTraceFile(nullptr);
         EXPECT_EQ(developerMode, c.developer);
         std::string trace = eTestEnv::readTextFile(path);
-        if (c.preview) {
-            EXPECT_NE(trace.find(std::string("change-log preview: ") + c.preview + "\n"), std::string::npos)
-                << trace;
-        }
+        std::vector<std::string> previews;
+        for (const ePromptRecord& r : testPrompt().records())
+            if (r.kind == "modal" && r.caption == "tdPreview")
+                previews.push_back(r.message.utf8_string());
+        if (c.preview)
+            EXPECT_EQ(previews, std::vector<std::string>{std::string("Preview: ") + c.preview});
+        else
+            EXPECT_TRUE(previews.empty());
         // Only a started front end reads the DPI factors (and traces the work area).
         EXPECT_EQ(trace.find("workarea: ") != std::string::npos, c.started) << trace;
     }

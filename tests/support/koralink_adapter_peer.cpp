@@ -1,5 +1,6 @@
 #include "support/koralink_adapter_peer.h"
 
+#include "support/peer_process.h"
 #include "support/test_env.h"
 
 #include <cerrno>
@@ -10,11 +11,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace {
 
@@ -59,26 +58,7 @@ void eKoralinkAdapterPeer::start(const Options& options)
     std::vector<std::string> args = {python, script, "--mode", options.mode, "--bl", options.bootloader, "--fw",
                                      options.firmware, "--capacity", std::to_string(options.capacity),
                                      "--drain-us", std::to_string(options.drainUs), "--link", linkPath};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    int in[2], out[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
-        return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    pid_t child = -1;
-    if (posix_spawn(&child, python.c_str(), &actions, nullptr, argv.data(), environ) == 0)
-        pid = child;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    toPeer = in[1];
-    fromPeer = out[0];
+    pid = spawnPeer(args, toPeer, fromPeer);
     if (pid <= 0)
         return;
     const std::string ready = readLine(10000);

@@ -1,0 +1,212 @@
+// Tree list control under a display (make bench runs it under Xvfb): a paint of the view,
+// expanding and collapsing an item of 10 children, Down at the bottom of the view, on trees
+// of 1,000 and 50,000 expanded items, each beside a 60 Hz frame (16.7 ms). ExpandAll,
+// GetSelections and a type-ahead that finds nothing walk the whole tree; ExpandAll is
+// shown beside the toolkit's own wxTreeCtrl on the same tree.
+#include "ui/wx/treelistctrl/tree_list_ctrl2.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/treectrl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+bool toolkit()
+{
+    static const bool ready = [] {
+        static int argc = 1;
+        static char name[] = "bench_tree_list";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        if (!wxEntryStart(argc, argv)) {
+            std::fprintf(stderr, "bench_tree_list: no display; run it under xvfb-run\n");
+            return false;
+        }
+        wxTheApp->CallOnInit();
+        return true;
+    }();
+    return ready;
+}
+
+struct Bench {
+    wxFrame* frame = nullptr;
+    wxTreeListCtrl2* tree = nullptr;
+    wxTreeItemId root;
+    std::vector<wxTreeItemId> groups;
+
+    explicit Bench(int items, bool expand = true)
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(500, 700));
+        tree = new wxTreeListCtrl2(frame, wxID_ANY, wxPoint(0, 0), wxSize(500, 700), 0x43C25);
+        tree->AddColumn("Name", 200);
+        tree->AddColumn("Formula", 150);
+        tree->AddColumn("Details", 100);
+        root = tree->AddRoot("root");
+        // Groups of ten children, so that one group is the item of ten children toggled.
+        for (int made = 0; made < items; made += 11) {
+            const wxTreeItemId group = tree->AppendItem(root, wxString::Format("group %d", made));
+            groups.push_back(group);
+            for (int i = 0; i < 10; ++i)
+                tree->AppendItem(group, wxString::Format("item %d", made + i));
+            if (expand)
+                tree->Expand(group);
+        }
+        frame->Show();
+    }
+    ~Bench() { frame->Destroy(); wxTheApp->ProcessIdle(); }
+};
+
+void report(benchmark::State& state, double seconds)
+{
+    const double each = seconds / double(state.iterations());
+    state.counters["ms"] = each * 1000.0;
+    state.counters["frame_%"] = each / kFrameSeconds * 100.0;
+}
+
+template <typename F>
+double timed(benchmark::State& state, F body)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    return total;
+}
+
+void BM_Paint(benchmark::State& state)
+{
+    if (!toolkit())
+        return state.SkipWithError("no display");
+    Bench b(int(state.range(0)));
+    b.tree->EnsureVisible(b.groups[b.groups.size() / 2]);
+    wxTreeListMainWindow2* area = b.tree->GetMainWindow();
+    const wxSize size = area->GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC dc(bitmap);
+    report(state, timed(state, [&] { benchmark::DoNotOptimize(area->PaintRegion(dc, wxRect(wxPoint(0, 0), size), true)); }));
+}
+
+void BM_ToggleTenChildren(benchmark::State& state)
+{
+    if (!toolkit())
+        return state.SkipWithError("no display");
+    Bench b(int(state.range(0)));
+    const wxTreeItemId group = b.groups[b.groups.size() / 2];
+    report(state, timed(state, [&] { b.tree->Toggle(group); }));
+}
+
+void BM_DownAtTheBottom(benchmark::State& state)
+{
+    if (!toolkit())
+        return state.SkipWithError("no display");
+    Bench b(int(state.range(0)));
+    wxTreeListMainWindow2* area = b.tree->GetMainWindow();
+    wxKeyEvent down(wxEVT_CHAR);
+    down.m_keyCode = WXK_DOWN;
+    const wxTreeItemId start = b.groups[b.groups.size() / 2];
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.tree->SelectItem(start);
+        b.tree->EnsureVisible(start);
+        // Put the current item on the last row of the view.
+        for (int i = 0; i < 60 && b.tree->IsVisible(b.tree->GetNextExpanded(b.tree->GetCurrentItem()), true); ++i)
+            area->ProcessWindowEvent(down);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        area->ProcessWindowEvent(down);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    report(state, total);
+}
+
+void BM_ExpandAll(benchmark::State& state)
+{
+    if (!toolkit())
+        return state.SkipWithError("no display");
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto b = std::make_unique<Bench>(int(state.range(0)), false);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        b->tree->ExpandAll(b->root);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        b.reset();
+        state.ResumeTiming();
+    }
+    report(state, total);
+}
+
+void BM_wxTreeCtrlExpandAll(benchmark::State& state)
+{
+    if (!toolkit())
+        return state.SkipWithError("no display");
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "ref", wxDefaultPosition, wxSize(500, 700));
+        auto* tree = new wxTreeCtrl(frame, wxID_ANY, wxPoint(0, 0), wxSize(500, 700), wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS);
+        const wxTreeItemId root = tree->AddRoot("root");
+        for (int made = 0; made < state.range(0); made += 11) {
+            const wxTreeItemId group = tree->AppendItem(root, wxString::Format("group %d", made));
+            for (int i = 0; i < 10; ++i)
+                tree->AppendItem(group, wxString::Format("item %d", made + i));
+        }
+        frame->Show();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        tree->ExpandAll();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        state.ResumeTiming();
+    }
+    report(state, total);
+}
+
+void BM_GetSelections(benchmark::State& state)
+{
+    if (!toolkit())
+        return state.SkipWithError("no display");
+    Bench b(int(state.range(0)));
+    for (size_t i = 0; i < b.groups.size(); i += 2)
+        b.tree->SelectItem(b.groups[i], wxTreeItemId(), false);
+    wxArrayTreeItemIds ids;
+    report(state, timed(state, [&] { benchmark::DoNotOptimize(b.tree->GetSelections(ids)); }));
+}
+
+void BM_TypeAheadFindingNothing(benchmark::State& state)
+{
+    if (!toolkit())
+        return state.SkipWithError("no display");
+    Bench b(int(state.range(0)));
+    b.tree->SelectItem(b.groups.front());
+    wxTreeListMainWindow2* area = b.tree->GetMainWindow();
+    wxKeyEvent z(wxEVT_CHAR);
+    z.m_keyCode = 'z';
+    report(state, timed(state, [&] { area->ProcessWindowEvent(z); }));
+}
+
+} // namespace
+
+BENCHMARK(BM_Paint)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ToggleTenChildren)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DownAtTheBottom)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExpandAll)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_wxTreeCtrlExpandAll)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GetSelections)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeAheadFindingNothing)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,101 @@
+#include "ui/wx/treelistctrl/tree_list_item2.h"
+
+#include <algorithm>
+
+wxTreeListItem2::wxTreeListItem2(wxTreeListMainWindow2* owner, wxTreeListItem2* parent, size_t columns, int column,
+                                 const wxString& text, int image, int selectedImage, wxTreeItemData* data)
+    : owner(owner), parent(parent), texts(std::max<size_t>(columns, 1)), image(image), selectedImage(selectedImage),
+      columnImages(std::max<size_t>(columns, 1), -1), data(data)
+{
+    if (column >= 0 && size_t(column) < texts.size())
+        texts[size_t(column)] = text;
+}
+
+wxTreeListItem2::~wxTreeListItem2()
+{
+    delete data;
+}
+
+void wxTreeListItem2::renumberChildren(size_t from)
+{
+    for (size_t i = from; i < children.size(); ++i)
+        children[i]->index = i;
+    rowTreeDirty = true;
+}
+
+namespace {
+void buildRowTree(const std::vector<wxTreeListItem2*>& children, std::vector<uint64_t>& tree)
+{
+    const size_t n = children.size();
+    tree.assign(n + 1, 0);
+    for (size_t i = 1; i <= n; ++i) {
+        tree[i] += children[i - 1]->rows;
+        const size_t up = i + (i & (~i + 1));
+        if (up <= n)
+            tree[up] += tree[i];
+    }
+}
+} // namespace
+
+uint64_t wxTreeListItem2::rowsBeforeChild(size_t child) const
+{
+    if (rowTreeDirty) {
+        buildRowTree(children, rowTree);
+        rowTreeDirty = false;
+    }
+    uint64_t sum = 0;
+    for (size_t i = std::min(child, children.size()); i > 0; i -= i & (~i + 1))
+        sum += rowTree[i];
+    return sum;
+}
+
+size_t wxTreeListItem2::childAtOffset(uint64_t& offset) const
+{
+    if (rowTreeDirty) {
+        buildRowTree(children, rowTree);
+        rowTreeDirty = false;
+    }
+    const size_t n = children.size();
+    size_t step = 1;
+    while (step * 2 <= n)
+        step *= 2;
+    size_t pos = 0;
+    for (; step > 0; step /= 2) {
+        if (pos + step <= n && rowTree[pos + step] <= offset) {
+            pos += step;
+            offset -= rowTree[pos];
+        }
+    }
+    return pos;   // n when the offset lies past the last child
+}
+
+void wxTreeListItem2::childRowsChanged(size_t child, int64_t delta)
+{
+    if (rowTreeDirty)
+        return;   // rebuilt from the children when next needed
+    for (size_t i = child + 1; i < rowTree.size(); i += i & (~i + 1))
+        rowTree[i] = uint64_t(int64_t(rowTree[i]) + delta);
+}
+
+int wxTreeListItem2::Depth() const
+{
+    int depth = 0;
+    for (const wxTreeListItem2* p = parent; p; p = p->parent)
+        ++depth;
+    return depth;
+}
+
+const wxString& wxTreeListItem2::GetText(size_t column) const
+{
+    static const wxString none;
+    return column < texts.size() ? texts[column] : none;
+}
+
+void wxTreeListItem2::SetText(size_t column, const wxString& text)
+{
+    if (column >= texts.size()) {
+        texts.resize(column + 1);
+        columnImages.resize(column + 1, -1);
+    }
+    texts[column] = text;
+}

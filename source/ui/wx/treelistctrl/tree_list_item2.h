@@ -1,0 +1,108 @@
+#pragma once
+// Columns and items of the multi-column tree control. Items know nothing of painting:
+// the item area lays them out and draws them.
+#include <wx/colour.h>
+#include <wx/font.h>
+#include <wx/object.h>
+#include <wx/string.h>
+#include <wx/treebase.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class wxTreeListMainWindow2;
+
+// Column alignments the callers use besides 0 (left).
+enum {
+    wxTREELIST2_ALIGN_RIGHT = 0x200,
+    wxTREELIST2_ALIGN_CENTRE = 0x900,
+};
+
+class wxTreeListColumnInfo2 : public wxObject {
+public:
+    explicit wxTreeListColumnInfo2(const wxString& text = wxEmptyString, int width = 100, int alignment = 0,
+                                   int image = -1, bool shown = true, bool editable = false)
+        : text(text), width(width), alignment(alignment), image(image), shown(shown), editable(editable)
+    {
+    }
+
+    const wxString& GetText() const { return text; }
+    void SetText(const wxString& t) { text = t; }
+    int GetWidth() const { return width; }
+    void SetWidth(int w) { width = w; }
+    int GetAlignment() const { return alignment; }
+    void SetAlignment(int a) { alignment = a; }
+    int GetImage() const { return image; }
+    void SetImage(int i) { image = i; }
+    int GetSelectedImage() const { return selectedImage; }
+    void SetSelectedImage(int i) { selectedImage = i; }
+    bool IsShown() const { return shown; }
+    void SetShown(bool s) { shown = s; }
+    bool IsEditable() const { return editable; }
+    void SetEditable(bool e) { editable = e; }
+
+private:
+    wxString text;
+    int width;
+    int alignment;
+    int image;
+    int selectedImage = -1;
+    bool shown;
+    bool editable;
+};
+
+struct wxTreeListItemAttr2 {
+    wxColour text;
+    wxColour background;
+    wxFont font;
+};
+
+class wxTreeListItem2 {
+public:
+    wxTreeListItem2(wxTreeListMainWindow2* owner, wxTreeListItem2* parent, size_t columns, int column,
+                    const wxString& text, int image, int selectedImage, wxTreeItemData* data);
+    ~wxTreeListItem2();
+    wxTreeListItem2(const wxTreeListItem2&) = delete;
+    wxTreeListItem2& operator=(const wxTreeListItem2&) = delete;
+
+    wxTreeListMainWindow2* owner;
+    wxTreeListItem2* parent;
+    std::vector<wxTreeListItem2*> children;
+    std::vector<wxString> texts;
+    // Normal and selected image of the main column; other columns keep one each.
+    int image = -1;
+    int selectedImage = -1;
+    std::vector<int> columnImages;
+    wxTreeItemData* data = nullptr;
+    std::unique_ptr<wxTreeListItemAttr2> attr;
+    bool collapsed = true;
+    bool selected = false;
+    bool hasPlus = false;
+    bool bold = false;
+    // Set while the item is being deleted, so that a handler cannot delete it twice.
+    bool dying = false;
+    // Rows this subtree takes when the item itself is shown: 1, plus its children's rows
+    // while it is expanded. Kept up to date so that row lookups need no walk of the tree.
+    uint64_t rows = 1;
+    uint64_t serial = 0;
+    // Position among the parent's children, and a Fenwick tree over the children's rows,
+    // so that a row is found and counted in logarithmic time however wide the tree is.
+    size_t index = 0;
+    mutable std::vector<uint64_t> rowTree;
+    mutable bool rowTreeDirty = true;
+
+    void renumberChildren(size_t from);
+    uint64_t rowsBeforeChild(size_t child) const;
+    // The child whose rows hold offset `offset`; the offset within it is left in `offset`.
+    size_t childAtOffset(uint64_t& offset) const;
+    void childRowsChanged(size_t child, int64_t delta);
+
+    bool HasChildren() const { return !children.empty(); }
+    bool HasPlus() const { return hasPlus || !children.empty(); }
+    bool IsExpanded() const { return !collapsed; }
+    size_t IndexInParent() const { return index; }
+    int Depth() const;
+    const wxString& GetText(size_t column) const;
+    void SetText(size_t column, const wxString& text);
+};

@@ -1,0 +1,2 @@
+## Version 1.2
+fixed é \\ \
