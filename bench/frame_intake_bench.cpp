@@ -40,8 +40,15 @@ __attribute__((constructor)) void useTheFakeLibraries(int, char** argv)
 constexpr double busFramesPerSecond8 = 9000;
 constexpr double busFramesPerSecond0 = 21000;
 
-void readThrough(benchmark::State& state, eCommunication& comm)
+void readThrough(benchmark::State& state, UsbInterface& connector)
 {
+    eCommunication comm;
+    comm.addConnectorInFront(&connector);
+    comm.connectAdapter();
+    if (!comm.isAdapterOpen()) {
+        state.SkipWithError("the connector did not open");
+        return;
+    }
     const int batch = int(state.range(0));
     const size_t count = static_cast<size_t>(batch);
     std::vector<uint8_t> data(8 * count);
@@ -65,6 +72,7 @@ void readThrough(benchmark::State& state, eCommunication& comm)
     state.counters["bus_0_byte_frames_per_s"] = busFramesPerSecond0;
     state.counters["bus_ratio"] =
         benchmark::Counter(double(frames) / busFramesPerSecond8, benchmark::Counter::kIsRate);
+    comm.clearConnectorsInFront();
 }
 
 void peakIntake(benchmark::State& state)
@@ -79,15 +87,7 @@ void peakIntake(benchmark::State& state)
     fake.addChannel(0x51);  // PCAN-USB bus 1
     fake.queueFrame(21, 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}, 0, 0, 0, -1);
     PeakConnector peak;
-    eCommunication comm;
-    comm.addConnectorInFront(&peak);
-    comm.connectAdapter();
-    if (!comm.isAdapterOpen()) {
-        state.SkipWithError("PEAK connector did not open");
-        return;
-    }
-    readThrough(state, comm);
-    comm.clearConnectorsInFront();
+    readThrough(state, peak);
 }
 
 void kvaserIntake(benchmark::State& state)
@@ -102,15 +102,7 @@ void kvaserIntake(benchmark::State& state)
     fake.setChannels(1);
     fake.queueFrame(21, {1, 2, 3, 4, 5, 6, 7, 8}, 8, 0x2 /* standard */, 0, -1);
     KvaserConnector kvaser;
-    eCommunication comm;
-    comm.addConnectorInFront(&kvaser);
-    comm.connectAdapter();
-    if (!comm.isAdapterOpen()) {
-        state.SkipWithError("Kvaser connector did not open");
-        return;
-    }
-    readThrough(state, comm);
-    comm.clearConnectorsInFront();
+    readThrough(state, kvaser);
 }
 
 } // namespace
