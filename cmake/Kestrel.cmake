@@ -1,10 +1,22 @@
-# One static library per top-level folder of source/; every .cpp below it belongs to it,
-# so adding a file needs no edit here.
+# One static library per folder of source/ (FOLDER, default the name); every .cpp below it
+# belongs to it, so adding a file needs no edit here. A subfolder that is a library of its
+# own (declared first) is left out of the folder around it.
 function(kestrel_library name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "FOLDER" "DEPENDS" ${ARGN})
+    if(NOT ARG_FOLDER)
+        set(ARG_FOLDER ${name})
+    endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-        ${CMAKE_SOURCE_DIR}/source/${name}/*.cpp
-        ${CMAKE_SOURCE_DIR}/source/${name}/*.c)
+        ${CMAKE_SOURCE_DIR}/source/${ARG_FOLDER}/*.cpp
+        ${CMAKE_SOURCE_DIR}/source/${ARG_FOLDER}/*.c)
+    get_property(own_folders GLOBAL PROPERTY KESTREL_LIBRARY_FOLDERS)
+    foreach(own ${own_folders})
+        string(FIND "${own}" "${ARG_FOLDER}/" inside)
+        if(inside EQUAL 0)
+            list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/source/${own}/")
+        endif()
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY KESTREL_LIBRARY_FOLDERS ${ARG_FOLDER})
     if(NOT sources)
         set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
     endif()

@@ -4,7 +4,7 @@ eChildrenManager theChildrenManager;
 
 int eChildrenManager::filterEvent(wxEvent&) { return -1; }
 
-// Panes come with the main frame's own issue.
+// Child panes: not built yet, so there is nothing to rebuild or update.
 void eChildrenManager::rebuildAllPanes() {}
 
 void eChildrenManager::updateAllPanes(bool) {}

@@ -16,7 +16,7 @@ JqtFrame::JqtFrame(bool developer)
     theConfiguration.load();
 }
 
-// The desktops and the welcome dialog come with the main frame's own issue.
+// Stored desktops and the welcome dialog: not built yet; the frame connects straight away.
 void JqtFrame::loadDesktops() {}
 
 void JqtFrame::offerWelcome(bool) { establishConnection(); }

@@ -4,7 +4,7 @@
 #include "application/command_line.h"
 #include "application/device_manager.h"
 #include "application/jqt_frame.h"
-#include "application/memory_map.h"
+#include "application/memorymap/memory_map.h"
 #include "application/out_of_memory.h"
 #include "application/pane_openers.h"
 #include "application/tests/test_runner.h"

@@ -221,7 +221,7 @@ void eConfiguration::load()
 wxConfigBase& eConfiguration::regConfig()
 {
     if (!regConfigObject) {
-        wxString folder = eFolders::join(eFolders::settingsFolder(), "ZENTRAVOL");
+        const wxString folder = eFolders::settingsFolder();  // already the maker's folder
         eFolders::ensureFolder(folder);
         auto* config = new wxFileConfig(productShortName, "ZENTRAVOL", eFolders::join(folder, "KESTREL.conf"),
                                         wxString(), wxCONFIG_USE_LOCAL_FILE);

@@ -9,7 +9,7 @@
 #include "ui/file_property_pw.h"
 #include "ui/full_value_float_property.h"
 #include "ui/group_property.h"
-#include "ui/operand_parser.h"
+#include "core/operand_parser.h"
 #include "ui/pg_combo_box_editor.h"
 #include "ui/property_descriptor.h"
 #include "ui/ui_services.h"

@@ -183,7 +183,7 @@ TEST_F(KoralinkUpdateOffer, ACorruptedImageFailsAndCancelLeavesTheConnectorClose
     start("F", "15.0.0", true);
     testPrompt().pushModal(answer(wxID_OK, shown));
     testPrompt().pushModal(answer(wxID_CANCEL, shown));
-    EXPECT_EQ(connector->loadDLL(), loadOpened);
+    EXPECT_EQ(connector->loadDLL(), loadNoAdapter);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].message, "Zentravol Koralink update FAILED.\n(Update File is corrupted)");
     EXPECT_EQ(shown[1].caption, "Zentravol Kestrel Desk");

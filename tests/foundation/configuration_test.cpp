@@ -229,8 +229,11 @@ TEST_F(ConfigurationTest, RegConfigIsAPrivateFileInTheSettingsFolder)
     wxConfigBase& reg = config.regConfig();
     reg.Write("/Trace/lastFolder", "x");
     reg.Flush();
-    wxString file = eFolders::join(eFolders::join(eFolders::settingsFolder(), "ZENTRAVOL"), "KESTREL.conf");
+    const char* configHome = getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(configHome, nullptr);
+    const wxString file = wxString::FromUTF8(configHome) + "/ZENTRAVOL/KESTREL.conf";
     ASSERT_TRUE(wxFileName::FileExists(file));
+    EXPECT_FALSE(wxFileName::DirExists(wxString::FromUTF8(configHome) + "/ZENTRAVOL/ZENTRAVOL"));
     struct stat st{};
     ASSERT_EQ(stat(file.utf8_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u);

@@ -6,7 +6,8 @@ library under test, so the framing is not checked against itself.
 
 Start:
     /usr/bin/python3 koralink_adapter.py [--mode F] [--bl 0.4.0] [--fw 15.0.0]
-        [--capacity 2000] [--drain-us 0] [--link PATH]
+        [--capacity 2000] [--drain-us 0] [--link PATH] [--restart inplace|hangup]
+        [--restart-gap-ms 1500]
 
 It opens a pseudo-terminal, sets the slave side raw, keeps a descriptor of the slave open
 (a USB serial port does not hang up when a program closes it) and, with --link, keeps a
@@ -27,15 +28,23 @@ Numbers may be decimal or 0x-hex; data is hex without blanks.
     inject id=0x123 ext=0 rtr=0 data=0102 [dlc=N] [err=0x0C] [ts=N] [sub=0|1]
                                         sends one received-frame message (dlc overrides the flags)
     raw hex=55AA7E...                   writes bytes to the port as they are
-    fault cmd=7|any action=drop|corrupt|withhold [count=N]
-                                        applies to the next N answers with that command (-1: all)
-    fault clear | release               removes all faults | sends the withheld answers
+    fault cmd=7|any action=drop|corrupt|withhold|delay [count=N] [ms=N]
+                                        applies to the next N answers with that command (-1: all);
+                                        delay sends each of them ms milliseconds late, and
+                                        what follows waits behind it (the adapter answers in order)
+    fault clear | release [count=N]     removes all faults | sends the (first N) withheld answers
+    restart mode=inplace|hangup gap=1500
+                                        how the adapter restarts on command 6 and at the end of an
+                                        update: in place on the same port, or as a USB device does:
+                                        the far end hangs up, the link disappears, and gap ms later
+                                        a fresh pseudo-terminal appears under the link
     stall on|off                        stops/resumes reading the port (the library's writes back up)
     hold mode=flock|excl|both | unhold  another program holds the slave: flock and/or TIOCEXCL
     hangup                              closes the master: the far end hangs up
     reopen                              a fresh pseudo-terminal (the link follows it)
     stats                               counters: rx_bytes msgs bad frames violations overflow
-                                        max_window free speed p1 p2 p224 c<cmd hex>=count
+                                        max_window free speed restarts stale_status
+                                        p1 p2 p224 c<cmd hex>=count
     frames                              CAN frames the adapter put on the bus, in order:
                                         list=id:ext:rtr:hex;...
     msgs                                messages received: list=ms:cmd:sub:hex;...
@@ -59,10 +68,13 @@ bootloader. Page messages outside bootloader mode, pages out of order, more than
 a message, more than 53 messages in a page, or a page longer than 1024 bytes count in the
 update violations.
 
-The credit check: after each buffer status answer with free space F, the transmit frames
-(wire bytes, delimiters included) that arrive before the next answer must not exceed
-F - 54; the window after start and after a flush is 2000 - 54. Every breach counts in
-`violations`; frames that do not fit the buffer count in `overflow` and are lost.
+The credit check: a buffer status answer reports the free space F at the moment its request
+arrived. Once that answer has gone out, the transmit frames and update page messages (wire
+bytes, delimiters included) that arrived after its request must not exceed F - 54; the window
+after start, after a flush and after a restart is 2000 - 54 from that moment. An answer to a
+request older than the newest answered one, or older than the last flush, changes nothing
+(the library must not act on it; `stale_status` counts such answers sent). Every breach counts
+in `violations`; frames that do not fit the buffer count in `overflow` and are lost.
 """
 
 import fcntl
@@ -161,6 +173,13 @@ class Adapter:
         self.next_drain = 0.0
         self.pending_finish = []  # frames still to go before each write-finished ack
         self.update_ack = 'normal'
+        self.restart_mode = args.get('restart', 'inplace')
+        self.restart_gap_ms = num(args.get('restart-gap-ms', '1500'))
+        self.restart_due = None
+        self.leave_due = None
+        self.delayed = []  # (due, data, on_sent)
+        self.credited = 0  # wire bytes of frames and page messages received, ever
+        self.epoch = 0     # flushes and restarts so far
         self.clear_update()
         self.clear()
         self.reset_window()
@@ -176,6 +195,8 @@ class Adapter:
         self.violations = 0
         self.overflow = 0
         self.max_window = 0
+        self.restarts = 0
+        self.stale_status = 0
 
     def clear_update(self):
         self.upd_kind = None
@@ -235,6 +256,7 @@ class Adapter:
                 self.fw = [major, minor, patch]
             else:
                 self.bl = [major, minor, patch]
+            self.restart()
 
     def update_report(self):
         items = ['state=%s' % ('receiving' if self.upd_current is not None else 'idle'),
@@ -249,12 +271,28 @@ class Adapter:
                       'end_length=%d' % length, 'end_value=0x%08x' % value]
         return 'ok ' + ' '.join(items)
 
-    def reset_window(self, free=ASSUMED_CREDIT):
-        self.window_bytes = 0
-        self.window_limit = free - RESERVE
+    def reset_window(self):
+        """Start, flush, restart: the library may assume the whole buffer again."""
+        self.epoch += 1
+        self.window_mark = self.credited
+        self.window_limit = ASSUMED_CREDIT - RESERVE
+
+    def status_sent(self, request):
+        if request['epoch'] != self.epoch or request['mark'] < self.window_mark:
+            self.stale_status += 1
+            return
+        self.window_mark = request['mark']
+        self.window_limit = request['free'] - RESERVE
+
+    def credit(self, wire):
+        self.credited += wire
+        window = self.credited - self.window_mark
+        self.max_window = max(self.max_window, window)
+        if window > self.window_limit:
+            self.violations += 1
 
     # --- sending -----------------------------------------------------------------------
-    def answer(self, command, payload=b'', sub=0):
+    def answer(self, command, payload=b'', sub=0, on_sent=None):
         data = frame_bytes(command, sub, payload)
         for fault in self.faults:
             if fault['count'] != 0 and fault['cmd'] in (command, 'any'):
@@ -263,8 +301,14 @@ class Adapter:
                 if fault['action'] == 'drop':
                     return False
                 if fault['action'] == 'withhold':
-                    self.withheld.append(data)
+                    self.withheld.append((data, on_sent))
                     return False
+                if fault['action'] == 'delay':
+                    due = time.monotonic() + fault.get('ms', 100) / 1000.0
+                    if self.delayed:
+                        due = max(due, self.delayed[-1][0])
+                    self.delayed.append((due, data, on_sent))
+                    return True
                 if fault['action'] == 'corrupt':
                     data = frame_bytes(command, sub, payload)
                     # Flip one bit of the last CRC byte (keep clear of the delimiters).
@@ -274,9 +318,28 @@ class Adapter:
                     if broken[i] in (DELIM, ESC):
                         broken[i] ^= 0x03
                     data = bytes(broken)
+                    # The library cannot read it: it says nothing about the credit.
+                    on_sent = None
                 break
-        self.out += data
+        self.send_now(data, on_sent)
         return True
+
+    def send_now(self, data, on_sent):
+        if self.delayed:
+            # The adapter answers in order: whatever follows a late answer waits behind it.
+            self.delayed.append((self.delayed[-1][0], data, on_sent))
+            return
+        self.out += data
+        if on_sent:
+            on_sent()
+
+    def send_due(self):
+        now = time.monotonic()
+        while self.delayed and self.delayed[0][0] <= now:
+            _, data, on_sent = self.delayed.pop(0)
+            self.out += data
+            if on_sent:
+                on_sent()
 
     def send_can(self, can_id, ext, rtr, data, dlc=None, err=None, ts=None, sub=None):
         if dlc is None:
@@ -327,6 +390,8 @@ class Adapter:
         self.rx_bytes += len(data)
         self.chunks.append((now_ms(), len(data)))
         for b in data:
+            if self.port.master < 0 or self.leave_due is not None:
+                return  # restarting: the rest went to the old port
             if b == DELIM:
                 if self.rx:
                     self.on_frame(bytes(self.rx))
@@ -361,10 +426,7 @@ class Adapter:
             can_id, flags = struct.unpack('>IB', payload[:5])
             dlc = flags & 0x0F
             frame = (can_id, 1 if flags & 0x10 else 0, 1 if flags & 0x20 else 0, payload[5:5 + min(dlc, 8)])
-            self.window_bytes += wire
-            self.max_window = max(self.max_window, self.window_bytes)
-            if self.window_bytes > self.window_limit:
-                self.violations += 1
+            self.credit(wire)
             if self.used + wire > self.capacity:
                 self.overflow += 1
                 return
@@ -383,14 +445,16 @@ class Adapter:
         elif command == 0x06:
             self.mode = 'B'
             self.upd_bootloader_restarts += 1
+            self.restart()
         elif command == 0x04 and len(payload) == 12:
             self.on_update_end(payload)
         elif command >= 0x70:
+            self.credit(wire)
             self.on_page_message(command, payload)
         elif command == 0x07:
             free = max(0, min(0xFFFF, self.capacity - self.used))
-            if self.answer(0x07, struct.pack('>H', free)):
-                self.reset_window(free)
+            request = {'mark': self.credited, 'free': free, 'epoch': self.epoch}
+            self.answer(0x07, struct.pack('>H', free), on_sent=lambda: self.status_sent(request))
         elif command == 0x08:
             self.pending_finish.append(len(self.buffer))
             self.finish_acks()
@@ -449,12 +513,22 @@ class Adapter:
                 self.faults = []
             else:
                 cmd = kv.get('cmd', 'any')
-                self.faults.append({'cmd': cmd if cmd == 'any' else num(cmd), 'action': kv.get('action', 'drop'),
-                                    'count': num(kv.get('count', '1'))})
+                action = kv.get('action', 'drop')
+                if action not in ('drop', 'corrupt', 'withhold', 'delay'):
+                    return 'error action must be drop, corrupt, withhold or delay'
+                self.faults.append({'cmd': cmd if cmd == 'any' else num(cmd), 'action': action,
+                                    'count': num(kv.get('count', '1')), 'ms': num(kv.get('ms', '100'))})
         elif verb == 'release':
-            for data in self.withheld:
-                self.out += data
-            self.withheld = []
+            n = num(kv['count']) if 'count' in kv else len(self.withheld)
+            released, self.withheld = self.withheld[:n], self.withheld[n:]
+            for data, on_sent in released:
+                self.send_now(data, on_sent)
+        elif verb == 'restart':
+            mode = kv.get('mode', self.restart_mode)
+            if mode not in ('inplace', 'hangup'):
+                return 'error mode must be inplace or hangup'
+            self.restart_mode = mode
+            self.restart_gap_ms = num(kv.get('gap', str(self.restart_gap_ms)))
         elif verb == 'stall':
             self.stalled = 'on' in flags
         elif verb == 'hold':
@@ -473,23 +547,17 @@ class Adapter:
         elif verb == 'unhold':
             self.unhold()
         elif verb == 'hangup':
-            self.port.close()
-            self.out = bytearray()
+            self.hang_up()
         elif verb == 'reopen':
-            self.port.close()
-            self.port = Port(self.link)
-            self.out = bytearray()
-            self.rx = bytearray()
-            self.buffer = []
-            self.used = 0
-            self.pending_finish = []
-            self.reset_window()
+            self.hang_up()
+            self.reappear()
             return 'ok slave=%s' % self.port.slave
         elif verb == 'stats':
             items = ['rx_bytes=%d' % self.rx_bytes, 'msgs=%d' % len(self.messages), 'bad=%d' % self.bad,
                      'frames=%d' % len(self.frames), 'violations=%d' % self.violations,
                      'overflow=%d' % self.overflow, 'max_window=%d' % self.max_window,
-                     'free=%d' % (self.capacity - self.used), 'speed=%d' % self.speed]
+                     'free=%d' % (self.capacity - self.used), 'speed=%d' % self.speed,
+                     'restarts=%d' % self.restarts, 'stale_status=%d' % self.stale_status]
             items += ['p%d=%d' % (k, v) for k, v in sorted(self.params.items())]
             items += ['c%02x=%d' % (k, v) for k, v in sorted(self.counts.items())]
             return 'ok ' + ' '.join(items)
@@ -526,6 +594,37 @@ class Adapter:
             return 'error unknown command ' + verb
         return 'ok'
 
+    def restart(self):
+        self.restarts += 1
+        if self.restart_mode != 'hangup':
+            return
+        # The answers already queued reach the host before the device leaves the bus; from now
+        # on nothing more is read or answered.
+        self.leave_due = time.monotonic() + 0.2
+
+    def leave_bus(self):
+        self.leave_due = None
+        self.unhold()
+        self.hang_up()
+        if self.link and os.path.lexists(self.link):
+            os.unlink(self.link)
+        self.restart_due = time.monotonic() + self.restart_gap_ms / 1000.0
+
+    def hang_up(self):
+        self.port.close()
+        self.out = bytearray()
+        self.rx = bytearray()
+        self.delayed = []
+        self.withheld = []
+
+    def reappear(self):
+        self.restart_due = None
+        self.port = Port(self.link)
+        self.buffer = []
+        self.used = 0
+        self.pending_finish = []
+        self.reset_window()
+
     def unhold(self):
         if self.holder >= 0:
             try:
@@ -549,7 +648,7 @@ class Adapter:
                     readers.append(master)
                 if self.out:
                     writers.append(master)
-            timeout = 0.005 if self.buffer else 0.05
+            timeout = 0.005 if self.buffer or self.delayed or self.restart_due or self.leave_due else 0.05
             r, w, _ = select.select(readers, writers, [], timeout)
             if control in r:
                 data = os.read(control, 65536)
@@ -579,6 +678,11 @@ class Adapter:
                 except OSError:
                     pass
             self.drain()
+            self.send_due()
+            if self.leave_due is not None and time.monotonic() >= self.leave_due and not self.out:
+                self.leave_bus()
+            if self.restart_due is not None and time.monotonic() >= self.restart_due:
+                self.reappear()
             if self.out and self.port.master >= 0:
                 try:
                     n = os.write(self.port.master, bytes(self.out))

@@ -135,10 +135,18 @@ int KoralinkConnector::loadDLL()
         logPending = false;
     }
 
+    // Without a shipped image there is nothing to offer, also to users of other adapters: no
+    // box at every search. An image that is there but cannot be read is a broken install.
     const wxString imagePath = firmwareImagePath();
-    if (!wxFileName::FileExists(imagePath))
+    const bool imageShipped = wxFileName::Exists(imagePath);
+    if (!imageShipped) {
+        if (!missingImageTraced)
+            tracePrintf("Koralink: no device software file shipped ('%s')\n", imagePath.utf8_str().data());
+        missingImageTraced = true;
+    } else if (!wxFileName::FileExists(imagePath) || !wxFileName::IsFileReadable(imagePath)) {
         thePrompt().messageBox(wxString::Format("Koralink device software file not found.\n\nFile: '%s'", imagePath),
                                productTitle, wxOK | wxICON_ERROR, nullptr);
+    }
 
     int status;
     for (;;) {
@@ -178,12 +186,14 @@ int KoralinkConnector::loadDLL()
     else
         tracePrintf("Koralink: BL\n");
     const bool old = firmware[0] < expectedMajor || (firmware[0] == expectedMajor && firmware[1] < expectedMinor);
-    if (versionStatus == KORALINK_STAT_OK && (mode == 'B' || old)) {
+    if (versionStatus == KORALINK_STAT_OK && imageShipped && (mode == 'B' || old)) {
         updating = true;
         offerUpdate(imagePath, mode, firmware);
         updating = false;
     }
-    return loadOpened;
+    // A failed update that the user cancelled leaves the adapter closed: not an opened adapter,
+    // so that the search goes on to the other adapters and the choice of working offline.
+    return opened ? loadOpened : loadNoAdapter;
 }
 
 void KoralinkConnector::offerUpdate(const wxString& imagePath, uint8_t mode, const uint8_t firmware[3])
@@ -338,8 +348,13 @@ bool KoralinkConnector::read(uint8_t* data, int maxFrames, bool acceptAnyLength,
         if (timeStamp < lastTimestamp)
             ++timestampWraps;
         lastTimestamp = timeStamp;
-        if (message.id < filterFrom || message.id > filterTo || (!acceptAnyLength && length != 8))
+        if (message.id < filterFrom || message.id > filterTo || (!acceptAnyLength && length != 8)) {
+            // Dropped frames do not restart the time-out, and a bus full of them cannot hold
+            // the read beyond it either.
+            if (clockNowMs() - start >= uint64_t(timeoutMs < 0 ? 0 : timeoutMs))
+                break;
             continue;
+        }
         storeReceivedFrame(data, identifiers, infos, count, message.id, message.extended != 0, message.data, length,
                            (uint64_t(timestampWraps) << 32) | timeStamp, message.remote != 0);
         ++count;

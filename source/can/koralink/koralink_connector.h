@@ -82,6 +82,7 @@ private:
     int speedCode = 14;
     uint16_t busStatusFlags = 0;
     bool logPending = true;
+    bool missingImageTraced = false;
     uint32_t lastTimestamp = 0;
     uint32_t timestampWraps = 0;
 };

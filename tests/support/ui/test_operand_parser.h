@@ -1,7 +1,7 @@
 #pragma once
 // A small channel dictionary for grid tests: "kvq.a1" is channel 5, "kvq.o2" channel 9, digits are
 // constants; the chooser answers with a scripted code.
-#include "ui/operand_parser.h"
+#include "core/operand_parser.h"
 
 #include <vector>
 

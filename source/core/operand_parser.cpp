@@ -1,4 +1,4 @@
-#include "ui/operand_parser.h"
+#include "core/operand_parser.h"
 
 namespace {
 eIOperandParser* installed = nullptr;

@@ -1,0 +1,193 @@
+#pragma once
+// The full front end's model of one device's configuration memory: the definitions of the
+// loaded configuration version, its quotas and three configuration images (working, device,
+// reference). One global instance, g_memoryMap.
+#include "application/memorymap/config_image.h"
+#include "application/memorymap/entry_structure.h"
+#include "application/memorymap/memory_map_entry.h"
+#include "application/memorymap/param_list.h"
+#include "application/memorymap/table_entry.h"
+#include "foundation/array.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxXmlNode;
+
+// The main frame's status panes: the frame installs this while it exists.
+struct eStatusPaneText {
+    wxString text;
+    uint32_t textColour = 0;        // RGB integer, red in the low byte
+    uint32_t background = 0xD0D0D0;
+};
+using eStatusPaneSink = std::function<void(int pane, const eStatusPaneText& text)>;
+void installStatusPaneSink(eStatusPaneSink sink);
+// The main frame's title refresh after a project path change.
+void installTitleRefresh(std::function<void()> refresh);
+
+constexpr int freeTableBytesPane = 17;
+constexpr int freeNameBytesPane = 18;
+constexpr int minimumClientVersion = 50;
+constexpr int clientVersion = 84;
+constexpr int clientVersionMinor = 5;
+
+// A scope's variables are the run [first, end) of the memory map's variables.
+struct eMemoryMapScope {
+    wxString name;
+    int32_t first = 0;
+    int32_t end = 0;
+};
+
+struct eTextureEntry {
+    wxString name;
+    uint8_t format = 0;
+    int32_t sourceChannel = 0;
+};
+
+constexpr int32_t maxSymbolCount = 512;
+constexpr int32_t namesHeaderSize = 12;
+constexpr int32_t maxSymbolNameLength = 31;
+
+class eMemoryMap {
+public:
+    eMemoryMap();
+    eMemoryMap(const eMemoryMap&) = delete;
+    eMemoryMap& operator=(const eMemoryMap&) = delete;
+
+    // Loads a project file and applies it to the working image; true on success.
+    bool openProject(const wxString& path, int flag);
+
+    // Appends a copy of the record; its index stays valid, its address does not.
+    int32_t addVariable(const eMemoryMapVarEntry& entry);
+
+    const eMemoryMapScope* findScope(const wxString& scopeName) const;
+    int32_t findVarIndexInScope(const eMemoryMapScope* scope, const wxString& varId) const;
+    int32_t findVarIndex(const wxString& scopeName, const wxString& varId) const;
+    eMemoryMapVarEntry* getVarInScope(const eMemoryMapScope* scope, const wxString& varId);
+    eMemoryMapVarEntry* getVar(const wxString& scopeName, const wxString& varId);
+    eMemoryMapVarEntry* findVarByOffset(int32_t offset);
+    // Symbol of the first sized variable at the offset: -1 when none, 0xFFFF when it has none.
+    int32_t symbolOfOffset(int32_t offset) const;
+    int32_t findTableIndex(const wxString& tableId) const;
+    eMemoryMapTblEntry* findTable(const wxString& tableId);
+    int32_t findStructureIndex(const wxString& structureId) const;
+    eEntryStructure* findStructure(const wxString& structureId);
+    int32_t findParamListIndex(const wxString& listName) const;
+    eParamList* findParamList(const wxString& listName);
+
+    // Number of elements up to the last one that differs from its default (0: all default).
+    int32_t countUsedElements(int32_t firstIndex) const;
+    int32_t getUsedArrayLength(int32_t firstIndex) const { return countUsedElements(firstIndex); }
+    // Raw range of a type code: the type table's default limits.
+    static void getTypeRange(int32_t type, int32_t& minimum, int32_t& maximum);
+    // A missing scope or variable ends the program (a definition the program cannot run with).
+    eMemoryMapVarEntry& getVarChecked(const wxString& scopeName, const wxString& varId);
+    eMemoryMapVarEntry& getVarChecked(const eMemoryMapScope* scope, const wxString& varId);
+    static wxXmlNode* findProgramNode(wxXmlNode* node, const wxString& programId);
+
+    // Log rates of the working image: four codes per entry packed as nibbles, byte 0 lowest.
+    uint16_t getChannelFrequency(uint16_t channel) const;
+    uint16_t getGroupFrequency(uint16_t group) const;
+    void setChannelFrequency(uint16_t channel, uint16_t value);
+    void fillChannelFrequency(uint16_t channel, uint8_t code);
+    void fillGroupFrequency(uint16_t group, uint8_t code);
+    bool isChannelLogged(uint16_t channel) const;
+    void clearLogFrequencies() { workingImage.clearLogFrequencies(); }
+
+    // Free bytes of the tables area (may be negative) and of the names block, shown in the
+    // main frame's status panes.
+    int32_t freeTableBytes() const;
+    void showFreeTableBytes() const;
+    void showFreeNameBytes() const;
+
+    wxString getProjectName() const;
+    void setProjectName(const wxString& text);
+    void resolveProjectNameVariable();
+    void setProjectPath(const wxString& path);
+    void clearProjectPath() { setProjectPath(wxString()); }
+    // "version", "minimumClientVersion", "clientVersion", in this order.
+    void writeVersionNode(wxXmlNode* node) const;
+    // A constant entry (type 18) holding the value; its address stays valid.
+    eMemoryMapEntry* addConstantEntry(const wxString& entryName, int32_t value);
+    // OR of the list's values named in the "|"-separated text, as the entry's initMask.
+    void applyInitMask(eMemoryMapEntry& entry, const wxString& maskText, const eParamList* list);
+    // Shows the text with "Launch browser" and "Quit", then ends the program (status -1).
+    [[noreturn]] void fatalConfigurationError(const wxString& text);
+
+    // Names block.
+    // Empties every name: header, symbolCount empty names.
+    void resetNames();
+    // Offsets from the length bytes of the block; a length running past the block ends the
+    // walk there (the rest read empty).
+    void rebuildNameOffsets();
+    bool checkNameBufferSpace(int32_t oldLength, int32_t newLength) const;
+    bool takeNamesChanged();
+    wxString getSymbolName(int32_t symbolNumber) const;
+    std::string getSymbolBytes(int32_t symbolNumber) const;
+    void setSymbolName(int32_t symbolNumber, const wxString& text);
+    void setSymbolName(int32_t symbolNumber, const char* bytes, size_t length);
+    const uint8_t* namesBlock() const { return workingImage.bytes + imageLayout::namesOffset; }
+    int32_t namesBlockLength() const { return int32_t(namesUsed); }
+
+    // Firmware sources of the loaded definition into <per-user>/Generated/ (made when
+    // missing); false when the folder cannot be made.
+    bool generateSymbols();
+    void writeVariablesStructs(const wxString& folder);
+    void writeTablesAccessors(const wxString& folder);
+    void writeDashboardExportsH(const wxString& folder);
+    void writeDashboardExportsCpp(const wxString& folder);
+    void writeDashboardGlobalsH(const wxString& folder);
+    void writeDashboardGlobalsCpp(const wxString& folder);
+
+    eConfigImage& working() { return workingImage; }
+    eConfigImage& device() { return deviceImage; }
+    eConfigImage& reference() { return referenceImage; }
+
+    uint32_t tablesQuota = 0x8000;
+    uint32_t defaultTablesSize = 0x20000;
+    uint32_t userTablesSize = 0;
+    uint32_t variableQuota = 0x7800;
+    uint32_t variablesUsed = 0;
+    uint32_t storedVariableCount = 0;
+    uint32_t namesQuota = 0;
+    uint32_t namesUsed = 0;
+    uint16_t nameOffsets[maxSymbolCount + 1] = {};
+    uint16_t symbolCount = 0;
+    uint8_t namesChanged = 0;
+
+    eArray<eMemoryMapVarEntry> variables;
+    eArray<eMemoryMapScope> scopes;
+    eArray<eMemoryMapTblEntry> tables;
+    eArray<eEntryStructure> structures;
+    eArray<eParamList> paramLists;
+    // Separators are null.
+    eArray<eEntryStructure*> structureOrder;
+    // Owned one by one: callers keep the entry addConstantEntry returns.
+    std::vector<std::unique_ptr<eMemoryMapEntry>> constants;
+    eArray<eMemoryMapVarEntry*> imageOrder;
+    eArray<eTextureEntry> textures;
+    eArray<eTextureEntry> icons;
+
+    // Device family behaviour (dashboards, engine control, power distribution); none is set
+    // as configured.
+    uint8_t dashboardFamily = 0;
+    uint8_t engineControlFamily = 0;
+    uint8_t powerDistributionFamily = 0;
+
+    wxString projectPath;
+    uint16_t definitionVersion = 0;
+    uint16_t layoutCrc = 0xFFFF;
+    int32_t projectNameVariable = -1;  // index into variables, -1 when none
+
+private:
+    eConfigImage workingImage;
+    eConfigImage deviceImage;
+    eConfigImage referenceImage;
+};
+
+extern eMemoryMap g_memoryMap;

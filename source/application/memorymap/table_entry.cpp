@@ -1,0 +1,244 @@
+#include "application/memorymap/table_entry.h"
+
+#include "application/memorymap/migration_report.h"
+#include "foundation/number_functions.h"
+#include "foundation/string_functions.h"
+
+#include <wx/xml/xml.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+int32_t roundUpEven(int32_t n) { return (n + 1) & ~1; }
+} // namespace
+
+int32_t tableDataSize(int32_t width, int32_t height, int32_t cellType)
+{
+    const int64_t rows = height == 0 ? 1 : height;
+    switch (cellType) {
+    case varTypeU8:
+    case varTypeS8:
+        return roundUpEven(int32_t(width * rows));
+    case varTypeU12:
+    case varTypeS12:
+        return roundUpEven(int32_t(rows * packedRowBytes(width) + (width & 1)));
+    case varTypeU16:
+    case varTypeS16:
+        return int32_t(2 * width * rows);
+    default:
+        return 0;
+    }
+}
+
+int32_t tableBlockSize(int32_t width, int32_t height, int32_t cellType, int32_t nameLength)
+{
+    if (width == 0)
+        return roundUpEven(4 + nameLength);
+    int32_t size = 4 + 2 + 2 * width;
+    if (height > 0)
+        size += 2 + 2 * height;
+    return roundUpEven(size + tableDataSize(width, height, cellType) + nameLength);
+}
+
+void eMemoryMapTblEntry::attach(uint8_t* tablesArea, uint16_t newBlockOffset)
+{
+    base = tablesArea;
+    blockOffset = newBlockOffset;
+    header = tablesArea + newBlockOffset;
+    const uint8_t w = header[1];
+    const uint8_t h = header[2];
+    int32_t at = newBlockOffset + 4;
+    xAxis.attach(tablesArea, nullptr, 0);
+    yAxis.attach(tablesArea, nullptr, 0);
+    if (w > 0) {
+        xAxis.attach(tablesArea, tablesArea + at, w);
+        at += 2 + 2 * w;
+        if (h > 0) {
+            yAxis.attach(tablesArea, tablesArea + at, h);
+            at += 2 + 2 * h;
+        }
+    }
+    offset = at;
+    blockSize = uint16_t(tableBlockSize(w, h, header[3] & 7, header[3] >> 3));
+}
+
+
+void eMemoryMapTblEntry::setRawCell(int x, int y, int32_t raw)
+{
+    uint8_t* p = cells();
+    if (!p || !header)
+        return;
+    const int32_t w = width();
+    raw = std::clamp(raw, std::min(min, max), std::max(min, max));
+    switch (cellType()) {
+    case varTypeU8:
+        p[y * w + x] = uint8_t(std::clamp(raw, 0, 255));
+        break;
+    case varTypeS8:
+        p[y * w + x] = uint8_t(int8_t(std::clamp(raw, -128, 127)));
+        break;
+    case varTypeU12:
+    case varTypeS12: {
+        const int32_t v = cellType() == varTypeU12 ? std::clamp(raw, 0, 4095) : std::clamp(raw, -2048, 2047);
+        const uint32_t bits = uint32_t(v) & 0xFFF;
+        uint8_t* g = p + y * packedRowBytes(w) + (x / 2) * 3;
+        if (x & 1) {
+            g[1] = uint8_t((g[1] & 0xF0) | (bits >> 8));
+            g[2] = uint8_t(bits);
+        } else {
+            g[0] = uint8_t(bits >> 4);
+            g[1] = uint8_t((g[1] & 0x0F) | ((bits & 0xF) << 4));
+        }
+        break;
+    }
+    case varTypeU16:
+    case varTypeS16: {
+        uint8_t* c = p + 2 * (y * w + x);
+        c[0] = uint8_t(uint32_t(raw) >> 8);
+        c[1] = uint8_t(raw);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+double eMemoryMapTblEntry::getCellValue(int x, int y) const
+{
+    return double(getRawCell(x, y)) / memoryMapCodec::usableDivider(divider);
+}
+
+void eMemoryMapTblEntry::setCellValue(int x, int y, double value)
+{
+    if (std::isnan(value))
+        return;
+    setRawCell(x, y, memoryMapCodec::roundToRaw(value * memoryMapCodec::usableDivider(divider)));
+}
+
+void eMemoryMapTblEntry::setRawCells(const eArray<int32_t>& raw)
+{
+    const int32_t w = width();
+    const int32_t h = rows();
+    for (int32_t y = 0; y < h; y++)
+        for (int32_t x = 0; x < w; x++) {
+            const int32_t i = y * w + x;
+            if (i >= raw.getCount())
+                return;
+            setRawCell(x, y, raw[i]);
+        }
+}
+
+wxString eMemoryMapTblEntry::getUserName() const
+{
+    if (!header)
+        return wxString();
+    const int32_t n = header[3] >> 3;
+    // The name follows the cells, or the header when the table has none.
+    const int32_t start =
+        width() == 0 ? 4 : (offset - int32_t(blockOffset)) + tableDataSize(width(), height(), cellType());
+    return stringFromBytes(reinterpret_cast<const char*>(header + start), size_t(n));
+}
+
+wxString eMemoryMapTblEntry::getDisplayName() const
+{
+    const wxString user = getUserName();
+    return user.empty() ? wxString("default") : user;
+}
+
+bool eMemoryMapTblEntry::hasAxisChannels() const
+{
+    if (xAxis.channel == axisNoChannel)
+        return false;
+    return height() < 2 || yAxis.channel != axisNoChannel;
+}
+
+void eMemoryMapTblEntry::clear()
+{
+    if (!header)
+        return;
+    // Resizing to the default width and height comes with the block editing: not built yet.
+    if (!defaultXBins.empty() && xAxis.present())
+        xAxis.setRawBins(defaultXBins);
+    if (height() > 0 && !defaultYBins.empty() && yAxis.present())
+        yAxis.setRawBins(defaultYBins);
+    const int32_t w = width();
+    const int32_t h = rows();
+    for (int32_t y = 0; y < h; y++)
+        for (int32_t x = 0; x < w; x++) {
+            const int32_t i = y * w + x;
+            // A default list shorter than the cells leaves the rest at defaultValue.
+            setRawCell(x, y, i < defaultCells.getCount() ? defaultCells[i] : defaultValue);
+        }
+}
+
+void eMemoryMapTblEntry::moveBy(int32_t delta)
+{
+    blockOffset = uint16_t(int32_t(blockOffset) + delta);
+    offset += delta;
+    if (base)
+        header = base + blockOffset;
+    if (xAxis.bins)
+        xAxis.bins += delta;
+    if (yAxis.bins)
+        yAxis.bins += delta;
+}
+
+wxString eMemoryMapTblEntry::cellsText() const
+{
+    wxString text;
+    const int32_t w = width();
+    const int32_t h = rows();
+    for (int32_t y = 0; y < h; y++)
+        for (int32_t x = 0; x < w; x++) {
+            if (!text.empty())
+                text += ' ';
+            text += wxString::Format("%i", getRawCell(x, y));
+        }
+    return text;
+}
+
+bool eMemoryMapTblEntry::parseCells(const wxString& text, eMigrationReport* report, const wxString& tableName)
+{
+    const eArray<wxString> tokens = splitTableTokens(text);
+    bool ok = true;
+    const int32_t w = width();
+    const int32_t h = rows();
+    for (int32_t y = 0; y < h; y++)
+        for (int32_t x = 0; x < w; x++) {
+            const int32_t i = y * w + x;
+            int value = 0;
+            if (i < tokens.getCount() && !tokens[i].empty() && !parseInt(tokens[i], value)) {
+                value = 0;
+                ok = false;
+            }
+            setRawCell(x, y, value);
+        }
+    if (!ok && report)
+        report->addError(
+            wxString::Format("Content of the table '%s' is not valid. Default value 0 will be assigned.", tableName));
+    return ok;
+}
+
+wxXmlNode* eMemoryMapTblEntry::toXML() const
+{
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "table");
+    node->AddAttribute("id", id);
+    if (subCount > 1)
+        node->AddAttribute("sub", wxString::Format("%i", subIndex));
+    node->AddAttribute("type", typeName);
+    const wxString user = getUserName();
+    if (!user.empty())
+        node->AddAttribute("userName", user);
+    if (isSwitch)
+        node->AddAttribute("isSwitch", "1");
+    if (width() == 0)
+        return node;
+    node->AddChild(xAxis.toXML("x", false));
+    if (yAxis.present() && yAxis.count > 0)
+        node->AddChild(yAxis.toXML("y", isSwitch != 0));
+    auto* values = new wxXmlNode(wxXML_ELEMENT_NODE, "v");
+    values->AddAttribute("data", cellsText());
+    node->AddChild(values);
+    return node;
+}

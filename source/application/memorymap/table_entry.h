@@ -1,0 +1,105 @@
+#pragma once
+// One table of the tables area. Block: E3, width, height, (name length << 3) | cell type,
+// then (when width > 0) the x axis word and bins, the y axis word and bins (height > 0),
+// the cells row after row, the user name and one padding byte to an even length.
+#include "application/memorymap/memory_map_entry.h"
+#include "application/memorymap/table_axis.h"
+#include "foundation/array.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+
+class wxXmlNode;
+class eMigrationReport;
+
+constexpr uint8_t tableBlockMarker = 0xE3;
+constexpr int32_t maxTableNameLength = 31;
+
+// Bytes of the cells of a table of the cell type (height 0 counts as one row).
+int32_t tableDataSize(int32_t width, int32_t height, int32_t cellType);
+// Bytes of a whole block, even.
+int32_t tableBlockSize(int32_t width, int32_t height, int32_t cellType, int32_t nameLength);
+
+class eMemoryMapTblEntry : public eMemoryMapEntry {
+public:
+    // Takes the block at blockOffset of the tables area: header, axes and cell offset.
+    void attach(uint8_t* tablesArea, uint16_t newBlockOffset);
+
+    int32_t width() const { return header ? header[1] : 0; }
+    int32_t height() const { return header ? header[2] : 0; }
+    int32_t rows() const { return height() == 0 ? 1 : height(); }
+    int32_t cellType() const { return header ? (header[3] & 7) : -1; }
+
+    // Inline: table editors read every cell on every refresh.
+    int32_t getRawCell(int x, int y) const;
+    void setRawCell(int x, int y, int32_t raw);
+    double getCellValue(int x, int y) const;
+    void setCellValue(int x, int y, double value);
+    void setRawCells(const eArray<int32_t>& raw);
+
+    wxString getUserName() const;
+    wxString getDisplayName() const;
+    bool hasAxisChannels() const;
+    // The defaults: bins from the default lists, cells from defaultCells or defaultValue.
+    void clear();
+    void moveBy(int32_t delta);
+
+    wxString cellsText() const;
+    bool parseCells(const wxString& text, eMigrationReport* report, const wxString& tableName);
+    wxXmlNode* toXML() const;
+
+    int32_t defaultWidth = 1;
+    int32_t defaultHeight = 1;
+    wxString xBins;
+    wxString yBins;
+    wxString desc;
+    int32_t precision = 1;
+    uint8_t step = 5;
+    uint8_t stepFine = 1;
+    uint8_t stepCoarse = 10;
+    eTableAxis xAxis;
+    eTableAxis yAxis;
+    uint8_t* header = nullptr;
+    uint16_t blockOffset = 0xFFFF;
+    uint16_t blockSize = 0xFFFF;
+    int32_t subIndex = 0;
+    int32_t subCount = 1;
+    uint8_t isSwitch = 0;
+    eArray<int32_t> defaultXBins;
+    eArray<int32_t> defaultYBins;
+    eArray<int32_t> defaultCells;
+
+private:
+    uint8_t* cells() const { return base ? base + offset : nullptr; }
+};
+
+inline int32_t packedRowBytes(int32_t width) { return (12 * width + 7) / 8; }
+
+inline int32_t eMemoryMapTblEntry::getRawCell(int x, int y) const
+{
+    const uint8_t* p = cells();
+    if (!p || !header)
+        return 0;
+    const int32_t w = width();
+    switch (cellType()) {
+    case varTypeU8:
+        return p[y * w + x];
+    case varTypeS8:
+        return int8_t(p[y * w + x]);
+    case varTypeU12:
+    case varTypeS12: {
+        const uint8_t* g = p + y * packedRowBytes(w) + (x / 2) * 3;
+        const int32_t v = (x & 1) ? ((g[1] & 0x0F) << 8) | g[2] : (g[0] << 4) | (g[1] >> 4);
+        return cellType() == varTypeS12 && (v & 0x800) ? v - 0x1000 : v;
+    }
+    case varTypeU16:
+    case varTypeS16: {
+        const uint8_t* c = p + 2 * (y * w + x);
+        const uint16_t v = uint16_t((c[0] << 8) | c[1]);
+        return cellType() == varTypeS16 ? int32_t(int16_t(v)) : int32_t(v);
+    }
+    default:
+        return 0;
+    }
+}
