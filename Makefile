@@ -25,14 +25,20 @@ build-dev: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
+# With a Koralink adapter plugged in the program runs on it; without one, on the simulated
+# bench (two devices and a keypad) at BENCH_RATE kbit/s.
+BENCH_RATE ?= 500
 run: build-release
-	$(XRUN) ./build/release/bin/KestrelDesk
+	$(XRUN) ./build/release/bin/sim_bench --unless-adapter --rate $(BENCH_RATE) -- ./build/release/bin/KestrelDesk
 
 # A skipped test passes in ctest without a word: the test main marks each skip with a line,
 # printed here.
 test: build-dev
 	$(XRUN) ctest --preset dev -j $(JOBS); rc=$$?; \
 	    grep -h "^kestrel-skipped:" build/dev/Testing/Temporary/LastTest.log | sort -u; exit $$rc
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
 	cmake --preset fuzz -DKESTREL_FUZZ_SECONDS=5
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --preset fuzz -j $(JOBS)
@@ -40,7 +46,7 @@ test: build-dev
 # Fails when a benchmark fails or crashes, or when none was built.
 bench: build-release
 	@found=0; for b in build/release/bin/bench_*; do \
-	    [ -x "$$b" ] || continue; found=1; "$$b" || { echo "make bench: $$b failed" >&2; exit 1; }; \
+	    [ -x "$$b" ] || continue; found=1; $(XRUN) "$$b" || { echo "make bench: $$b failed" >&2; exit 1; }; \
 	done; [ $$found = 1 ] || { echo "make bench: no benchmark was built" >&2; exit 1; }
 
 # The longer run time holds for this run only: the cache goes back to the 5 s of make test.

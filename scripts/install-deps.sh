@@ -10,7 +10,7 @@ libgl-dev libglu1-mesa-dev libgl1-mesa-dri
 libgtest-dev libgmock-dev libbenchmark-dev liblzf-dev
 xvfb xauth x11-utils xdotool
 python3 python3-crcmod python3-canmatrix
-clang libclang-rt-14-dev
+clang libclang-rt-14-dev libtsan2
 locales-all libxml2-utils unzip zip file
 openssl ca-certificates
 "

@@ -73,18 +73,18 @@ size_t eScriptedPrompt::pending() const
     return script.size();
 }
 
+size_t eScriptedPrompt::leftOver() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return dropped + script.size();
+}
+
 std::vector<ePromptRecord> eScriptedPrompt::unscripted() const
 {
     std::lock_guard<std::mutex> lock(mutex);
     std::vector<ePromptRecord> all = missed;
     all.insert(all.end(), unreadNotices.begin(), unreadNotices.end());
     return all;
-}
-
-size_t eScriptedPrompt::leftOver() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return dropped + script.size();
 }
 
 void eScriptedPrompt::clear()
@@ -106,13 +106,16 @@ void eScriptedPrompt::reset()
     dropped = 0;
 }
 
-bool eScriptedPrompt::take(const ePromptRecord& r, ePromptAnswer& answer)
+// Called right after the prompt was recorded: without an answer, that prompt is noted.
+bool eScriptedPrompt::take(ePromptAnswer& answer)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    seen.push_back(r);
     if (script.empty()) {
-        const bool notice = r.kind == "message" && !(r.style & (wxCANCEL | wxYES_NO));
-        (notice ? unreadNotices : missed).push_back(r);
+        if (!seen.empty()) {
+            const ePromptRecord& r = seen.back();
+            const bool notice = (r.kind == "message" || r.kind == "labelled") && !(r.style & (wxCANCEL | wxYES_NO));
+            (notice ? unreadNotices : missed).push_back(r);
+        }
         return false;
     }
     answer = std::move(script.front());
@@ -120,11 +123,25 @@ bool eScriptedPrompt::take(const ePromptRecord& r, ePromptAnswer& answer)
     return true;
 }
 
+void eScriptedPrompt::record(ePromptRecord r)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    seen.push_back(std::move(r));
+}
+
+int eScriptedPrompt::answered(const ePromptAnswer& a)
+{
+    if (a.during)
+        a.during();
+    return a.button;
+}
+
 int eScriptedPrompt::messageBox(const wxString& message, const wxString& caption, long style, wxWindow*)
 {
+    record({"message", caption, message, style, {}, {}, 0, nullptr});
     ePromptAnswer a;
-    if (take({"message", caption, message, style, {}}, a))
-        return a.button;
+    if (take(a))
+        return answered(a);
     if (style & wxCANCEL)
         return wxCANCEL;
     if (style & wxYES_NO)
@@ -135,21 +152,24 @@ int eScriptedPrompt::messageBox(const wxString& message, const wxString& caption
 wxString eScriptedPrompt::fileDialog(const wxString& message, const wxString& defaultDir,
                                      const wxString& defaultFile, const wxString& wildcard, long style, wxWindow*)
 {
+    record({"file", wildcard, message, style, {}, {}, 0, nullptr});
     ePromptAnswer a;
-    return take({"file", wildcard, message, style, {}}, a) ? a.text : wxString();
+    return take(a) ? a.text : wxString();
 }
 
 wxString eScriptedPrompt::dirDialog(const wxString& message, const wxString&, long style, wxWindow*)
 {
+    record({"dir", wxString(), message, style, {}, {}, 0, nullptr});
     ePromptAnswer a;
-    return take({"dir", wxString(), message, style, {}}, a) ? a.text : wxString();
+    return take(a) ? a.text : wxString();
 }
 
 bool eScriptedPrompt::textEntry(const wxString& message, const wxString& caption, wxString& value, long style,
                                 wxWindow*)
 {
+    record({"text", caption, message, style, {}, {}, 0, nullptr});
     ePromptAnswer a;
-    if (!take({"text", caption, message, style, {}}, a) || !a.accept)
+    if (!take(a) || !a.accept)
         return false;
     value = a.text;
     return true;
@@ -158,15 +178,17 @@ bool eScriptedPrompt::textEntry(const wxString& message, const wxString& caption
 int eScriptedPrompt::singleChoice(const wxString& message, const wxString& caption, const wxArrayString& choices,
                                   int, wxWindow*)
 {
+    record({"single", caption, message, 0, choices, {}, 0, nullptr});
     ePromptAnswer a;
-    return take({"single", caption, message, 0, choices}, a) ? a.index : -1;
+    return take(a) ? a.index : -1;
 }
 
 bool eScriptedPrompt::multiChoice(const wxString& message, const wxString& caption, const wxArrayString& choices,
                                   wxArrayInt& selections, wxWindow*)
 {
+    record({"multi", caption, message, 0, choices, {}, 0, nullptr});
     ePromptAnswer a;
-    if (!take({"multi", caption, message, 0, choices}, a) || !a.accept)
+    if (!take(a) || !a.accept)
         return false;
     selections = a.selections;
     return true;
@@ -174,8 +196,9 @@ bool eScriptedPrompt::multiChoice(const wxString& message, const wxString& capti
 
 bool eScriptedPrompt::colourDialog(wxColour& colour, wxWindow*)
 {
+    record({"colour", wxString(), wxString(), 0, {}, {}, 0, nullptr});
     ePromptAnswer a;
-    if (!take({"colour", wxString(), wxString(), 0, {}}, a) || !a.accept)
+    if (!take(a) || !a.accept)
         return false;
     colour = a.colour;
     return true;
@@ -184,21 +207,32 @@ bool eScriptedPrompt::colourDialog(wxColour& colour, wxWindow*)
 std::unique_ptr<eIProgress> eScriptedPrompt::progress(const wxString& title, const wxString& message, int, long style,
                                                       wxWindow*)
 {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        seen.push_back({"progress", title, message, style, {}});
-    }
+    record({"progress", title, message, style, {}, {}, 0, nullptr});
     return std::make_unique<eScriptedProgress>(*this);
 }
 
 int eScriptedPrompt::showModal(wxDialog& dialog, const wxString& name)
 {
+    record({"modal", name, dialog.GetTitle(), 0, {}, {}, 0, nullptr});
     ePromptAnswer a;
-    if (!take({"modal", name, dialog.GetTitle(), 0, {}}, a))
+    if (!take(a))
         return wxID_CANCEL;
     if (a.onModal)
         return a.onModal(dialog);
     return a.button;
+}
+
+int eScriptedPrompt::labelledMessage(const wxString& name, const wxString& message, const wxString& caption,
+                                     long style, const wxArrayString& labels, int defaultButton,
+                                     wxWindow* parent)
+{
+    record({"labelled", caption, message, style, labels, name, defaultButton, parent});
+    ePromptAnswer a;
+    if (take(a))
+        return answered(a);
+    if (style & wxCANCEL)
+        return wxCANCEL;
+    return (style & wxYES_NO) ? wxNO : wxOK;
 }
 
 std::vector<std::pair<int, wxString>> eScriptedPrompt::progressUpdates() const
