@@ -225,6 +225,7 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
     wxArrayString args;
     for (const char* a : {"KestrelDesk", "-DEV", "first.kvqlog", "SECOND.KVQLOG", "-comparelaps", "car.kvq"})
         args.Add(a);
+    testPrompt().pushButton(wxCANCEL);  // "Work offline" in the adapter-not-found box
     EXPECT_TRUE(MyApp::runStartUp(args, 0));
     openTraceFile(nullptr);
 

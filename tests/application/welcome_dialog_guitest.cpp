@@ -119,7 +119,7 @@ protected:
     {
         theCommunication.goOffline();
         theCommunication.clearConnectorsInFront();
-        testPrompt().pushButton(wxID_CANCEL);  // "Work offline" in the adapter-not-found dialog
+        testPrompt().pushButton(wxCANCEL);  // "Work offline" in the adapter-not-found box
         theCommunication.connectAdapter();  // nothing opens: offline again
         EXPECT_FALSE(theCommunication.isAdapterOpen());
         testPrompt().clear();

@@ -170,7 +170,8 @@ TEST_F(SpeedDialogsTest, FailedAutodetectionShowsTheRedLineAndKeepsTheChoice)
 
 TEST_F(SpeedDialogsTest, RunSpeedDialogReportsCancelAndOk)
 {
-    EXPECT_FALSE(runSpeedDialog("t").ok);  // unscripted: cancelled
+    testPrompt().pushButton(wxID_CANCEL);  // the dialog closed
+    EXPECT_FALSE(runSpeedDialog("t").ok);
     testPrompt().pushModal([&](wxDialog& shown) {
         choose(radioLabelled(&shown, "&Offline"));
         click(&shown, wxID_OK);

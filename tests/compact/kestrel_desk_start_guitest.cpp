@@ -56,6 +56,8 @@ TEST(CompactCommandLine, PreviewsDeveloperModeAndStart)
         openTraceFile(path.c_str());
         if (c.preview)
             testPrompt().pushButton(wxID_OK);  // the preview window is closed
+        if (c.started)
+            testPrompt().pushButton(wxID_CANCEL);  // the bit-rate dialog is closed
         EXPECT_EQ(runKestrelDesk(argsOf(c.args)), c.started);
         openTraceFile(nullptr);
         EXPECT_EQ(developerMode, c.developer);

@@ -163,6 +163,7 @@ TEST_F(eConnect, dialogTextsAndButtons)
         SCOPED_TRACE(c.name);
         testPrompt().clear();
         setResults(0, 0, c.kvaser);
+        testPrompt().pushButton(wxCANCEL);  // "Work offline"
         comm.connectAdapter();
         ASSERT_EQ(testPrompt().count(), 1u);
         const ePromptRecord asked = testPrompt().last();
@@ -262,6 +263,7 @@ protected:
 TEST_F(eFullFrontEnd, dialogsArePartOfTheMainFrame)
 {
     setResults(0, 0, 0);
+    testPrompt().pushButton(wxCANCEL);  // "Work offline"
     comm.connectAdapter();
     ASSERT_EQ(testPrompt().count(), 1u);
     EXPECT_EQ(testPrompt().last().parent, frame);
