@@ -8,10 +8,12 @@
 #include "core/communication.h"
 #include "foundation/icon_registry.h"
 #include "foundation/prompt.h"
+#include "platform/folders.h"
 #include "support/silent_prompt.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
 
 #include <chrono>
@@ -81,6 +83,11 @@ bool startToolkit()
         if (!wxEntryStart(argc, argv))
             return false;
         wxTheApp->CallOnInit();
+        char self[4096] = {};
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+        const std::string path = n > 0 ? std::string(self, size_t(n)) : std::string("./x");
+        eFolders::setProgramFolder(wxString::FromUTF8(path.substr(0, path.rfind('/'))));
+        wxInitAllImageHandlers();
         theIconRegistry.registerAll();
         static eSilentPrompt quiet;
         installPrompt(&quiet);
@@ -95,18 +102,20 @@ void okToTicking(benchmark::State& state, bool autodetect)
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
-    static eBench bench;
-    if (bench.link.empty()) {
-        state.SkipWithError("sim_bench did not start");
-        return;
-    }
-    setenv("KORALINK_PORT", bench.link.c_str(), 1);
     // Enumeration's last read, keypad discovery's three pauses and its read; Auto at 500 kbit/s
     // listens 110 ms at 1 Mbit/s first.
     const double fixedWaits = 0.050 + 3 * 0.200 + 0.100 + (autodetect ? 0.110 : 0.0);
     double total = 0;
     int devices = 0;
     for (auto _ : state) {
+        // A fresh bench each time: a closed port of the simulated adapter keeps what the bus
+        // sent meanwhile, which a real adapter would not.
+        eBench bench;
+        if (bench.link.empty()) {
+            state.SkipWithError("sim_bench did not start");
+            break;
+        }
+        setenv("KORALINK_PORT", bench.link.c_str(), 1);
         eCommunication comm;
         eKestrelDeskWindow window(nullptr, "2.5", comm);
         bool offline = false;

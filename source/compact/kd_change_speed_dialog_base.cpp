@@ -1,5 +1,7 @@
 #include "compact/kd_change_speed_dialog_base.h"
 
+#include "compact/kd_form_rows.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -43,21 +45,10 @@ eKDChangeSpeedDialogBase::eKDChangeSpeedDialogBase(wxWindow* parent, wxWindowID 
 
     topSizer->Add(0, 20, 1, wxEXPAND, 5);
 
-    staticLine = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-    topSizer->Add(staticLine, 0, wxEXPAND | wxALL, 5);
-
-    buttonSizer = new wxStdDialogButtonSizer();
-    okButton = new wxButton(this, wxID_OK);
-    buttonSizer->AddButton(okButton);
-    cancelButton = new wxButton(this, wxID_CANCEL);
-    buttonSizer->AddButton(cancelButton);
-    buttonSizer->Realize();
-    topSizer->Add(buttonSizer, 0, wxALIGN_RIGHT | wxALL, 5);
+    buttonSizer = addOkCancelRow(this, topSizer, staticLine, okButton, cancelButton);
     topSizer->Add(0, 5, 0, wxEXPAND, 5);
 
-    SetSizer(topSizer);
-    Layout();
-    Centre(wxBOTH);
+    finishForm(this, topSizer);
 }
 
 eKDChangeSpeedDialogBase::~eKDChangeSpeedDialogBase() = default;

@@ -1,5 +1,8 @@
 #include "compact/kestrel_desk_window.h"
 
+#include "compact/kd_frame_statistics.h"
+#include "compact/kd_histogram_list_ctrl.h"
+#include "compact/kd_trace_recorder.h"
 #include "compact/kestrel_desk_timer.h"
 #include "core/communication.h"
 #include "foundation/dialog_sizing.h"
@@ -72,6 +75,17 @@ wxBEGIN_EVENT_TABLE(eKestrelDeskWindow, wxDialog)
     EVT_LIST_ITEM_ACTIVATED(kdIdDeviceList, eKestrelDeskWindow::onDeviceActivated)
     EVT_BUTTON(kdIdRefresh, eKestrelDeskWindow::onRefresh)
     EVT_BUTTON(kdIdSetBitRate, eKestrelDeskWindow::onSetBitRate)
+    EVT_TOOL(kdIdTransmitStart, eKestrelDeskWindow::onTransmitTool)
+    EVT_TOOL(kdIdTransmitPause, eKestrelDeskWindow::onTransmitTool)
+    EVT_TOOL(kdIdTransmitAdd, eKestrelDeskWindow::onTransmitTool)
+    EVT_TOOL(kdIdTransmitDelete, eKestrelDeskWindow::onTransmitTool)
+    EVT_TOOL(kdIdTransmitEdit, eKestrelDeskWindow::onTransmitTool)
+    EVT_LIST_KEY_DOWN(kdIdTransmitList, eKestrelDeskWindow::onTransmitListKey)
+    EVT_LIST_ITEM_ACTIVATED(kdIdTransmitList, eKestrelDeskWindow::onTransmitActivated)
+    EVT_LIST_ITEM_SELECTED(kdIdTransmitList, eKestrelDeskWindow::onTransmitSelection)
+    EVT_LIST_ITEM_DESELECTED(kdIdTransmitList, eKestrelDeskWindow::onTransmitSelection)
+    EVT_BUTTON(kdIdTraceClear, eKestrelDeskWindow::onTraceClear)
+    EVT_BUTTON(kdIdTraceSave, eKestrelDeskWindow::onTraceSave)
 wxEND_EVENT_TABLE()
 
 eKestrelDeskWindow::eKestrelDeskWindow(wxWindow* parent, const wxString& version)
@@ -95,6 +109,7 @@ void eKestrelDeskWindow::construct()
 {
     setWindowIcon(this, applicationIconId);
     ensureDocumentsFolder();
+    createFrameModels();
     timer = new eKestrelDeskTimer(*this);
     SetMinSize(wxSize(sx(1300), sy(600)));
 
@@ -124,8 +139,9 @@ void eKestrelDeskWindow::construct()
     outer->Add(createStatusRow(), 0, wxEXPAND);
     SetSizer(outer);
 
-    // The transmit entries from the settings come with the transmit list of the CAN tools.
     ensureDocumentsFolder();
+    loadTransmitList();
+    updateTraceButtons();
 }
 
 void eKestrelDeskWindow::ensureDocumentsFolder()
@@ -220,13 +236,13 @@ wxSizer* eKestrelDeskWindow::createRightColumn()
 
     auto* frames = new wxBoxSizer(wxVERTICAL);
     frames->Add(new wxStaticText(this, wxID_ANY, "All &frames"), 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
-    // The frame statistics and transmit lists become the CAN tools' virtual lists.
-    frameStatistics = new wxListCtrl(this, kdIdFrameStatistics, wxDefaultPosition, wxDefaultSize,
-                                     wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    auto* statisticsList = new eKDHistogramListCtrl(&statistics->entries(), false, this, kdIdFrameStatistics,
+                                                    wxDefaultPosition, wxDefaultSize,
+                                                    wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES |
+                                                        wxLC_VRULES);
+    setupFrameListColumns(statisticsList);
+    frameStatistics = statisticsList;
     frameStatistics->SetMinSize(wxSize(sx(470), -1));
-    addColumns(frameStatistics, {{"", 0, right, false}, {"ID", 70, right, true}, {"DLC", 34, left, true},
-                                 {"Bytes", 170, left, true}, {"Freq", 64, right, true}, {"Count", 55, left, true},
-                                 {"Tx", 77, left, true}});
     frames->Add(frameStatistics, 100, wxEXPAND);
     column->Add(frames, 5, wxEXPAND);
 
@@ -244,12 +260,12 @@ wxSizer* eKestrelDeskWindow::createRightColumn()
                                          {kdIdTransmitAdd, "Add (Insert)", "vrn_add"},
                                          {kdIdTransmitDelete, "Delete (Delete)", "vrn_delete"},
                                          {kdIdTransmitEdit, "Edit (Enter)", "vrn_edit"}});
-    transmitEntriesList = new wxListCtrl(this, kdIdTransmitList, wxDefaultPosition, wxDefaultSize,
-                                         wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
+    auto* entriesList = new eKDHistogramListCtrl(&transmitModel->entries(), true, this, kdIdTransmitList,
+                                                 wxDefaultPosition, wxDefaultSize,
+                                                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES);
+    setupFrameListColumns(entriesList);
+    transmitEntriesList = entriesList;
     transmitEntriesList->SetMinSize(wxSize(sx(470), -1));
-    addColumns(transmitEntriesList, {{"", 0, right, false}, {"ID", 70, right, true}, {"DLC", 34, left, true},
-                                     {"Bytes", 170, left, true}, {"Freq", 64, right, true},
-                                     {"Count", 55, left, true}, {"Comment", 77, left, true}});
     transmit->Add(transmitEntriesList, 100, wxEXPAND);
     column->Add(transmit, 2, wxEXPAND);
     return column;
@@ -275,6 +291,11 @@ eKestrelDeskWindow::~eKestrelDeskWindow()
 {
     if (timer)
         timer->Stop();
+    // The frame lists read the models, which go before the child windows do.
+    if (frameStatistics)
+        frameStatistics->SetItemCount(0);
+    if (transmitEntriesList)
+        transmitEntriesList->SetItemCount(0);
     delete timer;
     timer = nullptr;
     if (devicesList)
@@ -285,8 +306,7 @@ eKestrelDeskWindow::~eKestrelDeskWindow()
     images = nullptr;
     clearDevices();
     keypadList.keypads.clear();
-    for (ePropertyDescriptor* d : propertyDescriptors)
-        delete d;
+    clearGrid();
 }
 
 wxButton* eKestrelDeskWindow::button(int id) const

@@ -6,10 +6,12 @@
 //   kestrel_desk_window_bit_rate.cpp  build (connection, autodetection), bit-rate change, texts
 //   kestrel_desk_window_devices.cpp   enumeration of devices and keypads, the device list
 //   kestrel_desk_window_tick.cpp      the periodic tick
+//   kestrel_desk_window_frames.cpp    all-frames statistics, transmit list and trace buttons
 #include "compact/kd_buffer_protocol.h"
 #include "compact/kd_descriptor.h"
 #include "compact/kd_device.h"
 #include "compact/kd_keypad_list.h"
+#include "compact/kd_transmit_list.h"
 #include "ui/property_grid_listener.h"
 
 #include <wx/dialog.h>
@@ -20,6 +22,9 @@
 #include <vector>
 
 class eCommunication;
+class eKDFrameStatistics;
+class eKDTraceRecorder;
+class wxKeyEvent;
 class eKestrelDeskTimer;
 class ePropertyDescriptor;
 class ePropertyGrid;
@@ -115,13 +120,29 @@ public:
 
     // Call points of the tick that the CAN tools fill in: the transmit schedule and the
     // selection copy (steps 1-2), and the frame statistics (ageing, recording, activity).
-    virtual void runTransmitCycle() {}
-    virtual void copyTransmitSelection() {}
-    virtual void ageFrameStatistics() {}
-    virtual uint64_t toWindowTime(uint64_t adapterTimeUs) { return adapterTimeUs; }
-    virtual void recordFrame(uint32_t identifier, const uint8_t* data, int length, uint64_t timeUs);
+    virtual void runTransmitCycle();
+    virtual void copyTransmitSelection();
+    virtual void ageFrameStatistics();
+    virtual uint64_t toWindowTime(uint64_t adapterTimeUs);
+    virtual void recordFrame(uint32_t identifier, const uint8_t* data, int length, uint64_t timeUs,
+                             bool remote = false);
     virtual void updateChannelValues(eKDDevice* device, uint32_t identifier, const uint8_t* data, int length);
-    virtual void updateActiveFlags() {}
+    virtual void updateActiveFlags();
+
+    // Frame statistics, transmit list and trace (kestrel_desk_window_frames.cpp).
+    eKDFrameStatistics& frameStatisticsModel() { return *statistics; }
+    eKDTransmitList& transmitListModel() { return *transmitModel; }
+    eKDTraceRecorder& traceRecorder() { return *recorder; }
+    // Add (a copy of copyIndex when it is an entry), edit, and edit or add, through the frame dialog.
+    void addTransmitEntry(int copyIndex);
+    void editTransmitEntry(int index);
+    void editOrAddTransmitEntry(int index);
+    void deleteSelectedTransmitEntries();
+    void selectAllTransmitEntries();
+    void updateTransmitToolbar();
+    void updateTraceButtons();
+    // Handles a key pressed in the Transmit list; false when the list should have it.
+    bool onTransmitKey(int keyCode, bool control, bool alt);
     // Frames the tick took from the adapter since the window was built.
     uint64_t framesReceived() const { return receivedFrames; }
 
@@ -140,8 +161,20 @@ private:
     void onRefresh(wxCommandEvent& event);
     void onSetBitRate(wxCommandEvent& event);
     void showActiveIcon(int row);
+    // Empties the property grid and deletes its rows' descriptors.
+    void clearGrid();
     // The frames of one tick: at most maxFramesPerTick.
     void drainReceivedFrames(eKDDevice* current);
+    void createFrameModels();
+    void loadTransmitList();
+    void refreshTransmitList();
+    void insertTransmitEntryAndSelect(size_t position);
+    void onTransmitTool(wxCommandEvent& event);
+    void onTransmitListKey(wxListEvent& event);
+    void onTransmitActivated(wxListEvent& event);
+    void onTransmitSelection(wxListEvent& event);
+    void onTraceClear(wxCommandEvent& event);
+    void onTraceSave(wxCommandEvent& event);
 
     int transmitLimit = 100;
     int countLimit = 999999;
@@ -160,6 +193,7 @@ private:
     std::vector<wxButton*> deviceButtons;
     wxButton* toolsButton = nullptr;
     std::vector<ePropertyDescriptor*> propertyDescriptors;
+    int32_t keypadNodeId = 0;  // what the keypad's node-id row shows
     eKestrelDeskTimer* timer = nullptr;
     wxFont boldChannelFont;
     eKDDescriptor descriptor;
@@ -175,6 +209,11 @@ private:
     wxToolBar* transmitTools = nullptr;
     wxToolBar* projectTools = nullptr;
     uint64_t receivedFrames = 0;
+    std::unique_ptr<eKDTraceRecorder> recorder;
+    std::unique_ptr<eKDFrameStatistics> statistics;
+    std::unique_ptr<eKDTransmitList> transmitModel;
+    bool statisticsChanged = false;
+    eKDTransmitTools transmitToolState{true, true, true, true};
 
     wxDECLARE_EVENT_TABLE();
 };

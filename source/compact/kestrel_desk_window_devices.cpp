@@ -6,6 +6,7 @@
 #include "foundation/product.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
+#include "ui/property_descriptor.h"
 #include "ui/property_grid.h"
 
 #include <wx/button.h>
@@ -61,7 +62,7 @@ bool eKestrelDeskWindow::enumAllDevicesAndKeypads()
     channelsList->Freeze();
     devicesList->DeleteAllItems();
     channelsList->DeleteAllItems();
-    grid->clearProperties();
+    clearGrid();
     clearDevices();
     const uint64_t started = stopwatchNow();
 
@@ -120,7 +121,8 @@ bool eKestrelDeskWindow::enumAllDevicesAndKeypads()
                      makerWebAddress;
 
     comm.setFilter(kdReplyId, kdReplyId2);
-    if (keypadList.discover() && !keypadList.keypads.empty()) {
+    keypadList.discover();
+    if (!keypadList.keypads.empty()) {
         result = true;
         tracePrintf("Detected: found %i keypad(s)\n", int(keypadList.keypads.size()));
         keypadList.clearLeds();
@@ -132,8 +134,6 @@ bool eKestrelDeskWindow::enumAllDevicesAndKeypads()
             // The keypad's identifier text comes with the channels view.
             devicesList->SetItemData(row, row);
         }
-    } else if (!keypadList.keypads.empty()) {
-        result = true;
     }
 
     traceRule();
@@ -162,7 +162,7 @@ bool eKestrelDeskWindow::selectDevice(int row, bool readFull, bool firmwarePromp
 {
     showActiveIcon(row);
     channelsList->DeleteAllItems();
-    grid->clearProperties();
+    clearGrid();
     descriptor = eKDDescriptor();
     selectedRow = row;
 
@@ -217,11 +217,26 @@ bool eKestrelDeskWindow::selectDevice(int row, bool readFull, bool firmwarePromp
     return usable;
 }
 
-bool eKestrelDeskWindow::selectKeypad(int)
+void eKestrelDeskWindow::clearGrid()
+{
+    grid->clearProperties();
+    for (ePropertyDescriptor* d : propertyDescriptors)
+        delete d;
+    propertyDescriptors.clear();
+}
+
+bool eKestrelDeskWindow::selectKeypad(int index)
 {
     descriptor = eKDDescriptor();
-    // The keypad's node-id row comes with the property grid of the device Parts.
-    grid->clearProperties();
+    clearGrid();
+    if (index >= 0 && index < int(keypadList.keypads.size())) {
+        // Changing the node id on the keypad belongs to the property grid's change handling.
+        keypadNodeId = keypadList.keypads[size_t(index)].nodeId;
+        auto* row = new ePropertyDescriptor();
+        row->initInt("CANopen node ID (hex)", &keypadNodeId, 0x10, 0x1F, 1, true);
+        propertyDescriptors.push_back(row);
+        grid->addProperty(row, *wxWHITE);
+    }
     grid->Refresh();
     return true;
 }

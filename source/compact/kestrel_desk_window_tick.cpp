@@ -15,9 +15,6 @@
 
 void eKestrelDeskTimer::Notify() { window.onTick(); }
 
-// Filled by the frame statistics of the CAN tools.
-void eKestrelDeskWindow::recordFrame(uint32_t, const uint8_t*, int, uint64_t) {}
-
 // Filled by the channel decoding of the selected device.
 void eKestrelDeskWindow::updateChannelValues(eKDDevice*, uint32_t, const uint8_t*, int) {}
 
@@ -72,7 +69,7 @@ void eKestrelDeskWindow::drainReceivedFrames(eKDDevice* current)
         ++receivedFrames;
         const uint64_t timeUs = toWindowTime(info.timeStamp);
         const int length = std::min<int>(info.length, 8);
-        recordFrame(identifier, data, length, timeUs);
+        recordFrame(identifier, data, length, timeUs, info.remote != 0);
         updateChannelValues(current, identifier, data, length);
         // Bounded: a bus faster than the window must not keep it from its event loop.
         if (++frames >= maxFramesPerTick)

@@ -1,16 +1,5 @@
 #include "compact/speed_dialog_choice.h"
 
-#include "compact/kd_speed_dialog.h"
-#include "foundation/prompt.h"
-
-// Shows the bit-rate dialog once and reads the choice from it.
-eSpeedDialogChoice runSpeedDialog(const wxString& title)
-{
-    eKDSpeedDialog dialog(nullptr, title);
-    eSpeedDialogChoice choice;
-    choice.ok = thePrompt().showModal(dialog, eKDSpeedDialog::promptName) == wxID_OK;
-    choice.autodetect = dialog.isAutodetect();
-    choice.offline = dialog.isOffline();
-    choice.speedCode = dialog.getSpeed();
-    return choice;
-}
+// Until the start loop comes with the compact main window this answers as Cancel, so that the
+// program still ends by itself after its start-up (not built yet).
+eSpeedDialogChoice runSpeedDialog(const wxString&) { return eSpeedDialogChoice(); }

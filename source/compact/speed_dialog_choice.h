@@ -9,5 +9,5 @@ struct eSpeedDialogChoice {
     int speedCode = 0;        // 0 = 1 Mbit/s, 1 = 500, 2 = 250, 3 = 125 kbit/s
 };
 
-// Runs the bit-rate dialog with the given title (one showing; the start loop keeps its own).
+// Runs the bit-rate dialog with the given title.
 eSpeedDialogChoice runSpeedDialog(const wxString& title);

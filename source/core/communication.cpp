@@ -252,9 +252,11 @@ bool eCommunication::sendCommand(int code, bool quiet)
 }
 
 bool eCommunication::sendDataID_N(uint32_t identifier, uint8_t length, uint8_t b0, uint8_t b1, uint8_t b2,
-                                  uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7, bool quiet)
+                                  uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7, bool quiet,
+                                  bool remote)
 {
-    const bool ok = active->writeDataN(identifier, length, b0, b1, b2, b3, b4, b5, b6, b7);
+    const uint8_t bytes[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
+    const bool ok = active->writeSingleFrame(identifier, length, bytes, remote);
     if (!ok && !quiet)
         wxLogStatus("Send command failed !");
     return ok;

@@ -76,7 +76,7 @@ public:
     bool sendBuffer(const uint8_t* data, unsigned length);
     bool sendCommand(int code, bool quiet);
     bool sendDataID_N(uint32_t identifier, uint8_t length, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4,
-                      uint8_t b5, uint8_t b6, uint8_t b7, bool quiet);
+                      uint8_t b5, uint8_t b6, uint8_t b7, bool quiet, bool remote = false);
     void setFilter(uint32_t from, uint32_t to);
     // On the hardware connectors (and those put in front of them), never the simulator.
     void setSpeedAll(int speedCode);

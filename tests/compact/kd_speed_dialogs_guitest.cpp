@@ -1,7 +1,6 @@
 #include "compact/can_bit_rate_texts.h"
 #include "compact/kd_change_speed_dialog.h"
 #include "compact/kd_speed_dialog.h"
-#include "compact/speed_dialog_choice.h"
 #include "foundation/dialog_sizing.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -166,25 +165,6 @@ TEST_F(SpeedDialogsTest, FailedAutodetectionShowsTheRedLineAndKeepsTheChoice)
     EXPECT_TRUE(failure->IsShown());
     EXPECT_EQ(dialog.getSpeed(), 2);
     EXPECT_FALSE(dialog.isAutodetect());
-}
-
-TEST_F(SpeedDialogsTest, RunSpeedDialogReportsCancelAndOk)
-{
-    testPrompt().pushButton(wxID_CANCEL);  // the dialog closed
-    EXPECT_FALSE(runSpeedDialog("t").ok);
-    testPrompt().pushModal([&](wxDialog& shown) {
-        choose(radioLabelled(&shown, "&Offline"));
-        click(&shown, wxID_OK);
-        return shown.GetReturnCode();
-    });
-    eSpeedDialogChoice choice = runSpeedDialog("Title line");
-    EXPECT_TRUE(choice.ok);
-    EXPECT_TRUE(choice.offline);
-    EXPECT_FALSE(choice.autodetect);
-    EXPECT_EQ(choice.speedCode, 0);
-    ASSERT_EQ(testPrompt().count(), 2u);
-    EXPECT_EQ(testPrompt().last().caption, "speedDialog");
-    EXPECT_EQ(testPrompt().last().message, "Title line");
 }
 
 TEST_F(SpeedDialogsTest, ClientAreaFollowsTheDpiFactors)

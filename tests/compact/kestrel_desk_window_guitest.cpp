@@ -6,6 +6,8 @@
 #include "core/adapter_notifications.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
+#include "ui/property_descriptor.h"
+#include "ui/property_grid.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"
 #include "support/compact/sim_canopen_keypad.h"
@@ -87,6 +89,14 @@ protected:
     {
         window = std::make_unique<eKestrelDeskWindow>(nullptr, "2.5", *testBus.communication);
         return *window;
+    }
+    // A window built at 500 kbit/s.
+    eKestrelDeskWindow& onlineWindow()
+    {
+        eKestrelDeskWindow& w = makeWindow();
+        bool offline = false;
+        w.build(false, offline, 1);
+        return w;
     }
     std::vector<eBusLogEntry> sentOn(uint32_t id) const
     {
@@ -298,6 +308,20 @@ TEST_F(eKDWindow, aFixedRateWithDevicesListsThemSortedWithTheKeypadLast)
     EXPECT_EQ(w.getSelectedRow(), 0);
     EXPECT_TRUE(w.isReleasePending());
     EXPECT_EQ(w.GetTitle(), "Zentravol Kestrel Desk: 500 kbps");
+
+    // The keypad's row: only its node id, and only "Restore project to default".
+    wxString status;
+    EXPECT_TRUE(w.selectDevice(2, true, true, status, 50));
+    ASSERT_EQ(w.propertyGrid()->heldDescriptors().size(), 1u);
+    EXPECT_EQ(w.propertyGrid()->heldDescriptors()[0]->label, "CANopen node ID (hex)");
+    EXPECT_EQ(w.propertyGrid()->heldDescriptors()[0]->intMinimum, 0x10);
+    EXPECT_EQ(w.propertyGrid()->heldDescriptors()[0]->intMaximum, 0x1F);
+    EXPECT_TRUE(w.propertyGrid()->heldDescriptors()[0]->hexadecimal);
+    EXPECT_TRUE(w.projectToolBar()->GetToolEnabled(5111));
+    EXPECT_FALSE(w.projectToolBar()->GetToolEnabled(5000));
+    EXPECT_FALSE(w.projectToolBar()->GetToolEnabled(5003));
+    for (int id : {25217, 25216, 8219, 25233})
+        EXPECT_FALSE(w.button(id)->IsEnabled()) << id;
     w.SetSize(1400, 700);
     w.Show();
     eTestEnv::saveScreenshot(&w, "kestrel_desk_window_online");
@@ -316,9 +340,7 @@ TEST_F(eKDWindow, aFixedRateWithoutDevicesReportsFailureButStaysOnline)
 
 TEST_F(eKDWindow, theReleaseFrameDeselectsAllDevicesAndAFailureIsOnlyTraced)
 {
-    eKestrelDeskWindow& w = makeWindow();
-    bool offline = false;
-    w.build(false, offline, 1);
+    eKestrelDeskWindow& w = onlineWindow();
     testBus.bus.clearLog();
     w.setReleasePending(true);
     {
@@ -347,9 +369,7 @@ TEST_F(eKDWindow, setSpeedWarnsAboutFixedRateDevicesWithCancelAsDefault)
     b.identityBytes[6] = 0x79;
     testBus.attach(a);
     testBus.attach(b);
-    eKestrelDeskWindow& w = makeWindow();
-    bool offline = false;
-    w.build(false, offline, 1);
+    eKestrelDeskWindow& w = onlineWindow();
     ASSERT_EQ(w.getDevices().size(), 2u);
     testPrompt().clear();
     testBus.bus.clearLog();
@@ -421,9 +441,7 @@ TEST_F(eKDWindow, aPermanentChangeTellsTheDevicesAndKeypadsWhoAnswerAtTheNewRate
 
 TEST_F(eKDWindow, aChangeWithoutThePermanentBoxSendsNothingOn50ButStartsTheKeypads)
 {
-    eKestrelDeskWindow& w = makeWindow();
-    bool offline = false;
-    w.build(false, offline, 1);
+    eKestrelDeskWindow& w = onlineWindow();
     testBus.bus.clearLog();
     testPrompt().pushModal(chooseRate(3, false));
     w.setSpeed();
@@ -444,7 +462,7 @@ class eCountingWindow : public eKestrelDeskWindow {
 public:
     using eKestrelDeskWindow::eKestrelDeskWindow;
     void runTransmitCycle() override { ++transmitCycles; }
-    void recordFrame(uint32_t, const uint8_t*, int, uint64_t) override { ++recorded; }
+    void recordFrame(uint32_t, const uint8_t*, int, uint64_t, bool) override { ++recorded; }
     int transmitCycles = 0;
     int recorded = 0;
 };
@@ -497,9 +515,7 @@ TEST_F(eKDWindow, oneTickDrainsAtMostTwiceWhatATickAtTheBusLimitBrings)
 
 TEST_F(eKDWindow, aLostAdapterIsAskedAboutOnceWhenTheWindowIsActive)
 {
-    eKestrelDeskWindow& w = makeWindow();
-    bool offline = false;
-    w.build(false, offline, 1);
+    eKestrelDeskWindow& w = onlineWindow();
     w.getTimer()->Stop();
     theAdapterNotifications.start(*testBus.communication, &w, nullptr);
     testPrompt().clear();
@@ -521,4 +537,78 @@ TEST_F(eKDWindow, aLostAdapterIsAskedAboutOnceWhenTheWindowIsActive)
     EXPECT_EQ(testPrompt().count(), 1u) << "once";
     theAdapterNotifications.stop();
     w.Hide();
+}
+
+TEST_F(eKDWindow, activatingADeviceWithoutFirmwareAsksToInstallItAndCancelKeepsItSelected)
+{
+    eSimCompactDevice device("kd", 1);
+    device.setTypeName("Empty");
+    device.descriptor = eKDDescriptorBuilder().shortForm(64);
+    testBus.attach(device);
+    eKestrelDeskWindow& w = onlineWindow();
+    ASSERT_EQ(w.getDevices().size(), 1u);
+    testPrompt().clear();
+    testPrompt().pushButton(wxCANCEL);
+    wxString status;
+    EXPECT_TRUE(w.selectDevice(0, true, true, status, 50));
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message, "The device does not contain a firmware. Please install firmware.");
+    EXPECT_EQ(testPrompt().last().style & (wxOK | wxCANCEL), long(wxOK | wxCANCEL));
+    EXPECT_EQ(w.getSelectedRow(), 0);
+    EXPECT_TRUE(w.propertyGrid()->heldDescriptors().empty());
+    EXPECT_TRUE(status.empty());
+}
+
+TEST_F(eKDWindow, aDeviceThatNoLongerAnswersCannotBeActivated)
+{
+    eSimCompactDevice device("kd", 1);
+    describe(device, "Unit", false);
+    testBus.attach(device);
+    eKestrelDeskWindow& w = onlineWindow();
+    ASSERT_TRUE(w.isReleasePending());
+    device.answerSetDevice = false;
+    testPrompt().clear();
+    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, 8307);
+    activated.SetIndex(0);
+    w.deviceList()->GetEventHandler()->ProcessEvent(activated);
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message, "Failed to activate device.\n(failed to get setDevice reply)");
+    EXPECT_FALSE(w.isReleasePending());
+    for (int id : {25217, 25216, 8219, 25233})
+        EXPECT_FALSE(w.button(id)->IsEnabled()) << id;
+    EXPECT_EQ(adapter.acceptedTo(), 0xFFFFFFFFu);
+}
+
+TEST_F(eKDWindow, aDescriptorAskingForANewerProgramLeavesANoticeForTheNextTick)
+{
+    struct eCase {
+        uint8_t minor;
+        bool notice;
+    };
+    for (const eCase c : {eCase{6, true}, eCase{5, false}}) {
+        SCOPED_TRACE(int(c.minor));
+        eSimCompactDevice device("kd", 1);
+        device.setTypeName("Unit");
+        eKDDescriptorBuilder b;
+        b.add(eKDVar::u8("Mode", 0));
+        b.variablesSize(4);
+        b.requiredVersion(2, c.minor);
+        device.descriptor = b.build();
+        device.variables = std::vector<uint8_t>(4, 0);
+        testBus.attach(device);
+        eKestrelDeskWindow& w = onlineWindow();
+        w.getTimer()->Stop();
+        testPrompt().clear();
+        w.onTick();
+        if (c.notice) {
+            ASSERT_EQ(testPrompt().count(), 1u);
+            EXPECT_TRUE(testPrompt().last().message.StartsWith(
+                "Kestrel Desk version 2.6 or higher is required.\nPlease download it from https://"))
+                << testPrompt().last().message;
+        } else {
+            EXPECT_EQ(testPrompt().count(), 0u);
+        }
+        window.reset();
+        testBus.bus.detach(device);
+    }
 }

@@ -152,7 +152,10 @@ int eScriptedPrompt::messageBox(const wxString& message, const wxString& caption
 wxString eScriptedPrompt::fileDialog(const wxString& message, const wxString& defaultDir,
                                      const wxString& defaultFile, const wxString& wildcard, long style, wxWindow*)
 {
-    record({"file", wildcard, message, style, {}, {}, 0, nullptr});
+    wxArrayString defaults;  // the folder and the file name the dialog starts with
+    defaults.Add(defaultDir);
+    defaults.Add(defaultFile);
+    record({"file", wildcard, message, style, defaults, {}, 0, nullptr});
     ePromptAnswer a;
     return take(a) ? a.text : wxString();
 }

@@ -19,7 +19,7 @@ struct ePromptRecord {
     wxString caption;  // caption, title or dialog name
     wxString message;
     long style = 0;
-    wxArrayString choices;  // choices, or a labelled message's button labels
+    wxArrayString choices;  // choices, a labelled message's button labels, or a file dialog's folder and name
     wxString name;          // a labelled message's name
     int defaultButton = 0;  // a labelled message's default button
     wxWindow* parent = nullptr;  // a labelled message's parent

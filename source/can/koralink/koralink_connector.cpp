@@ -302,12 +302,19 @@ bool KoralinkConnector::writeCommand(int code)
 bool KoralinkConnector::writeDataN(uint32_t identifier, uint8_t length, uint8_t b0, uint8_t b1, uint8_t b2,
                                    uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7)
 {
+    const uint8_t bytes[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
+    return writeSingleFrame(identifier, length, bytes, false);
+}
+
+bool KoralinkConnector::writeSingleFrame(uint32_t identifier, uint8_t length, const uint8_t* data, bool remote)
+{
     KoralinkCanMessage message{};
     message.id = identifier & ~canExtendedFlag;
     message.extended = (identifier & canExtendedFlag) ? 1 : 0;
+    message.remote = remote ? 1 : 0;
     message.dlc = length;
-    const uint8_t bytes[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
-    std::memcpy(message.data, bytes, 8);
+    if (!remote)
+        std::memcpy(message.data, data, 8);
     const int status = binding.write(&message);
     if (status != KORALINK_STAT_OK)
         traceKoralinkStatus(status, "koralink.writeDataN");
