@@ -1,0 +1,328 @@
+#include "application/projectfiles/migration_chain.h"
+
+#include "application/logmap/log_map.h"
+#include "foundation/number_functions.h"
+#include "foundation/xml_helpers.h"
+
+#include <wx/xml/xml.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace {
+int32_t clampTo32(int64_t value)
+{
+    return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+wxString formatInt(int64_t value) { return wxString::Format("%i", int(clampTo32(value))); }
+
+template <class Visit>
+void forEachChildElement(wxXmlNode* node, const char* name, Visit visit)
+{
+    if (!node)
+        return;
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (isElement(child, name))
+            visit(child);
+    }
+}
+
+void forEachVariable(wxXmlNode* node, const eNodeVisitor& visit) { forEachChildElement(node, "variable", visit); }
+}  // namespace
+
+wxString xmlText(const wxXmlNode* node, const wxString& name) { return getXmlAttribute(node, name, wxString()); }
+
+bool isElement(const wxXmlNode* node, const char* name)
+{
+    return node && node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == name;
+}
+
+wxXmlNode* addVariable(wxXmlNode* parent, const wxString& id, const wxString& value)
+{
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "variable");
+    node->AddAttribute("id", id);
+    node->AddAttribute("value", value);
+    parent->AddChild(node);
+    return node;
+}
+
+bool setVariableValue(wxXmlNode* parent, const wxString& id, const wxString& value)
+{
+    bool found = false;
+    forEachVariable(parent, [&](wxXmlNode* v) {
+        if (xmlText(v, "id") == id) {
+            setXmlAttribute(v, "value", value);
+            found = true;
+        }
+    });
+    return found;
+}
+
+void forEachScope(wxXmlNode* variables, const wxString& scopeId, const eNodeVisitor& visit)
+{
+    forEachChildElement(variables, "scope", [&](wxXmlNode* scope) {
+        if (xmlText(scope, "id") == scopeId)
+            visit(scope);
+    });
+}
+
+void forEachListItem(wxXmlNode* variables, const wxString& listName, const eNodeVisitor& visit)
+{
+    forEachScope(variables, "functions", [&](wxXmlNode* scope) {
+        for (wxXmlNode* child = scope->GetChildren(); child; child = child->GetNext()) {
+            if (isElement(child, "variable") && xmlText(child, "id").StartsWith(listName))
+                visit(child);
+            else if (isElement(child, "array") && xmlText(child, "id") == listName)
+                forEachChildElement(child, "item", visit);
+        }
+    });
+}
+
+void forEachProgram(wxXmlNode* variables, const eNodeVisitor& visit)
+{
+    forEachScope(variables, "functions", [&](wxXmlNode* scope) {
+        for (wxXmlNode* child = scope->GetChildren(); child; child = child->GetNext()) {
+            if (isElement(child, "variable") && xmlText(child, "id").StartsWith("operations"))
+                visit(child);
+            else if (isElement(child, "array"))
+                forEachChildElement(child, "item", [&](wxXmlNode* item) { forEachChildElement(item, "program", visit); });
+        }
+    });
+}
+
+void forEachDashboardPage(wxXmlNode* variables, const eNodeVisitor& visit)
+{
+    forEachScope(variables, "functions", [&](wxXmlNode* scope) {
+        forEachChildElement(scope, "array", [&](wxXmlNode* array) {
+            if (xmlText(array, "id") == "dashboardPages")
+                forEachChildElement(array, "item", visit);
+        });
+    });
+}
+
+void forEachLayoutWidget(wxXmlNode* page, const eNodeVisitor& visit)
+{
+    forEachChildElement(page, "layout", [&](wxXmlNode* layout) { forEachChildElement(layout, "item", visit); });
+}
+
+// ---- step to 14: group ids and logged channel names
+
+bool migrateProjectTo14(wxXmlNode* variables, wxXmlNode* loggedChannels)
+{
+    bool changed = false;
+    forEachScope(variables, "functions", [&](wxXmlNode* scope) {
+        forEachVariable(scope, [&](wxXmlNode* group) {
+            if (!xmlText(group, "id").StartsWith("groups"))
+                return;
+            forEachVariable(group, [&](wxXmlNode* v) {
+                if (xmlText(v, "id") == "groupId" && xmlText(v, "value") == "255") {
+                    setXmlAttribute(v, "value", "0");
+                    changed = true;
+                }
+            });
+        });
+    });
+    forEachChildElement(loggedChannels, "channel", [&](wxXmlNode* channel) {
+        const wxString name = xmlText(channel, "id");
+        if (g_logMap.findEntry(name))
+            return;
+        eLogMapEntry* found = g_logMap.findEntry("kvq." + name);
+        if (!found)
+            found = g_logMap.findEntry("kvq.diag." + name);
+        if (found) {
+            setXmlAttribute(channel, "id", found->name);
+            changed = true;
+        }
+    });
+    return changed;
+}
+
+// ---- steps to 25 and 31: CAN input timeout and CAN export multipliers
+
+bool migrateCanbusInputItem(wxXmlNode* element)
+{
+    bool added = false;
+    forEachVariable(element, [&](wxXmlNode* v) {
+        if (xmlText(v, "id") == "defaultValue") {
+            addVariable(element, "timeoutValue", xmlText(v, "value"));
+            added = true;
+        }
+    });
+    return added;
+}
+
+bool migrateProjectTo25(wxXmlNode* variables)
+{
+    bool changed = false;
+    forEachListItem(variables, "canbusInputs", [&](wxXmlNode* e) { changed |= migrateCanbusInputItem(e); });
+    return changed;
+}
+
+bool addExportMultipliers(wxXmlNode* element)
+{
+    for (int i = 1; i <= 8; i++)
+        addVariable(element, wxString::Format("multiplier%i", i), "0")->AddAttribute("type", "u16");
+    return true;
+}
+
+bool migrateProjectTo31(wxXmlNode* variables)
+{
+    bool changed = false;
+    forEachListItem(variables, "canbusExports", [&](wxXmlNode* e) { changed |= addExportMultipliers(e); });
+    return changed;
+}
+
+// ---- step to 41: widget precision and names
+
+bool migrateWidgetTo41(wxXmlNode* widget)
+{
+    const wxString kind = xmlText(widget, "type");
+    bool changed = false;
+    auto rename = [&](wxXmlNode* v, const wxString& id) {
+        setXmlAttribute(v, "id", id);
+        changed = true;
+    };
+    if (kind == "eUIBarGraph" || kind == "eUIClassicGauge" || kind == "eUIGauge") {
+        int places = 1;
+        forEachVariable(widget, [&](wxXmlNode* v) {
+            const wxString id = xmlText(v, "id");
+            if (id == "decimalPlaces") {
+                const int n = parseIntOrDefault(xmlText(v, "value"), 1);
+                if (n >= 0 && n <= 3)
+                    places = n;
+            } else if ((id == "min" || id == "max" || id == "redlineStart") && places != 1) {
+                static const int64_t factors[] = {1, 10, 100, 1000};
+                // Old files held one implied decimal place; 64 bits so that no limit overflows.
+                const int64_t x = parseIntOrDefault(xmlText(v, "value"), 0);
+                setXmlAttribute(v, "value", formatInt(x * factors[places] / 10));
+                changed = true;
+            }
+        });
+    }
+    if (kind == "eUIBarGraph") {
+        int barType = 0;
+        forEachVariable(widget, [&](wxXmlNode* v) {
+            const wxString id = xmlText(v, "id");
+            if (id == "numDecimalPointsTick")
+                rename(v, "decimalPlacesTick");
+            else if (id == "barType")
+                barType = parseIntOrDefault(xmlText(v, "value"), 0);
+            else if (id == "width")
+                rename(v, barType == 0 ? "length" : "width");
+            else if (id == "height")
+                rename(v, barType == 0 ? "width" : "length");
+        });
+    }
+    if (kind == "eUIText") {
+        forEachVariable(widget, [&](wxXmlNode* v) {
+            if (xmlText(v, "id") == "numDecPoints")
+                rename(v, "decimalPlaces");
+        });
+    }
+    if (kind == "eUIGroup") {
+        forEachVariable(widget, [&](wxXmlNode* v) {
+            if (xmlText(v, "id") == "spacing") {
+                setXmlAttribute(v, "value", formatInt(int64_t(parseIntOrDefault(xmlText(v, "value"), 0)) * 2));
+                changed = true;
+            }
+        });
+    }
+    return changed;
+}
+
+bool migrateProjectTo41(wxXmlNode* variables)
+{
+    bool changed = false;
+    forEachDashboardPage(variables, [&](wxXmlNode* page) {
+        forEachLayoutWidget(page, [&](wxXmlNode* widget) { changed |= migrateWidgetTo41(widget); });
+    });
+    return changed;
+}
+
+// ---- steps to 42: operation times and page background
+
+bool resetOperationTimes(wxXmlNode* program)
+{
+    bool changed = false;
+    int type = 255;  // carried from row to row
+    forEachChildElement(program, "item", [&](wxXmlNode* row) {
+        forEachVariable(row, [&](wxXmlNode* v) {
+            const wxString id = xmlText(v, "id");
+            if (id == "type") {
+                type = parseIntOrDefault(xmlText(v, "value"), 255);
+            } else if ((id == "time1" || id == "time2") && type >= 0 && type <= 11) {
+                setXmlAttribute(v, "value", "0");
+                changed = true;
+            }
+        });
+    });
+    return changed;
+}
+
+bool migrateOperationsTo42(wxXmlNode* variables)
+{
+    bool changed = false;
+    forEachProgram(variables, [&](wxXmlNode* program) { changed |= resetOperationTimes(program); });
+    return changed;
+}
+
+bool resetPageBackground(wxXmlNode* page) { return setVariableValue(page, "backgroundColor", "000000"); }
+
+bool migrateDashboardPagesTo42(wxXmlNode* variables)
+{
+    bool changed = false;
+    forEachDashboardPage(variables, [&](wxXmlNode* page) { changed |= resetPageBackground(page); });
+    return changed;
+}
+
+// ---- the later steps: not built yet (they change nothing until they land)
+
+bool migrateProjectTo43(wxXmlNode*) { return false; }
+bool migrateTablesTo43(wxXmlNode*) { return false; }
+bool migrateProjectTo44(wxXmlNode*) { return false; }
+bool migrateProjectTo46(wxXmlNode*) { return false; }
+bool migrateProjectTo48(wxXmlNode*) { return false; }
+bool migrateProjectTo50(wxXmlNode*, wxXmlNode*) { return false; }
+bool migrateProjectTo55(wxXmlNode*) { return false; }
+bool migrateProjectTo80(wxXmlNode*) { return false; }
+bool migrateProjectTo83(wxXmlNode*, bool) { return false; }
+bool downgradeProjectFrom83(wxXmlNode*, bool) { return false; }
+
+void runMigrationChain(const eProjectParts& parts, uint16_t v, uint16_t m, uint16_t T, bool keypadsSupported)
+{
+    wxXmlNode* vars = parts.variables;
+    if (v < 14)
+        migrateProjectTo14(vars, parts.loggedChannels);
+    if (v < 25 && T >= 25)
+        migrateProjectTo25(vars);
+    if (v < 31 && T >= 31)
+        migrateProjectTo31(vars);
+    if (v < 41 && T >= 41)
+        migrateProjectTo41(vars);
+    if (v < 42 && T >= 42) {
+        migrateOperationsTo42(vars);
+        migrateDashboardPagesTo42(vars);
+    }
+    if (v < 43 && T >= 43)
+        migrateProjectTo43(vars);
+    if (m < 43)
+        migrateTablesTo43(parts.tables);
+    if (v < 44 && T >= 44)
+        migrateProjectTo44(vars);
+    if (v < 46 && T >= 46)
+        migrateProjectTo46(vars);
+    if (v < 48 && T >= 48)
+        migrateProjectTo48(vars);
+    if (v < 50 && T >= 50)
+        migrateProjectTo50(vars, parts.tables);
+    if (v < 55 && T >= 55)
+        migrateProjectTo55(vars);
+    if (v < 80 && T >= 80)
+        migrateProjectTo80(vars);
+    if (v < 83 && T >= 83)
+        migrateProjectTo83(vars, keypadsSupported);
+    if (v >= 83 && T < 83)
+        downgradeProjectFrom83(vars, keypadsSupported);
+}
