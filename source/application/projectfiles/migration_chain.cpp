@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace {
 int32_t clampTo32(int64_t value)
@@ -277,15 +278,108 @@ bool migrateDashboardPagesTo42(wxXmlNode* variables)
     return changed;
 }
 
+// ---- tables to 43: axis bins written in hexadecimal become decimal
+
+namespace {
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+int hexDigit(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+// One piece in base 16, saturated to 32 bits; 0 when it is no number or has characters left over.
+int32_t readHexPiece(const std::string& piece)
+{
+    size_t i = 0;
+    while (i < piece.size() && (piece[i] == '\t' || piece[i] == '\n' || piece[i] == '\r' || piece[i] == '\v' ||
+                                piece[i] == '\f' || piece[i] == ' '))
+        i++;
+    bool negative = false;
+    if (i < piece.size() && (piece[i] == '+' || piece[i] == '-'))
+        negative = piece[i++] == '-';
+    if (i + 2 < piece.size() && piece[i] == '0' && (piece[i + 1] | 0x20) == 'x' && isHexDigit(piece[i + 2]))
+        i += 2;
+    const size_t digits = i;
+    int64_t value = 0;
+    for (; i < piece.size() && isHexDigit(piece[i]); i++)
+        value = std::min<int64_t>(value * 16 + hexDigit(piece[i]), int64_t(1) << 32);
+    if (i == digits || i != piece.size())
+        return 0;
+    return clampTo32(negative ? -value : value);
+}
+}  // namespace
+
+wxString convertHexListToDecimal(const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    const std::string bytes(utf8.data(), utf8.length());
+    std::string out;
+    std::string piece;
+    bool first = true;
+    auto emit = [&] {
+        if (!first)
+            out += ' ';
+        first = false;
+        out += std::to_string(readHexPiece(piece));
+        piece.clear();
+    };
+    for (size_t i = 0; i < bytes.size(); i++) {
+        if (bytes[i] != ' ') {
+            piece += bytes[i];
+            continue;
+        }
+        if (i + 1 < bytes.size() && bytes[i + 1] == ' ')
+            continue;  // in a run of spaces only the last one ends the piece
+        emit();
+    }
+    if (!piece.empty())
+        emit();
+    return wxString::FromUTF8(out.c_str());
+}
+
+bool migrateTablesTo43(wxXmlNode* tables)
+{
+    bool changed = false;
+    forEachChildElement(tables, "table", [&](wxXmlNode* table) {
+        for (wxXmlNode* axis = table->GetChildren(); axis; axis = axis->GetNext()) {
+            if (!isElement(axis, "x") && !isElement(axis, "y"))
+                continue;
+            wxString data;
+            if (axis->GetAttribute("data", &data)) {
+                setXmlAttribute(axis, "data", convertHexListToDecimal(data));
+                changed = true;
+            }
+        }
+    });
+    return changed;
+}
+
+// ---- step to 55: camera settings of the display device
+
+bool migrateProjectTo55(wxXmlNode* variables)
+{
+    forEachChildElement(variables, "scope", [](wxXmlNode* scope) {
+        const wxString scopeId = xmlText(scope, "id");
+        if (scopeId != "zdx" && scopeId != "general")
+            return;
+        forEachVariable(scope, [](wxXmlNode* v) {
+            const wxString id = xmlText(v, "id");
+            if (id == "cameraTempMin")
+                setXmlAttribute(v, "value", "40");
+            else if (id == "cameraTempMax")
+                setXmlAttribute(v, "value", "100");
+            else if (id == "cameraBaseID")
+                setXmlAttribute(v, "value", "1056");
+        });
+    });
+    return false;
+}
+
 // ---- the later steps: not built yet (they change nothing until they land)
 
 bool migrateProjectTo43(wxXmlNode*) { return false; }
-bool migrateTablesTo43(wxXmlNode*) { return false; }
 bool migrateProjectTo44(wxXmlNode*) { return false; }
 bool migrateProjectTo46(wxXmlNode*) { return false; }
 bool migrateProjectTo48(wxXmlNode*) { return false; }
 bool migrateProjectTo50(wxXmlNode*, wxXmlNode*) { return false; }
-bool migrateProjectTo55(wxXmlNode*) { return false; }
 bool migrateProjectTo80(wxXmlNode*) { return false; }
 bool migrateProjectTo83(wxXmlNode*, bool) { return false; }
 bool downgradeProjectFrom83(wxXmlNode*, bool) { return false; }

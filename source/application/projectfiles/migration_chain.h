@@ -51,6 +51,8 @@ bool resetPageBackground(wxXmlNode* page);
 // The later steps (43 to 83, the tables step, the keypad downgrade).
 bool migrateProjectTo43(wxXmlNode* variables);
 bool migrateTablesTo43(wxXmlNode* tables);
+// Space-separated base-16 numbers to "%i" numbers; a piece that is no number gives 0.
+wxString convertHexListToDecimal(const wxString& text);
 bool migrateProjectTo44(wxXmlNode* variables);
 bool migrateProjectTo46(wxXmlNode* variables);
 bool migrateProjectTo48(wxXmlNode* variables);

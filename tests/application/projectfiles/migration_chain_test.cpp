@@ -357,3 +357,56 @@ TEST_F(MigrationChain, StepTo42PageBackground)
     expectFragments(migrateDashboardPagesTo42, cases, std::size(cases));
 }
 }  // namespace
+
+namespace {
+TEST(MigrationSteps, HexListsBecomeDecimal)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"A 1F 100", "10 31 256"}, {"ff", "255"},        {"-1", "-1"},       {"0x10", "16"},
+        {"10  20", "16 32"},       {"10 ", "16"},        {" 10", "0 16"},    {"12G 8.5", "0 0"},
+        {"", ""},                  {"80000000", "2147483647"}, {"-80000001", "-2147483648"},
+        {"0x", "0"},               {"FFFFFFFFFFFFFFFFFFFF", "2147483647"}, {"+0Xa", "10"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(convertHexListToDecimal(in), out) << in;
+}
+
+TEST(MigrationSteps, TablesStepConvertsAxisDataOnly)
+{
+    auto doc = parse("<project><variables/><tables><table id=\"t\"><x data=\"A 1F\" other=\"ff\"/><y/>"
+                     "<y data=\"10\"/><v data=\"ff\"/></table><x data=\"ff\"/></tables><loggedChannels/></project>");
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(migrateTablesTo43(partsOf(*doc).tables));
+    EXPECT_EQ(write(*doc), normalised("<project><variables/><tables><table id=\"t\"><x data=\"10 31\" other=\"ff\"/>"
+                                      "<y/><y data=\"16\"/><v data=\"ff\"/></table><x data=\"ff\"/></tables>"
+                                      "<loggedChannels/></project>"));
+}
+
+TEST(MigrationSteps, TablesStepRunsUnderTheMinimumNumberOnly)
+{
+    const std::string text = "<project><variables/><tables><table><x data=\"10\"/></table></tables>"
+                             "<loggedChannels/></project>";
+    EXPECT_NE(runChain(text, 80, 42, 80).find("data=\"16\""), std::string::npos);
+    EXPECT_NE(runChain(text, 1, 43, 84).find("data=\"10\""), std::string::npos);
+}
+
+TEST(MigrationSteps, StepTo55SetsCameraSettingsInTwoScopes)
+{
+    const std::string before =
+        "<project><variables><scope id=\"zdx\"><variable id=\"cameraTempMin\" value=\"55\" type=\"u8\"/>"
+        "<variable id=\"cameraTempMax\" value=\"1\"/><variable id=\"x\"><variable id=\"cameraTempMin\" value=\"5\"/>"
+        "</variable></scope><scope id=\"general\"><variable id=\"cameraBaseID\" value=\"0x500\"/></scope>"
+        "<scope id=\"other\"><variable id=\"cameraTempMin\" value=\"55\"/></scope><scope id=\"zdx\"/></variables>"
+        "<tables/><loggedChannels/></project>";
+    const std::string after =
+        "<project><variables><scope id=\"zdx\"><variable id=\"cameraTempMin\" value=\"40\" type=\"u8\"/>"
+        "<variable id=\"cameraTempMax\" value=\"100\"/><variable id=\"x\"><variable id=\"cameraTempMin\" value=\"5\"/>"
+        "</variable></scope><scope id=\"general\"><variable id=\"cameraBaseID\" value=\"1056\"/></scope>"
+        "<scope id=\"other\"><variable id=\"cameraTempMin\" value=\"55\"/></scope><scope id=\"zdx\"/></variables>"
+        "<tables/><loggedChannels/></project>";
+    EXPECT_EQ(runChain(before, 54, 50, 55), normalised(after));
+    EXPECT_EQ(runChain(after, 54, 50, 55), normalised(after));  // twice equals once
+    EXPECT_EQ(runChain(before, 55, 50, 55), normalised(before));
+    EXPECT_EQ(runChain(before, 50, 50, 54), normalised(before));
+}
+}  // namespace
