@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 int32_t clampTo32(int64_t value)
@@ -373,6 +374,143 @@ bool migrateProjectTo55(wxXmlNode* variables)
     return false;
 }
 
+// ---- step to 80: multiplexed CAN message types
+
+wxXmlNode* addIntVariable(wxXmlNode* parent, const wxString& id, int number)
+{
+    return addVariable(parent, id, wxString::Format("%i", number));
+}
+
+bool migrateMobTo80(wxXmlNode* element)
+{
+    for (wxXmlNode* v = element ? element->GetChildren() : nullptr; v; v = v->GetNext()) {
+        if (!isElement(v, "variable") || xmlText(v, "id") != "type")
+            continue;
+        const int t = parseIntOrDefault(xmlText(v, "value"), 0);
+        if (!(t & 0x80))
+            continue;
+        int bitCount = 8, bitPosition = 56;
+        switch (t & 0xF0) {
+        case 0x90: bitCount = 1; bitPosition = 63; break;
+        case 0xA0: bitCount = 2; bitPosition = 62; break;
+        case 0xB0: bitCount = 3; bitPosition = 61; break;
+        case 0xC0: bitCount = 4; bitPosition = 60; break;
+        case 0xE0: bitCount = 16; bitPosition = 48; break;
+        default: break;
+        }
+        setXmlAttribute(v, "value", "208");
+        addIntVariable(element, "muxStartValue", (t & 0x0F) * 8);
+        addIntVariable(element, "muxEndian", 1);
+        addIntVariable(element, "muxBitCount", bitCount);
+        addIntVariable(element, "muxBitPosition", bitPosition);
+        return true;
+    }
+    return false;
+}
+
+bool migrateProjectTo80(wxXmlNode* variables)
+{
+    bool changed = false;
+    forEachListItem(variables, "canbusMobs", [&](wxXmlNode* e) { changed |= migrateMobTo80(e); });
+    return changed;
+}
+
+// ---- keypad button slots to and from 83
+
+namespace {
+std::vector<wxXmlNode*> itemsOf(wxXmlNode* array)
+{
+    std::vector<wxXmlNode*> items;
+    forEachChildElement(array, "item", [&](wxXmlNode* item) { items.push_back(item); });
+    return items;
+}
+
+// The "canbusKeyboardsButtons" arrays of the "functions" scopes, in document order.
+std::vector<wxXmlNode*> keypadButtonLists(wxXmlNode* variables)
+{
+    std::vector<wxXmlNode*> lists;
+    forEachScope(variables, "functions", [&](wxXmlNode* scope) {
+        forEachChildElement(scope, "array", [&](wxXmlNode* array) {
+            if (xmlText(array, "id") == "canbusKeyboardsButtons")
+                lists.push_back(array);
+        });
+    });
+    return lists;
+}
+}  // namespace
+
+bool keypadSizeBelow10(wxXmlNode* item)
+{
+    for (wxXmlNode* v = item ? item->GetChildren() : nullptr; v; v = v->GetNext()) {
+        if (isElement(v, "variable") && xmlText(v, "id").StartsWith("keyboardSize")) {
+            long n = 0;
+            if (!xmlText(v, "value").ToLong(&n))
+                n = 0;
+            return uint32_t(n) < 10u;
+        }
+    }
+    return false;
+}
+
+bool hasSmallFirstKeypad(wxXmlNode* variables)
+{
+    bool found = false, answer = false;
+    forEachScope(variables, "functions", [&](wxXmlNode* scope) {
+        forEachChildElement(scope, "array", [&](wxXmlNode* array) {
+            if (found || xmlText(array, "id") != "canbusKeyboards")
+                return;
+            const std::vector<wxXmlNode*> items = itemsOf(array);
+            if (items.empty())
+                return;
+            found = true;
+            answer = keypadSizeBelow10(items.front());
+        });
+    });
+    return answer;
+}
+
+void insertKeypadButtonSlots(wxXmlNode* variables)
+{
+    for (wxXmlNode* list : keypadButtonLists(variables)) {
+        const std::vector<wxXmlNode*> items = itemsOf(list);
+        if (items.size() < 12)
+            continue;
+        wxXmlNode* after = items[11];
+        for (int i = 0; i < 8; i++) {
+            auto* slot = new wxXmlNode(wxXML_ELEMENT_NODE, "item");
+            list->InsertChildAfter(slot, after);
+            after = slot;
+        }
+        return;
+    }
+}
+
+void removeKeypadButtonSlots(wxXmlNode* variables)
+{
+    const std::vector<wxXmlNode*> lists = keypadButtonLists(variables);
+    if (lists.empty())
+        return;
+    const std::vector<wxXmlNode*> items = itemsOf(lists.front());
+    for (size_t i = 12; i < items.size() && i < 20; i++) {
+        lists.front()->RemoveChild(items[i]);
+        delete items[i];
+    }
+}
+
+bool migrateProjectTo83(wxXmlNode* variables, bool keypadsSupported)
+{
+    if (keypadsSupported && hasSmallFirstKeypad(variables))
+        insertKeypadButtonSlots(variables);
+    return false;
+}
+
+bool downgradeProjectFrom83(wxXmlNode* variables, bool keypadsSupported)
+{
+    if (keypadsSupported && hasSmallFirstKeypad(variables))
+        removeKeypadButtonSlots(variables);
+    return false;
+}
+
 // ---- the later steps: not built yet (they change nothing until they land)
 
 bool migrateProjectTo43(wxXmlNode*) { return false; }
@@ -380,9 +518,6 @@ bool migrateProjectTo44(wxXmlNode*) { return false; }
 bool migrateProjectTo46(wxXmlNode*) { return false; }
 bool migrateProjectTo48(wxXmlNode*) { return false; }
 bool migrateProjectTo50(wxXmlNode*, wxXmlNode*) { return false; }
-bool migrateProjectTo80(wxXmlNode*) { return false; }
-bool migrateProjectTo83(wxXmlNode*, bool) { return false; }
-bool downgradeProjectFrom83(wxXmlNode*, bool) { return false; }
 
 void runMigrationChain(const eProjectParts& parts, uint16_t v, uint16_t m, uint16_t T, bool keypadsSupported)
 {

@@ -410,3 +410,107 @@ TEST(MigrationSteps, StepTo55SetsCameraSettingsInTwoScopes)
     EXPECT_EQ(runChain(before, 50, 50, 54), normalised(before));
 }
 }  // namespace
+
+namespace {
+std::string mobDoc(const std::string& element)
+{
+    return "<project><variables><scope id=\"functions\">" + element +
+           "</scope></variables><tables/><loggedChannels/></project>";
+}
+
+std::string mux(int start, int count, int position)
+{
+    return "<variable id=\"muxStartValue\" value=\"" + std::to_string(start) +
+           "\"/><variable id=\"muxEndian\" value=\"1\"/><variable id=\"muxBitCount\" value=\"" + std::to_string(count) +
+           "\"/><variable id=\"muxBitPosition\" value=\"" + std::to_string(position) + "\"/>";
+}
+
+TEST(MigrationSteps, StepTo80MultiplexedTypes)
+{
+    struct Case {
+        std::string type;
+        std::string members;  // empty: this type is kept and the second one (0xA0) is converted
+    };
+    const Case cases[] = {
+        {"149", mux(40, 1, 63)}, {"0xE3", mux(24, 16, 48)}, {"128", mux(0, 8, 56)}, {"0xD0", mux(0, 8, 56)},
+        {"0xF0", mux(0, 8, 56)}, {"208", mux(0, 8, 56)},    {"0xA1", mux(8, 2, 62)}, {"0xB2", mux(16, 3, 61)},
+        {"0xC7", mux(56, 4, 60)}, {"5", ""},                {"x", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string before = mobDoc("<array id=\"canbusMobs\"><item><variable id=\"type\" value=\"" + c.type +
+                                          "\"/><variable id=\"type\" value=\"0xA0\"/></item></array>");
+        const std::string after =
+            c.members.empty()
+                ? mobDoc("<array id=\"canbusMobs\"><item><variable id=\"type\" value=\"" + c.type +
+                         "\"/><variable id=\"type\" value=\"208\"/>" + mux(0, 2, 62) + "</item></array>")
+                : mobDoc("<array id=\"canbusMobs\"><item><variable id=\"type\" value=\"208\"/>"
+                         "<variable id=\"type\" value=\"0xA0\"/>" + c.members + "</item></array>");
+        EXPECT_EQ(runChain(before, 79, 50, 80), normalised(after)) << c.type;
+    }
+    // The numbered form, a missing type, and versions that do not run the step.
+    const std::string numbered = mobDoc("<variable id=\"canbusMobs2\"><variable id=\"type\" value=\"149\"/></variable>"
+                                        "<variable id=\"canbusMobs3\"/>");
+    EXPECT_EQ(runChain(numbered, 79, 50, 80),
+              normalised(mobDoc("<variable id=\"canbusMobs2\"><variable id=\"type\" value=\"208\"/>" + mux(40, 1, 63) +
+                                "</variable><variable id=\"canbusMobs3\"/>")));
+    EXPECT_EQ(runChain(numbered, 80, 50, 84), normalised(numbered));
+    EXPECT_EQ(runChain(numbered, 70, 50, 79), normalised(numbered));
+}
+
+std::string keypadDoc(const std::string& size, int buttons, int secondButtons = 0)
+{
+    std::string s = "<array id=\"canbusKeyboards\"/><array id=\"canbusKeyboards\"><item><variable id=\"keyboardSize\" "
+                    "value=\"" + size + "\"/></item></array><array id=\"canbusKeyboardsButtons\">";
+    for (int i = 1; i <= buttons; i++)
+        s += "<item><variable id=\"b\" value=\"" + std::to_string(i) + "\"/></item>";
+    s += "</array><array id=\"canbusKeyboardsButtons\">";
+    for (int i = 1; i <= secondButtons; i++)
+        s += "<item><variable id=\"c\" value=\"" + std::to_string(i) + "\"/></item>";
+    return mobDoc(s + "</array>");
+}
+
+int countOf(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
+}
+
+TEST(MigrationSteps, KeypadSlotsToAndFrom83)
+{
+    auto run = [](const std::string& text, uint16_t v, uint16_t T, bool keypads) {
+        auto doc = parse(text);
+        if (!doc)
+            return std::string("(not parsed)");
+        runMigrationChain(partsOf(*doc), v, 50, T, keypads);
+        return write(*doc);
+    };
+    const std::string small = keypadDoc("3", 20, 20);
+    // Upgrade: 8 empty items after the 12th of the first button list only.
+    const std::string up = run(keypadDoc("3", 14, 14), 82, 83, true);
+    EXPECT_EQ(countOf(up, "<item/>"), 8);
+    EXPECT_NE(up.find("value=\"12\"/></item><item/>"), std::string::npos);
+    EXPECT_NE(up.find("<item/><item><variable id=\"b\" value=\"13\""), std::string::npos);
+    // Downgrade: items 13 to 20 of the first list go.
+    const std::string down = run(small, 83, 82, true);
+    EXPECT_EQ(countOf(down, "id=\"b\""), 12);
+    EXPECT_EQ(countOf(down, "id=\"c\""), 20);
+    EXPECT_EQ(countOf(run(keypadDoc("3", 16), 85, 80, true), "id=\"b\""), 12);
+    EXPECT_EQ(countOf(run(keypadDoc("3", 12), 85, 80, true), "id=\"b\""), 12);
+    // Lists of 11 and 12 items.
+    EXPECT_EQ(countOf(run(keypadDoc("3", 11), 82, 83, true), "<item/>"), 0);
+    EXPECT_NE(run(keypadDoc("3", 12), 82, 83, true).find("value=\"12\"/></item><item/><item/><item/><item/><item/>"
+                                                          "<item/><item/><item/></array>"),
+              std::string::npos);
+    // Not acting: large or negative keypad size, build setting off, 83 to 83.
+    for (const char* size : {"12", "-1", "10"})
+        EXPECT_EQ(run(keypadDoc(size, 14), 82, 83, true), normalised(keypadDoc(size, 14))) << size;
+    EXPECT_EQ(run(keypadDoc("9", 14), 82, 83, false), normalised(keypadDoc("9", 14)));
+    EXPECT_EQ(run(small, 83, 82, false), normalised(small));
+    EXPECT_EQ(run(small, 83, 83, true), normalised(small));
+    // Inserting then removing gives the list back.
+    for (int n : {12, 13, 19})
+        EXPECT_EQ(run(run(keypadDoc("3", n), 82, 83, true), 83, 82, true), normalised(keypadDoc("3", n))) << n;
+}
+}  // namespace
