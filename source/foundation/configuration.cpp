@@ -232,6 +232,18 @@ wxConfigBase& eConfiguration::regConfig()
     return *regConfigObject;
 }
 
+void eConfiguration::deleteRegEntry(const wxString& key)
+{
+    wxConfigBase& config = regConfig();
+    if (!config.DeleteEntry(key, false))
+        return;
+    config.Flush();
+    // The toolkit's file configuration breaks its line list when the root group loses its last
+    // entry: the next write would crash. Read the saved file again instead.
+    if (config.GetNumberOfEntries(false) == 0)
+        regConfigObject.reset();
+}
+
 void eConfiguration::buildCellColourRamp(int32_t scheme)
 {
     if (scheme == 0) {

@@ -170,6 +170,26 @@ TEST_F(KoralinkConnectorE2E, FramesOnTheWire)
     }
 }
 
+TEST_F(KoralinkConnectorE2E, RemoteAndDataFramesOnTheWire)
+{
+    open();
+    const uint8_t data[8] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    ASSERT_TRUE(connector->writeSingleFrame(0x321, 6, data, true));
+    ASSERT_TRUE(connector->writeSingleFrame(0x18FF0001u | canExtendedFlag, 0, data, true));
+    ASSERT_TRUE(connector->writeSingleFrame(0x322, 3, data, false));
+    const auto frames = framesOnBus(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].id, 0x321u);
+    EXPECT_TRUE(frames[0].remote);
+    EXPECT_EQ(frames[0].data.size(), 6u);  // the length travels as that many (zero) bytes
+    EXPECT_EQ(frames[1].id, 0x18FF0001u);
+    EXPECT_TRUE(frames[1].extended);
+    EXPECT_TRUE(frames[1].remote);
+    EXPECT_TRUE(frames[1].data.empty());
+    EXPECT_FALSE(frames[2].remote);
+    EXPECT_EQ(frames[2].data, bytes({0x11, 0x22, 0x33}));
+}
+
 TEST_F(KoralinkConnectorE2E, AScriptedPeerAnswersAndFramesOutsideTheFilterOnlyReachTheListener)
 {
     open();

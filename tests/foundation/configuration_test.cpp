@@ -254,3 +254,20 @@ TEST(GlobalConfiguration, RegistersTheElevenMainFrameOptions)
     }
     EXPECT_EQ(theConfiguration.getOption(4), 255);
 }
+
+TEST(RegConfig, EmptiedGroupTakesNewKeys)
+{
+    // Removing the last key of a group and writing another one must neither crash nor lose it.
+    eConfiguration configuration;
+    configuration.regConfig().Write("emptiedA", "1");
+    configuration.regConfig().Write("emptiedB", "2");
+    configuration.regConfig().Flush();
+    configuration.deleteRegEntry("emptiedA");
+    configuration.deleteRegEntry("emptiedB");
+    configuration.deleteRegEntry("neverThere");
+    configuration.regConfig().Write("emptiedC", "3");
+    configuration.regConfig().Flush();
+    EXPECT_FALSE(configuration.regConfig().HasEntry("emptiedA"));
+    EXPECT_EQ(configuration.regConfig().Read("emptiedC", ""), "3");
+    configuration.deleteRegEntry("emptiedC");
+}

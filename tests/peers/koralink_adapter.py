@@ -7,7 +7,7 @@ library under test, so the framing is not checked against itself.
 Start:
     /usr/bin/python3 koralink_adapter.py [--mode F] [--bl 0.4.0] [--fw 15.0.0]
         [--capacity 2000] [--drain-us 0] [--link PATH] [--restart inplace|hangup]
-        [--restart-gap-ms 1500]
+        [--restart-gap-ms 1500] [--can-socket PATH]
 
 It opens a pseudo-terminal, sets the slave side raw, keeps a descriptor of the slave open
 (a USB serial port does not hang up when a program closes it) and, with --link, keeps a
@@ -58,6 +58,19 @@ Numbers may be decimal or 0x-hex; data is hex without blanks.
     clear                               empties counters and lists
     quit                                ends the simulator
 
+CAN side (with --can-socket PATH): the adapter listens on a Unix stream socket at PATH for
+one client at a time, the rest of a bus. Lines, one per event:
+
+    to the client:   rate kbps=500 gen=N    the adapter's bit rate (sent on connecting and on
+                                            every change; gen counts the changes)
+                     silent on|off          listen-only mode (parameter 1)
+                     frame id=0x123 ext=0 rtr=0 data=0102
+                                            a frame the adapter put on the bus
+    from the client: frame id=0x123 ext=0 rtr=0 data=0102 [gen=N]
+                                            a frame on the bus: the adapter reports it received;
+                                            with gen, only while that rate is still set (a frame
+                                            sent at the old rate is not heard at the new one)
+
 Update side (bootloader mode only): page n of a firmware image arrives as messages with
 command 0x80 + n (bootloader image: 0x70 + n), each with up to 20 image bytes, and one empty
 message with the same command that closes the page; the adapter acknowledges the page with
@@ -80,6 +93,7 @@ in `violations`; frames that do not fit the buffer count in `overflow` and are l
 import fcntl
 import os
 import select
+import socket
 import struct
 import sys
 import termios
@@ -160,6 +174,17 @@ class Adapter:
         self.start = time.monotonic()
         self.params = {}
         self.speed = 0
+        self.can_listener = None
+        self.can_client = None
+        self.can_in = b''
+        self.can_gen = 0
+        if args.get('can-socket'):
+            self.can_path = args['can-socket']
+            if os.path.lexists(self.can_path):
+                os.unlink(self.can_path)
+            self.can_listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            self.can_listener.bind(self.can_path)
+            self.can_listener.listen(1)
         self.peer_echo = None
         self.peer_rules = []
         self.faults = []
@@ -358,6 +383,8 @@ class Adapter:
     def put_on_bus(self, frame):
         self.frames.append(frame)
         can_id, ext, rtr, data = frame
+        if self.params.get(1, 0) == 0:
+            self.can_send('frame id=0x%x ext=%d rtr=%d data=%s' % (can_id, ext, rtr, bytes(data).hex()))
         if self.peer_echo is not None:
             self.send_can(can_id + self.peer_echo, ext, rtr, data)
         for match, reply_id, reply_data in self.peer_rules:
@@ -461,10 +488,14 @@ class Adapter:
         elif command == 0x10 and len(payload) == 1:
             if payload[0] in (4, 7, 10, 14):
                 self.speed = payload[0]
+                self.can_gen += 1
+                self.can_send_rate()
                 self.answer(0x00)
         elif command == 0x11 and len(payload) == 5:
             pid, value = struct.unpack('>BI', payload)
             self.params[pid] = value
+            if pid == 1:
+                self.can_send('silent %s' % ('on' if value else 'off'))
             self.answer(0x00)
         elif command == 0x11 and len(payload) == 1:
             self.answer(0x11, struct.pack('>BI', payload[0], self.params.get(payload[0], 0)))
@@ -634,6 +665,57 @@ class Adapter:
             os.close(self.holder)
             self.holder = -1
 
+    # --- the CAN side on a Unix socket ----------------------------------------------------
+    KBPS = {14: 1000, 10: 500, 7: 250, 4: 125}
+
+    def can_send(self, line):
+        if self.can_client is None:
+            return
+        try:
+            self.can_client.sendall((line + '\n').encode())
+        except OSError:
+            self.can_drop()
+
+    def can_send_rate(self):
+        if self.speed in self.KBPS:
+            self.can_send('rate kbps=%d gen=%d' % (self.KBPS[self.speed], self.can_gen))
+
+    def can_drop(self):
+        if self.can_client is not None:
+            self.can_client.close()
+        self.can_client = None
+        self.can_in = b''
+
+    def can_accept(self):
+        client, _ = self.can_listener.accept()
+        self.can_drop()
+        self.can_client = client
+        self.can_send_rate()
+        self.can_send('silent %s' % ('on' if self.params.get(1, 0) else 'off'))
+
+    def can_read(self):
+        try:
+            data = self.can_client.recv(65536)
+        except OSError:
+            data = b''
+        if not data:
+            self.can_drop()
+            return
+        self.can_in += data
+        while b'\n' in self.can_in:
+            line, self.can_in = self.can_in.split(b'\n', 1)
+            words = line.decode().split()
+            if not words or words[0] != 'frame':
+                continue
+            kv = dict(w.split('=', 1) for w in words[1:] if '=' in w)
+            if 'gen' in kv and kv['gen'] != str(self.can_gen):
+                continue
+            try:
+                self.send_can(num(kv['id']), num(kv.get('ext', '0')), num(kv.get('rtr', '0')),
+                              bytes.fromhex(kv.get('data', '')))
+            except (KeyError, ValueError):
+                pass
+
     # --- main loop -----------------------------------------------------------------------
     def run(self):
         print('ready slave=%s link=%s pid=%d' % (self.port.slave, self.link, os.getpid()), flush=True)
@@ -641,6 +723,10 @@ class Adapter:
         pending = b''
         while True:
             readers = [control]
+            if self.can_listener is not None:
+                readers.append(self.can_listener)
+            if self.can_client is not None:
+                readers.append(self.can_client)
             writers = []
             master = self.port.master
             if master >= 0:
@@ -663,12 +749,21 @@ class Adapter:
                         reply = 'error %s' % str(e).replace('\n', ' ')
                     if reply is None:
                         print('ok bye', flush=True)
+                        if self.can_listener is not None:
+                            self.can_drop()
+                            self.can_listener.close()
+                            if os.path.lexists(self.can_path):
+                                os.unlink(self.can_path)
                         self.unhold()
                         self.port.close()
                         if self.link and os.path.lexists(self.link):
                             os.unlink(self.link)
                         return
                     print(reply, flush=True)
+            if self.can_listener is not None and self.can_listener in r:
+                self.can_accept()
+            if self.can_client is not None and self.can_client in r:
+                self.can_read()
             if master >= 0 and master == self.port.master and master in r:
                 try:
                     data = os.read(master, 65536)

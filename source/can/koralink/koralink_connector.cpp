@@ -11,8 +11,7 @@
 #include "platform/folders.h"
 
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
-#include <wx/progdlg.h>
+#include <wx/progdlg.h>  // the progress style flags
 #include <wx/utils.h>
 
 #include <cstring>
@@ -52,21 +51,14 @@ wxString executableFolder()
     return wxString::FromUTF8(path);
 }
 
-int messageDialog(const wxString& name, const wxString& message, const wxString& caption, long style,
-                  wxWindow* parent, const wxString& okLabel, const wxString& cancelLabel = wxString())
+int labelledMessage(const wxString& name, const wxString& message, const wxString& caption, long style,
+                    wxWindow* parent, const wxString& okLabel, const wxString& otherLabel = wxString())
 {
-    wxMessageDialog dialog(parent, message, caption, style);
-    if (style & wxCANCEL) {
-        if (!cancelLabel.empty())
-            dialog.SetOKCancelLabels(okLabel, cancelLabel);
-        else
-            dialog.SetOKLabel(okLabel);
-    } else if (style & wxYES_NO) {
-        dialog.SetYesNoLabels(okLabel, cancelLabel);
-    } else {
-        dialog.SetOKLabel(okLabel);
-    }
-    return thePrompt().showModal(dialog, name);
+    wxArrayString labels;
+    labels.Add(okLabel);
+    if (!otherLabel.empty())
+        labels.Add(otherLabel);
+    return thePrompt().labelledMessage(name, message, caption, style, labels, 0, parent);
 }
 
 } // namespace
@@ -108,14 +100,14 @@ wxString KoralinkConnector::firmwareImagePath()
 
 bool KoralinkConnector::askToDownloadDriver()
 {
-    const int answer = messageDialog(
+    const int answer = labelledMessage(
         "koralinkDriverMissing",
         "Zentravol Koralink driver not installed.\n\nDo you want to download the device driver?", productTitle,
         wxYES_NO | wxICON_WARNING, theMainFrame, "Download", "Skip");
-    if (answer != wxID_YES)
+    if (answer != wxYES)
         return false;
     if (wxLaunchDefaultBrowser(driverDownloadAddress)) {
-        messageDialog("koralinkDriverDownloading",
+        labelledMessage("koralinkDriverDownloading",
                       "Downloading the device driver has just started.\nPlease install it and press Continue.",
                       productTitle, wxOK, theMainFrame, "Continue");
     } else {
@@ -200,13 +192,13 @@ void KoralinkConnector::offerUpdate(const wxString& imagePath, uint8_t mode, con
 {
     const int fromMajor = mode == 'B' ? 0 : firmware[0];
     const int fromMinor = mode == 'B' ? 0 : firmware[1];
-    const int offer = messageDialog(
+    const int offer = labelledMessage(
         "koralinkUpdateOffer",
         wxString::Format("Zentravol Koralink update.\n\nKoralink device software needs to be updated\nfrom version "
                          "%i.%i to %i.%i",
                          fromMajor, fromMinor, expectedMajor, expectedMinor),
         updateCaption, wxOK | wxCANCEL | wxICON_INFORMATION, theMainFrame, "Update", "Later");
-    if (offer != wxID_OK)
+    if (offer != wxOK)
         return;
 
     for (;;) {
@@ -241,9 +233,9 @@ void KoralinkConnector::offerUpdate(const wxString& imagePath, uint8_t mode, con
                                status == KORALINK_STAT_UPD_FILE_READ_ERR;
         const wxString message = corrupted ? "Zentravol Koralink update FAILED.\n(Update File is corrupted)"
                                            : "Zentravol Koralink update FAILED.\n(Communication errors)";
-        const int retry = messageDialog("koralinkUpdateFailed", message, updateCaption,
-                                        wxOK | wxCANCEL | wxICON_WARNING, theMainFrame, "Retry");
-        if (retry != wxID_OK) {
+        const int retry = labelledMessage("koralinkUpdateFailed", message, updateCaption,
+                                          wxOK | wxCANCEL | wxICON_WARNING, theMainFrame, "Retry");
+        if (retry != wxOK) {
             // The adapter may be left uninitialised here: the connector must not claim it is open.
             binding.uninitialize();
             opened = false;
@@ -310,12 +302,19 @@ bool KoralinkConnector::writeCommand(int code)
 bool KoralinkConnector::writeDataN(uint32_t identifier, uint8_t length, uint8_t b0, uint8_t b1, uint8_t b2,
                                    uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7)
 {
+    const uint8_t bytes[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
+    return writeSingleFrame(identifier, length, bytes, false);
+}
+
+bool KoralinkConnector::writeSingleFrame(uint32_t identifier, uint8_t length, const uint8_t* data, bool remote)
+{
     KoralinkCanMessage message{};
     message.id = identifier & ~canExtendedFlag;
     message.extended = (identifier & canExtendedFlag) ? 1 : 0;
+    message.remote = remote ? 1 : 0;
     message.dlc = length;
-    const uint8_t bytes[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
-    std::memcpy(message.data, bytes, 8);
+    if (!remote)
+        std::memcpy(message.data, data, 8);
     const int status = binding.write(&message);
     if (status != KORALINK_STAT_OK)
         traceKoralinkStatus(status, "koralink.writeDataN");
