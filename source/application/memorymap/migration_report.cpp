@@ -1,6 +1,7 @@
 #include "application/memorymap/migration_report.h"
 
 #include "application/memorymap/memory_map.h"
+#include "application/memorymap/memory_map_entry.h"
 #include "core/operand_parser.h"
 
 namespace {
@@ -15,20 +16,21 @@ eMigrationReport::eMigrationReport(uint16_t formatVersion, uint16_t projectVersi
 
 void eMigrationReport::addError(const wxString& text)
 {
-    reportText += "Error: " + text + "\n";
+    lines.add("Error: " + text);
+    reportText += lines[lines.getCount() - 1] + "\n";
     errorCount++;
 }
 
 void eMigrationReport::addNote(const wxString& text)
 {
-    reportText += "Note: " + text + "\n";
+    lines.add("Note: " + text);
+    reportText += lines[lines.getCount() - 1] + "\n";
     noteCount++;
 }
 
-void eMigrationReport::addChannelReference(const eMemoryMapVarEntry& variable, uint8_t* valueAddress,
-                                           const wxString& channelName)
+void eMigrationReport::addChannelReference(eMemoryMapEntry* entry, int32_t displacement, const wxString& channelName)
 {
-    pendingReferences.push_back({variable, valueAddress, channelName});
+    pendingReferences.push_back({entry, displacement, channelName});
 }
 
 void eMigrationReport::resolveChannelReferences()
@@ -45,13 +47,8 @@ void eMigrationReport::resolveChannelReferences()
             addNote(error);
             code = 3;
         }
-        if (!ref.valueAddress)
-            continue;
-        // The field is written where the reference points, with the entry's type and width.
-        eMemoryMapVarEntry field = ref.variable;
-        field.base = ref.valueAddress;
-        field.offset = 0;
-        field.setRaw(code);
+        if (ref.entry)
+            ref.entry->setRaw(code, ref.displacement);
     }
     pendingReferences.clear();
 }

@@ -3,16 +3,20 @@
 // that are resolved once the readers are done. It lives beside the memory map's readers that
 // fill it; showSummary and its dialog are in the project files library (callers of showSummary
 // link that).
-#include "application/memorymap/memory_map_entry.h"
+#include "foundation/array.h"
 
 #include <wx/string.h>
 
 #include <cstdint>
 #include <vector>
 
+class eMemoryMapEntry;
+
+// The operand field is the entry (its type and width) at the displacement: the code goes
+// where entry->setRaw(code, displacement) writes.
 struct ePendingChannelReference {
-    eMemoryMapVarEntry variable;     // type and width of the operand field
-    uint8_t* valueAddress = nullptr;  // where in the configuration image the code goes
+    eMemoryMapEntry* entry = nullptr;
+    int32_t displacement = 0;
     wxString channelName;
 };
 
@@ -22,7 +26,7 @@ public:
 
     void addError(const wxString& text);
     void addNote(const wxString& text);
-    void addChannelReference(const eMemoryMapVarEntry& variable, uint8_t* valueAddress, const wxString& channelName);
+    void addChannelReference(eMemoryMapEntry* entry, int32_t displacement, const wxString& channelName);
     // Codes through the installed operand parser; a name that names nothing gets code 3 and a note.
     void resolveChannelReferences();
     bool isUpgrade() const;
@@ -32,7 +36,8 @@ public:
     void showSummary();
 
     std::vector<ePendingChannelReference> pendingReferences;
-    wxString reportText;
+    wxString reportText;       // every line, each ending with "\n"
+    eArray<wxString> lines;    // the same lines one by one, without the "\n"
     int noteCount = 0;
     int errorCount = 0;
     uint16_t formatVersion = 0;

@@ -23,6 +23,8 @@ TEST_F(MigrationReport, LinesAndCounts)
     report.addNote("renamed");
     report.addError("x");
     EXPECT_EQ(report.reportText, "Error: bad value\nNote: renamed\nError: x\n");
+    ASSERT_EQ(report.lines.getCount(), 3);
+    EXPECT_EQ(report.lines[1], "Note: renamed");
     EXPECT_EQ(report.errorCount, 2);
     EXPECT_EQ(report.noteCount, 1);
     EXPECT_EQ(report.formatVersion, 25);
@@ -44,11 +46,12 @@ TEST_F(MigrationReport, UpgradeAndDowngradeAgainstTheCurrentVersion)
     }
 }
 
-eMemoryMapVarEntry u16Field()
+eMemoryMapVarEntry u16Field(uint8_t* image, int32_t offset)
 {
     eMemoryMapVarEntry e;
     e.type = varTypeU16;
-    e.offset = 7;  // ignored: the reference holds the field's address
+    e.base = image;
+    e.offset = offset;
     return e;
 }
 
@@ -56,26 +59,29 @@ TEST_F(MigrationReport, ChannelReferencesAreResolvedThroughTheParser)
 {
     eTestOperandParser parser;
     uint8_t image[6] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+    eMemoryMapVarEntry field = u16Field(image, 1);
     eMigrationReport report;
-    report.addChannelReference(u16Field(), image + 1, "kvq.a1");
-    report.addChannelReference(u16Field(), image + 3, "kvq.nothing");
+    report.addChannelReference(&field, 0, "kvq.a1");
+    report.addChannelReference(&field, 2, "kvq.nothing");
     report.resolveChannelReferences();
     const std::vector<uint8_t> got(image, image + 6);
     EXPECT_EQ(got, (std::vector<uint8_t>{0xAA, 0x00, 0x05, 0x00, 0x03, 0xAA}));
     EXPECT_EQ(report.reportText, "Note: Channel 'kvq.nothing' not found.\n");
     EXPECT_EQ(report.noteCount, 1);
-    EXPECT_TRUE(report.pendingReferences.empty());
+    EXPECT_EQ(report.pendingReferences.size(), 0u);
 }
 
 TEST_F(MigrationReport, ManyReferencesAreResolvedInOrder)
 {
     eTestOperandParser parser;
     std::vector<uint8_t> image(3000, 0xFF);
+    eMemoryMapVarEntry field = u16Field(image.data(), 0);
     eMigrationReport report;
     for (int i = 0; i < 1500; i++)
-        report.addChannelReference(u16Field(), image.data() + 2 * i, i % 2 ? "kvq.o2" : "kvq.a1");
+        report.addChannelReference(&field, 2 * i, i % 2 ? "kvq.o2" : "kvq.a1");
+    EXPECT_EQ(report.pendingReferences.size(), 1500u);
     report.resolveChannelReferences();
-    EXPECT_TRUE(report.pendingReferences.empty());
+    EXPECT_EQ(report.pendingReferences.size(), 0u);
     EXPECT_EQ(report.reportText, "");
     for (int i = 0; i < 1500; i++) {
         ASSERT_EQ(image[2 * i], 0x00) << i;
