@@ -34,6 +34,14 @@ void forEachChildElement(wxXmlNode* node, const char* name, Visit visit)
 void forEachVariable(wxXmlNode* node, const eNodeVisitor& visit) { forEachChildElement(node, "variable", visit); }
 }  // namespace
 
+// The per-element edit on every element of a list; true when it changed any.
+static bool editListItems(wxXmlNode* variables, const wxString& listName, bool (*edit)(wxXmlNode*))
+{
+    bool changed = false;
+    forEachListItem(variables, listName, [&](wxXmlNode* e) { changed |= edit(e); });
+    return changed;
+}
+
 wxString xmlText(const wxXmlNode* node, const wxString& name) { return getXmlAttribute(node, name, wxString()); }
 
 bool isElement(const wxXmlNode* node, const char* name)
@@ -155,12 +163,7 @@ bool migrateCanbusInputItem(wxXmlNode* element)
     return added;
 }
 
-bool migrateProjectTo25(wxXmlNode* variables)
-{
-    bool changed = false;
-    forEachListItem(variables, "canbusInputs", [&](wxXmlNode* e) { changed |= migrateCanbusInputItem(e); });
-    return changed;
-}
+bool migrateProjectTo25(wxXmlNode* variables) { return editListItems(variables, "canbusInputs", migrateCanbusInputItem); }
 
 bool addExportMultipliers(wxXmlNode* element)
 {
@@ -169,12 +172,7 @@ bool addExportMultipliers(wxXmlNode* element)
     return true;
 }
 
-bool migrateProjectTo31(wxXmlNode* variables)
-{
-    bool changed = false;
-    forEachListItem(variables, "canbusExports", [&](wxXmlNode* e) { changed |= addExportMultipliers(e); });
-    return changed;
-}
+bool migrateProjectTo31(wxXmlNode* variables) { return editListItems(variables, "canbusExports", addExportMultipliers); }
 
 // ---- step to 41: widget precision and names
 
@@ -408,12 +406,7 @@ bool migrateMobTo80(wxXmlNode* element)
     return false;
 }
 
-bool migrateProjectTo80(wxXmlNode* variables)
-{
-    bool changed = false;
-    forEachListItem(variables, "canbusMobs", [&](wxXmlNode* e) { changed |= migrateMobTo80(e); });
-    return changed;
-}
+bool migrateProjectTo80(wxXmlNode* variables) { return editListItems(variables, "canbusMobs", migrateMobTo80); }
 
 // ---- keypad button slots to and from 83
 

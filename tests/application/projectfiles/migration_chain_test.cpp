@@ -174,6 +174,21 @@ void expectFragments(eStep step, const eFragmentCase* cases, size_t count)
     }
 }
 
+struct eTextCase {
+    std::string before, after;
+};
+
+// Each case wrapped by wrap (the list or page around the fragment) before the step runs.
+template <size_t N>
+void expectWrapped(eStep step, std::string (*wrap)(const std::string&), const eTextCase (&cases)[N])
+{
+    for (const eTextCase& c : cases) {
+        const std::string before = wrap(c.before), after = wrap(c.after);
+        const eFragmentCase one[] = {{before.c_str(), after.c_str()}};
+        expectFragments(step, one, 1);
+    }
+}
+
 #define FN "<scope id=\"functions\">"
 #define END "</scope>"
 
@@ -244,10 +259,7 @@ std::string widgetFragment(const std::string& widget)
 
 TEST_F(MigrationChain, StepTo41Widgets)
 {
-    struct Case {
-        std::string before, after;
-    };
-    const Case cases[] = {
+    const eTextCase cases[] = {
         {"<item type=\"eUIGauge\"><variable id=\"decimalPlaces\" value=\"2\"/><variable id=\"max\" value=\"150\"/></item>",
          "<item type=\"eUIGauge\"><variable id=\"decimalPlaces\" value=\"2\"/><variable id=\"max\" value=\"1500\"/></item>"},
         {"<item type=\"eUIClassicGauge\"><variable id=\"decimalPlaces\" value=\"0\"/><variable id=\"max\" value=\"155\"/>"
@@ -298,11 +310,7 @@ TEST_F(MigrationChain, StepTo41Widgets)
         {"<item type=\"eUIImage\"><variable id=\"width\" value=\"1\"/></item><item><variable id=\"spacing\" value=\"3\"/></item>",
          "<item type=\"eUIImage\"><variable id=\"width\" value=\"1\"/></item><item><variable id=\"spacing\" value=\"3\"/></item>"},
     };
-    for (const Case& c : cases) {
-        const std::string before = widgetFragment(c.before), after = widgetFragment(c.after);
-        const eFragmentCase one[] = {{before.c_str(), after.c_str()}};
-        expectFragments(migrateProjectTo41, one, 1);
-    }
+    expectWrapped(migrateProjectTo41, widgetFragment, cases);
 }
 
 std::string programFragment(const std::string& rows)
@@ -312,10 +320,7 @@ std::string programFragment(const std::string& rows)
 
 TEST_F(MigrationChain, StepTo42OperationTimes)
 {
-    struct Case {
-        std::string before, after;
-    };
-    const Case cases[] = {
+    const eTextCase cases[] = {
         {"<item><variable id=\"type\" value=\"11\"/><variable id=\"time1\" value=\"5\"/><variable id=\"time2\" value=\"6\"/></item>",
          "<item><variable id=\"type\" value=\"11\"/><variable id=\"time1\" value=\"0\"/><variable id=\"time2\" value=\"0\"/></item>"},
         {"<item><variable id=\"type\" value=\"0xB\"/><variable id=\"time1\" value=\"5\"/></item>",
@@ -333,11 +338,7 @@ TEST_F(MigrationChain, StepTo42OperationTimes)
          "<item><variable id=\"time1\" value=\"0\"/><variable id=\"type\" value=\"20\"/></item>"
          "<item><variable id=\"time2\" value=\"5\"/></item>"},
     };
-    for (const Case& c : cases) {
-        const std::string before = programFragment(c.before), after = programFragment(c.after);
-        const eFragmentCase one[] = {{before.c_str(), after.c_str()}};
-        expectFragments(migrateOperationsTo42, one, 1);
-    }
+    expectWrapped(migrateOperationsTo42, programFragment, cases);
     // The older numbered form: the variable itself is the program.
     const eFragmentCase numbered[] = {
         {FN "<variable id=\"operations2\"><item><variable id=\"type\" value=\"1\"/><variable id=\"time2\" value=\"9\"/>"
