@@ -133,7 +133,10 @@ TEST_F(eUpgradeWizardTest, listsTheFolderDownloadsTheChosenFileAndStarts)
     EXPECT_EQ(nextLabel, "Start");
     EXPECT_EQ(wizard.resultPath().utf8_string(), local + "/dev_1.10.bin");
     EXPECT_EQ(eTestEnv::readFile(local + "/dev_1.10.bin"), "bytes of dev_1.10.bin");
-    EXPECT_EQ(runUpgradeWizard(nullptr, "dev", address(), "Zentravol", false), wxString());  // unscripted: cancelled
+    ePromptAnswer cancelled;
+    cancelled.button = wxID_CANCEL;
+    testPrompt().push(cancelled);
+    EXPECT_EQ(runUpgradeWizard(nullptr, "dev", address(), "Zentravol", false), wxString());
 }
 
 TEST_F(eUpgradeWizardTest, onlyExperimentalFilesLeaveTheListEmptyAndNextStaysOnPageTwo)
@@ -190,6 +193,7 @@ TEST_F(eUpgradeWizardTest, aFailedDownloadStaysOnPageTwoAndKeepsTheOldFile)
     });
     EXPECT_EQ(after, wizard.pages[1]);
     EXPECT_EQ(eTestEnv::readFile(local + "/dev_1.10.bin"), "old");
+    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to download remote file.\nError: HTTP 404 Not Found."});
 }
 
 TEST_F(eUpgradeWizardTest, hostileListingNamesStayInTheDeviceFolder)
@@ -226,7 +230,8 @@ TEST_F(eUpgradeWizardTest, theLocalFileAndTheRememberedSource)
             wizard.localSource->SetValue(true);
             wxCommandEvent chosen(wxEVT_RADIOBUTTON, wizard.localSource->GetId());
             wizard.localSource->GetEventHandler()->ProcessEvent(chosen);
-            press(wizard, wxID_FORWARD);  // file dialog cancelled
+            testPrompt().pushText(wxString());  // the file dialog is cancelled
+            press(wizard, wxID_FORWARD);
             afterCancel = wizard.GetCurrentPage();
             testPrompt().pushText(wxString::FromUTF8(file));
             press(wizard, wxID_FORWARD);

@@ -224,7 +224,10 @@ TEST_F(eKDWindowUpgrade, aDeviceThatDoesNotAnswerTheSelectIsDisconnected)
 TEST_F(eKDWindowUpgrade, aCancelledWizardAndARefusedFileSendNothing)
 {
     onlineWindow();
-    clickUpgrade();  // unscripted wizard: cancelled
+    ePromptAnswer cancelled;
+    cancelled.button = wxID_CANCEL;
+    testPrompt().push(cancelled);  // the wizard is cancelled
+    clickUpgrade();
     EXPECT_EQ(wizards(), 1u);
     EXPECT_TRUE(messages().empty());
 
