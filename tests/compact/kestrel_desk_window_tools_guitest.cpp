@@ -5,6 +5,7 @@
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"
 #include "support/compact/sim_compact_device.h"
+#include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 
@@ -70,20 +71,8 @@ protected:
                 out.push_back(r);
         return out;
     }
-    std::vector<wxString> messages() const
-    {
-        std::vector<wxString> out;
-        for (const ePromptRecord& r : testPrompt().records())
-            if (r.kind == "message")
-                out.push_back(r.message);
-        return out;
-    }
-    size_t progressDialogs() const
-    {
-        const auto records = testPrompt().records();
-        return size_t(std::count_if(records.begin(), records.end(),
-                                    [](const ePromptRecord& r) { return r.kind == "progress"; }));
-    }
+    std::vector<wxString> messages() const { return promptMessages(); }
+    size_t progressDialogs() const { return promptCount("progress"); }
     // The run ended with every identifier accepted and the device read again after the tool.
     void expectReadAgain()
     {

@@ -8,6 +8,7 @@
 #include "support/compact/kd_test_bus.h"
 #include "support/compact/sim_upgradable_device.h"
 #include "support/core/firmware_file_builder.h"
+#include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/trace_capture.h"
@@ -92,20 +93,8 @@ protected:
             out.push_back(r.code);
         return out;
     }
-    std::vector<wxString> messages() const
-    {
-        std::vector<wxString> out;
-        for (const ePromptRecord& r : testPrompt().records())
-            if (r.kind == "message")
-                out.push_back(r.message);
-        return out;
-    }
-    size_t wizards() const
-    {
-        const auto records = testPrompt().records();
-        return size_t(std::count_if(records.begin(), records.end(),
-                                    [](const ePromptRecord& r) { return r.kind == "modal"; }));
-    }
+    std::vector<wxString> messages() const { return promptMessages(); }
+    size_t wizards() const { return promptCount("modal"); }
     void clickUpgrade()
     {
         wxCommandEvent click(wxEVT_BUTTON, 8219);

@@ -1,0 +1,22 @@
+#pragma once
+// What the test prompt was asked so far, by kind: the texts of the message boxes and how many
+// prompts of a kind ("progress", "modal", ...) were shown.
+#include "support/scripted_prompt.h"
+
+#include <algorithm>
+#include <vector>
+
+inline std::vector<wxString> promptMessages()
+{
+    std::vector<wxString> out;
+    for (const ePromptRecord& r : testPrompt().records())
+        if (r.kind == "message")
+            out.push_back(r.message);
+    return out;
+}
+
+inline size_t promptCount(const wxString& kind)
+{
+    const auto records = testPrompt().records();
+    return size_t(std::count_if(records.begin(), records.end(), [&](const ePromptRecord& r) { return r.kind == kind; }));
+}
