@@ -170,17 +170,10 @@ bool eFirmwareUpgraderKestrelDesk::programFirmware(unsigned pageSize, eKDBufferP
     return ok;
 }
 
-bool eFirmwareUpgraderKestrelDesk::upgradeDevice(eKDDevice& device, eKDBufferProtocol& protocol, wxString& error,
-                                                 wxWindow* parent)
+bool eFirmwareUpgraderKestrelDesk::enterBootloader(eKDDevice& device, bool runsFirmware, eKDBufferProtocol& protocol,
+                                                   wxString& error)
 {
-    error.clear();
-    if (!loadFirmware(error, kdFirmwareTarget(device))) {
-        // The base shows every reason but a file it could not open.
-        if (!wxFileName(fileName).IsFileReadable())
-            error = "Cannot open the firmware file " + fileName;
-        return false;
-    }
-    if (device.state != kdStateNoFirmware) {
+    if (runsFirmware) {
         if (!verifyFirmware(device.header().verificationBlockSize, protocol, error))
             return false;
         if (!protocol.gotoBootloader(device, error))
@@ -191,6 +184,21 @@ bool eFirmwareUpgraderKestrelDesk::upgradeDevice(eKDDevice& device, eKDBufferPro
         tracePrintf("Failed to get descriptor\n");
         return false;
     }
+    return true;
+}
+
+bool eFirmwareUpgraderKestrelDesk::upgradeDevice(eKDDevice& device, eKDBufferProtocol& protocol, wxString& error,
+                                                 wxWindow* parent)
+{
+    error.clear();
+    if (!loadFirmware(error, kdFirmwareTarget(device))) {
+        // The base shows every reason but a file it could not open.
+        if (!wxFileName(fileName).IsFileReadable())
+            error = "Cannot open the firmware file " + fileName;
+        return false;
+    }
+    if (!enterBootloader(device, device.state != kdStateNoFirmware, protocol, error))
+        return false;
     if (!device.checkDescriptor(error)) {
         if (device.state == kdStateNewerProgram)
             thePrompt().messageBox(error, productTitle, wxOK | wxICON_ERROR, parent);

@@ -38,6 +38,10 @@ public:
     void programTextPages(bool& ok, int& progressValue, eIProgress* progress, unsigned pages, unsigned pageSize,
                           eKDBufferProtocol& protocol, wxString& error);
 
+    // The verification block and the jump into the bootloader when the firmware runs, then the
+    // bootloader's descriptor ("Failed to get descriptor." when it does not come).
+    bool enterBootloader(eKDDevice& device, bool runsFirmware, eKDBufferProtocol& protocol, wxString& error);
+
     // The whole upgrade of one device, in the order the main window runs it: load and check the
     // file, verification and the jump into the bootloader (when firmware runs), the
     // bootloader's descriptor with the page size, programming, then the device selected and

@@ -61,17 +61,8 @@ bool eKestrelDeskWindow::upgradeDevice(eKDDevice& device, int row, bool runsFirm
     wxString checkError;
     if (!upgrader.loadFirmware(checkError, kdFirmwareTarget(device)))
         return false;
-    if (runsFirmware) {
-        if (!upgrader.verifyFirmware(device.header().verificationBlockSize, protocol, errorText))
-            return false;
-        if (!protocol.gotoBootloader(device, errorText))
-            return false;
-    }
-    if (!device.fetchDescriptorAndVariables(protocol, errorText)) {
-        errorText = "Failed to get descriptor.";
-        tracePrintf("Failed to get descriptor\n");
+    if (!upgrader.enterBootloader(device, runsFirmware, protocol, errorText))
         return false;
-    }
 
     bool result = false;
     const int needMajor = device.descriptor.size() > 3 ? device.descriptor[2] : 0;
