@@ -269,3 +269,29 @@ TEST_F(eKDWindowUpgrade, aRefusedPageLeavesTheBootloaderAndTheInstallationIsOffe
     EXPECT_EQ(messages()[0], "The device does not contain a firmware. Please install firmware.");
     EXPECT_EQ(sim.flash, padded(file.image, 256));
 }
+
+TEST_F(eKDWindowUpgrade, aDeviceFallingSilentAtPageThreeIsAbortedAndCanBeUpgradedAgain)
+{
+    eKestrelDeskWindow& w = onlineWindow();
+    sim.silentFromPage = 3;
+    answerWizardWith(path);
+    eTraceCapture trace;
+    clickUpgrade();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].StartsWith("Failed to upgrade the device.\n(")) << messages()[0];
+    EXPECT_NE(trace.text().find("Firmware upgrade ABORTED.\n"), std::string::npos);
+    EXPECT_FALSE(sim.programmed);
+    EXPECT_EQ(sim.pageNumbers, (std::vector<uint16_t>{0, 1, 2}));
+    EXPECT_EQ(w.deviceList()->GetItemText(0, 6), "Upgrade failed");
+
+    sim.silentFromPage = -1;
+    sim.cutOff = false;  // power back
+    testPrompt().clear();
+    testPrompt().pushButton(wxOK);
+    answerWizardWith(path);
+    wxString status;
+    EXPECT_TRUE(w.selectDevice(0, true, true, status, 50));
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages()[0], "The device does not contain a firmware. Please install firmware.");
+    EXPECT_EQ(sim.flash, padded(file.image, 256));
+}

@@ -51,6 +51,8 @@ void eSimUpgradableDevice::restartInto(bool bootloader, uint64_t delayUs)
 
 eSimReply eSimUpgradableDevice::handleRequest(const eSimRequest& r)
 {
+    if (cutOff)
+        return eSimReply::none();
     if (!inBootloader) {
         if (r.code == eSimKD::verifyFirmware) {
             verifications.push_back(r.body);
@@ -92,6 +94,10 @@ eSimReply eSimUpgradableDevice::handleRequest(const eSimRequest& r)
         if (r.body.size() != size_t(pageSize) + 2)
             return eSimReply::ack(eSimKD::ackCrcOkResultNo);
         const uint16_t number = uint16_t(r.body[0] << 8 | r.body[1]);
+        if (int(number) == silentFromPage) {
+            cutOff = true;
+            return eSimReply::none();
+        }
         if (number == 0) {  // a new upgrade starts over
             received.clear();
             pageNumbers.clear();

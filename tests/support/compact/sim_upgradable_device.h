@@ -42,6 +42,8 @@ public:
     bool enterBootloader = true;              // false: acknowledges 0xF0 but keeps running its firmware
     std::optional<std::vector<uint8_t>> acceptedVerification;
     int refusePage = -1;                      // page number to refuse
+    int silentFromPage = -1;                  // page number from which on the device answers nothing
+    bool cutOff = false;                      // set by silentFromPage; clear it to bring the device back
     uint64_t restartUs = 250000;
     uint64_t startUs = 400000;
     uint8_t bootloaderVersionFrame[8] = {0x00, 3, 0x00, 0x00, 0, 0, 0, 0};
