@@ -18,6 +18,7 @@
 #include <vector>
 
 class wxXmlNode;
+class eMigrationReport;
 
 // The main frame's status panes: the frame installs this while it exists.
 struct eStatusPaneText {
@@ -119,6 +120,23 @@ public:
     // Shows the text with "Launch browser" and "Quit", then ends the program (status -1).
     [[noreturn]] void fatalConfigurationError(const wxString& text);
 
+    // Project values. The value of the node into the working image for the entry at the
+    // displacement; every repair goes to the report.
+    void parseEntryValue(eMemoryMapEntry& entry, wxXmlNode* node, int32_t displacement, eMigrationReport* report,
+                         int depth = 0);
+    // Axes and cells of a table node; with resize the node's sizes set the dimensions.
+    // True when all of them were read without fault.
+    bool parseTable(eMemoryMapTblEntry& table, wxXmlNode* node, eMigrationReport* report, bool readUserName,
+                    bool resize);
+    // Operation entries of one element kind (its array variable, -1 when the configuration
+    // has none); elementNodes holds per variable index the project node or null. The counter
+    // runs on over successive calls.
+    void loadOperationItems(const eArray<wxXmlNode*>& elementNodes, int32_t kindVariable, const wxString& programId,
+                            int32_t& counter, eMigrationReport* report);
+    // New dimensions for a table's block, keeping the axis channels; cells are left to the
+    // caller. False, with nothing changed, when the tables area cannot hold the block.
+    bool resizeTable(eMemoryMapTblEntry& table, int32_t width, int32_t height, const wxString& userName);
+
     // Names block.
     // Empties every name: header, symbolCount empty names.
     void resetNames();
@@ -191,3 +209,6 @@ private:
 };
 
 extern eMemoryMap g_memoryMap;
+
+// A two-part version attribute ("0.084") as major x 1000 + minor; 0xFFFF when it is none.
+uint16_t parseVersionAttribute(const wxXmlNode* node, const wxString& attributeName, const wxString& defaultText);
