@@ -242,7 +242,7 @@ bool eMemoryMap::parseTable(eMemoryMapTblEntry& table, wxXmlNode* node, eMigrati
         return false;
     }
     bool ok = table.xAxis.readXml(x->GetAttribute("data", ""), x->GetAttribute("channel", ""), false, report);
-    if (y)
+    if (y && table.yAxis.present())
         ok = table.yAxis.readXml(y->GetAttribute("data", ""), y->GetAttribute("channel", ""), table.isSwitch != 0,
                                  report) && ok;
     return table.parseCells(v->GetAttribute("data", ""), report, table.name) && ok;

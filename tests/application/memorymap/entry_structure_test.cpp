@@ -481,4 +481,363 @@ TEST_F(Structures, UnknownFieldsAreNotedOnlyOutsideUpgrades)
     structure(s).parseFields(parse(text), at, &upgrade);
     EXPECT_EQ(upgrade.lines.getCount(), 0);
 }
+
+// Values, tables and operation items read from project nodes.
+class ProjectValues : public Structures {
+protected:
+    void SetUp() override
+    {
+        Structures::SetUp();
+        g_memoryMap.tables.clear();
+        g_memoryMap.definitionVersion = 84;
+    }
+    void TearDown() override
+    {
+        g_memoryMap.tables.clear();
+        Structures::TearDown();
+    }
+    static wxXmlNode* valueNode(const wxString& value, const wxString& type = wxString())
+    {
+        wxString text = "<variable id=\"x\"";
+        if (!value.IsSameAs("<none>"))
+            text += " value=\"" + value + "\"";
+        if (!type.empty())
+            text += " type=\"" + type + "\"";
+        return parse(text + "/>");
+    }
+};
+
+TEST_F(ProjectValues, NumbersAreCheckedAgainstTheDefinition)
+{
+    eParamList modes;
+    modes.name = "modes";
+    modes.addItem(1, "on");
+    modes.addItem(4, "off");
+    g_memoryMap.paramLists.add(modes);
+    struct Case {
+        const char* id;
+        int32_t type;
+        int32_t min, max, defaultValue;
+        const char* text;
+        int32_t displacement;
+        int32_t stored;
+        const char* line;  // null: none
+    };
+    const Case cases[] = {
+        {"x", varTypeU8, 0, 255, 0, "300", 0, 255, "Note: Value 300 for variable 'x' is out of range. Clamping."},
+        {"x", varTypeU8, 0, 255, 0, "300", 40, 255, "Note: Value 300 for field 'x' is out of range. Clamping."},
+        {"x", varTypeS16, -10, 10, 0, "-11", 0, -10, "Note: Value -11 for variable 'x' is out of range. Clamping."},
+        {"x", varTypeU8, 0, 255, 0, "200", 0, 200, nullptr},
+        {"x", varTypeU8, 0, 255, 0, "<none>", 0, 0, nullptr},
+        {"tex", varTypeTexture, 1, 20, 5, "0", 0, 0, nullptr},
+        {"tex", varTypeTexture, 1, 20, 5, "30", 0, 20, "Note: Value 30 for variable 'tex' is out of range. Clamping."},
+        {"m", varTypeParamList8, 0, 255, 4, "1", 0, 1, nullptr},
+        {"m", varTypeParamList8, 0, 255, 4, "7", 0, 4,
+         "Note: Value 7 is not supported by variable 'm'. Default value has been assigned."},
+        {"x", varTypeU16, 0, 1000, 17, "12abc", 0, 17,
+         "Error: Cannot parse value for symbol 'x'. Default value has been assigned."},
+        {"x", varTypeU16, 0, 1000, 17, "", 0, 17,
+         "Error: Cannot parse value for symbol 'x'. Default value has been assigned."},
+        // Beyond 32 bits: unreadable, not wrapped into range.
+        {"x", varTypeU32, 0, 1000, 17, "4294967296", 0, 17,
+         "Error: Cannot parse value for symbol 'x'. Default value has been assigned."},
+        {"x", varTypeU32, INT32_MIN, INT32_MAX, 0, "4294967295", 0, -1, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::memset(g_memoryMap.working().bytes, 0xAA, 64);
+        eMemoryMapEntry e = field(c.id, c.type);
+        e.offset = 4;
+        e.min = c.min;
+        e.max = c.max;
+        e.defaultValue = c.defaultValue;
+        if (c.type == varTypeParamList8)
+            e.paramList = 0;
+        eMigrationReport report(50, 84);
+        g_memoryMap.parseEntryValue(e, valueNode(c.text), c.displacement, &report);
+        EXPECT_EQ(e.getRaw(c.displacement), c.stored) << c.text;
+        if (c.line) {
+            ASSERT_EQ(report.lines.getCount(), 1) << c.text;
+            EXPECT_EQ(report.lines[0], c.line);
+        } else {
+            EXPECT_EQ(report.lines.getCount(), 0) << c.text;
+        }
+    }
+}
+
+TEST_F(ProjectValues, ChannelsTextsAndColours)
+{
+    struct ChannelCase {
+        const char* value;
+        const char* type;
+        uint16_t version;
+        int32_t stored;  // -1: handed to the report
+        const char* line;
+    };
+    const ChannelCase channels[] = {
+        {"<none>", "", 84, 2, nullptr},
+        {"zero", "", 84, 0, nullptr},
+        {"one", "", 84, 1, nullptr},
+        {"rpm", "", 84, -1, nullptr},
+        {"17", "u16", 24, 17, nullptr},
+        {"17", "u16", 25, -1, nullptr},
+        {"x7", "u16", 24, 9, "Note: Cannot parse value for channel 'ch'. Default value will be assigned."},
+    };
+    for (const ChannelCase& c : channels) {
+        std::memset(g_memoryMap.working().bytes, 0x77, 16);
+        eMemoryMapEntry e = field("ch", varTypeChannel);
+        e.defaultValue = 9;
+        eMigrationReport report(50, c.version);
+        g_memoryMap.parseEntryValue(e, valueNode(c.value, c.type), 0, &report);
+        if (c.stored >= 0) {
+            EXPECT_EQ(e.getRaw(), c.stored) << c.value;
+            EXPECT_EQ(report.channelReferences.getCount(), 0) << c.value;
+        } else {
+            EXPECT_EQ(e.getRaw(), 0x7777) << c.value;
+            ASSERT_EQ(report.channelReferences.getCount(), 1) << c.value;
+            EXPECT_EQ(report.channelReferences[0].entry, &e);
+            EXPECT_EQ(report.channelReferences[0].channelName, c.value);
+        }
+        EXPECT_EQ(report.lines.getCount(), c.line ? 1 : 0) << c.value;
+        if (c.line && report.lines.getCount() == 1) {
+            EXPECT_EQ(report.lines[0], c.line);
+        }
+    }
+
+    eMigrationReport report(50, 84);
+    eMemoryMapEntry colour3 = field("c3", varTypeColor3);
+    g_memoryMap.parseEntryValue(colour3, valueNode("<none>"), 0, &report);
+    EXPECT_EQ(uint32_t(colour3.getRaw()), 0xFFFFFFFFu);
+    g_memoryMap.parseEntryValue(colour3, valueNode("11223344"), 0, &report);
+    EXPECT_EQ(uint32_t(colour3.getRaw()), 0x112233FFu);
+    eMemoryMapEntry colour4 = field("c4", varTypeColor4);
+    g_memoryMap.parseEntryValue(colour4, valueNode("11223344"), 0, &report);
+    EXPECT_EQ(uint32_t(colour4.getRaw()), 0x11223344u);
+
+    eMemoryMapEntry text = field("t", varTypeString16);
+    text.offset = 20;
+    g_memoryMap.parseEntryValue(text, parse("<variable value=\"M&#xFC;ller\"/>"), 0, &report);
+    const uint8_t* p = g_memoryMap.working().bytes + 20;
+    EXPECT_EQ(Bytes(p, p + 7), (Bytes{'M', 0xFC, 'l', 'l', 'e', 'r', 0}));
+
+    eMemoryMapEntry variable = field("sv", varTypeStringv);
+    variable.offset = 40;
+    g_memoryMap.working().bytes[40] = 9;
+    g_memoryMap.parseEntryValue(variable, valueNode("5"), 0, &report);
+    EXPECT_EQ(g_memoryMap.working().bytes[40], 0);
+    EXPECT_EQ(report.lines.getCount(), 0);
+}
+
+TEST_F(ProjectValues, VersionAttributes)
+{
+    struct Case {
+        const char* text;
+        uint16_t version;
+    };
+    const Case cases[] = {
+        {"1.5", 1005},   {"0.011", 11},   {"0.0849", 84},  {"0.084", 84},   {"6.999", 6999},
+        {"7.000", 0xFFFF}, {"1", 0xFFFF}, {"", 0xFFFF},    {".5", 0xFFFF},  {"1.", 0xFFFF},
+        {"x.1", 0xFFFF}, {"99999999999.1", 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        wxXmlNode node(wxXML_ELEMENT_NODE, "project");
+        node.AddAttribute("version", c.text);
+        EXPECT_EQ(parseVersionAttribute(&node, "version", "0.000"), c.version) << c.text;
+    }
+    wxXmlNode bare(wxXML_ELEMENT_NODE, "project");
+    EXPECT_EQ(parseVersionAttribute(&bare, "version", "0.050"), 50);
+}
+
+// A table in the working image's tables area: used size in bytes 0-1, blocks from 2.
+class ProjectTables : public ProjectValues {
+protected:
+    void SetUp() override
+    {
+        ProjectValues::SetUp();
+        g_memoryMap.userTablesSize = 0;
+        g_memoryMap.defaultTablesSize = 0x20000;
+        uint8_t* area = g_memoryMap.working().tables();
+        // "Boost": 3 x 2 of u8, then "Other": 2 wide of u16, whose bytes must move along.
+        addTable("Boost", varTypeU8, 2, 3, 2);
+        const int32_t boostSize = g_memoryMap.tables[0].blockSize;
+        addTable("Other", varTypeU16, uint16_t(2 + boostSize), 2, 0);
+        memoryMapCodec::write16(area, 2 + boostSize + g_memoryMap.tables[1].blockSize);
+        g_memoryMap.tables[1].setRawCell(0, 0, 1111);
+        g_memoryMap.tables[1].setRawCell(1, 0, 2222);
+    }
+    static void addTable(const char* id, int32_t cellType, uint16_t at, uint8_t w, uint8_t h)
+    {
+        uint8_t* area = g_memoryMap.working().tables();
+        const int32_t size = tableBlockSize(w, h, cellType, 0);
+        std::memset(area + at, 0, size_t(size));
+        area[at] = tableBlockMarker;
+        area[at + 1] = w;
+        area[at + 2] = h;
+        area[at + 3] = uint8_t(cellType);
+        eMemoryMapTblEntry t;
+        t.id = id;
+        t.name = id;
+        t.min = -100000;
+        t.max = 100000;
+        t.xBins = "0,10";
+        t.yBins = "0,100";
+        t.attach(area, at);
+        g_memoryMap.tables.add(t);
+    }
+    static eMemoryMapTblEntry& boost() { return g_memoryMap.tables[0]; }
+    static eMemoryMapTblEntry& other() { return g_memoryMap.tables[1]; }
+    static void expectOtherIntact()
+    {
+        EXPECT_EQ(other().width(), 2);
+        EXPECT_EQ(other().getRawCell(0, 0), 1111);
+        EXPECT_EQ(other().getRawCell(1, 0), 2222);
+        const uint8_t* area = g_memoryMap.working().tables();
+        EXPECT_EQ(memoryMapCodec::read16(area), other().blockOffset + other().blockSize);
+    }
+};
+
+TEST_F(ProjectTables, WithoutResizeOnlyTheCellsAreRead)
+{
+    eMigrationReport report(50, 84);
+    EXPECT_TRUE(g_memoryMap.parseTable(
+        boost(), parse("<table><x size=\"5\" data=\"1 2 3 4 5\"/><v data=\"1 2 3 4 5 6\"/></table>"), &report, true,
+        false));
+    EXPECT_EQ(boost().width(), 3);
+    EXPECT_EQ(boost().getRawCell(2, 1), 6);
+    EXPECT_TRUE(g_memoryMap.parseTable(boost(), parse("<table/>"), &report, true, false));
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 3; x++)
+            EXPECT_EQ(boost().getRawCell(x, y), 0);
+    EXPECT_EQ(report.lines.getCount(), 0);
+    expectOtherIntact();
+}
+
+TEST_F(ProjectTables, ResizingFromTheNode)
+{
+    eTestOperandParser operands;
+    eMigrationReport report(50, 84);
+    // 4 x 2 with its axes, the user name from the node.
+    EXPECT_TRUE(g_memoryMap.parseTable(boost(),
+                                       parse("<table userName=\"Mine\"><x size=\"4\" data=\"1 2 3 4\" channel=\"kvq.a1\"/>"
+                                             "<y size=\"2\" data=\"5 6\" channel=\"kvq.o2\"/>"
+                                             "<v data=\"1 2 3 4 5 6 7 8\"/></table>"),
+                                       &report, true, true));
+    EXPECT_EQ(boost().width(), 4);
+    EXPECT_EQ(boost().height(), 2);
+    EXPECT_EQ(boost().xAxis.channel, 5);
+    EXPECT_EQ(boost().yAxis.channel, 9);
+    EXPECT_EQ(boost().xAxis.rawBin(3), 4);
+    EXPECT_EQ(boost().getRawCell(3, 1), 8);
+    EXPECT_EQ(boost().getUserName(), "Mine");
+    expectOtherIntact();
+
+    // No "size": 2 wide; one-dimensional without "y"; the current user name is kept.
+    EXPECT_TRUE(g_memoryMap.parseTable(
+        boost(), parse("<table userName=\"Other\"><x data=\"7 8\" channel=\"kvq.a1\"/><v data=\"3 4\"/></table>"),
+        &report, false, true));
+    EXPECT_EQ(boost().width(), 2);
+    EXPECT_EQ(boost().height(), 0);
+    EXPECT_EQ(boost().getRawCell(1, 0), 4);
+    EXPECT_EQ(boost().getUserName(), "Mine");
+    expectOtherIntact();
+    EXPECT_EQ(report.lines.getCount(), 0);
+
+    // A bad cell: read on, false.
+    EXPECT_FALSE(g_memoryMap.parseTable(boost(), parse("<table><x data=\"7 8\"/><v data=\"3 z\"/></table>"), &report,
+                                        false, true));
+    EXPECT_EQ(boost().getRawCell(0, 0), 3);
+}
+
+TEST_F(ProjectTables, BrokenNodesForResizableTables)
+{
+    eMigrationReport report(50, 84);
+    const Bytes before(g_memoryMap.working().tables(), g_memoryMap.working().tables() + 200);
+    EXPECT_FALSE(g_memoryMap.parseTable(boost(), parse("<table><v data=\"1\"/></table>"), &report, true, true));
+    ASSERT_EQ(report.lines.getCount(), 1);
+    EXPECT_EQ(report.lines[0], "Error: Table 'Boost' should have 'x' sub node");
+    EXPECT_EQ(Bytes(g_memoryMap.working().tables(), g_memoryMap.working().tables() + 200), before);
+
+    // Sizes past 32 are clamped, and noted.
+    // (no bins in "x": false)
+    EXPECT_FALSE(g_memoryMap.parseTable(boost(), parse("<table><x size=\"200\"/><v/></table>"), &report, true, true));
+    EXPECT_EQ(boost().width(), 32);
+    ASSERT_EQ(report.lines.getCount(), 2);
+    EXPECT_EQ(report.lines[1], "Note: Size 200 x 0 of table 'Boost' is out of range. Clamping.");
+    expectOtherIntact();
+
+    // No "v": the table becomes empty.
+    EXPECT_FALSE(g_memoryMap.parseTable(boost(), parse("<table><x size=\"3\"/></table>"), &report, true, true));
+    EXPECT_EQ(boost().blockSize, 4);
+    EXPECT_EQ(boost().width(), 0);
+    EXPECT_EQ(boost().height(), 0);
+    EXPECT_EQ(report.lines.getCount(), 2);
+    expectOtherIntact();
+
+    // No room in the free table memory: unchanged, with an error.
+    g_memoryMap.defaultTablesSize = memoryMapCodec::read16(g_memoryMap.working().tables()) + 10;
+    EXPECT_FALSE(g_memoryMap.parseTable(boost(), parse("<table><x size=\"32\"/><y size=\"32\"/><v/></table>"), &report,
+                                        true, true));
+    EXPECT_EQ(boost().width(), 0);
+    ASSERT_EQ(report.lines.getCount(), 3);
+    EXPECT_EQ(report.lines[2], "Error: Table 'Boost' does not fit into the free table memory. Skipped.");
+    expectOtherIntact();
+}
+
+TEST_F(ProjectValues, OperationItemsShareOneCounter)
+{
+    // numbers0..2, functions0..1, operations0..4 (u16).
+    auto addArray = [](const char* name, int32_t count, int32_t at) {
+        for (int32_t i = 0; i < count; i++) {
+            eMemoryMapVarEntry v;
+            static_cast<eMemoryMapEntry&>(v) = field("", varTypeU16, i == 0 ? count : 0);
+            v.id = wxString::Format("%s%d", name, i);
+            v.offset = at + 2 * i;
+            v.max = 65535;
+            g_memoryMap.addVariable(v);
+        }
+    };
+    addArray("numbers", 3, 0);
+    addArray("functions", 2, 10);
+    addArray("operations", 5, 20);
+    const int32_t numbers = 0;
+    const int32_t functions = 3;
+    const int32_t operations = 5;
+    auto* numbersNode = parse("<numbers>"
+                              "<n><program id=\"other\"><item value=\"99\"/></program>"
+                              "<program id=\"value\"><item value=\"1\"/><item value=\"2\"/></program></n>"
+                              "<n/>"
+                              "<n><program id=\"value\"><item value=\"3\"/><x/><item value=\"4\"/><item value=\"5\"/>"
+                              "</program></n>"
+                              "<n><program id=\"value\"><item value=\"66\"/></program></n>"
+                              "</numbers>");
+    // parse() reuses one document: copy the first tree before the next parse.
+    auto* numbersCopy = new wxXmlNode(*numbersNode);
+    auto* functionsNode = new wxXmlNode(*parse("<functions>"
+                                               "<f><program id=\"value\"><item value=\"6\"/><item value=\"7\"/>"
+                                               "</program></f>"
+                                               "</functions>"));
+    eArray<wxXmlNode*> nodes;
+    for (int32_t i = 0; i < g_memoryMap.variables.getCount(); i++)
+        nodes.add(nullptr);
+    nodes[numbers] = numbersCopy;
+    nodes[functions] = functionsNode;
+
+    eMigrationReport report(50, 84);
+    int32_t counter = 0;
+    g_memoryMap.loadOperationItems(nodes, -1, "value", counter, &report);  // an absent kind
+    EXPECT_EQ(counter, 0);
+    g_memoryMap.loadOperationItems(nodes, 8, "value", counter, &report);  // no node
+    EXPECT_EQ(counter, 0);
+    g_memoryMap.loadOperationItems(nodes, numbers, "value", counter, &report);
+    EXPECT_EQ(counter, 5);  // the fourth child is beyond the 3 numbers
+    g_memoryMap.loadOperationItems(nodes, functions, "value", counter, &report);
+    EXPECT_EQ(counter, 5);  // operations0..4 are full
+    for (int32_t i = 0; i < 5; i++)
+        EXPECT_EQ(g_memoryMap.variables[operations + i].getRaw(), i + 1);
+    EXPECT_EQ(g_memoryMap.variables[0].getRaw(), 0);
+    EXPECT_EQ(g_memoryMap.variables[3].getRaw(), 0);
+    ASSERT_EQ(report.lines.getCount(), 1);
+    EXPECT_EQ(report.lines[0], "Note: 2 operation items beyond the end of 'operations' were dropped.");
+    delete numbersCopy;
+    delete functionsNode;
+}
 } // namespace
