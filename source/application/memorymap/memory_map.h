@@ -120,6 +120,17 @@ public:
     // Shows the text with "Launch browser" and "Quit", then ends the program (status -1).
     [[noreturn]] void fatalConfigurationError(const wxString& text);
 
+    // The memory-map section of a definition file, from an empty model; false when the
+    // file cannot be loaded (the model stays reset).
+    bool parseXMLFile(const wxString& fileName, uint16_t configurationVersion);
+    void parseOrderList(wxXmlNode* memorymap);
+    void parseTextureList(eArray<eTextureEntry>& list, wxXmlNode* textures, const wxString& childName);
+    // Channel defaults of every variable and structure field, once the log map is loaded.
+    void resolveChannelDefaults();
+    // Empties the definitions and the working image's variables, tables, rates and names;
+    // the textures area and the quotas stay.
+    void resetDefinitions(uint16_t configurationVersion);
+
     // Project values. The value of the node into the working image for the entry at the
     // displacement; every repair goes to the report.
     void parseEntryValue(eMemoryMapEntry& entry, wxXmlNode* node, int32_t displacement, eMigrationReport* report,
@@ -210,5 +221,9 @@ private:
 
 extern eMemoryMap g_memoryMap;
 
+// A quota element's "value" ("24K", "1K512", "4096"); warns above the maximum and, when
+// asked, off a multiple of 256, and keeps the value.
+int32_t parseQuotaValue(wxXmlNode* memorymap, const wxString& elementName, int32_t defaultValue, int32_t maximum,
+                        bool multipleOf256);
 // A two-part version attribute ("0.084") as major x 1000 + minor; 0xFFFF when it is none.
 uint16_t parseVersionAttribute(const wxXmlNode* node, const wxString& attributeName, const wxString& defaultText);

@@ -1,0 +1,189 @@
+#include "application/memorymap/memory_map.h"
+#include "support/scripted_prompt.h"
+
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+// Status lines of the toolkit's log while it is installed.
+class StatusLines : public wxLog {
+public:
+    StatusLines() : previous(wxLog::SetActiveTarget(this)) {}
+    ~StatusLines() override { wxLog::SetActiveTarget(previous); }
+    std::vector<wxString> lines;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        if (level == wxLOG_Status)
+            lines.push_back(msg);
+    }
+
+private:
+    wxLog* previous;
+};
+
+class DefinitionFile : public ::testing::Test {
+protected:
+    wxString path;
+    void SetUp() override
+    {
+        path = wxFileName::CreateTempFileName("definition");
+        g_memoryMap.structures.clear();
+        testPrompt().clear();
+    }
+    void TearDown() override
+    {
+        wxRemoveFile(path);
+        g_memoryMap.resetDefinitions(0);
+    }
+    bool load(const wxString& memorymap, uint16_t version = 84)
+    {
+        wxFFile f(path, "w");
+        f.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project>" + memorymap + "</project>");
+        f.Close();
+        return g_memoryMap.parseXMLFile(path, version);
+    }
+    static std::vector<wxString> warnings()
+    {
+        std::vector<wxString> out;
+        for (const ePromptRecord& r : testPrompt().records())
+            out.push_back(r.message);
+        return out;
+    }
+};
+
+TEST_F(DefinitionFile, WithoutAMemoryMapSectionTheMapIsEmptyAndTheQuotasStay)
+{
+    g_memoryMap.tablesQuota = 1234;
+    g_memoryMap.variables.add(eMemoryMapVarEntry());
+    g_memoryMap.working().bytes[10] = 5;
+    g_memoryMap.working().bytes[imageLayout::texturesOffset] = 6;
+    StatusLines log;
+    EXPECT_TRUE(load("<configuration/>", 83));
+    EXPECT_EQ(g_memoryMap.variables.getCount(), 0);
+    EXPECT_EQ(g_memoryMap.definitionVersion, 83);
+    EXPECT_EQ(g_memoryMap.tablesQuota, 1234u);
+    EXPECT_EQ(g_memoryMap.working().bytes[10], 0);
+    EXPECT_EQ(g_memoryMap.working().bytes[imageLayout::texturesOffset], 6);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines[0], "Start parsing memory map");
+}
+
+TEST_F(DefinitionFile, AMissingOrBrokenFileFailsWithoutABox)
+{
+    for (const char* content : {"", "<project><memorymap></project>"}) {
+        g_memoryMap.textures.add(eTextureEntry());
+        StatusLines log;
+        bool result = true;
+        if (*content) {
+            result = load(content);
+        } else {
+            wxRemoveFile(path);
+            result = g_memoryMap.parseXMLFile(path, 84);
+        }
+        EXPECT_FALSE(result);
+        EXPECT_EQ(g_memoryMap.textures.getCount(), 0);
+        ASSERT_EQ(log.lines.size(), 2u);
+        EXPECT_EQ(log.lines[1], "XML file " + path + " not found! eMemoryMap::parseXMLFile aborted");
+    }
+    EXPECT_EQ(testPrompt().count(), 0u);
+}
+
+TEST_F(DefinitionFile, Quotas)
+{
+    struct Case {
+        const char* element;
+        const char* value;
+        uint32_t stored;
+        std::vector<wxString> warnings;
+    };
+    const Case cases[] = {
+        {"tablesQuota", "32k", 32768, {}},
+        {"tablesQuota", "33K", 33792, {"project: tablesQuota=33792 too large (max: 32768)"}},
+        {"tablesQuota", "1K100", 1124, {"project: tablesQuota=1124 must be multiple of 256"}},
+        {"tablesQuota", " +8192", 8192, {}},
+        {"tablesQuota", "99999999999999", 0x7FFFFFFF, {"project: tablesQuota=2147483647 too large (max: 32768)",
+                                                 "project: tablesQuota=2147483647 must be multiple of 256"}},
+        {"variableQuota", "4100", 4100, {"project: variableQuota=4100 must be multiple of 256"}},
+        {"namesQuota", "8K", 8192, {}},
+        {"userTablesSize", "24576", 24576, {"project: userTablesSize=24576 too large (max: 24575)"}},
+        {"userTablesSize", "100", 100, {}},
+    };
+    for (const Case& c : cases) {
+        testPrompt().clear();
+        EXPECT_TRUE(load(wxString::Format("<memorymap><%s value=\"%s\"/></memorymap>", c.element, c.value)));
+        const wxString element = c.element;
+        const uint32_t stored = element == "tablesQuota"     ? g_memoryMap.tablesQuota
+                                : element == "variableQuota" ? g_memoryMap.variableQuota
+                                : element == "namesQuota"    ? g_memoryMap.namesQuota
+                                                             : g_memoryMap.userTablesSize;
+        EXPECT_EQ(stored, c.stored) << c.value;
+        EXPECT_EQ(warnings(), c.warnings) << c.value;
+    }
+    testPrompt().clear();
+    EXPECT_TRUE(load("<memorymap/>"));
+    EXPECT_EQ(g_memoryMap.tablesQuota, 24576u);
+    EXPECT_EQ(g_memoryMap.userTablesSize, 8192u);
+    EXPECT_EQ(g_memoryMap.variableQuota, 4096u);
+    EXPECT_EQ(g_memoryMap.namesQuota, 4096u);
+    // A second section replaces the quotas, its missing ones by their defaults.
+    EXPECT_TRUE(load("<memorymap><namesQuota value=\"1K\"/><variableQuota value=\"2K\"/></memorymap>"
+                     "<memorymap><namesQuota value=\"2K\"/></memorymap>"));
+    EXPECT_EQ(g_memoryMap.namesQuota, 2048u);
+    EXPECT_EQ(g_memoryMap.variableQuota, 4096u);
+    EXPECT_EQ(testPrompt().count(), 0u);
+}
+
+TEST_F(DefinitionFile, OrderAndTextures)
+{
+    // Structures come with their reader; two stand here as if read before the order.
+    g_memoryMap.structures.add(eEntryStructure());
+    g_memoryMap.structures[0].name = "a";
+    g_memoryMap.structures.add(eEntryStructure());
+    g_memoryMap.structures[1].name = "b";
+    wxFFile f(path, "w");
+    f.Write("<project><memorymap><order><item id=\"a\"/><separator/><other/><item id=\"b\"/><item id=\"x\"/></order>"
+            "<textures><textures><file name=\"t1\" format=\"565\" channel=\"Q\"/>"
+            "<file name=\"t2\" format=\"L8\" channel=\"Q\"/><file name=\"t3\"/>"
+            "<file name=\"t4\" format=\"L4\" channel=\"L\"/></textures>"
+            "<icons><file name=\"i1\" format=\"PAL8\"/></icons></textures></memorymap></project>");
+    f.Close();
+    // parseXMLFile resets the structures: read the sections on their own.
+    wxXmlDocument doc;
+    ASSERT_TRUE(doc.Load(path));
+    wxXmlNode* memorymap = doc.GetRoot()->GetChildren();
+    g_memoryMap.parseOrderList(memorymap);
+    ASSERT_EQ(g_memoryMap.structureOrder.getCount(), 3);
+    EXPECT_EQ(g_memoryMap.structureOrder[0], &g_memoryMap.structures[0]);
+    EXPECT_EQ(g_memoryMap.structureOrder[1], nullptr);
+    EXPECT_EQ(g_memoryMap.structureOrder[2], &g_memoryMap.structures[1]);
+    wxXmlNode* textures = memorymap->GetChildren()->GetNext();
+    g_memoryMap.parseTextureList(g_memoryMap.textures, textures, "textures");
+    g_memoryMap.parseTextureList(g_memoryMap.icons, textures, "icons");
+    struct Expected {
+        const char* name;
+        uint8_t format;
+        int32_t channel;
+    };
+    const Expected expected[] = {{"t1", 7, 1}, {"t2", 3, 1}, {"t3", 2, 1}, {"t4", 2, 0}};
+    ASSERT_EQ(g_memoryMap.textures.getCount(), 4);
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(g_memoryMap.textures[i].name, expected[i].name);
+        EXPECT_EQ(g_memoryMap.textures[i].format, expected[i].format) << i;
+        EXPECT_EQ(g_memoryMap.textures[i].sourceChannel, expected[i].channel) << i;
+    }
+    ASSERT_EQ(g_memoryMap.icons.getCount(), 1);
+    EXPECT_EQ(g_memoryMap.icons[0].format, 16);
+    const std::vector<wxString> expectedWarnings = {
+        "order definition: x not found.", "Unknown source channel 'Q'", "Unknown texture format 'undefined format'",
+        "Unknown source channel 'undefined channel'"};
+    EXPECT_EQ(warnings(), expectedWarnings);
+}
+} // namespace
