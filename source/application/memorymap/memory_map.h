@@ -123,6 +123,7 @@ public:
     // The memory-map section of a definition file, from an empty model; false when the
     // file cannot be loaded (the model stays reset).
     bool parseXMLFile(const wxString& fileName, uint16_t configurationVersion);
+    void parseParamList(wxXmlNode* paramlist);
     void parseOrderList(wxXmlNode* memorymap);
     void parseTextureList(eArray<eTextureEntry>& list, wxXmlNode* textures, const wxString& childName);
     // Channel defaults of every variable and structure field, once the log map is loaded.

@@ -1,5 +1,6 @@
 // The memory-map section of a configuration version's definition file.
 #include "application/memorymap/memory_map.h"
+#include "foundation/number_functions.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 
@@ -116,7 +117,11 @@ bool eMemoryMap::parseXMLFile(const wxString& fileName, uint16_t configurationVe
     for (wxXmlNode* memorymap = doc.GetRoot()->GetChildren(); memorymap; memorymap = memorymap->GetNext()) {
         if (memorymap->GetType() != wxXML_ELEMENT_NODE || memorymap->GetName() != "memorymap")
             continue;
-        // Parameter lists and structures (their readers): not built yet.
+        if (wxXmlNode* lists = firstElement(memorymap, "paramlists"))
+            for (wxXmlNode* list = lists->GetChildren(); list; list = list->GetNext())
+                if (list->GetType() == wxXML_ELEMENT_NODE && list->GetName() == "paramlist")
+                    parseParamList(list);
+        // Structures (their reader with the entry attributes and control rules): not built yet.
         tablesQuota = uint32_t(parseQuotaValue(memorymap, "tablesQuota", 24576, 32768, true));
         userTablesSize =
             uint32_t(parseQuotaValue(memorymap, "userTablesSize", 8192, int32_t(int64_t(tablesQuota) - 1), false));
@@ -129,6 +134,40 @@ bool eMemoryMap::parseXMLFile(const wxString& fileName, uint16_t configurationVe
         }
     }
     return true;
+}
+
+void eMemoryMap::parseParamList(wxXmlNode* node)
+{
+    eParamList list;
+    list.name = node->GetAttribute("name", "undefined paramlist name");
+    list.exportFlag = uint8_t(parseIntOrDefault(node->GetAttribute("export", ""), 1));
+    list.wide = node->GetAttribute("type", "u8") == "u16" ? varTypeU16 : 0;
+    const wxString baseName = node->GetAttribute("base", "");
+    const std::string listName = narrow(list.name);
+    if (!baseName.empty()) {
+        if (const eParamList* base = findParamList(baseName)) {
+            for (int32_t i = 0; i < base->itemCount(); i++)
+                list.addItem(base->values[i], base->texts[i], base->shortNames[i], -1);
+        } else {
+            reportWarning("Base paramlist '%s' for '%s' not found.", narrow(baseName).c_str(), listName.c_str());
+        }
+    }
+    for (wxXmlNode* item = node->GetChildren(); item; item = item->GetNext()) {
+        if (item->GetType() != wxXML_ELEMENT_NODE || item->GetName() != "item")
+            continue;
+        const wxString name = item->GetAttribute("name", "undefined param");
+        const wxString shortName = item->GetAttribute("short", name);
+        const int32_t value = parseIntOrDefault(item->GetAttribute("value", ""), 0);
+        for (int32_t i = 0; i < list.itemCount(); i++) {
+            if (list.texts[i] == name) {
+                reportWarning("Paramlist '%s' has duplicated entry '%s'.", listName.c_str(), narrow(name).c_str());
+            } else if (list.values[i] == value) {
+                reportWarning("Paramlist '%s' has duplicated value '%i'.", listName.c_str(), int(value));
+            }
+        }
+        list.addItem(value, name, shortName, -1);
+    }
+    appendParamListCopy(paramLists, list);
 }
 
 void eMemoryMap::parseOrderList(wxXmlNode* memorymap)

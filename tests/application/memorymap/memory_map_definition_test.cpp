@@ -186,4 +186,48 @@ TEST_F(DefinitionFile, OrderAndTextures)
         "Unknown source channel 'undefined channel'"};
     EXPECT_EQ(warnings(), expectedWarnings);
 }
+
+TEST_F(DefinitionFile, ParameterLists)
+{
+    EXPECT_TRUE(load("<memorymap><paramlists>"
+                     "<paramlist name=\"gearsBase\" type=\"u16\"><item name=\"N\" value=\"0\"/>"
+                     "<item name=\"1st\" short=\"1\" value=\"0x1\"/></paramlist>"
+                     "<paramlist name=\"gears\" base=\"gearsBase\" export=\"0\" type=\"U16\"><item name=\"2nd\" value=\"2\"/>"
+                     "<other name=\"x\"/><item name=\"N\" value=\"2\"/></paramlist>"
+                     "<paramlist name=\"dup\" base=\"later\"><item name=\"A\" value=\"3\"/><item name=\"B\" value=\"3\"/>"
+                     "<item value=\"zz\"/></paramlist>"
+                     "<paramlist name=\"later\"/>"
+                     "</paramlists></memorymap>"));
+    ASSERT_EQ(g_memoryMap.paramLists.getCount(), 4);
+    const eParamList& base = g_memoryMap.paramLists[0];
+    EXPECT_EQ(base.wide, 4);
+    EXPECT_EQ(base.exportFlag, 1);
+    EXPECT_EQ(base.shortNames[0], "N");
+    EXPECT_EQ(base.shortNames[1], "1");
+    EXPECT_EQ(base.values[1], 1);
+    const eParamList& gears = g_memoryMap.paramLists[1];
+    EXPECT_EQ(gears.wide, 0);
+    EXPECT_EQ(gears.exportFlag, 0);
+    EXPECT_EQ(gears.baseName, "");
+    EXPECT_EQ(gears.baseList, -1);
+    ASSERT_EQ(gears.itemCount(), 4);
+    const wxString names[] = {"N", "1st", "2nd", "N"};
+    const int32_t values[] = {0, 1, 2, 2};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(gears.texts[i], names[i]);
+        EXPECT_EQ(gears.values[i], values[i]);
+        EXPECT_EQ(gears.attributes[i], -1);
+    }
+    const eParamList& dup = g_memoryMap.paramLists[2];
+    ASSERT_EQ(dup.itemCount(), 3);
+    EXPECT_EQ(dup.texts[2], "undefined param");
+    EXPECT_EQ(dup.values[2], 0);
+    const std::vector<wxString> expected = {
+        "Paramlist 'gears' has duplicated entry 'N'.",      // the value 2 of "2nd" is then not compared
+        "Paramlist 'gears' has duplicated value '2'.",      // but against "2nd" it is
+        "Base paramlist 'later' for 'dup' not found.",
+        "Paramlist 'dup' has duplicated value '3'.",
+    };
+    EXPECT_EQ(warnings(), expected);
+}
 } // namespace
