@@ -124,6 +124,13 @@ public:
     // file cannot be loaded (the model stays reset).
     bool parseXMLFile(const wxString& fileName, uint16_t configurationVersion);
     void parseParamList(wxXmlNode* paramlist);
+    // The "struct" children of the first "structures"; false when one declares an array the
+    // variables area could never hold (the definition is refused).
+    bool parseStructures(wxXmlNode* memorymap);
+    // A "variable" (or "array") element's attributes into a fresh record; initMask names are
+    // looked up in the list when one is given.
+    void parseEntryAttributes(eMemoryMapEntry& entry, wxXmlNode* node, const eParamList* initMaskList);
+    void parseCategory(eMemoryMapEntry& entry, wxXmlNode* node);
     void parseOrderList(wxXmlNode* memorymap);
     void parseTextureList(eArray<eTextureEntry>& list, wxXmlNode* textures, const wxString& childName);
     // Channel defaults of every variable and structure field, once the log map is loaded.

@@ -9,6 +9,7 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -71,7 +72,8 @@ int32_t parseQuotaValue(wxXmlNode* memorymap, const wxString& elementName, int32
         reportWarning("project: %s=%i too large (max: %i)", name.c_str(), quota, maximum);
     if (multipleOf256 && (quota & 0xFF) != 0)
         reportWarning("project: %s=%i must be multiple of 256", name.c_str(), quota);
-    return quota;
+    // A quota past its area would let the layouts overrun it.
+    return std::min(quota, maximum);
 }
 
 void eMemoryMap::resetDefinitions(uint16_t configurationVersion)
@@ -121,7 +123,10 @@ bool eMemoryMap::parseXMLFile(const wxString& fileName, uint16_t configurationVe
             for (wxXmlNode* list = lists->GetChildren(); list; list = list->GetNext())
                 if (list->GetType() == wxXML_ELEMENT_NODE && list->GetName() == "paramlist")
                     parseParamList(list);
-        // Structures (their reader with the entry attributes and control rules): not built yet.
+        if (!parseStructures(memorymap)) {
+            wxLogStatus("XML file %s is corrupted! eMemoryMap::parseXMLFile aborted", fileName);
+            return false;
+        }
         tablesQuota = uint32_t(parseQuotaValue(memorymap, "tablesQuota", 24576, 32768, true));
         userTablesSize =
             uint32_t(parseQuotaValue(memorymap, "userTablesSize", 8192, int32_t(int64_t(tablesQuota) - 1), false));
@@ -168,6 +173,178 @@ void eMemoryMap::parseParamList(wxXmlNode* node)
         list.addItem(value, name, shortName, -1);
     }
     appendParamListCopy(paramLists, list);
+}
+
+namespace {
+// The whole text a decimal integer (optional sign) within 32 bits.
+bool wholeDecimal(const wxString& text, int32_t& value)
+{
+    size_t i = 0;
+    if (text.empty())
+        return false;
+    const int64_t n = leadingInteger(text, i);
+    if (i != text.length() || !(text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9')) ||
+        n >= INT32_MAX || n < INT32_MIN)
+        return false;
+    const wxUniChar last = text[text.length() - 1];
+    if (last < '0' || last > '9')
+        return false;
+    value = int32_t(n);
+    return true;
+}
+
+bool startsWithLetter(const wxString& text) { return !text.empty() && wxIsalpha(text[0]); }
+} // namespace
+
+void eMemoryMap::parseEntryAttributes(eMemoryMapEntry& entry, wxXmlNode* node, const eParamList* initMaskList)
+{
+    const wxString id = node->GetAttribute("id", "undefined id");
+    const wxString name = node->GetAttribute("name", id);
+    wxString divider = node->GetAttribute("divider", "");
+    wxString minText = node->GetAttribute("min", "");
+    wxString maxText = node->GetAttribute("max", "");
+    if (divider.StartsWith("10**")) {
+        entry.decimalPlacesVariableName = divider.Mid(4);
+        divider = "1";
+    }
+    if (startsWithLetter(minText))
+        entry.minVariableName = minText;
+    if (maxText.StartsWith("maxdp ")) {
+        entry.maxdpChannelField = maxText.Mid(6).Strip(wxString::leading);
+        maxText = "6";
+    } else if (startsWithLetter(maxText)) {
+        entry.maxVariableName = maxText;
+    }
+    entry.domainVariableName = node->GetAttribute("domain", "");
+    entry.id = id;
+    entry.name = name;
+    entry.setTypeName(node->GetAttribute("type", "unknown type"));
+    const wxString mask = node->GetAttribute("initMask", "");
+    if (initMaskList && !mask.empty())
+        applyInitMask(entry, mask, initMaskList);
+    const eVarTypeInfo& limits = varTypeInfo(entry.type == varTypeParamList16 ? varTypeU16 : entry.type);
+    int32_t limit = 0;
+    entry.min = wholeDecimal(minText, limit) ? limit : limits.minimum;
+    entry.max = wholeDecimal(maxText, limit) ? limit : limits.maximum;
+    const wxString unit = node->GetAttribute("unit", "");
+    entry.unit = unit == "C" ? wxString::FromUTF8("\xC2\xB0" "C") : unit;
+    int multiplier = parseIntOrDefault(node->GetAttribute("multiplier", ""), 1);
+    double dividerValue = parseDoubleOrDefault(divider, 1.0);
+    const std::string idText = narrow(id);
+    // Either 0 would make every value infinite.
+    if (multiplier == 0) {
+        reportWarning("%s: multiplier 0 taken as 1", idText.c_str());
+        multiplier = 1;
+    }
+    if (dividerValue == 0.0 || !std::isfinite(dividerValue)) {
+        reportWarning("%s: divider %s taken as 1", idText.c_str(), narrow(divider).c_str());
+        dividerValue = 1.0;
+    }
+    entry.divider = dividerValue / multiplier;
+    entry.alignBits = uint8_t(parseIntOrDefault(node->GetAttribute("alignBits", ""), 0));
+    const wxString defaultText = node->GetAttribute("default", "");
+    switch (entry.type) {
+    case varTypeColor3:
+    case varTypeColor4:
+        entry.defaultValue = int32_t(parseHexColour(defaultText, 0xFFFFFFFFu, entry.type == varTypeColor3));
+        break;
+    case varTypeChannel:
+        entry.defaultValue = 0;
+        entry.defaultText = defaultText;
+        break;
+    case varTypeStringv:
+    case varTypeGradientv:
+    case varTypeString8:
+    case varTypeString16:
+    case varTypeString32:
+    case varTypeString64:
+    case varTypeName:
+        entry.defaultValue = 0;
+        break;
+    default:
+        entry.defaultValue = parseIntOrDefault(defaultText, 0);
+        break;
+    }
+    entry.radix = uint8_t(parseIntOrDefault(node->GetAttribute("radix", ""), 10));
+    entry.color = uint32_t(parseIntOrDefault(node->GetAttribute("color", ""), 0));
+    entry.hidden = parseBoolOrDefault(node->GetAttribute("hidden", ""), false) ? 1 : 0;
+    entry.transient = parseBoolOrDefault(node->GetAttribute("transient", ""), false) ? 1 : 0;
+    entry.readonly = parseBoolOrDefault(node->GetAttribute("readonly", ""), false) ? 1 : 0;
+    entry.base = workingImage.bytes;
+}
+
+void eMemoryMap::parseCategory(eMemoryMapEntry& entry, wxXmlNode* node)
+{
+    entry.id = entry.name = node->GetAttribute("name", "");
+    entry.hidden = parseBoolOrDefault(node->GetAttribute("hidden", ""), false) ? 1 : 0;
+    entry.setTypeName("category");
+    entry.transient = 1;
+    entry.base = workingImage.bytes;
+}
+
+bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
+{
+    wxXmlNode* list = firstElement(memorymap, "structures");
+    for (wxXmlNode* node = list ? list->GetChildren() : nullptr; node; node = node->GetNext()) {
+        if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != "struct")
+            continue;
+        eEntryStructure s;
+        const wxString name = node->GetAttribute("name", "undefined structure");
+        s.displayName = name;
+        s.displayName.Replace("%", "");
+        s.menuLabel = name;
+        s.menuLabel.Replace("%", "&");
+        s.name = node->GetAttribute("id", name);
+        s.abstract = parseBoolOrDefault(node->GetAttribute("abstract", ""), false) ? 1 : 0;
+        s.exportFlag = uint8_t(parseIntOrDefault(node->GetAttribute("export", ""), 1));
+        const wxString baseId = node->GetAttribute("base", "");
+        if (!baseId.empty()) {
+            s.base = findStructureIndex(baseId);
+            if (s.base < 0)
+                reportWarning("Base struct '%s' not found, while parsing struct '%s'.", narrow(baseId).c_str(),
+                              narrow(s.displayName).c_str());
+        }
+        for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() != wxXML_ELEMENT_NODE)
+                continue;
+            const wxString kind = child->GetName();
+            if (kind == "variable") {
+                eMemoryMapEntry f;
+                parseEntryAttributes(f, child, nullptr);
+                s.fields.add(f);
+            } else if (kind == "array") {
+                eMemoryMapEntry f;
+                parseEntryAttributes(f, child, nullptr);
+                const int count = parseIntOrDefault(child->GetAttribute("count", ""), 10);
+                // A byte per element at the least: more than the variables area can never be laid out.
+                if (count > int(imageLayout::variablesSize)) {
+                    reportWarning("Array '%s' of struct '%s' has %i elements, more than the variables area holds.",
+                                  narrow(child->GetAttribute("id", "")).c_str(), narrow(s.name).c_str(), count);
+                    return false;
+                }
+                const wxString arrayId = child->GetAttribute("id", "undefined name");
+                const wxString arrayName = child->GetAttribute("name", arrayId);
+                for (int i = 0; i < count; i++) {
+                    eMemoryMapEntry element = f;
+                    element.id = element.alias = wxString::Format("%s%d", arrayId, i);
+                    element.name = arrayName;
+                    const wxString number = wxString::Format("%d", i + 1);
+                    if (element.name.Replace("$", number) == 0)
+                        element.name += number;
+                    element.arrayCount = uint16_t(i == 0 ? count : 0);
+                    s.fields.add(element);
+                }
+            } else if (kind == "category") {
+                eMemoryMapEntry f;
+                parseCategory(f, child);
+                s.fields.add(f);
+            }
+            // "control": the control rules are not built yet.
+        }
+        structures.add(s);
+    }
+    wxLogStatus("%d structures(s) found", int(structures.getCount()));
+    return true;
 }
 
 void eMemoryMap::parseOrderList(wxXmlNode* memorymap)

@@ -106,14 +106,14 @@ TEST_F(DefinitionFile, Quotas)
     };
     const Case cases[] = {
         {"tablesQuota", "32k", 32768, {}},
-        {"tablesQuota", "33K", 33792, {"project: tablesQuota=33792 too large (max: 32768)"}},
+        {"tablesQuota", "33K", 32768, {"project: tablesQuota=33792 too large (max: 32768)"}},
         {"tablesQuota", "1K100", 1124, {"project: tablesQuota=1124 must be multiple of 256"}},
         {"tablesQuota", " +8192", 8192, {}},
-        {"tablesQuota", "99999999999999", 0x7FFFFFFF, {"project: tablesQuota=2147483647 too large (max: 32768)",
+        {"tablesQuota", "99999999999999", 32768, {"project: tablesQuota=2147483647 too large (max: 32768)",
                                                  "project: tablesQuota=2147483647 must be multiple of 256"}},
         {"variableQuota", "4100", 4100, {"project: variableQuota=4100 must be multiple of 256"}},
         {"namesQuota", "8K", 8192, {}},
-        {"userTablesSize", "24576", 24576, {"project: userTablesSize=24576 too large (max: 24575)"}},
+        {"userTablesSize", "24576", 24575, {"project: userTablesSize=24576 too large (max: 24575)"}},
         {"userTablesSize", "100", 100, {}},
     };
     for (const Case& c : cases) {
@@ -229,5 +229,103 @@ TEST_F(DefinitionFile, ParameterLists)
         "Paramlist 'dup' has duplicated value '3'.",
     };
     EXPECT_EQ(warnings(), expected);
+}
+
+TEST_F(DefinitionFile, StructuresAndTheirFields)
+{
+    StatusLines log;
+    EXPECT_TRUE(load("<memorymap><paramlists><paramlist name=\"modes\" type=\"u16\"/></paramlists><structures>"
+                     "<struct name=\"b\"><variable id=\"dp\" type=\"u8\" max=\"3\"/></struct>"
+                     "<struct name=\"Engine %settings\" base=\"b\" abstract=\"1\" export=\"0\">"
+                     "<variable id=\"temp\" type=\"s16\" unit=\"C\" divider=\"10**dp\" min=\"-400\" max=\"maxdp  ch\"/>"
+                     "<category name=\"Limits\" hidden=\"1\"/>"
+                     "<variable id=\"lim\" type=\"u16\" multiplier=\"4\" divider=\"2.5\" min=\"lower\" max=\"upper\""
+                     " default=\"0x10\" hidden=\"1\" transient=\"0\" readonly=\"1\" radix=\"16\" domain=\"dom\"/>"
+                     "<variable id=\"ch\" type=\"channel\" default=\"rpm\"/>"
+                     "<variable id=\"c\" type=\"color3\" default=\"#11223344\"/>"
+                     "<variable id=\"mode\" type=\"modes\" initMask=\"a|b\"/>"
+                     "<variable id=\"zero\" type=\"u8\" multiplier=\"0\" divider=\"0\"/>"
+                     "<array id=\"ain\" name=\"Analog $ voltage\" type=\"u8\" count=\"3\"/>"
+                     "<array id=\"out\" name=\"Output\" type=\"u8\"/>"
+                     "<array id=\"none\" type=\"u8\" count=\"0\"/>"
+                     "<control/><other id=\"x\"/>"
+                     "</struct>"
+                     "<struct name=\"a\" base=\"later\"/><struct name=\"later\"/>"
+                     "</structures></memorymap>"));
+    ASSERT_EQ(g_memoryMap.structures.getCount(), 4);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back(), "4 structures(s) found");
+    const eEntryStructure& s = g_memoryMap.structures[1];
+    EXPECT_EQ(s.name, "Engine %settings");
+    EXPECT_EQ(s.displayName, "Engine settings");
+    EXPECT_EQ(s.menuLabel, "Engine &settings");
+    EXPECT_EQ(s.base, 0);
+    EXPECT_EQ(s.abstract, 1);
+    EXPECT_EQ(s.exportFlag, 0);
+    ASSERT_EQ(s.fields.getCount(), 7 + 3 + 10);
+
+    const eMemoryMapEntry& temp = s.fields[0];
+    EXPECT_EQ(temp.type, varTypeS16);
+    EXPECT_EQ(temp.unit, wxString::FromUTF8("\xC2\xB0" "C"));
+    EXPECT_EQ(temp.decimalPlacesVariableName, "dp");
+    EXPECT_DOUBLE_EQ(temp.divider, 1.0);
+    EXPECT_EQ(temp.min, -400);
+    EXPECT_EQ(temp.max, 6);
+    EXPECT_EQ(temp.maxdpChannelField, "ch");
+
+    const eMemoryMapEntry& category = s.fields[1];
+    EXPECT_EQ(category.type, varTypeCategory);
+    EXPECT_EQ(category.id, "Limits");
+    EXPECT_EQ(category.transient, 1);
+    EXPECT_EQ(category.hidden, 1);
+
+    const eMemoryMapEntry& lim = s.fields[2];
+    EXPECT_EQ(lim.minVariableName, "lower");
+    EXPECT_EQ(lim.maxVariableName, "upper");
+    EXPECT_EQ(lim.min, 0);
+    EXPECT_EQ(lim.max, 65535);
+    EXPECT_DOUBLE_EQ(lim.divider, 2.5 / 4);
+    EXPECT_EQ(lim.defaultValue, 16);
+    EXPECT_EQ(lim.radix, 16);
+    EXPECT_EQ(lim.hidden, 1);
+    EXPECT_EQ(lim.readonly, 1);
+    EXPECT_EQ(lim.transient, 0);
+    EXPECT_EQ(lim.domainVariableName, "dom");
+    EXPECT_EQ(lim.base, g_memoryMap.working().bytes);
+
+    EXPECT_EQ(s.fields[3].defaultText, "rpm");
+    EXPECT_EQ(s.fields[3].defaultValue, 0);
+    EXPECT_EQ(uint32_t(s.fields[4].defaultValue), 0x112233FFu);
+    EXPECT_EQ(s.fields[5].type, varTypeParamList16);
+    EXPECT_EQ(s.fields[5].initMask, 0u);  // no list inside structures
+    EXPECT_DOUBLE_EQ(s.fields[6].divider, 1.0);
+
+    const char* names[] = {"Analog 1 voltage", "Analog 2 voltage", "Analog 3 voltage"};
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(s.fields[7 + i].id, wxString::Format("ain%d", i));
+        EXPECT_EQ(s.fields[7 + i].name, names[i]);
+        EXPECT_EQ(s.fields[7 + i].arrayCount, i == 0 ? 3 : 0);
+    }
+    EXPECT_EQ(s.fields[10].name, "Output1");
+    EXPECT_EQ(s.fields[19].id, "out9");
+    EXPECT_EQ(s.fields[10].arrayCount, 10);
+
+    EXPECT_EQ(g_memoryMap.structures[2].base, -1);
+    const std::vector<wxString> expected = {
+        "zero: multiplier 0 taken as 1",
+        "zero: divider 0 taken as 1",
+        "Base struct 'later' not found, while parsing struct 'a'.",
+    };
+    EXPECT_EQ(warnings(), expected);
+    for (eEntryStructure& each : g_memoryMap.structures)
+        EXPECT_TRUE(each.layout());
+}
+
+TEST_F(DefinitionFile, AnArrayNoVariablesAreaCouldHoldRefusesTheDefinition)
+{
+    EXPECT_FALSE(load("<memorymap><structures><struct name=\"a\"/><struct name=\"b\">"
+                      "<array id=\"x\" type=\"u8\" count=\"30721\"/></struct></structures></memorymap>"));
+    EXPECT_EQ(g_memoryMap.structures.getCount(), 1);
+    EXPECT_EQ(testPrompt().count(), 1u);
 }
 } // namespace
