@@ -123,6 +123,8 @@ public:
     // The memory-map section of a definition file, from an empty model; false when the
     // file cannot be loaded (the model stays reset).
     bool parseXMLFile(const wxString& fileName, uint16_t configurationVersion);
+    // Every "memorymap" child of the root, in document order; false when the definition is refused.
+    bool parseMemoryMapSections(wxXmlNode* root);
     void parseParamList(wxXmlNode* paramlist);
     // The "struct" children of the first "structures"; false when one declares an array the
     // variables area could never hold (the definition is refused).

@@ -72,8 +72,8 @@ int32_t parseQuotaValue(wxXmlNode* memorymap, const wxString& elementName, int32
         reportWarning("project: %s=%i too large (max: %i)", name.c_str(), quota, maximum);
     if (multipleOf256 && (quota & 0xFF) != 0)
         reportWarning("project: %s=%i must be multiple of 256", name.c_str(), quota);
-    // A quota past its area would let the layouts overrun it.
-    return std::min(quota, maximum);
+    // A quota past its area would let the layouts overrun it; below 0 it means nothing.
+    return std::max(0, std::min(quota, maximum));
 }
 
 void eMemoryMap::resetDefinitions(uint16_t configurationVersion)
@@ -116,17 +116,24 @@ bool eMemoryMap::parseXMLFile(const wxString& fileName, uint16_t configurationVe
         wxLogStatus("XML file %s not found! eMemoryMap::parseXMLFile aborted", fileName);
         return false;
     }
-    for (wxXmlNode* memorymap = doc.GetRoot()->GetChildren(); memorymap; memorymap = memorymap->GetNext()) {
+    if (!parseMemoryMapSections(doc.GetRoot())) {
+        wxLogStatus("XML file %s is corrupted! eMemoryMap::parseXMLFile aborted", fileName);
+        return false;
+    }
+    return true;
+}
+
+bool eMemoryMap::parseMemoryMapSections(wxXmlNode* root)
+{
+    for (wxXmlNode* memorymap = root ? root->GetChildren() : nullptr; memorymap; memorymap = memorymap->GetNext()) {
         if (memorymap->GetType() != wxXML_ELEMENT_NODE || memorymap->GetName() != "memorymap")
             continue;
         if (wxXmlNode* lists = firstElement(memorymap, "paramlists"))
             for (wxXmlNode* list = lists->GetChildren(); list; list = list->GetNext())
                 if (list->GetType() == wxXML_ELEMENT_NODE && list->GetName() == "paramlist")
                     parseParamList(list);
-        if (!parseStructures(memorymap)) {
-            wxLogStatus("XML file %s is corrupted! eMemoryMap::parseXMLFile aborted", fileName);
+        if (!parseStructures(memorymap))
             return false;
-        }
         tablesQuota = uint32_t(parseQuotaValue(memorymap, "tablesQuota", 24576, 32768, true));
         userTablesSize =
             uint32_t(parseQuotaValue(memorymap, "userTablesSize", 8192, int32_t(int64_t(tablesQuota) - 1), false));

@@ -115,6 +115,7 @@ TEST_F(DefinitionFile, Quotas)
         {"namesQuota", "8K", 8192, {}},
         {"userTablesSize", "24576", 24575, {"project: userTablesSize=24576 too large (max: 24575)"}},
         {"userTablesSize", "100", 100, {}},
+        {"userTablesSize", "-5", 0, {}},
     };
     for (const Case& c : cases) {
         testPrompt().clear();
