@@ -25,17 +25,23 @@ build-dev: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
+# With a Koralink adapter plugged in the program runs on it; without one, on the simulated
+# bench (two devices and a keypad) at BENCH_RATE kbit/s.
+BENCH_RATE ?= 500
 run: build-release
-	$(XRUN) ./build/release/bin/KestrelDesk
+	$(XRUN) ./build/release/bin/sim_bench --unless-adapter --rate $(BENCH_RATE) -- ./build/release/bin/KestrelDesk
 
 test: build-dev
 	$(XRUN) ctest --preset dev -j $(JOBS)
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --preset fuzz -j $(JOBS)
 
 bench: build-release
-	@for b in build/release/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in build/release/bin/bench_*; do [ -x "$$b" ] && $(XRUN) "$$b"; done; true
 
 fuzz: deps
 	cmake --preset fuzz -DKESTREL_FUZZ_SECONDS=$${KESTREL_FUZZ_SECONDS:-60}

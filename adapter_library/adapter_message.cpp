@@ -121,8 +121,12 @@ std::vector<uint8_t> extractPacket(std::vector<uint8_t>& buffer)
         }
         buffer.erase(buffer.begin(), first);
         auto second = std::find(buffer.begin() + 1, buffer.end(), frameDelimiter);
-        if (second == buffer.end())
+        if (second == buffer.end()) {
+            // Longer than any frame can be without its closing delimiter: no frame is coming.
+            if (buffer.size() >= maxFrameBytes)
+                buffer.clear();
             break;
+        }
         const size_t d = size_t(second - buffer.begin());
         if (d >= 7 && d <= 53) {
             std::vector<uint8_t> frame(buffer.begin(), buffer.begin() + d + 1);
@@ -132,6 +136,18 @@ std::vector<uint8_t> extractPacket(std::vector<uint8_t>& buffer)
         buffer.erase(buffer.begin(), second);
     }
     return {};
+}
+
+bool extractMessage(std::vector<uint8_t>& buffer, AdapterMessage& message, bool& decoded)
+{
+    const std::vector<uint8_t> frame = extractPacket(buffer);
+    decoded = false;
+    if (frame.empty())
+        return false;
+    decoded = decodePacket(frame, message);
+    if (!decoded)
+        buffer.insert(buffer.begin(), frameDelimiter);
+    return true;
 }
 
 bool decodePacket(const std::vector<uint8_t>& frame, AdapterMessage& message)

@@ -51,6 +51,10 @@ std::vector<uint8_t> encodePacketToVector(const AdapterMessage& message);
 
 // Takes the next complete frame (both delimiters) out of the buffer; empty when none is complete.
 std::vector<uint8_t> extractPacket(std::vector<uint8_t>& buffer);
+// The next frame, decoded. A frame that does not decode (one cut short ends at the opening
+// delimiter of the next) gives its closing delimiter back to the buffer, so the next frame
+// keeps its start. False when no complete frame is left; decoded tells a good frame.
+bool extractMessage(std::vector<uint8_t>& buffer, AdapterMessage& message, bool& decoded);
 // Un-stuffs and checks a frame; false for a bad frame (the message is then untouched).
 bool decodePacket(const std::vector<uint8_t>& frame, AdapterMessage& message);
 bool decodePacket(const uint8_t* frame, size_t size, AdapterMessage& message);

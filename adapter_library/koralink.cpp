@@ -4,7 +4,7 @@
 #include "koralink_library.h"
 
 namespace {
-KoralinkLibrary theLibrary;
+koralink::KoralinkLibrary theLibrary;
 }
 
 KORALINK_API int KORALINK_createLogFile(const wchar_t* path)

@@ -32,6 +32,8 @@ int statusOfFailedStep(const std::string& step)
 
 } // namespace
 
+namespace koralink {
+
 KoralinkLibrary::KoralinkLibrary() : discovery(log) {}
 
 KoralinkLibrary::~KoralinkLibrary()
@@ -140,7 +142,9 @@ int KoralinkLibrary::createLogFile(const wchar_t* path)
 
 void KoralinkLibrary::closePort()
 {
-    port.close();
+    const size_t discarded = port.close();
+    if (discarded)
+        log.printf("Output discarded at close: %zu bytes", discarded);
     port.clearRxQueue();
     port.clearReplyQueue();
 }
@@ -182,8 +186,11 @@ int KoralinkLibrary::initialize(int speedCode, int apiVersion)
             log.printf("Init error: %s [%s]", statusName(status), port.getErrorText().c_str());
         } else {
             port.waitStarted();
-            const int versionStatus = queryVersion(nullptr, nullptr, nullptr);
-            port.selectProtocol(mode, bootloader, firmware);
+            // The pacing follows the mode byte as reported: one that is neither 'B' nor 'F' is
+            // driven with the newest pacing, not with the mode kept from before.
+            uint8_t reportedMode = 0;
+            const int versionStatus = queryVersion(&reportedMode, nullptr, nullptr);
+            port.selectProtocol(char(reportedMode), bootloader, firmware);
             if (versionStatus != KORALINK_STAT_OK) {
                 status = KORALINK_STAT_GET_VER_ERR;
                 logStatus = true;
@@ -403,3 +410,5 @@ int KoralinkLibrary::waitWriteFinish(int polls)
     send(adapterCmdWriteFinished);
     return waitReply(adapterCmdAck, 0, polls) ? KORALINK_STAT_OK : KORALINK_STAT_ERROR;
 }
+
+} // namespace koralink

@@ -7,6 +7,10 @@
 
 #include <string>
 
+// In a namespace of its own: the program's binding of the exported functions has a class of the
+// same name, and a binary that links both must not mix their members.
+namespace koralink {
+
 class KoralinkLibrary {
 public:
     KoralinkLibrary();
@@ -53,3 +57,5 @@ private:
     bool silent = false;
     int currentSpeed = 0;
 };
+
+} // namespace koralink

@@ -24,6 +24,8 @@ constexpr int updatePollMs = 5;
 
 } // namespace
 
+namespace koralink {
+
 // Up to three attempts, a second apart, at 1 Mbit/s.
 int KoralinkLibrary::reconnect()
 {
@@ -125,3 +127,5 @@ int KoralinkLibrary::updateSoftware(const wchar_t* path, KoralinkProgressFunctio
     uninitialize();
     return reconnect();
 }
+
+} // namespace koralink

@@ -31,13 +31,15 @@ std::string readAttribute(const fs::path& path)
     return text;
 }
 
-bool isAdapter(const fs::path& usbDevice)
+bool hasAdapterText(const fs::path& usbDevice) { return readAttribute(usbDevice / "product") == adapterDescription; }
+
+bool hasAdapterIds(const fs::path& usbDevice)
 {
-    if (readAttribute(usbDevice / "product") == adapterDescription)
-        return true;
     return readAttribute(usbDevice / "idVendor") == adapterVendorId &&
            readAttribute(usbDevice / "idProduct") == adapterProductId;
 }
+
+bool isAdapter(const fs::path& usbDevice) { return hasAdapterText(usbDevice) || hasAdapterIds(usbDevice); }
 
 // Walks up from a device folder to the USB device (the one with idVendor), within the root.
 fs::path usbDeviceOf(fs::path device, const fs::path& root)
@@ -99,6 +101,19 @@ std::vector<fs::path> adapterUsbDevices(const fs::path& root)
     return out;
 }
 
+// The adapter's tty: one whose device carries the adapter's own product text first; only
+// without one a tty with the generic identifiers, which other STM32 devices share.
+const eTtyCandidate* bestAdapterTty(const std::vector<eTtyCandidate>& ttys)
+{
+    for (const auto& candidate : ttys)
+        if (hasAdapterText(candidate.usbDevice))
+            return &candidate;
+    for (const auto& candidate : ttys)
+        if (hasAdapterIds(candidate.usbDevice))
+            return &candidate;
+    return nullptr;
+}
+
 } // namespace
 
 std::string PortDiscovery::findAdapterPortName()
@@ -110,13 +125,12 @@ std::string PortDiscovery::findAdapterPortName()
         return direct;
     }
     const fs::path root = sysfsRoot();
-    for (const auto& candidate : usbTtys(root)) {
-        if (!isAdapter(candidate.usbDevice))
-            continue;
-        log.printf("GetBusReportedDesc - reported_desc: OK (%s)", readAttribute(candidate.usbDevice / "product").c_str());
-        log.printf("GetBusReportedDesc - friendly_name: %s", candidate.tty.c_str());
-        log.printf("GetBusReportedDesc - device_id: %s", candidate.usbDevice.filename().c_str());
-        return "/dev/" + candidate.tty;
+    const auto ttys = usbTtys(root);
+    if (const eTtyCandidate* candidate = bestAdapterTty(ttys)) {
+        log.printf("GetBusReportedDesc - reported_desc: OK (%s)", readAttribute(candidate->usbDevice / "product").c_str());
+        log.printf("GetBusReportedDesc - friendly_name: %s", candidate->tty.c_str());
+        log.printf("GetBusReportedDesc - device_id: %s", candidate->usbDevice.filename().c_str());
+        return "/dev/" + candidate->tty;
     }
     log.printf("GetDevicePortName: FAIL");
     return {};
@@ -132,11 +146,9 @@ std::string PortDiscovery::matchAdapterDevice()
     }
     const fs::path root = sysfsRoot();
     const auto ttys = usbTtys(root);
-    for (const auto& candidate : ttys) {
-        if (isAdapter(candidate.usbDevice)) {
-            driverWorks = true;
-            return "/dev/" + candidate.tty;
-        }
+    if (const eTtyCandidate* candidate = bestAdapterTty(ttys)) {
+        driverWorks = true;
+        return "/dev/" + candidate->tty;
     }
     // The adapter is on the bus but no tty serves it: its driver is not working.
     if (!adapterUsbDevices(root).empty())

@@ -155,6 +155,17 @@ void SerialPort::stopWorker()
         ::close(wakeFd);
     stopFd = wakeFd = -1;
     if (fd >= 0) {
+        // Output still queued would hold close() for the driver's closing wait (30 s on USB
+        // ACM) when the adapter has stopped reading: it is given up.
+        int driverQueued = 0;
+        if (ioctl(fd, TIOCOUTQ, &driverQueued) != 0 || driverQueued < 0)
+            driverQueued = 0;
+        {
+            std::lock_guard<std::mutex> lock(txMutex);
+            discardedAtClose = size_t(driverQueued) + fillBuffer.size() +
+                               (sendOffset < sendBuffer.size() ? sendBuffer.size() - sendOffset : 0);
+        }
+        tcflush(fd, TCOFLUSH);
         // The exclusive flag outlives our descriptor while others keep the tty open.
         ioctl(fd, TIOCNXCL);
         flock(fd, LOCK_UN);
@@ -193,12 +204,19 @@ void SerialPort::clearState()
     equalAnswers = 0;
     protocol = 1;
     statusRequest.clear();
+    owedStatus.clear();
+    staleStatusAnswers = 0;
+    bytesWritten = 0;
+    statusInSend = false;
 }
 
-void SerialPort::close()
+size_t SerialPort::close()
 {
+    discardedAtClose = 0;
     stopWorker();
+    const size_t discarded = discardedAtClose;
     clearState();
+    return discarded;
 }
 
 void SerialPort::selectProtocol(char mode, const uint8_t bootloader[3], const uint8_t firmware[3])
@@ -227,6 +245,9 @@ void SerialPort::selectProtocol(char mode, const uint8_t bootloader[3], const ui
 void SerialPort::queueTx(const uint8_t* bytes, size_t count)
 {
     std::lock_guard<std::mutex> lock(txMutex);
+    // Nothing reads a lost port: queueing would only grow the buffer until the next close.
+    if (portLost)
+        return;
     fillBuffer.insert(fillBuffer.end(), bytes, bytes + count);
     if (!writing && !awaitingStatus)
         signalEvent(wakeFd);
@@ -257,6 +278,9 @@ void SerialPort::clearTxBuffers()
         sendOffset = 0;
         writing = false;
     }
+    staleStatusAnswers += owedStatus.size();
+    owedStatus.clear();
+    statusInSend = false;
     awaitingStatus = false;
     statusOutstanding = false;
     equalAnswers = 0;
@@ -338,8 +362,13 @@ void SerialPort::workerMain()
         // What arrived is sorted first, so the pump never asks again for a status whose
         // answer is already here.
         dispatch();
-        if (!writing)
+        if (portLost) {
+            // What was queued for a lost port can never go out.
+            std::lock_guard<std::mutex> lock(txMutex);
+            fillBuffer.clear();
+        } else if (!writing) {
             pump();
+        }
     }
 }
 
@@ -353,6 +382,7 @@ void SerialPort::readPort()
         portLost = true;
     }
 }
+
 
 // Starts writing the send buffer; a write that cannot start drops its bytes.
 void SerialPort::startWrite()
@@ -368,14 +398,25 @@ void SerialPort::continueWrite()
         const ssize_t n = ::write(fd, sendBuffer.data() + sendOffset, sendBuffer.size() - sendOffset);
         if (n > 0) {
             sendOffset += size_t(n);
+            bytesWritten += uint64_t(n);
+            // Only what reached the port uses the adapter's space.
+            txCredit = std::max(0, txCredit - int(n));
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
             return; // the rest goes when the port can take it
-        if (n < 0 && errno != EAGAIN)
-            portLost = portLost || errno == EIO || errno == ENXIO || errno == ENODEV;
+        if (n < 0 && (errno == EIO || errno == ENXIO || errno == ENODEV))
+            portLost = true;
         break;
     }
+    // A status request counts as asked only when it went out whole, at the end of this write.
+    if (statusInSend && sendOffset == sendBuffer.size() && !sendBuffer.empty()) {
+        owedStatus.push_back(bytesWritten);
+        // Answers lost for good must not pile up without end.
+        if (owedStatus.size() > 64)
+            owedStatus.pop_front();
+    }
+    statusInSend = false;
     sendBuffer.clear();
     sendOffset = 0;
     writing = false;
@@ -450,6 +491,7 @@ void SerialPort::pumpGeneration2()
         } else if (lastCredit == txCredit) {
             sleepMs(10);
             sendBuffer = statusRequest;
+            statusInSend = true;
             statusOutstanding = true;
             statusSentMs = nowMs();
             startWrite();
@@ -473,9 +515,7 @@ void SerialPort::pumpGeneration2()
         if (i == 0)
             return;
     }
-    const int n = int(sendBuffer.size());
     startWrite();
-    txCredit = std::max(0, txCredit - n);
 }
 
 void SerialPort::pumpGeneration3()
@@ -488,6 +528,7 @@ void SerialPort::pumpGeneration3()
         if (nowMs() - awaitingSinceMs >= statusResendMs) {
             awaitingSinceMs = nowMs();
             sendBuffer = statusRequest;
+            statusInSend = true;
             startWrite();
         }
         return;
@@ -500,26 +541,24 @@ void SerialPort::pumpGeneration3()
     } else {
         moveFirstBytesToSend(frameBoundaryBefore(limit));
         sendBuffer.insert(sendBuffer.end(), statusRequest.begin(), statusRequest.end());
+        statusInSend = true;
         awaitingStatus = true;
         awaitingSinceMs = nowMs();
     }
-    const int n = int(sendBuffer.size());
     startWrite();
-    txCredit = std::max(0, txCredit - n);
 }
 
 void SerialPort::dispatch()
 {
     for (;;) {
-        std::vector<uint8_t> frame;
+        AdapterMessage message;
+        bool decoded = false;
         {
             std::lock_guard<std::mutex> lock(rxBytesMutex);
-            frame = extractPacket(rxBytes);
+            if (!extractMessage(rxBytes, message, decoded))
+                return;
         }
-        if (frame.empty())
-            return;
-        AdapterMessage message;
-        if (!decodePacket(frame, message))
+        if (!decoded)
             continue;
         const int generation = protocol.load();
         if (message.command == adapterCmdRxFrame) {
@@ -527,15 +566,35 @@ void SerialPort::dispatch()
             if (decodeRxFrame(message, record))
                 pushRxFrame(record);
         } else if (message.command == adapterCmdBufferStatus && generation != 1) {
-            statusOutstanding = false;
-            if (!awaitingStatus || message.length != 2)
-                continue;
-            txCredit = (int(message.data[0]) << 8) | int(message.data[1]);
-            if (generation == 3)
-                awaitingStatus = false;
+            takeStatusAnswer(message, generation);
         } else {
             std::lock_guard<std::mutex> lock(repliesMutex);
             replies.push_back(message);
         }
     }
+}
+
+void SerialPort::takeStatusAnswer(const AdapterMessage& message, int generation)
+{
+    statusOutstanding = false;
+    if (message.length != 2)
+        return;
+    // Owed from before a flush: it reports space the flush has changed since.
+    if (staleStatusAnswers > 0) {
+        --staleStatusAnswers;
+        return;
+    }
+    // Not asked for (or asked for before the last port reset).
+    if (owedStatus.empty())
+        return;
+    // Taken as the answer to the oldest request still owed: when an earlier answer was lost it
+    // answers a newer one, and charging it with more bytes than it saw errs on the safe side.
+    const uint64_t sentSince = bytesWritten - owedStatus.front();
+    owedStatus.pop_front();
+    if (!awaitingStatus)
+        return;
+    const int reported = (int(message.data[0]) << 8) | int(message.data[1]);
+    txCredit = int(std::max<int64_t>(0, int64_t(reported) - int64_t(std::min<uint64_t>(sentSince, 0xFFFF))));
+    if (generation == 3)
+        awaitingStatus = false;
 }

@@ -29,7 +29,8 @@ public:
 
     void reset();
     bool open(const std::string& portName);
-    void close();
+    // Returns the bytes of output that were still queued and are discarded.
+    size_t close();
     void stopWorker();
     bool isOpen() const { return fd >= 0; }
     // Blocks until the worker has signalled that it runs.
@@ -67,6 +68,8 @@ private:
     void dispatch();
     void fail(const char* step, int error);
     void clearState();
+    void markPortLost();
+    void takeStatusAnswer(const AdapterMessage& message, int generation);
 
     int fd = -1;
     std::string portName;
@@ -83,6 +86,14 @@ private:
     long long statusSentMs = 0;
     int equalAnswers = 0;
     std::vector<uint8_t> statusRequest;
+    // Answers come in the order of the requests but carry nothing that names their request:
+    // each unanswered request is kept with the count of bytes written up to its end, so that
+    // an answer is charged with everything written after the request it may answer.
+    std::deque<uint64_t> owedStatus;
+    // Answers still owed when the queues were flushed: they describe a buffer that is gone.
+    size_t staleStatusAnswers = 0;
+    uint64_t bytesWritten = 0;
+    bool statusInSend = false;
 
     uint8_t readBuffer[2048];
     std::vector<uint8_t> rxBytes;
@@ -93,7 +104,8 @@ private:
     size_t sendOffset = 0;
     std::mutex txMutex;
     std::atomic<bool> writing{false};
-    bool portLost = false;
+    std::atomic<bool> portLost{false};
+    size_t discardedAtClose = 0;
 
     std::string failedStep;
     uint32_t lastError = 0;

@@ -5,6 +5,8 @@
 // shown beside the toolkit's own wxTreeCtrl on the same tree.
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
+#include "bench_toolkit.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -20,22 +22,7 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-bool toolkit()
-{
-    static const bool ready = [] {
-        static int argc = 1;
-        static char name[] = "bench_tree_list";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv)) {
-            std::fprintf(stderr, "bench_tree_list: no display; run it under xvfb-run\n");
-            return false;
-        }
-        wxTheApp->CallOnInit();
-        return true;
-    }();
-    return ready;
-}
+bool toolkit() { return benchToolkit("bench_tree_list"); }
 
 struct Bench {
     wxFrame* frame = nullptr;

@@ -16,6 +16,6 @@ bool eDeviceManager::initialize()
         tracePrintfWide("XML file %ls not found! eDeviceManager initialization aborted\n", path.wc_str());
         return false;
     }
-    // Reading the device entries comes with the device manager's own issue.
+    // Reading the device entries: not built yet; the file's presence is all that is checked.
     return true;
 }

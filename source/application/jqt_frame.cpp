@@ -5,6 +5,7 @@
 #include "foundation/dialog_sizing.h"
 #include "foundation/product.h"
 #include "foundation/ui_utilities.h"
+#include "foundation/user_cipher.h"
 #include "foundation/window_utilities.h"
 
 JqtFrame::JqtFrame(bool developer)
@@ -14,9 +15,11 @@ JqtFrame::JqtFrame(bool developer)
     // The settings' DPI-dependent defaults need the screen, which static construction has not.
     theConfiguration.applyScreenDpi(screenDpiX());
     theConfiguration.load();
+    // Before the splash screen and the menus, which show whether a key is configured.
+    g_userCipherContext.loadFromSettings();
 }
 
-// The desktops and the welcome dialog come with the main frame's own issue.
+// Stored desktops and the welcome dialog: not built yet; the frame connects straight away.
 void JqtFrame::loadDesktops() {}
 
 void JqtFrame::offerWelcome(bool) { establishConnection(); }

@@ -1,6 +1,6 @@
 #include "application/pane_openers.h"
 
-// Panes come with the main frame's own issue.
+// The graph-log and scope panes: not built yet; no pane is opened.
 wxWindow* openGraphLogPane() { return nullptr; }
 
 wxWindow* openScopePane() { return nullptr; }

@@ -61,6 +61,14 @@ public:
     virtual bool writeCommand(int code) = 0;
     virtual bool writeDataN(uint32_t identifier, uint8_t length, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3,
                             uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7) = 0;
+    // One frame of eight data bytes (length of them sent); a remote request carries the length
+    // and no data. Connectors that cannot send remote frames refuse them.
+    virtual bool writeSingleFrame(uint32_t identifier, uint8_t length, const uint8_t* data, bool remote)
+    {
+        if (remote)
+            return false;
+        return writeDataN(identifier, length, data[0], data[1], data[2], data[3], data[4], data[5], data[6], data[7]);
+    }
     // Fills up to maxFrames slots; true when all were filled. The time-out is per frame.
     // framesRead, identifiers, infos and errorFlag may be null.
     virtual bool read(uint8_t* data, int maxFrames, bool acceptAnyLength, int timeoutMs, int* framesRead,

@@ -46,8 +46,20 @@ bool eKDBufferProtocol::readFrame(uint8_t frame[8], int timeoutMs)
     return got == 1;
 }
 
+void eKDBufferProtocol::dropStaleReplies()
+{
+    // Bounded: a device streaming without end must not hold the request back for ever.
+    int dropped = 0;
+    uint8_t frame[8];
+    while (dropped < int(kdBufferRoom / 8) && readFrame(frame, 0))
+        ++dropped;
+    if (dropped)
+        tracePrintf("dropped %i late reply frames\n", dropped);
+}
+
 bool eKDBufferProtocol::sendPacket(uint8_t code, const uint8_t* data, uint16_t length, wxString& error)
 {
+    dropStaleReplies();
     uint8_t header[8] = {kdPacketMagic, sequence, 0, 0, 0, code, uint8_t(length >> 8), uint8_t(length)};
     sequence = sequence == 255 ? 1 : uint8_t(sequence + 1);
     eCrc16 crc;

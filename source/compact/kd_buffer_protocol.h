@@ -87,6 +87,8 @@ public:
 private:
     // One 8-byte frame within the time-out; false when none came.
     bool readFrame(uint8_t frame[8], int timeoutMs);
+    // Frames still queued from an exchange that timed out: never the answer to the next request.
+    void dropStaleReplies();
     bool writeSetDevice(const uint8_t frame[8]);
 
     eCommunication& comm;

@@ -51,7 +51,8 @@ void eKDCanChannels::forEachCandidate(int slot, const std::function<void(const e
             ++group;
             continue;
         }
-        if (group != descriptor.canGroup || (entry.flags & 0x0F) != slot || entry.type == 0xFF)
+        if (group != descriptor.canGroup || (entry.flags & 0x0F) != slot || entry.type == 0xFF ||
+            (entry.type & 0xCF) == 8)
             continue;
         eKDExportChannel channel;
         channel.entry = &entry;
@@ -72,6 +73,20 @@ void eKDCanChannels::forEachCandidate(int slot, const std::function<void(const e
     }
     for (const eKDExportChannel& channel : candidates)
         visit(channel);
+}
+
+bool eKDCanChannels::frameIdentifier(int slot, unsigned pageOffset, uint32_t& identifier) const
+{
+    identifier = slotIdentifier(slot) + pageOffset;
+    if ((identifier & 0x20000000u) || identifier <= 0x7FFu)
+        return true;
+    if (!reportedBeyondStandard)
+        kdExportMessage(kdFormat("Frame slot %i: identifier 0x%X is beyond the standard range; its frames are not "
+                                 "exported.",
+                                 slot, unsigned(identifier)),
+                        wxICON_INFORMATION, parent);
+    reportedBeyondStandard = true;
+    return false;
 }
 
 void eKDCanChannels::reportArray() const { kdExportMessage("Arrays not supported.", wxICON_INFORMATION, parent); }

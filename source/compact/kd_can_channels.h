@@ -44,12 +44,17 @@ public:
     uint32_t slotIdentifier(int slot) const;
 
     // Calls visit for every candidate of the slot in table order: an entry of the active group
-    // (empty entries count groups) whose slot nibble is the slot and whose type is not 0xFF.
+    // (empty entries count groups) whose slot nibble is the slot and whose type is neither 0xFF
+    // nor a channel struct (8), which is no signal of its own.
     // A slot whose base identifier was never set (-1) is reported once, when it has a channel
     // to export, and gives no candidates.
     void forEachCandidate(int slot, const std::function<void(const eKDExportChannel&)>& visit) const;
 
     bool conditionTrue(const eKDExportChannel& channel) const;
+
+    // The identifier of the slot's frame at the given page offset. False for a standard
+    // identifier beyond 11 bits, which no frame can carry: reported once per export.
+    bool frameIdentifier(int slot, unsigned pageOffset, uint32_t& identifier) const;
 
     // "Arrays not supported." (information box).
     void reportArray() const;
@@ -59,6 +64,8 @@ public:
 
 private:
     bool slotIdentifierSet(int slot) const;
+
+    mutable bool reportedBeyondStandard = false;
 };
 
 // Counts export names while grouping; numbers repeated ones while writing ("rpm1", "rpm2").

@@ -152,9 +152,12 @@ void exportCANX([[maybe_unused]] const eKDDevice& device, const eKDDescriptor& d
         const eSlotGroups& slot = slots[s];
         const uint32_t identifier = walk.slotIdentifier(s);
         for (const auto& [page, group] : slot.groups) {
+            uint32_t mobIdentifier = 0;
+            if (!walk.frameIdentifier(s, slot.compoundSet ? slot.compoundPage : page, mobIdentifier))
+                continue;
             wxXmlNode* mob = appendElement(root, "mob");
             mob->AddAttribute("id", kdFormat("m_%u", mobCounter++));
-            mob->AddAttribute("canbusID", formatCanId(identifier + (slot.compoundSet ? slot.compoundPage : page)));
+            mob->AddAttribute("canbusID", formatCanId(mobIdentifier));
             mob->AddAttribute("width", "1");
             mob->AddAttribute("ext", (identifier & 0x20000000u) ? "1" : "0");
             if (!group.compoundType.empty()) {

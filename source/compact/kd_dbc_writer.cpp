@@ -32,6 +32,8 @@ wxString quotedText(const wxString& text)
     for (wxUniChar c : text) {
         if (c == '"')
             out += '\'';
+        else if (c == '\\')
+            out += '/';  // the format has no escapes: a backslash may not stand in a quoted text
         else if (c.GetValue() < 0x20 || c.GetValue() == 0x7F)
             out += ' ';
         else
@@ -173,6 +175,8 @@ void exportDBC(const eKDDevice& device, const eKDDescriptor& descriptor, const w
             }
             if (multiplexerSet)
                 identifier = multiplexerIdentifier;
+            if (!walk.frameIdentifier(s, identifier - slotIdentifier, identifier))
+                return;
             eMessageGroup& group = groups[identifier];
             if (multiplexerSet)
                 group.multiplexed = true;
@@ -200,11 +204,10 @@ void exportDBC(const eKDDevice& device, const eKDDescriptor& descriptor, const w
         for (const eKDExportChannel& channel : group.channels) {
             const eKDChannelEntry& entry = *channel.entry;
             const wxString signal = names.next(exportName(channel.name));
-            if (channel.isEnumeration())
-                enumerations.push_back({dbcIdentifier, signal, entry.decimals});
             wxString selector = " ";
             if (group.multiplexed) {
                 if (channel.isCompoundIndex()) {
+                    // A second compound index has no signal line, so no value table either.
                     if (multiplexerWritten)
                         continue;
                     multiplexerWritten = true;
@@ -213,6 +216,8 @@ void exportDBC(const eKDDevice& device, const eKDDescriptor& descriptor, const w
                     selector = kdFormat(" m%u ", unsigned(channel.page() & 0xFF));
                 }
             }
+            if (channel.isEnumeration())
+                enumerations.push_back({dbcIdentifier, signal, entry.decimals});
             const eSignalLayout layout = signalLayout(entry);
             wxString factor = "1", offset = "0";
             if (!channel.isEnumeration()) {

@@ -126,13 +126,13 @@ void eKDDescriptor::parse(const eKDDescriptorHeader* h)
     p += 32u * h->channelCount;
     tools = reinterpret_cast<const eKDToolEntry*>(p);
 
-    unsigned memberSum = 0, r = 0;
+    uint32_t memberSum = 0, r = 0;
     for (unsigned i = 0; i < h->variableStructCount; ++i) {
         eMemberRange range;
-        range.firstMember = uint16_t(memberSum);
+        range.firstMember = memberSum;
         memberSum += variableStructs[i].memberCount;
-        range.endMember = uint16_t(memberSum);
-        range.firstRule = uint16_t(r);
+        range.endMember = memberSum;
+        range.firstRule = r;
         for (unsigned list = 0; list < variableStructs[i].ruleListCount; ++list) {
             while (r < h->ruleCount) {
                 const bool end = rules[r].operation == 0;
@@ -141,21 +141,21 @@ void eKDDescriptor::parse(const eKDDescriptorHeader* h)
                     break;
             }
         }
-        range.endRule = uint16_t(r);
+        range.endRule = r;
         structMemberRanges.push_back(range);
     }
-    firstTopLevelVariable = uint16_t(memberSum);
-    firstTopLevelRule = uint16_t(r);
+    firstTopLevelVariable = memberSum;
+    firstTopLevelRule = r;
 
-    unsigned channelSum = 0;
+    uint32_t channelSum = 0;
     for (unsigned j = 0; j < h->channelStructCount; ++j) {
         eChannelRange range;
-        range.first = uint16_t(channelSum);
+        range.first = channelSum;
         channelSum += channelStructs[j].channelCount;
-        range.end = uint16_t(channelSum);
+        range.end = channelSum;
         channelStructRanges.push_back(range);
     }
-    firstCanChannel = uint16_t(channelSum);
+    firstCanChannel = channelSum;
 
     std::vector<uint16_t> group;
     for (unsigned c = firstCanChannel; c < h->channelCount; ++c) {
@@ -280,6 +280,10 @@ bool eKDDescriptor::validate(std::string* reason) const
         }
         structRows[s] = -1;
         const eMemberRange& range = structMemberRanges[s];
+        if (range.endMember > h.variableCount) {
+            why = "struct members beyond the variable table";
+            return false;
+        }
         uint64_t rows = 0;
         if (!checkRange(range.firstMember, range.endMember, variableStructs[s].size, depth, rows, why))
             return false;
@@ -318,6 +322,8 @@ bool eKDDescriptor::validate(std::string* reason) const
         if (structExtent[s] < 0)
             return false;
         structExtent[s] = -1;
+        if (channelStructRanges[s].end > h.channelCount)
+            return false;
         uint64_t most = 0;
         for (unsigned c = channelStructRanges[s].first; c < channelStructRanges[s].end; ++c) {
             uint64_t e = 0;

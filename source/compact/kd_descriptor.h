@@ -159,11 +159,12 @@ class eKDDescriptor {
 public:
     static constexpr int frameSlots = 16;
 
+    // Sums of counts from the device: wider than the counts, so that they cannot wrap.
     struct eMemberRange {
-        uint16_t firstMember = 0, endMember = 0, firstRule = 0, endRule = 0;
+        uint32_t firstMember = 0, endMember = 0, firstRule = 0, endRule = 0;
     };
     struct eChannelRange {
-        uint16_t first = 0, end = 0;
+        uint32_t first = 0, end = 0;
     };
     struct eConditionSet {
         uint8_t bookkeeping[16] = {};
@@ -201,10 +202,10 @@ public:
     const eKDToolEntry* tools = nullptr;
 
     std::vector<eMemberRange> structMemberRanges;
-    uint16_t firstTopLevelVariable = 0;
-    uint16_t firstTopLevelRule = 0;
+    uint32_t firstTopLevelVariable = 0;
+    uint32_t firstTopLevelRule = 0;
     std::vector<eChannelRange> channelStructRanges;
-    uint16_t firstCanChannel = 0;
+    uint32_t firstCanChannel = 0;
     std::vector<std::vector<uint16_t>> canChannelGroups;  // channel indices
     std::vector<eConditionSet> conditionSets;
     uint8_t* conditionResults = nullptr;

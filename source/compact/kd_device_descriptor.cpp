@@ -1,6 +1,7 @@
 // Descriptor check, byte-order conversion and the developer feature report of eKDDevice.
 #include "compact/compact_helpers.h"
 #include "compact/developer_mode.h"
+#include "compact/kd_canx_writer.h"
 #include "compact/kd_device.h"
 
 #include "foundation/trace.h"
@@ -190,23 +191,11 @@ void eKDDevice::reportDescriptorFeatures()
     feature("Enum-with-custom-offset", -1, 0, anyChannel([&](const eKDChannelEntry& c) {
                 return isEnumChannel(c) && c.offset != 0;
             }));
+    // Not exportable: the CANX scaling cannot take all of the channel's decimals.
     feature("Channel-not-exportable-to-CANX", -1, 0, anyChannel([&](const eKDChannelEntry& c) {
                 if (c.isEmpty() || c.type == 255 || isEnumChannel(c) || c.decimals < 1 || c.decimals > 9)
                     return false;
-                uint64_t divider = decodeLargeNumber(c.divider);
-                uint64_t m = c.multiplier;
-                uint64_t o = uint16_t(c.offset);
-                for (int i = 0; i < c.decimals; ++i) {
-                    if (divider % 10 == 0) {
-                        divider /= 10;
-                    } else {
-                        if (m > 3276 || (o >= 3277 && o <= 62259))
-                            return true;
-                        m *= 10;
-                        o *= 10;
-                    }
-                }
-                return false;
+                return normaliseCanxScaling(c.multiplier, c.divider, c.offset, c.decimals).decimalPlaces < c.decimals;
             }));
 
     if (lines.empty())

@@ -108,6 +108,9 @@ void exportHTML([[maybe_unused]] const eKDDevice& device, const eKDDescriptor& d
                 walk.reportArray();
                 return;
             }
+            uint32_t identifier = 0;
+            if (!walk.frameIdentifier(s, uint8_t(channel.page()), identifier))
+                return;
             pages[s][uint8_t(channel.page())].push_back(channel);
             names.count(channel.name);
         });

@@ -3,6 +3,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+class eCommunication;
 class wxWindow;
 
 // Previews ".td" arguments (then the front end does not start), sets developerMode for "-dev",
@@ -13,6 +14,12 @@ bool runKestrelDesk(const wxArrayString& args);
 // Runs the bit-rate dialog and the main window until the user leaves, then closes the
 // communication layer.
 void startKestrelDesk(wxWindow* parent);
+// The same with a communication object of the caller's (tests); the end still closes the
+// program's communication layer.
+void startKestrelDesk(wxWindow* parent, eCommunication& communication);
+
+// Name under which the main window is shown through the prompt service.
+extern const wxString kestrelDeskWindowPromptName;  // "kestrelDeskWindow"
 
 // "2.5" followed by the build version suffix.
 wxString compactVersionText();

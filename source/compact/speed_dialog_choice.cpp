@@ -1,4 +1,5 @@
 #include "compact/speed_dialog_choice.h"
 
-// The bit-rate dialog comes with the compact main window; until then it answers as Cancel.
+// Until the start loop comes with the compact main window this answers as Cancel, so that the
+// program still ends by itself after its start-up (not built yet).
 eSpeedDialogChoice runSpeedDialog(const wxString&) { return eSpeedDialogChoice(); }

@@ -1,18 +1,19 @@
 #include "core/adapter_choice_dialog.h"
 
 #include "foundation/product.h"
+#include "foundation/prompt.h"
 
-#include <wx/artprov.h>
-#include <wx/button.h>
-#include <wx/sizer.h>
-#include <wx/statbmp.h>
-#include <wx/stattext.h>
+#include <wx/defs.h>
 
 wxString eAdapterChoiceDialog::messageText(eKind kind, const wxString& busyAdapterName)
 {
-    if (kind == eKind::adapterInUse)
+    switch (kind) {
+    case eKind::adapterInUse:
         return wxString::Format("The '%s' adapter is already in use.\n\nDo you want to take control over it?",
                                 busyAdapterName);
+    case eKind::adapterLost: return "Access to CAN adapter has been lost.\n\nDo you want to restore connection?";
+    case eKind::adapterNotFound: break;
+    }
     return "CAN adapter not found.\n\nPlease connect either:\n    - Zentravol Koralink adapter\n"
            "    - PEAK CAN-USB or CAN-LAN adapter\n    - Kvaser CAN adapter\n\n"
            "Make sure the driver is correctly installed.";
@@ -20,31 +21,29 @@ wxString eAdapterChoiceDialog::messageText(eKind kind, const wxString& busyAdapt
 
 wxString eAdapterChoiceDialog::promptName(eKind kind)
 {
-    return kind == eKind::adapterInUse ? "adapterInUse" : "adapterNotFound";
+    switch (kind) {
+    case eKind::adapterInUse: return "adapterInUse";
+    case eKind::adapterLost: return "adapterLost";
+    case eKind::adapterNotFound: break;
+    }
+    return "adapterNotFound";
 }
 
-eAdapterChoiceDialog::eAdapterChoiceDialog(wxWindow* parent, eKind kind, const wxString& busyAdapterName)
-    : wxDialog(parent, wxID_ANY, productTitle, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
+wxArrayString eAdapterChoiceDialog::buttonLabels(eKind kind)
 {
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    const wxArtID icon = kind == eKind::adapterInUse ? wxART_QUESTION : wxART_WARNING;
-    row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(icon, wxART_MESSAGE_BOX)), 0,
-             wxALL | wxALIGN_TOP, 10);
-    message = new wxStaticText(this, wxID_ANY, messageText(kind, busyAdapterName));
-    row->Add(message, 1, wxALL | wxEXPAND, 10);
-    top->Add(row, 1, wxEXPAND);
+    wxArrayString labels;
+    switch (kind) {
+    case eKind::adapterInUse: labels.Add("Take control"); break;
+    case eKind::adapterLost: labels.Add("Restore"); break;
+    case eKind::adapterNotFound: labels.Add("Retry"); break;
+    }
+    labels.Add("Work offline");
+    return labels;
+}
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    ok = new wxButton(this, wxID_OK, kind == eKind::adapterInUse ? "Take control" : "Retry");
-    cancel = new wxButton(this, wxID_CANCEL, "Work offline");
-    buttons->AddButton(ok);
-    buttons->AddButton(cancel);
-    buttons->Realize();
-    ok->SetDefault();
-    top->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 10);
-
-    SetEscapeId(wxID_CANCEL);
-    SetSizerAndFit(top);
-    CentreOnParent();
+bool eAdapterChoiceDialog::ask(eKind kind, const wxString& busyAdapterName, wxWindow* parent)
+{
+    const long icon = kind == eKind::adapterNotFound ? wxICON_WARNING : wxICON_QUESTION;
+    return thePrompt().labelledMessage(promptName(kind), messageText(kind, busyAdapterName), productTitle,
+                                       wxOK | wxCANCEL | icon, buttonLabels(kind), wxOK, parent) == wxOK;
 }

@@ -1,28 +1,23 @@
 #pragma once
-// The question shown when no CAN adapter could be opened: either one is in use by another
-// program ("Take control") or none was found ("Retry"); Cancel is "Work offline".
-#include <wx/dialog.h>
+// The questions about the CAN adapter, asked through the prompt service: one is in use by
+// another program ("Take control"), none was found ("Retry"), or access to it was lost
+// ("Restore"). Cancel is "Work offline" in all three.
+#include <wx/arrstr.h>
+#include <wx/string.h>
 
-class wxStaticText;
-class wxButton;
+class wxWindow;
 
-class eAdapterChoiceDialog : public wxDialog {
+class eAdapterChoiceDialog {
 public:
-    enum class eKind { adapterInUse, adapterNotFound };
+    enum class eKind { adapterInUse, adapterNotFound, adapterLost };
 
     // busyAdapterName is used for adapterInUse only.
-    eAdapterChoiceDialog(wxWindow* parent, eKind kind, const wxString& busyAdapterName);
-
     static wxString messageText(eKind kind, const wxString& busyAdapterName);
-    // Name under which the dialog is shown through the prompt service.
+    // Name under which the question is asked through the prompt service.
     static wxString promptName(eKind kind);
+    // The two button labels, OK first.
+    static wxArrayString buttonLabels(eKind kind);
 
-    wxStaticText* messageLabel() const { return message; }
-    wxButton* okButton() const { return ok; }
-    wxButton* cancelButton() const { return cancel; }
-
-private:
-    wxStaticText* message = nullptr;
-    wxButton* ok = nullptr;
-    wxButton* cancel = nullptr;
+    // Asks; true for the OK button, false for "Work offline" or a closed box.
+    static bool ask(eKind kind, const wxString& busyAdapterName, wxWindow* parent);
 };

@@ -1,6 +1,9 @@
 #include "core/communication.h"
 
 #include "core/adapter_choice_dialog.h"
+#include "core/adapter_notifications.h"
+#include "core/comm_thread.h"
+#include "core/device_record.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
@@ -38,9 +41,23 @@ void eCommunication::initialize(eIConnectionView* connectionView)
 {
     view = connectionView;
     statusBlinkCounter = 0;
+    if (!timer)
+        timer = std::make_unique<eCommTimer>(*this);
+    if (!thread)
+        thread = std::make_unique<eCommThread>(*this);
 }
 
-void eCommunication::close() {}
+void eCommunication::close()
+{
+    if (timer)
+        timer->Stop();
+    timer.reset();
+    if (thread) {
+        stopCommThread();
+        thread->clearLogStreamData();
+        thread.reset();
+    }
+}
 
 std::vector<UsbInterface*> eCommunication::candidates() const
 {
@@ -97,13 +114,8 @@ void eCommunication::connectAdapter()
         const auto kind = busyConnector ? eAdapterChoiceDialog::eKind::adapterInUse
                                         : eAdapterChoiceDialog::eKind::adapterNotFound;
         const wxString busyName = busyConnector ? busyConnector->getName() : wxString();
-        int answer;
-        {
-            eAdapterChoiceDialog dialog(theMainFrame, kind, busyName);
-            answer = thePrompt().showModal(dialog, eAdapterChoiceDialog::promptName(kind));
-        }
-        if (answer != wxID_OK)
-            break;  // "Work offline", or the dialog was closed
+        if (!eAdapterChoiceDialog::ask(kind, busyName, theMainFrame))
+            break;  // "Work offline", or the box was closed
         if (releaseRequest)
             releaseRequest();
     }
@@ -132,6 +144,25 @@ bool eCommunication::handlePendingReconnect()
     else
         connectAdapter();
     return adapterOpen;
+}
+
+void eCommunication::handleAdapterLost()
+{
+    if (!adapterLost || !promptsEnabled)
+        return;
+    // An inactive window asks on a later tick, once the user is back.
+    if (!isMainWindowActive())
+        return;
+    adapterLost = false;
+    if (eAdapterChoiceDialog::ask(eAdapterChoiceDialog::eKind::adapterLost, wxString(),
+                                  theAdapterNotifications.mainWindow())) {
+        if (releaseRequest)
+            releaseRequest();
+        connectAdapter();
+    } else {
+        adapterOpen = false;
+        goOffline();
+    }
 }
 
 void eCommunication::goOffline()
@@ -221,9 +252,11 @@ bool eCommunication::sendCommand(int code, bool quiet)
 }
 
 bool eCommunication::sendDataID_N(uint32_t identifier, uint8_t length, uint8_t b0, uint8_t b1, uint8_t b2,
-                                  uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7, bool quiet)
+                                  uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7, bool quiet,
+                                  bool remote)
 {
-    const bool ok = active->writeDataN(identifier, length, b0, b1, b2, b3, b4, b5, b6, b7);
+    const uint8_t bytes[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
+    const bool ok = active->writeSingleFrame(identifier, length, bytes, remote);
     if (!ok && !quiet)
         wxLogStatus("Send command failed !");
     return ok;

@@ -18,9 +18,14 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class wxWindow;
+class eCommThread;
+class eCommTimer;
+class eDeviceRecord;
+struct eLogRecord;
 
 // What the full front end's main frame offers the communication object: its status bar
 // panes and its title. Null in the compact front end. Whether the full front end runs, and
@@ -51,6 +56,11 @@ public:
     // Adapter choice and connection state.
     void connectAdapter();
     bool handlePendingReconnect();
+    // The compact front end's adapter-lost question, asked from its window timer: only while the
+    // adapter-lost flag is set, prompts are enabled and the registered main window is active.
+    // "Restore" asks the other copies to release and chooses an adapter again; "Work offline"
+    // leaves the adapter closed.
+    void handleAdapterLost();
     void goOffline();
     void updateConnectionStatus(bool connected);
     void releaseAdapters();
@@ -66,7 +76,7 @@ public:
     bool sendBuffer(const uint8_t* data, unsigned length);
     bool sendCommand(int code, bool quiet);
     bool sendDataID_N(uint32_t identifier, uint8_t length, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4,
-                      uint8_t b5, uint8_t b6, uint8_t b7, bool quiet);
+                      uint8_t b5, uint8_t b6, uint8_t b7, bool quiet, bool remote = false);
     void setFilter(uint32_t from, uint32_t to);
     // On the hardware connectors (and those put in front of them), never the simulator.
     void setSpeedAll(int speedCode);
@@ -129,6 +139,53 @@ public:
     uint8_t flags = 0;    // bit 0 bootloader mode, bit 1 data-logging or 5-inch variant
     uint8_t variant = 0;  // bit 0 the "AS" variant
 
+    // ---- Full front end's device protocol ----
+    // Receive side of packets and buffer requests (communication_receive.cpp).
+    int waitForAck(uint8_t expectedNumber);
+    int waitForBuffer(uint8_t expectedNumber, uint8_t* destination, int maximumSize);
+    // One buffer reply whose request the caller made: header in the first 8 bytes, then the
+    // data; n + 8 or -1. The CRC is left to the caller.
+    int receiveBufferReply(uint8_t* destination, int capacity);
+    void waitForReadQueueEmpty();
+    // Reads and drops every frame still pending (a late or repeated answer), traced with why.
+    int dropPendingFrames(const char* before);
+    static const char* getAckResultName(int code);
+    void demixLogFrames(uint8_t* frames, int count);
+
+    // Adapter lock of the communication thread; nothing while there is no thread.
+    void lock();
+    void unlock();
+    eCommThread* commThread() const { return thread.get(); }
+    eCommTimer* commTimer() const { return timer.get(); }
+    bool isThreadStarted() const { return threadStarted; }
+    bool establishConnection();
+    // Runs the communication thread (once); establishConnection does it in the full front end.
+    bool startCommThread();
+    // Ends the running communication thread and waits for it; its records stay.
+    void stopCommThread();
+    // The checks after connecting.
+    bool afterConnect(eCommTimer* commTimer, bool compare);
+    // Receives the records the timer drains from the thread (the live log store).
+    void setLogRecordSink(std::function<void(std::vector<eLogRecord>&)> sink) { logRecordSink = std::move(sink); }
+    void drainLogRecords();
+    void refreshBusStatePane();
+    bool isPaused() const { return paused; }
+    void setPaused(bool on) { paused = on; }
+
+    // Device list (device_enumeration.cpp).
+    bool enumAllDevices(bool incremental);
+    int findLastUsedDevice(int fallbackIndex);
+    bool selectDevice(int index, int timeoutMs);
+    bool sendSelect(eDeviceRecord& record, int timeoutMs);
+    void clearDeviceList();
+    int deviceCount() const { return int(deviceList.size()); }
+    eDeviceRecord* deviceAt(int index) const;
+    int currentDeviceIndex() const { return currentDevice; }
+    eDeviceRecord* currentDeviceRecord() const { return deviceAt(currentDevice); }
+    // The main frame's device selector, told the index an enumeration chose.
+    std::function<void(int)> deviceChosen;
+    static constexpr int maxDevices = 5;
+
     static constexpr uint32_t protocolFirstId = 20;
     static constexpr uint32_t protocolLastId = 23;
     static constexpr uint32_t packetIdentifier = 0x012;
@@ -157,6 +214,15 @@ private:
     std::atomic<bool> adapterOpen{false};
     std::atomic<bool> adapterLost{false};
     std::atomic<bool> startOffline{false};
+    std::unique_ptr<eCommThread> thread;
+    std::unique_ptr<eCommTimer> timer;
+    std::atomic<bool> threadStarted{false};
+    std::atomic<bool> paused{false};
+    std::function<void(std::vector<eLogRecord>&)> logRecordSink;
+    // A CRC message found under the adapter lock, shown once the lock is released.
+    wxString pendingCrcMessage;
+    std::vector<std::unique_ptr<eDeviceRecord>> deviceList;
+    int currentDevice = -1;
     unsigned statusBlinkCounter = 0;
     uint8_t scopeFileHeader[128] = {};
 };

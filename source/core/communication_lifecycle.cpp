@@ -18,9 +18,9 @@ struct ePromptsFlagLink {
 
 } // namespace
 
-void lockCommunication() {}
+void lockCommunication() { theCommunication.lock(); }
 
-void unlockCommunication() {}
+void unlockCommunication() { theCommunication.unlock(); }
 
 void closeCommunication()
 {
@@ -28,9 +28,9 @@ void closeCommunication()
     theCommunication.close();
 }
 
-bool establishConnection() { return false; }
+bool establishConnection() { return theCommunication.establishConnection(); }
 
-bool handlePendingReconnect(int) { return false; }
+bool handlePendingReconnect(int) { return theCommunication.handlePendingReconnect(); }
 
 bool loadLog(const wxString& path, wxString& error, bool)
 {

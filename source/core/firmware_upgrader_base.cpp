@@ -168,6 +168,9 @@ bool eFirmwareUpgraderBase::loadFirmwareFile(const wxString& fileName, const eFi
         return fail("Firmware file has junk at the end.");
     if (imageBytes > firmwareImageRoom)
         return fail("Firmware file too large.");
+    // Nothing to program: verifying and starting an empty image would only look like success.
+    if (imageBytes == 0)
+        return fail("Firmware file contains no image.");
 
     if (firmwareVersionField() != 0) {
         version = uint16_t(firmwareVersionField() / 10);

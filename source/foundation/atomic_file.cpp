@@ -32,6 +32,25 @@ bool writeAll(int fd, const void* data, size_t count)
     return true;
 }
 
+// A temporary file beside the target, with the permissions an existing target has (new
+// files get 0666 under the umask). Returns the descriptor, -1 on failure.
+int createTemporaryBeside(const std::string& target, std::string& tmpl)
+{
+    tmpl = target + ".tmpXXXXXX";
+    int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st{};
+    if (stat(target.c_str(), &st) == 0) {
+        fchmod(fd, st.st_mode & 07777);
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
+    return fd;
+}
+
 } // namespace
 
 eSaveResult saveFileAtomically(const wxString& path, const void* data, size_t count)
@@ -50,20 +69,10 @@ eSaveResult saveFileAtomically(const wxString& path, const void* data, size_t co
         return ok ? eSaveResult::ok : eSaveResult::writeFailed;
     }
 
-    std::string tmpl = target + ".tmpXXXXXX";
-    int fd = mkstemp(tmpl.data());
+    std::string tmpl;
+    int fd = createTemporaryBeside(target, tmpl);
     if (fd < 0)
         return eSaveResult::cannotCreate;
-
-    // Keep the permissions an existing file had; new files get 0666 under the umask.
-    struct stat st{};
-    if (stat(target.c_str(), &st) == 0) {
-        fchmod(fd, st.st_mode & 07777);
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-    }
 
     bool ok = writeAll(fd, data, count);
     if (ok && fsync(fd) != 0 && errno != EINVAL)
@@ -79,4 +88,64 @@ eSaveResult saveFileAtomically(const wxString& path, const void* data, size_t co
         return eSaveResult::renameFailed;
     }
     return eSaveResult::ok;
+}
+
+eAtomicFileWriter::~eAtomicFileWriter()
+{
+    abandon();
+}
+
+bool eAtomicFileWriter::open(const wxString& path)
+{
+    abandon();
+    target = pathToNative(path);
+    fd = createTemporaryBeside(target, temporary);
+    failed = false;
+    return fd >= 0;
+}
+
+bool eAtomicFileWriter::write(const void* data, size_t count)
+{
+    if (fd < 0 || failed)
+        return false;
+    if (!writeAll(fd, data, count))
+        failed = true;
+    return !failed;
+}
+
+bool eAtomicFileWriter::flush()
+{
+    if (fd < 0 || failed)
+        return false;
+    return fsync(fd) == 0 || errno == EINVAL;
+}
+
+eSaveResult eAtomicFileWriter::commit(bool keepPartial)
+{
+    if (fd < 0)
+        return eSaveResult::cannotCreate;
+    bool ok = !failed;
+    if (fsync(fd) != 0 && errno != EINVAL)
+        ok = false;
+    if (::close(fd) != 0)
+        ok = false;
+    fd = -1;
+    if (!ok && !keepPartial) {
+        unlink(temporary.c_str());
+        return eSaveResult::writeFailed;
+    }
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return eSaveResult::renameFailed;
+    }
+    return ok ? eSaveResult::ok : eSaveResult::writeFailed;
+}
+
+void eAtomicFileWriter::abandon()
+{
+    if (fd < 0)
+        return;
+    ::close(fd);
+    fd = -1;
+    unlink(temporary.c_str());
 }

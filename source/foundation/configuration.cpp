@@ -221,7 +221,7 @@ void eConfiguration::load()
 wxConfigBase& eConfiguration::regConfig()
 {
     if (!regConfigObject) {
-        wxString folder = eFolders::join(eFolders::settingsFolder(), "ZENTRAVOL");
+        const wxString folder = eFolders::settingsFolder();  // already the maker's folder
         eFolders::ensureFolder(folder);
         auto* config = new wxFileConfig(productShortName, "ZENTRAVOL", eFolders::join(folder, "KESTREL.conf"),
                                         wxString(), wxCONFIG_USE_LOCAL_FILE);
@@ -230,6 +230,18 @@ wxConfigBase& eConfiguration::regConfig()
         regConfigObject.reset(config);
     }
     return *regConfigObject;
+}
+
+void eConfiguration::deleteRegEntry(const wxString& key)
+{
+    wxConfigBase& config = regConfig();
+    if (!config.DeleteEntry(key, false))
+        return;
+    config.Flush();
+    // The toolkit's file configuration breaks its line list when the root group loses its last
+    // entry: the next write would crash. Read the saved file again instead.
+    if (config.GetNumberOfEntries(false) == 0)
+        regConfigObject.reset();
 }
 
 void eConfiguration::buildCellColourRamp(int32_t scheme)

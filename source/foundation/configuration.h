@@ -60,6 +60,8 @@ public:
 
     // Per-user key/value settings ($XDG_CONFIG_HOME/ZENTRAVOL/KESTREL.conf), made on first use.
     wxConfigBase& regConfig();
+    // Deletes a key of the per-user settings and saves them. A group that becomes empty is kept.
+    void deleteRegEntry(const wxString& key);
 
     eArray<eConfigOption> options;
     wxColour cellColourRamp[256];

@@ -151,6 +151,13 @@ wxSize clampToWorkArea(const wxSize& size, const wxWindow* window)
     return out;
 }
 
+void scaleClientSizeByDpi(wxWindow* window)
+{
+    const wxSize client = window->GetClientSize();
+    const wxSize decorations = window->GetSize() - client;
+    window->SetSize(int(client.x * dpiScaleX) + decorations.x, int(client.y * dpiScaleY) + decorations.y);
+}
+
 void setSizeWithinWorkArea(wxWindow* dialog, int width, int height)
 {
     if (!dialog)

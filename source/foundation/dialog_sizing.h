@@ -60,6 +60,10 @@ wxRect getWorkArea(const wxWindow* window = nullptr, bool* ok = nullptr);
 // negative component counts as too large.
 wxSize clampToWorkArea(const wxSize& size, const wxWindow* window = nullptr);
 
+// Multiplies the client size by the DPI factors, each product truncated. Set as the outer size
+// with the decorations added, because GTK loses a client size set before the first showing.
+void scaleClientSizeByDpi(wxWindow* window);
+
 // Sizes the window within the work area and centres it.
 void setSizeWithinWorkArea(wxWindow* dialog, int width, int height);
 

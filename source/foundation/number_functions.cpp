@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
+#include <locale.h>
+#include <wchar.h>
 #include <string>
 
 namespace {
@@ -34,7 +36,9 @@ bool readDouble(const wxString& text, double& value, bool& readSomething)
     const std::wstring w = text.ToStdWstring();
     const wchar_t* begin = w.c_str();
     wchar_t* end = nullptr;
-    value = std::wcstod(begin, &end);
+    // Numbers in files and typed numbers read the same under every LC_NUMERIC.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    value = wcstod_l(begin, &end, cLocale);
     readSomething = end != begin;
     return readSomething && *end == 0;
 }
@@ -154,9 +158,10 @@ bool tryParseDouble(const wxString& text, double& out)
     }
     if (read)
         out = value;
-    wxString comma = text;
-    comma.Replace(".", ",");
-    if (readDouble(comma, value, read)) {
+    // A decimal comma typed by a user: the reader takes the C locale's point only.
+    wxString point = text;
+    point.Replace(",", ".");
+    if (readDouble(point, value, read)) {
         out = value;
         return true;
     }

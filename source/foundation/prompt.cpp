@@ -1,5 +1,7 @@
 #include "foundation/prompt.h"
 
+#include "foundation/labelled_message_dialog.h"
+
 #include <wx/choicdlg.h>
 #include <wx/colordlg.h>
 #include <wx/dialog.h>
@@ -101,6 +103,13 @@ public:
     }
 
     int showModal(wxDialog& dialog, const wxString&) override { return dialog.ShowModal(); }
+
+    int labelledMessage(const wxString&, const wxString& message, const wxString& caption, long style,
+                        const wxArrayString& labels, int defaultButton, wxWindow* parent) override
+    {
+        eLabelledMessageDialog dialog(parent, message, caption, style, labels, defaultButton);
+        return eLabelledMessageDialog::answerOf(dialog.ShowModal());
+    }
 };
 
 eWxPrompt wxPrompt;

@@ -57,6 +57,14 @@ public:
 
     // Shows one of the program's own dialogs modally; name identifies it for scripts.
     virtual int showModal(wxDialog& dialog, const wxString& name) = 0;
+
+    // A message whose buttons carry their own labels. style as for messageBox (wxOK, wxOK | wxCANCEL,
+    // wxYES_NO, wxYES_NO | wxCANCEL, an icon); labels name the buttons in the order OK or Yes, No,
+    // Cancel (an empty or missing label keeps the stock one); defaultButton is wxOK, wxYES, wxNO or
+    // wxCANCEL (0: the first button). name identifies the question for scripts. Returns wxOK, wxYES,
+    // wxNO or wxCANCEL; closing the box answers Cancel, or No without Cancel, or OK when OK is alone.
+    virtual int labelledMessage(const wxString& name, const wxString& message, const wxString& caption, long style,
+                                const wxArrayString& labels, int defaultButton, wxWindow* parent) = 0;
 };
 
 // The service in use: the real dialogs unless a test installed a script.

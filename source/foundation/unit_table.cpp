@@ -79,6 +79,9 @@ int eUnitTable::buildFlatTables()
         // so that no row claims units of another quantity.
         if (row > 255 || row + quantity.units.size() > unsigned(flatUnitRows)) {
             overflow = true;
+            // Rows of a definition loaded before must not point at this one's units.
+            for (size_t rest = q; rest < size_t(flatQuantityRows); ++rest)
+                g_flatQuantities[rest] = {};
             break;
         }
         g_flatQuantities[q].start = uint8_t(row);
@@ -253,10 +256,11 @@ bool eUnitTable::unitTablesSource(std::string& out) const
     for (const eQuantity& quantity : table) {
         for (const eUnit& unit : quantity.units) {
             std::string bytes = bytesFromString(unit.displayName);
-            if (bytes.size() > firmwareNameBytes) {
+            // The field holds the terminating zero too: C++ refuses a literal that leaves no room.
+            if (bytes.size() >= firmwareNameBytes) {
                 const std::wstring w = unit.displayName.ToStdWstring();
                 reportWarningW(L"Unit display name '%ls' is longer than %i characters; unit tables not written.",
-                               w.c_str(), int(firmwareNameBytes));
+                               w.c_str(), int(firmwareNameBytes - 1));
                 return false;
             }
         }

@@ -35,12 +35,21 @@ eDialogWithChoices3::eDialogWithChoices3(wxWindow* parent, const wxString& title
     textSizer->Add(0, 10, 0, wxEXPAND, 0);
     mainSizer->Add(textSizer, 2, wxEXPAND, 5);
 
+    // A start selection the user cannot choose gives way to the first one that can be chosen, as
+    // getSelection answers, so that the OK label names the choice it will confirm.
+    int start = selection;
+    if (start < 0 || !selectable(size_t(start)))
+        for (size_t i = 0; i < choices.size(); i++)
+            if (selectable(i)) {
+                start = int(i);
+                break;
+            }
     auto* choiceSizer = new wxBoxSizer(wxVERTICAL);
     wxString startLabel = defaultOkLabel;
     for (size_t i = 0; i < choices.size(); i++) {
         auto* radio = new wxRadioButton(this, wxID_ANY, choices[i].label, wxDefaultPosition, wxDefaultSize,
                                         i == 0 ? wxRB_GROUP : 0, wxDefaultValidator, "radioButton");
-        if (int(i) == selection) {
+        if (int(i) == start) {
             radio->SetValue(true);
             if (!choices[i].okLabel.empty())
                 startLabel = choices[i].okLabel;

@@ -47,14 +47,11 @@ AdapterMessage message(uint8_t command, uint8_t sub, const std::vector<uint8_t>&
 std::vector<AdapterMessage> messagesOf(std::vector<uint8_t> stream)
 {
     std::vector<AdapterMessage> out;
-    for (;;) {
-        const auto frame = extractPacket(stream);
-        if (frame.empty())
-            break;
-        AdapterMessage m;
-        if (decodePacket(frame, m))
+    AdapterMessage m;
+    bool decoded = false;
+    while (extractMessage(stream, m, decoded))
+        if (decoded)
             out.push_back(m);
-    }
     return out;
 }
 
@@ -174,21 +171,25 @@ TEST(AdapterFraming, ExtractsFramesFromTheStream)
         {"frames back to back", (ver + ver + ack), {0x03, 0x03, 0x00}, 0},
         {"bad CRC dropped, next frame kept", ("7e0300725c3baf7e" + ack), {0x00}, 0},
         {"incomplete frame kept", (ack + "7e0300725c"), {0x00}, 5},
-        {"body shorter than command, sub and CRC", "7e0102030405067e", {}, 0},
-        {"escape before the end delimiter", "7e0300725c3bae7d7e", {}, 0},
+        // A frame that does not decode keeps its closing delimiter: it may open the next frame.
+        {"body shorter than command, sub and CRC", "7e0102030405067e", {}, 1},
+        {"escape before the end delimiter", "7e0300725c3bae7d7e", {}, 1},
+        // Cut after six bytes: the next frame's opening delimiter ends it, and stays the next one's.
+        {"frame cut before its end, next frame kept", ("7e0300725c3b" + ack), {0x00}, 0},
+        {"cut frame between two good ones", (ver + "7e0300725c3b" + ver + ack), {0x03, 0x03, 0x00}, 0},
+        // A stray delimiter and nothing framed after it: kept only as long as a frame can be.
+        {"run after a stray delimiter longer than a frame dropped", ("7e" + std::string(106, '5')), {}, 0},
+        {"run after a stray delimiter as long as a frame kept", ("7e" + std::string(104, '5')), {}, 53},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> stream = hex(c.stream);
         std::vector<uint8_t> commands;
-        for (;;) {
-            const auto frame = extractPacket(stream);
-            if (frame.empty())
-                break;
-            AdapterMessage m;
-            if (decodePacket(frame, m))
+        AdapterMessage m;
+        bool decoded = false;
+        while (extractMessage(stream, m, decoded))
+            if (decoded)
                 commands.push_back(m.command);
-        }
         EXPECT_EQ(c.commands, commands);
         EXPECT_EQ(c.leftOver, stream.size());
     }

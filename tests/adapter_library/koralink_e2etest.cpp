@@ -21,6 +21,10 @@
 #include <vector>
 
 #include <dirent.h>
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -206,6 +210,27 @@ long cpuTicks(const std::string& task)
     return utime + stime;
 }
 
+// Queues count numbered frames, from first on.
+::testing::AssertionResult writeNumberedFrames(int first, int count)
+{
+    for (int i = first; i < first + count; ++i) {
+        const KoralinkCanMessage m = numberedFrame(i);
+        const int status = api().write(&m);
+        if (status != KORALINK_STAT_OK)
+            return ::testing::AssertionFailure() << "write of frame " << i << " gave " << status;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+size_t allocatedBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
 class KoralinkE2E : public ::testing::Test {
 protected:
     void SetUp() override
@@ -269,6 +294,10 @@ TEST_F(KoralinkE2E, ExportsExactlyTheThirteenFunctions)
     ASSERT_EQ(0, eTestEnv::run("readelf -d " + eTestEnv::binDir() + "/libKORALINK.so", &output));
     EXPECT_EQ(std::string::npos, output.find("kestrel")) << output;
     EXPECT_EQ(std::string::npos, output.find("libwx")) << output;
+    // The library's own class keeps out of the program's binding class of the same name.
+    ASSERT_EQ(0, eTestEnv::run("nm -C " + eTestEnv::binDir() + "/libKORALINK.so", &output));
+    EXPECT_NE(std::string::npos, output.find(" koralink::KoralinkLibrary::initialize(")) << "symbols not found";
+    EXPECT_EQ(std::string::npos, output.find(" KoralinkLibrary::")) << "a class at global scope";
 }
 
 TEST_F(KoralinkE2E, WrongApiVersionChangesNothingAndLogsNothing)
@@ -707,7 +736,9 @@ INSTANTIATE_TEST_SUITE_P(
                       eGenerationCase{"B_0_2_9", "B", "0.2.9", "15.0.0", 1},
                       eGenerationCase{"B_0_3_1", "B", "0.3.1", "0.5.0", 2},
                       eGenerationCase{"B_0_4_0", "B", "0.4.0", "0.0.0", 3},
-                      eGenerationCase{"B_1_0_0", "B", "1.0.0", "0.0.0", 3}),
+                      eGenerationCase{"B_1_0_0", "B", "1.0.0", "0.0.0", 3},
+                      // Neither bootloader nor firmware: the newest pacing, whatever the versions.
+                      eGenerationCase{"other_mode", "X", "0.0.0", "0.4.0", 3}),
     [](const ::testing::TestParamInfo<eGenerationCase>& info) { return std::string(info.param.name); });
 
 struct eCreditCase {
@@ -764,9 +795,62 @@ INSTANTIATE_TEST_SUITE_P(
                       eCreditCase{"newest_lost_status_replies", "15.0.0", 2000, 100, "fault cmd=7 action=drop count=4"},
                       eCreditCase{"newest_corrupted_status_replies", "15.0.0", 2000, 100,
                                   "fault cmd=7 action=corrupt count=3"},
+                      // Answers later than the resend: the late one must not count for the newer request.
+                      eCreditCase{"newest_late_status_replies", "15.0.0", 2000, 400,
+                                  "fault cmd=7 action=delay ms=160 count=6"},
                       eCreditCase{"middle", "1.2.0", 2000, 100, ""},
-                      eCreditCase{"middle_lost_status_replies", "1.2.0", 2000, 100, "fault cmd=7 action=drop count=4"}),
+                      eCreditCase{"middle_lost_status_replies", "1.2.0", 2000, 100, "fault cmd=7 action=drop count=4"},
+                      eCreditCase{"middle_late_status_replies", "1.2.0", 2000, 400,
+                                  "fault cmd=7 action=delay ms=160 count=6"}),
     [](const ::testing::TestParamInfo<eCreditCase>& info) { return std::string(info.param.name); });
+
+struct eFlushCase {
+    const char* name;
+    const char* firmware;
+};
+
+class KoralinkStatusAcrossFlush : public KoralinkE2E, public ::testing::WithParamInterface<eFlushCase> {};
+
+// A status request still unanswered when the queues are flushed: its answer, arriving after
+// the next batch, reports the space of before and must not be taken for the newest batch.
+TEST_P(KoralinkStatusAcrossFlush, TheAnswerOwedFromBeforeIsSkipped)
+{
+    eKoralinkAdapterPeer::Options options;
+    options.firmware = GetParam().firmware;
+    options.drainUs = 3000;
+    auto& sim = startPeer(options);
+    ASSERT_EQ(KORALINK_STAT_OK, api().initialize(KORALINK_SPEED_1M, KORALINK_API_VERSION));
+    ASSERT_EQ("ok", sim.command("clear"));
+    ASSERT_EQ("ok", sim.command("fault cmd=7 action=withhold count=1"));
+    // 3,000 bytes: more than the first credit, so the pump asks for the buffer status.
+    ASSERT_TRUE(writeNumberedFrames(0, 143));
+    ASSERT_TRUE(waitFor([&] { return sim.count("c07") >= 1; }, 2000));
+    ASSERT_EQ(KORALINK_STAT_OK, api().flush());
+    ASSERT_TRUE(waitFor([&] { return sim.count("c05") >= 1; }, 2000));
+    // The next batch goes out on the credit after the flush; its own request is held back too.
+    ASSERT_EQ("ok", sim.command("fault cmd=7 action=withhold count=1"));
+    const long requestsBefore = sim.count("c07");
+    ASSERT_TRUE(writeNumberedFrames(1000, 143));
+    ASSERT_TRUE(waitFor([&] { return sim.count("c07") > requestsBefore; }, 2000));
+    // Now the answer from before the flush: the adapter's buffer had room then.
+    ASSERT_EQ("ok", sim.command("release count=1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ("ok", sim.command("release"));
+    ASSERT_TRUE(framesOnBus(long(sim.count("frames")) + 1, 5000));
+    EXPECT_EQ(KORALINK_STAT_OK, api().waitWriteFinish(5000));
+    const auto stats = sim.stats();
+    EXPECT_GE(stats.at("stale_status"), 1);
+    EXPECT_EQ(0, stats.at("violations")) << "largest window " << stats.at("max_window");
+    EXPECT_EQ(0, stats.at("overflow"));
+    // Nothing of the second batch is lost.
+    const auto onBus = sim.frames();
+    ASSERT_FALSE(onBus.empty());
+    EXPECT_EQ(numberedFrame(1142).id, onBus.back().id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pacing, KoralinkStatusAcrossFlush,
+                         ::testing::Values(eFlushCase{"newest", "15.0.0"}, eFlushCase{"middle", "1.2.0"}),
+                         [](const ::testing::TestParamInfo<eFlushCase>& info) { return std::string(info.param.name); });
 
 // The oldest firmware has no flow control: writes of at most 2000 bytes (cut anywhere, even
 // inside a frame), each followed by a pause of 1 ms per 70 bytes.
@@ -823,10 +907,7 @@ TEST_F(KoralinkE2E, FlushDuringALongOldestGenerationWriteReturnsPromptly)
     ASSERT_EQ(KORALINK_STAT_OK, api().initialize(KORALINK_SPEED_1M, KORALINK_API_VERSION));
     // The adapter stops reading: the port's buffers fill and the write stays outstanding.
     ASSERT_EQ("ok", sim.command("stall on"));
-    for (int i = 0; i < 20000; ++i) {
-        const KoralinkCanMessage m = numberedFrame(i);
-        ASSERT_EQ(KORALINK_STAT_OK, api().write(&m));
-    }
+    ASSERT_TRUE(writeNumberedFrames(0, 20000));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto start = Clock::now();
     EXPECT_EQ(KORALINK_STAT_OK, api().flush());
@@ -839,6 +920,29 @@ TEST_F(KoralinkE2E, FlushDuringALongOldestGenerationWriteReturnsPromptly)
     EXPECT_LT(sent, 20000);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(sent, sim.count("c02"));
+}
+
+// An adapter that stopped reading: what is still queued is given up at close, and logged.
+TEST_F(KoralinkE2E, OutputStillQueuedIsDiscardedAtClose)
+{
+    auto& sim = startPeer();
+    startLog();
+    ASSERT_EQ(KORALINK_STAT_OK, api().initialize(KORALINK_SPEED_1M, KORALINK_API_VERSION));
+    ASSERT_EQ("ok", sim.command("stall on"));
+    ASSERT_TRUE(writeNumberedFrames(0, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = Clock::now();
+    EXPECT_EQ(KORALINK_STAT_OK, api().uninitialize());
+    EXPECT_LT(elapsedMs(start), 1000);
+    const auto texts = logTexts(logPath);
+    long discarded = 0;
+    for (const auto& t : texts)
+        if (std::sscanf(t.c_str(), "Output discarded at close: %ld bytes", &discarded) == 1)
+            break;
+    // 5,000 frames of 21 bytes; the pseudo-terminal holds a few kilobytes of them.
+    EXPECT_GT(discarded, 50000);
+    EXPECT_LE(discarded, 5000 * 21);
+    EXPECT_TRUE(containsInOrder(texts, {"*** Init: OK ***", "*** Uninit ***"}));
 }
 
 TEST_F(KoralinkE2E, FarEndHangsUpMidSession)
@@ -862,9 +966,12 @@ TEST_F(KoralinkE2E, FarEndHangsUpMidSession)
     EXPECT_LE(contextSwitches(task) - switches, 250);
     EXPECT_LE(cpuTicks(task) - ticks, 20);
 
-    // Later calls fail cleanly.
+    // Later calls fail cleanly, and writes to the lost port are not kept until uninitialise.
     const KoralinkCanMessage m = numberedFrame(1);
-    EXPECT_EQ(KORALINK_STAT_OK, api().write(&m));
+    const size_t heldBefore = allocatedBytes();
+    for (int i = 0; i < 100000; ++i)
+        ASSERT_EQ(KORALINK_STAT_OK, api().write(&m));
+    EXPECT_LT(allocatedBytes(), heldBefore + 500000) << "100,000 frames of 21 bytes";
     EXPECT_EQ(KORALINK_STAT_GET_VER_ERR, api().getVersion(nullptr, nullptr, nullptr));
     EXPECT_EQ(KORALINK_STAT_ERROR, api().waitWriteFinish(50));
     EXPECT_EQ(KORALINK_STAT_ERROR, api().setSpeed(KORALINK_SPEED_500K));

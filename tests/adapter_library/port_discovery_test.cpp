@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,12 +67,17 @@ TEST(PortDiscovery, FindsTheAdapterTty)
     const eUsbDevice otherSerial{"1-3", "FT232R USB UART", "0403", "6001", "ttyUSB0"};
     const eUsbDevice noDriver{"1-4", "ZENTRAVOL Koralink", "0483", "5740", ""};
     const eUsbDevice second{"1-5", "ZENTRAVOL Koralink", "0483", "5740", "ttyACM1"};
+    // Another STM32 device with the generic identifiers, on a lower tty than the adapter.
+    const eUsbDevice otherStm32{"1-6", "STM32 Virtual ComPort", "0483", "5740", "ttyACM0"};
+    const eUsbDevice adapterHigher{"1-7", "ZENTRAVOL Koralink", "0483", "5740", "ttyACM2"};
     const eDiscoveryCase cases[] = {
         {"adapter by its product text", {otherSerial, adapter}, "/dev/ttyACM0", true},
         {"adapter by vendor and product id", {byIds}, "/dev/ttyACM3", true},
         {"no adapter", {otherSerial}, "", false},
         {"adapter without a tty: driver not working", {noDriver, otherSerial}, "driver error", false},
         {"two adapters: the first one", {second, adapter}, "/dev/ttyACM0", true},
+        {"the product text before the generic identifiers", {otherStm32, adapterHigher}, "/dev/ttyACM2", true},
+        {"the generic identifiers when no product text matches", {otherStm32, otherSerial}, "/dev/ttyACM0", true},
         {"empty tree", {}, "", false},
     };
     unsetenv("KORALINK_PORT");
@@ -84,6 +90,8 @@ TEST(PortDiscovery, FindsTheAdapterTty)
         PortDiscovery discovery(log);
         EXPECT_EQ(c.port, discovery.matchAdapterDevice());
         EXPECT_EQ(c.driverOk, discovery.driverOk());
+        // The diagnostic search names the same port.
+        EXPECT_EQ(c.driverOk ? c.port : std::string(), discovery.findAdapterPortName());
     }
     unsetenv("KORALINK_SYSFS_ROOT");
 }
@@ -108,4 +116,21 @@ TEST(PortDiscovery, PortNamedDirectlyWinsAndDiagnosticSearchOnlyLogs)
     EXPECT_NE(std::string::npos, text.find("Operating system: Linux\r\n"));
     EXPECT_NE(std::string::npos, text.find("GetBusReportedDesc - reported_desc: OK (ZENTRAVOL Koralink)\r\n"));
     EXPECT_NE(std::string::npos, text.find("GetBusReportedDesc - friendly_name: ttyACM0\r\n"));
+}
+
+// The shipped udev rule keeps ModemManager off the adapter, on its USB device and its tty.
+TEST(PortDiscovery, TheShippedUdevRuleNamesTheAdapter)
+{
+    const std::string rules = eTestEnv::readFile(eTestEnv::binDir() + "/udev/60-zentravol-koralink.rules");
+    std::istringstream in(rules);
+    int matching = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        EXPECT_NE(line.find("idVendor}==\"0483\""), std::string::npos) << line;
+        EXPECT_NE(line.find("idProduct}==\"5740\""), std::string::npos) << line;
+        EXPECT_NE(line.find("ENV{ID_MM_DEVICE_IGNORE}=\"1\""), std::string::npos) << line;
+        ++matching;
+    }
+    EXPECT_EQ(matching, 2);
 }

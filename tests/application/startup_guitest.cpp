@@ -30,6 +30,22 @@ namespace {
 // A bounded run: a box that nobody answers must fail the test, not hang it.
 std::string program() { return "timeout 60 " + eTestEnv::binDir() + "/KestrelDesk"; }
 
+// Runs the program to its compact front end, whose bit-rate dialog is a real modal window in
+// the child: found by its title and cancelled with Escape, so the front end ends. Returns the
+// program's exit status (-1 when the dialog never showed); out receives its output.
+int runToTheBitRateDialog(const std::string& environment, std::string& out)
+{
+    const std::string folder = eTestEnv::freshFolder("start-to-dialog");
+    const int found = eTestEnv::run(
+        "cd " + folder + " && (" + environment + " " + program() + " > out.txt 2>&1; echo $? > rc.txt) & "
+        "w=$(timeout 30 xdotool search --sync --name '^Zentravol Kestrel Desk v' | head -n 1); "
+        "[ -n \"$w\" ] && sleep 0.5 && xdotool windowfocus --sync \"$w\" key Escape; rc=$?; wait; exit $rc");
+    out = eTestEnv::readFile(folder + "/out.txt");
+    if (found != 0)
+        return -1;
+    return std::atoi(eTestEnv::readFile(folder + "/rc.txt").c_str());
+}
+
 // Position of a text in the output, npos when missing.
 size_t at(const std::string& out, const std::string& text) { return out.find(text); }
 
@@ -51,7 +67,7 @@ TEST(ToolkitSmoke, FrameShowsUnderTheDisplay)
 TEST(ProgramStart, TracesTheFoldersInOrderThenRunsTheCompactFrontEndAndExitsZero)
 {
     std::string out;
-    int rc = eTestEnv::run("KESTREL_TRACE_STDERR=1 " + program(), &out);
+    const int rc = runToTheBitRateDialog("KESTREL_TRACE_STDERR=1", out);
     EXPECT_EQ(rc, 0) << out;
     const std::string bin = eTestEnv::binDir();
     size_t programDir = at(out, "programDir=" + bin + "\n");
@@ -79,7 +95,7 @@ TEST(ProgramStart, DataFolderOverrideIsTraced)
                             xml + "/"),
               0);
     std::string out;
-    int rc = eTestEnv::run("KESTREL_TRACE_STDERR=1 KESTREL_DATA_DIR=" + data + " " + program(), &out);
+    const int rc = runToTheBitRateDialog("KESTREL_TRACE_STDERR=1 KESTREL_DATA_DIR=" + data, out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(at(out, "programDir=" + eTestEnv::binDir() + "\n"), std::string::npos) << out;
     EXPECT_NE(at(out, "dataDir=" + data + "\n"), std::string::npos) << out;
@@ -219,8 +235,17 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
     EXPECT_GE(tabStripMetric, 20);
     EXPECT_GE(paneCaptionMetric, 18);
 
-    // One error box per log file that could not be loaded, without a parent.
-    std::vector<ePromptRecord> boxes = testPrompt().records();
+    // The adapter choice ran once (no adapter here: the not-found dialog, answered "Work
+    // offline"), and one error box per log file that could not be loaded, without a parent.
+    std::vector<ePromptRecord> boxes;
+    int adapterDialogs = 0;
+    for (const ePromptRecord& r : testPrompt().records()) {
+        if (r.name == "adapterNotFound" || (r.kind == "modal" && r.caption == "adapterNotFound"))
+            ++adapterDialogs;
+        else
+            boxes.push_back(r);
+    }
+    EXPECT_EQ(adapterDialogs, 1);
     ASSERT_EQ(boxes.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);

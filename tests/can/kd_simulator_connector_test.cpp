@@ -50,6 +50,7 @@ TEST(eKDSimulatorConnector, fixedAnswers)
     EXPECT_TRUE(sim.writeBuffer(0x12, bytes, 16, true));
     EXPECT_TRUE(sim.writeCommand(3));
     EXPECT_TRUE(sim.writeDataN(0x32, 8, 1, 2, 3, 4, 5, 6, 7, 8));
+    EXPECT_TRUE(sim.writeSingleFrame(0x32, 2, bytes, true));
 }
 
 TEST(eKDSimulatorConnector, yieldsOneFramePerMillisecondWithinTheRange)

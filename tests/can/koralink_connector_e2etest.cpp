@@ -3,6 +3,7 @@
 #include "can/koralink/koralink_connector.h"
 
 #include "foundation/canbus_listener.h"
+#include "platform/clock.h"
 #include "platform/folders.h"
 #include "support/koralink_adapter_peer.h"
 #include "support/scripted_prompt.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -168,6 +170,26 @@ TEST_F(KoralinkConnectorE2E, FramesOnTheWire)
     }
 }
 
+TEST_F(KoralinkConnectorE2E, RemoteAndDataFramesOnTheWire)
+{
+    open();
+    const uint8_t data[8] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    ASSERT_TRUE(connector->writeSingleFrame(0x321, 6, data, true));
+    ASSERT_TRUE(connector->writeSingleFrame(0x18FF0001u | canExtendedFlag, 0, data, true));
+    ASSERT_TRUE(connector->writeSingleFrame(0x322, 3, data, false));
+    const auto frames = framesOnBus(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].id, 0x321u);
+    EXPECT_TRUE(frames[0].remote);
+    EXPECT_EQ(frames[0].data.size(), 6u);  // the length travels as that many (zero) bytes
+    EXPECT_EQ(frames[1].id, 0x18FF0001u);
+    EXPECT_TRUE(frames[1].extended);
+    EXPECT_TRUE(frames[1].remote);
+    EXPECT_TRUE(frames[1].data.empty());
+    EXPECT_FALSE(frames[2].remote);
+    EXPECT_EQ(frames[2].data, bytes({0x11, 0x22, 0x33}));
+}
+
 TEST_F(KoralinkConnectorE2E, AScriptedPeerAnswersAndFramesOutsideTheFilterOnlyReachTheListener)
 {
     open();
@@ -218,6 +240,44 @@ TEST_F(KoralinkConnectorE2E, AQuietBusTimesOutAfterTheTimeOut)
     EXPECT_EQ(count, 0);
     EXPECT_GE(ms, 495);  // about 500 ms: whole milliseconds on both clocks
     EXPECT_LT(ms, 1500);
+}
+
+namespace {
+
+// A clock that moves a millisecond at every look: a queue that never runs dry outlasts any
+// time-out.
+class eTickingClock : public eClock {
+public:
+    uint64_t nowNs() override { return now += 1000000; }
+    void sleepNs(uint64_t ns) override { now += ns; }
+
+private:
+    std::atomic<uint64_t> now{1000000000ull};
+};
+
+} // namespace
+
+// Frames outside the filter are dropped, but they do not hold the read past its time-out.
+TEST_F(KoralinkConnectorE2E, DroppedFramesDoNotHoldTheReadBeyondItsTimeOut)
+{
+    open();
+    connector->setFilter(0x50, 0x53);
+    for (int i = 0; i < 60; ++i)
+        ASSERT_EQ(peer->command("inject id=0x40 data=0102030405060708"), "ok");
+    eRecordingListener listener;
+    setCanFrameListener(&listener);
+    // The frames travel into the library's queue; they reach the listener only when read.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    eTickingClock ticking;
+    installClock(&ticking);
+    uint8_t data[8];
+    int count = -1;
+    EXPECT_FALSE(connector->read(data, 1, false, 10, &count, nullptr, nullptr, nullptr));
+    installClock(nullptr);
+    EXPECT_EQ(count, 0);
+    std::lock_guard<std::mutex> lock(listener.mutex);
+    EXPECT_LE(listener.seen.size(), 12u) << "frames taken after the time-out had passed";
+    EXPECT_GE(listener.seen.size(), 1u);
 }
 
 TEST_F(KoralinkConnectorE2E, TheErrorByteGivesTheStatusTextAndTheFrameIsStillDelivered)
@@ -287,9 +347,32 @@ TEST_F(KoralinkConnectorE2E, NoAdapterIsNotOpened)
     EXPECT_EQ(testPrompt().count(), 0u);
 }
 
-TEST_F(KoralinkConnectorE2E, AMissingFirmwareImageIsShownAndTheAdapterStillOpens)
+// No image shipped: nothing to offer and nothing to show, at every search; traced once.
+TEST_F(KoralinkConnectorE2E, AFirmwareImageNotShippedIsTracedOnceWithoutABox)
 {
     const std::string data = eTestEnv::freshFolder("data-without-image");
+    setenv("KESTREL_DATA_DIR", data.c_str(), 1);
+    // An old adapter firmware, which an image would be offered for.
+    ASSERT_EQ(peer->command("version fw=15.0.0"), "ok");
+    eTraceCapture trace;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(connector->loadDLL(), loadOpened);
+        connector->uninitialize();
+    }
+    EXPECT_EQ(testPrompt().count(), 0u);
+    EXPECT_EQ(peer->count("c06"), 0);
+    EXPECT_EQ(countOf(trace.text(), "Koralink: no device software file shipped ('" + data +
+                                         "/Resources/Firmware/Koralink/KORALINK_FW_v15.1.0.bin')\n"),
+              1u);
+}
+
+// An image in its place that cannot be read is a broken installation: shown at each search.
+TEST_F(KoralinkConnectorE2E, AnUnreadableFirmwareImageIsShownAndTheAdapterStillOpens)
+{
+    const std::string data = eTestEnv::freshFolder("data-unreadable-image");
+    // A folder where the file belongs cannot be read as one, also by root.
+    eTestEnv::run("mkdir -p '" + data + "/Resources/Firmware/Koralink/KORALINK_FW_v15.1.0.bin'");
     setenv("KESTREL_DATA_DIR", data.c_str(), 1);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);

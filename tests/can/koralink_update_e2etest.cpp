@@ -163,6 +163,12 @@ TEST_F(KoralinkUpdateE2E, AFirmwareImageGoesOutPageByPage)
     EXPECT_EQ(messages[53], std::make_pair(0x81, size_t(20)));
     EXPECT_EQ(messages[128], std::make_pair(0x82, size_t(12)));
     EXPECT_EQ(messages[129], std::make_pair(0x82, size_t(0)));
+    // Page messages are paced by the adapter's buffer status like frames: a page of about
+    // 1,500 wire bytes fits the first credit, the next needs a status answer first.
+    const auto stats = peer->stats();
+    EXPECT_EQ(stats.at("violations"), 0) << "largest window " << stats.at("max_window");
+    EXPECT_GT(stats.at("max_window"), 1400);
+    EXPECT_GE(stats.at("c07"), 1);
 
     // Reconnected to the new firmware at 1 Mbit/s.
     uint8_t mode = 0, bootloader[3], firmware[3];
@@ -170,6 +176,31 @@ TEST_F(KoralinkUpdateE2E, AFirmwareImageGoesOutPageByPage)
     EXPECT_EQ(mode, 'F');
     EXPECT_EQ(firmware[0], 15);
     EXPECT_EQ(firmware[1], 1);
+    EXPECT_EQ(peer->count("speed"), 14);
+}
+
+// A USB adapter restarting into its bootloader leaves the bus and comes back as a new port a
+// moment later; so it does when it starts the new firmware.
+TEST_F(KoralinkUpdateE2E, TheAdapterComesBackAsANewPortAfterEachRestart)
+{
+    start();
+    ASSERT_EQ(peer->command("restart mode=hangup gap=1500"), "ok");
+    const eImage file = writeUpdateFile("fw-replug", "KORALINK_FW", 15, 2, 0, 2500, 0x55AA);
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_EQ(library.updateSoftware(wide(file.path).c_str(), nullptr, 0), 0);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count();
+    // Each reconnect finds nothing at its first attempt (a second in) and the port at the second.
+    EXPECT_GE(ms, 4000);
+    const auto seen = update();
+    EXPECT_EQ(seen.at("pages"), "3");
+    EXPECT_EQ(seen.at("violations"), "0");
+    EXPECT_EQ(seen.at("end_version"), "15.2.0");
+    EXPECT_EQ(peer->count("restarts"), 2);
+    uint8_t mode = 0, firmware[3] = {};
+    ASSERT_EQ(library.getVersion(&mode, nullptr, firmware), 0);
+    EXPECT_EQ(mode, 'F');
+    EXPECT_EQ(firmware[1], 2);
     EXPECT_EQ(peer->count("speed"), 14);
 }
 

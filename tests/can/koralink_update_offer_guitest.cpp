@@ -7,7 +7,6 @@
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
-#include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 
 #include <memory>
@@ -55,20 +54,15 @@ struct eShownDialog {
     long style = 0;
 };
 
-// Answers a message dialog with a button and remembers what it showed.
-std::function<int(wxDialog&)> answer(int button, std::vector<eShownDialog>& shown)
+// What the labelled message boxes asked so far.
+std::vector<eShownDialog> shownBoxes()
 {
-    return [button, &shown](wxDialog& dialog) {
-        auto* box = dynamic_cast<wxMessageDialog*>(&dialog);
-        EXPECT_NE(box, nullptr);
-        if (box) {
-            const long style = box->GetMessageDialogStyle();
-            shown.push_back({box->GetMessage(), box->GetCaption(),
-                             (style & wxYES_NO) ? box->GetYesLabel() : box->GetOKLabel(),
-                             (style & wxYES_NO) ? box->GetNoLabel() : box->GetCancelLabel(), style});
-        }
-        return button;
-    };
+    std::vector<eShownDialog> shown;
+    for (const ePromptRecord& r : testPrompt().records())
+        if (r.kind == "labelled")
+            shown.push_back({r.message, r.caption, r.choices.size() > 0 ? r.choices[0] : wxString(),
+                             r.choices.size() > 1 ? r.choices[1] : wxString(), r.style});
+    return shown;
 }
 
 class KoralinkUpdateOffer : public ::testing::Test {
@@ -98,7 +92,6 @@ protected:
 
     std::unique_ptr<eKoralinkAdapterPeer> peer;
     std::unique_ptr<KoralinkConnector> connector;
-    std::vector<eShownDialog> shown;
 };
 
 const wxString offerFrom150 =
@@ -122,15 +115,16 @@ TEST_F(KoralinkUpdateOffer, CurrentOrNewerFirmwareIsNotOffered)
 TEST_F(KoralinkUpdateOffer, LaterLeavesTheAdapterAsItIs)
 {
     start("F", "15.0.0");
-    testPrompt().pushModal(answer(wxID_CANCEL, shown));
+    testPrompt().pushButton(wxCANCEL);
     EXPECT_EQ(connector->loadDLL(), loadOpened);
+    const auto shown = shownBoxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].message, offerFrom150);
     EXPECT_EQ(shown[0].caption, "Zentravol Kestrel Desk");
     EXPECT_EQ(shown[0].ok, "Update");
     EXPECT_EQ(shown[0].cancel, "Later");
     EXPECT_TRUE(shown[0].style & wxICON_INFORMATION);
-    EXPECT_EQ(prompts()[0].caption, "koralinkUpdateOffer");
+    EXPECT_EQ(prompts()[0].name, "koralinkUpdateOffer");
     EXPECT_EQ(peer->count("c06"), 0);
     EXPECT_TRUE(connector->isOpen());
     EXPECT_FALSE(connector->isUpdating());
@@ -139,7 +133,7 @@ TEST_F(KoralinkUpdateOffer, LaterLeavesTheAdapterAsItIs)
 TEST_F(KoralinkUpdateOffer, UpdateShowsItsProgressAndSucceeds)
 {
     start("F", "15.0.0");
-    testPrompt().pushModal(answer(wxID_OK, shown));
+    testPrompt().pushButton(wxOK);
     EXPECT_EQ(connector->loadDLL(), loadOpened);
     EXPECT_TRUE(connector->isOpen());
     EXPECT_FALSE(connector->isUpdating());
@@ -171,8 +165,9 @@ TEST_F(KoralinkUpdateOffer, UpdateShowsItsProgressAndSucceeds)
 TEST_F(KoralinkUpdateOffer, BootloaderModeIsOfferedFromVersionZero)
 {
     start("B", "15.0.0");
-    testPrompt().pushModal(answer(wxID_CANCEL, shown));
+    testPrompt().pushButton(wxCANCEL);
     EXPECT_EQ(connector->loadDLL(), loadOpened);
+    const auto shown = shownBoxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].message,
               "Zentravol Koralink update.\n\nKoralink device software needs to be updated\nfrom version 0.0 to 15.1");
@@ -181,15 +176,16 @@ TEST_F(KoralinkUpdateOffer, BootloaderModeIsOfferedFromVersionZero)
 TEST_F(KoralinkUpdateOffer, ACorruptedImageFailsAndCancelLeavesTheConnectorClosed)
 {
     start("F", "15.0.0", true);
-    testPrompt().pushModal(answer(wxID_OK, shown));
-    testPrompt().pushModal(answer(wxID_CANCEL, shown));
-    EXPECT_EQ(connector->loadDLL(), loadOpened);
+    testPrompt().pushButton(wxOK);
+    testPrompt().pushButton(wxCANCEL);
+    EXPECT_EQ(connector->loadDLL(), loadNoAdapter);
+    const auto shown = shownBoxes();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].message, "Zentravol Koralink update FAILED.\n(Update File is corrupted)");
     EXPECT_EQ(shown[1].caption, "Zentravol Kestrel Desk");
     EXPECT_EQ(shown[1].ok, "Retry");
     EXPECT_TRUE(shown[1].style & wxICON_WARNING);
-    EXPECT_EQ(prompts().back().caption, "koralinkUpdateFailed");
+    EXPECT_EQ(prompts().back().name, "koralinkUpdateFailed");
     EXPECT_EQ(peer->count("c06"), 0) << "the image is refused before the adapter is touched";
     EXPECT_FALSE(connector->isOpen());
     uint8_t frame[8] = {};
@@ -200,13 +196,13 @@ TEST_F(KoralinkUpdateOffer, CommunicationErrorsOfferRetryWhichReinitialisesFirst
 {
     start("F", "15.0.0");
     ASSERT_EQ(peer->command("update ack=none"), "ok");
-    testPrompt().pushModal(answer(wxID_OK, shown));
-    testPrompt().pushModal([&](wxDialog& dialog) {
-        answer(wxID_OK, shown)(dialog);
-        peer->command("update ack=normal");
-        return int(wxID_OK);
-    });
+    testPrompt().pushButton(wxOK);
+    ePromptAnswer retry;
+    retry.button = wxOK;
+    retry.during = [&] { peer->command("update ack=normal"); };
+    testPrompt().push(retry);
     EXPECT_EQ(connector->loadDLL(), loadOpened);
+    const auto shown = shownBoxes();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].message, "Zentravol Koralink update FAILED.\n(Communication errors)");
     EXPECT_EQ(prompts().back().message, "Zentravol Koralink update SUCCESSFUL.");
@@ -227,10 +223,10 @@ TEST(KoralinkDriverMissing, SkipLeavesTheAdapterUnopened)
     setenv("KORALINK_SYSFS_ROOT", root.c_str(), 1);
 
     KoralinkConnector connector;
-    std::vector<eShownDialog> shown;
-    testPrompt().pushModal(answer(wxID_NO, shown));
+    testPrompt().pushButton(wxNO);
     EXPECT_EQ(connector.loadDLL(), loadNoAdapter);
     unsetenv("KORALINK_SYSFS_ROOT");
+    const auto shown = shownBoxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].message, "Zentravol Koralink driver not installed.\n\nDo you want to download the device driver?");
     EXPECT_EQ(shown[0].caption, "Zentravol Kestrel Desk");
@@ -239,6 +235,6 @@ TEST(KoralinkDriverMissing, SkipLeavesTheAdapterUnopened)
     EXPECT_TRUE(shown[0].style & wxICON_WARNING);
     auto* records = &testPrompt();
     ASSERT_EQ(records->count(), 1u);
-    EXPECT_EQ(records->last().caption, "koralinkDriverMissing");
+    EXPECT_EQ(records->last().name, "koralinkDriverMissing");
     EXPECT_FALSE(connector.isOpen());
 }

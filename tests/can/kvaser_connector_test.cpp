@@ -357,6 +357,15 @@ TEST_F(KvaserConnectorTest, CommandAndSingleFramesWaitForTheBus)
                               "canWriteWait(0x321, 3, 0x2, 01 02 03, 500)",
                               "canWriteWait(0x123, 8, 0x4, 01 02 03 04 05 06 07 08, 500)",
                           }));
+    clearCalls();
+    // Remote requests carry the length and the RTR flag.
+    const uint8_t data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_TRUE(connector->writeSingleFrame(0x321, 4, data, true));
+    EXPECT_TRUE(connector->writeSingleFrame(0x20000123, 0, data, true));
+    EXPECT_EQ(newCalls(), (Calls{
+                              "canWriteWait(0x321, 4, 0x3, 00 00 00 00, 500)",
+                              "canWriteWait(0x123, 0, 0x5, , 500)",
+                          }));
     EXPECT_EQ(connector->getCANbusStatusText(), "OK");
 }
 

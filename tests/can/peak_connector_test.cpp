@@ -328,6 +328,17 @@ TEST_F(PeakConnectorTest, CommandAndSingleFrames)
                               "CAN_Write(0x51, id=0x123, type=2, len=3, data=01 02 03 00 00 00 00 00)",
                               "CAN_Write(0x51, id=0x7FF, type=0, len=8, data=01 02 03 04 05 06 07 08)",
                           }));
+    clearCalls();
+    // Remote requests carry the length and the RTR type, no data.
+    const uint8_t data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_TRUE(connector->writeSingleFrame(0x123, 2, data, true));
+    EXPECT_TRUE(connector->writeSingleFrame(0x20000123, 5, data, true));
+    EXPECT_TRUE(connector->writeSingleFrame(0x124, 2, data, false));
+    EXPECT_EQ(newCalls(), (Calls{
+                              "CAN_Write(0x51, id=0x123, type=1, len=2, data=00 00 00 00 00 00 00 00)",
+                              "CAN_Write(0x51, id=0x123, type=3, len=5, data=00 00 00 00 00 00 00 00)",
+                              "CAN_Write(0x51, id=0x124, type=0, len=2, data=01 02 00 00 00 00 00 00)",
+                          }));
 }
 
 // ---- Reading ----------------------------------------------------------------------------

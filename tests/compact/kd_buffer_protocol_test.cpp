@@ -440,3 +440,22 @@ TEST_F(eBufferProtocol, lateRepliesCountAsTimeOuts)
     device.replyDelayUs = 400000;  // within the time-out
     EXPECT_TRUE(bus.protocol.sendSetBuffer(KD_BUF_TOOL_CANCEL, nullptr, 0, error, "")) << error;
 }
+
+// Without a flush between the exchanges: the late reply still waiting in the queue must not
+// be taken for the answer to the next request.
+TEST_F(eBufferProtocol, aLateReplyIsNotTheAnswerToTheNextRequest)
+{
+    device.replyDelayUs = 501000;
+    wxString error;
+    EXPECT_FALSE(bus.protocol.sendSetBuffer(KD_BUF_TOOL_CANCEL, nullptr, 0, error, ""));
+    EXPECT_EQ(error, "reply time out");
+    bus.clock.clock.advanceMs(100);  // the late acknowledgement arrives and waits
+    device.selected = false;         // the next request gets no answer at all
+    eTraceCapture trace;
+    EXPECT_FALSE(bus.protocol.sendSetBuffer(KD_BUF_TOOL_CANCEL, nullptr, 0, error, ""));
+    EXPECT_EQ(error, "reply time out");
+    EXPECT_NE(trace.text().find("dropped 1 late reply frames\n"), std::string::npos) << trace.text();
+    device.selected = true;
+    device.replyDelayUs = 0;
+    EXPECT_TRUE(bus.protocol.sendSetBuffer(KD_BUF_TOOL_CANCEL, nullptr, 0, error, "")) << error;
+}

@@ -231,6 +231,8 @@ TEST(DbcWriter, SignalLines)
         {eKDChan::u8("2nd gear", 0, 0), " SG_ _nd_gear : 7|8@0+ (1,0) [0|0] \"\" Vector__XXX"},
         {eKDChan::u8("\nbar", 0, 0), " SG_ _ : 7|8@0+ (1,0) [0|0] \"bar\" Vector__XXX"},
         {eKDChan::u8("<b>\"x\"\nk\"m\tx", 0, 0), " SG_ _b__x_ : 7|8@0+ (1,0) [0|0] \"k'm x\" Vector__XXX"},
+        // The format's quoted texts hold no backslash.
+        {eKDChan::u8("a\nN\\m\\", 0, 0), " SG_ a : 7|8@0+ (1,0) [0|0] \"N/m/\" Vector__XXX"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -299,8 +301,7 @@ TEST(DbcWriter, WholeFiles)
                                      "BO_ 292 Unit_124: 8 Vector__XXX\n"
                                      " SG_ before : 15|8@0+ (1,0) [0|0] \"\" Vector__XXX\n"
                                      "\n"
-                                     "\n"
-                                     "VAL_ 291 mux2 0 \"page 0\" 1 \"page 1\" ;\n";
+                                     "\n";  // no value table for the second compound index: it has no SG_ line
         EXPECT_EQ(writeDbc(d, "multiplexed"), kdCrlf(expected));
     }
 }
@@ -830,6 +831,59 @@ TEST(CanExport, ChannelWalk)
     EXPECT_EQ(linesStartingWith(dbc, " SG_").size(), 5u);
     EXPECT_EQ(linesStartingWith(dbc, "BO_"),
               (std::vector<std::string>{"BO_ 256 Unit_100: 8 Vector__XXX", "BO_ 512 Unit_200: 8 Vector__XXX"}));
+}
+
+// A channel-struct entry among the CAN channels describes others; it is no signal itself.
+TEST(CanExport, ChannelStructEntriesAreNoSignals)
+{
+    eKDDescriptorBuilder b = slotZeroDevice({});
+    const int cs = b.addChannelStruct(8);
+    b.addChannelMember(cs, eKDChan::u8("member", 0, 0));
+    b.addChannel(eKDChan::u8("plain", 0, 0));
+    b.addChannel(eKDChan::structure("group", 1, cs));
+    eKDExportDevice d(b);
+    testPrompt().clear();
+    EXPECT_EQ(linesStartingWith(writeDbc(d, "struct-entry"), " SG_"),
+              std::vector<std::string>{" SG_ plain : 7|8@0+ (1,0) [0|0] \"\" Vector__XXX"});
+    const std::string canx = writeCanx(d, "struct-entry");
+    EXPECT_NE(canx.find("id=\"plain\""), std::string::npos);
+    EXPECT_EQ(canx.find("group"), std::string::npos);
+    const auto rows = kdHtmlRows(writeHtml(d, "struct-entry"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "plain");
+    EXPECT_EQ(testPrompt().count(), 0u);
+}
+
+// A standard slot identifier plus the page can pass 0x7FF: such frames are left out (masking
+// them would give another frame's identifier), reported once per export.
+TEST(CanExport, StandardIdentifiersBeyond0x7FFAreNotExported)
+{
+    eKDExportDevice d(slotZeroDevice({eKDChan::u8("p0", 0, 0), eKDChan::u8("p1", 8, 0), eKDChan::u8("p2", 16, 0),
+                                      eKDChan::u8("p3", 24, 0)},
+                                     0x7FE));
+    const std::string message = "Frame slot 0: identifier 0x800 is beyond the standard range; its frames are not "
+                                "exported.";
+    testPrompt().clear();
+    const std::string dbc = writeDbc(d, "beyond-7ff");
+    EXPECT_EQ(linesStartingWith(dbc, "BO_"),
+              (std::vector<std::string>{"BO_ 2046 Unit_7FE: 8 Vector__XXX", "BO_ 2047 Unit_7FF: 8 Vector__XXX"}));
+    EXPECT_EQ(linesStartingWith(dbc, " SG_").size(), 2u);
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message, message);
+
+    testPrompt().clear();
+    const std::string canx = writeCanx(d, "beyond-7ff");
+    EXPECT_NE(canx.find("canbusID=\"0x7FF\""), std::string::npos);
+    EXPECT_EQ(canx.find("canbusID=\"0x000\""), std::string::npos);
+    EXPECT_EQ(canx.find("canbusID=\"0x001\""), std::string::npos);
+    EXPECT_EQ(canx.find("id=\"p2\""), std::string::npos);
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message, message);
+
+    testPrompt().clear();
+    EXPECT_EQ(kdHtmlRows(writeHtml(d, "beyond-7ff")).size(), 2u);
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message, message);
 }
 
 TEST(CanExport, MarkupAndQuotesInNames)

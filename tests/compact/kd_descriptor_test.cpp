@@ -271,6 +271,87 @@ TEST(KDDescriptor, entriesOutsideTheirBoundsAreWrongDescriptors)
     EXPECT_TRUE(d->checkDescriptor(error)) << error;
 }
 
+namespace {
+
+void put16(std::vector<uint8_t>& b, size_t at, unsigned v)
+{
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+
+// A little-endian 2.5 descriptor with three variable structs or three channel structs whose
+// member counts (10, 65525, 7) add up to 65542: 6 once cut to 16 bits. The last variable or
+// channel is a struct of struct 1, whose members would be entries 10 to 65534.
+std::vector<uint8_t> wrappingCounts(bool channels)
+{
+    const unsigned structs = 3, entries = 7, entrySize = channels ? 32 : 44;
+    std::vector<uint8_t> b(76 + structs * 12 + entries * entrySize, 0);
+    b[0] = 76;
+    b[2] = 2;
+    b[3] = 5;
+    b[4] = 0x01;
+    put16(b, 6, 64);                       // variable image
+    put16(b, channels ? 68 : 62, entries); // channel or variable count
+    b[channels ? 73 : 72] = uint8_t(structs);
+    const unsigned counts[3] = {10, 65525, 7};
+    for (unsigned i = 0; i < structs; ++i) {
+        put16(b, 76 + i * 12, channels ? 8 : 4); // size
+        put16(b, 76 + i * 12 + 2, counts[i]);
+    }
+    const size_t table = 76 + structs * 12;
+    for (unsigned i = 0; i < entries; ++i) {
+        const size_t e = table + i * entrySize;
+        b[e] = uint8_t('a' + i);
+        if (channels) {
+            put16(b, e + 18, i * 8); // position
+        } else {
+            put16(b, e + 20, i);     // offset
+            b[e + 36] = 255;         // maximum
+            put16(b, e + 28, 1);     // multiplier
+            put16(b, e + 30, 1);     // divider
+        }
+    }
+    const size_t last = table + 6 * entrySize;
+    if (channels) {
+        b[last + 20] = 8; // type: channel struct
+        b[last + 24] = 1; // of struct 1
+    } else {
+        b[last + 22] = 8; // type: struct
+        b[last + 25] = 1; // of struct 1
+    }
+    return b;
+}
+
+} // namespace
+
+// Counts from a device summed in 16 bits wrap round and pass as small; they must be refused.
+TEST(KDDescriptor, memberCountsBeyondTheirTableAreWrongDescriptors)
+{
+    struct eCase {
+        const char* name;
+        bool channels;
+        size_t size;
+    };
+    for (const eCase& c : {eCase{"variable structs", false, 420}, eCase{"channel structs", true, 336}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes = wrappingCounts(c.channels);
+        ASSERT_EQ(bytes.size(), c.size);
+        auto d = received(bytes);
+        wxString error;
+        EXPECT_FALSE(d->checkDescriptor(error));
+        EXPECT_EQ(error, "wrong descriptor");
+        EXPECT_EQ(d->state, kdStateWrongDescriptor);
+    }
+    // Counts that fit their tables exactly still pass.
+    std::vector<uint8_t> fits = wrappingCounts(false);
+    put16(fits, 76 + 2, 2);
+    put16(fits, 76 + 12 + 2, 2);
+    put16(fits, 76 + 24 + 2, 2);
+    auto d = received(fits);
+    wxString error;
+    EXPECT_TRUE(d->checkDescriptor(error)) << error;
+}
+
 TEST(KDDescriptor, developerReportListsFeaturesNewerThanDeclared)
 {
     eKDDescriptorBuilder b;
@@ -278,6 +359,8 @@ TEST(KDDescriptor, developerReportListsFeaturesNewerThanDeclared)
     b.add(eKDVar::u8("hex", 0).scaled(1, 1, 15));
     b.add(eKDVar::u16("id", 2).withRole(0x62));
     b.addChannel(eKDChan::u8("e", 0, 0).enumeration(0).scaled(1, 2, 0, 0));
+    // The CANX scaling moves a decimal into the divider only while the offset fits 16 bits.
+    b.addChannel(eKDChan::u8("o", 1, 0).scaled(1, 10, 5000, 1));
     b.addTool("T", 1, 0);
     developerMode = true;
     auto d = received(b.build());
@@ -294,7 +377,8 @@ TEST(KDDescriptor, developerReportListsFeaturesNewerThanDeclared)
                              "  - OUT/IN CAN ID semantic requires Kestrel Desk version 1.4 or later.",
                              "  - Custom URL requires Kestrel Desk version 1.2 or later.",
                              "  - Fixed bitrate requires Kestrel Desk version 1.2 or later.",
-                             "  - Enum-with-custom-divider is not supported by any version of Kestrel Desk."})
+                             "  - Enum-with-custom-divider is not supported by any version of Kestrel Desk.",
+                             "  - Channel-not-exportable-to-CANX is not supported by any version of Kestrel Desk."})
         EXPECT_NE(text.Find(line), wxNOT_FOUND) << line;
     EXPECT_EQ(text.Find("Multiple OUT CAN ID"), wxNOT_FOUND);  // 0.1 is below the declared 1.1
     EXPECT_EQ(testPrompt().last().caption, "Zentravol Kestrel Desk");

@@ -1,6 +1,8 @@
 // Adapter choice with connectors that report each outcome, and the two adapter dialogs.
 #include "core/adapter_choice_dialog.h"
+#include "core/adapter_notifications.h"
 #include "core/communication.h"
+#include "foundation/labelled_message_dialog.h"
 #include "foundation/product.h"
 #include "foundation/ui_utilities.h"
 #include "support/recording_connection_view.h"
@@ -124,14 +126,15 @@ TEST_F(eConnect, workOfflineLeavesTheProgramOffline)
             testPrompt().clear();
             setResults(c.koralink, c.peak, c.kvaser);
             if (!closeInsteadOfCancel)
-                testPrompt().pushModal([](wxDialog&) { return int(wxID_CANCEL); });
-            // Unscripted, the dialog "closes": the scripted prompt answers wxID_CANCEL.
+                testPrompt().pushButton(wxCANCEL);
+            // Unscripted, the box "closes": the scripted prompt answers Cancel.
             comm.connectAdapter();
             const auto shown = dialogs();
             ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].kind, "modal");
-            EXPECT_EQ(shown[0].caption, c.promptName);
-            EXPECT_EQ(shown[0].message, productTitle);
+            EXPECT_EQ(shown[0].kind, "labelled");
+            EXPECT_EQ(shown[0].name, c.promptName);
+            EXPECT_EQ(shown[0].caption, productTitle);
+            EXPECT_EQ(shown[0].message, c.message);
             EXPECT_FALSE(comm.isAdapterOpen());
             EXPECT_EQ(comm.activeConnector(), &comm.peakConnector());
             EXPECT_EQ(view.panes[0].text, "OFFLINE");
@@ -147,39 +150,46 @@ TEST_F(eConnect, dialogTextsAndButtons)
         const char* name;
         int kvaser;
         const char* okLabel;
+        long icon;
         wxString message;
     };
     const eCase cases[] = {
-        {"in use", 1, "Take control", eAdapterChoiceDialog::messageText(eAdapterChoiceDialog::eKind::adapterInUse,
-                                                                        "Kvaser")},
-        {"not found", 0, "Retry", eAdapterChoiceDialog::messageText(eAdapterChoiceDialog::eKind::adapterNotFound, "")},
+        {"in use", 1, "Take control", wxICON_QUESTION,
+         "The 'Kvaser' adapter is already in use.\n\nDo you want to take control over it?"},
+        {"not found", 0, "Retry", wxICON_WARNING,
+         "CAN adapter not found.\n\nPlease connect either:\n    - Zentravol Koralink adapter\n    - PEAK CAN-USB or "
+         "CAN-LAN adapter\n    - Kvaser CAN adapter\n\nMake sure the driver is correctly installed."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testPrompt().clear();
         setResults(0, 0, c.kvaser);
-        bool seen = false;
-        testPrompt().pushModal([&](wxDialog& d) {
-            auto* dialog = dynamic_cast<eAdapterChoiceDialog*>(&d);
-            EXPECT_NE(dialog, nullptr);
-            if (!dialog)
-                return int(wxID_CANCEL);
-            seen = true;
-            EXPECT_EQ(dialog->GetTitle(), productTitle);
-            EXPECT_EQ(dialog->messageLabel()->GetLabel(), c.message);
-            EXPECT_EQ(dialog->okButton()->GetLabel(), c.okLabel);
-            EXPECT_EQ(dialog->okButton()->GetId(), wxID_OK);
-            EXPECT_EQ(dialog->cancelButton()->GetLabel(), "Work offline");
-            EXPECT_EQ(dialog->cancelButton()->GetId(), wxID_CANCEL);
-            dialog->Show();
-            eTestEnv::pumpEvents(200);
-            eTestEnv::saveScreenshot(dialog, std::string("adapter_dialog_") +
-                                                 (c.kvaser ? "in_use" : "not_found"));
-            dialog->Hide();
-            return int(wxID_CANCEL);
-        });
         comm.connectAdapter();
-        EXPECT_TRUE(seen);
+        ASSERT_EQ(testPrompt().count(), 1u);
+        const ePromptRecord asked = testPrompt().last();
+        EXPECT_EQ(asked.caption, productTitle);
+        EXPECT_EQ(asked.message, c.message);
+        EXPECT_EQ(asked.style, long(wxOK | wxCANCEL | c.icon));
+        ASSERT_EQ(asked.choices.size(), 2u);
+        EXPECT_EQ(asked.choices[0], c.okLabel);
+        EXPECT_EQ(asked.choices[1], "Work offline");
+        EXPECT_EQ(asked.defaultButton, wxOK);
+
+        // What the real prompt shows for it.
+        eLabelledMessageDialog dialog(nullptr, asked.message, asked.caption, asked.style, asked.choices,
+                                      asked.defaultButton);
+        EXPECT_EQ(dialog.GetTitle(), productTitle);
+        EXPECT_EQ(dialog.messageLabel()->GetLabel(), c.message);
+        ASSERT_EQ(dialog.buttons().size(), 2u);
+        EXPECT_EQ(dialog.buttons()[0]->GetLabel(), c.okLabel);
+        EXPECT_EQ(dialog.buttons()[0]->GetId(), wxID_OK);
+        EXPECT_EQ(dialog.buttons()[1]->GetLabel(), "Work offline");
+        EXPECT_EQ(dialog.buttons()[1]->GetId(), wxID_CANCEL);
+        EXPECT_EQ(dialog.defaultButton(), dialog.buttons()[0]);
+        dialog.Show();
+        eTestEnv::pumpEvents(200);
+        eTestEnv::saveScreenshot(&dialog, std::string("adapter_dialog_") + (c.kvaser ? "in_use" : "not_found"));
+        dialog.Hide();
     }
 }
 
@@ -188,7 +198,7 @@ TEST_F(eConnect, takeControlAsksOthersToReleaseAndTriesAgain)
     setResults(0, 0, 1);
     // The other copy of the program lets go of the Kvaser adapter when asked.
     onRelease = [this] { kvaser.openResult = 2; };
-    testPrompt().pushModal([](wxDialog&) { return int(wxID_OK); });
+    testPrompt().pushButton(wxOK);
     comm.connectAdapter();
     EXPECT_EQ(releaseRequests, 1);
     EXPECT_EQ(calls, concat(closeAll, {"open Koralink", "open PCAN-USB", "open Kvaser", "release", "open Koralink",
@@ -207,11 +217,11 @@ TEST_F(eConnect, retryUntilAnAdapterIsPluggedInOrTheUserGivesUp)
         if (++retries == 2)
             peak.openResult = 2;  // plugged in before the second retry
     };
-    testPrompt().pushModal([](wxDialog&) { return int(wxID_OK); });
-    testPrompt().pushModal([](wxDialog&) { return int(wxID_OK); });
+    testPrompt().pushButton(wxOK);
+    testPrompt().pushButton(wxOK);
     comm.connectAdapter();
     EXPECT_EQ(testPrompt().count(), 2u);
-    EXPECT_EQ(testPrompt().records()[1].caption, "adapterNotFound");
+    EXPECT_EQ(testPrompt().records()[1].name, "adapterNotFound");
     EXPECT_EQ(releaseRequests, 2);
     EXPECT_TRUE(comm.isAdapterOpen());
     EXPECT_EQ(comm.activeConnector(), &peak);
@@ -220,13 +230,13 @@ TEST_F(eConnect, retryUntilAnAdapterIsPluggedInOrTheUserGivesUp)
     testPrompt().clear();
     setResults(1, 0, 0);
     onRelease = [this] { koralink.openResult = 0; };
-    testPrompt().pushModal([](wxDialog&) { return int(wxID_OK); });
-    testPrompt().pushModal([](wxDialog&) { return int(wxID_CANCEL); });
+    testPrompt().pushButton(wxOK);
+    testPrompt().pushButton(wxCANCEL);
     comm.connectAdapter();
     const auto shown = testPrompt().records();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].caption, "adapterInUse");
-    EXPECT_EQ(shown[1].caption, "adapterNotFound");
+    EXPECT_EQ(shown[0].name, "adapterInUse");
+    EXPECT_EQ(shown[1].name, "adapterNotFound");
     EXPECT_FALSE(comm.isAdapterOpen());
     EXPECT_EQ(view.panes[0].text, "OFFLINE");
 }
@@ -253,13 +263,9 @@ protected:
 TEST_F(eFullFrontEnd, dialogsArePartOfTheMainFrame)
 {
     setResults(0, 0, 0);
-    wxWindow* parent = nullptr;
-    testPrompt().pushModal([&](wxDialog& d) {
-        parent = d.GetParent();
-        return int(wxID_CANCEL);
-    });
     comm.connectAdapter();
-    EXPECT_EQ(parent, frame);
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().parent, frame);
 }
 
 TEST_F(eFullFrontEnd, packetsOnlyToAConnectedDevice)
@@ -283,4 +289,83 @@ TEST_F(eFullFrontEnd, packetsOnlyToAConnectedDevice)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].frame.id, 0x012u);
     EXPECT_EQ(sent[1].frame.id, 0x013u);
+}
+
+// The compact front end's adapter-lost question, with its window registered for notifications.
+class eAdapterLost : public eConnect {
+protected:
+    void SetUp() override
+    {
+        eConnect::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, productTitle, wxDefaultPosition, wxSize(300, 200));
+        theAdapterNotifications.start(comm, frame, nullptr);
+        setResults(2, 0, 0);
+        comm.connectAdapter();
+        comm.releaseAdapters();  // what another copy's release request does
+        calls.clear();
+        ASSERT_TRUE(comm.isAdapterLost());
+    }
+    void TearDown() override
+    {
+        theAdapterNotifications.stop();
+        frame->Destroy();
+        eTestEnv::pumpEvents(10);
+    }
+    // Makes the frame the active window.
+    void activate()
+    {
+        ASSERT_TRUE(eTestEnv::activateWindow(frame));
+        ASSERT_TRUE(isMainWindowActive());
+    }
+    wxFrame* frame = nullptr;
+};
+
+TEST_F(eAdapterLost, nothingIsAskedWhileTheWindowIsInactiveOrPromptsAreOff)
+{
+    comm.handleAdapterLost();
+    EXPECT_EQ(testPrompt().count(), 0u);
+    EXPECT_TRUE(comm.isAdapterLost()) << "asked on a later tick";
+
+    activate();
+    comm.setPromptsEnabled(false);
+    comm.handleAdapterLost();
+    EXPECT_EQ(testPrompt().count(), 0u);
+    EXPECT_TRUE(comm.isAdapterLost());
+}
+
+TEST_F(eAdapterLost, restoreReleasesOthersAndReconnectsOnce)
+{
+    activate();
+    testPrompt().pushButton(wxOK);
+    comm.handleAdapterLost();
+    ASSERT_EQ(testPrompt().count(), 1u);
+    const ePromptRecord asked = testPrompt().last();
+    EXPECT_EQ(asked.name, "adapterLost");
+    EXPECT_EQ(asked.caption, productTitle);
+    EXPECT_EQ(asked.message, "Access to CAN adapter has been lost.\n\nDo you want to restore connection?");
+    ASSERT_EQ(asked.choices.size(), 2u);
+    EXPECT_EQ(asked.choices[0], "Restore");
+    EXPECT_EQ(asked.choices[1], "Work offline");
+    EXPECT_EQ(asked.parent, frame);
+    EXPECT_EQ(releaseRequests, 1);
+    EXPECT_EQ(calls, concat({"release"}, concat(closeAll, {"open Koralink"})));
+    EXPECT_TRUE(comm.isAdapterOpen());
+    EXPECT_FALSE(comm.isAdapterLost());
+
+    comm.handleAdapterLost();
+    EXPECT_EQ(testPrompt().count(), 1u) << "asked once";
+}
+
+TEST_F(eAdapterLost, workOfflineLeavesTheAdapterClosed)
+{
+    activate();
+    testPrompt().pushButton(wxCANCEL);
+    comm.handleAdapterLost();
+    EXPECT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(releaseRequests, 0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(comm.isAdapterOpen());
+    EXPECT_FALSE(comm.isAdapterLost());
+    EXPECT_EQ(view.panes[0].text, "OFFLINE");
+    EXPECT_EQ(view.panes[1].text, "NO ADAPTER");
 }

@@ -134,6 +134,19 @@ TEST_F(eFrameIo, commandsAndSingleFrames)
     EXPECT_EQ(log[3].frame, eSimFrame::make(0x7FF, {1, 2, 3}));
 }
 
+TEST_F(eFrameIo, remoteFramesKeepTheirLengthAndFlag)
+{
+    EXPECT_TRUE(comm.sendDataID_N(0x20000700, 4, 1, 2, 3, 4, 5, 6, 7, 8, true, true));
+    EXPECT_TRUE(comm.sendDataID_N(0x701, 2, 1, 2, 3, 4, 5, 6, 7, 8, true, false));
+    const auto log = written();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].frame.id, 0x20000700u);
+    EXPECT_TRUE(log[0].frame.remote);
+    EXPECT_EQ(log[0].frame.length, 4);
+    EXPECT_FALSE(log[1].frame.remote);
+    EXPECT_EQ(log[1].frame, eSimFrame::make(0x701, {1, 2}));
+}
+
 namespace {
 // Collects the status messages the toolkit's log receives.
 class eStatusLog : public wxLog {

@@ -95,6 +95,12 @@ TEST_F(eFirmwareFileTest, casesOfTheFileFormat)
          "fw.bin", fullFrontEndTarget(), "Wrong CRC of the firmware file header.", 0, 0},
         {"format 2 with extension blocks", [](auto& f) { f.extension = std::vector<uint8_t>(48, 0x11); }, "fw.bin",
          fullFrontEndTarget(), "", 53, 2},
+        {"extension blocks and an empty image",
+         [](auto& f) {
+             f.extension = std::vector<uint8_t>(48, 0x11);
+             f.image.clear();
+         },
+         "fw.bin", fullFrontEndTarget(), "Firmware file contains no image.", 0, 0},
         {"format 3 with good CRCs", [](auto& f) { f.formatVersion = 3; }, "fw.bin", fullFrontEndTarget(), v3.c_str(),
          0, 0},
         {"format 3, wrong header CRC comes first",

@@ -229,8 +229,11 @@ TEST_F(ConfigurationTest, RegConfigIsAPrivateFileInTheSettingsFolder)
     wxConfigBase& reg = config.regConfig();
     reg.Write("/Trace/lastFolder", "x");
     reg.Flush();
-    wxString file = eFolders::join(eFolders::join(eFolders::settingsFolder(), "ZENTRAVOL"), "KESTREL.conf");
+    const char* configHome = getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(configHome, nullptr);
+    const wxString file = wxString::FromUTF8(configHome) + "/ZENTRAVOL/KESTREL.conf";
     ASSERT_TRUE(wxFileName::FileExists(file));
+    EXPECT_FALSE(wxFileName::DirExists(wxString::FromUTF8(configHome) + "/ZENTRAVOL/ZENTRAVOL"));
     struct stat st{};
     ASSERT_EQ(stat(file.utf8_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u);
@@ -250,4 +253,21 @@ TEST(GlobalConfiguration, RegistersTheElevenMainFrameOptions)
         EXPECT_EQ(theConfiguration.options[i].id, ids[i]);
     }
     EXPECT_EQ(theConfiguration.getOption(4), 255);
+}
+
+TEST(RegConfig, EmptiedGroupTakesNewKeys)
+{
+    // Removing the last key of a group and writing another one must neither crash nor lose it.
+    eConfiguration configuration;
+    configuration.regConfig().Write("emptiedA", "1");
+    configuration.regConfig().Write("emptiedB", "2");
+    configuration.regConfig().Flush();
+    configuration.deleteRegEntry("emptiedA");
+    configuration.deleteRegEntry("emptiedB");
+    configuration.deleteRegEntry("neverThere");
+    configuration.regConfig().Write("emptiedC", "3");
+    configuration.regConfig().Flush();
+    EXPECT_FALSE(configuration.regConfig().HasEntry("emptiedA"));
+    EXPECT_EQ(configuration.regConfig().Read("emptiedC", ""), "3");
+    configuration.deleteRegEntry("emptiedC");
 }

@@ -72,6 +72,10 @@ TEST_P(LocaleParsing, FileNumbersReadTheSame)
     EXPECT_DOUBLE_EQ(parseDoubleOrDefault(" 3", -1), 3);
     EXPECT_DOUBLE_EQ(parseDoubleOrDefault("abc", -1), -1);
     EXPECT_DOUBLE_EQ(parseDoubleOrDefault("1.5x", -1), -1);
+    // A decimal comma as a user types it.
+    EXPECT_DOUBLE_EQ(parseDoubleOrDefault("1,5", -1), 1.5);
+    EXPECT_DOUBLE_EQ(parseDoubleOrDefault("-0,25", -1), -0.25);
+    EXPECT_FLOAT_EQ(parseFloatOrDefault("2,75", -1), 2.75f);
     EXPECT_FLOAT_EQ(parseFloatOrDefault("2.75", -1), 2.75f);
     double out = 9;
     EXPECT_FALSE(tryParseDouble("xyz", out));

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 
 namespace {
@@ -219,8 +221,10 @@ TEST_F(UnitTableTest, DefinitionsBeyondTheFlatTablesAreRefused)
             EXPECT_EQ(g_flatQuantities[q].start, uint8_t(q * c.unitsEach));
             EXPECT_EQ(g_flatQuantities[q].count, c.unitsEach);
         }
-        if (c.rowsKept < 64) {
-            EXPECT_EQ(g_flatQuantities[c.rowsKept].start, 0xEE);
+        // The rows of the refused quantities are empty, not left from the definition before.
+        for (int q = c.rowsKept; q < 64; ++q) {
+            EXPECT_EQ(g_flatQuantities[q].start, 0) << q;
+            EXPECT_EQ(g_flatQuantities[q].count, 0) << q;
         }
     }
 }
@@ -238,6 +242,13 @@ TEST_F(UnitTableTest, SampleDefinitionLoads)
     EXPECT_EQ(testPrompt().count(), 0u);
     EXPECT_EQ(table.buildFlatTables(), 26);
     EXPECT_EQ(testPrompt().count(), 0u);
+    // Every multiplier fits its 16-bit field: one psi is 68.95 mbar (the pressure's default unit).
+    const eUnitPair psi = table.findByXmlName("psi", false);
+    ASSERT_EQ(psi, eUnitPair(3, 3));
+    const eFlatUnit& row = g_flatUnits[g_flatQuantities[3].start + 3];
+    EXPECT_EQ(row.multiplier, 6895);
+    EXPECT_EQ(row.exponent, -2);
+    EXPECT_NEAR(row.multiplier * std::pow(10.0, row.exponent), 68.9476, 0.01);
     std::string source;
     EXPECT_TRUE(table.unitTablesSource(source));
 }

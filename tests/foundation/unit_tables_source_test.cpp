@@ -103,9 +103,9 @@ TEST(UnitTablesSource, GeneratedTablesCompile)
     for (wxXmlNode* c = sample.GetRoot()->GetChildren(); c; c = c->GetNext())
         if (c->GetName() == "units")
             table.parseUnits(c);
-    // Names that could end a literal or a comment early.
+    // Names that could end a literal or a comment early, and the longest name the field holds.
     wxStringInputStream in("<units><quantity name='odd&#10;int broken;'><unit name='a\"b' displayName='q\"\\'/>"
-                           "</quantity></units>");
+                           "<unit name='123456'/></quantity></units>");
     wxXmlDocument odd;
     ASSERT_TRUE(odd.Load(in));
     table.parseUnits(odd.GetRoot());
@@ -123,6 +123,16 @@ TEST(UnitTablesSource, GeneratedTablesCompile)
                                &out);
         EXPECT_EQ(rc, 0) << out;
     }
+    EXPECT_NE(body.find("\"123456\""), std::string::npos);
+    // A name of seven bytes would not compile as C++: such a table is never written.
+    wxStringInputStream seven("<units><quantity name='T'><unit name='1234567'/></quantity></units>");
+    wxXmlDocument sevenDoc;
+    ASSERT_TRUE(sevenDoc.Load(seven));
+    table.parseUnits(sevenDoc.GetRoot());
+    std::string refused;
+    EXPECT_FALSE(table.unitTablesSource(refused));
+    EXPECT_TRUE(refused.empty());
+    testPrompt().clear();
 }
 
 TEST(UnitTablesSource, RefusesWhatTheFirmwareTablesCannotHold)
@@ -141,7 +151,10 @@ TEST(UnitTablesSource, RefusesWhatTheFirmwareTablesCannotHold)
         const char* message;
     } cases[] = {
         {"long display name", "<units><quantity name='T'><unit name='kilometre' displayName='12345678'/></quantity></units>",
-         "Unit display name '12345678' is longer than 7 characters; unit tables not written."},
+         "Unit display name '12345678' is longer than 6 characters; unit tables not written."},
+        {"seven bytes leave no room for the terminating zero",
+         "<units><quantity name='T'><unit name='1234567'/></quantity></units>",
+         "Unit display name '1234567' is longer than 6 characters; unit tables not written."},
         {"start beyond 255", many, "Quantity 'q' starts beyond unit 255; unit tables not written."},
     };
     for (const Case& c : cases) {
@@ -157,9 +170,9 @@ TEST(UnitTablesSource, RefusesWhatTheFirmwareTablesCannotHold)
         ASSERT_EQ(testPrompt().count(), 1u);
         EXPECT_EQ(testPrompt().last().message, c.message);
     }
-    // Seven bytes fill the field exactly and are accepted.
-    eUnitTable seven = tableFrom("<units><quantity name='T'><unit name='1234567'/></quantity></units>");
+    // Six bytes and the zero fill the field exactly and are accepted.
+    eUnitTable six = tableFrom("<units><quantity name='T'><unit name='123456'/></quantity></units>");
     std::string text;
-    EXPECT_TRUE(seven.unitTablesSource(text));
-    EXPECT_NE(text.find("\t{ \"1234567\",   0,    1,  0 }\r\n"), std::string::npos);
+    EXPECT_TRUE(six.unitTablesSource(text));
+    EXPECT_NE(text.find("\t{ \"123456\",   0,    1,  0 }\r\n"), std::string::npos);
 }

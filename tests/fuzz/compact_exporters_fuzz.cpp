@@ -9,6 +9,7 @@
 #include "compact/kd_simple_can_api.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
+#include "support/silent_prompt.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,28 +20,6 @@
 
 namespace {
 
-// Answers every prompt at once: the writers' messages must not wait for anyone.
-class eSilentPrompt : public eIPrompt {
-public:
-    int messageBox(const wxString&, const wxString&, long, wxWindow*) override { return wxOK; }
-    wxString fileDialog(const wxString&, const wxString&, const wxString&, const wxString&, long, wxWindow*) override
-    {
-        return wxString();
-    }
-    wxString dirDialog(const wxString&, const wxString&, long, wxWindow*) override { return wxString(); }
-    bool textEntry(const wxString&, const wxString&, wxString&, long, wxWindow*) override { return false; }
-    int singleChoice(const wxString&, const wxString&, const wxArrayString&, int, wxWindow*) override { return -1; }
-    bool multiChoice(const wxString&, const wxString&, const wxArrayString&, wxArrayInt&, wxWindow*) override
-    {
-        return false;
-    }
-    bool colourDialog(wxColour&, wxWindow*) override { return false; }
-    std::unique_ptr<eIProgress> progress(const wxString&, const wxString&, int, long, wxWindow*) override
-    {
-        return nullptr;
-    }
-    int showModal(wxDialog&, const wxString&) override { return 0; }
-};
 
 std::string outputFolder()
 {

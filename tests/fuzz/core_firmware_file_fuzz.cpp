@@ -4,6 +4,7 @@
 #include "core/firmware_upgrader_base.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
+#include "support/silent_prompt.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,29 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Answers every message box with OK, shows nothing.
-class eSilentPrompt : public eIPrompt {
-public:
-    int messageBox(const wxString&, const wxString&, long, wxWindow*) override { return wxOK; }
-    wxString fileDialog(const wxString&, const wxString&, const wxString&, const wxString&, long, wxWindow*) override
-    {
-        return {};
-    }
-    wxString dirDialog(const wxString&, const wxString&, long, wxWindow*) override { return {}; }
-    bool textEntry(const wxString&, const wxString&, wxString&, long, wxWindow*) override { return false; }
-    int singleChoice(const wxString&, const wxString&, const wxArrayString&, int, wxWindow*) override { return -1; }
-    bool multiChoice(const wxString&, const wxString&, const wxArrayString&, wxArrayInt&, wxWindow*) override
-    {
-        return false;
-    }
-    bool colourDialog(wxColour&, wxWindow*) override { return false; }
-    std::unique_ptr<eIProgress> progress(const wxString&, const wxString&, int, long, wxWindow*) override
-    {
-        return nullptr;
-    }
-    int showModal(wxDialog&, const wxString&) override { return wxID_CANCEL; }
-};
 
 std::string workFolder;
 std::string workPath;

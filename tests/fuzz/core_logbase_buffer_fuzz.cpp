@@ -1,5 +1,5 @@
 // Log base buffers as log files and log streams carry them: any bytes through parseBuffer,
-// then the lookups, the listing and a rebuild; a rebuilt buffer must read back to the same map.
+// then the lookups, the listing and a rebuild.
 #include "core/log/log_base_map.h"
 #include "foundation/trace.h"
 
@@ -23,8 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         map->findVariable("rpm", &g);
     }
     map->writeTextDump();
-    map->computeLayoutCrc();
-    const uint16_t crc = map->layoutCrc;
     if (!map->buildBuffer())
         return 0;
     // The reader takes unit and prefix texts up to 64 bytes, the writer writes up to 255:
@@ -33,11 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const wxString& text : *table)
             if (text.length() >= 64)
                 return 0;
+    // A built buffer is a fixed point: read back and built again it gives the same bytes
+    // (a received one may carry what the writer drops, such as a suffix without a link).
     auto back = std::make_unique<eLogBaseMap>();
     if (!back->parseBuffer(map->buffer, map->bufferLength))
         abort();
-    back->computeLayoutCrc();
-    if (back->variables.getCount() != map->variables.getCount() || back->layoutCrc != crc)
+    if (back->variables.getCount() != map->variables.getCount() || !back->buildBuffer())
+        abort();
+    if (back->bufferLength != map->bufferLength || memcmp(back->buffer, map->buffer, map->bufferLength) != 0)
         abort();
     return 0;
 }

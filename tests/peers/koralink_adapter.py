@@ -6,7 +6,8 @@ library under test, so the framing is not checked against itself.
 
 Start:
     /usr/bin/python3 koralink_adapter.py [--mode F] [--bl 0.4.0] [--fw 15.0.0]
-        [--capacity 2000] [--drain-us 0] [--link PATH]
+        [--capacity 2000] [--drain-us 0] [--link PATH] [--restart inplace|hangup]
+        [--restart-gap-ms 1500] [--can-socket PATH]
 
 It opens a pseudo-terminal, sets the slave side raw, keeps a descriptor of the slave open
 (a USB serial port does not hang up when a program closes it) and, with --link, keeps a
@@ -27,15 +28,23 @@ Numbers may be decimal or 0x-hex; data is hex without blanks.
     inject id=0x123 ext=0 rtr=0 data=0102 [dlc=N] [err=0x0C] [ts=N] [sub=0|1]
                                         sends one received-frame message (dlc overrides the flags)
     raw hex=55AA7E...                   writes bytes to the port as they are
-    fault cmd=7|any action=drop|corrupt|withhold [count=N]
-                                        applies to the next N answers with that command (-1: all)
-    fault clear | release               removes all faults | sends the withheld answers
+    fault cmd=7|any action=drop|corrupt|withhold|delay [count=N] [ms=N]
+                                        applies to the next N answers with that command (-1: all);
+                                        delay sends each of them ms milliseconds late, and
+                                        what follows waits behind it (the adapter answers in order)
+    fault clear | release [count=N]     removes all faults | sends the (first N) withheld answers
+    restart mode=inplace|hangup gap=1500
+                                        how the adapter restarts on command 6 and at the end of an
+                                        update: in place on the same port, or as a USB device does:
+                                        the far end hangs up, the link disappears, and gap ms later
+                                        a fresh pseudo-terminal appears under the link
     stall on|off                        stops/resumes reading the port (the library's writes back up)
     hold mode=flock|excl|both | unhold  another program holds the slave: flock and/or TIOCEXCL
     hangup                              closes the master: the far end hangs up
     reopen                              a fresh pseudo-terminal (the link follows it)
     stats                               counters: rx_bytes msgs bad frames violations overflow
-                                        max_window free speed p1 p2 p224 c<cmd hex>=count
+                                        max_window free speed restarts stale_status
+                                        p1 p2 p224 c<cmd hex>=count
     frames                              CAN frames the adapter put on the bus, in order:
                                         list=id:ext:rtr:hex;...
     msgs                                messages received: list=ms:cmd:sub:hex;...
@@ -49,6 +58,19 @@ Numbers may be decimal or 0x-hex; data is hex without blanks.
     clear                               empties counters and lists
     quit                                ends the simulator
 
+CAN side (with --can-socket PATH): the adapter listens on a Unix stream socket at PATH for
+one client at a time, the rest of a bus. Lines, one per event:
+
+    to the client:   rate kbps=500 gen=N    the adapter's bit rate (sent on connecting and on
+                                            every change; gen counts the changes)
+                     silent on|off          listen-only mode (parameter 1)
+                     frame id=0x123 ext=0 rtr=0 data=0102
+                                            a frame the adapter put on the bus
+    from the client: frame id=0x123 ext=0 rtr=0 data=0102 [gen=N]
+                                            a frame on the bus: the adapter reports it received;
+                                            with gen, only while that rate is still set (a frame
+                                            sent at the old rate is not heard at the new one)
+
 Update side (bootloader mode only): page n of a firmware image arrives as messages with
 command 0x80 + n (bootloader image: 0x70 + n), each with up to 20 image bytes, and one empty
 message with the same command that closes the page; the adapter acknowledges the page with
@@ -59,15 +81,19 @@ bootloader. Page messages outside bootloader mode, pages out of order, more than
 a message, more than 53 messages in a page, or a page longer than 1024 bytes count in the
 update violations.
 
-The credit check: after each buffer status answer with free space F, the transmit frames
-(wire bytes, delimiters included) that arrive before the next answer must not exceed
-F - 54; the window after start and after a flush is 2000 - 54. Every breach counts in
-`violations`; frames that do not fit the buffer count in `overflow` and are lost.
+The credit check: a buffer status answer reports the free space F at the moment its request
+arrived. Once that answer has gone out, the transmit frames and update page messages (wire
+bytes, delimiters included) that arrived after its request must not exceed F - 54; the window
+after start, after a flush and after a restart is 2000 - 54 from that moment. An answer to a
+request older than the newest answered one, or older than the last flush, changes nothing
+(the library must not act on it; `stale_status` counts such answers sent). Every breach counts
+in `violations`; frames that do not fit the buffer count in `overflow` and are lost.
 """
 
 import fcntl
 import os
 import select
+import socket
 import struct
 import sys
 import termios
@@ -148,6 +174,17 @@ class Adapter:
         self.start = time.monotonic()
         self.params = {}
         self.speed = 0
+        self.can_listener = None
+        self.can_client = None
+        self.can_in = b''
+        self.can_gen = 0
+        if args.get('can-socket'):
+            self.can_path = args['can-socket']
+            if os.path.lexists(self.can_path):
+                os.unlink(self.can_path)
+            self.can_listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            self.can_listener.bind(self.can_path)
+            self.can_listener.listen(1)
         self.peer_echo = None
         self.peer_rules = []
         self.faults = []
@@ -161,6 +198,13 @@ class Adapter:
         self.next_drain = 0.0
         self.pending_finish = []  # frames still to go before each write-finished ack
         self.update_ack = 'normal'
+        self.restart_mode = args.get('restart', 'inplace')
+        self.restart_gap_ms = num(args.get('restart-gap-ms', '1500'))
+        self.restart_due = None
+        self.leave_due = None
+        self.delayed = []  # (due, data, on_sent)
+        self.credited = 0  # wire bytes of frames and page messages received, ever
+        self.epoch = 0     # flushes and restarts so far
         self.clear_update()
         self.clear()
         self.reset_window()
@@ -176,6 +220,8 @@ class Adapter:
         self.violations = 0
         self.overflow = 0
         self.max_window = 0
+        self.restarts = 0
+        self.stale_status = 0
 
     def clear_update(self):
         self.upd_kind = None
@@ -235,6 +281,7 @@ class Adapter:
                 self.fw = [major, minor, patch]
             else:
                 self.bl = [major, minor, patch]
+            self.restart()
 
     def update_report(self):
         items = ['state=%s' % ('receiving' if self.upd_current is not None else 'idle'),
@@ -249,12 +296,28 @@ class Adapter:
                       'end_length=%d' % length, 'end_value=0x%08x' % value]
         return 'ok ' + ' '.join(items)
 
-    def reset_window(self, free=ASSUMED_CREDIT):
-        self.window_bytes = 0
-        self.window_limit = free - RESERVE
+    def reset_window(self):
+        """Start, flush, restart: the library may assume the whole buffer again."""
+        self.epoch += 1
+        self.window_mark = self.credited
+        self.window_limit = ASSUMED_CREDIT - RESERVE
+
+    def status_sent(self, request):
+        if request['epoch'] != self.epoch or request['mark'] < self.window_mark:
+            self.stale_status += 1
+            return
+        self.window_mark = request['mark']
+        self.window_limit = request['free'] - RESERVE
+
+    def credit(self, wire):
+        self.credited += wire
+        window = self.credited - self.window_mark
+        self.max_window = max(self.max_window, window)
+        if window > self.window_limit:
+            self.violations += 1
 
     # --- sending -----------------------------------------------------------------------
-    def answer(self, command, payload=b'', sub=0):
+    def answer(self, command, payload=b'', sub=0, on_sent=None):
         data = frame_bytes(command, sub, payload)
         for fault in self.faults:
             if fault['count'] != 0 and fault['cmd'] in (command, 'any'):
@@ -263,8 +326,14 @@ class Adapter:
                 if fault['action'] == 'drop':
                     return False
                 if fault['action'] == 'withhold':
-                    self.withheld.append(data)
+                    self.withheld.append((data, on_sent))
                     return False
+                if fault['action'] == 'delay':
+                    due = time.monotonic() + fault.get('ms', 100) / 1000.0
+                    if self.delayed:
+                        due = max(due, self.delayed[-1][0])
+                    self.delayed.append((due, data, on_sent))
+                    return True
                 if fault['action'] == 'corrupt':
                     data = frame_bytes(command, sub, payload)
                     # Flip one bit of the last CRC byte (keep clear of the delimiters).
@@ -274,9 +343,28 @@ class Adapter:
                     if broken[i] in (DELIM, ESC):
                         broken[i] ^= 0x03
                     data = bytes(broken)
+                    # The library cannot read it: it says nothing about the credit.
+                    on_sent = None
                 break
-        self.out += data
+        self.send_now(data, on_sent)
         return True
+
+    def send_now(self, data, on_sent):
+        if self.delayed:
+            # The adapter answers in order: whatever follows a late answer waits behind it.
+            self.delayed.append((self.delayed[-1][0], data, on_sent))
+            return
+        self.out += data
+        if on_sent:
+            on_sent()
+
+    def send_due(self):
+        now = time.monotonic()
+        while self.delayed and self.delayed[0][0] <= now:
+            _, data, on_sent = self.delayed.pop(0)
+            self.out += data
+            if on_sent:
+                on_sent()
 
     def send_can(self, can_id, ext, rtr, data, dlc=None, err=None, ts=None, sub=None):
         if dlc is None:
@@ -295,6 +383,8 @@ class Adapter:
     def put_on_bus(self, frame):
         self.frames.append(frame)
         can_id, ext, rtr, data = frame
+        if self.params.get(1, 0) == 0:
+            self.can_send('frame id=0x%x ext=%d rtr=%d data=%s' % (can_id, ext, rtr, bytes(data).hex()))
         if self.peer_echo is not None:
             self.send_can(can_id + self.peer_echo, ext, rtr, data)
         for match, reply_id, reply_data in self.peer_rules:
@@ -327,6 +417,8 @@ class Adapter:
         self.rx_bytes += len(data)
         self.chunks.append((now_ms(), len(data)))
         for b in data:
+            if self.port.master < 0 or self.leave_due is not None:
+                return  # restarting: the rest went to the old port
             if b == DELIM:
                 if self.rx:
                     self.on_frame(bytes(self.rx))
@@ -361,10 +453,7 @@ class Adapter:
             can_id, flags = struct.unpack('>IB', payload[:5])
             dlc = flags & 0x0F
             frame = (can_id, 1 if flags & 0x10 else 0, 1 if flags & 0x20 else 0, payload[5:5 + min(dlc, 8)])
-            self.window_bytes += wire
-            self.max_window = max(self.max_window, self.window_bytes)
-            if self.window_bytes > self.window_limit:
-                self.violations += 1
+            self.credit(wire)
             if self.used + wire > self.capacity:
                 self.overflow += 1
                 return
@@ -383,24 +472,30 @@ class Adapter:
         elif command == 0x06:
             self.mode = 'B'
             self.upd_bootloader_restarts += 1
+            self.restart()
         elif command == 0x04 and len(payload) == 12:
             self.on_update_end(payload)
         elif command >= 0x70:
+            self.credit(wire)
             self.on_page_message(command, payload)
         elif command == 0x07:
             free = max(0, min(0xFFFF, self.capacity - self.used))
-            if self.answer(0x07, struct.pack('>H', free)):
-                self.reset_window(free)
+            request = {'mark': self.credited, 'free': free, 'epoch': self.epoch}
+            self.answer(0x07, struct.pack('>H', free), on_sent=lambda: self.status_sent(request))
         elif command == 0x08:
             self.pending_finish.append(len(self.buffer))
             self.finish_acks()
         elif command == 0x10 and len(payload) == 1:
             if payload[0] in (4, 7, 10, 14):
                 self.speed = payload[0]
+                self.can_gen += 1
+                self.can_send_rate()
                 self.answer(0x00)
         elif command == 0x11 and len(payload) == 5:
             pid, value = struct.unpack('>BI', payload)
             self.params[pid] = value
+            if pid == 1:
+                self.can_send('silent %s' % ('on' if value else 'off'))
             self.answer(0x00)
         elif command == 0x11 and len(payload) == 1:
             self.answer(0x11, struct.pack('>BI', payload[0], self.params.get(payload[0], 0)))
@@ -449,12 +544,22 @@ class Adapter:
                 self.faults = []
             else:
                 cmd = kv.get('cmd', 'any')
-                self.faults.append({'cmd': cmd if cmd == 'any' else num(cmd), 'action': kv.get('action', 'drop'),
-                                    'count': num(kv.get('count', '1'))})
+                action = kv.get('action', 'drop')
+                if action not in ('drop', 'corrupt', 'withhold', 'delay'):
+                    return 'error action must be drop, corrupt, withhold or delay'
+                self.faults.append({'cmd': cmd if cmd == 'any' else num(cmd), 'action': action,
+                                    'count': num(kv.get('count', '1')), 'ms': num(kv.get('ms', '100'))})
         elif verb == 'release':
-            for data in self.withheld:
-                self.out += data
-            self.withheld = []
+            n = num(kv['count']) if 'count' in kv else len(self.withheld)
+            released, self.withheld = self.withheld[:n], self.withheld[n:]
+            for data, on_sent in released:
+                self.send_now(data, on_sent)
+        elif verb == 'restart':
+            mode = kv.get('mode', self.restart_mode)
+            if mode not in ('inplace', 'hangup'):
+                return 'error mode must be inplace or hangup'
+            self.restart_mode = mode
+            self.restart_gap_ms = num(kv.get('gap', str(self.restart_gap_ms)))
         elif verb == 'stall':
             self.stalled = 'on' in flags
         elif verb == 'hold':
@@ -473,23 +578,17 @@ class Adapter:
         elif verb == 'unhold':
             self.unhold()
         elif verb == 'hangup':
-            self.port.close()
-            self.out = bytearray()
+            self.hang_up()
         elif verb == 'reopen':
-            self.port.close()
-            self.port = Port(self.link)
-            self.out = bytearray()
-            self.rx = bytearray()
-            self.buffer = []
-            self.used = 0
-            self.pending_finish = []
-            self.reset_window()
+            self.hang_up()
+            self.reappear()
             return 'ok slave=%s' % self.port.slave
         elif verb == 'stats':
             items = ['rx_bytes=%d' % self.rx_bytes, 'msgs=%d' % len(self.messages), 'bad=%d' % self.bad,
                      'frames=%d' % len(self.frames), 'violations=%d' % self.violations,
                      'overflow=%d' % self.overflow, 'max_window=%d' % self.max_window,
-                     'free=%d' % (self.capacity - self.used), 'speed=%d' % self.speed]
+                     'free=%d' % (self.capacity - self.used), 'speed=%d' % self.speed,
+                     'restarts=%d' % self.restarts, 'stale_status=%d' % self.stale_status]
             items += ['p%d=%d' % (k, v) for k, v in sorted(self.params.items())]
             items += ['c%02x=%d' % (k, v) for k, v in sorted(self.counts.items())]
             return 'ok ' + ' '.join(items)
@@ -526,6 +625,37 @@ class Adapter:
             return 'error unknown command ' + verb
         return 'ok'
 
+    def restart(self):
+        self.restarts += 1
+        if self.restart_mode != 'hangup':
+            return
+        # The answers already queued reach the host before the device leaves the bus; from now
+        # on nothing more is read or answered.
+        self.leave_due = time.monotonic() + 0.2
+
+    def leave_bus(self):
+        self.leave_due = None
+        self.unhold()
+        self.hang_up()
+        if self.link and os.path.lexists(self.link):
+            os.unlink(self.link)
+        self.restart_due = time.monotonic() + self.restart_gap_ms / 1000.0
+
+    def hang_up(self):
+        self.port.close()
+        self.out = bytearray()
+        self.rx = bytearray()
+        self.delayed = []
+        self.withheld = []
+
+    def reappear(self):
+        self.restart_due = None
+        self.port = Port(self.link)
+        self.buffer = []
+        self.used = 0
+        self.pending_finish = []
+        self.reset_window()
+
     def unhold(self):
         if self.holder >= 0:
             try:
@@ -535,6 +665,57 @@ class Adapter:
             os.close(self.holder)
             self.holder = -1
 
+    # --- the CAN side on a Unix socket ----------------------------------------------------
+    KBPS = {14: 1000, 10: 500, 7: 250, 4: 125}
+
+    def can_send(self, line):
+        if self.can_client is None:
+            return
+        try:
+            self.can_client.sendall((line + '\n').encode())
+        except OSError:
+            self.can_drop()
+
+    def can_send_rate(self):
+        if self.speed in self.KBPS:
+            self.can_send('rate kbps=%d gen=%d' % (self.KBPS[self.speed], self.can_gen))
+
+    def can_drop(self):
+        if self.can_client is not None:
+            self.can_client.close()
+        self.can_client = None
+        self.can_in = b''
+
+    def can_accept(self):
+        client, _ = self.can_listener.accept()
+        self.can_drop()
+        self.can_client = client
+        self.can_send_rate()
+        self.can_send('silent %s' % ('on' if self.params.get(1, 0) else 'off'))
+
+    def can_read(self):
+        try:
+            data = self.can_client.recv(65536)
+        except OSError:
+            data = b''
+        if not data:
+            self.can_drop()
+            return
+        self.can_in += data
+        while b'\n' in self.can_in:
+            line, self.can_in = self.can_in.split(b'\n', 1)
+            words = line.decode().split()
+            if not words or words[0] != 'frame':
+                continue
+            kv = dict(w.split('=', 1) for w in words[1:] if '=' in w)
+            if 'gen' in kv and kv['gen'] != str(self.can_gen):
+                continue
+            try:
+                self.send_can(num(kv['id']), num(kv.get('ext', '0')), num(kv.get('rtr', '0')),
+                              bytes.fromhex(kv.get('data', '')))
+            except (KeyError, ValueError):
+                pass
+
     # --- main loop -----------------------------------------------------------------------
     def run(self):
         print('ready slave=%s link=%s pid=%d' % (self.port.slave, self.link, os.getpid()), flush=True)
@@ -542,6 +723,10 @@ class Adapter:
         pending = b''
         while True:
             readers = [control]
+            if self.can_listener is not None:
+                readers.append(self.can_listener)
+            if self.can_client is not None:
+                readers.append(self.can_client)
             writers = []
             master = self.port.master
             if master >= 0:
@@ -549,7 +734,7 @@ class Adapter:
                     readers.append(master)
                 if self.out:
                     writers.append(master)
-            timeout = 0.005 if self.buffer else 0.05
+            timeout = 0.005 if self.buffer or self.delayed or self.restart_due or self.leave_due else 0.05
             r, w, _ = select.select(readers, writers, [], timeout)
             if control in r:
                 data = os.read(control, 65536)
@@ -564,12 +749,21 @@ class Adapter:
                         reply = 'error %s' % str(e).replace('\n', ' ')
                     if reply is None:
                         print('ok bye', flush=True)
+                        if self.can_listener is not None:
+                            self.can_drop()
+                            self.can_listener.close()
+                            if os.path.lexists(self.can_path):
+                                os.unlink(self.can_path)
                         self.unhold()
                         self.port.close()
                         if self.link and os.path.lexists(self.link):
                             os.unlink(self.link)
                         return
                     print(reply, flush=True)
+            if self.can_listener is not None and self.can_listener in r:
+                self.can_accept()
+            if self.can_client is not None and self.can_client in r:
+                self.can_read()
             if master >= 0 and master == self.port.master and master in r:
                 try:
                     data = os.read(master, 65536)
@@ -579,6 +773,11 @@ class Adapter:
                 except OSError:
                     pass
             self.drain()
+            self.send_due()
+            if self.leave_due is not None and time.monotonic() >= self.leave_due and not self.out:
+                self.leave_bus()
+            if self.restart_due is not None and time.monotonic() >= self.restart_due:
+                self.reappear()
             if self.out and self.port.master >= 0:
                 try:
                     n = os.write(self.port.master, bytes(self.out))

@@ -95,12 +95,19 @@ void eScriptedPrompt::record(ePromptRecord r)
     seen.push_back(std::move(r));
 }
 
+int eScriptedPrompt::answered(const ePromptAnswer& a)
+{
+    if (a.during)
+        a.during();
+    return a.button;
+}
+
 int eScriptedPrompt::messageBox(const wxString& message, const wxString& caption, long style, wxWindow*)
 {
-    record({"message", caption, message, style, {}});
+    record({"message", caption, message, style, {}, {}, 0, nullptr});
     ePromptAnswer a;
     if (take(a))
-        return a.button;
+        return answered(a);
     if (style & wxCANCEL)
         return wxCANCEL;
     if (style & wxYES_NO)
@@ -111,14 +118,17 @@ int eScriptedPrompt::messageBox(const wxString& message, const wxString& caption
 wxString eScriptedPrompt::fileDialog(const wxString& message, const wxString& defaultDir,
                                      const wxString& defaultFile, const wxString& wildcard, long style, wxWindow*)
 {
-    record({"file", wildcard, message, style, {}});
+    wxArrayString defaults;  // the folder and the file name the dialog starts with
+    defaults.Add(defaultDir);
+    defaults.Add(defaultFile);
+    record({"file", wildcard, message, style, defaults, {}, 0, nullptr});
     ePromptAnswer a;
     return take(a) ? a.text : wxString();
 }
 
 wxString eScriptedPrompt::dirDialog(const wxString& message, const wxString&, long style, wxWindow*)
 {
-    record({"dir", wxString(), message, style, {}});
+    record({"dir", wxString(), message, style, {}, {}, 0, nullptr});
     ePromptAnswer a;
     return take(a) ? a.text : wxString();
 }
@@ -126,7 +136,7 @@ wxString eScriptedPrompt::dirDialog(const wxString& message, const wxString&, lo
 bool eScriptedPrompt::textEntry(const wxString& message, const wxString& caption, wxString& value, long style,
                                 wxWindow*)
 {
-    record({"text", caption, message, style, {}});
+    record({"text", caption, message, style, {}, {}, 0, nullptr});
     ePromptAnswer a;
     if (!take(a) || !a.accept)
         return false;
@@ -137,7 +147,7 @@ bool eScriptedPrompt::textEntry(const wxString& message, const wxString& caption
 int eScriptedPrompt::singleChoice(const wxString& message, const wxString& caption, const wxArrayString& choices,
                                   int, wxWindow*)
 {
-    record({"single", caption, message, 0, choices});
+    record({"single", caption, message, 0, choices, {}, 0, nullptr});
     ePromptAnswer a;
     return take(a) ? a.index : -1;
 }
@@ -145,7 +155,7 @@ int eScriptedPrompt::singleChoice(const wxString& message, const wxString& capti
 bool eScriptedPrompt::multiChoice(const wxString& message, const wxString& caption, const wxArrayString& choices,
                                   wxArrayInt& selections, wxWindow*)
 {
-    record({"multi", caption, message, 0, choices});
+    record({"multi", caption, message, 0, choices, {}, 0, nullptr});
     ePromptAnswer a;
     if (!take(a) || !a.accept)
         return false;
@@ -155,7 +165,7 @@ bool eScriptedPrompt::multiChoice(const wxString& message, const wxString& capti
 
 bool eScriptedPrompt::colourDialog(wxColour& colour, wxWindow*)
 {
-    record({"colour", wxString(), wxString(), 0, {}});
+    record({"colour", wxString(), wxString(), 0, {}, {}, 0, nullptr});
     ePromptAnswer a;
     if (!take(a) || !a.accept)
         return false;
@@ -166,19 +176,32 @@ bool eScriptedPrompt::colourDialog(wxColour& colour, wxWindow*)
 std::unique_ptr<eIProgress> eScriptedPrompt::progress(const wxString& title, const wxString& message, int, long style,
                                                       wxWindow*)
 {
-    record({"progress", title, message, style, {}});
+    record({"progress", title, message, style, {}, {}, 0, nullptr});
     return std::make_unique<eScriptedProgress>(*this);
 }
 
 int eScriptedPrompt::showModal(wxDialog& dialog, const wxString& name)
 {
-    record({"modal", name, dialog.GetTitle(), 0, {}});
+    record({"modal", name, dialog.GetTitle(), 0, {}, {}, 0, nullptr});
     ePromptAnswer a;
     if (!take(a))
         return wxID_CANCEL;
     if (a.onModal)
         return a.onModal(dialog);
     return a.button;
+}
+
+int eScriptedPrompt::labelledMessage(const wxString& name, const wxString& message, const wxString& caption,
+                                     long style, const wxArrayString& labels, int defaultButton,
+                                     wxWindow* parent)
+{
+    record({"labelled", caption, message, style, labels, name, defaultButton, parent});
+    ePromptAnswer a;
+    if (take(a))
+        return answered(a);
+    if (style & wxCANCEL)
+        return wxCANCEL;
+    return (style & wxYES_NO) ? wxNO : wxOK;
 }
 
 std::vector<std::pair<int, wxString>> eScriptedPrompt::progressUpdates() const

@@ -12,11 +12,15 @@
 #include <vector>
 
 struct ePromptRecord {
-    wxString kind;     // "message", "file", "dir", "text", "single", "multi", "colour", "progress", "modal"
+    wxString kind;     // "message", "file", "dir", "text", "single", "multi", "colour", "progress", "modal",
+                       // "labelled"
     wxString caption;  // caption, title or dialog name
     wxString message;
     long style = 0;
-    wxArrayString choices;
+    wxArrayString choices;  // choices, a labelled message's button labels, or a file dialog's folder and name
+    wxString name;          // a labelled message's name
+    int defaultButton = 0;  // a labelled message's default button
+    wxWindow* parent = nullptr;  // a labelled message's parent
 };
 
 // One scripted answer. Fields that do not apply to the prompt kind are ignored.
@@ -29,6 +33,8 @@ struct ePromptAnswer {
     wxColour colour;
     // For showModal: runs with the dialog before it "returns" (inspect or change controls).
     std::function<int(wxDialog&)> onModal;
+    // For messageBox and labelledMessage: runs while the box is up, before it answers button.
+    std::function<void()> during;
 };
 
 class eScriptedPrompt : public eIPrompt {
@@ -58,6 +64,9 @@ public:
     std::unique_ptr<eIProgress> progress(const wxString& title, const wxString& message, int maximum, long style,
                                          wxWindow* parent) override;
     int showModal(wxDialog& dialog, const wxString& name) override;
+    // Answers button (wxOK, wxYES, wxNO, wxCANCEL); unscripted: Cancel, else No, else OK.
+    int labelledMessage(const wxString& name, const wxString& message, const wxString& caption, long style,
+                        const wxArrayString& labels, int defaultButton, wxWindow* parent) override;
 
     // Progress updates seen (value, message), across all progress dialogs.
     std::vector<std::pair<int, wxString>> progressUpdates() const;
@@ -66,6 +75,8 @@ public:
 
 private:
     bool take(ePromptAnswer& answer);
+    // A box's scripted button, after what runs while it is up.
+    static int answered(const ePromptAnswer& answer);
     void record(ePromptRecord r);
 
     mutable std::mutex mutex;

@@ -375,6 +375,17 @@ bool eSimulatedBusAdapter::writeDataN(uint32_t identifier, uint8_t length, uint8
     return writeFrame(f);
 }
 
+bool eSimulatedBusAdapter::writeSingleFrame(uint32_t identifier, uint8_t length, const uint8_t* data, bool remote)
+{
+    if (!remote)
+        return writeDataN(identifier, length, data[0], data[1], data[2], data[3], data[4], data[5], data[6], data[7]);
+    eSimFrame f;
+    f.id = identifier;
+    f.length = std::min<uint8_t>(length, 8);
+    f.remote = true;
+    return writeFrame(f);
+}
+
 bool eSimulatedBusAdapter::read(uint8_t* data, int maxFrames, bool acceptAnyLength, int timeoutMs, int* framesRead,
                                 uint32_t* identifiers, eCanFrameInfo* infos, int16_t* errorFlag)
 {

@@ -219,6 +219,7 @@ public:
     void setSpeed(int code) override { speedCode = (code >= 0 && code <= 3) ? code : canSpeed1M; }
     bool writeBuffer(uint32_t identifier, const uint8_t* data, unsigned length, bool incrementId) override;
     bool writeCommand(int code) override;
+    bool writeSingleFrame(uint32_t identifier, uint8_t length, const uint8_t* data, bool remote) override;
     bool writeDataN(uint32_t identifier, uint8_t length, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4,
                     uint8_t b5, uint8_t b6, uint8_t b7) override;
     bool read(uint8_t* data, int maxFrames, bool acceptAnyLength, int timeoutMs, int* framesRead,

@@ -1,5 +1,7 @@
 #include "support/test_env.h"
 
+#include <wx/toplevel.h>
+
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
@@ -10,6 +12,8 @@
 #include <wx/window.h>
 
 #include <array>
+#include <cstdint>
+#include <dlfcn.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +107,30 @@ void pumpEvents(int milliseconds)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } while (std::chrono::steady_clock::now() < until);
+}
+
+bool activateWindow(wxWindow* window)
+{
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window));
+    if (!top)
+        return false;
+    top->Show();
+    top->Raise();
+    pumpEvents(20);
+    // The toolkit's own calls, found in the process (its development headers are not installed).
+    using eGetWindow = void* (*)(void*);
+    using eFocus = void (*)(void*, uint32_t);
+    auto getWindow = reinterpret_cast<eGetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    auto focus = reinterpret_cast<eFocus>(dlsym(RTLD_DEFAULT, "gdk_window_focus"));
+    if (!getWindow || !focus)
+        return false;
+    for (int i = 0; i < 100 && !top->IsActive(); ++i) {
+        // Without a window manager GDK sets the X input focus itself.
+        if (void* gdkWindow = getWindow(top->GetHandle()))
+            focus(gdkWindow, 0);
+        pumpEvents(20);
+    }
+    return top->IsActive();
 }
 
 bool saveScreenshot(wxWindow* window, const std::string& name)

@@ -30,5 +30,8 @@ void writeFile(const std::string& path, const std::string& bytes);
 // <build>/screenshots/<name>.png for review.
 void pumpEvents(int milliseconds = 50);
 bool saveScreenshot(wxWindow* window, const std::string& name);
+// Gives a shown top-level window the input focus, as a click of the user would, and waits
+// (up to two seconds) until the toolkit reports it active. False when it never became active.
+bool activateWindow(wxWindow* window);
 
 } // namespace eTestEnv

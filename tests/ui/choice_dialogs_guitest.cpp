@@ -160,11 +160,22 @@ TEST_F(ChoiceDialogsTest, SelectionIsNeverAnOptionTheUserCannotChoose)
         eDialogWithChoices3 dialog(nullptr, "t", "h", "m", c.choices, c.selection, "", "", wxSize(450, 250),
                                    wxDEFAULT_DIALOG_STYLE);
         EXPECT_EQ(dialog.getSelection(), c.expected);
+        EXPECT_TRUE(dialog.radioButtons[size_t(c.expected)]->GetValue());
         for (size_t i = 0; i < c.choices.size(); i++) {
             EXPECT_EQ(dialog.radioButtons[i]->IsEnabled(), c.choices[i].enabled);
             EXPECT_EQ(dialog.radioButtons[i]->IsShown(), c.choices[i].visible);
         }
     }
+}
+
+// The OK label names the choice that OK confirms, also when the start selection cannot be chosen.
+TEST_F(ChoiceDialogsTest, OkLabelAndSelectionAgreeForADisabledStart)
+{
+    const std::vector<eDialogChoice> choices = {{"Load as it is", "Load", false, true}, {"Convert", "Convert"}};
+    eDialogWithChoices3 dialog(nullptr, "t", "h", "m", choices, 0, "Open", "", wxSize(450, 250),
+                               wxDEFAULT_DIALOG_STYLE);
+    EXPECT_EQ(dialog.getSelection(), 1);
+    EXPECT_EQ(dialog.okButton->GetLabel(), "Convert");
 }
 
 TEST_F(ChoiceDialogsTest, CancelReturnsCancel)

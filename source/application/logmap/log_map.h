@@ -16,6 +16,7 @@
 
 class wxXmlNode;
 class ePacketBuffer;
+class eTransport;
 
 constexpr uint16_t noChannel = 0xC000;
 constexpr int logMapChannelCount = 1024;
@@ -151,7 +152,9 @@ public:
     // (callers holding the adapter lock show it after unlocking).
     bool prepareLogRequestsToJQT(uint32_t& rangeCount, uint32_t& groupCount, uint16_t* requestBuffer,
                                  wxString* deferredMessage = nullptr);
+    // False when preparing or sending failed. The transport is the program's unless given.
     bool sendLogRequests();
+    bool sendLogRequests(eTransport& transport);
     bool appendLogRequests(ePacketBuffer& packet);
     int countLogRequestRanges() const;
     uint32_t calculateLogFrameUsage(uint32_t* perCondition) const;

@@ -4,6 +4,7 @@
 
 #include "application/logmap/log_map_host.h"
 #include "core/packet_buffer.h"
+#include "core/transport.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 
@@ -174,4 +175,15 @@ bool eLogMap::appendLogRequests(ePacketBuffer& packet)
     if (!prepareLogRequestsToJQT(ranges, groupSlots, buffer))
         return false;
     return buildLogRequestsPacket(packet, ranges, groupSlots, buffer);
+}
+
+bool eLogMap::sendLogRequests() { return sendLogRequests(theTransport); }
+
+bool eLogMap::sendLogRequests(eTransport& transport)
+{
+    ePacketBuffer packet;
+    if (!appendLogRequests(packet))
+        return false;
+    // A failed send is reported, so callers do not take the device for configured.
+    return transport.sendPacketLocked(packet, 1);
 }

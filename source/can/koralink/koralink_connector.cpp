@@ -11,8 +11,7 @@
 #include "platform/folders.h"
 
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
-#include <wx/progdlg.h>
+#include <wx/progdlg.h>  // the progress style flags
 #include <wx/utils.h>
 
 #include <cstring>
@@ -52,21 +51,14 @@ wxString executableFolder()
     return wxString::FromUTF8(path);
 }
 
-int messageDialog(const wxString& name, const wxString& message, const wxString& caption, long style,
-                  wxWindow* parent, const wxString& okLabel, const wxString& cancelLabel = wxString())
+int labelledMessage(const wxString& name, const wxString& message, const wxString& caption, long style,
+                    wxWindow* parent, const wxString& okLabel, const wxString& otherLabel = wxString())
 {
-    wxMessageDialog dialog(parent, message, caption, style);
-    if (style & wxCANCEL) {
-        if (!cancelLabel.empty())
-            dialog.SetOKCancelLabels(okLabel, cancelLabel);
-        else
-            dialog.SetOKLabel(okLabel);
-    } else if (style & wxYES_NO) {
-        dialog.SetYesNoLabels(okLabel, cancelLabel);
-    } else {
-        dialog.SetOKLabel(okLabel);
-    }
-    return thePrompt().showModal(dialog, name);
+    wxArrayString labels;
+    labels.Add(okLabel);
+    if (!otherLabel.empty())
+        labels.Add(otherLabel);
+    return thePrompt().labelledMessage(name, message, caption, style, labels, 0, parent);
 }
 
 } // namespace
@@ -108,14 +100,14 @@ wxString KoralinkConnector::firmwareImagePath()
 
 bool KoralinkConnector::askToDownloadDriver()
 {
-    const int answer = messageDialog(
+    const int answer = labelledMessage(
         "koralinkDriverMissing",
         "Zentravol Koralink driver not installed.\n\nDo you want to download the device driver?", productTitle,
         wxYES_NO | wxICON_WARNING, theMainFrame, "Download", "Skip");
-    if (answer != wxID_YES)
+    if (answer != wxYES)
         return false;
     if (wxLaunchDefaultBrowser(driverDownloadAddress)) {
-        messageDialog("koralinkDriverDownloading",
+        labelledMessage("koralinkDriverDownloading",
                       "Downloading the device driver has just started.\nPlease install it and press Continue.",
                       productTitle, wxOK, theMainFrame, "Continue");
     } else {
@@ -135,10 +127,18 @@ int KoralinkConnector::loadDLL()
         logPending = false;
     }
 
+    // Without a shipped image there is nothing to offer, also to users of other adapters: no
+    // box at every search. An image that is there but cannot be read is a broken install.
     const wxString imagePath = firmwareImagePath();
-    if (!wxFileName::FileExists(imagePath))
+    const bool imageShipped = wxFileName::Exists(imagePath);
+    if (!imageShipped) {
+        if (!missingImageTraced)
+            tracePrintf("Koralink: no device software file shipped ('%s')\n", imagePath.utf8_str().data());
+        missingImageTraced = true;
+    } else if (!wxFileName::FileExists(imagePath) || !wxFileName::IsFileReadable(imagePath)) {
         thePrompt().messageBox(wxString::Format("Koralink device software file not found.\n\nFile: '%s'", imagePath),
                                productTitle, wxOK | wxICON_ERROR, nullptr);
+    }
 
     int status;
     for (;;) {
@@ -178,25 +178,27 @@ int KoralinkConnector::loadDLL()
     else
         tracePrintf("Koralink: BL\n");
     const bool old = firmware[0] < expectedMajor || (firmware[0] == expectedMajor && firmware[1] < expectedMinor);
-    if (versionStatus == KORALINK_STAT_OK && (mode == 'B' || old)) {
+    if (versionStatus == KORALINK_STAT_OK && imageShipped && (mode == 'B' || old)) {
         updating = true;
         offerUpdate(imagePath, mode, firmware);
         updating = false;
     }
-    return loadOpened;
+    // A failed update that the user cancelled leaves the adapter closed: not an opened adapter,
+    // so that the search goes on to the other adapters and the choice of working offline.
+    return opened ? loadOpened : loadNoAdapter;
 }
 
 void KoralinkConnector::offerUpdate(const wxString& imagePath, uint8_t mode, const uint8_t firmware[3])
 {
     const int fromMajor = mode == 'B' ? 0 : firmware[0];
     const int fromMinor = mode == 'B' ? 0 : firmware[1];
-    const int offer = messageDialog(
+    const int offer = labelledMessage(
         "koralinkUpdateOffer",
         wxString::Format("Zentravol Koralink update.\n\nKoralink device software needs to be updated\nfrom version "
                          "%i.%i to %i.%i",
                          fromMajor, fromMinor, expectedMajor, expectedMinor),
         updateCaption, wxOK | wxCANCEL | wxICON_INFORMATION, theMainFrame, "Update", "Later");
-    if (offer != wxID_OK)
+    if (offer != wxOK)
         return;
 
     for (;;) {
@@ -231,9 +233,9 @@ void KoralinkConnector::offerUpdate(const wxString& imagePath, uint8_t mode, con
                                status == KORALINK_STAT_UPD_FILE_READ_ERR;
         const wxString message = corrupted ? "Zentravol Koralink update FAILED.\n(Update File is corrupted)"
                                            : "Zentravol Koralink update FAILED.\n(Communication errors)";
-        const int retry = messageDialog("koralinkUpdateFailed", message, updateCaption,
-                                        wxOK | wxCANCEL | wxICON_WARNING, theMainFrame, "Retry");
-        if (retry != wxID_OK) {
+        const int retry = labelledMessage("koralinkUpdateFailed", message, updateCaption,
+                                          wxOK | wxCANCEL | wxICON_WARNING, theMainFrame, "Retry");
+        if (retry != wxOK) {
             // The adapter may be left uninitialised here: the connector must not claim it is open.
             binding.uninitialize();
             opened = false;
@@ -300,12 +302,19 @@ bool KoralinkConnector::writeCommand(int code)
 bool KoralinkConnector::writeDataN(uint32_t identifier, uint8_t length, uint8_t b0, uint8_t b1, uint8_t b2,
                                    uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7)
 {
+    const uint8_t bytes[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
+    return writeSingleFrame(identifier, length, bytes, false);
+}
+
+bool KoralinkConnector::writeSingleFrame(uint32_t identifier, uint8_t length, const uint8_t* data, bool remote)
+{
     KoralinkCanMessage message{};
     message.id = identifier & ~canExtendedFlag;
     message.extended = (identifier & canExtendedFlag) ? 1 : 0;
+    message.remote = remote ? 1 : 0;
     message.dlc = length;
-    const uint8_t bytes[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
-    std::memcpy(message.data, bytes, 8);
+    if (!remote)
+        std::memcpy(message.data, data, 8);
     const int status = binding.write(&message);
     if (status != KORALINK_STAT_OK)
         traceKoralinkStatus(status, "koralink.writeDataN");
@@ -338,8 +347,13 @@ bool KoralinkConnector::read(uint8_t* data, int maxFrames, bool acceptAnyLength,
         if (timeStamp < lastTimestamp)
             ++timestampWraps;
         lastTimestamp = timeStamp;
-        if (message.id < filterFrom || message.id > filterTo || (!acceptAnyLength && length != 8))
+        if (message.id < filterFrom || message.id > filterTo || (!acceptAnyLength && length != 8)) {
+            // Dropped frames do not restart the time-out, and a bus full of them cannot hold
+            // the read beyond it either.
+            if (clockNowMs() - start >= uint64_t(timeoutMs < 0 ? 0 : timeoutMs))
+                break;
             continue;
+        }
         storeReceivedFrame(data, identifiers, infos, count, message.id, message.extended != 0, message.data, length,
                            (uint64_t(timestampWraps) << 32) | timeStamp, message.remote != 0);
         ++count;

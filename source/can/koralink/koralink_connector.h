@@ -42,6 +42,7 @@ public:
     void setSpeed(int speedCode) override;
     bool writeBuffer(uint32_t identifier, const uint8_t* data, unsigned length, bool incrementId) override;
     bool writeCommand(int code) override;
+    bool writeSingleFrame(uint32_t identifier, uint8_t length, const uint8_t* data, bool remote) override;
     bool writeDataN(uint32_t identifier, uint8_t length, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4,
                     uint8_t b5, uint8_t b6, uint8_t b7) override;
     bool read(uint8_t* data, int maxFrames, bool acceptAnyLength, int timeoutMs, int* framesRead,
@@ -82,6 +83,7 @@ private:
     int speedCode = 14;
     uint16_t busStatusFlags = 0;
     bool logPending = true;
+    bool missingImageTraced = false;
     uint32_t lastTimestamp = 0;
     uint32_t timestampWraps = 0;
 };

@@ -25,6 +25,7 @@ constexpr long canBitRate250K = -3;
 constexpr long canBitRate125K = -4;
 
 constexpr unsigned canMsgRemote = 0x1;
+constexpr unsigned canMsgRtr = 0x1;
 constexpr unsigned canMsgStandard = 0x2;
 constexpr unsigned canMsgExtended = 0x4;
 constexpr unsigned canMsgWakeUp = 0x8;

@@ -219,9 +219,17 @@ bool KvaserConnector::writeCommand(int code)
 bool KvaserConnector::writeDataN(uint32_t identifier, uint8_t length, uint8_t b0, uint8_t b1, uint8_t b2,
                                  uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7)
 {
-    uint8_t message[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
+    const uint8_t bytes[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
+    return writeSingleFrame(identifier, length, bytes, false);
+}
+
+bool KvaserConnector::writeSingleFrame(uint32_t identifier, uint8_t length, const uint8_t* data, bool remote)
+{
+    uint8_t message[8] = {};
+    if (!remote)
+        std::memcpy(message, data, 8);
     const canStatus status = binding.writeWait(kvaserChannel, wireIdentifier(identifier), message, length,
-                                               wireFlags(identifier), 500);
+                                               wireFlags(identifier) | (remote ? canMsgRtr : 0u), 500);
     if (status < 0) {
         if (status != canErrHardware)
             tracePrintf("kvaser.writeDataN, %s (%i)\n", statusName(status), status);

@@ -157,7 +157,12 @@ void PeakConnector::setSpeed(int speedCode)
     loadDLL();
 }
 
-bool PeakConnector::writeFrame(uint32_t identifier, uint8_t length, const uint8_t* bytes)
+bool PeakConnector::writeSingleFrame(uint32_t identifier, uint8_t length, const uint8_t* data, bool remote)
+{
+    return writeFrame(identifier, length, remote ? nullptr : data, remote);
+}
+
+bool PeakConnector::writeFrame(uint32_t identifier, uint8_t length, const uint8_t* bytes, bool remote)
 {
     TPCANMsg message{};
     if (identifier & canExtendedFlag) {
@@ -167,6 +172,8 @@ bool PeakConnector::writeFrame(uint32_t identifier, uint8_t length, const uint8_
         message.MSGTYPE = pcanMessageStandard;
         message.ID = identifier & 0x7FFu;
     }
+    if (remote)
+        message.MSGTYPE |= pcanMessageRtr;
     message.LEN = length;
     if (bytes)
         std::memcpy(message.DATA, bytes, std::min<size_t>(length, sizeof message.DATA));

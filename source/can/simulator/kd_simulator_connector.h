@@ -20,6 +20,7 @@ public:
     {
         return true;
     }
+    bool writeSingleFrame(uint32_t, uint8_t, const uint8_t*, bool) override { return true; }
     // Never waits: timeoutMs and acceptAnyLength are ignored. True when a frame was produced.
     bool read(uint8_t* data, int maxFrames, bool acceptAnyLength, int timeoutMs, int* framesRead,
               uint32_t* identifiers, eCanFrameInfo* infos, int16_t* errorFlag) override;

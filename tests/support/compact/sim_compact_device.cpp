@@ -52,6 +52,19 @@ void eSimCompactDevice::onFrame(const eSimFrame& frame, uint64_t timeUs)
         onEnumeration();
         return;
     }
+    // The permanent bit-rate command: 05, the key 4B 44 42 52, 00, the rate in kbit/s high
+    // byte first. The device talks at the new rate from then on.
+    if (id == 50 && frame.length == 8 && frame.data[0] == 0x05 && frame.data[1] == 0x4B && frame.data[2] == 0x44 &&
+        frame.data[3] == 0x42 && frame.data[4] == 0x52 && frame.data[5] == 0x00) {
+        const int kbps = frame.data[6] << 8 | frame.data[7];
+        const int codes[][2] = {{1000, 0}, {500, 1}, {250, 2}, {125, 3}};
+        for (const auto& c : codes)
+            if (c[0] == kbps) {
+                speedCode = c[1];
+                ++permanentRateChanges;
+            }
+        return;
+    }
     if (id == kdRequestId && frame.length == 8 && frame.data[0] == kdSetDeviceMagic) {
         eKDFrame f;
         std::memcpy(f.data(), frame.data, 8);

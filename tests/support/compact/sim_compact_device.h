@@ -78,6 +78,7 @@ public:
     std::vector<eSimRequest> requests;
     std::vector<eKDFrame> setDeviceFrames;  // every setDevice heard
     int enumerations = 0;
+    int permanentRateChanges = 0;  // accepted permanent bit-rate commands
     int bootloaderRequests = 0;
 
     // Fault knobs for the next replies (counters count down per reply frame sent).

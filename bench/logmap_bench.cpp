@@ -1,0 +1,152 @@
+// Channel lookups of the log map: by name through the name index and by number, in a map of
+// 1,024 channels and in the index alone (4,096 to 65,536 names), each beside the linear scan
+// in channel order that the index replaces (counter "scan_over_index": how many times slower
+// the scan is on the same names). Goal: flat within 2x across sizes, at least 10x the scan at
+// 1,024 channels. Also the load time of the shipped log0_084.xml.
+#include "application/logmap/channel_name_index.h"
+#include "application/logmap/log_map.h"
+#include "foundation/trace.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct eWx {
+    eWx() { setTraceMuted(true); }
+    wxInitializer init;
+};
+eWx& wx()
+{
+    static eWx w;
+    return w;
+}
+
+std::string shippedDefinition()
+{
+    const char* dir = std::getenv("KESTREL_BIN_DIR");
+    return std::string(dir ? dir : "build/release/bin") + "/Xml/KestrelDesk/log/log0_084.xml";
+}
+
+// Names as the definitions make them: a prefix, a member, a running number.
+std::vector<wxString> channelNames(int count)
+{
+    std::vector<wxString> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(wxString::Format("kvq.group%d.channel%d.value", i % 37, i));
+    return names;
+}
+
+// Nanoseconds per call of f over the names, a few passes.
+template <typename F> double nsPerLookup(const std::vector<wxString>& probe, F f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    int passes = 0;
+    do {
+        for (const wxString& n : probe)
+            benchmark::DoNotOptimize(f(n));
+        ++passes;
+    } while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(50));
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    return ns / (double(passes) * double(probe.size()));
+}
+
+std::vector<wxString> probeOf(const std::vector<wxString>& names)
+{
+    std::vector<wxString> probe;
+    for (size_t i = 0; i < names.size(); i += names.size() / 64 + 1)
+        probe.push_back(names[i]);
+    probe.push_back("kvq.no.such.channel");
+    return probe;
+}
+
+// The map filled with 1,024 named channels (as a definition of that size would leave it).
+void loadMapOf1024()
+{
+    wx();
+    wxLogNull quiet;
+    std::string xml = "<logMap><frameData><variables><group name='g'>";
+    xml += "<array name='kvq.b$.value' type='u8' count='500'/><array name='kvq.w$.value' type='u16' count='511'/>";
+    xml += "</group></variables></frameData></logMap>";
+    const std::string path = "/tmp/logmap_bench_1024.xml";
+    FILE* f = fopen(path.c_str(), "wb");
+    fwrite(xml.data(), 1, xml.size(), f);
+    fclose(f);
+    g_logMap.parseXMLFile(path);
+}
+
+void BM_MapFindChannel(benchmark::State& state)
+{
+    loadMapOf1024();
+    std::vector<wxString> names;
+    for (const eLogMapEntry& e : g_logMap.entries)
+        names.push_back(e.name);
+    const std::vector<wxString> probe = probeOf(names);
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(g_logMap.findChannel(probe[i]));
+        if (++i == probe.size())
+            i = 0;
+    }
+    const double index = nsPerLookup(probe, [](const wxString& n) { return g_logMap.findChannel(n); });
+    const double scan = nsPerLookup(probe, [](const wxString& n) { return g_logMap.findChannelByScan(n); });
+    state.counters["scan_over_index"] = scan / index;
+    state.counters["channels"] = g_logMap.getChannelCount();
+}
+BENCHMARK(BM_MapFindChannel);
+
+void BM_MapByNumber(benchmark::State& state)
+{
+    loadMapOf1024();
+    uint32_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(&g_logMap.channel(n));
+        n = (n + 97) & 1023;
+    }
+}
+BENCHMARK(BM_MapByNumber);
+
+void BM_IndexAlone(benchmark::State& state)
+{
+    wx();
+    const std::vector<wxString> names = channelNames(int(state.range(0)));
+    eChannelNameIndex index;
+    for (size_t i = 0; i < names.size(); ++i)
+        index.add(names[i], uint16_t(i));
+    const std::vector<wxString> probe = probeOf(names);
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.find(probe[i], 0xC000));
+        if (++i == probe.size())
+            i = 0;
+    }
+    const double indexed = nsPerLookup(probe, [&](const wxString& n) { return index.find(n, 0xC000); });
+    const double scan = nsPerLookup(probe, [&](const wxString& n) {
+        const size_t length = n.length();
+        for (size_t k = 0; k < names.size(); ++k)
+            if (names[k].length() == length && names[k] == n)
+                return uint16_t(k);
+        return uint16_t(0xC000);
+    });
+    state.counters["scan_over_index"] = scan / indexed;
+}
+BENCHMARK(BM_IndexAlone)->Arg(4096)->Arg(16384)->Arg(65536);
+
+void BM_LoadShippedDefinition(benchmark::State& state)
+{
+    wx();
+    wxLogNull quiet;
+    const wxString path = wxString::FromUTF8(shippedDefinition().c_str());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g_logMap.parseXMLFile(path));
+    state.counters["channels"] = g_logMap.getChannelCount();
+}
+BENCHMARK(BM_LoadShippedDefinition)->Unit(benchmark::kMillisecond);
+
+} // namespace

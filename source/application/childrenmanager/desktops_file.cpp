@@ -1,0 +1,152 @@
+#include "application/childrenmanager/desktops_file.h"
+
+#include "foundation/number_functions.h"
+#include "foundation/xml_helpers.h"
+
+#include <wx/xml/xml.h>
+
+namespace {
+
+// Deeper list nesting than any layout needs is not followed, so that a broken file cannot
+// exhaust the stack.
+constexpr int maximumDepth = 64;
+
+void writeChildren(wxXmlNode* element, const eGridSplitterNode* node)
+{
+    for (const eGridSplitterNode* child : node->children) {
+        wxXmlNode* written = nullptr;
+        if (child->window) {
+            written = new wxXmlNode(wxXML_ELEMENT_NODE, "window");
+            written->AddAttribute("type", child->window->windowTypeName());
+            const wxString path = child->window->itemPath();
+            if (!path.empty())
+                written->AddAttribute("path", path);
+            written->AddAttribute("w", wxString::Format("%d", child->size));
+            written->AddAttribute("p", wxString::Format("%d", child->weight));
+            for (const auto& [key, value] : child->settings)
+                written->AddAttribute("s." + key, value);
+        } else {
+            written = new wxXmlNode(wxXML_ELEMENT_NODE, child->horizontal ? "x-list" : "y-list");
+            written->AddAttribute("w", wxString::Format("%d", child->size));
+            written->AddAttribute("p", wxString::Format("%d", child->weight));
+            writeChildren(written, child);
+        }
+        element->AddChild(written);
+    }
+}
+
+struct Reader {
+    eGridSplitterLayout& layout;
+    const ePaneFactory& factory;
+    eGridSplitterDesktop* desktop = nullptr;
+
+    void readChildren(const wxXmlNode* element, eGridSplitterNode* node, int depth)
+    {
+        for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() != wxXML_ELEMENT_NODE)
+                continue;
+            const wxString name = child->GetName();
+            if (name == "x-list" || name == "y-list") {
+                if (depth < maximumDepth)
+                    readList(child, node, name == "x-list", depth + 1);
+            } else if (name == "window") {
+                readWindow(child, node);
+            }
+        }
+    }
+
+    void readList(const wxXmlNode* element, eGridSplitterNode* node, bool horizontal, int depth)
+    {
+        if (!element->GetChildren())
+            return;
+        eGridSplitterNode* list = layout.appendChild(node, parseIntOrDefault(element->GetAttribute("w", ""), 200));
+        list->horizontal = horizontal;
+        list->weight = parseIntOrDefault(element->GetAttribute("p", ""), 1);
+        readChildren(element, list, depth);
+        if (list->children.empty()) {
+            layout.removeChild(node, list);
+            delete list;
+        }
+    }
+
+    void readWindow(const wxXmlNode* element, eGridSplitterNode* node)
+    {
+        const int length = parseIntOrDefault(element->GetAttribute("w", ""), 800);
+        const int weight = parseIntOrDefault(element->GetAttribute("p", ""), 1);
+        wxString kind = element->GetAttribute("type", "");
+        const wxString path = element->GetAttribute("path", "");
+        if (kind == "Scope")
+            kind = "LoggedChannels";
+        if (desktop->findPane(kind, path))
+            return;
+        eDockPane* pane = layout.findPane(kind, path);
+        if (!pane && factory)
+            pane = factory(kind, path);
+        if (!pane)
+            return;
+        eGridSplitterNode* leaf = layout.insertPaneAt(node, pane, length);
+        leaf->weight = weight;
+        for (const wxXmlAttribute* attribute = element->GetAttributes(); attribute; attribute = attribute->GetNext())
+            if (attribute->GetName().StartsWith("s."))
+                leaf->settings[attribute->GetName().Mid(2)] = attribute->GetValue();
+    }
+};
+
+} // namespace
+
+void writeDesktopsElement(wxXmlNode* parent, const eGridSplitterLayout& layout)
+{
+    auto* desktopsElement = new wxXmlNode(wxXML_ELEMENT_NODE, "desktops");
+    parent->AddChild(desktopsElement);
+    for (const eGridSplitterDesktop* desktop : layout.desktops) {
+        auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "desktop");
+        element->AddAttribute("name", desktop->name);
+        element->AddAttribute("w", wxString::Format("%d", desktop->layoutWidth));
+        element->AddAttribute("h", wxString::Format("%d", desktop->layoutHeight));
+        if (desktop == layout.activeRoot)
+            element->AddAttribute("active", "1");
+        writeChildren(element, desktop);
+        desktopsElement->AddChild(element);
+    }
+}
+
+void buildDesktopsDocument(wxXmlDocument& document, const eGridSplitterLayout& layout)
+{
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "layout");
+    root->AddAttribute("version", "2.1");
+    document.SetRoot(root);
+    writeDesktopsElement(root, layout);
+}
+
+void readDesktopsElement(const wxXmlNode* desktops, eGridSplitterLayout& layout, eDesktopTabs& tabs,
+                         const ePaneFactory& factory)
+{
+    tabs.removeAllTabs();
+    Reader reader{layout, factory};
+    size_t index = 0, active = 0;
+    for (const wxXmlNode* element = desktops->GetChildren(); element; element = element->GetNext()) {
+        if (element->GetType() != wxXML_ELEMENT_NODE || element->GetName() != "desktop")
+            continue;
+        auto* desktop = new eGridSplitterDesktop();
+        desktop->name = element->GetAttribute("name", "Unnamed");
+        desktop->layoutWidth = parseIntOrDefault(element->GetAttribute("w", ""), 800);
+        desktop->layoutHeight = parseIntOrDefault(element->GetAttribute("h", ""), 600);
+        if (parseBoolOrDefault(element->GetAttribute("active", ""), false))
+            active = index;
+        reader.desktop = desktop;
+        reader.readChildren(element, desktop, 0);
+        desktop->normalize();
+        layout.addDesktop(desktop);
+        tabs.addTab(desktop->name);
+        ++index;
+    }
+    if (layout.desktops.empty()) {
+        auto* desktop = new eGridSplitterDesktop();
+        desktop->name = "Desktop 1";
+        desktop->layoutWidth = 800;
+        desktop->layoutHeight = 600;
+        layout.addDesktop(desktop);
+        tabs.addTab(desktop->name);
+    }
+    tabs.selectTabAt(active);
+}

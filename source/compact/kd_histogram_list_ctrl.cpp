@@ -1,0 +1,53 @@
+#include "compact/kd_histogram_list_ctrl.h"
+
+#include "foundation/dialog_sizing.h"
+
+namespace {
+
+// Shared by all lists of this class; grey from the first list on.
+wxItemAttr disabledRowAttr;
+
+} // namespace
+
+eKDHistogramListCtrl::eKDHistogramListCtrl(const std::vector<eKDFrameEntry>* source, bool transmitMode,
+                                           wxWindow* parent, wxWindowID id, const wxPoint& position,
+                                           const wxSize& size, long style)
+    : wxListCtrl(parent, id, position, size, style), source(source), transmitMode(transmitMode)
+{
+    disabledRowAttr.SetTextColour(wxColour(160, 160, 160));
+}
+
+wxItemAttr* eKDHistogramListCtrl::OnGetItemAttr(long item) const
+{
+    if (!source || item < 0 || size_t(item) >= source->size())
+        return nullptr;
+    return (*source)[size_t(item)].enabled ? nullptr : &disabledRowAttr;
+}
+
+wxString eKDHistogramListCtrl::OnGetItemText(long item, long column) const
+{
+    ++cellCount;
+    // The owner may have shrunk the vector before it set the new count.
+    if (!source || item < 0 || size_t(item) >= source->size())
+        return wxString();
+    return frameEntryCellText((*source)[size_t(item)], column, transmitMode);
+}
+
+void setupFrameListColumns(eKDHistogramListCtrl* list)
+{
+    struct Column {
+        const char* header;
+        int width;
+        wxListColumnFormat format;
+    };
+    const bool transmit = list->isTransmitMode();
+    const Column columns[] = {
+        {"", 0, wxLIST_FORMAT_RIGHT},        {"ID", 70, wxLIST_FORMAT_RIGHT},
+        {"DLC", 34, wxLIST_FORMAT_LEFT},     {"Bytes", 170, wxLIST_FORMAT_LEFT},
+        {"Freq", 64, wxLIST_FORMAT_RIGHT},   {"Count", 55, wxLIST_FORMAT_LEFT},
+        {transmit ? "Comment" : "Tx", 77, wxLIST_FORMAT_LEFT},
+    };
+    int index = 0;
+    for (const Column& c : columns)
+        list->InsertColumn(index++, c.header, c.format, int(c.width * dpiScaleX));
+}

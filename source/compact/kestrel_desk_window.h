@@ -1,0 +1,219 @@
+#pragma once
+// The one window of the compact front end: the devices on the bus with their buttons, the
+// selected device's properties, its channels, all received frames, the transmit list and a
+// status row. Its behaviour is split into files by concern:
+//   kestrel_desk_window.cpp           construction, layout, teardown
+//   kestrel_desk_window_bit_rate.cpp  build (connection, autodetection), bit-rate change, texts
+//   kestrel_desk_window_devices.cpp   enumeration of devices and keypads, the device list
+//   kestrel_desk_window_tick.cpp      the periodic tick
+//   kestrel_desk_window_frames.cpp    all-frames statistics, transmit list and trace buttons
+#include "compact/kd_buffer_protocol.h"
+#include "compact/kd_descriptor.h"
+#include "compact/kd_device.h"
+#include "compact/kd_keypad_list.h"
+#include "compact/kd_transmit_list.h"
+#include "ui/property_grid_listener.h"
+
+#include <wx/dialog.h>
+#include <wx/font.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class eCommunication;
+class eKDFrameStatistics;
+class eKDTraceRecorder;
+class wxKeyEvent;
+class eKestrelDeskTimer;
+class ePropertyDescriptor;
+class ePropertyGrid;
+class wxButton;
+class wxImageList;
+class wxListCtrl;
+class wxListEvent;
+class wxStaticText;
+class wxToolBar;
+
+// Control identifiers the event table and the other parts of the window use.
+enum eKestrelDeskId : int {
+    kdIdDeviceList = 8307,
+    kdIdRefresh = 5123,
+    kdIdSetComment = 25216,
+    kdIdUserManual = 25217,
+    kdIdUpgrade = 8219,
+    kdIdMore = 5109,
+    kdIdLoadProject = 5000,
+    kdIdSaveProject = 5003,
+    kdIdRestoreProject = 5111,
+    kdIdTools = 25233,
+    kdIdFrameStatistics = 25232,
+    kdIdTraceClear = 5034,
+    kdIdTraceSave = 5004,
+    kdIdTransmitStart = 25115,
+    kdIdTransmitPause = 25116,
+    kdIdTransmitAdd = 5118,
+    kdIdTransmitDelete = 5038,
+    kdIdTransmitEdit = 5030,
+    kdIdTransmitList = 25231,
+    kdIdSetBitRate = 25218,
+};
+
+class eKestrelDeskWindow : public wxDialog, public eIPropertyGridListener {
+public:
+    // communication is the program's one object outside tests.
+    eKestrelDeskWindow(wxWindow* parent, const wxString& versionText);
+    eKestrelDeskWindow(wxWindow* parent, const wxString& versionText, eCommunication& communication);
+    ~eKestrelDeskWindow() override;
+
+    // Bit rate (kestrel_desk_window_bit_rate.cpp). build connects, finds or takes the bit
+    // rate, enumerates and starts the tick, or puts the window offline; offline is set when no
+    // adapter could be used. True when the window may be shown as it is.
+    bool build(bool autodetect, bool& offline, int speedCode);
+    void setSpeed();
+    void updateBitRateLabel();
+    void updateTitle();
+    void getCANbusStatusText();
+
+    // Devices (kestrel_desk_window_devices.cpp).
+    bool enumAllDevicesAndKeypads();
+    bool selectDevice(int row, bool readFull, bool firmwarePrompt, wxString& status, int timeoutMs);
+    bool selectKeypad(int index);
+    void addDeviceRow(const eKDDevice& device, long index);
+    void clearDevices();
+    void setProjectToolsEnabled(bool allowed, bool isDevice);
+    // Sends the release frame (device-select with no device) and clears release pending.
+    void sendUnfinalize();
+
+    // Tick (kestrel_desk_window_tick.cpp).
+    void onTick();
+
+    // What the start loop and the tests read.
+    bool isOffline() const { return offline; }
+    int bitRateCode() const { return speedCode; }
+    bool isReleasePending() const { return releasePending; }
+    void setReleasePending(bool on) { releasePending = on; }
+    const wxString& getNoticeText() const { return noticeText; }
+    void setNoticeText(const wxString& text) { noticeText = text; }
+    eKestrelDeskTimer* getTimer() const { return timer; }
+    const std::vector<std::unique_ptr<eKDDevice>>& getDevices() const { return devices; }
+    const std::vector<eKDKeypad>& getKeypads() const { return keypadList.keypads; }
+    int getSelectedRow() const { return selectedRow; }
+    eKDBufferProtocol& bufferProtocol() { return protocol; }
+
+    wxStaticText* bitRateLabel() const { return bitRateText; }
+    wxButton* bitRateButton() const { return setBitRateButton; }
+    wxStaticText* statusLabel() const { return statusText; }
+    ePropertyGrid* propertyGrid() const { return grid; }
+    wxListCtrl* deviceList() const { return devicesList; }
+    wxListCtrl* channelList() const { return channelsList; }
+    wxListCtrl* frameStatisticsList() const { return frameStatistics; }
+    wxListCtrl* transmitList() const { return transmitEntriesList; }
+    wxListCtrl* frameLogList() const { return frameLog; }
+    wxToolBar* projectToolBar() const { return projectTools; }
+    wxToolBar* transmitToolBar() const { return transmitTools; }
+    wxButton* button(int id) const;
+
+    // Most frames one tick reads: twice what 50 ms bring at 1 Mbit/s (about 1,050 frames of
+    // 8 bytes), so that a window slower than the bus still gets back to its event loop.
+    static constexpr int maxFramesPerTick = 2100;
+
+    // Call points of the tick that the CAN tools fill in: the transmit schedule and the
+    // selection copy (steps 1-2), and the frame statistics (ageing, recording, activity).
+    virtual void runTransmitCycle();
+    virtual void copyTransmitSelection();
+    virtual void ageFrameStatistics();
+    virtual uint64_t toWindowTime(uint64_t adapterTimeUs);
+    virtual void recordFrame(uint32_t identifier, const uint8_t* data, int length, uint64_t timeUs,
+                             bool remote = false);
+    virtual void updateChannelValues(eKDDevice* device, uint32_t identifier, const uint8_t* data, int length);
+    virtual void updateActiveFlags();
+
+    // Frame statistics, transmit list and trace (kestrel_desk_window_frames.cpp).
+    eKDFrameStatistics& frameStatisticsModel() { return *statistics; }
+    eKDTransmitList& transmitListModel() { return *transmitModel; }
+    eKDTraceRecorder& traceRecorder() { return *recorder; }
+    // Add (a copy of copyIndex when it is an entry), edit, and edit or add, through the frame dialog.
+    void addTransmitEntry(int copyIndex);
+    void editTransmitEntry(int index);
+    void editOrAddTransmitEntry(int index);
+    void deleteSelectedTransmitEntries();
+    void selectAllTransmitEntries();
+    void updateTransmitToolbar();
+    void updateTraceButtons();
+    // Handles a key pressed in the Transmit list; false when the list should have it.
+    bool onTransmitKey(int keyCode, bool control, bool alt);
+    // Frames the tick took from the adapter since the window was built.
+    uint64_t framesReceived() const { return receivedFrames; }
+
+protected:
+    eCommunication& comm;
+
+private:
+    void construct();
+    void createDeviceSection(wxSizer* parentSizer);
+    wxSizer* createPropertiesPane();
+    wxSizer* createChannelsPane();
+    wxSizer* createRightColumn();
+    wxSizer* createStatusRow();
+    void ensureDocumentsFolder();
+    void onDeviceActivated(wxListEvent& event);
+    void onRefresh(wxCommandEvent& event);
+    void onSetBitRate(wxCommandEvent& event);
+    void showActiveIcon(int row);
+    // Empties the property grid and deletes its rows' descriptors.
+    void clearGrid();
+    // The frames of one tick: at most maxFramesPerTick.
+    void drainReceivedFrames(eKDDevice* current);
+    void createFrameModels();
+    void loadTransmitList();
+    void refreshTransmitList();
+    void insertTransmitEntryAndSelect(size_t position);
+    void onTransmitTool(wxCommandEvent& event);
+    void onTransmitListKey(wxListEvent& event);
+    void onTransmitActivated(wxListEvent& event);
+    void onTransmitSelection(wxListEvent& event);
+    void onTraceClear(wxCommandEvent& event);
+    void onTraceSave(wxCommandEvent& event);
+
+    int transmitLimit = 100;
+    int countLimit = 999999;
+    wxString versionText;
+    wxStaticText* bitRateText = nullptr;
+    wxButton* setBitRateButton = nullptr;
+    wxStaticText* statusText = nullptr;
+    ePropertyGrid* grid = nullptr;
+    wxListCtrl* devicesList = nullptr;
+    wxListCtrl* channelsList = nullptr;
+    wxListCtrl* frameStatistics = nullptr;
+    wxListCtrl* transmitEntriesList = nullptr;
+    wxListCtrl* frameLog = nullptr;
+    wxFont boldGridFont;
+    wxImageList* images = nullptr;
+    std::vector<wxButton*> deviceButtons;
+    wxButton* toolsButton = nullptr;
+    std::vector<ePropertyDescriptor*> propertyDescriptors;
+    int32_t keypadNodeId = 0;  // what the keypad's node-id row shows
+    eKestrelDeskTimer* timer = nullptr;
+    wxFont boldChannelFont;
+    eKDDescriptor descriptor;
+    bool releasePending = false;
+    wxString noticeText;
+    bool offline = false;
+    int speedCode = 0;
+    std::vector<std::unique_ptr<eKDDevice>> devices;
+    int selectedRow = -1;
+    eKDBufferProtocol protocol;
+    bool tickBusy = false;
+    eKDKeypadList keypadList;
+    wxToolBar* transmitTools = nullptr;
+    wxToolBar* projectTools = nullptr;
+    uint64_t receivedFrames = 0;
+    std::unique_ptr<eKDTraceRecorder> recorder;
+    std::unique_ptr<eKDFrameStatistics> statistics;
+    std::unique_ptr<eKDTransmitList> transmitModel;
+    bool statisticsChanged = false;
+    eKDTransmitTools transmitToolState{true, true, true, true};
+
+    wxDECLARE_EVENT_TABLE();
+};

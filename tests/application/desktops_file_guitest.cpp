@@ -1,0 +1,236 @@
+// Desktops saved and read back: names, sizes, the active desktop, trees and pane settings,
+// and the files the reader skips or refuses.
+#include "application/children_manager.h"
+#include "support/log_capture.h"
+#include "support/scripted_prompt.h"
+#include "support/test_env.h"
+#include "support/ui/recording_desktop_tabs.h"
+#include "support/ui/test_pane.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+// One splitter's worth of desktops with the factory that makes test panes.
+struct DesktopArea {
+    DesktopArea()
+    {
+        layout.setMinimumPaneSize(20);
+        theChildrenManager.setDesktopArea(&layout, &tabs, [this](const wxString& kind, const wxString& path) {
+            return make(kind, path);
+        });
+    }
+    ~DesktopArea() { theChildrenManager.setDesktopArea(nullptr, nullptr, nullptr); }
+
+    eTestPane* make(const wxString& kind, const wxString& path)
+    {
+        static const std::set<wxString> known = {"GraphLog", "LoggedChannels", "Table", "DashboardPreview"};
+        if (!known.count(kind))
+            return nullptr;
+        panes.push_back(std::make_unique<eTestPane>(kind, path));
+        return panes.back().get();
+    }
+
+    // The tree as text: kind, p and w of every node, settings of the leaves.
+    static std::string shape(const eGridSplitterNode* node)
+    {
+        std::string text;
+        for (const eGridSplitterNode* child : node->children) {
+            if (child->window) {
+                text += "[" + child->window->windowTypeName().utf8_string();
+                if (!child->window->itemPath().empty())
+                    text += " " + child->window->itemPath().utf8_string();
+                text += " p" + std::to_string(child->weight) + " w" + std::to_string(child->size);
+                for (const auto& [key, value] : child->settings)
+                    text += " " + key.utf8_string() + "=" + value.utf8_string();
+                text += "]";
+            } else {
+                text += std::string(child->horizontal ? "x(" : "y(") + "p" + std::to_string(child->weight) + " w" +
+                        std::to_string(child->size) + " " + shape(child) + ")";
+            }
+        }
+        return text;
+    }
+
+    bool load(const std::string& xml)
+    {
+        const std::string path = eTestEnv::freshFolder("desktops") + "/desktops.kvqlayout";
+        eTestEnv::writeFile(path, xml);
+        return theChildrenManager.loadDesktops(path);
+    }
+
+    eGridSplitterLayout layout;
+    eRecordingDesktopTabs tabs{layout};
+    std::vector<std::unique_ptr<eTestPane>> panes;
+};
+
+std::string wrap(const std::string& desktops)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout version=\"2.1\"><desktops>" + desktops +
+           "</desktops></layout>\n";
+}
+
+TEST(DesktopsFile, SavedDesktopsReadBackByANewSplitter)
+{
+    const std::string path = eTestEnv::freshFolder("saved") + "/desktops.kvqlayout";
+    {
+        DesktopArea area;
+        eGridSplitterLayout& layout = area.layout;
+        eTestPane* graph = area.make("GraphLog", "");
+        eTestPane* table = area.make("Table", "Engine/Speed");
+        eTestPane* dash = area.make("DashboardPreview", "Dash 1");
+        eGridSplitterDesktop* first = layout.addEmptyDesktop(0, "Engine");
+        first->layoutWidth = 1024;
+        first->layoutHeight = 700;
+        layout.insertPaneAt(first, graph, 300)->weight = 300;
+        eGridSplitterNode* column = layout.appendChild(first, 400);
+        column->weight = 2;
+        layout.insertPaneAt(column, table, 120)->weight = 120;
+        layout.insertPaneAt(column, dash, 180)->weight = 180;
+        eGridSplitterDesktop* second = layout.addEmptyDesktop(1, "Second & <more>");
+        layout.insertPaneAt(second, graph, 500);
+        layout.activateDesktop(0);
+        graph->zoom = "left";
+        table->zoom = "x\"2";
+        dash->zoom = "";
+        layout.activateDesktop(1); // the first desktop's settings are stored in its leaves
+        graph->zoom = "right";
+        theChildrenManager.saveDesktops(path);
+        layout.removeAllDesktops();
+    }
+    std::string output;
+    ASSERT_EQ(eTestEnv::run("xmllint --noout '" + path + "'", &output), 0) << output;
+    const std::string text = eTestEnv::readFile(path);
+    EXPECT_NE(text.find("<layout version=\"2.1\">"), std::string::npos) << text;
+    EXPECT_NE(text.find("<desktop name=\"Engine\" w=\"1024\" h=\"700\">"), std::string::npos) << text;
+    EXPECT_NE(text.find("<desktop name=\"Second &amp; &lt;more&gt;\" w=\"0\" h=\"0\" active=\"1\">"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<window type=\"Table\" path=\"Engine/Speed\" w=\"120\" p=\"120\" s.zoom=\"x&quot;2\"/>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<window type=\"GraphLog\" w=\"300\" p=\"300\" s.zoom=\"left\"/>"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<y-list w=\"400\" p=\"2\">"), std::string::npos) << text;
+
+    DesktopArea area;
+    ASSERT_TRUE(theChildrenManager.loadDesktops(path));
+    ASSERT_EQ(area.layout.desktops.size(), 2u);
+    EXPECT_EQ(area.tabs.calls,
+              (std::vector<std::string>{"remove", "add:Engine", "add:Second & <more>", "select:1"}));
+    EXPECT_EQ(area.layout.activeRoot, area.layout.desktops[1]);
+    const eGridSplitterDesktop* first = area.layout.desktops[0];
+    EXPECT_EQ(first->name, "Engine");
+    EXPECT_EQ(first->layoutWidth, 1024);
+    EXPECT_EQ(first->layoutHeight, 700);
+    EXPECT_EQ(DesktopArea::shape(first), "[GraphLog p300 w300 zoom=left]y(p2 w400 [Table Engine/Speed p120 w120 "
+                                         "zoom=x\"2][DashboardPreview Dash 1 p180 w180 zoom=])");
+    EXPECT_EQ(DesktopArea::shape(area.layout.desktops[1]), "[GraphLog p1 w500 zoom=right]");
+    // One pane window serves both desktops, and the current one got its settings back.
+    ASSERT_EQ(area.panes.size(), 3u);
+    EXPECT_EQ(area.panes[0]->zoom, "right");
+    area.layout.removeAllDesktops();
+}
+
+TEST(DesktopsFile, ReaderDefaultsCollapsesAndSkips)
+{
+    struct Case {
+        const char* name;
+        std::string desktops;
+        std::vector<std::string> tabs;
+        size_t active;
+        std::vector<std::string> shapes;
+        size_t panes;
+    } cases[] = {
+        {"no desktop", "", {"remove", "add:Desktop 1", "select:0"}, 0, {""}, 0},
+        {"no attributes", "<desktop/>", {"remove", "add:Unnamed", "select:0"}, 0, {""}, 0},
+        {"two active: the later",
+         "<desktop name='a' active='1'/><desktop name='b' active='1'/><desktop name='c' active='yes'/>",
+         {"remove", "add:a", "add:b", "add:c", "select:1"}, 1, {"", "", ""}, 0},
+        {"Scope is LoggedChannels", "<desktop><window type='Scope' w='30' p='3'/></desktop>",
+         {"remove", "add:Unnamed", "select:0"}, 0, {"[LoggedChannels p3 w30]"}, 1},
+        {"a one-child list is collapsed with its p",
+         "<desktop><x-list w='10' p='7'><window type='Table'/></x-list><window type='GraphLog'/></desktop>",
+         {"remove", "add:Unnamed", "select:0"}, 0, {"[Table p7 w800][GraphLog p1 w800]"}, 2},
+        {"unknown kinds and names skipped",
+         "<desktop><x-list><window type='Nope'/><window type='Other'/></x-list><frame/><window type='Table' "
+         "w='0x20' p='junk'/></desktop>",
+         {"remove", "add:Unnamed", "select:0"}, 0, {"[Table p1 w32]"}, 1},
+        {"an empty list skipped", "<desktop><y-list/><window type='Table'/></desktop>",
+         {"remove", "add:Unnamed", "select:0"}, 0, {"[Table p1 w800]"}, 1},
+        {"one pane for two desktops, a repeat within one skipped",
+         "<desktop><window type='Table' path='x' s.a='1'/><window type='Table' path='x' s.a='2'/></desktop>"
+         "<desktop><window type='Table' path='x' s.a='3'/></desktop>",
+         {"remove", "add:Unnamed", "add:Unnamed", "select:0"}, 0, {"[Table x p1 w800 a=1]", "[Table x p1 w800 a=3]"},
+         1},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        DesktopArea area;
+        ASSERT_TRUE(area.load(wrap(item.desktops)));
+        EXPECT_EQ(area.tabs.calls, item.tabs);
+        ASSERT_EQ(area.layout.desktops.size(), item.shapes.size());
+        EXPECT_EQ(area.layout.activeRoot, area.layout.desktops[item.active]);
+        for (size_t i = 0; i < item.shapes.size(); ++i)
+            EXPECT_EQ(DesktopArea::shape(area.layout.desktops[i]), item.shapes[i]);
+        EXPECT_EQ(area.panes.size(), item.panes);
+        if (item.desktops.empty()) {
+            EXPECT_EQ(area.layout.desktops[0]->layoutWidth, 800);
+            EXPECT_EQ(area.layout.desktops[0]->layoutHeight, 600);
+        }
+        area.layout.removeAllDesktops();
+    }
+}
+
+TEST(DesktopsFile, ScopeIsWrittenBackAsLoggedChannels)
+{
+    DesktopArea area;
+    ASSERT_TRUE(area.load(wrap("<desktop name='S'><window type='Scope' path='p'/></desktop>")));
+    const std::string path = eTestEnv::freshFolder("scope") + "/out.kvqlayout";
+    theChildrenManager.saveDesktops(path);
+    const std::string text = eTestEnv::readFile(path);
+    EXPECT_NE(text.find("type=\"LoggedChannels\" path=\"p\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("Scope"), std::string::npos);
+    area.layout.removeAllDesktops();
+}
+
+TEST(DesktopsFile, UnreadableFileLeavesTheDesktopsAlone)
+{
+    DesktopArea area;
+    ASSERT_TRUE(area.load(wrap("<desktop name='kept'><window type='Table'/></desktop>")));
+    const std::string broken = eTestEnv::freshFolder("broken") + "/broken.kvqlayout";
+    for (const std::string& bytes : {std::string("<layout><desktops><desktop"), std::string("\xff\xfe garbage")}) {
+        eTestEnv::writeFile(broken, bytes);
+        testPrompt().clear();
+        EXPECT_FALSE(theChildrenManager.loadDesktops(broken));
+        ASSERT_EQ(testPrompt().count(), 1u);
+        EXPECT_EQ(testPrompt().last().message, "Failed to load desktop template '" + broken + "'.");
+        ASSERT_EQ(area.layout.desktops.size(), 1u);
+        EXPECT_EQ(area.layout.desktops[0]->name, "kept");
+        EXPECT_EQ(area.panes[0]->destroyed, 0);
+    }
+    testPrompt().clear();
+    EXPECT_FALSE(theChildrenManager.loadDesktops(broken + ".missing"));
+    EXPECT_EQ(testPrompt().count(), 1u);
+    area.layout.removeAllDesktops();
+}
+
+TEST(DesktopsFile, FileWithoutDesktopsElementIsAnOldFormat)
+{
+    DesktopArea area;
+    ASSERT_TRUE(area.load(wrap("<desktop name='old'><window type='Table'/></desktop>")));
+    eLogCapture log;
+    EXPECT_FALSE(area.load("<layout><graphLog/></layout>"));
+    EXPECT_TRUE(area.layout.desktops.empty());
+    EXPECT_EQ(area.panes[0]->destroyed, 1);
+    ASSERT_FALSE(log.records.empty());
+    EXPECT_EQ(log.records.back().first, wxLOG_Status);
+    EXPECT_NE(log.records.back().second.find("does not contain 'desktops' subnode - probably loading obsolete file "
+                                             "version! "),
+              std::string::npos);
+}
+
+} // namespace

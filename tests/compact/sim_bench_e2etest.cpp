@@ -1,0 +1,186 @@
+// tools/sim_bench end to end: its options, the program it runs, KestrelDesk on the bench
+// under the display, and the choice `make run` makes with and without an adapter.
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bench() { return eTestEnv::binDir() + "/sim_bench"; }
+
+// A window's id by its exact title, 0 while there is none.
+unsigned long findWindow(const std::string& title)
+{
+    std::string out;
+    eTestEnv::run("xdotool search --name '^" + title + "$' 2>/dev/null | head -1", &out);
+    return std::strtoul(out.c_str(), nullptr, 10);
+}
+
+unsigned long waitForWindow(const std::string& title, int seconds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (unsigned long id = findWindow(title))
+            return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return 0;
+}
+
+// Asks the window to close, as a window manager's close box does.
+void closeWindow(unsigned long window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+bool screenshot(unsigned long window, const std::string& name)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    XImage* shot = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                             AllPlanes, ZPixmap);
+    bool saved = false;
+    if (shot) {
+        wxImage image(attributes.width, attributes.height);
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x) {
+                const unsigned long pixel = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+            }
+        XDestroyImage(shot);
+        const fs::path dir = fs::path(eTestEnv::buildDir()) / "screenshots";
+        fs::create_directories(dir);
+        wxInitAllImageHandlers();
+        saved = image.SaveFile((dir / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
+    }
+    XCloseDisplay(display);
+    return saved;
+}
+
+} // namespace
+
+TEST(SimBench, badOptionsPrintTheUsageAndStartNothing)
+{
+    const std::string marker = eTestEnv::freshFolder("bench-bad") + "/ran";
+    for (const std::string options : {"--rate 300", "--speed 500", "--rate abc", "-x"}) {
+        SCOPED_TRACE(options);
+        std::string out;
+        const int status = eTestEnv::run(bench() + " " + options + " -- touch " + marker + " 2>&1", &out);
+        EXPECT_EQ(status, 2) << out;
+        EXPECT_NE(out.find("usage: sim_bench"), std::string::npos) << out;
+        EXPECT_FALSE(fs::exists(marker));
+    }
+}
+
+TEST(SimBench, runsTheProgramAtTheAdapterAndReturnsItsStatus)
+{
+    unsetenv("KORALINK_PORT");
+    std::string out;
+    const int status = eTestEnv::run(
+        bench() + " --rate 125 -- /bin/sh -c 'test -e \"$KORALINK_PORT\" && echo \"port=$KORALINK_PORT\"; exit 7' "
+                  "2>/dev/null",
+        &out);
+    EXPECT_EQ(status, 7);
+    EXPECT_NE(out.find("port=/tmp/sim_bench."), std::string::npos) << out;
+}
+
+TEST(SimBench, makeRunChoosesTheAdapterWhenDiscoveryFindsOne)
+{
+    // sysfs trees: one with the adapter's USB device and its tty, one without.
+    const fs::path with = eTestEnv::freshFolder("sysfs-adapter");
+    const fs::path without = eTestEnv::freshFolder("sysfs-none");
+    for (const fs::path& root : {with, without}) {
+        fs::create_directories(root / "class" / "tty");
+        fs::create_directories(root / "bus" / "usb" / "devices");
+    }
+    const fs::path usb = with / "devices" / "pci0000:00" / "usb1" / "1-1";
+    fs::create_directories(usb / "1-1:1.0" / "tty" / "ttyACM0");
+    eTestEnv::writeFile((usb / "idVendor").string(), "0483\n");
+    eTestEnv::writeFile((usb / "idProduct").string(), "5740\n");
+    eTestEnv::writeFile((usb / "product").string(), "ZENTRAVOL Koralink\n");
+    fs::create_directory_symlink("../../../devices/pci0000:00/usb1/1-1", with / "bus" / "usb" / "devices" / "1-1");
+    fs::create_directories(with / "class" / "tty" / "ttyACM0");
+    fs::create_directory_symlink("../../../devices/pci0000:00/usb1/1-1/1-1:1.0",
+                                 with / "class" / "tty" / "ttyACM0" / "device");
+
+    struct eCase {
+        const char* name;
+        fs::path root;
+        const char* expected;
+    };
+    const eCase cases[] = {
+        {"adapter present", with, "port=none"},
+        {"no adapter", without, "port=/tmp/sim_bench."},
+    };
+    unsetenv("KORALINK_PORT");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        const int status =
+            eTestEnv::run("KORALINK_SYSFS_ROOT=" + c.root.string() + " " + bench() +
+                              " --unless-adapter -- /bin/sh -c 'echo \"port=${KORALINK_PORT:-none}\"' 2>/dev/null",
+                          &out);
+        EXPECT_EQ(status, 0);
+        EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+    }
+}
+
+TEST(SimBench, kestrelDeskFindsTheBenchAt250AndReleasesTheDeviceOnClose)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    unsetenv("KORALINK_PORT");
+    const std::string folder = eTestEnv::freshFolder("bench-run");
+    const std::string log = folder + "/bench.log";
+    const std::string statusFile = folder + "/status";
+    eTestEnv::run("(GDK_BACKEND=x11 " + bench() + " --rate 250 -- " + eTestEnv::binDir() + "/KestrelDesk 2>" + log +
+                  "; echo $? > " + statusFile + ") >/dev/null 2>&1 &");
+
+    const unsigned long dialog =
+        waitForWindow("Zentravol Kestrel Desk v2.5            \\(c\\) Zentravol, for Zentravol devices", 30);
+    ASSERT_NE(dialog, 0u) << eTestEnv::readFile(log);
+    // Enter takes the default choice, Auto.
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(dialog) + " key Return");
+
+    const unsigned long window = waitForWindow("Zentravol Kestrel Desk: 250 kbps", 60);
+    ASSERT_NE(window, 0u) << eTestEnv::readFile(log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(screenshot(window, "sim_bench_kestrel_desk_250"));
+    closeWindow(window);
+
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(statusFile) || eTestEnv::readFile(statusFile).empty()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the program did not end";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(eTestEnv::readFile(statusFile), "0\n") << eTestEnv::readFile(log).substr(0, 4000);
+    const std::string frames = eTestEnv::readFile(log);
+    EXPECT_NE(frames.find("adapter  0x032 [8] F0 FF FF FF 00 00 00 00"), std::string::npos) << "release frame";
+    EXPECT_NE(frames.find("adapter at 250 kbit/s"), std::string::npos);
+}

@@ -1,0 +1,132 @@
+// The desktops element of a desktops file as a disk may hold it, then random window sizes and
+// sash drags on every desktop read, under the layout tree's invariants.
+#include "application/childrenmanager/desktops_file.h"
+#include "support/ui/layout_invariants.h"
+
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+class FuzzPane : public eDockPane {
+public:
+    FuzzPane(wxString kind, wxString path) : kind(std::move(kind)), path(std::move(path)) {}
+    wxString windowTypeName() const override { return kind; }
+    wxString itemPath() const override { return path; }
+    wxRect paneRect() const override { return rect; }
+    void placePane(int x, int y, int width, int height) override
+    {
+        if (width < 0 || height < 0)
+            std::abort();
+        rect = wxRect(x, y, width, height);
+    }
+    void saveSettings(ePaneSettings& settings) override { settings["k"] = kind; }
+    void loadSettings(const ePaneSettings&) override {}
+    void showPane(bool) override {}
+    void destroyPane() override { ++destroyed; }
+    wxString kind, path;
+    wxRect rect;
+    int destroyed = 0;
+};
+
+class FuzzTabs : public eDesktopTabs {
+public:
+    explicit FuzzTabs(eGridSplitterLayout& layout) : layout(layout) {}
+    void removeAllTabs() override {}
+    void addTab(const wxString&) override { ++count; }
+    void selectTabAt(size_t index) override
+    {
+        if (index >= layout.desktops.size())
+            std::abort();
+        layout.activateDesktop(index);
+    }
+    eGridSplitterLayout& layout;
+    size_t count = 0;
+};
+
+void check(const std::string& violation)
+{
+    if (!violation.empty()) {
+        std::fprintf(stderr, "%s\n", violation.c_str());
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static wxInitializer init;
+    wxLogNull quiet;
+    wxMemoryInputStream stream(data, size);
+    wxXmlDocument document;
+    if (!document.Load(stream) || !document.GetRoot())
+        return 0;
+    const wxXmlNode* desktops = document.GetRoot()->GetChildren();
+    while (desktops && desktops->GetName() != "desktops")
+        desktops = desktops->GetNext();
+    if (!desktops)
+        return 0;
+
+    std::vector<std::unique_ptr<FuzzPane>> panes;
+    eGridSplitterLayout layout;
+    layout.setMinimumPaneSize(20);
+    FuzzTabs tabs(layout);
+    readDesktopsElement(desktops, layout, tabs, [&](const wxString& kind, const wxString& path) -> eDockPane* {
+        if (kind.empty() || kind == "Unknown")
+            return nullptr;
+        panes.push_back(std::make_unique<FuzzPane>(kind, path));
+        return panes.back().get();
+    });
+    if (layout.desktops.empty() || tabs.count != layout.desktops.size() || !layout.activeRoot)
+        std::abort();
+
+    std::mt19937 random(uint32_t(std::hash<std::string>()(std::string((const char*)data, size))));
+    for (size_t d = 0; d < layout.desktops.size(); ++d) {
+        layout.activateDesktop(d);
+        eGridSplitterDesktop* root = layout.activeRoot;
+        check(layout_invariants::parents(root));
+        check(layout_invariants::noThinLists(root));
+        std::map<const eDockPane*, int> counts;
+        layout_invariants::countPanes(root, counts);
+        for (const auto& [pane, count] : counts)
+            if (count != 1)
+                std::abort();
+        for (int round = 0; round < 8; ++round) {
+            const int width = int(random() % 2000), height = int(random() % 1500);
+            layout.layout(width, height);
+            check(layout_invariants::lengths(root, 2000));
+            const int x = int(random() % unsigned(width + 1)), y = int(random() % unsigned(height + 1));
+            if (layout.hitTest(layout.dragRecord, x, y) && layout.dragRecord.kind != hitCaption) {
+                const int length = layout.clampSashSize(layout.dragRecord.offset + int(random() % 2001) - 1000);
+                if (length != -1)
+                    layout.applySashDrag(length);
+            }
+            eGridSplitterDrop drop;
+            layout.startDropHitTest(drop, x, y);
+            if (!layout_invariants::validZone(drop.zone))
+                std::abort();
+            layout.dragRecord = eGridSplitterHit();
+            layout.layout(width, height);
+            check(layout_invariants::lengths(root, 2000));
+        }
+    }
+    wxXmlDocument written;
+    buildDesktopsDocument(written, layout);
+    wxMemoryOutputStream out;
+    written.Save(out, 2);
+    layout.removeAllDesktops();
+    for (const auto& pane : panes)
+        if (pane->destroyed != 1)
+            std::abort();
+    return 0;
+}

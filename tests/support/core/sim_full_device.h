@@ -1,0 +1,123 @@
+#pragma once
+// A simulated device of the full front end on the simulated bus, written from the wire
+// protocol with its own numbers (no product headers):
+//  - enumeration: request 0E E3 00 04 on 0x012 -> two responses (Ax.., Bx..); a confirm pair
+//    (Cx.., Dx..) matching both -> the 64-byte identity block in 8 frames;
+//  - select pair (Fx.., 9x..) -> the one-frame select reply; any other pair deselects;
+//  - packets (header E3 | channel << 2 on 0x012, the rest on 0x013) checked by CRC-16 and
+//    acknowledged E3 .. seqA result; a retry (same sequence numbers) is acknowledged and not
+//    applied again;
+//  - buffer requests E0 seqA seqB code arg1 arg2 -> reply header E2 .. CRC seqA .. length and
+//    the data frames;
+//  - log polls 02 00 00 00 -> a group header E8 n stamp (0-24) and n data frames;
+//  - compressed block stream started by packet item A4, ended by A5.
+// Later codes: onItem (packet items) and onBuffer (buffer codes) add handlers.
+// Knobs: the bus faults on its frames (drop, duplicate, reorder, corrupt, delay), goSilent,
+// reboot.
+#include "support/simulated_bus.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class eSimFullDevice : public eSimNode {
+public:
+    explicit eSimFullDevice(std::string name = "fulldev", uint8_t addressNibble = 3);
+
+    // ---- identity ----
+    uint8_t responseA[8];
+    uint8_t responseB[8];
+    uint8_t identity[64];
+    void setName(const std::string& name);           // 32 bytes, 0xFF filled
+    void setSerialBcd(uint32_t eightDigitsBcd);      // S0 = 0, S1-S4 = BCD
+    void setIdentifiers(uint64_t first, uint64_t second);  // little-endian into bytes 0-7, 8-15
+
+    // ---- select reply ----
+    uint16_t firmware = 192;  // major x 10 + minor
+    uint8_t deviceState = 0;
+    uint8_t deviceFlags = 0;
+    uint8_t variantBits = 0;
+    uint8_t bootloader = 7;
+    uint16_t firmwareCrc = 0xBEEF;
+    bool selected = false;
+
+    // ---- memory ----
+    std::vector<uint8_t> config;  // written by item 97
+    std::vector<uint8_t> memory;  // read by buffer code 46 and the compressed stream
+    // Plain buffer codes: data at argument 1 x unit, argument 2 bytes.
+    void setBuffer(uint8_t code, std::vector<uint8_t> bytes, uint32_t unit = 1);
+
+    // ---- hooks for further codes ----
+    using eItemHandler = std::function<void(const uint8_t* data, size_t length)>;
+    using eBufferHandler = std::function<bool(uint16_t argument1, uint16_t argument2, std::vector<uint8_t>& reply)>;
+    void onItem(uint8_t code, eItemHandler handler) { itemHandlers[code] = std::move(handler); }
+    void onBuffer(uint8_t code, eBufferHandler handler) { bufferHandlers[code] = std::move(handler); }
+    // Items below 90 carry no length: their data size, for the codes the device knows.
+    std::map<uint8_t, size_t> shortItemSizes;
+
+    // ---- what happened ----
+    int packetsSeen = 0;       // complete packets received
+    int packetsApplied = 0;
+    int retriesAcknowledged = 0;
+    int crcErrors = 0;
+    int requestsAnswered = 0;
+    std::vector<std::vector<uint8_t>> appliedPayloads;  // payload of every applied packet
+    std::vector<uint32_t> groupsSent;                   // counter of every log group sent
+    int enumerations = 0;
+
+    // ---- log stream ----
+    bool streaming = true;
+    int framesPerGroup = 2;
+    int skipStampsOnce = 0;  // the next group jumps over this many stamps
+    uint8_t nextStamp = 0;
+
+    // ---- compressed blocks ----
+    int compressedBlocksPerStart = 4;
+
+    // ---- knobs ----
+    uint8_t ackResult = 2;
+    uint64_t replyDelayUs = 0;
+    void goSilent(bool on) { silent = on; }
+    // Restarts: silent for downUs, then unselected with its sequence memory cleared.
+    void reboot(uint64_t downUs);
+    void dropNth(int nth, int64_t identifier = -1);
+    void duplicateNth(int nth, int64_t identifier = -1);
+    void reorderNth(int nth, int64_t identifier = -1);
+    void corruptNth(int nth, int byteIndex, uint8_t mask, int64_t identifier = -1);
+    void delayNth(int nth, uint64_t us, int64_t identifier = -1);
+
+    static constexpr uint32_t replyId = 0x014;
+    // CRC-16 of the protocol (reflected 0xA001, start FFFF), the device's own.
+    static uint16_t crc16(const uint8_t* data, size_t length, uint16_t start = 0xFFFF);
+
+    void onFrame(const eSimFrame& frame, uint64_t timeUs) override;
+
+private:
+    void reply(const uint8_t* bytes);
+    void replyFrames(const std::vector<uint8_t>& bytes);
+    void handlePacket();
+    void applyItems(const uint8_t* payload, size_t length);
+    void answerBuffer(const uint8_t* request);
+    void sendBufferReply(uint8_t sequenceA, const std::vector<uint8_t>& data);
+    void sendLogGroup();
+    void sendCompressedBlock(uint32_t block, bool firstOfSector);
+    bool matches(const uint8_t* frame, const uint8_t* mine) const;
+
+    std::map<uint8_t, eItemHandler> itemHandlers;
+    std::map<uint8_t, eBufferHandler> bufferHandlers;
+    bool silent = false;
+    bool rebooting = false;
+    bool haveConfirmA = false;
+    bool haveSelectA = false;
+    uint8_t pendingA[8] = {};
+    std::vector<uint8_t> assembly;
+    size_t assemblyLength = 0;
+    bool assembling = false;
+    bool haveLastPacket = false;
+    uint8_t lastSeqA = 0;
+    uint8_t lastSeqB = 0;
+    uint32_t groupCounter = 0;
+    uint32_t streamGeneration = 0;
+};

@@ -1,0 +1,326 @@
+// The layout tree with no window: lengths, moves, removals, hit tests and sash drags.
+#include "support/ui/test_pane.h"
+#include "ui/wx/gridsplitterwindow/grid_splitter_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class GridSplitterLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        layout.setMinimumPaneSize(20);
+        layout.childWindowCount = [this] { return windowCount; };
+        root = layout.addEmptyDesktop(0, "Desktop");
+        layout.activateDesktop(0);
+    }
+
+    eGridSplitterNode* add(eGridSplitterNode* list, eTestPane& pane, int length = 200)
+    {
+        return layout.insertPaneAt(list, &pane, length);
+    }
+
+    std::vector<int> sizesOf(const eGridSplitterNode* list)
+    {
+        std::vector<int> sizes;
+        for (const eGridSplitterNode* child : list->children)
+            sizes.push_back(child->size);
+        return sizes;
+    }
+
+    eGridSplitterLayout layout;
+    eGridSplitterDesktop* root = nullptr;
+    unsigned windowCount = 1;
+    eTestPane a{"A"}, b{"B"}, c{"C"}, d{"D"};
+};
+
+TEST_F(GridSplitterLayoutTest, RemaindersCarryFromChildToChild)
+{
+    struct Case {
+        int length;
+        std::vector<int> expected;
+    } cases[] = {{302, {98, 98, 98}}, {303, {98, 98, 99}}, {8, {0, 0, 0}}, {4, {0, 0, 0}}, {0, {0, 0, 0}}};
+    add(root, a);
+    add(root, b);
+    add(root, c);
+    for (const Case& item : cases) {
+        layout.layout(item.length, 50);
+        EXPECT_EQ(sizesOf(root), item.expected) << item.length;
+    }
+    layout.layout(303, 50);
+    EXPECT_EQ(b.rect, wxRect(102, 0, 98, 50));
+    EXPECT_EQ(c.rect, wxRect(204, 0, 99, 50));
+}
+
+TEST_F(GridSplitterLayoutTest, WeightsFromFilesNeverGiveNegativeOrHugeLengths)
+{
+    struct Case {
+        std::vector<int> weights;
+        std::vector<int> expected;
+    } cases[] = {
+        {{0, 0, 0}, {98, 98, 98}},             // no weight at all: equal shares
+        {{-5, -1, -7}, {98, 98, 98}},          // negative sum: equal shares
+        {{-5, 1, 1}, {0, 147, 147}},           // a negative weight counts as 0
+        {{INT_MAX, INT_MAX, INT_MAX}, {98, 98, 98}},
+        {{INT_MAX, 1, 0}, {293, 1, 0}},
+    };
+    eGridSplitterNode* leaves[] = {add(root, a), add(root, b), add(root, c)};
+    for (const Case& item : cases) {
+        for (int i = 0; i < 3; ++i)
+            leaves[i]->weight = item.weights[size_t(i)];
+        layout.layout(302, 40);
+        EXPECT_EQ(sizesOf(root), item.expected);
+    }
+}
+
+TEST_F(GridSplitterLayoutTest, MoveOntoRightHalfKeepsOrderOntoBottomHalfSplits)
+{
+    eGridSplitterNode* leafA = add(root, a);
+    eGridSplitterNode* leafB = add(root, b);
+    layout.movePane(leafB, leafA, dropRight);
+    ASSERT_EQ(root->children.size(), 2u);
+    EXPECT_EQ(root->children[0]->window, &a);
+    EXPECT_EQ(root->children[1]->window, &b);
+    EXPECT_EQ(root->children[1]->parent, root);
+
+    leafA = root->children[0];
+    leafB = root->children[1];
+    layout.movePane(leafB, leafA, dropBottom);
+    ASSERT_EQ(root->children.size(), 1u);
+    eGridSplitterNode* column = root->children[0];
+    EXPECT_EQ(column, leafA);
+    EXPECT_FALSE(column->horizontal);
+    EXPECT_EQ(column->window, nullptr);
+    ASSERT_EQ(column->children.size(), 2u);
+    EXPECT_EQ(column->children[0]->window, &a);
+    EXPECT_EQ(column->children[1]->window, &b);
+    EXPECT_EQ(column->children[0]->parent, column);
+    EXPECT_EQ(column->children[1]->parent, column);
+}
+
+TEST_F(GridSplitterLayoutTest, RemovingFromATwoPaneListGivesTheTrackedLeafAsTheList)
+{
+    add(root, c);
+    eGridSplitterNode* column = layout.appendChild(root, 200);
+    column->horizontal = false;
+    eGridSplitterNode* leafA = add(column, a);
+    eGridSplitterNode* leafB = add(column, b);
+    eGridSplitterNode* tracked = layout.removeNode(leafB, leafA);
+    EXPECT_EQ(tracked, column);
+    EXPECT_EQ(column->window, &a);
+    EXPECT_TRUE(column->children.empty());
+    EXPECT_EQ(leafB->parent, nullptr);
+    delete leafB;
+
+    // The last panes go: an empty root.
+    EXPECT_EQ(layout.removeNode(column, nullptr), nullptr);
+    delete column;
+    ASSERT_EQ(root->children.size(), 1u);
+    eGridSplitterNode* last = root->children[0];
+    layout.removeNode(last, nullptr);
+    delete last;
+    EXPECT_TRUE(root->children.empty());
+    EXPECT_EQ(root->window, nullptr);
+    EXPECT_STREQ(root->kindName(), "empty");
+}
+
+TEST_F(GridSplitterLayoutTest, RemovingTheOnlyPaneLeavesAnEmptyRoot)
+{
+    eGridSplitterNode* leaf = add(root, a);
+    EXPECT_EQ(layout.removeNode(leaf, nullptr), nullptr);
+    delete leaf;
+    EXPECT_TRUE(root->children.empty());
+    EXPECT_STREQ(root->kindName(), "empty");
+}
+
+TEST_F(GridSplitterLayoutTest, DropZonesAndHitKinds)
+{
+    eGridSplitterNode* leafA = add(root, a);
+    eGridSplitterNode* column = layout.appendChild(root, 200);
+    add(column, b);
+    add(column, c);
+    layout.layout(404, 304); // a: (0,0,200,304); b: (204,0,200,150); c: (204,154,200,150)
+    ASSERT_EQ(a.rect, wxRect(0, 0, 200, 304));
+    ASSERT_EQ(c.rect, wxRect(204, 154, 200, 150));
+
+    struct Case {
+        int x, y;
+        int zone;
+        eDockPane* target;
+    } cases[] = {
+        {100, 152, dropTop, &a},    // the centre
+        {10, 152, dropLeft, &a},    {190, 152, dropRight, &a},
+        {100, 290, dropBottom, &a}, {100, 20, dropTop, &a},
+        {304, 229, dropTop, &c},    {304, 300, dropBottom, &c},
+        {304, 160, dropTop, &c},    // c's caption strip, c not dragged
+        {210, 5, dropNone, &b},     // the dragged pane's own caption strip
+    };
+    layout.dragRecord.node = findNodeIn(root, &b);
+    for (const Case& item : cases) {
+        eGridSplitterDrop drop;
+        ASSERT_TRUE(layout.startDropHitTest(drop, item.x, item.y)) << item.x << "," << item.y;
+        EXPECT_EQ(drop.zone, item.zone) << item.x << "," << item.y;
+        EXPECT_EQ(drop.target->window, item.target) << item.x << "," << item.y;
+    }
+    eGridSplitterDrop left;
+    layout.startDropHitTest(left, 10, 152);
+    EXPECT_EQ(wxRect(left.x, left.y, left.width, left.height), wxRect(0, 0, 100, 304));
+    eGridSplitterDrop outside;
+    EXPECT_FALSE(layout.startDropHitTest(outside, 500, 10));
+    EXPECT_EQ(outside.zone, dropNone);
+
+    struct HitCase {
+        int x, y;
+        int kind;
+        eGridSplitterNode* node;
+        int offset;
+    } hits[] = {
+        {201, 100, hitSashX, leafA, 201},
+        {300, 151, hitSashY, column->children[0], 151},
+        {50, 15, hitCaption, leafA, 0},
+        {250, 154, hitCaption, column->children[1], 0},
+        {50, 16, hitNone, nullptr, 0},
+    };
+    for (const HitCase& item : hits) {
+        eGridSplitterHit hit;
+        EXPECT_EQ(layout.hitTest(hit, item.x, item.y), item.kind != hitNone);
+        EXPECT_EQ(hit.kind, item.kind) << item.x << "," << item.y;
+        EXPECT_EQ(hit.node, item.node);
+        EXPECT_EQ(hit.offset, item.offset);
+    }
+    eGridSplitterHit sash;
+    layout.hitTest(sash, 300, 152);
+    EXPECT_EQ(sash.y, 0);
+    eGridSplitterHit caption;
+    layout.hitTest(caption, 250, 160);
+    EXPECT_EQ(caption.x, 204);
+    EXPECT_EQ(caption.y, 154);
+}
+
+TEST_F(GridSplitterLayoutTest, SashDragKeepsTheMinimumAndTurnsSizesIntoWeights)
+{
+    add(root, a);
+    add(root, b);
+    add(root, c);
+    add(root, d);
+    layout.layout(412, 100); // 100 each
+    ASSERT_EQ(sizesOf(root), (std::vector<int>{100, 100, 100, 100}));
+    ASSERT_TRUE(layout.hitTest(layout.dragRecord, 206, 50)); // sash after b
+    ASSERT_EQ(layout.dragRecord.node, root->children[1]);
+    EXPECT_EQ(layout.clampSashSize(1000), 100 + 100 + 100 - 40); // c, d keep 20
+    EXPECT_EQ(layout.clampSashSize(0), 20);
+
+    layout.applySashDrag(layout.clampSashSize(1000));
+    EXPECT_EQ(sizesOf(root), (std::vector<int>{100, 260, 20, 20}));
+    for (const eGridSplitterNode* child : root->children)
+        EXPECT_EQ(child->weight, child->size);
+    layout.applySashDrag(layout.clampSashSize(60));
+    EXPECT_EQ(root->children[0]->size, 100);
+    EXPECT_EQ(root->children[1]->size, 60);
+    EXPECT_EQ(root->children[2]->size + root->children[3]->size, 240);
+    layout.layout(812, 100); // proportions kept
+    EXPECT_EQ(sizesOf(root), (std::vector<int>{200, 120, 240, 240}));
+
+    // Minimums that do not fit: nothing fits.
+    layout.layout(60, 100);
+    ASSERT_TRUE(layout.hitTest(layout.dragRecord, root->children[0]->size + 1, 50));
+    EXPECT_EQ(layout.clampSashSize(10), -1);
+}
+
+TEST_F(GridSplitterLayoutTest, InsertBesideDividesByTheSplittersWindowCount)
+{
+    eGridSplitterNode* leafA = add(root, a);
+    add(root, b);
+    add(root, c);
+    windowCount = 2;
+    eGridSplitterNode* leafD = layout.createPaneNode(&d, 200);
+    ASSERT_TRUE(layout.insertPane(leafA, dropLeft, leafD));
+    EXPECT_EQ(root->children[0], leafD);
+    EXPECT_EQ(leafD->weight, 2); // ceil(3 / 2)
+    windowCount = 0;
+    eGridSplitterNode* leafE = layout.createPaneNode(&d, 200);
+    EXPECT_FALSE(layout.insertPane(leafA, dropNone, leafE));
+    ASSERT_TRUE(layout.insertPane(leafA, dropRight, leafE)); // no window: counts as one
+    EXPECT_EQ(leafE->weight, 5);
+    EXPECT_EQ(root->children[2], leafE);
+}
+
+TEST_F(GridSplitterLayoutTest, CopySharesPanesNormalizeCollapsesAndCloseDestroysOnlyUnshared)
+{
+    eGridSplitterNode* leafA = add(root, a);
+    eGridSplitterNode* list = layout.appendChild(root, 200);
+    list->weight = 7;
+    eGridSplitterNode* inner = layout.appendChild(list, 200);
+    add(inner, b)->settings["zoom"] = "2";
+    leafA->settings["zoom"] = "1";
+    root->normalize();
+    ASSERT_EQ(root->children.size(), 2u);
+    EXPECT_EQ(root->children[1]->window, &b);
+    EXPECT_EQ(root->children[1]->weight, 7);
+    EXPECT_EQ(root->children[1]->parent, root);
+
+    eGridSplitterDesktop* copy = layout.duplicateDesktop(0, "Copy");
+    ASSERT_EQ(layout.desktops.size(), 2u);
+    std::vector<eDockPane*> windows;
+    copy->collectWindows(windows);
+    EXPECT_EQ(windows, (std::vector<eDockPane*>{&a, &b}));
+    EXPECT_TRUE(copy->children[0]->settings.empty());
+    EXPECT_EQ(copy->children[1]->weight, 7);
+
+    layout.insertPaneAt(copy, &c, 200);
+    layout.closeDesktop(1);
+    EXPECT_EQ(a.destroyed + b.destroyed, 0);
+    EXPECT_EQ(c.destroyed, 1);
+    layout.removeAllDesktops();
+    EXPECT_EQ(a.destroyed, 1);
+    EXPECT_EQ(b.destroyed, 1);
+    EXPECT_EQ(layout.activeRoot, nullptr);
+    EXPECT_EQ(layout.activeIndex, -1);
+}
+
+TEST_F(GridSplitterLayoutTest, ColumnQuery)
+{
+    eGridSplitterNode* column = layout.appendChild(root, 100);
+    add(column, a, 50);
+    add(column, b, 50);
+    int col = 0, row = 0;
+    EXPECT_TRUE(layout.columnAt(20, 200, col, row));
+    EXPECT_EQ(col, 0);
+    EXPECT_EQ(row, 2);
+    EXPECT_FALSE(layout.columnAt(20, 100, col, row));
+    EXPECT_EQ(col, -1);
+    EXPECT_TRUE(layout.columnAt(200, 10, col, row));
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 0);
+}
+
+} // namespace
+
+#include "support/trace_capture.h"
+
+namespace {
+
+TEST(GridSplitterDump, KindsWeightsSizesAndPanes)
+{
+    eGridSplitterLayout layout;
+    eGridSplitterDesktop* root = layout.addEmptyDesktop(0, "D");
+    layout.activateDesktop(0);
+    eTestPane a("Table", "Engine/Speed");
+    layout.insertPaneAt(root, &a, 200)->weight = 3;
+    layout.appendChild(root, 50);
+    layout.layout(100, 40);
+    eTraceCapture trace;
+    layout.dumpActive();
+    const std::string& text = trace.text();
+    EXPECT_NE(text.find("============================\nx-list p=1  w=100:\n    window p=3  w=72:  window: Table  "
+                        "Engine/Speed\n    empty p=1  w=24:\n============================\n"),
+              std::string::npos)
+        << text;
+}
+
+} // namespace
