@@ -133,6 +133,7 @@ public:
     // looked up in the list when one is given.
     void parseEntryAttributes(eMemoryMapEntry& entry, wxXmlNode* node, const eParamList* initMaskList);
     void parseCategory(eMemoryMapEntry& entry, wxXmlNode* node);
+    void parseTableAttributes(eMemoryMapTblEntry& table, wxXmlNode* node);
     void parseOrderList(wxXmlNode* memorymap);
     void parseTextureList(eArray<eTextureEntry>& list, wxXmlNode* textures, const wxString& childName);
     // Channel defaults of every variable and structure field, once the log map is loaded.
@@ -235,5 +236,8 @@ extern eMemoryMap g_memoryMap;
 // asked, off a multiple of 256, and keeps the value.
 int32_t parseQuotaValue(wxXmlNode* memorymap, const wxString& elementName, int32_t defaultValue, int32_t maximum,
                         bool multipleOf256);
+// The integers of the "data" of the node's first child of that name; a run that is no
+// number counts 0 and the list warns once.
+eArray<int32_t> readTableDefaultList(wxXmlNode* node, const wxString& childName, const wxString& tableId);
 // A two-part version attribute ("0.084") as major x 1000 + minor; 0xFFFF when it is none.
 uint16_t parseVersionAttribute(const wxXmlNode* node, const wxString& attributeName, const wxString& defaultText);

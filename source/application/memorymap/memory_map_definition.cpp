@@ -289,6 +289,84 @@ void eMemoryMap::parseCategory(eMemoryMapEntry& entry, wxXmlNode* node)
     entry.base = workingImage.bytes;
 }
 
+eArray<int32_t> readTableDefaultList(wxXmlNode* node, const wxString& childName, const wxString& tableId)
+{
+    eArray<int32_t> list;
+    wxXmlNode* child = firstElement(node, childName);
+    const wxString data = child ? child->GetAttribute("data", "") : wxString();
+    bool faulty = false;
+    size_t i = 0;
+    while (i < data.length()) {
+        while (i < data.length() && wxIsspace(data[i]))
+            i++;
+        const size_t start = i;
+        while (i < data.length() && !wxIsspace(data[i]))
+            i++;
+        if (i == start)
+            break;
+        int32_t value = 0;
+        if (!wholeDecimal(data.Mid(start, i - start), value)) {
+            value = 0;
+            faulty = true;
+        }
+        list.add(value);
+    }
+    if (faulty)
+        reportWarning("Default value of '%s' of table '%s' is incorrect.", narrow(childName).c_str(),
+                      narrow(tableId).c_str());
+    return list;
+}
+
+namespace {
+constexpr int32_t maxTableBins = 32;
+
+// The header holds a byte per dimension and the editors 32 bins.
+int32_t cutDimension(int32_t n, const char* what, const wxString& tableId)
+{
+    if (n <= maxTableBins)
+        return std::max(n, 0);
+    reportWarning("Table '%s': %s %i cut to %i.", narrow(tableId).c_str(), what, int(n), int(maxTableBins));
+    return maxTableBins;
+}
+
+void cutList(eArray<int32_t>& list, const char* what, const wxString& tableId)
+{
+    if (list.getCount() <= maxTableBins)
+        return;
+    cutDimension(list.getCount(), what, tableId);
+    eArray<int32_t> kept;
+    for (int32_t i = 0; i < maxTableBins; i++)
+        kept.add(list[i]);
+    list = kept;
+}
+} // namespace
+
+void eMemoryMap::parseTableAttributes(eMemoryMapTblEntry& table, wxXmlNode* node)
+{
+    parseEntryAttributes(table, node, nullptr);
+    const int32_t width = parseIntOrDefault(node->GetAttribute("width", ""), 1);
+    const int32_t height = parseIntOrDefault(node->GetAttribute("height", ""), 0);
+    table.defaultXBins = readTableDefaultList(node, "x", table.id);
+    table.defaultYBins = readTableDefaultList(node, "y", table.id);
+    table.defaultCells = readTableDefaultList(node, "v", table.id);
+    cutList(table.defaultXBins, "x bins", table.id);
+    cutList(table.defaultYBins, "y bins", table.id);
+    table.defaultWidth =
+        table.defaultXBins.empty() ? cutDimension(width, "width", table.id) : table.defaultXBins.getCount();
+    table.defaultHeight =
+        table.defaultYBins.empty() ? cutDimension(height, "height", table.id) : table.defaultYBins.getCount();
+    table.precision = parseIntOrDefault(node->GetAttribute("precision", ""), 1);
+    table.stepFine = uint8_t(parseIntOrDefault(node->GetAttribute("stepFine", ""), 1));
+    table.step = uint8_t(parseIntOrDefault(node->GetAttribute("step", ""), 5));
+    table.stepCoarse = uint8_t(parseIntOrDefault(node->GetAttribute("stepCoarse", ""), 10));
+    table.xBins = node->GetAttribute("xBins", "");
+    table.yBins = node->GetAttribute("yBins", "");
+    table.desc = node->GetAttribute("desc", "");
+    table.xAxis.desc = node->GetAttribute("xBinsDesc", "");
+    table.yAxis.desc = node->GetAttribute("yBinsDesc", "");
+    table.base = workingImage.tables();
+}
+
 bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
 {
     wxXmlNode* list = firstElement(memorymap, "structures");

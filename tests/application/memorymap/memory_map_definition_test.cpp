@@ -5,6 +5,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
 #include <cstring>
@@ -328,5 +329,43 @@ TEST_F(DefinitionFile, AnArrayNoVariablesAreaCouldHoldRefusesTheDefinition)
                       "<array id=\"x\" type=\"u8\" count=\"30721\"/></struct></structures></memorymap>"));
     EXPECT_EQ(g_memoryMap.structures.getCount(), 1);
     EXPECT_EQ(testPrompt().count(), 1u);
+}
+
+TEST_F(DefinitionFile, TableAttributes)
+{
+    wxString bins40;
+    for (int i = 0; i < 40; i++)
+        bins40 += wxString::Format(" %d", i);
+    struct Case {
+        wxString xml;
+        int32_t width, height;
+        std::vector<int32_t> cells;
+        std::vector<wxString> warnings;
+    };
+    const Case cases[] = {
+        {"<table id=\"Boost\" type=\"u8\"/>", 1, 0, {}, {}},
+        {"<table id=\"Boost\" type=\"u8\" width=\"4\" height=\"3\"><v data=\" 1 2\tz\n4 \"/></table>", 4, 3,
+         {1, 2, 0, 4}, {"Default value of 'v' of table 'Boost' is incorrect."}},
+        {"<table id=\"Boost\" type=\"u8\" width=\"9\"><x data=\"10 20\"/><y data=\"1 2 3\"/></table>", 2, 3, {}, {}},
+        {"<table id=\"Boost\" type=\"u8\" width=\"300\" height=\"33\"/>", 32, 32, {},
+         {"Table 'Boost': width 300 cut to 32.", "Table 'Boost': height 33 cut to 32."}},
+        {"<table id=\"Boost\" type=\"u8\"><x data=\"" + bins40 + "\"/></table>", 32, 0, {},
+         {"Table 'Boost': x bins 40 cut to 32."}},
+    };
+    for (const Case& c : cases) {
+        testPrompt().clear();
+        wxStringInputStream in(c.xml);
+        wxXmlDocument doc;
+        ASSERT_TRUE(doc.Load(in));
+        eMemoryMapTblEntry t;
+        g_memoryMap.parseTableAttributes(t, doc.GetRoot());
+        EXPECT_EQ(t.defaultWidth, c.width) << c.xml;
+        EXPECT_EQ(t.defaultHeight, c.height) << c.xml;
+        EXPECT_EQ(std::vector<int32_t>(t.defaultCells.begin(), t.defaultCells.end()), c.cells) << c.xml;
+        EXPECT_EQ(warnings(), c.warnings) << c.xml;
+        EXPECT_EQ(t.base, g_memoryMap.working().tables());
+        EXPECT_EQ(t.step, 5);
+        EXPECT_EQ(t.precision, 1);
+    }
 }
 } // namespace
