@@ -1,6 +1,7 @@
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/migration_report.h"
+#include "memory_map_support.h"
 #include "support/scripted_prompt.h"
 #include "support/ui/test_operand_parser.h"
 
@@ -25,14 +26,9 @@ protected:
     void TearDown() override { reset(); }
     static void reset()
     {
-        eMemoryMap& m = g_memoryMap;
-        m.variables.clear();
-        m.scopes.clear();
-        m.structures.clear();
-        m.paramLists.clear();
-        m.constants.clear();
-        m.definitionVersion = 0;
-        std::memset(m.working().bytes, 0, imageLayout::imageSize);
+        clearMemoryMapRecords();
+        g_memoryMap.definitionVersion = 0;
+        std::memset(g_memoryMap.working().bytes, 0, imageLayout::imageSize);
         testPrompt().clear();
     }
     static eMemoryMapEntry field(const char* id, int32_t type, int32_t arrayCount = 0)
@@ -87,13 +83,6 @@ protected:
         wxStringInputStream in(text);
         EXPECT_TRUE(doc.Load(in));
         return doc.GetRoot();
-    }
-    static std::vector<wxString> messages()
-    {
-        std::vector<wxString> out;
-        for (const ePromptRecord& r : testPrompt().records())
-            out.push_back(r.message);
-        return out;
     }
 };
 
@@ -216,7 +205,7 @@ TEST_F(Structures, EachMissingReferenceGivesItsWarning)
         "speed: maxdpChannelField=chx not found",        "speed: minVariableName=lo not found",
         "speed: maxVariableName=hi not found",           "speed: domainVariableName=dom not found",
     };
-    EXPECT_EQ(messages(), expected);
+    EXPECT_EQ(promptMessages(), expected);
     eMemoryMapEntry* speed = structure(s).findField("speed");
     EXPECT_EQ(speed->decimalPlacesVariable, nullptr);
     EXPECT_EQ(speed->minVariable, nullptr);

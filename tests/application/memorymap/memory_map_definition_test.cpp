@@ -1,4 +1,5 @@
 #include "application/memorymap/memory_map.h"
+#include "memory_map_support.h"
 #include "support/scripted_prompt.h"
 
 #include <gtest/gtest.h>
@@ -50,13 +51,6 @@ protected:
         f.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project>" + memorymap + "</project>");
         f.Close();
         return g_memoryMap.parseXMLFile(path, version);
-    }
-    static std::vector<wxString> warnings()
-    {
-        std::vector<wxString> out;
-        for (const ePromptRecord& r : testPrompt().records())
-            out.push_back(r.message);
-        return out;
     }
 };
 
@@ -127,7 +121,7 @@ TEST_F(DefinitionFile, Quotas)
                                 : element == "namesQuota"    ? g_memoryMap.namesQuota
                                                              : g_memoryMap.userTablesSize;
         EXPECT_EQ(stored, c.stored) << c.value;
-        EXPECT_EQ(warnings(), c.warnings) << c.value;
+        EXPECT_EQ(promptMessages(), c.warnings) << c.value;
     }
     testPrompt().clear();
     EXPECT_TRUE(load("<memorymap/>"));
@@ -186,7 +180,7 @@ TEST_F(DefinitionFile, OrderAndTextures)
     const std::vector<wxString> expectedWarnings = {
         "order definition: x not found.", "Unknown source channel 'Q'", "Unknown texture format 'undefined format'",
         "Unknown source channel 'undefined channel'"};
-    EXPECT_EQ(warnings(), expectedWarnings);
+    EXPECT_EQ(promptMessages(), expectedWarnings);
 }
 
 TEST_F(DefinitionFile, ParameterLists)
@@ -230,7 +224,7 @@ TEST_F(DefinitionFile, ParameterLists)
         "Base paramlist 'later' for 'dup' not found.",
         "Paramlist 'dup' has duplicated value '3'.",
     };
-    EXPECT_EQ(warnings(), expected);
+    EXPECT_EQ(promptMessages(), expected);
 }
 
 TEST_F(DefinitionFile, StructuresAndTheirFields)
@@ -318,7 +312,7 @@ TEST_F(DefinitionFile, StructuresAndTheirFields)
         "zero: divider 0 taken as 1",
         "Base struct 'later' not found, while parsing struct 'a'.",
     };
-    EXPECT_EQ(warnings(), expected);
+    EXPECT_EQ(promptMessages(), expected);
     for (eEntryStructure& each : g_memoryMap.structures)
         EXPECT_TRUE(each.layout());
 }
@@ -362,7 +356,7 @@ TEST_F(DefinitionFile, TableAttributes)
         EXPECT_EQ(t.defaultWidth, c.width) << c.xml;
         EXPECT_EQ(t.defaultHeight, c.height) << c.xml;
         EXPECT_EQ(std::vector<int32_t>(t.defaultCells.begin(), t.defaultCells.end()), c.cells) << c.xml;
-        EXPECT_EQ(warnings(), c.warnings) << c.xml;
+        EXPECT_EQ(promptMessages(), c.warnings) << c.xml;
         EXPECT_EQ(t.base, g_memoryMap.working().tables());
         EXPECT_EQ(t.step, 5);
         EXPECT_EQ(t.precision, 1);
