@@ -313,8 +313,16 @@ TEST_F(DefinitionFile, StructuresAndTheirFields)
         "Base struct 'later' not found, while parsing struct 'a'.",
     };
     EXPECT_EQ(promptMessages(), expected);
+    testPrompt().clear();
     for (eEntryStructure& each : g_memoryMap.structures)
         EXPECT_TRUE(each.layout());
+    // The field references name nothing in this small definition.
+    const std::vector<wxString> layoutWarnings = {
+        "lim: minVariableName=lower not found",
+        "lim: maxVariableName=upper not found",
+        "lim: domainVariableName=dom not found",
+    };
+    EXPECT_EQ(promptMessages(), layoutWarnings);
 }
 
 TEST_F(DefinitionFile, AnArrayNoVariablesAreaCouldHoldRefusesTheDefinition)
