@@ -245,53 +245,47 @@ TEST_F(eKDWindowUpgrade, aBootloaderAskingForANewerProgramStopsInTheBootloader)
     setMakerServerAddress(wxString());
 }
 
-TEST_F(eKDWindowUpgrade, aRefusedPageLeavesTheBootloaderAndTheInstallationIsOfferedAgain)
+TEST_F(eKDWindowUpgrade, aCutUpgradeIsAbortedAndTheInstallationIsOfferedAgain)
 {
-    eKestrelDeskWindow& w = onlineWindow();
-    sim.refusePage = 3;
-    answerWizardWith(path);
-    eTraceCapture trace;
-    clickUpgrade();
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "Failed to upgrade the device.\n(The device has rejected the upgrade.)");
-    EXPECT_NE(trace.text().find("Firmware upgrade ABORTED.\n"), std::string::npos);
-    EXPECT_FALSE(sim.programmed);
-    EXPECT_EQ(w.deviceList()->GetItemText(0, 6), "Upgrade failed");
+    struct eCase {
+        const char* name;
+        bool silent;  // the device falls silent at page 3, else it refuses page 3
+        std::vector<uint16_t> pagesTaken;
+    };
+    for (const eCase& c : {eCase{"refused", false, {0, 1, 2}}, eCase{"silent", true, {0, 1, 2}}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        eKestrelDeskWindow& w = onlineWindow();
+        (c.silent ? sim.silentFromPage : sim.refusePage) = 3;
+        answerWizardWith(path);
+        eTraceCapture trace;
+        clickUpgrade();
+        ASSERT_EQ(messages().size(), 1u);
+        if (c.silent)
+            EXPECT_TRUE(messages()[0].StartsWith("Failed to upgrade the device.\n(")) << messages()[0];
+        else
+            EXPECT_EQ(messages()[0], "Failed to upgrade the device.\n(The device has rejected the upgrade.)");
+        EXPECT_NE(trace.text().find("Firmware upgrade ABORTED.\n"), std::string::npos);
+        EXPECT_FALSE(sim.programmed);
+        EXPECT_EQ(sim.pageNumbers, c.pagesTaken);
+        EXPECT_EQ(w.deviceList()->GetItemText(0, 6), "Upgrade failed");
 
-    // Selecting it again offers the installation; a second upgrade programs the image.
-    sim.refusePage = -1;
-    testPrompt().clear();
-    testPrompt().pushButton(wxOK);
-    answerWizardWith(path);
-    wxString status;
-    EXPECT_TRUE(w.selectDevice(0, true, true, status, 50));
-    ASSERT_FALSE(messages().empty());
-    EXPECT_EQ(messages()[0], "The device does not contain a firmware. Please install firmware.");
-    EXPECT_EQ(sim.flash, padded(file.image, 256));
-}
-
-TEST_F(eKDWindowUpgrade, aDeviceFallingSilentAtPageThreeIsAbortedAndCanBeUpgradedAgain)
-{
-    eKestrelDeskWindow& w = onlineWindow();
-    sim.silentFromPage = 3;
-    answerWizardWith(path);
-    eTraceCapture trace;
-    clickUpgrade();
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_TRUE(messages()[0].StartsWith("Failed to upgrade the device.\n(")) << messages()[0];
-    EXPECT_NE(trace.text().find("Firmware upgrade ABORTED.\n"), std::string::npos);
-    EXPECT_FALSE(sim.programmed);
-    EXPECT_EQ(sim.pageNumbers, (std::vector<uint16_t>{0, 1, 2}));
-    EXPECT_EQ(w.deviceList()->GetItemText(0, 6), "Upgrade failed");
-
-    sim.silentFromPage = -1;
-    sim.cutOff = false;  // power back
-    testPrompt().clear();
-    testPrompt().pushButton(wxOK);
-    answerWizardWith(path);
-    wxString status;
-    EXPECT_TRUE(w.selectDevice(0, true, true, status, 50));
-    ASSERT_FALSE(messages().empty());
-    EXPECT_EQ(messages()[0], "The device does not contain a firmware. Please install firmware.");
-    EXPECT_EQ(sim.flash, padded(file.image, 256));
+        // Back again (power cycled), selecting it offers the installation; a second upgrade
+        // programs the image.
+        sim.refusePage = sim.silentFromPage = -1;
+        sim.cutOff = false;
+        testPrompt().clear();
+        testPrompt().pushButton(wxOK);
+        answerWizardWith(path);
+        wxString status;
+        EXPECT_TRUE(w.selectDevice(0, true, true, status, 50));
+        ASSERT_FALSE(messages().empty());
+        EXPECT_EQ(messages()[0], "The device does not contain a firmware. Please install firmware.");
+        EXPECT_EQ(sim.flash, padded(file.image, 256));
+        window.reset();
+        testBus.bus.detach(sim);
+        testBus.clock.clock.advanceMs(10000);
+        sim.programmed = false;
+        sim.flash.clear();
+    }
 }
