@@ -195,6 +195,8 @@ bool eKestrelDeskWindow::selectDevice(int row, bool readFull, bool firmwarePromp
                 showMessageBox("The device does not contain a firmware. Please install firmware.",
                                wxOK | wxCANCEL | wxICON_EXCLAMATION);
             }
+            if (usable)
+                showDeviceProperties(device);
             upgradable = device.isUpgradable();
             hasVariables = device.state == kdStateOkay && device.descriptor.size() >= kdDescriptorHeaderSize &&
                            device.header().variableCount > 0;
@@ -220,6 +222,8 @@ bool eKestrelDeskWindow::selectDevice(int row, bool readFull, bool firmwarePromp
 void eKestrelDeskWindow::clearGrid()
 {
     grid->clearProperties();
+    properties.rows.clear();
+    properties.views.clear();
     for (ePropertyDescriptor* d : propertyDescriptors)
         delete d;
     propertyDescriptors.clear();
@@ -230,7 +234,6 @@ bool eKestrelDeskWindow::selectKeypad(int index)
     descriptor = eKDDescriptor();
     clearGrid();
     if (index >= 0 && index < int(keypadList.keypads.size())) {
-        // Changing the node id on the keypad belongs to the property grid's change handling.
         keypadNodeId = keypadList.keypads[size_t(index)].nodeId;
         auto* row = new ePropertyDescriptor();
         row->initInt("CANopen node ID (hex)", &keypadNodeId, 0x10, 0x1F, 1, true);
