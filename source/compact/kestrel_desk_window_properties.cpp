@@ -4,6 +4,7 @@
 
 #include "core/communication.h"
 #include "foundation/trace.h"
+#include "ui/group_property.h"
 #include "ui/property_descriptor.h"
 #include "ui/property_grid.h"
 
@@ -66,6 +67,7 @@ bool eKestrelDeskWindow::showDeviceProperties(eKDDevice& device)
         default: continue;
         }
         d->units = view.unit;
+        d->name = view.name;
         grid->addProperty(d, *wxWHITE);
         if (d->property && view.bold)
             d->property->GetOrCreateCell(0).SetFont(boldGridFont);
@@ -91,7 +93,10 @@ void eKestrelDeskWindow::refreshProperties(eKDDevice& device, bool force)
             grid->SetPropertyBackgroundColour(d->property, view.background, wxPG_RECURSE);
         if (!view.valueText.empty() && d->text != view.valueText) {
             d->text = view.valueText;
-            grid->setPropertyText(d);
+            if (auto* group = dynamic_cast<wxGroupProperty*>(d->property))
+                group->setText(view.valueText);
+            else
+                grid->setPropertyText(d);
         }
     }
 }
