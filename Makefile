@@ -31,22 +31,29 @@ BENCH_RATE ?= 500
 run: build-release
 	$(XRUN) ./build/release/bin/sim_bench --unless-adapter --rate $(BENCH_RATE) -- ./build/release/bin/KestrelDesk
 
+# A skipped test passes in ctest without a word: the test main marks each skip with a line,
+# printed here.
 test: build-dev
-	$(XRUN) ctest --preset dev -j $(JOBS)
+	$(XRUN) ctest --preset dev -j $(JOBS); rc=$$?; \
+	    grep -h "^kestrel-skipped:" build/dev/Testing/Temporary/LastTest.log | sort -u; exit $$rc
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan
-	cmake --preset fuzz
+	cmake --preset fuzz -DKESTREL_FUZZ_SECONDS=5
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --preset fuzz -j $(JOBS)
 
+# Fails when a benchmark fails or crashes, or when none was built.
 bench: build-release
-	@for b in build/release/bin/bench_*; do [ -x "$$b" ] && $(XRUN) "$$b"; done; true
+	@found=0; for b in build/release/bin/bench_*; do \
+	    [ -x "$$b" ] || continue; found=1; $(XRUN) "$$b" || { echo "make bench: $$b failed" >&2; exit 1; }; \
+	done; [ $$found = 1 ] || { echo "make bench: no benchmark was built" >&2; exit 1; }
 
+# The longer run time holds for this run only: the cache goes back to the 5 s of make test.
 fuzz: deps
 	cmake --preset fuzz -DKESTREL_FUZZ_SECONDS=$${KESTREL_FUZZ_SECONDS:-60}
 	cmake --build --preset fuzz -j $(JOBS)
-	ctest --preset fuzz -j $(JOBS)
+	ctest --preset fuzz -j $(JOBS); rc=$$?; cmake --preset fuzz -DKESTREL_FUZZ_SECONDS=5 >/dev/null; exit $$rc
 
 clean:
 	rm -rf build

@@ -1,5 +1,6 @@
 // Compress and decompress throughput of our codec beside Debian's liblzf on the same
-// inputs. "ratio" is compressed size / input size.
+// inputs. "ratio" is compressed size / input size. The inputs are warm: each benchmark runs
+// the same 256 KiB buffer again and again, so it sits in the cache after the first round.
 #include "foundation/lzf.h"
 #include "support/compression_corpus.h"
 
@@ -56,7 +57,8 @@ void compressWith(benchmark::State& state, eCompressor compress)
     state.SetLabel(kindNames[state.range(0)]);
 }
 
-void BM_OursCompressWhole(benchmark::State& s) { compressWith(s, lzf_compress); }
+void BM_OursCompress(benchmark::State& s) { compressWith(s, lzf_compress); }
+void BM_OursCompressWhole(benchmark::State& s) { compressWith(s, lzuf_compressWhole); }
 void BM_OursCompressChunked(benchmark::State& s) { compressWith(s, lzuf_compressChunked); }
 void BM_OursCompressPackets(benchmark::State& s) { compressWith(s, lzuf_compressPackets); }
 void BM_StockCompress(benchmark::State& s) { compressWith(s, stockCompress); }
@@ -74,6 +76,10 @@ void decompress(benchmark::State& state)
                            : int(stock::lzf_decompress(packed.data(), unsigned(m), out.data(), unsigned(out.size())));
         benchmark::DoNotOptimize(n);
         benchmark::ClobberMemory();
+        if (n != int(in.size())) {
+            state.SkipWithError("decoding did not give the input's size back");
+            break;
+        }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
     state.counters["ratio"] = double(m) / double(in.size());
@@ -85,6 +91,7 @@ void BM_StockDecompress(benchmark::State& s) { decompress<false>(s); }
 
 } // namespace
 
+BENCHMARK(BM_OursCompress)->DenseRange(0, 3);
 BENCHMARK(BM_OursCompressWhole)->DenseRange(0, 3);
 BENCHMARK(BM_OursCompressChunked)->DenseRange(0, 3);
 BENCHMARK(BM_OursCompressPackets)->Arg(3);

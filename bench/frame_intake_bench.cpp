@@ -1,150 +1,111 @@
-// Frame intake: a connector that delivers frames as fast as it can, read through the
-// communication object with its accepted range and time stamps. Read the figures against
-// the bus: about 21,000 frames per second at 1 Mbit/s. The second argument is the number
-// of frames received before measuring; the cost per frame must not depend on it.
+// Frame intake through the program's own path: eCommunication::read over the PEAK and Kvaser
+// connectors, whose vendor libraries are our fakes (tests/support/fakes) delivering 8-byte
+// frames as fast as asked. Yardstick: a 1 Mbit/s bus carries about 9,000 frames/s of 8 data
+// bytes (about 21,000 of none); "bus_ratio" is our rate over the 8-byte figure (printed as a
+// rate: "1.9k/s" means 1,900 times what the bus can carry). The fakes' own cost is part of the
+// figure, as a driver's would be. Not measured here: the Koralink connector's read from the
+// library's receive queue.
+#include "can/kvaser/kvaser_connector.h"
+#include "can/pcan/peak_connector.h"
 #include "core/communication.h"
-#include "platform/clock.h"
+#include "support/fake_adapter_libraries.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/log.h>
 
-#include <cstring>
-#include <deque>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
-// Behaves like a hardware connector's read over a driver queue that never runs dry: one
-// frame in four lies outside the accepted range and is dropped.
-class eFloodConnector : public UsbInterface {
-public:
-    int loadDLL() override
-    {
-        open = true;
-        openedNs = clockNowNs();
-        return loadOpened;
-    }
-    void uninitialize() override { open = false; }
-    int getMaxTransferSize() override { return 61440; }
-    void setListenOnly(bool) override {}
-    void setSpeed(int) override {}
-    bool writeBuffer(uint32_t, const uint8_t*, unsigned, bool) override { return true; }
-    bool writeCommand(int) override { return true; }
-    bool writeDataN(uint32_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t,
-                    uint8_t) override
-    {
-        return true;
-    }
-    bool read(uint8_t* data, int maxFrames, bool acceptAnyLength, int timeoutMs, int* framesRead,
-              uint32_t* identifiers, eCanFrameInfo* infos, int16_t* errorFlag) override
-    {
-        int filled = 0;
-        for (int slot = 0; slot < maxFrames; ++slot) {
-            const uint64_t start = clockNowMs();
-            bool got = false;
-            for (;;) {
-                if (queue.empty())
-                    refill();
-                if (!queue.empty()) {
-                    const eQueued f = queue.front();
-                    queue.pop_front();
-                    const uint32_t id = f.id & canIdentifierMask;
-                    if (id < from || id > to || (!acceptAnyLength && f.length != 8))
-                        continue;
-                    std::memcpy(data + 8 * slot, f.data, 8);
-                    if (identifiers)
-                        identifiers[slot] = f.id;
-                    if (infos) {
-                        infos[slot].timeStamp = (f.timeNs - openedNs) / 1000;
-                        infos[slot].length = f.length;
-                        infos[slot].remote = 0;
-                    }
-                    got = true;
-                    break;
-                }
-                if (clockNowMs() - start >= uint64_t(timeoutMs))
-                    break;
-                clockSleepMs(1);
-            }
-            if (!got)
-                break;
-            ++filled;
-        }
-        if (framesRead)
-            *framesRead = filled;
-        if (errorFlag)
-            *errorFlag = 0;
-        return filled == maxFrames;
-    }
-    void flush() override { queue.clear(); }
-    bool isOpen() override { return open; }
-    wxString getCANbusStatusText() override { return "OK"; }
-    wxString getName() override { return "FLOOD"; }
-    void setFilter(uint32_t f, uint32_t t) override
-    {
-        from = f;
-        to = t;
-    }
-
-private:
-    struct eQueued {
-        uint32_t id;
-        uint8_t length;
-        uint8_t data[8];
-        uint64_t timeNs;
-    };
-    void refill()
-    {
-        const uint64_t now = clockNowNs();
-        for (int i = 0; i < 64; ++i) {
-            eQueued f{};
-            f.id = (counter % 4 == 3) ? 0x100 : 20 + counter % 4;
-            f.length = 8;
-            std::memset(f.data, int(counter & 0xFF), 8);
-            f.timeNs = now;
-            ++counter;
-            queue.push_back(f);
-        }
-    }
-    bool open = false;
-    uint64_t openedNs = 0;
-    uint64_t counter = 0;
-    uint32_t from = 0;
-    uint32_t to = 0xFFFFFFFFu;
-    std::deque<eQueued> queue;
-};
-
-void frameIntake(benchmark::State& state)
+// The loader reads LD_LIBRARY_PATH at process start only: run again with the fakes' folder.
+__attribute__((constructor)) void useTheFakeLibraries(int, char** argv)
 {
-    const int batch = int(state.range(0));
-    const int64_t before = state.range(1);
-    eFloodConnector flood;
+    if (std::getenv("KESTREL_BENCH_FAKES"))
+        return;
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return;
+    std::string folder(self, size_t(n));
+    folder = folder.substr(0, folder.rfind('/'));
+    setenv("LD_LIBRARY_PATH", (folder + "/../bench-fakes").c_str(), 1);
+    setenv("KESTREL_BENCH_FAKES", "1", 1);
+    execv(self, argv);
+}
+
+constexpr double busFramesPerSecond8 = 9000;
+constexpr double busFramesPerSecond0 = 21000;
+
+void readThrough(benchmark::State& state, UsbInterface& connector)
+{
     eCommunication comm;
-    comm.addConnectorInFront(&flood);
-    comm.connectAdapter();  // opens it and accepts 20..23
-
-    std::vector<uint8_t> data(8 * size_t(batch));
-    std::vector<uint32_t> ids(batch);
-    std::vector<eCanFrameInfo> infos(batch);
-    int n = 0;
-    for (int64_t got = 0; got < before; got += n)
-        comm.read(data.data(), batch, false, 20, &n, ids.data(), infos.data(), nullptr);
-
+    comm.addConnectorInFront(&connector);
+    comm.connectAdapter();
+    if (!comm.isAdapterOpen()) {
+        state.SkipWithError("the connector did not open");
+        return;
+    }
+    const int batch = int(state.range(0));
+    const size_t count = static_cast<size_t>(batch);
+    std::vector<uint8_t> data(8 * count);
+    std::vector<uint32_t> ids(count);
+    std::vector<eCanFrameInfo> infos(count);
     int64_t frames = 0;
     for (auto _ : state) {
+        int n = 0;
         comm.read(data.data(), batch, false, 20, &n, ids.data(), infos.data(), nullptr);
+        if (n != batch) {
+            state.SkipWithError("the connector delivered fewer frames than asked");
+            break;
+        }
         frames += n;
         benchmark::DoNotOptimize(data.data());
         benchmark::DoNotOptimize(infos.data());
     }
     state.SetItemsProcessed(frames);
     state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    // Seconds per frame, shown with an SI prefix (e.g. "45n" = 45 ns).
-    state.counters["time_per_frame"] =
-        benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["bus_limit_frames_per_s"] = 21000;
+    state.counters["bus_8_byte_frames_per_s"] = busFramesPerSecond8;
+    state.counters["bus_0_byte_frames_per_s"] = busFramesPerSecond0;
+    state.counters["bus_ratio"] =
+        benchmark::Counter(double(frames) / busFramesPerSecond8, benchmark::Counter::kIsRate);
+    comm.clearConnectorsInFront();
+}
+
+void peakIntake(benchmark::State& state)
+{
+    wxLogNull quiet;  // the connectors' "Loading ..." lines
+    eFakePcanBasic fake;
+    if (!fake.loaded()) {
+        state.SkipWithError("the fake libpcanbasic.so was not found in bench-fakes");
+        return;
+    }
+    fake.reset();
+    fake.addChannel(0x51);  // PCAN-USB bus 1
+    fake.queueFrame(21, 0, 8, {1, 2, 3, 4, 5, 6, 7, 8}, 0, 0, 0, -1);
+    PeakConnector peak;
+    readThrough(state, peak);
+}
+
+void kvaserIntake(benchmark::State& state)
+{
+    wxLogNull quiet;
+    eFakeCanlib fake;
+    if (!fake.loaded()) {
+        state.SkipWithError("the fake libcanlib.so.1 was not found in bench-fakes");
+        return;
+    }
+    fake.reset();
+    fake.setChannels(1);
+    fake.queueFrame(21, {1, 2, 3, 4, 5, 6, 7, 8}, 8, 0x2 /* standard */, 0, -1);
+    KvaserConnector kvaser;
+    readThrough(state, kvaser);
 }
 
 } // namespace
 
-BENCHMARK(frameIntake)
-    ->ArgsProduct({{1, 8, 64}, {0, 1000000, 10000000}})
-    ->ArgNames({"batch", "received_before"});
+BENCHMARK(peakIntake)->Arg(1)->Arg(8)->Arg(64)->ArgName("batch");
+BENCHMARK(kvaserIntake)->Arg(1)->Arg(8)->Arg(64)->ArgName("batch");

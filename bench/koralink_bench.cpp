@@ -1,5 +1,8 @@
 // Frames per second and CPU time per frame through libKORALINK (loaded with dlopen, as the
-// program loads it) to the simulated adapter on a pseudo-terminal.
+// program loads it) to the simulated adapter on a pseudo-terminal. The rate is bounded by the
+// pseudo-terminal and the Python simulator behind it, not by a CAN bus: it shows the
+// library's own cost, not what a real adapter reaches. Only frames whose write succeeded
+// are counted.
 #include "koralink.h"
 
 #include "support/koralink_adapter_peer.h"
@@ -75,18 +78,22 @@ void framesToTheAdapter(benchmark::State& state, const char* firmware)
     frame.id = 0x123;
     frame.dlc = 8;
     long frames = 0;
+    long refused = 0;
     const double cpuStart = cpuSeconds();
     for (auto _ : state) {
         for (int i = 0; i < batch; ++i) {
             frame.data[0] = uint8_t(i);
-            library.write(&frame);
+            if (library.write(&frame) == KORALINK_STAT_OK)
+                ++frames;
+            else
+                ++refused;
         }
         if (library.waitWriteFinish(10000) != KORALINK_STAT_OK) {
             state.SkipWithError("write-finished not acknowledged");
             break;
         }
-        frames += batch;
     }
+    state.counters["refused_writes"] = double(refused);
     const double cpu = cpuSeconds() - cpuStart;
     state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["cpu_us_per_frame"] = frames ? cpu * 1e6 / double(frames) : 0.0;

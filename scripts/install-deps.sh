@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="
-build-essential cmake ninja-build pkg-config ccache git
+build-essential make cmake ninja-build pkg-config ccache git
 libwxgtk3.2-dev zlib1g-dev libcurl4-openssl-dev libudev-dev
 libgl-dev libglu1-mesa-dev libgl1-mesa-dri
 libgtest-dev libgmock-dev libbenchmark-dev liblzf-dev

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -88,12 +89,63 @@ private:
 
 } // namespace
 
+namespace {
+
+// How many leading bytes of a and b agree, at most limit; eight at a time where the bytes of
+// a word are in memory order of significance.
+inline uint32_t commonLength(const uint8_t* a, const uint8_t* b, uint32_t limit)
+{
+    uint32_t n = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    while (limit - n >= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (const uint64_t d = x ^ y)
+            return n + uint32_t(__builtin_ctzll(d) >> 3);
+        n += 8;
+    }
+#endif
+    while (n < limit && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+// The position table of lzf_compress, kept per thread so that a call neither allocates nor
+// clears 256 KiB. An entry holds base + position; one below the call's base was written by
+// an earlier call and reads as position 0, as in a freshly zeroed table. (Left as they are,
+// such entries would change no stream, but they would point in front or behind at random
+// and cost a mispredicted branch at every position of an input without repeats.)
+uint32_t* positionTable(uint32_t inputLength, uint32_t& base)
+{
+    struct eTable {
+        std::unique_ptr<uint32_t[]> slots;
+        uint32_t nextBase = 1;
+    };
+    thread_local eTable t;
+    if (!t.slots) {
+        t.slots.reset(new (std::nothrow) uint32_t[lzufTableEntries]());
+        if (!t.slots)
+            return nullptr;
+        t.nextBase = 1;
+    }
+    if (uint64_t(t.nextBase) + inputLength >= UINT32_MAX) {
+        std::memset(t.slots.get(), 0, lzufTableEntries * sizeof(uint32_t));
+        t.nextBase = 1;
+    }
+    base = t.nextBase;
+    t.nextBase += inputLength;
+    return t.slots.get();
+}
+
+} // namespace
+
 int lzf_compress(const void* input, uint32_t inputLength, void* output, uint32_t outputCapacity)
 {
     if (inputLength == 0 || outputCapacity == 0)
         return 0;
-    // 256 KiB: too much for the stack of an arbitrary caller's thread.
-    std::unique_ptr<uint32_t[]> table(new (std::nothrow) uint32_t[lzufTableEntries]());
+    uint32_t base = 0;
+    uint32_t* const table = positionTable(inputLength, base);
     if (!table)
         return 0;
     const uint8_t* in = static_cast<const uint8_t*>(input);
@@ -102,21 +154,20 @@ int lzf_compress(const void* input, uint32_t inputLength, void* output, uint32_t
     uint32_t p = 0;
     while (end - p >= 3) {
         const uint32_t slot = hashAt(in + p);
-        const uint32_t r = table[slot];
-        table[slot] = p;
+        const uint32_t entry = table[slot];
+        const uint32_t r = entry >= base ? entry - base : 0;
+        table[slot] = base + p;
         if (r < p && p - r - 1 < wholeMaxOffset && in[r] == in[p] && in[r + 1] == in[p + 1] &&
             in[r + 2] == in[p + 2]) {
             const uint32_t maxLength = std::min(maxMatch, end - p);
-            uint32_t length = 3;
-            while (length < maxLength && in[r + length] == in[p + length])
-                ++length;
+            const uint32_t length = 3 + commonLength(in + r + 3, in + p + 3, maxLength - 3);
             if (!writer.reference(length, p - r - 1))
                 return 0;
             p += length;
             if (end - p < 3)
                 break;
-            table[hashAt(in + p - 2)] = p - 2;
-            table[hashAt(in + p - 1)] = p - 1;
+            table[hashAt(in + p - 2)] = base + p - 2;
+            table[hashAt(in + p - 1)] = base + p - 1;
         } else {
             if (!writer.literal(in[p]))
                 return 0;
@@ -135,6 +186,22 @@ void lzuf_initState(eLzufState* state, uint8_t* ring, uint16_t* table)
     std::memset(ring, 0, lzufRingSize);
 }
 
+namespace {
+
+// Copies the last ring-size bytes of in[0, n) into the ring at their stream positions.
+void fillRing(uint8_t* ring, uint32_t base, const uint8_t* in, uint32_t n)
+{
+    constexpr uint32_t mask = lzufRingSize - 1;
+    const uint32_t from = n > lzufRingSize ? n - lzufRingSize : 0;
+    const uint32_t slot = (base + from) & mask;
+    const uint32_t count = n - from;
+    const uint32_t first = std::min(count, lzufRingSize - slot);
+    std::memcpy(ring + slot, in + from, first);
+    std::memcpy(ring, in + from + first, count - first);
+}
+
+} // namespace
+
 int lzuf_compressChunk(const void* input, uint32_t inputLength, void* output, uint32_t outputCapacity,
                        eLzufState* state)
 {
@@ -146,6 +213,22 @@ int lzuf_compressChunk(const void* input, uint32_t inputLength, void* output, ui
     constexpr uint32_t mask = lzufRingSize - 1;
     // Stream positions wrap like the 32-bit count they are; only their low bits are used.
     const uint32_t base = uint32_t(state->position);
+    // The window holds the ring's bytes in stream order, then the chunk: every match source
+    // within reach is one contiguous run in front of the bytes it is compared with. The ring
+    // itself is brought up to date when the chunk is done.
+    thread_local std::vector<uint8_t> window;
+    if (window.size() < size_t(lzufRingSize) + inputLength) {
+        try {
+            window.resize(size_t(lzufRingSize) + inputLength);
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
+    }
+    const uint32_t front = base & mask;
+    std::memcpy(window.data(), ring + front, lzufRingSize - front);
+    std::memcpy(window.data() + (lzufRingSize - front), ring, front);
+    std::memcpy(window.data() + lzufRingSize, in, inputLength);
+    const uint8_t* const here = window.data() + lzufRingSize;
     eTokenWriter writer(static_cast<uint8_t*>(output), clampToInt(outputCapacity));
     const uint32_t end = inputLength;
     uint32_t i = 0;
@@ -154,35 +237,34 @@ int lzuf_compressChunk(const void* input, uint32_t inputLength, void* output, ui
         const uint32_t slot = hashAt(in + i);
         const uint32_t seen = table[slot];
         table[slot] = uint16_t(pos);
-        // The ring holds the true byte at this distance even for a stale entry, so any
-        // match found below is real.
+        // Any position in front within reach holds its true byte, even for a stale entry,
+        // so any match found below is real.
         const uint32_t offset = (pos - seen - 1) & mask;
         uint32_t length = 0;
         if (offset < chunkMaxOffset) {
-            const uint32_t maxLength = std::min(maxMatch, end - i);
-            // Equal bytes go into the ring at once: a reference that overlaps itself reads them.
-            while (length < maxLength && ring[(seen + length) & mask] == in[i + length]) {
-                ring[(pos + length) & mask] = in[i + length];
-                ++length;
-            }
+            const uint8_t* const source = here + i - (offset + 1);  // at most 2,045 bytes in front
+            if (source[0] == here[i])
+                length = 1 + commonLength(source + 1, here + i + 1, std::min(maxMatch, end - i) - 1);
         }
         if (length >= 3) {
-            if (!writer.reference(length, offset))
+            if (!writer.reference(length, offset)) {
+                fillRing(ring, base, in, i + length);
                 return 0;
+            }
             i += length;
             if (end - i < 3)
                 break;
             table[hashAt(in + i - 2)] = uint16_t(base + i - 2);
             table[hashAt(in + i - 1)] = uint16_t(base + i - 1);
         } else {
-            ring[pos & mask] = in[i];
-            if (!writer.literal(in[i]))
+            if (!writer.literal(in[i])) {
+                fillRing(ring, base, in, i + 1);
                 return 0;
+            }
             ++i;
         }
     }
-    for (uint32_t k = i; k < end; ++k)
-        ring[(base + k) & mask] = in[k];
+    fillRing(ring, base, in, end);
     const int result = writer.finish(in + i, end - i);
     if (result > 0)
         state->position = int32_t(base + inputLength);

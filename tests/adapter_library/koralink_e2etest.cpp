@@ -27,7 +27,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -237,7 +240,7 @@ protected:
     {
         ASSERT_NE(nullptr, api().handle);
         api().uninitialize();
-        unsetenv("KORALINK_SYSFS_ROOT");
+        eTestEnv::useEmptySysfs();
         logPath = eTestEnv::freshFolder(std::string("log-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                   "/koralink.log";
     }
@@ -379,10 +382,6 @@ TEST_F(KoralinkE2E, InitialisationFailures)
         {"set-speed not acknowledged", "fault cmd=0 action=drop count=-1", 14, KORALINK_STAT_ERROR,
          {"Init error: KORALINK_STAT_ERROR", "*** Init: FAIL ***"}},
     };
-    // The exclusive flag alone stops everyone but root.
-    if (geteuid() != 0)
-        cases.push_back({"held by another program (exclusive only)", "hold mode=excl", 14, KORALINK_STAT_CREATE_FILE_ERR,
-                         {"Init error: KORALINK_STAT_CREATE_FILE_ERR [(16) Device or resource busy]", "*** Init: FAIL ***"}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto& sim = startPeer();
@@ -396,7 +395,7 @@ TEST_F(KoralinkE2E, InitialisationFailures)
             ASSERT_EQ("ok", sim.command(c.setup));
         }
         EXPECT_EQ(c.status, api().initialize(c.speed, KORALINK_API_VERSION));
-        unsetenv("KORALINK_SYSFS_ROOT");
+        eTestEnv::useEmptySysfs();
         const auto texts = logTexts(logPath);
         EXPECT_TRUE(containsInOrder(texts, c.logTail)) << eTestEnv::readFile(logPath);
         // Failed initialisation leaves nothing behind: not initialised, the port free again.
@@ -419,6 +418,40 @@ TEST_F(KoralinkE2E, InitialisationFailures)
     }
 }
 
+// The exclusive flag alone stops everyone but root: as root, the open runs in a child that
+// has become another user (65534) and opens the terminal device itself.
+TEST_F(KoralinkE2E, HeldExclusivelyByAnotherProgram)
+{
+    auto& sim = startPeer();
+    startLog();
+    ASSERT_EQ("ok", sim.command("hold mode=excl"));
+    int status = -1;
+    if (geteuid() != 0) {
+        status = api().initialize(14, KORALINK_API_VERSION);
+    } else {
+        const std::string device = std::filesystem::canonical(sim.link()).string();
+        ASSERT_EQ(0, chmod(device.c_str(), 0666));
+        setenv("KORALINK_PORT", device.c_str(), 1);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(250);
+            _exit(api().initialize(14, KORALINK_API_VERSION));
+        }
+        int wstatus = 0;
+        ASSERT_EQ(child, waitpid(child, &wstatus, 0));
+        ASSERT_TRUE(WIFEXITED(wstatus));
+        status = WEXITSTATUS(wstatus);
+        setenv("KORALINK_PORT", sim.link().c_str(), 1);
+    }
+    EXPECT_EQ(KORALINK_STAT_CREATE_FILE_ERR, status) << "250: could not become another user";
+    EXPECT_TRUE(containsInOrder(logTexts(logPath), {"Init error: KORALINK_STAT_CREATE_FILE_ERR [(16) Device or resource busy]",
+                                                    "*** Init: FAIL ***"}))
+        << eTestEnv::readFile(logPath);
+    sim.command("unhold");
+}
+
 TEST_F(KoralinkE2E, AdapterWithoutWorkingDriverGives23)
 {
     // A sysfs tree with the adapter on USB but no tty for it.
@@ -438,7 +471,7 @@ TEST_F(KoralinkE2E, AdapterWithoutWorkingDriverGives23)
     EXPECT_TRUE(containsInOrder(texts, {"Device port name: driver error", "*** Init: FAIL ***"}));
     for (const auto& t : texts)
         EXPECT_EQ(std::string::npos, t.find("Init error")) << t;
-    unsetenv("KORALINK_SYSFS_ROOT");
+    eTestEnv::useEmptySysfs();
 }
 
 TEST_F(KoralinkE2E, StatusesBeforeInitialisation)
@@ -645,8 +678,10 @@ TEST_F(KoralinkE2E, OldFirmwareGates)
     const auto start = Clock::now();
     EXPECT_EQ(KORALINK_STAT_OK, api().setSpeed(KORALINK_SPEED_250K));
     const long took = elapsedMs(start);
-    EXPECT_GE(took, 10);
-    EXPECT_LT(took, 150);
+    constexpr long pauseMs = 10;     // the pause that stands in for the acknowledgement
+    constexpr long marginMs = 140;   // far below the acknowledgement wait it replaces
+    EXPECT_GE(took, pauseMs);
+    EXPECT_LT(took, pauseMs + marginMs);
     EXPECT_TRUE(waitFor([&] { return sim.count("speed") == 7; }, 1000));
 }
 
@@ -911,6 +946,8 @@ TEST_F(KoralinkE2E, FlushDuringALongOldestGenerationWriteReturnsPromptly)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto start = Clock::now();
     EXPECT_EQ(KORALINK_STAT_OK, api().flush());
+    // No time-out applies: the flush cancels the write at once. The bound is margin alone
+    // (ASan on a loaded machine), far below the seconds the stalled write would take.
     EXPECT_LT(elapsedMs(start), 600);
     ASSERT_EQ("ok", sim.command("stall off"));
     // What was queued is gone; the adapter still answers.

@@ -93,7 +93,7 @@ TEST(PortDiscovery, FindsTheAdapterTty)
         // The diagnostic search names the same port.
         EXPECT_EQ(c.driverOk ? c.port : std::string(), discovery.findAdapterPortName());
     }
-    unsetenv("KORALINK_SYSFS_ROOT");
+    eTestEnv::useEmptySysfs();
 }
 
 TEST(PortDiscovery, PortNamedDirectlyWinsAndDiagnosticSearchOnlyLogs)
@@ -111,7 +111,7 @@ TEST(PortDiscovery, PortNamedDirectlyWinsAndDiagnosticSearchOnlyLogs)
         EXPECT_TRUE(discovery.driverOk());
     }
     unsetenv("KORALINK_PORT");
-    unsetenv("KORALINK_SYSFS_ROOT");
+    eTestEnv::useEmptySysfs();
     const std::string text = eTestEnv::readFile(logPath);
     EXPECT_NE(std::string::npos, text.find("Operating system: Linux\r\n"));
     EXPECT_NE(std::string::npos, text.find("GetBusReportedDesc - reported_desc: OK (ZENTRAVOL Koralink)\r\n"));

@@ -238,10 +238,15 @@ TEST_F(Splash, ThanksScreenListsFourteenCentredNames)
     ASSERT_EQ(texts.size(), 15u);
     EXPECT_EQ(texts[0].text, "SPECIAL THANKS TO");
     EXPECT_EQ(texts[0].position, wxPoint(200, 30));
+    const char* const names[14] = {
+        "Ada Brennholt",   "Tomasz Wielgrat", "Mirela Kostanj",  "Jonas Feldrup",    "Ilse Marwendt",
+        "Oskar Lindqvast", "Petra Hallorm",   "Dario Venturelli", "Katja Sommerhain", "Lukas Petranek",
+        "Helga Ormsby",    "Matteo Ruscalli", "Sanna Virtamo",   "Viktor Brandl",
+    };
     for (int k = 0; k < 14; ++k) {
         SCOPED_TRACE(k);
         const auto& name = texts[k + 1];
-        EXPECT_EQ(name.text, ContributorsSplashScreen::contributors[k]);
+        EXPECT_EQ(name.text, names[k]);
         EXPECT_EQ(name.position.y, 87 + 27 * k);
         EXPECT_EQ(name.position.x, (681 - name.extent.x) / 2);
     }

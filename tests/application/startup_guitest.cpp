@@ -121,29 +121,33 @@ TEST(ProgramStart, PreviewOfAChangeLogDoesNotStartTheFrontEnd)
 
 TEST(ProgramStart, CompressionSelfTestEndsTheProcessBeforeTheFrontEnd)
 {
-    // The exit status follows the self-test's own result, found here on a fresh stem.
-    std::string own = eTestEnv::freshFolder("selftest-own") + "/sample.";
-    std::string child = eTestEnv::freshFolder("selftest-child") + "/sample.";
-    const char* old = std::getenv("KESTREL_SELFTEST_STEM");
-    std::string saved = old ? old : "";
-    setenv("KESTREL_SELFTEST_STEM", own.c_str(), 1);
-    const int expected = runCompressionSelfTest() ? 0 : 1;
-    if (old)
-        setenv("KESTREL_SELFTEST_STEM", saved.c_str(), 1);
-    else
-        unsetenv("KESTREL_SELFTEST_STEM");
-
-    for (const char* switchText : {"-c", "-C"}) {
-        SCOPED_TRACE(switchText);
-        std::string out;
-        int rc = eTestEnv::run("KESTREL_TRACE_STDERR=1 KESTREL_SELFTEST_STEM=" + child + " " + program() + " " +
-                                   switchText + " notes.td -dev",
-                               &out);
-        EXPECT_EQ(rc, expected) << out;
-        EXPECT_NE(at(out, "dataDir="), std::string::npos) << out;
-        // Nothing after "-c" is examined and no front end runs.
-        EXPECT_EQ(at(out, "change-log preview"), std::string::npos) << out;
-        EXPECT_EQ(at(out, "workarea: "), std::string::npos) << out;
+    // The exit status is the self-test's result: a stem without a sample fails, one with a
+    // sample passes.
+    const std::string missing = eTestEnv::freshFolder("selftest-missing") + "/sample.";
+    const std::string present = eTestEnv::freshFolder("selftest-present") + "/sample.";
+    eTestEnv::writeFile(present + "raw", "sample sample sample sample sample sample sample sample\n");
+    const struct {
+        const std::string& stem;
+        int status;
+        std::string says;
+    } cases[] = {
+        {missing, 1, "compression self-test FAILED: cannot read the sample '" + missing + "raw'\n"},
+        {present, 0, "compression self-test passed: 56 bytes\n"},
+    };
+    for (const auto& c : cases) {
+        for (const char* switchText : {"-c", "-C"}) {
+            SCOPED_TRACE(c.stem + " " + switchText);
+            std::string out;
+            int rc = eTestEnv::run("KESTREL_TRACE_STDERR=1 KESTREL_SELFTEST_STEM=" + c.stem + " " + program() + " " +
+                                       switchText + " notes.td -dev",
+                                   &out);
+            EXPECT_EQ(rc, c.status) << out;
+            EXPECT_NE(at(out, c.says), std::string::npos) << out;
+            EXPECT_NE(at(out, "dataDir="), std::string::npos) << out;
+            // Nothing after "-c" is examined and no front end runs.
+            EXPECT_EQ(at(out, "change-log preview"), std::string::npos) << out;
+            EXPECT_EQ(at(out, "workarea: "), std::string::npos) << out;
+        }
     }
 }
 
@@ -221,6 +225,7 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
     wxArrayString args;
     for (const char* a : {"KestrelDesk", "-DEV", "first.kvqlog", "SECOND.KVQLOG", "-comparelaps", "car.kvq"})
         args.Add(a);
+    testPrompt().pushButton(wxCANCEL);  // "Work offline" in the adapter-not-found box
     EXPECT_TRUE(MyApp::runStartUp(args, 0));
     openTraceFile(nullptr);
 

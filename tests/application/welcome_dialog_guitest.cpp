@@ -119,7 +119,8 @@ protected:
     {
         theCommunication.goOffline();
         theCommunication.clearConnectorsInFront();
-        theCommunication.connectAdapter();  // nothing opens: offline again, answered by the script
+        testPrompt().pushButton(wxCANCEL);  // "Work offline" in the adapter-not-found box
+        theCommunication.connectAdapter();  // nothing opens: offline again
         EXPECT_FALSE(theCommunication.isAdapterOpen());
         testPrompt().clear();
     }

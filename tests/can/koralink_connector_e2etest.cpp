@@ -234,12 +234,15 @@ TEST_F(KoralinkConnectorE2E, AQuietBusTimesOutAfterTheTimeOut)
     open();
     uint8_t data[8];
     int count = -1;
+    constexpr int timeOutMs = 500;
+    constexpr int roundingMs = 5;   // whole milliseconds on both clocks
+    constexpr int marginMs = 1000;  // ASan on a loaded machine
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(connector->read(data, 1, false, 500, &count, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(connector->read(data, 1, false, timeOutMs, &count, nullptr, nullptr, nullptr));
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(count, 0);
-    EXPECT_GE(ms, 495);  // about 500 ms: whole milliseconds on both clocks
-    EXPECT_LT(ms, 1500);
+    EXPECT_GE(ms, timeOutMs - roundingMs);
+    EXPECT_LT(ms, timeOutMs + marginMs);
 }
 
 namespace {
@@ -342,7 +345,7 @@ TEST_F(KoralinkConnectorE2E, NoAdapterIsNotOpened)
     setenv("KORALINK_SYSFS_ROOT", eTestEnv::freshFolder("empty-sysfs").c_str(), 1);
     eTraceCapture trace;
     EXPECT_EQ(connector->loadDLL(), loadNoAdapter);
-    unsetenv("KORALINK_SYSFS_ROOT");
+    eTestEnv::useEmptySysfs();
     EXPECT_EQ(trace.text(), "Koralink: failed\nkoralink.initialize: KORALINK_STAT_DEV_NOT_FOUND\n");
     EXPECT_EQ(testPrompt().count(), 0u);
 }

@@ -286,9 +286,13 @@ TEST_F(KoralinkUpdateE2E, PagesNeverAcknowledgedEndTheUpdateAfterTheTimeOut)
         EXPECT_EQ(library.updateSoftware(wide(file.path).c_str(), recordProgress, 0), c.status);
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count();
-        // The restart (50 ms, a second, reconnect) and then about 2 s of waiting.
-        EXPECT_GE(ms, 3000);
-        EXPECT_LT(ms, 6000);
+        // The restart (50 ms, a second, reconnect), then 400 polls of the acknowledgement 5 ms
+        // apart; every pause lasts at least as long as asked.
+        constexpr int restartMs = 50 + 1000;
+        constexpr int ackWaitMs = 400 * 5;
+        constexpr int marginMs = 3000;  // reconnect, pages, ASan on a loaded machine
+        EXPECT_GE(ms, restartMs + ackWaitMs);
+        EXPECT_LT(ms, restartMs + ackWaitMs + marginMs);
         EXPECT_EQ(progressSeen, (std::vector<std::pair<int, int>>{{0, 0}}));
         // Nothing is resent and no further page follows.
         EXPECT_EQ(pageMessages().size(), 53u);

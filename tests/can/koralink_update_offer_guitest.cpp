@@ -225,7 +225,7 @@ TEST(KoralinkDriverMissing, SkipLeavesTheAdapterUnopened)
     KoralinkConnector connector;
     testPrompt().pushButton(wxNO);
     EXPECT_EQ(connector.loadDLL(), loadNoAdapter);
-    unsetenv("KORALINK_SYSFS_ROOT");
+    eTestEnv::useEmptySysfs();
     const auto shown = shownBoxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].message, "Zentravol Koralink driver not installed.\n\nDo you want to download the device driver?");

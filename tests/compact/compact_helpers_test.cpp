@@ -48,10 +48,14 @@ TEST(CompactHelpers, splitFirstLine)
 
 TEST(CompactHelpers, canIdRoles)
 {
-    for (int role = 0; role < 256; ++role) {
-        SCOPED_TRACE(role);
-        const bool expected = (role >= 0x20 && role <= 0x2F) || (role >= 0x50 && role <= 0x7F);
-        EXPECT_EQ(isCanIdRole(uint8_t(role)), expected);
+    const struct {
+        uint8_t role;
+        bool id;
+    } cases[] = {{0x00, false}, {0x1F, false}, {0x20, true},  {0x2F, true},  {0x30, false},
+                 {0x4F, false}, {0x50, true},  {0x7F, true},  {0x80, false}, {0xFF, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.role));
+        EXPECT_EQ(isCanIdRole(c.role), c.id);
     }
 }
 

@@ -215,6 +215,7 @@ TEST_F(BusMonitorWindow, KeysAndTheFrameDialog)
     // Insert, keypad Insert and Alt+A add (cancelled here: nothing changes).
     for (int key : {int(WXK_INSERT), int(WXK_NUMPAD_INSERT), int('A')}) {
         testPrompt().clear();
+        testPrompt().pushButton(wxID_CANCEL);  // the frame dialog cancelled
         EXPECT_TRUE(w.onTransmitKey(key, false, key == 'A'));
         EXPECT_EQ(testPrompt().count(), 1u) << key;
         EXPECT_EQ(testPrompt().last().caption, "frameToTransmit");

@@ -911,6 +911,7 @@ TEST(CanExport, MarkupAndQuotesInNames)
     EXPECT_NE(html.find("&lt;off&gt; &amp; &quot;quoted&quot;"), std::string::npos);
     EXPECT_EQ(eTestEnv::run("xmllint --html --noout '" + kdExportOutputPath("markup.html") + "' 2>&1", &output), 0)
         << output;
+    EXPECT_EQ(output, "") << "xmllint exits 0 after HTML parser errors";
 
     const std::string path = kdExportOutputPath("markup.dbc");
     exportDBC(d.device(), d.descriptor, path, nullptr);
@@ -944,7 +945,17 @@ TEST(CanExport, SameBytesInAnyLocale)
         }
         return files;
     };
+    // The rich device holds channels no export format can carry; each run says so the same way.
+    auto shown = [] {
+        std::vector<std::string> texts;
+        for (const ePromptRecord& r : testPrompt().records())
+            texts.push_back(std::string(r.message.utf8_str()));
+        testPrompt().clear();
+        return texts;
+    };
+    const std::vector<std::string> notices = {"Invalid CI type.", "Invalid CI type.", "Compound Index not supported.\n"};
     const std::vector<std::string> plain = writeAll("C");
+    EXPECT_EQ(shown(), notices);
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
     char decimal[16];
@@ -952,6 +963,7 @@ TEST(CanExport, SameBytesInAnyLocale)
     EXPECT_STREQ(decimal, "0,5");  // the locale is really in force
     const std::vector<std::string> german = writeAll("de_DE");
     std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(shown(), notices);
     EXPECT_EQ(german, plain);
     std::string output;
     EXPECT_EQ(eTestEnv::run("xmllint --noout '" + kdExportOutputPath("locale_C.canx") + "' 2>&1", &output), 0) << output;

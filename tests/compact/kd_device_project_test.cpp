@@ -11,7 +11,11 @@
 
 #include <cstring>
 #include <map>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -250,19 +254,34 @@ TEST_F(eProjectArchive, brokenFiles)
     const std::string path = folder + "/good.vrn-KVQ16";
     ASSERT_TRUE(good->saveProject(path, nullptr));
     const std::string whole = eTestEnv::readFile(path);
+    // The saved archive with a wrong CRC for its deflated variable image, in both headers.
+    const std::string badCrc = [&] {
+        std::string s = whole;
+        for (size_t at = 0; (at = s.find("PK\x03\x04", at)) != std::string::npos; at += 4)
+            if (s.compare(at + 30, 13, "variables.bin") == 0) {
+                EXPECT_EQ(s[at + 8], 8) << "deflated";
+                s[at + 14] = char(s[at + 14] ^ 0x01);
+            }
+        for (size_t at = 0; (at = s.find("PK\x01\x02", at)) != std::string::npos; at += 4)
+            if (s.compare(at + 46, 13, "variables.bin") == 0)
+                s[at + 16] = char(s[at + 16] ^ 0x01);
+        return s;
+    }();
     const struct {
         const char* name;
         std::string content;
+        const char* error;
     } cases[] = {
-        {"not a zip", "this is not an archive"},
-        {"empty file", ""},
-        {"cut in half", whole.substr(0, whole.size() / 2)},
-        {"cut before the end", whole.substr(0, whole.size() - 30)},
+        {"not a zip", "this is not an archive", "Entry 'version.bin' is missing."},
+        {"empty file", "", "Entry 'version.bin' is missing."},
+        {"cut in half", whole.substr(0, whole.size() / 2), "Entry 'version.bin' is missing."},
+        {"cut before the end", whole.substr(0, whole.size() - 30), "Entry 'version.bin' is missing."},
         {"flipped byte in the data", [&] {
              std::string s = whole;
              s[s.size() / 3] = char(s[s.size() / 3] ^ 0x5A);
              return s;
-         }()},
+         }(), "File 'descriptor.bin' could not be read."},
+        {"deflated entry with a bad CRC", badCrc, "File 'variables.bin' could not be read."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,11 +290,9 @@ TEST_F(eProjectArchive, brokenFiles)
         auto d = sampleDevice(false, false);
         const std::vector<uint8_t> image = d->variableImage;
         wxString error;
-        const bool ok = d->loadProject(broken, error);
-        if (!ok) {
-            EXPECT_FALSE(error.empty());
-            EXPECT_EQ(d->variableImage, image);
-        }
+        EXPECT_FALSE(d->loadProject(broken, error));
+        EXPECT_EQ(std::string(error.utf8_str()), c.error);
+        EXPECT_EQ(d->variableImage, image);
     }
     eKDDevice d;
     wxString error;
@@ -304,4 +321,32 @@ TEST_F(eProjectArchive, saveFailuresAreShownAndKeepTheOldFile)
         EXPECT_EQ(testPrompt().count(), 1u);
         EXPECT_EQ(eTestEnv::readFile(keep), "old contents");
     }
+}
+
+// Root writes into a read-only folder, so a file size limit makes the save fail part-way instead.
+TEST_F(eProjectArchive, saveCutShortKeepsTheOldFile)
+{
+    auto d = sampleDevice(true, false);
+    const std::string keep = folder + "/keep.vrn-KVQ16";
+    eTestEnv::writeFile(keep, "old contents");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {};
+        limit.rlim_cur = limit.rlim_max = 100;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool saved = d->saveProject(keep, nullptr);
+        const bool told = testPrompt().count() == 1 &&
+                          testPrompt().last().message == "Failed to write to file '" + keep + "'.";
+        _exit(saved ? 1 : told ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported as saved, 2: not told";
+    EXPECT_EQ(eTestEnv::readFile(keep), "old contents");
+    std::string out;
+    eTestEnv::run("ls -A '" + folder + "'", &out);
+    EXPECT_EQ(out, "keep.vrn-KVQ16\n");
 }

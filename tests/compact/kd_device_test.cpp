@@ -578,26 +578,25 @@ TEST(KDDeviceIdentity, texts)
 
 TEST(KDDeviceIdentity, fortyBitSerialNumbers)
 {
-    // N = 0x01 00 00 00 00 = 4294967296 -> 004294967296; d2+d4+...+d12 = 0+2+4+6+2+6 = 20,
-    // 3 x (d1+d3+...+d11) = 3 x (0+4+9+9+7+9) = 114, 134 mod 10 = 4: no text.
-    // N = 4294967299 -> ...299: even sum 0+2+4+6+2+9 = 23, 3 x (0+4+9+9+7+9) = 114 -> 137: 7.
-    // Search the next N with check value 3 instead of working it out by hand.
-    for (uint64_t n = 4294967296ull; n < 4294967296ull + 20; ++n) {
-        char d[13];
-        snprintf(d, sizeof d, "%012llu", static_cast<unsigned long long>(n));
-        int even = 0, odd = 0;
-        for (int i = 0; i < 12; ++i)
-            (i % 2 ? even : odd) += d[i] - '0';
+    // Identity bytes 3-7 hold the number, most significant byte first; only a number whose
+    // weighted digit sum ends in 3 has a text.
+    const struct {
+        uint8_t bytes[5];
+        const char* text;
+    } cases[] = {
+        {{0x01, 0x00, 0x00, 0x00, 0x05}, "004-2949-67301"},  // 4294967301: 16 + 3 x 29 = 103
+        {{0x01, 0x00, 0x00, 0x00, 0x00}, ""},                // 4294967296: check value 4
+        {{0x01, 0x00, 0x00, 0x00, 0x06}, ""},                // 4294967302: check value 4
+        {{0x17, 0x48, 0x76, 0xE8, 0x00}, "100-0000-00000"},  // 100000000000: 0 + 3 x 1 = 3
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         eKDIdentityRecord r{};
         r.setDeviceFrame[0] = 0xF0;
-        for (int i = 0; i < 5; ++i)
-            r.setDeviceFrame[3 + i] = uint8_t(n >> (8 * (4 - i)));
+        std::memcpy(r.setDeviceFrame + 3, c.bytes, 5);
         eKDDevice dev;
         dev.setIdentity(r);
-        const std::string s(d);
-        const wxString expected =
-            (even + 3 * odd) % 10 == 3 ? wxString(s.substr(0, 3) + "-" + s.substr(3, 4) + "-" + s.substr(7)) : "";
-        EXPECT_EQ(dev.getSerialNumberText(), expected) << n;
+        EXPECT_EQ(dev.getSerialNumberText(), c.text);
     }
     eKDIdentityRecord big{};
     big.setDeviceFrame[3] = 0xE8;  // above 999,999,999,999

@@ -385,6 +385,7 @@ TEST_F(TraceRecorderTest, FileThatCannotBeOpened)
     add(buffered, frameOf(0x100, {}, 5));
     EXPECT_FALSE(buffered.saveBuffered(wxString::FromUTF8(missing)));
     EXPECT_EQ(buffered.queuedFrames().size(), 1u);
+    EXPECT_EQ(testPrompt().last().message, wxString::Format("Cannot open file '%s' for writing.", wxString::FromUTF8(missing)));
 }
 
 TEST_F(TraceRecorderTest, WriteFailureIsReportedOnceAndStopsTheTrace)

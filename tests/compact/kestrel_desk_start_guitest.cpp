@@ -54,6 +54,10 @@ TEST(CompactCommandLine, PreviewsDeveloperModeAndStart)
         testPrompt().clear();
         std::string path = eTestEnv::freshFolder("compact-start") + "/trace.txt";
         openTraceFile(path.c_str());
+        if (c.preview)
+            testPrompt().pushButton(wxID_OK);  // the preview window is closed
+        if (c.started)
+            testPrompt().pushButton(wxID_CANCEL);  // the bit-rate dialog is closed
         EXPECT_EQ(runKestrelDesk(argsOf(c.args)), c.started);
         openTraceFile(nullptr);
         EXPECT_EQ(developerMode, c.developer);

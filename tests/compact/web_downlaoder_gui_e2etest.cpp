@@ -206,6 +206,7 @@ TEST_F(eWebDownloaderTest, ListingsAndChangeLogs)
     rows.resize(3);
     EXPECT_FALSE(downloader.downloadLinks(rows, server->url("/files/devices/none/"), nullptr));
     EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(testPrompt().last().message, "Failed to download remote file.\nError: HTTP 404 Not Found.");
 
     wxFrame frame(nullptr, wxID_ANY, "change log");
     auto* view = new eKDChangelogView(&frame, wxID_ANY);
@@ -215,9 +216,12 @@ TEST_F(eWebDownloaderTest, ListingsAndChangeLogs)
     EXPECT_NE(view->ToText().Find("1.1 release"), wxNOT_FOUND) << view->ToText();
     EXPECT_EQ(view->ToText().Find("1.2-beta"), wxNOT_FOUND) << view->ToText();
 
+    testPrompt().clear();
     EXPECT_FALSE(downloader.downloadChangelog(*view, server->url("/status/404"), nullptr));
     EXPECT_EQ(view->ToText().Trim(), "Unable to download from server.");
     EXPECT_FALSE(view->hasChangelog());
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message, "Failed to download remote file.\nError: HTTP 404 Not Found.");
 }
 
 } // namespace

@@ -125,9 +125,8 @@ TEST_F(eConnect, workOfflineLeavesTheProgramOffline)
             SCOPED_TRACE(std::string(c.name) + (closeInsteadOfCancel ? ", dialog closed" : ", Work offline"));
             testPrompt().clear();
             setResults(c.koralink, c.peak, c.kvaser);
-            if (!closeInsteadOfCancel)
-                testPrompt().pushButton(wxCANCEL);
-            // Unscripted, the box "closes": the scripted prompt answers Cancel.
+            // "Work offline" and closing the box both answer Cancel.
+            testPrompt().pushButton(wxCANCEL);
             comm.connectAdapter();
             const auto shown = dialogs();
             ASSERT_EQ(shown.size(), 1u);
@@ -164,6 +163,7 @@ TEST_F(eConnect, dialogTextsAndButtons)
         SCOPED_TRACE(c.name);
         testPrompt().clear();
         setResults(0, 0, c.kvaser);
+        testPrompt().pushButton(wxCANCEL);  // "Work offline"
         comm.connectAdapter();
         ASSERT_EQ(testPrompt().count(), 1u);
         const ePromptRecord asked = testPrompt().last();
@@ -263,6 +263,7 @@ protected:
 TEST_F(eFullFrontEnd, dialogsArePartOfTheMainFrame)
 {
     setResults(0, 0, 0);
+    testPrompt().pushButton(wxCANCEL);  // "Work offline"
     comm.connectAdapter();
     ASSERT_EQ(testPrompt().count(), 1u);
     EXPECT_EQ(testPrompt().last().parent, frame);

@@ -3,6 +3,7 @@
 // the caller got the device's bytes; a failure is reported as one; once the faults stop the
 // next exchange succeeds.
 #include "support/core/full_device_rig.h"
+#include "support/scripted_prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,19 @@ protected:
     bool exchange(eExchange kind, const std::string& script)
     {
         ++serial;
+        const size_t boxes = testPrompt().count();
+        const bool ok = exchangeOnce(kind, script);
+        // A failure may tell the user (e.g. "Incoming packet CRC Failed."); a success says nothing.
+        if (ok) {
+            EXPECT_EQ(testPrompt().count(), boxes) << script << ": a success shows no box";
+        } else {
+            testPrompt().count();
+        }
+        return ok;
+    }
+
+    bool exchangeOnce(eExchange kind, const std::string& script)
+    {
         if (kind == eExchange::packet) {
             const uint16_t address = uint16_t(0x100 + (serial % 0x3000));
             const uint8_t data[4] = {uint8_t(serial), uint8_t(serial >> 8), uint8_t(serial >> 16), 0xA7};

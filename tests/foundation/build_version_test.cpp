@@ -91,6 +91,9 @@ TEST(BuildVersionFile, UnknownTypeKeepsItsTexts)
     EXPECT_EQ(theBuildVersion.typeText, "Nightly");
     EXPECT_EQ(theBuildVersion.versionText, "42");
     EXPECT_EQ(theBuildVersion.getSuffix(), " Nightly42");
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message, "buildVersion.xml: attribute 'value' of node 'type' not recognized: can be "
+                                           "'exp', 'alpha', 'beta', 'rcX' or 'final'.");
 }
 
 TEST(BuildVersionFile, ShippedFileIsAFinalBuild)

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,28 @@ TEST(LzfCompress, ExactStreams)
         const eDecoded d = decode(c.stream, c.input.size());
         EXPECT_EQ(d.result, int(c.input.size()));
         EXPECT_EQ(d.bytes, c.input);
+    }
+}
+
+// Earlier calls of a thread leave nothing that changes the stream of a later one: each input
+// compressed after many others gives the bytes it gives as the first call of a new thread.
+TEST(LzfCompress, EarlierCallsChangeNothing)
+{
+    std::mt19937 rng(11);
+    std::vector<eBytes> inputs;
+    for (int k = 0; k < 300; ++k) {
+        eBytes in(10 + rng() % 400);
+        const uint32_t letters = 2 + rng() % 3;
+        for (auto& b : in)
+            b = uint8_t('a' + rng() % letters);
+        inputs.push_back(in);
+    }
+    std::vector<eBytes> fresh(inputs.size());
+    for (size_t k = 0; k < inputs.size(); ++k)
+        std::thread([&] { fresh[k] = compressWhole(inputs[k]); }).join();
+    for (size_t k = 0; k < inputs.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(compressWhole(inputs[k]), fresh[k]);
     }
 }
 

@@ -59,7 +59,7 @@ protected:
     {
         old = std::setlocale(LC_NUMERIC, nullptr);
         if (!std::setlocale(LC_NUMERIC, GetParam()))
-            GTEST_SKIP() << "locale " << GetParam() << " missing";
+            FAIL() << "locale " << GetParam() << " missing (install-deps.sh installs locales-all)";
     }
     void TearDown() override { std::setlocale(LC_NUMERIC, old.c_str()); }
     std::string old;

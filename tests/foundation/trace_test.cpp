@@ -79,4 +79,7 @@ TEST(Trace, FileStoresLineFeedsAsCrLf)
     reportWarning("w\n");
     openTraceFile(nullptr);
     EXPECT_EQ(eTestEnv::readFile(path), "a\r\nb\r\nWARNING: w\r\n");
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().caption, "WARNING");
+    EXPECT_EQ(testPrompt().last().message, "w\n");
 }

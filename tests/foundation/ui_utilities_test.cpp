@@ -33,6 +33,7 @@ TEST(MessageBox, CaptionStyleAndAnswer)
     EXPECT_EQ(r.message, "Delete it?");
     EXPECT_EQ(r.style, wxYES_NO | wxICON_QUESTION);
     EXPECT_EQ(showMessageBox("Done", wxOK | wxCENTRE), wxOK);
+    EXPECT_EQ(testPrompt().last().message, "Done");
 }
 
 TEST(MessageBox, PromptsFlagClearedDuringTheBoxAndRestored)
@@ -61,6 +62,7 @@ TEST(MessageBox, RegisteredFlagOfTheCommunicationObjectIsUsed)
     registeredFlag = true;
     setterCalls = 0;
     showMessageBox("x", wxOK);
+    EXPECT_EQ(testPrompt().last().message, "x");
     EXPECT_TRUE(registeredFlag);
     EXPECT_EQ(setterCalls, 2);
     registerPromptsEnabledFlag(nullptr, nullptr);

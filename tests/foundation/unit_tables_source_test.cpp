@@ -132,6 +132,8 @@ TEST(UnitTablesSource, GeneratedTablesCompile)
     std::string refused;
     EXPECT_FALSE(table.unitTablesSource(refused));
     EXPECT_TRUE(refused.empty());
+    EXPECT_EQ(testPrompt().last().message,
+              "Unit display name '1234567' is longer than 6 characters; unit tables not written.");
     testPrompt().clear();
 }
 

@@ -49,18 +49,21 @@ void eScriptedPrompt::pushModal(std::function<int(wxDialog&)> handler)
 std::vector<ePromptRecord> eScriptedPrompt::records() const
 {
     std::lock_guard<std::mutex> lock(mutex);
+    unreadNotices.clear();
     return seen;
 }
 
 size_t eScriptedPrompt::count() const
 {
     std::lock_guard<std::mutex> lock(mutex);
+    unreadNotices.clear();
     return seen.size();
 }
 
 ePromptRecord eScriptedPrompt::last() const
 {
     std::lock_guard<std::mutex> lock(mutex);
+    unreadNotices.clear();
     return seen.empty() ? ePromptRecord{} : seen.back();
 }
 
@@ -70,20 +73,51 @@ size_t eScriptedPrompt::pending() const
     return script.size();
 }
 
+size_t eScriptedPrompt::leftOver() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return dropped + script.size();
+}
+
+std::vector<ePromptRecord> eScriptedPrompt::unscripted() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<ePromptRecord> all = missed;
+    all.insert(all.end(), unreadNotices.begin(), unreadNotices.end());
+    return all;
+}
+
 void eScriptedPrompt::clear()
 {
     std::lock_guard<std::mutex> lock(mutex);
+    dropped += script.size();
     script.clear();
     seen.clear();
     updates.clear();
     cancelAfter = -1;
 }
 
+void eScriptedPrompt::reset()
+{
+    clear();
+    std::lock_guard<std::mutex> lock(mutex);
+    missed.clear();
+    unreadNotices.clear();
+    dropped = 0;
+}
+
+// Called right after the prompt was recorded: without an answer, that prompt is noted.
 bool eScriptedPrompt::take(ePromptAnswer& answer)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (script.empty())
+    if (script.empty()) {
+        if (!seen.empty()) {
+            const ePromptRecord& r = seen.back();
+            const bool notice = (r.kind == "message" || r.kind == "labelled") && !(r.style & (wxCANCEL | wxYES_NO));
+            (notice ? unreadNotices : missed).push_back(r);
+        }
         return false;
+    }
     answer = std::move(script.front());
     script.pop_front();
     return true;

@@ -1,7 +1,9 @@
 #pragma once
 // A prompt service for tests: answers from a script and records every prompt.
 // Unscripted prompts get the default answer (OK / cancel / the dialog's own wxID_CANCEL)
-// and are recorded, so that a test can assert what was shown.
+// and are recorded. The test main fails a test that left answers over or met an unscripted
+// question; a notice with only an OK button needs no answer, but the test must have read the
+// records after it was shown (records(), last() or count()). Progress dialogs ask nothing.
 #include "foundation/prompt.h"
 
 #include <wx/dialog.h>
@@ -48,7 +50,14 @@ public:
     size_t count() const;
     ePromptRecord last() const;
     size_t pending() const;
+    // Answers never used since the test began, those clear() dropped included.
+    size_t leftOver() const;
+    // Questions that found no scripted answer, and OK-only notices shown after the records were
+    // last read, since the test began (clear() keeps them).
+    std::vector<ePromptRecord> unscripted() const;
     void clear();
+    // Everything, the unscripted prompts too: the test main, between tests.
+    void reset();
 
     int messageBox(const wxString& message, const wxString& caption, long style, wxWindow* parent) override;
     wxString fileDialog(const wxString& message, const wxString& defaultDir, const wxString& defaultFile,
@@ -82,6 +91,9 @@ private:
     mutable std::mutex mutex;
     std::deque<ePromptAnswer> script;
     std::vector<ePromptRecord> seen;
+    std::vector<ePromptRecord> missed;
+    mutable std::vector<ePromptRecord> unreadNotices;
+    size_t dropped = 0;
     std::vector<std::pair<int, wxString>> updates;
     int cancelAfter = -1;
     friend class eScriptedProgress;

@@ -44,6 +44,10 @@ std::string freshFolder(const std::string& name)
 
 std::string sourceDir() { return envOr("KESTREL_SOURCE_DIR", KESTREL_SOURCE_DIR_DEFAULT); }
 std::string buildDir() { return envOr("KESTREL_BUILD_DIR", KESTREL_BUILD_DIR_DEFAULT); }
+std::string emptySysfs() { return tempRoot() + "/sysfs-empty"; }
+
+void useEmptySysfs() { setenv("KORALINK_SYSFS_ROOT", emptySysfs().c_str(), 1); }
+
 std::string binDir() { return envOr("KESTREL_BIN_DIR", buildDir() + "/bin"); }
 std::string python() { return envOr("KESTREL_PYTHON", "/usr/bin/python3"); }
 

@@ -16,6 +16,10 @@ std::string freshFolder(const std::string& name);
 std::string sourceDir();
 std::string buildDir();
 std::string binDir();
+// Adapter discovery of every test looks at an empty sysfs tree (the test main points
+// KORALINK_SYSFS_ROOT there at each test start): a test that points it elsewhere comes back here.
+std::string emptySysfs();
+void useEmptySysfs();
 // Debian's Python (with crcmod and canmatrix).
 std::string python();
 // Runs a shell command; returns its exit status and fills output with stdout and stderr.

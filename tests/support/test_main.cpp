@@ -1,6 +1,7 @@
 // Test main: every test process runs in its own temporary home, answers prompts from a
 // script, and turns toolkit assertions into test failures.
 #include "support/scripted_prompt.h"
+#include "support/test_env.h"
 
 #include "foundation/prompt.h"
 
@@ -23,11 +24,34 @@ void failOnAssert(const wxString& file, int line, const wxString& func, const wx
         << msg.utf8_str().data();
 }
 
+// Each test starts with an empty prompt script and must use it up: an answer left over or a
+// prompt without an answer fails the test. A skipped test says so in a line `make test` prints.
 class ePromptReset : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        testPrompt().clear();
+        testPrompt().reset();
         installPrompt(&testPrompt());
+        // No test finds a real adapter: discovery sees an empty tree, and PEAK and Kvaser
+        // resolve to the fake libraries (LD_LIBRARY_PATH, set by ctest).
+        eTestEnv::useEmptySysfs();
+        unsetenv("KORALINK_PORT");
+    }
+    void OnTestEnd(const ::testing::TestInfo& info) override
+    {
+        const ::testing::TestResult& result = *info.result();
+        if (result.Skipped()) {
+            std::string why;
+            for (int i = 0; i < result.total_part_count(); ++i)
+                if (result.GetTestPartResult(i).skipped())
+                    why = result.GetTestPartResult(i).message();
+            fprintf(stderr, "kestrel-skipped: %s.%s: %s\n", info.test_suite_name(), info.name(), why.c_str());
+            return;
+        }
+        if (const size_t left = testPrompt().leftOver())
+            ADD_FAILURE() << left << " scripted prompt answer(s) left over";
+        for (const ePromptRecord& r : testPrompt().unscripted())
+            ADD_FAILURE() << "unscripted " << r.kind.utf8_str().data() << " prompt: \""
+                          << r.caption.utf8_str().data() << "\" \"" << r.message.utf8_str().data() << "\"";
     }
 };
 
@@ -56,6 +80,7 @@ int main(int argc, char** argv)
     const std::string home = root + "/home";
     std::filesystem::create_directories(home + "/.config");
     std::filesystem::create_directories(root + "/documents");
+    std::filesystem::create_directories(root + "/sysfs-empty");
     setenv("KESTREL_TEST_ROOT", root.c_str(), 1);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);

@@ -426,6 +426,7 @@ TEST_F(LogMap, readerMends)
         EXPECT_EQ(warningsShown()[0], c.warning);
     }
     const eLogMapEntry* d0 = nullptr;
+    testPrompt().clear();
     ASSERT_TRUE(loadDefinition(definitionWith(R"(<group name='g'><symbol name="d0" type="u16" divider="0" multiplier="0"/>
         <symbol name="gs" type="u8" groupFreqIndex="40"/><symbol name="ok" type="u8" link="functions.known"/></group>)")));
     d0 = g_logMap.findEntry("d0");
@@ -433,6 +434,9 @@ TEST_F(LogMap, readerMends)
     EXPECT_EQ(d0->multiplier, 1);
     EXPECT_EQ(g_logMap.findEntry("gs")->groupFrequencyIndex, -1);
     EXPECT_EQ(g_logMap.findEntry("ok")->linkedSymbol, 3);
+    ASSERT_EQ(warningsShown().size(), 2u);
+    EXPECT_EQ(warningsShown()[0], "Channel 'd0': a multiplier or divider of 0 is taken as 1.");
+    EXPECT_EQ(warningsShown()[1], "Channel 'gs': groupFreqIndex 40 is outside 0..31.");
 }
 
 TEST_F(LogMap, linksResolveThroughTheMemoryMapSymbols)

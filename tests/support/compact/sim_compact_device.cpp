@@ -22,7 +22,7 @@ void eSimCompactDevice::setTypeName(const std::string& text)
 eKDFrame eSimCompactDevice::setDeviceFrame() const
 {
     eKDFrame f{};
-    f[0] = kdSetDeviceMagic;
+    f[0] = eSimKD::setDeviceMagic;
     std::memcpy(f.data() + 1, identityBytes, 7);
     return f;
 }
@@ -30,7 +30,7 @@ eKDFrame eSimCompactDevice::setDeviceFrame() const
 eKDFrame eSimCompactDevice::enumerationReply() const
 {
     eKDFrame f = setDeviceFrame();
-    f[0] = kdEnumerationReplyMagic;
+    f[0] = eSimKD::enumerationReplyMagic;
     return f;
 }
 
@@ -46,7 +46,7 @@ void eSimCompactDevice::sendFrame(uint32_t id, const uint8_t data[8])
 void eSimCompactDevice::onFrame(const eSimFrame& frame, uint64_t timeUs)
 {
     const uint32_t id = frame.id & canIdentifierMask;
-    if (id == kdRequestId && frame.length == 4 && frame.data[0] == 0x0E && frame.data[1] == 0xE3 &&
+    if (id == eSimKD::requestId && frame.length == 4 && frame.data[0] == 0x0E && frame.data[1] == 0xE3 &&
         frame.data[2] == 0 && frame.data[3] == 0) {
         ++enumerations;
         onEnumeration();
@@ -54,7 +54,7 @@ void eSimCompactDevice::onFrame(const eSimFrame& frame, uint64_t timeUs)
     }
     // The permanent bit-rate command: 05, the key 4B 44 42 52, 00, the rate in kbit/s high
     // byte first. The device talks at the new rate from then on.
-    if (id == 50 && frame.length == 8 && frame.data[0] == 0x05 && frame.data[1] == 0x4B && frame.data[2] == 0x44 &&
+    if (id == eSimKD::requestId && frame.length == 8 && frame.data[0] == 0x05 && frame.data[1] == 0x4B && frame.data[2] == 0x44 &&
         frame.data[3] == 0x42 && frame.data[4] == 0x52 && frame.data[5] == 0x00) {
         const int kbps = frame.data[6] << 8 | frame.data[7];
         const int codes[][2] = {{1000, 0}, {500, 1}, {250, 2}, {125, 3}};
@@ -65,7 +65,7 @@ void eSimCompactDevice::onFrame(const eSimFrame& frame, uint64_t timeUs)
             }
         return;
     }
-    if (id == kdRequestId && frame.length == 8 && frame.data[0] == kdSetDeviceMagic) {
+    if (id == eSimKD::requestId && frame.length == 8 && frame.data[0] == eSimKD::setDeviceMagic) {
         eKDFrame f;
         std::memcpy(f.data(), frame.data, 8);
         setDeviceFrames.push_back(f);
@@ -74,7 +74,7 @@ void eSimCompactDevice::onFrame(const eSimFrame& frame, uint64_t timeUs)
     }
     if (!selected)
         return;
-    if (id == kdRequestId && frame.length == 8 && frame.data[0] == kdPacketMagic) {
+    if (id == eSimKD::requestId && frame.length == 8 && frame.data[0] == eSimKD::packetMagic) {
         pending = eSimRequest{};
         pending.sequence = frame.data[1];
         pending.crc = uint16_t(frame.data[2] << 8 | frame.data[3]);
@@ -91,7 +91,7 @@ void eSimCompactDevice::onFrame(const eSimFrame& frame, uint64_t timeUs)
             finishRequest();
         return;
     }
-    if (id == kdBodyId && collecting && frame.length == 8) {
+    if (id == eSimKD::bodyId && collecting && frame.length == 8) {
         bodyBytes.insert(bodyBytes.end(), frame.data, frame.data + 8);
         if (--bodyFramesExpected == 0) {
             collecting = false;
@@ -107,9 +107,9 @@ void eSimCompactDevice::finishRequest()
     requests.push_back(pending);
     eSimReply reply;
     if (!pending.crcOk)
-        reply = eSimReply::ack(ACK_CRC_WRONG);
+        reply = eSimReply::ack(eSimKD::ackCrcWrong);
     else if (refuseCode && pending.code == refuseCode)
-        reply = eSimReply::ack(ACK_CRC_OK_RESULT_NO);
+        reply = eSimReply::ack(eSimKD::ackCrcOkResultNo);
     else
         reply = handleRequest(pending);
     sendReply(pending, reply);
@@ -121,32 +121,32 @@ eSimReply eSimCompactDevice::handleRequest(const eSimRequest& r)
     if (handler != handlers.end())
         return handler->second(r);
     switch (r.code) {
-    case KD_BUF_DESCRIPTOR: return eSimReply::data(descriptor);
-    case KD_BUF_VARIABLES: return eSimReply::data(variables);
-    case KD_BUF_DEVICE_INFO: {
+    case eSimKD::descriptor: return eSimReply::data(descriptor);
+    case eSimKD::variables: return eSimReply::data(variables);
+    case eSimKD::deviceInfo: {
         const uint8_t* p = reinterpret_cast<const uint8_t*>(&info);
         return eSimReply::data(std::vector<uint8_t>(p, p + sizeof info));
     }
-    case KD_BUF_CUSTOM_URL: return eSimReply::data(customUrl);
-    case KD_BUF_WRITE_VARIABLES:
+    case eSimKD::customUrl: return eSimReply::data(customUrl);
+    case eSimKD::writeVariables:
         variables = r.body;
         return eSimReply::ack();
-    case KD_BUF_WRITE_DEVICE_INFO:
+    case eSimKD::writeDeviceInfo:
         if (r.body.size() != sizeof info)
-            return eSimReply::ack(ACK_CRC_OK_RESULT_NO);
+            return eSimReply::ack(eSimKD::ackCrcOkResultNo);
         std::memcpy(&info, r.body.data(), sizeof info);
         return eSimReply::ack();
-    case KD_BUF_TOOL_START:
-    case KD_BUF_TOOL_STATUS: {
+    case eSimKD::toolStart:
+    case eSimKD::toolStatus: {
         const uint8_t tool = r.body.empty() ? 0 : r.body[0];
         auto status = toolStatus.find(tool);
         if (status == toolStatus.end())
-            return eSimReply::ack(ACK_CRC_OK_RESULT_NO);
+            return eSimReply::ack(eSimKD::ackCrcOkResultNo);
         return eSimReply::data(status->second);
     }
-    case KD_BUF_TOOL_CANCEL: return eSimReply::ack();
-    case KD_BUF_GOTO_BOOTLOADER: ++bootloaderRequests; return eSimReply::ack();
-    default: return eSimReply::ack(ACK_CRC_OK_RESULT_NO);
+    case eSimKD::toolCancel: return eSimReply::ack();
+    case eSimKD::gotoBootloader: ++bootloaderRequests; return eSimReply::ack();
+    default: return eSimReply::ack(eSimKD::ackCrcOkResultNo);
     }
 }
 
@@ -158,12 +158,12 @@ void eSimCompactDevice::sendReply(const eSimRequest& request, const eSimReply& r
         --dropReplies;
         return;
     }
-    const bool data = reply.code == KD_REPLY_DATA;
+    const bool data = reply.code == eSimKD::replyData;
     const size_t length = data ? reply.body.size() : 0;
     const uint16_t announced = uint16_t(int(length) + (data ? lengthLie : 0));
     if (data)
         lengthLie = 0;
-    uint8_t frame[8] = {kdPacketMagic, request.sequence, 0, 0, 0, reply.code, uint8_t(announced >> 8),
+    uint8_t frame[8] = {eSimKD::packetMagic, request.sequence, 0, 0, 0, reply.code, uint8_t(announced >> 8),
                         uint8_t(announced)};
     if (!data)
         frame[6] = frame[7] = 0;
@@ -200,7 +200,7 @@ void eSimCompactDevice::onEnumeration()
     if (!answerEnumeration)
         return;
     const eKDFrame f = enumerationReply();
-    sendFrame(kdReplyId, f.data());
+    sendFrame(eSimKD::replyId, f.data());
 }
 
 void eSimCompactDevice::onSetDevice(const eKDFrame& frame)
@@ -208,5 +208,5 @@ void eSimCompactDevice::onSetDevice(const eKDFrame& frame)
     selected = std::memcmp(frame.data() + 1, identityBytes, 7) == 0;
     collecting = false;
     if (selected && answerSetDevice)
-        sendFrame(kdReplyId, versionFrame);
+        sendFrame(eSimKD::replyId, versionFrame);
 }

@@ -30,6 +30,42 @@
 #include <string>
 #include <vector>
 
+// The device's side of the wire, written from the protocol description with literals of its
+// own (never the program's constants, so that a wrong one there is not copied here).
+namespace eSimKD {
+constexpr uint32_t requestId = 50;  // header, setDevice and enumeration frames
+constexpr uint32_t bodyId = 51;
+constexpr uint32_t replyId = 52;
+constexpr uint32_t replyId2 = 53;
+constexpr uint8_t packetMagic = 0xE2;
+constexpr uint8_t enumerationReplyMagic = 0xA0;
+constexpr uint8_t setDeviceMagic = 0xF0;
+// Reply codes (byte 5 of a reply).
+constexpr uint8_t ackCrcOk = 2;
+constexpr uint8_t ackCrcWrong = 3;
+constexpr uint8_t ackCrcOkResultNo = 5;
+constexpr uint8_t replyData = 0x92;
+// Buffer codes (byte 5 of a request).
+constexpr uint8_t gotoBootloader = 0xF0;
+constexpr uint8_t descriptor = 0xF1;
+constexpr uint8_t variables = 0xF2;
+constexpr uint8_t deviceInfo = 0xF3;
+constexpr uint8_t writeVariables = 0xF4;
+constexpr uint8_t writeDeviceInfo = 0xF5;
+constexpr uint8_t verifyFirmware = 0xF8;
+constexpr uint8_t customUrl = 0xF9;
+constexpr uint8_t toolStart = 0xFA;
+constexpr uint8_t toolStatus = 0xFB;
+constexpr uint8_t toolCancel = 0xFC;
+constexpr uint8_t firmwarePage = 0x90;
+constexpr uint8_t firmwareDone = 0x01;
+// Descriptor header: magic byte, flags in byte 4, 76 bytes long.
+constexpr uint8_t descriptorMagic = 76;
+constexpr size_t descriptorHeaderSize = 76;
+constexpr uint8_t descriptorLittleEndian = 0x01;
+constexpr uint8_t descriptorNoFirmware = 0x04;
+} // namespace eSimKD
+
 struct eSimRequest {
     uint8_t sequence = 0;
     uint8_t code = 0;
@@ -41,12 +77,12 @@ struct eSimRequest {
 };
 
 struct eSimReply {
-    uint8_t code = ACK_CRC_OK;   // reply code (byte 5)
-    std::vector<uint8_t> body;   // sent after a KD_REPLY_DATA reply frame
+    uint8_t code = eSimKD::ackCrcOk;   // reply code (byte 5)
+    std::vector<uint8_t> body;   // sent after a eSimKD::replyData reply frame
     bool silent = false;         // send nothing
 
-    static eSimReply ack(uint8_t code = ACK_CRC_OK) { return eSimReply{code, {}, false}; }
-    static eSimReply data(std::vector<uint8_t> body) { return eSimReply{KD_REPLY_DATA, std::move(body), false}; }
+    static eSimReply ack(uint8_t code = eSimKD::ackCrcOk) { return eSimReply{code, {}, false}; }
+    static eSimReply data(std::vector<uint8_t> body) { return eSimReply{eSimKD::replyData, std::move(body), false}; }
     static eSimReply none() { return eSimReply{0, {}, true}; }
 };
 
@@ -88,10 +124,10 @@ public:
     int wrongCrcReplies = 0;      // CRC off by one
     int missingBodyFrames = 0;    // leave out the last n body frames of the next data reply
     int lengthLie = 0;            // added to the announced length of the next data reply
-    uint8_t refuseCode = 0;       // a buffer code answered with ACK_CRC_OK_RESULT_NO (0 = none)
+    uint8_t refuseCode = 0;       // a buffer code answered with eSimKD::ackCrcOkResultNo (0 = none)
     bool answerEnumeration = true;
     bool answerSetDevice = true;
-    uint32_t replyIdentifier = kdReplyId;  // 52 or 53
+    uint32_t replyIdentifier = eSimKD::replyId;  // 52 or 53
 
     void onFrame(const eSimFrame& frame, uint64_t timeUs) override;
 

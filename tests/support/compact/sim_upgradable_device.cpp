@@ -52,18 +52,18 @@ void eSimUpgradableDevice::restartInto(bool bootloader, uint64_t delayUs)
 eSimReply eSimUpgradableDevice::handleRequest(const eSimRequest& r)
 {
     if (!inBootloader) {
-        if (r.code == KD_BUF_VERIFY_FIRMWARE) {
+        if (r.code == eSimKD::verifyFirmware) {
             verifications.push_back(r.body);
             uint16_t blockSize = 0;
-            if (descriptor.size() >= kdDescriptorHeaderSize) {
-                const bool little = descriptor[4] & KD_DESC_LITTLE_ENDIAN;
+            if (descriptor.size() >= eSimKD::descriptorHeaderSize) {
+                const bool little = descriptor[4] & eSimKD::descriptorLittleEndian;
                 blockSize = little ? uint16_t(descriptor[74] | descriptor[75] << 8)
                                    : uint16_t(descriptor[74] << 8 | descriptor[75]);
             }
             const bool ok = r.body.size() == blockSize && (!acceptedVerification || *acceptedVerification == r.body);
-            return eSimReply::ack(ok ? ACK_CRC_OK : ACK_CRC_OK_RESULT_NO);
+            return eSimReply::ack(ok ? eSimKD::ackCrcOk : eSimKD::ackCrcOkResultNo);
         }
-        if (r.code == KD_BUF_GOTO_BOOTLOADER) {
+        if (r.code == eSimKD::gotoBootloader) {
             eSimReply reply = eSimCompactDevice::handleRequest(r);
             if (enterBootloader)
                 restartInto(true, restartUs);
@@ -72,11 +72,11 @@ eSimReply eSimUpgradableDevice::handleRequest(const eSimRequest& r)
         return eSimCompactDevice::handleRequest(r);
     }
     switch (r.code) {
-    case KD_BUF_DESCRIPTOR: {
+    case eSimKD::descriptor: {
         const uint16_t p = pageSize;
-        std::vector<uint8_t> d = {kdDescriptorMagic, bootloaderArchitecture, bootloaderRequiredMajor,
+        std::vector<uint8_t> d = {eSimKD::descriptorMagic, bootloaderArchitecture, bootloaderRequiredMajor,
                                   bootloaderRequiredMinor,
-                                  uint8_t(KD_DESC_NO_FIRMWARE | (littleEndianBootloader ? KD_DESC_LITTLE_ENDIAN : 0)),
+                                  uint8_t(eSimKD::descriptorNoFirmware | (littleEndianBootloader ? eSimKD::descriptorLittleEndian : 0)),
                                   0};
         if (littleEndianBootloader) {
             d.push_back(uint8_t(p));
@@ -87,28 +87,28 @@ eSimReply eSimUpgradableDevice::handleRequest(const eSimRequest& r)
         }
         return eSimReply::data(d);
     }
-    case KD_BUF_DEVICE_INFO: return eSimCompactDevice::handleRequest(r);
-    case KD_BUF_FIRMWARE_PAGE: {
+    case eSimKD::deviceInfo: return eSimCompactDevice::handleRequest(r);
+    case eSimKD::firmwarePage: {
         if (r.body.size() != size_t(pageSize) + 2)
-            return eSimReply::ack(ACK_CRC_OK_RESULT_NO);
+            return eSimReply::ack(eSimKD::ackCrcOkResultNo);
         const uint16_t number = uint16_t(r.body[0] << 8 | r.body[1]);
         if (number == 0) {  // a new upgrade starts over
             received.clear();
             pageNumbers.clear();
         }
         if (number != pageNumbers.size() || int(number) == refusePage)
-            return eSimReply::ack(ACK_CRC_OK_RESULT_NO);
+            return eSimReply::ack(eSimKD::ackCrcOkResultNo);
         pageNumbers.push_back(number);
         received.insert(received.end(), r.body.begin() + 2, r.body.end());
         return eSimReply::ack();
     }
-    case KD_BUF_FIRMWARE_DONE:
+    case eSimKD::firmwareDone:
         if (pageNumbers.empty())
-            return eSimReply::ack(ACK_CRC_OK_RESULT_NO);
+            return eSimReply::ack(eSimKD::ackCrcOkResultNo);
         flash = received;
         programmed = true;
         restartInto(false, startUs);
         return eSimReply::ack();
-    default: return eSimReply::ack(ACK_CRC_OK_RESULT_NO);
+    default: return eSimReply::ack(eSimKD::ackCrcOkResultNo);
     }
 }

@@ -4,11 +4,11 @@
 //
 // - Firmware running: the verification block (0xF8) is accepted when it has the descriptor's
 //   verification block size and, if acceptedVerification is set, equals it; otherwise it is
-//   refused (ACK_CRC_OK_RESULT_NO) and the device stays in its firmware. Go to bootloader
+//   refused (eSimKD::ackCrcOkResultNo) and the device stays in its firmware. Go to bootloader
 //   (0xF0) is acknowledged, then the device restarts: silent for restartUs, deselected, then
 //   in its bootloader.
 // - Bootloader: answers setDevice with bootloaderVersionFrame (firmware 0), the descriptor
-//   request with the 8-byte short form (KD_DESC_NO_FIRMWARE and the page size), and takes
+//   request with the 8-byte short form (eSimKD::descriptorNoFirmware and the page size), and takes
 //   pages (0x90: 16-bit big-endian page number, then pageSize bytes; any other length, or a
 //   page out of order, is refused; page 0 starts over; refusePage refuses one page on purpose). The end of the
 //   upgrade (0x01) is accepted when at least one page came; the pages become the flash and
