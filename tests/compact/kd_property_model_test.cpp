@@ -212,6 +212,8 @@ TEST_F(ePropertyModel, unsupportedEntriesWarnAndKeepTheirRowNumber)
     b.add(eKDVar::u8("last", 5));
     device = deviceWith(b);
     testPrompt().clear();
+    for (int i = 0; i < 5; ++i)
+        testPrompt().pushButton(wxOK);
     eTraceCapture capture;
     ASSERT_TRUE(model.build(*device));
     const std::string& traced = capture.text();
@@ -293,6 +295,7 @@ TEST_F(ePropertyModel, editsWriteTheImage)
     EXPECT_EQ(device->variableImage[10], 0);
 
     testPrompt().clear();
+    testPrompt().pushButton(wxOK);
     model.rows[3].text = wxString::FromUTF8("ä1");
     model.applyEdit(*device, 3);
     ASSERT_EQ(testPrompt().count(), 1u);
@@ -386,6 +389,8 @@ TEST_F(ePropertyModel, arrayOperationsChangeTheImage)
     EXPECT_EQ(device->variableImage[2], 7);
 
     testPrompt().clear();
+    testPrompt().pushButton(wxOK);
+    testPrompt().pushButton(wxOK);
     const std::vector<uint8_t> before(device->variableImage.begin(), device->variableImage.begin() + 16);
     EXPECT_FALSE(model.runArrayCommand(*device, 0, kdArrayAppend, &rebuild));
     EXPECT_EQ(testPrompt().last().message, "Array is full; cannot append a new element.");

@@ -131,6 +131,7 @@ TEST_F(eKDPropertiesPanel, editsReachTheDeviceImage)
     EXPECT_EQ(device.variables[2], 50);
     ePropertyDescriptor* name = descriptorLabelled("Name");
     *name->textValue() = wxString::FromUTF8("Bär");
+    testPrompt().pushButton(wxOK);
     window->onPropertyChanged(name);
     ASSERT_EQ(testPrompt().count(), 1u);
     EXPECT_EQ(testPrompt().last().message,
