@@ -218,12 +218,12 @@ void eKDPropertyModel::addRows(int& counter, const eKDDevice& device, uint32_t f
             continue;
         if (e.type == kdTypeHeading) {
             prepareLabel(r, e, indent);
-            view.kind = kdPropertyCategory;
+            view.kind = propertyCategory;
             continue;
         }
         if (e.type == kdTypeStructArray || e.type == kdTypeStruct) {
             prepareLabel(r, e, indent);
-            view.kind = kdPropertyGroup;
+            view.kind = propertyGroup;
             view.bold = true;
             if (e.format >= descriptor.structMemberRanges.size())
                 continue;
@@ -255,7 +255,7 @@ void eKDPropertyModel::addRows(int& counter, const eKDDevice& device, uint32_t f
                 rows[h].visibilitySlot = 255;
                 rows[h].baseOffset = base;
                 views[h].name = wxString::Format("#%i", h);
-                views[h].kind = kdPropertyGroup;
+                views[h].kind = propertyGroup;
                 views[h].bold = true;
                 views[h].label = indent + "   " + wxString::Format("#%i:", element + 1);
                 eKDConditionGroup g;
@@ -276,7 +276,7 @@ void eKDPropertyModel::addRows(int& counter, const eKDDevice& device, uint32_t f
         if (e.type == kdTypeText) {
             prepareLabel(r, e, indent);
             row.text = device.readVariableText(e, base);
-            view.kind = kdPropertyText;
+            view.kind = propertyText;
             view.maxLength = e.count;
             continue;
         }
@@ -292,7 +292,7 @@ void eKDPropertyModel::addRows(int& counter, const eKDDevice& device, uint32_t f
             }
             row.value = device.getVariableValue(e, base);
             view.choices = enumChoices(e.format);
-            view.kind = kdPropertyEnumeration;
+            view.kind = propertyEnum;
         } else {
             if (plain > kdTypeBool) {
                 reportWarning("Plain type %i not supported.", plain);
@@ -300,13 +300,13 @@ void eKDPropertyModel::addRows(int& counter, const eKDDevice& device, uint32_t f
             }
             row.value = device.getVariableValue(e, base);
             if (plain == kdTypeBool) {
-                view.kind = kdPropertyBoolean;
+                view.kind = propertyBool;
             } else if (isCanIdClass(e.role & 0xF0)) {
-                view.kind = kdPropertyCanId;
+                view.kind = propertyCanbusId;
                 view.precision = e.format;
             } else if (decodeLargeNumber(e.divider) < 2) {
                 const auto [lo, hi] = device.getVariableLimits(e);
-                view.kind = kdPropertyInteger;
+                view.kind = propertyInt;
                 view.minimum = plain == kdTypeU32 ? double(uint32_t(lo)) : lo;
                 view.maximum = plain == kdTypeU32 ? double(uint32_t(hi)) : hi;
                 view.step = 1;
@@ -314,7 +314,7 @@ void eKDPropertyModel::addRows(int& counter, const eKDDevice& device, uint32_t f
             } else {
                 const auto [lo, hi] = device.getVariableLimits(e);
                 row.scaled = float(scaledFromRaw(e, row.value));
-                view.kind = kdPropertyFloat;
+                view.kind = propertyFloat;
                 view.minimum = scaledFromRaw(e, lo);
                 view.maximum = scaledFromRaw(e, hi);
                 view.step = double(e.multiplier) / double(nonZeroDivider(decodeLargeNumber(e.divider)));
@@ -329,15 +329,15 @@ void eKDPropertyModel::addRows(int& counter, const eKDDevice& device, uint32_t f
         if (semanticClass == 0x00 || semanticClass == 0x10) {
             if (index != 0) {
                 reportWarning("Index %i not supported for semantic %i.", index, semanticClass);
-                view.kind = kdPropertyNone;
+                view.kind = propertyUnset;
                 continue;
             }
         } else if (semanticClass == roleCountVariable) {
-            view.kind = kdPropertyNone;
+            view.kind = propertyUnset;
             continue;
         } else if (semanticClass >= 0x80) {
             reportWarning("Unknown semantic 0x%02X.", e.role);
-            view.kind = kdPropertyNone;
+            view.kind = propertyUnset;
             continue;
         }
         applySemantic(row, true);
@@ -410,7 +410,7 @@ bool eKDPropertyModel::refresh(const eKDDevice& device)
     for (size_t r = 0; r < rows.size(); ++r) {
         eKDPropertyRow& row = rows[r];
         eKDPropertyView& view = views[r];
-        if (view.kind == kdPropertyNone || row.group >= descriptor.conditionSets.size())
+        if (view.kind == propertyUnset || row.group >= descriptor.conditionSets.size())
             continue;
         const uint8_t* slots = slotsOf(row.group);
         view.shown = slots[row.visibilitySlot] != 0;
@@ -422,7 +422,7 @@ bool eKDPropertyModel::refresh(const eKDDevice& device)
                                               int(row.entry->count));
         }
         const uint8_t semanticClass = row.entry->role & 0xF0;
-        if (semanticClass >= 0x10 && semanticClass <= 0x70 && view.kind != kdPropertyText)
+        if (semanticClass >= 0x10 && semanticClass <= 0x70 && view.kind != propertyText)
             applySemantic(row, false);
         const uint8_t validity = slots[row.entry->condition] ? 1 : 0;
         if (validity != row.lastValidity) {
@@ -444,7 +444,7 @@ bool eKDPropertyModel::applyEdit(eKDDevice& device, int r, bool* channelSetChang
 {
     if (channelSetChanged)
         *channelSetChanged = false;
-    if (r < 0 || size_t(r) >= rows.size() || !rows[r].entry || views[r].kind == kdPropertyNone)
+    if (r < 0 || size_t(r) >= rows.size() || !rows[r].entry || views[r].kind == propertyUnset)
         return false;
     eKDPropertyRow& row = rows[r];
     const eKDVariableEntry& e = *row.entry;
@@ -459,7 +459,7 @@ bool eKDPropertyModel::applyEdit(eKDDevice& device, int r, bool* channelSetChang
     if (plain > kdTypeBool)
         return false;
     int32_t raw = row.value;
-    if (views[r].kind == kdPropertyFloat) {
+    if (views[r].kind == propertyFloat) {
         raw = rawFromScaled(e, row.scaled);
         row.value = raw;
     }
@@ -476,7 +476,7 @@ bool eKDPropertyModel::applyEdit(eKDDevice& device, int r, bool* channelSetChang
 
 bool eKDPropertyModel::isArrayRow(int r) const
 {
-    return r >= 0 && size_t(r) < rows.size() && rows[r].countEntry && views[r].kind == kdPropertyGroup;
+    return r >= 0 && size_t(r) < rows.size() && rows[r].countEntry && views[r].kind == propertyGroup;
 }
 
 bool eKDPropertyModel::isElementRow(int r) const

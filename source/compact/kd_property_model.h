@@ -4,6 +4,7 @@
 // descriptor's semantic slots, scaling both ways, what an edit writes into the image and the
 // array menu. The main window maps the rows onto its property grid.
 #include "compact/kd_descriptor.h"
+#include "ui/property_descriptor.h"
 
 #include <wx/colour.h>
 #include <wx/string.h>
@@ -45,22 +46,9 @@ static_assert(sizeof(eKDConditionGroup) <= sizeof(eKDDescriptor::eConditionSet::
 eKDConditionGroup kdConditionGroup(const eKDDescriptor::eConditionSet& set);
 void kdStoreConditionGroup(eKDDescriptor::eConditionSet& set, const eKDConditionGroup& group);
 
-// Grid kinds of a row.
-enum eKDPropertyKind : int {
-    kdPropertyNone = -1,
-    kdPropertyFloat = 0,
-    kdPropertyInteger = 2,
-    kdPropertyBoolean = 3,
-    kdPropertyEnumeration = 4,
-    kdPropertyText = 5,
-    kdPropertyCategory = 9,
-    kdPropertyCanId = 11,
-    kdPropertyGroup = 12,
-};
-
 // What the grid shows of one row.
 struct eKDPropertyView {
-    int kind = kdPropertyNone;
+    ePropertyKind kind = propertyUnset;
     wxString name;   // "p%i", element headers "#%i"
     wxString label;  // indent + first line of the name
     wxString unit;

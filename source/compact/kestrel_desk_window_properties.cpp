@@ -44,26 +44,26 @@ bool eKestrelDeskWindow::showDeviceProperties(eKDDevice& device)
         auto* d = new ePropertyDescriptor();
         propertyDescriptors.push_back(d);
         switch (view.kind) {
-        case kdPropertyFloat:
+        case propertyFloat:
             d->initFloat(view.label, &row.scaled, view.minimum, view.maximum, view.step, uint8_t(view.decimals),
                          view.fullValue);
             break;
-        case kdPropertyInteger:
+        case propertyInt:
             d->initInt(view.label, &row.value, int32_t(std::clamp(view.minimum, -2147483648.0, 2147483647.0)),
                        int32_t(std::clamp(view.maximum, -2147483648.0, 2147483647.0)), 1, view.hexadecimal);
             break;
-        case kdPropertyBoolean:
+        case propertyBool:
             boolValues[r] = row.value != 0;
             d->initBool(view.label, &boolValues[r]);
             break;
-        case kdPropertyEnumeration: d->initEnum(view.label, choiceList(view.choices), &row.value); break;
-        case kdPropertyText: d->initText(view.label, row.text, false, &row.text, view.maxLength); break;
-        case kdPropertyCategory: d->initCategory(view.label); break;
-        case kdPropertyCanId:
+        case propertyEnum: d->initEnum(view.label, choiceList(view.choices), &row.value); break;
+        case propertyText: d->initText(view.label, row.text, false, &row.text, view.maxLength); break;
+        case propertyCategory: d->initCategory(view.label); break;
+        case propertyCanbusId:
             idValues[r] = uint32_t(row.value);
             d->initCanbusId(view.label, &idValues[r], uint8_t(view.precision));
             break;
-        case kdPropertyGroup: d->initGroup(view.label); break;
+        case propertyGroup: d->initGroup(view.label); break;
         default: continue;
         }
         d->units = view.unit;

@@ -17,14 +17,12 @@ namespace {
 // A device in state 8 with the builder's descriptor and its default image, not on a bus.
 std::unique_ptr<eKDDevice> deviceWith(const eKDDescriptorBuilder& b)
 {
-    const std::vector<uint8_t> bytes = b.build();
-    auto d = std::make_unique<eKDDevice>();
-    std::memcpy(d->descriptor.data(), bytes.data(), bytes.size());
-    d->descriptorLength = int(bytes.size());
     wxString error;
-    EXPECT_TRUE(d->checkDescriptor(error)) << error;
-    const std::vector<uint8_t> image = kdDefaultImage(bytes);
-    std::copy(image.begin(), image.end(), d->variableImage.begin());
+    auto d = kdCheckedDevice(b.build(), error);
+    EXPECT_TRUE(d) << error;
+    if (!d)
+        return std::make_unique<eKDDevice>();
+    d->applyDefaults();
     d->state = kdStateOkay;
     d->online = false;
     return d;
@@ -94,7 +92,7 @@ TEST_F(ePropertyModel, countedArrayShowsUsedElementsAndTheUsageText)
     // Array row, 4 x (header + 2 members), the count variable's own row number.
     ASSERT_EQ(model.rows.size(), 14u);
     const eKDPropertyView& array = model.views[0];
-    EXPECT_EQ(array.kind, kdPropertyGroup);
+    EXPECT_EQ(array.kind, propertyGroup);
     EXPECT_TRUE(array.bold);
     EXPECT_EQ(array.valueText,
                                    wxString::FromUTF8("Used: 2 of 4 (select row, then [\u2026])"));
@@ -113,7 +111,7 @@ TEST_F(ePropertyModel, countedArrayShowsUsedElementsAndTheUsageText)
         EXPECT_EQ(model.rows[h + 1].value, 7);
         EXPECT_EQ(model.rows[h + 1].baseOffset, 2 * e);
     }
-    EXPECT_EQ(model.views[13].kind, kdPropertyNone);  // the count variable has no row
+    EXPECT_EQ(model.views[13].kind, propertyUnset);  // the count variable has no row
     EXPECT_EQ(descriptor.conditionSets.size(), 5u);
     EXPECT_EQ(kdConditionGroup(descriptor.conditionSets[3]).element, 2);
 }
@@ -141,7 +139,7 @@ TEST_F(ePropertyModel, floatRowsStepAndDecimals)
         b.add(eKDVar::u16("Speed\nkm/h", 0).scaled(1, 50011, c.decimals).limits(0, 1000).withDefault(123));
         build(b);
         const eKDPropertyView& v = view("Speed");
-        EXPECT_EQ(v.kind, kdPropertyFloat);
+        EXPECT_EQ(v.kind, propertyFloat);
         EXPECT_DOUBLE_EQ(v.step, c.step);
         EXPECT_EQ(v.decimals, c.decimals);
         EXPECT_DOUBLE_EQ(v.maximum, 100.0);
@@ -229,7 +227,7 @@ TEST_F(ePropertyModel, unsupportedEntriesWarnAndKeepTheirRowNumber)
     EXPECT_EQ(shown[4].message, "Arrays not supported (only BLSTR).");
     ASSERT_EQ(model.rows.size(), 6u);
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(model.views[r].kind, kdPropertyNone) << r;
+        EXPECT_EQ(model.views[r].kind, propertyUnset) << r;
     EXPECT_EQ(model.views[5].label, "last");
     EXPECT_EQ(model.views[5].name, "p5");
 }
@@ -250,8 +248,8 @@ TEST_F(ePropertyModel, semanticSlotsAndCanIdentifierRows)
     EXPECT_EQ(descriptor.frameSlotValue[1], 9);
     EXPECT_EQ(descriptor.canGroup, 2);
     EXPECT_EQ(descriptor.frameBaseId[0], -1);
-    EXPECT_EQ(view("Base id").kind, kdPropertyCanId);
-    EXPECT_EQ(view("Rx id").kind, kdPropertyCanId);
+    EXPECT_EQ(view("Base id").kind, propertyCanbusId);
+    EXPECT_EQ(view("Rx id").kind, propertyCanbusId);
     EXPECT_EQ(eKDPropertyModel::canIdText(0x123), "0x123   Standard");
     // An edit of the identifier moves the slot.
     model.rows[0].value = 0x200;
