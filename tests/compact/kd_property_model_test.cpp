@@ -403,3 +403,25 @@ TEST_F(ePropertyModel, arrayOperationsChangeTheImage)
     EXPECT_EQ(device->variableImage[2], 2);
     EXPECT_EQ(device->variableImage[4], 1);
 }
+
+TEST_F(ePropertyModel, conditionSlotsStopAt254)
+{
+    eKDDescriptorBuilder b;
+    b.variablesSize(4);
+    const int s = b.addStruct(1);
+    b.addMember(s, eKDVar::u8("m", 0));
+    b.add(eKDVar::u8("a", 0));
+    b.add(eKDVar::structure("S", 1, s));
+    // 300 slots of a comparison that is never true (code 8)
+    for (int i = 0; i < 300; ++i)
+        b.addRuleList({eKDRule{8, 0, 0}});
+    build(b);
+    ASSERT_EQ(descriptor.conditionSets.size(), 2u);
+    EXPECT_EQ(descriptor.conditionResults[254], 0);
+    EXPECT_EQ(descriptor.conditionResults[255], 1);
+    const eKDConditionGroup structure = kdConditionGroup(descriptor.conditionSets[1]);
+    EXPECT_EQ(structure.firstRow, 2);
+    EXPECT_EQ(structure.endRow, 3);
+    EXPECT_EQ(structure.element, 0xFFFF);
+    EXPECT_EQ(descriptor.conditionSets[1].results[0], 1);
+}
