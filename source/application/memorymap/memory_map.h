@@ -18,6 +18,7 @@
 #include <vector>
 
 class wxXmlNode;
+class eMigrationReport;
 
 // The main frame's status panes: the frame installs this while it exists.
 struct eStatusPaneText {
@@ -119,6 +120,45 @@ public:
     // Shows the text with "Launch browser" and "Quit", then ends the program (status -1).
     [[noreturn]] void fatalConfigurationError(const wxString& text);
 
+    // The memory-map section of a definition file, from an empty model; false when the
+    // file cannot be loaded (the model stays reset).
+    bool parseXMLFile(const wxString& fileName, uint16_t configurationVersion);
+    // Every "memorymap" child of the root, in document order; false when the definition is refused.
+    bool parseMemoryMapSections(wxXmlNode* root);
+    void parseParamList(wxXmlNode* paramlist);
+    // The "struct" children of the first "structures"; false when one declares an array the
+    // variables area could never hold (the definition is refused).
+    bool parseStructures(wxXmlNode* memorymap);
+    // A "variable" (or "array") element's attributes into a fresh record; initMask names are
+    // looked up in the list when one is given.
+    void parseEntryAttributes(eMemoryMapEntry& entry, wxXmlNode* node, const eParamList* initMaskList);
+    void parseCategory(eMemoryMapEntry& entry, wxXmlNode* node);
+    void parseTableAttributes(eMemoryMapTblEntry& table, wxXmlNode* node);
+    void parseOrderList(wxXmlNode* memorymap);
+    void parseTextureList(eArray<eTextureEntry>& list, wxXmlNode* textures, const wxString& childName);
+    // Channel defaults of every variable and structure field, once the log map is loaded.
+    void resolveChannelDefaults();
+    // Empties the definitions and the working image's variables, tables, rates and names;
+    // the textures area and the quotas stay.
+    void resetDefinitions(uint16_t configurationVersion);
+
+    // Project values. The value of the node into the working image for the entry at the
+    // displacement; every repair goes to the report.
+    void parseEntryValue(eMemoryMapEntry& entry, wxXmlNode* node, int32_t displacement, eMigrationReport* report,
+                         int depth = 0);
+    // Axes and cells of a table node; with resize the node's sizes set the dimensions.
+    // True when all of them were read without fault.
+    bool parseTable(eMemoryMapTblEntry& table, wxXmlNode* node, eMigrationReport* report, bool readUserName,
+                    bool resize);
+    // Operation entries of one element kind (its array variable, -1 when the configuration
+    // has none); elementNodes holds per variable index the project node or null. The counter
+    // runs on over successive calls.
+    void loadOperationItems(const eArray<wxXmlNode*>& elementNodes, int32_t kindVariable, const wxString& programId,
+                            int32_t& counter, eMigrationReport* report);
+    // New dimensions for a table's block, keeping the axis channels; cells are left to the
+    // caller. False, with nothing changed, when the tables area cannot hold the block.
+    bool resizeTable(eMemoryMapTblEntry& table, int32_t width, int32_t height, const wxString& userName);
+
     // Names block.
     // Empties every name: header, symbolCount empty names.
     void resetNames();
@@ -191,3 +231,13 @@ private:
 };
 
 extern eMemoryMap g_memoryMap;
+
+// A quota element's "value" ("24K", "1K512", "4096"); warns above the maximum and, when
+// asked, off a multiple of 256, and keeps the value.
+int32_t parseQuotaValue(wxXmlNode* memorymap, const wxString& elementName, int32_t defaultValue, int32_t maximum,
+                        bool multipleOf256);
+// The integers of the "data" of the node's first child of that name; a run that is no
+// number counts 0 and the list warns once.
+eArray<int32_t> readTableDefaultList(wxXmlNode* node, const wxString& childName, const wxString& tableId);
+// A two-part version attribute ("0.084") as major x 1000 + minor; 0xFFFF when it is none.
+uint16_t parseVersionAttribute(const wxXmlNode* node, const wxString& attributeName, const wxString& defaultText);

@@ -4,12 +4,15 @@
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/param_list.h"
+#include "application/memorymap/table_axis.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include <wx/xml/xml.h>
 
 namespace {
 constexpr int32_t maxTextBytes = 64;
@@ -252,4 +255,55 @@ void eMemoryMapEntry::resolveChannelDefault()
         return;
     }
     defaultValue = channel;
+}
+
+wxXmlNode* eMemoryMapEntry::toXML(int32_t displacement, int depth) const
+{
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "variable");
+    node->AddAttribute("id", id);
+    writeValueXml(node, displacement, depth);
+    node->AddAttribute("type", typeName);
+    return node;
+}
+
+wxXmlNode* eMemoryMapEntry::toItemXml(int32_t displacement, int depth) const
+{
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "item");
+    writeValueXml(node, displacement, depth);
+    return node;
+}
+
+void eMemoryMapEntry::writeValueXml(wxXmlNode* element, int32_t displacement, int depth) const
+{
+    if (!element)
+        return;
+    switch (type) {
+    case varTypeStructure:
+        if (const eEntryStructure* s = structureAt(structure))
+            s->writeFields(element, int32_t(int64_t(displacement) + offset), depth + 1);
+        return;
+    case varTypeStringv:
+    case varTypeGradientv:
+    case varTypeCategory:
+        return;
+    case varTypeChannel:
+        element->AddAttribute("value", channelText(uint16_t(getRaw(displacement))));
+        return;
+    case varTypeColor3:
+        element->AddAttribute("value", wxString::Format("%06X", unsigned(uint32_t(getRaw(displacement)) >> 8)));
+        return;
+    case varTypeColor4:
+        element->AddAttribute("value", wxString::Format("%08X", unsigned(getRaw(displacement))));
+        return;
+    case varTypeString8:
+    case varTypeString16:
+    case varTypeString32:
+    case varTypeString64:
+    case varTypeName:
+        element->AddAttribute("value", getValueString(displacement));
+        return;
+    default:
+        element->AddAttribute("value", wxString::Format("%d", int(getRaw(displacement))));
+        return;
+    }
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class eParamList;
+class wxXmlNode;
 
 class eMemoryMapEntry {
 public:
@@ -50,6 +51,12 @@ public:
     {
         return base ? base + (ptrdiff_t(displacement) + offset) : nullptr;
     }
+
+    // Project form: a "variable" element (id, value, type), an "item" element (the value
+    // alone), and the value itself on a given element (a structure's fields as children).
+    wxXmlNode* toXML(int32_t displacement = 0, int depth = 0) const;
+    wxXmlNode* toItemXml(int32_t displacement = 0, int depth = 0) const;
+    void writeValueXml(wxXmlNode* element, int32_t displacement = 0, int depth = 0) const;
 
     const eParamList* getParamList() const;
     wxString getCTypeName() const;

@@ -1,16 +1,45 @@
 #pragma once
-// The report of one project load: "Error: " and "Note: " lines with their counts.
-// Versions, the upgrade test and pending channel references: not built yet.
+// The report of one load: "Error: " and "Note: " lines with their counts, and channel names
+// that are resolved once the readers are done. It lives beside the memory map's readers that
+// fill it; showSummary and its dialog are in the project files library (callers of showSummary
+// link that).
 #include "foundation/array.h"
 
 #include <wx/string.h>
 
+#include <cstdint>
+#include <vector>
+
+class eMemoryMapEntry;
+
+// The operand field is the entry (its type and width) at the displacement: the code goes
+// where entry->setRaw(code, displacement) writes.
+struct ePendingChannelReference {
+    eMemoryMapEntry* entry = nullptr;
+    int32_t displacement = 0;
+    wxString channelName;
+};
+
 class eMigrationReport {
 public:
+    eMigrationReport(uint16_t formatVersion = 2, uint16_t projectVersion = 2);
+
     void addError(const wxString& text);
     void addNote(const wxString& text);
+    void addChannelReference(eMemoryMapEntry* entry, int32_t displacement, const wxString& channelName);
+    // Codes through the installed operand parser; a name that names nothing gets code 3 and a note.
+    void resolveChannelReferences();
+    bool isUpgrade() const;
+    bool isDowngrade() const;
+    // The summary text showSummary shows; empty when there is nothing to report.
+    wxString summaryText() const;
+    void showSummary();
 
-    eArray<wxString> lines;
-    int errorCount = 0;
+    std::vector<ePendingChannelReference> pendingReferences;
+    wxString reportText;       // every line, each ending with "\n"
+    eArray<wxString> lines;    // the same lines one by one, without the "\n"
     int noteCount = 0;
+    int errorCount = 0;
+    uint16_t formatVersion = 0;
+    uint16_t projectVersion = 0;
 };

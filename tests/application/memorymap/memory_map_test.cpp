@@ -1,4 +1,5 @@
 #include "application/memorymap/memory_map.h"
+#include "memory_map_support.h"
 #include "foundation/default_browser.h"
 #include "foundation/process_exit.h"
 #include "foundation/product.h"
@@ -29,11 +30,7 @@ protected:
     static void reset()
     {
         eMemoryMap& m = g_memoryMap;
-        m.variables.clear();
-        m.scopes.clear();
-        m.structures.clear();
-        m.paramLists.clear();
-        m.constants.clear();
+        clearMemoryMapRecords();
         m.projectNameVariable = -1;
         m.symbolCount = 0;
         m.namesQuota = 0;

@@ -306,11 +306,11 @@ TEST_F(Tables, CellAndBinTexts)
             got.push_back(t.getRawCell(x, 0));
         EXPECT_EQ(got, c.cells) << c.text;
         if (c.ok) {
-            EXPECT_EQ(report.lines.getCount(), 0);
+            EXPECT_EQ(report.reportText, "");
         } else {
-            ASSERT_EQ(report.lines.getCount(), 1);
-            EXPECT_EQ(report.lines[0],
-                      "Error: Content of the table 'Boost' is not valid. Default value 0 will be assigned.");
+            EXPECT_EQ(report.errorCount, 1);
+            EXPECT_EQ(report.reportText,
+                      "Error: Content of the table 'Boost' is not valid. Default value 0 will be assigned.\n");
         }
     }
     t.parseCells("1 -2 3 4", nullptr, "Boost");
@@ -359,8 +359,8 @@ TEST_F(Tables, AxisChannelsFromProjectTexts)
     eMigrationReport report;
     EXPECT_FALSE(t.xAxis.readXml("1 2", "rpmX", false, &report));
     EXPECT_EQ(t.xAxis.channel, 301);
-    ASSERT_EQ(report.lines.getCount(), 1);
-    EXPECT_EQ(report.lines[0], "Note: Axis channel 'rpmX' not found.");
+    EXPECT_EQ(report.noteCount, 1);
+    EXPECT_EQ(report.reportText, "Note: Axis channel 'rpmX' not found.\n");
     EXPECT_TRUE(t.xAxis.readXml("3 4", "rpmIn", false, &report));
     EXPECT_EQ(t.xAxis.channel, 17);
     EXPECT_EQ(t.xAxis.binsText(), "3 4");
@@ -380,8 +380,8 @@ TEST_F(Tables, ChannelTextsGoThroughTheOperandParser)
     delete x;
     EXPECT_FALSE(t.xAxis.readXml("1 2", "kvq.zz", false, &report));
     EXPECT_EQ(t.xAxis.channel, 5);
-    ASSERT_EQ(report.lines.getCount(), 1);
-    EXPECT_EQ(report.lines[0], "Note: Axis channel 'kvq.zz' not found.");
+    EXPECT_EQ(report.noteCount, 1);
+    EXPECT_EQ(report.reportText, "Note: Axis channel 'kvq.zz' not found.\n");
 }
 
 TEST_F(Tables, ProjectElementIsWellFormed)

@@ -1,0 +1,490 @@
+// The memory-map section of a configuration version's definition file.
+#include "application/memorymap/memory_map.h"
+#include "foundation/number_functions.h"
+#include "foundation/string_functions.h"
+#include "foundation/trace.h"
+
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+wxXmlNode* firstElement(wxXmlNode* node, const wxString& name)
+{
+    for (wxXmlNode* child = node ? node->GetChildren() : nullptr; child; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == name)
+            return child;
+    return nullptr;
+}
+
+// The decimal number at the start (leading white space and a sign allowed), saturated to
+// 32 bits; no digits gives 0.
+int64_t leadingInteger(const wxString& text, size_t& i)
+{
+    while (i < text.length() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+        i++;
+    bool negative = false;
+    if (i < text.length() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    int64_t n = 0;
+    for (; i < text.length() && text[i] >= '0' && text[i] <= '9'; i++)
+        n = std::min<int64_t>(n * 10 + (text[i] - '0'), INT32_MAX);
+    return negative ? -n : n;
+}
+
+std::string narrow(const wxString& text) { return bytesFromString(text); }
+
+struct eTextureFormat {
+    const char* text;
+    uint8_t code;
+};
+constexpr eTextureFormat textureFormats[] = {
+    {"1555", 0}, {"L1", 1}, {"L4", 2}, {"L8", 3}, {"332", 4}, {"2222", 5},
+    {"4444", 6}, {"565", 7}, {"PAL8", 16}, {"L2", 17},
+};
+} // namespace
+
+int32_t parseQuotaValue(wxXmlNode* memorymap, const wxString& elementName, int32_t defaultValue, int32_t maximum,
+                        bool multipleOf256)
+{
+    wxXmlNode* node = firstElement(memorymap, elementName);
+    const wxString text = node ? node->GetAttribute("value", "").Upper() : wxString();
+    if (text.empty())
+        return defaultValue;
+    int64_t value = 0;
+    const int k = text.Find('K');
+    size_t i = 0;
+    if (k == wxNOT_FOUND) {
+        value = leadingInteger(text, i);
+    } else {
+        const wxString before = text.Left(size_t(k));
+        const wxString after = text.Mid(size_t(k) + 1);
+        size_t j = 0;
+        value = leadingInteger(before, i) * 1024 + leadingInteger(after, j);
+    }
+    const int32_t quota = int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    const std::string name = narrow(elementName);
+    if (quota > maximum)
+        reportWarning("project: %s=%i too large (max: %i)", name.c_str(), quota, maximum);
+    if (multipleOf256 && (quota & 0xFF) != 0)
+        reportWarning("project: %s=%i must be multiple of 256", name.c_str(), quota);
+    // A quota past its area would let the layouts overrun it; below 0 it means nothing.
+    return std::max(0, std::min(quota, maximum));
+}
+
+void eMemoryMap::resetDefinitions(uint16_t configurationVersion)
+{
+    variables.clear();
+    tables.clear();
+    structures.clear();
+    scopes.clear();
+    clearParamLists(paramLists);
+    structureOrder.clear();
+    textures.clear();
+    icons.clear();
+    constants.clear();
+    constants.reserve(1000);
+    imageOrder.clear();
+    definitionVersion = configurationVersion;
+    layoutCrc = 0xFFFF;
+    projectNameVariable = -1;
+    uint8_t* image = workingImage.bytes;
+    std::memset(image + imageLayout::variablesOffset, 0, imageLayout::channelRatesOffset);
+    std::memset(image + imageLayout::channelRatesOffset, 0, 4 * imageLayout::channelRateCount);
+    std::memset(image + imageLayout::groupRatesOffset, 0, 4 * imageLayout::groupRateCount);
+    std::memset(image + imageLayout::namesOffset, 0, imageLayout::namesSize);
+    std::memset(nameOffsets, 0, sizeof nameOffsets);
+    symbolCount = 0;
+    namesUsed = 0;
+}
+
+bool eMemoryMap::parseXMLFile(const wxString& fileName, uint16_t configurationVersion)
+{
+    wxLogStatus("Start parsing memory map");
+    resetDefinitions(configurationVersion);
+    wxXmlDocument doc;
+    bool loaded = false;
+    {
+        wxLogNull quiet;  // the toolkit's own parse errors would open a box
+        loaded = wxFileExists(fileName) && doc.Load(fileName, "UTF-8") && doc.GetRoot();
+    }
+    if (!loaded) {
+        wxLogStatus("XML file %s not found! eMemoryMap::parseXMLFile aborted", fileName);
+        return false;
+    }
+    if (!parseMemoryMapSections(doc.GetRoot())) {
+        wxLogStatus("XML file %s is corrupted! eMemoryMap::parseXMLFile aborted", fileName);
+        return false;
+    }
+    return true;
+}
+
+bool eMemoryMap::parseMemoryMapSections(wxXmlNode* root)
+{
+    for (wxXmlNode* memorymap = root ? root->GetChildren() : nullptr; memorymap; memorymap = memorymap->GetNext()) {
+        if (memorymap->GetType() != wxXML_ELEMENT_NODE || memorymap->GetName() != "memorymap")
+            continue;
+        if (wxXmlNode* lists = firstElement(memorymap, "paramlists"))
+            for (wxXmlNode* list = lists->GetChildren(); list; list = list->GetNext())
+                if (list->GetType() == wxXML_ELEMENT_NODE && list->GetName() == "paramlist")
+                    parseParamList(list);
+        if (!parseStructures(memorymap))
+            return false;
+        tablesQuota = uint32_t(parseQuotaValue(memorymap, "tablesQuota", 24576, 32768, true));
+        userTablesSize =
+            uint32_t(parseQuotaValue(memorymap, "userTablesSize", 8192, int32_t(int64_t(tablesQuota) - 1), false));
+        variableQuota = uint32_t(parseQuotaValue(memorymap, "variableQuota", 4096, 30720, true));
+        namesQuota = uint32_t(parseQuotaValue(memorymap, "namesQuota", 4096, 8192, true));
+        parseOrderList(memorymap);
+        if (wxXmlNode* texturesNode = firstElement(memorymap, "textures")) {
+            parseTextureList(textures, texturesNode, "textures");
+            parseTextureList(icons, texturesNode, "icons");
+        }
+    }
+    return true;
+}
+
+void eMemoryMap::parseParamList(wxXmlNode* node)
+{
+    eParamList list;
+    list.name = node->GetAttribute("name", "undefined paramlist name");
+    list.exportFlag = uint8_t(parseIntOrDefault(node->GetAttribute("export", ""), 1));
+    list.wide = node->GetAttribute("type", "u8") == "u16" ? varTypeU16 : 0;
+    const wxString baseName = node->GetAttribute("base", "");
+    const std::string listName = narrow(list.name);
+    if (!baseName.empty()) {
+        if (const eParamList* base = findParamList(baseName)) {
+            for (int32_t i = 0; i < base->itemCount(); i++)
+                list.addItem(base->values[i], base->texts[i], base->shortNames[i], -1);
+        } else {
+            reportWarning("Base paramlist '%s' for '%s' not found.", narrow(baseName).c_str(), listName.c_str());
+        }
+    }
+    for (wxXmlNode* item = node->GetChildren(); item; item = item->GetNext()) {
+        if (item->GetType() != wxXML_ELEMENT_NODE || item->GetName() != "item")
+            continue;
+        const wxString name = item->GetAttribute("name", "undefined param");
+        const wxString shortName = item->GetAttribute("short", name);
+        const int32_t value = parseIntOrDefault(item->GetAttribute("value", ""), 0);
+        for (int32_t i = 0; i < list.itemCount(); i++) {
+            if (list.texts[i] == name) {
+                reportWarning("Paramlist '%s' has duplicated entry '%s'.", listName.c_str(), narrow(name).c_str());
+            } else if (list.values[i] == value) {
+                reportWarning("Paramlist '%s' has duplicated value '%i'.", listName.c_str(), int(value));
+            }
+        }
+        list.addItem(value, name, shortName, -1);
+    }
+    appendParamListCopy(paramLists, list);
+}
+
+namespace {
+// The whole text a decimal integer (optional sign) within 32 bits.
+bool wholeDecimal(const wxString& text, int32_t& value)
+{
+    size_t i = 0;
+    if (text.empty())
+        return false;
+    const int64_t n = leadingInteger(text, i);
+    if (i != text.length() || !(text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9')) ||
+        n >= INT32_MAX || n < INT32_MIN)
+        return false;
+    const wxUniChar last = text[text.length() - 1];
+    if (last < '0' || last > '9')
+        return false;
+    value = int32_t(n);
+    return true;
+}
+
+bool startsWithLetter(const wxString& text) { return !text.empty() && wxIsalpha(text[0]); }
+} // namespace
+
+void eMemoryMap::parseEntryAttributes(eMemoryMapEntry& entry, wxXmlNode* node, const eParamList* initMaskList)
+{
+    const wxString id = node->GetAttribute("id", "undefined id");
+    const wxString name = node->GetAttribute("name", id);
+    wxString divider = node->GetAttribute("divider", "");
+    wxString minText = node->GetAttribute("min", "");
+    wxString maxText = node->GetAttribute("max", "");
+    if (divider.StartsWith("10**")) {
+        entry.decimalPlacesVariableName = divider.Mid(4);
+        divider = "1";
+    }
+    if (startsWithLetter(minText))
+        entry.minVariableName = minText;
+    if (maxText.StartsWith("maxdp ")) {
+        entry.maxdpChannelField = maxText.Mid(6).Strip(wxString::leading);
+        maxText = "6";
+    } else if (startsWithLetter(maxText)) {
+        entry.maxVariableName = maxText;
+    }
+    entry.domainVariableName = node->GetAttribute("domain", "");
+    entry.id = id;
+    entry.name = name;
+    entry.setTypeName(node->GetAttribute("type", "unknown type"));
+    const wxString mask = node->GetAttribute("initMask", "");
+    if (initMaskList && !mask.empty())
+        applyInitMask(entry, mask, initMaskList);
+    const eVarTypeInfo& limits = varTypeInfo(entry.type == varTypeParamList16 ? varTypeU16 : entry.type);
+    int32_t limit = 0;
+    entry.min = wholeDecimal(minText, limit) ? limit : limits.minimum;
+    entry.max = wholeDecimal(maxText, limit) ? limit : limits.maximum;
+    const wxString unit = node->GetAttribute("unit", "");
+    entry.unit = unit == "C" ? wxString::FromUTF8("\xC2\xB0" "C") : unit;
+    int multiplier = parseIntOrDefault(node->GetAttribute("multiplier", ""), 1);
+    double dividerValue = parseDoubleOrDefault(divider, 1.0);
+    const std::string idText = narrow(id);
+    // Either 0 would make every value infinite.
+    if (multiplier == 0) {
+        reportWarning("%s: multiplier 0 taken as 1", idText.c_str());
+        multiplier = 1;
+    }
+    if (dividerValue == 0.0 || !std::isfinite(dividerValue)) {
+        reportWarning("%s: divider %s taken as 1", idText.c_str(), narrow(divider).c_str());
+        dividerValue = 1.0;
+    }
+    entry.divider = dividerValue / multiplier;
+    entry.alignBits = uint8_t(parseIntOrDefault(node->GetAttribute("alignBits", ""), 0));
+    const wxString defaultText = node->GetAttribute("default", "");
+    switch (entry.type) {
+    case varTypeColor3:
+    case varTypeColor4:
+        entry.defaultValue = int32_t(parseHexColour(defaultText, 0xFFFFFFFFu, entry.type == varTypeColor3));
+        break;
+    case varTypeChannel:
+        entry.defaultValue = 0;
+        entry.defaultText = defaultText;
+        break;
+    case varTypeStringv:
+    case varTypeGradientv:
+    case varTypeString8:
+    case varTypeString16:
+    case varTypeString32:
+    case varTypeString64:
+    case varTypeName:
+        entry.defaultValue = 0;
+        break;
+    default:
+        entry.defaultValue = parseIntOrDefault(defaultText, 0);
+        break;
+    }
+    entry.radix = uint8_t(parseIntOrDefault(node->GetAttribute("radix", ""), 10));
+    entry.color = uint32_t(parseIntOrDefault(node->GetAttribute("color", ""), 0));
+    entry.hidden = parseBoolOrDefault(node->GetAttribute("hidden", ""), false) ? 1 : 0;
+    entry.transient = parseBoolOrDefault(node->GetAttribute("transient", ""), false) ? 1 : 0;
+    entry.readonly = parseBoolOrDefault(node->GetAttribute("readonly", ""), false) ? 1 : 0;
+    entry.base = workingImage.bytes;
+}
+
+void eMemoryMap::parseCategory(eMemoryMapEntry& entry, wxXmlNode* node)
+{
+    entry.id = entry.name = node->GetAttribute("name", "");
+    entry.hidden = parseBoolOrDefault(node->GetAttribute("hidden", ""), false) ? 1 : 0;
+    entry.setTypeName("category");
+    entry.transient = 1;
+    entry.base = workingImage.bytes;
+}
+
+eArray<int32_t> readTableDefaultList(wxXmlNode* node, const wxString& childName, const wxString& tableId)
+{
+    eArray<int32_t> list;
+    wxXmlNode* child = firstElement(node, childName);
+    const wxString data = child ? child->GetAttribute("data", "") : wxString();
+    bool faulty = false;
+    size_t i = 0;
+    while (i < data.length()) {
+        while (i < data.length() && wxIsspace(data[i]))
+            i++;
+        const size_t start = i;
+        while (i < data.length() && !wxIsspace(data[i]))
+            i++;
+        if (i == start)
+            break;
+        int32_t value = 0;
+        if (!wholeDecimal(data.Mid(start, i - start), value)) {
+            value = 0;
+            faulty = true;
+        }
+        list.add(value);
+    }
+    if (faulty)
+        reportWarning("Default value of '%s' of table '%s' is incorrect.", narrow(childName).c_str(),
+                      narrow(tableId).c_str());
+    return list;
+}
+
+namespace {
+constexpr int32_t maxTableBins = 32;
+
+// The header holds a byte per dimension and the editors 32 bins.
+int32_t cutDimension(int32_t n, const char* what, const wxString& tableId)
+{
+    if (n <= maxTableBins)
+        return std::max(n, 0);
+    reportWarning("Table '%s': %s %i cut to %i.", narrow(tableId).c_str(), what, int(n), int(maxTableBins));
+    return maxTableBins;
+}
+
+void cutList(eArray<int32_t>& list, const char* what, const wxString& tableId)
+{
+    if (list.getCount() <= maxTableBins)
+        return;
+    cutDimension(list.getCount(), what, tableId);
+    eArray<int32_t> kept;
+    for (int32_t i = 0; i < maxTableBins; i++)
+        kept.add(list[i]);
+    list = kept;
+}
+} // namespace
+
+void eMemoryMap::parseTableAttributes(eMemoryMapTblEntry& table, wxXmlNode* node)
+{
+    parseEntryAttributes(table, node, nullptr);
+    const int32_t width = parseIntOrDefault(node->GetAttribute("width", ""), 1);
+    const int32_t height = parseIntOrDefault(node->GetAttribute("height", ""), 0);
+    table.defaultXBins = readTableDefaultList(node, "x", table.id);
+    table.defaultYBins = readTableDefaultList(node, "y", table.id);
+    table.defaultCells = readTableDefaultList(node, "v", table.id);
+    cutList(table.defaultXBins, "x bins", table.id);
+    cutList(table.defaultYBins, "y bins", table.id);
+    table.defaultWidth =
+        table.defaultXBins.empty() ? cutDimension(width, "width", table.id) : table.defaultXBins.getCount();
+    table.defaultHeight =
+        table.defaultYBins.empty() ? cutDimension(height, "height", table.id) : table.defaultYBins.getCount();
+    table.precision = parseIntOrDefault(node->GetAttribute("precision", ""), 1);
+    table.stepFine = uint8_t(parseIntOrDefault(node->GetAttribute("stepFine", ""), 1));
+    table.step = uint8_t(parseIntOrDefault(node->GetAttribute("step", ""), 5));
+    table.stepCoarse = uint8_t(parseIntOrDefault(node->GetAttribute("stepCoarse", ""), 10));
+    table.xBins = node->GetAttribute("xBins", "");
+    table.yBins = node->GetAttribute("yBins", "");
+    table.desc = node->GetAttribute("desc", "");
+    table.xAxis.desc = node->GetAttribute("xBinsDesc", "");
+    table.yAxis.desc = node->GetAttribute("yBinsDesc", "");
+    table.base = workingImage.tables();
+}
+
+bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
+{
+    wxXmlNode* list = firstElement(memorymap, "structures");
+    for (wxXmlNode* node = list ? list->GetChildren() : nullptr; node; node = node->GetNext()) {
+        if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != "struct")
+            continue;
+        eEntryStructure s;
+        const wxString name = node->GetAttribute("name", "undefined structure");
+        s.displayName = name;
+        s.displayName.Replace("%", "");
+        s.menuLabel = name;
+        s.menuLabel.Replace("%", "&");
+        s.name = node->GetAttribute("id", name);
+        s.abstract = parseBoolOrDefault(node->GetAttribute("abstract", ""), false) ? 1 : 0;
+        s.exportFlag = uint8_t(parseIntOrDefault(node->GetAttribute("export", ""), 1));
+        const wxString baseId = node->GetAttribute("base", "");
+        if (!baseId.empty()) {
+            s.base = findStructureIndex(baseId);
+            if (s.base < 0)
+                reportWarning("Base struct '%s' not found, while parsing struct '%s'.", narrow(baseId).c_str(),
+                              narrow(s.displayName).c_str());
+        }
+        for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() != wxXML_ELEMENT_NODE)
+                continue;
+            const wxString kind = child->GetName();
+            if (kind == "variable") {
+                eMemoryMapEntry f;
+                parseEntryAttributes(f, child, nullptr);
+                s.fields.add(f);
+            } else if (kind == "array") {
+                eMemoryMapEntry f;
+                parseEntryAttributes(f, child, nullptr);
+                const int count = parseIntOrDefault(child->GetAttribute("count", ""), 10);
+                // A byte per element at the least: more than the variables area can never be laid out.
+                if (count > int(imageLayout::variablesSize)) {
+                    reportWarning("Array '%s' of struct '%s' has %i elements, more than the variables area holds.",
+                                  narrow(child->GetAttribute("id", "")).c_str(), narrow(s.name).c_str(), count);
+                    return false;
+                }
+                const wxString arrayId = child->GetAttribute("id", "undefined name");
+                const wxString arrayName = child->GetAttribute("name", arrayId);
+                for (int i = 0; i < count; i++) {
+                    eMemoryMapEntry element = f;
+                    element.id = element.alias = wxString::Format("%s%d", arrayId, i);
+                    element.name = arrayName;
+                    const wxString number = wxString::Format("%d", i + 1);
+                    if (element.name.Replace("$", number) == 0)
+                        element.name += number;
+                    element.arrayCount = uint16_t(i == 0 ? count : 0);
+                    s.fields.add(element);
+                }
+            } else if (kind == "category") {
+                eMemoryMapEntry f;
+                parseCategory(f, child);
+                s.fields.add(f);
+            }
+            // "control": the control rules are not built yet.
+        }
+        structures.add(s);
+    }
+    wxLogStatus("%d structures(s) found", int(structures.getCount()));
+    return true;
+}
+
+void eMemoryMap::parseOrderList(wxXmlNode* memorymap)
+{
+    wxXmlNode* order = firstElement(memorymap, "order");
+    for (wxXmlNode* child = order ? order->GetChildren() : nullptr; child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        if (child->GetName() == "item") {
+            const wxString id = child->GetAttribute("id", "undefined structure");
+            if (eEntryStructure* s = findStructure(id))
+                structureOrder.add(s);
+            else
+                reportWarning("order definition: %s not found.", narrow(id).c_str());
+        } else if (child->GetName() == "separator") {
+            structureOrder.add(nullptr);
+        }
+    }
+}
+
+void eMemoryMap::parseTextureList(eArray<eTextureEntry>& list, wxXmlNode* texturesNode, const wxString& childName)
+{
+    wxXmlNode* files = firstElement(texturesNode, childName);
+    for (wxXmlNode* file = files ? files->GetChildren() : nullptr; file; file = file->GetNext()) {
+        if (file->GetType() != wxXML_ELEMENT_NODE || file->GetName() != "file")
+            continue;
+        eTextureEntry entry;
+        entry.name = file->GetAttribute("name", "undefined name");
+        const wxString format = file->GetAttribute("format", "undefined format");
+        const wxString channel = file->GetAttribute("channel", "undefined channel");
+        bool known = false;
+        for (const eTextureFormat& f : textureFormats)
+            if (format == f.text) {
+                entry.format = f.code;
+                known = true;
+            }
+        if (!known) {
+            reportWarning("Unknown texture format '%s'", narrow(format).c_str());
+            entry.format = 2;
+        }
+        entry.sourceChannel = 1;
+        if (!known || format == "L1" || format == "L2" || format == "L4" || format == "L8") {
+            if (channel == "L")
+                entry.sourceChannel = 0;
+            else if (channel != "A")
+                reportWarning("Unknown source channel '%s'", narrow(channel).c_str());
+        }
+        list.add(entry);
+    }
+}
+
+void eMemoryMap::resolveChannelDefaults()
+{
+    for (eMemoryMapVarEntry& v : variables)
+        v.resolveChannelDefault();
+    for (eEntryStructure& s : structures)
+        s.resolveChannelDefaults();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The conversion report: headline and summary, the details behind "&Show details >>".
+#include "application/projectfiles/report_window_dialog_base.h"
+
+class eReportWindowDialog : public eReportWindowDialogBase {
+public:
+    eReportWindowDialog(wxWindow* parent, const wxString& title, const wxString& headline, const wxString& summary,
+                        const wxString& details, const wxSize& size);
+
+    wxSize expandedSize;
+
+    static const char* promptName() { return "projectConversionReport"; }
+
+protected:
+    void onShowDetails(wxCommandEvent& event) override;
+};

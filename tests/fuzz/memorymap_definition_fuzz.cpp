@@ -1,0 +1,41 @@
+// The "memorymap" section of a definition file: lists, structures with their fields,
+// quotas, order and textures; every structure is then laid out. Quotas stay within their
+// areas and a laid-out structure's fields lie inside it.
+#include "application/memorymap/memory_map.h"
+#include "foundation/trace.h"
+
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static wxInitializer init;
+    static wxLogNull noLog;
+    static bool muted = (setTraceMuted(true), true);
+    (void)muted;
+    wxMemoryInputStream in(data, size);
+    wxXmlDocument doc;
+    if (!doc.Load(in) || !doc.GetRoot())
+        return 0;
+    eMemoryMap& m = g_memoryMap;
+    m.resetDefinitions(84);
+    if (!m.parseMemoryMapSections(doc.GetRoot()))
+        return 0;
+    if (m.tablesQuota > 32768 || m.variableQuota > 30720 || m.namesQuota > 8192 || m.userTablesSize >= 32768)
+        __builtin_trap();
+    for (eEntryStructure& s : m.structures) {
+        if (!s.layout())
+            continue;
+        for (const eMemoryMapEntry& f : s.fields)
+            if (f.type != varTypeStringv && f.type != varTypeGradientv && int64_t(f.offset) + f.getSize() > s.size)
+                __builtin_trap();
+    }
+    for (const eEntryStructure* s : m.structureOrder)
+        if (s && (s < &m.structures[0] || s > &m.structures[m.structures.getCount() - 1]))
+            __builtin_trap();
+    return 0;
+}
