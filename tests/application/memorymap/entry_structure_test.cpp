@@ -415,8 +415,8 @@ TEST_F(Structures, ATableOfStructuresReadsBackTheSameBytes)
             g_memoryMap.parseEntryValue(elements[size_t(i++)], n, 0, &report);
     ASSERT_EQ(i, 3);
     // Channel names wait for the report; resolve them as it would.
-    ASSERT_EQ(report.channelReferences.getCount(), 3);
-    for (const eChannelReference& ref : report.channelReferences) {
+    ASSERT_EQ(int(report.pendingReferences.size()), 3);
+    for (const ePendingChannelReference& ref : report.pendingReferences) {
         EXPECT_EQ(ref.channelName, "kvq.a1");
         ref.entry->setRaw(5, ref.displacement);
     }
@@ -579,12 +579,12 @@ TEST_F(ProjectValues, ChannelsTextsAndColours)
         g_memoryMap.parseEntryValue(e, valueNode(c.value, c.type), 0, &report);
         if (c.stored >= 0) {
             EXPECT_EQ(e.getRaw(), c.stored) << c.value;
-            EXPECT_EQ(report.channelReferences.getCount(), 0) << c.value;
+            EXPECT_EQ(int(report.pendingReferences.size()), 0) << c.value;
         } else {
             EXPECT_EQ(e.getRaw(), 0x7777) << c.value;
-            ASSERT_EQ(report.channelReferences.getCount(), 1) << c.value;
-            EXPECT_EQ(report.channelReferences[0].entry, &e);
-            EXPECT_EQ(report.channelReferences[0].channelName, c.value);
+            ASSERT_EQ(int(report.pendingReferences.size()), 1) << c.value;
+            EXPECT_EQ(report.pendingReferences[0].entry, &e);
+            EXPECT_EQ(report.pendingReferences[0].channelName, c.value);
         }
         EXPECT_EQ(report.lines.getCount(), c.line ? 1 : 0) << c.value;
         if (c.line && report.lines.getCount() == 1) {
