@@ -11,6 +11,7 @@
 //   kestrel_desk_window_upgrade.cpp   firmware upgrade of a device
 #include "compact/kd_buffer_protocol.h"
 #include "compact/kd_descriptor.h"
+#include "compact/kd_property_model.h"
 #include "compact/kd_device.h"
 #include "compact/kd_device_tools.h"
 #include "compact/kd_keypad_list.h"
@@ -101,6 +102,19 @@ public:
     // application and must first be sent into its bootloader.
     void upgradeSelectedDevice();
     bool upgradeDevice(eKDDevice& device, int row, bool runsFirmware, wxString& errorText);
+
+    // Properties (kestrel_desk_window_properties.cpp): the property model on the grid.
+    bool showDeviceProperties(eKDDevice& device);
+    void refreshProperties(eKDDevice& device, bool force);
+    // Refreshes and writes the device's image (0xF4) when it is on the bus; failures go into
+    // the notice text.
+    void sendVariables(eKDDevice& device);
+    void onPropertyChanged(ePropertyDescriptor* changed) override;
+    void onPropertyNotify(ePropertyDescriptor* changed) override;
+    // Runs an array menu command on a grid row (the menu's handlers call it with the selection).
+    void runArrayCommand(int row, int command);
+    const eKDPropertyModel& propertyModel() const { return properties; }
+    int rowOfDescriptor(const ePropertyDescriptor* d) const;
 
     // Tick (kestrel_desk_window_tick.cpp).
     void onTick();
@@ -217,6 +231,10 @@ private:
     eKestrelDeskTimer* timer = nullptr;
     wxFont boldChannelFont;
     eKDDescriptor descriptor;
+    eKDPropertyModel properties{descriptor};
+    // Bool and identifier rows bind their own variables; the row's value follows them.
+    std::unique_ptr<bool[]> boolValues;
+    std::unique_ptr<uint32_t[]> idValues;
     bool releasePending = false;
     wxString noticeText;
     bool offline = false;

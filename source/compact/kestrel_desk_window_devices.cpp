@@ -196,6 +196,8 @@ bool eKestrelDeskWindow::selectDevice(int row, bool readFull, bool firmwarePromp
                     upgradeDevice(device, row, false, status))
                     return true;  // the upgrade selected the programmed device again
             }
+            if (usable)
+                showDeviceProperties(device);
             upgradable = device.isUpgradable();
             hasVariables = device.state == kdStateOkay && device.descriptor.size() >= kdDescriptorHeaderSize &&
                            device.header().variableCount > 0;
@@ -221,6 +223,8 @@ bool eKestrelDeskWindow::selectDevice(int row, bool readFull, bool firmwarePromp
 void eKestrelDeskWindow::clearGrid()
 {
     grid->clearProperties();
+    properties.rows.clear();
+    properties.views.clear();
     for (ePropertyDescriptor* d : propertyDescriptors)
         delete d;
     propertyDescriptors.clear();
@@ -231,7 +235,6 @@ bool eKestrelDeskWindow::selectKeypad(int index)
     descriptor = eKDDescriptor();
     clearGrid();
     if (index >= 0 && index < int(keypadList.keypads.size())) {
-        // Changing the node id on the keypad belongs to the property grid's change handling.
         keypadNodeId = keypadList.keypads[size_t(index)].nodeId;
         auto* row = new ePropertyDescriptor();
         row->initInt("CANopen node ID (hex)", &keypadNodeId, 0x10, 0x1F, 1, true);

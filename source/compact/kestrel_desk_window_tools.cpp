@@ -16,25 +16,26 @@ std::unique_ptr<wxMenu> eKestrelDeskWindow::buildToolsMenu()
     if (!device.online || device.descriptor.size() < kdDescriptorHeaderSize)
         return nullptr;
 
-    // Parsing clears the condition slots; keep what the last evaluation left in them.
+    // The slots are what the last evaluation left in group 0 of the window's descriptor, which
+    // the property model keeps; the table comes from a parse of its own so that the model's
+    // condition groups stay as they are.
     uint8_t slots[256] = {};
     if (descriptor.conditionResults)
         std::memcpy(slots, descriptor.conditionResults, sizeof slots);
-    device.parseDescriptor(descriptor);
-    if (descriptor.conditionResults)
-        std::memcpy(descriptor.conditionResults, slots, sizeof slots);
+    eKDDescriptor parsed;
+    device.parseDescriptor(parsed);
 
     // The table is the descriptor's last: take only the entries the bytes hold.
     size_t count = 0;
-    if (descriptor.tools) {
-        const auto* begin = reinterpret_cast<const uint8_t*>(descriptor.tools);
+    if (parsed.tools) {
+        const auto* begin = reinterpret_cast<const uint8_t*>(parsed.tools);
         const uint8_t* data = device.descriptor.data();
         if (begin >= data && begin <= data + device.descriptor.size()) {
             const size_t room = size_t(data + device.descriptor.size() - begin) / sizeof(eKDToolEntry);
             count = std::min<size_t>(device.header().toolCount, room);
         }
     }
-    tools = kdWalkToolTable(descriptor.tools, count);
+    tools = kdWalkToolTable(parsed.tools, count);
     if (tools.empty())
         return nullptr;
     auto menu = std::make_unique<wxMenu>();

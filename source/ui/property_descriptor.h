@@ -127,6 +127,7 @@ public:
     uint8_t idPrecision = 0;
     int32_t maxLength = -1;
     wxString units;
+    wxString name;  // the grid's property name; the label when empty
     ePropertyChoiceList choices;
     wxString text;
     wxPGProperty* property = nullptr;

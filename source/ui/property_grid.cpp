@@ -173,6 +173,8 @@ void ePropertyGrid::insertProperty(ePropertyDescriptor* descriptor, unsigned ind
     if (!row)
         return;
     row->SetClientData(descriptor);
+    if (!descriptor->name.empty())
+        row->SetName(descriptor->name);
     if (index < descriptors.size() && descriptors[index]->property) {
         Insert(descriptors[index]->property, row);
         descriptors.insert(descriptors.begin() + index, descriptor);

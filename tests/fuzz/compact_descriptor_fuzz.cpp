@@ -2,7 +2,9 @@
 // read, write and array operation the descriptor allows.
 #include "compact/kd_descriptor.h"
 #include "compact/kd_device.h"
+#include "compact/kd_property_model.h"
 #include "foundation/trace.h"
+#include "support/silent_prompt.h"
 
 #include <algorithm>
 #include <cstring>
@@ -108,5 +110,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (unsigned list = 0; list < 4; ++list)
         parsed.valueTextList(list);
     d.copyValuesByName(d);
+
+    // The property rows of the same descriptor: conditions name rows, edits and array
+    // commands write the image.
+    static eSilentPrompt silent;
+    installPrompt(&silent);
+    d.state = kdStateOkay;
+    eKDDescriptor shown;
+    eKDPropertyModel model(shown);
+    if (model.build(d)) {
+        for (size_t r = 0; r < model.rows.size(); ++r) {
+            model.rows[r].scaled = 1e30f;
+            model.applyEdit(d, int(r));
+            for (const eKDArrayMenuItem& item : model.arrayMenu(d, int(r)))
+                if (item.id && item.enabled && item.id != kdArrayDeleteLast)
+                    model.runArrayCommand(d, int(r), item.id, nullptr);
+        }
+        model.refresh(d);
+    }
+    installPrompt(nullptr);
     return 0;
 }

@@ -320,16 +320,24 @@ std::vector<uint8_t> eKDDescriptorBuilder::shortForm(uint16_t pageSize) const
     return w.bytes;
 }
 
+std::unique_ptr<eKDDevice> kdCheckedDevice(const std::vector<uint8_t>& descriptorBytes, wxString& error)
+{
+    auto device = std::make_unique<eKDDevice>();
+    std::memcpy(device->descriptor.data(), descriptorBytes.data(), std::min(descriptorBytes.size(), kdDescriptorRoom));
+    device->descriptorLength = int(descriptorBytes.size());
+    if (!device->checkDescriptor(error))
+        return nullptr;
+    return device;
+}
+
 std::vector<uint8_t> kdDefaultImage(const std::vector<uint8_t>& descriptorBytes)
 {
-    eKDDevice device;
-    std::memcpy(device.descriptor.data(), descriptorBytes.data(), std::min(descriptorBytes.size(), kdDescriptorRoom));
-    device.descriptorLength = int(descriptorBytes.size());
     wxString error;
-    if (!device.checkDescriptor(error))
+    const auto device = kdCheckedDevice(descriptorBytes, error);
+    if (!device)
         return {};
-    device.applyDefaults();
-    return std::vector<uint8_t>(device.variableImage.begin(), device.variableImage.begin() + device.variablesSize());
+    device->applyDefaults();
+    return std::vector<uint8_t>(device->variableImage.begin(), device->variableImage.begin() + device->variablesSize());
 }
 
 eKDDescriptorBuilder kdSampleDescriptor(bool littleEndian)

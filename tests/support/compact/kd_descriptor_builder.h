@@ -29,7 +29,10 @@
 // broken descriptors.
 #include "compact/kd_descriptor.h"
 
+class eKDDevice;
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -296,6 +299,9 @@ private:
 // each struct instance) set to its default, in the descriptor's byte order. Uses the device
 // model's own writer, so it is only for setting up a simulated device's starting values.
 std::vector<uint8_t> kdDefaultImage(const std::vector<uint8_t>& descriptorBytes);
+// A device holding these descriptor bytes after its descriptor check (null when it fails, with
+// the reason), not on a bus.
+std::unique_ptr<eKDDevice> kdCheckedDevice(const std::vector<uint8_t>& descriptorBytes, wxString& error);
 
 // A descriptor with a bit of everything, for tests that need a realistic device. Layout of
 // its 52-byte image:
