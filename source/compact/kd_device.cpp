@@ -233,12 +233,33 @@ bool eKDDevice::isUpgradable() const
     return online && !updateAddress.empty() && (descriptorFlags() & (KD_DESC_NO_FIRMWARE | KD_DESC_UPGRADABLE));
 }
 
+namespace {
+// The device's name as one segment of a web address: bytes outside the unreserved set are
+// percent-encoded, and "." or ".." cannot step out of the devices folder.
+wxString addressSegment(const wxString& name)
+{
+    const wxScopedCharBuffer utf8 = name.utf8_str();
+    const std::string bytes(utf8.data(), utf8.length());
+    const bool dots = bytes == "." || bytes == "..";
+    wxString out;
+    for (unsigned char c : bytes) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '_' || c == '~' || (c == '.' && !dots);
+        if (unreserved)
+            out += wxUniChar(c);
+        else
+            out += wxString::Format("%%%02X", unsigned(c));
+    }
+    return out;
+}
+} // namespace
+
 void eKDDevice::setDefaultUpdateAddress()
 {
     wxString server = makerServerAddress();
     while (server.EndsWith("/"))
         server.RemoveLast();
-    updateAddress = server + "/files/devices/" + typeName + "/";
+    updateAddress = server + "/files/devices/" + addressSegment(typeName) + "/";
     wxString site = server;
     const int scheme = site.Find("://");
     if (scheme != wxNOT_FOUND)

@@ -147,7 +147,8 @@ int eCommunication::waitForBuffer(uint8_t expectedNumber, uint8_t* destination, 
             return -1;
         }
     }
-    std::memcpy(destination, data.data(), size_t(length));
+    if (length > 0)
+        std::memcpy(destination, data.data(), size_t(length));
     return length;
 }
 
