@@ -476,8 +476,8 @@ TEST_F(TreeListInput, RealClickAndKeysThroughTheServer)
     sim.MouseClick();
     eTestEnv::pumpEvents(150);
     EXPECT_EQ(text(tree->GetSelection()), "B");
-    if (!area()->HasFocus())
-        GTEST_SKIP() << "no window manager gives the frame the keyboard focus under Xvfb";
+    // A press gives the item area the keyboard focus.
+    ASSERT_TRUE(area()->HasFocus());
     sim.Char(WXK_UP);
     eTestEnv::pumpEvents(150);
     EXPECT_EQ(text(tree->GetSelection()), "A21");
