@@ -124,3 +124,25 @@ TEST_F(ShippedDefinition, ElementStructuresHoldTheMembersTheirKindsRead)
     EXPECT_EQ(analog->menuLabel, "&Analog input");
 }
 } // namespace
+
+namespace {
+TEST(ShippedDefinitionNames, ThePythonCheckFindsEveryListedNameAndReportsAMissingOne)
+{
+    const std::string check = eTestEnv::sourceDir() + "/tests/peers/definition_names.py";
+    const std::string names = definitionFixture("definition_names.txt");
+    std::string out;
+    EXPECT_EQ(eTestEnv::run(eTestEnv::python() + " '" + check + "' '" + shippedProjectDefinition() + "' '" + names +
+                                "' 2>&1",
+                            &out),
+              0)
+        << out;
+    EXPECT_NE(out.find(" names checked, 0 missing"), std::string::npos) << out;
+    // The old definition has no password variables and fewer element kinds.
+    EXPECT_NE(eTestEnv::run(eTestEnv::python() + " '" + check + "' '" + definitionFixture("project0_002.xml") + "' '" +
+                                names + "' 2>&1",
+                            &out),
+              0);
+    EXPECT_NE(out.find("missing: general passwordStr\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("missing: functions numbers0\n"), std::string::npos) << out;
+}
+} // namespace
