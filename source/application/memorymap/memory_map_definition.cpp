@@ -11,9 +11,33 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <utility>
 
 namespace {
+// Attributes looked up by wide name without making strings: definition files hold hundreds
+// of thousands of entries of twenty attributes each.
+const wxString* findAttribute(const wxXmlNode* node, const wchar_t* name)
+{
+    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+        if (std::wcscmp(a->GetName().wc_str(), name) == 0)
+            return &a->GetValue();
+    return nullptr;
+}
+
+const wxString& attributeText(const wxXmlNode* node, const wchar_t* name)
+{
+    static const wxString none;
+    const wxString* value = findAttribute(node, name);
+    return value ? *value : none;
+}
+
+wxString attributeOr(const wxXmlNode* node, const wchar_t* name, const wxString& fallback)
+{
+    const wxString* value = findAttribute(node, name);
+    return value ? *value : fallback;
+}
+
 wxXmlNode* firstElement(wxXmlNode* node, const wxString& name)
 {
     for (wxXmlNode* child = node ? node->GetChildren() : nullptr; child; child = child->GetNext())
@@ -53,7 +77,7 @@ int32_t parseQuotaValue(wxXmlNode* memorymap, const wxString& elementName, int32
                         bool multipleOf256)
 {
     wxXmlNode* node = firstElement(memorymap, elementName);
-    const wxString text = node ? node->GetAttribute(L"value", L"").Upper() : wxString();
+    const wxString text = node ? attributeText(node, L"value").Upper() : wxString();
     if (text.empty())
         return defaultValue;
     int64_t value = 0;
@@ -152,10 +176,10 @@ bool eMemoryMap::parseMemoryMapSections(wxXmlNode* root)
 void eMemoryMap::parseParamList(wxXmlNode* node)
 {
     eParamList list;
-    list.name = node->GetAttribute(L"name", L"undefined paramlist name");
-    list.exportFlag = uint8_t(parseIntOrDefault(node->GetAttribute(L"export", L""), 1));
-    list.wide = node->GetAttribute(L"type", L"u8") == "u16" ? varTypeU16 : 0;
-    const wxString baseName = node->GetAttribute(L"base", L"");
+    list.name = attributeOr(node, L"name", L"undefined paramlist name");
+    list.exportFlag = uint8_t(parseIntOrDefault(attributeText(node, L"export"), 1));
+    list.wide = attributeOr(node, L"type", L"u8") == "u16" ? varTypeU16 : 0;
+    const wxString baseName = attributeText(node, L"base");
     const std::string listName = narrow(list.name);
     if (!baseName.empty()) {
         if (const eParamList* base = findParamList(baseName)) {
@@ -168,9 +192,9 @@ void eMemoryMap::parseParamList(wxXmlNode* node)
     for (wxXmlNode* item = node->GetChildren(); item; item = item->GetNext()) {
         if (item->GetType() != wxXML_ELEMENT_NODE || item->GetName() != L"item")
             continue;
-        const wxString name = item->GetAttribute(L"name", L"undefined param");
-        const wxString shortName = item->GetAttribute(L"short", name);
-        const int32_t value = parseIntOrDefault(item->GetAttribute(L"value", L""), 0);
+        const wxString name = attributeOr(item, L"name", L"undefined param");
+        const wxString shortName = attributeOr(item, L"short", name);
+        const int32_t value = parseIntOrDefault(attributeText(item, L"value"), 0);
         for (int32_t i = 0; i < list.itemCount(); i++) {
             if (list.texts[i] == name) {
                 reportWarning("Paramlist '%s' has duplicated entry '%s'.", listName.c_str(), narrow(name).c_str());
@@ -206,11 +230,11 @@ bool startsWithLetter(const wxString& text) { return !text.empty() && wxIsalpha(
 
 void eMemoryMap::parseEntryAttributes(eMemoryMapEntry& entry, wxXmlNode* node, const eParamList* initMaskList)
 {
-    const wxString id = node->GetAttribute(L"id", L"undefined id");
-    const wxString name = node->GetAttribute(L"name", id);
-    wxString divider = node->GetAttribute(L"divider", L"");
-    wxString minText = node->GetAttribute(L"min", L"");
-    wxString maxText = node->GetAttribute(L"max", L"");
+    const wxString id = attributeOr(node, L"id", L"undefined id");
+    const wxString name = attributeOr(node, L"name", id);
+    wxString divider = attributeText(node, L"divider");
+    wxString minText = attributeText(node, L"min");
+    wxString maxText = attributeText(node, L"max");
     if (divider.StartsWith("10**")) {
         entry.decimalPlacesVariableName = divider.Mid(4);
         divider = "1";
@@ -223,20 +247,20 @@ void eMemoryMap::parseEntryAttributes(eMemoryMapEntry& entry, wxXmlNode* node, c
     } else if (startsWithLetter(maxText)) {
         entry.maxVariableName = maxText;
     }
-    entry.domainVariableName = node->GetAttribute(L"domain", L"");
+    entry.domainVariableName = attributeText(node, L"domain");
     entry.id = id;
     entry.name = name;
-    entry.setTypeName(node->GetAttribute(L"type", L"unknown type"));
-    const wxString mask = node->GetAttribute(L"initMask", L"");
+    entry.setTypeName(attributeOr(node, L"type", L"unknown type"));
+    const wxString mask = attributeText(node, L"initMask");
     if (initMaskList && !mask.empty())
         applyInitMask(entry, mask, initMaskList);
     const eVarTypeInfo& limits = varTypeInfo(entry.type == varTypeParamList16 ? varTypeU16 : entry.type);
     int32_t limit = 0;
     entry.min = wholeDecimal(minText, limit) ? limit : limits.minimum;
     entry.max = wholeDecimal(maxText, limit) ? limit : limits.maximum;
-    const wxString unit = node->GetAttribute(L"unit", L"");
+    const wxString unit = attributeText(node, L"unit");
     entry.unit = unit == L"C" ? wxString::FromUTF8("\xC2\xB0" "C") : unit;
-    int multiplier = parseIntOrDefault(node->GetAttribute(L"multiplier", L""), 1);
+    int multiplier = parseIntOrDefault(attributeText(node, L"multiplier"), 1);
     double dividerValue = parseDoubleOrDefault(divider, 1.0);
     // Either 0 would make every value infinite.
     if (multiplier == 0) {
@@ -248,8 +272,8 @@ void eMemoryMap::parseEntryAttributes(eMemoryMapEntry& entry, wxXmlNode* node, c
         dividerValue = 1.0;
     }
     entry.divider = dividerValue / multiplier;
-    entry.alignBits = uint8_t(parseIntOrDefault(node->GetAttribute(L"alignBits", L""), 0));
-    const wxString defaultText = node->GetAttribute(L"default", L"");
+    entry.alignBits = uint8_t(parseIntOrDefault(attributeText(node, L"alignBits"), 0));
+    const wxString defaultText = attributeText(node, L"default");
     switch (entry.type) {
     case varTypeColor3:
     case varTypeColor4:
@@ -272,18 +296,18 @@ void eMemoryMap::parseEntryAttributes(eMemoryMapEntry& entry, wxXmlNode* node, c
         entry.defaultValue = parseIntOrDefault(defaultText, 0);
         break;
     }
-    entry.radix = uint8_t(parseIntOrDefault(node->GetAttribute(L"radix", L""), 10));
-    entry.color = uint32_t(parseIntOrDefault(node->GetAttribute(L"color", L""), 0));
-    entry.hidden = parseBoolOrDefault(node->GetAttribute(L"hidden", L""), false) ? 1 : 0;
-    entry.transient = parseBoolOrDefault(node->GetAttribute(L"transient", L""), false) ? 1 : 0;
-    entry.readonly = parseBoolOrDefault(node->GetAttribute(L"readonly", L""), false) ? 1 : 0;
+    entry.radix = uint8_t(parseIntOrDefault(attributeText(node, L"radix"), 10));
+    entry.color = uint32_t(parseIntOrDefault(attributeText(node, L"color"), 0));
+    entry.hidden = parseBoolOrDefault(attributeText(node, L"hidden"), false) ? 1 : 0;
+    entry.transient = parseBoolOrDefault(attributeText(node, L"transient"), false) ? 1 : 0;
+    entry.readonly = parseBoolOrDefault(attributeText(node, L"readonly"), false) ? 1 : 0;
     entry.base = workingImage.bytes;
 }
 
 void eMemoryMap::parseCategory(eMemoryMapEntry& entry, wxXmlNode* node)
 {
-    entry.id = entry.name = node->GetAttribute(L"name", L"");
-    entry.hidden = parseBoolOrDefault(node->GetAttribute(L"hidden", L""), false) ? 1 : 0;
+    entry.id = entry.name = attributeText(node, L"name");
+    entry.hidden = parseBoolOrDefault(attributeText(node, L"hidden"), false) ? 1 : 0;
     entry.setTypeName("category");
     entry.transient = 1;
     entry.base = workingImage.bytes;
@@ -293,7 +317,7 @@ eArray<int32_t> readTableDefaultList(wxXmlNode* node, const wxString& childName,
 {
     eArray<int32_t> list;
     wxXmlNode* child = firstElement(node, childName);
-    const wxString data = child ? child->GetAttribute(L"data", L"") : wxString();
+    const wxString data = child ? attributeText(child, L"data") : wxString();
     bool faulty = false;
     size_t i = 0;
     while (i < data.length()) {
@@ -344,8 +368,8 @@ void cutList(eArray<int32_t>& list, const char* what, const wxString& tableId)
 void eMemoryMap::parseTableAttributes(eMemoryMapTblEntry& table, wxXmlNode* node)
 {
     parseEntryAttributes(table, node, nullptr);
-    const int32_t width = parseIntOrDefault(node->GetAttribute(L"width", L""), 1);
-    const int32_t height = parseIntOrDefault(node->GetAttribute(L"height", L""), 0);
+    const int32_t width = parseIntOrDefault(attributeText(node, L"width"), 1);
+    const int32_t height = parseIntOrDefault(attributeText(node, L"height"), 0);
     table.defaultXBins = readTableDefaultList(node, "x", table.id);
     table.defaultYBins = readTableDefaultList(node, "y", table.id);
     table.defaultCells = readTableDefaultList(node, "v", table.id);
@@ -355,15 +379,15 @@ void eMemoryMap::parseTableAttributes(eMemoryMapTblEntry& table, wxXmlNode* node
         table.defaultXBins.empty() ? cutDimension(width, "width", table.id) : table.defaultXBins.getCount();
     table.defaultHeight =
         table.defaultYBins.empty() ? cutDimension(height, "height", table.id) : table.defaultYBins.getCount();
-    table.precision = parseIntOrDefault(node->GetAttribute(L"precision", L""), 1);
-    table.stepFine = uint8_t(parseIntOrDefault(node->GetAttribute(L"stepFine", L""), 1));
-    table.step = uint8_t(parseIntOrDefault(node->GetAttribute(L"step", L""), 5));
-    table.stepCoarse = uint8_t(parseIntOrDefault(node->GetAttribute(L"stepCoarse", L""), 10));
-    table.xBins = node->GetAttribute(L"xBins", L"");
-    table.yBins = node->GetAttribute(L"yBins", L"");
-    table.desc = node->GetAttribute(L"desc", L"");
-    table.xAxis.desc = node->GetAttribute(L"xBinsDesc", L"");
-    table.yAxis.desc = node->GetAttribute(L"yBinsDesc", L"");
+    table.precision = parseIntOrDefault(attributeText(node, L"precision"), 1);
+    table.stepFine = uint8_t(parseIntOrDefault(attributeText(node, L"stepFine"), 1));
+    table.step = uint8_t(parseIntOrDefault(attributeText(node, L"step"), 5));
+    table.stepCoarse = uint8_t(parseIntOrDefault(attributeText(node, L"stepCoarse"), 10));
+    table.xBins = attributeText(node, L"xBins");
+    table.yBins = attributeText(node, L"yBins");
+    table.desc = attributeText(node, L"desc");
+    table.xAxis.desc = attributeText(node, L"xBinsDesc");
+    table.yAxis.desc = attributeText(node, L"yBinsDesc");
     table.base = workingImage.tables();
 }
 
@@ -374,15 +398,15 @@ bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
         if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != L"struct")
             continue;
         eEntryStructure s;
-        const wxString name = node->GetAttribute(L"name", L"undefined structure");
+        const wxString name = attributeOr(node, L"name", L"undefined structure");
         s.displayName = name;
         s.displayName.Replace("%", "");
         s.menuLabel = name;
         s.menuLabel.Replace("%", "&");
-        s.name = node->GetAttribute(L"id", name);
-        s.abstract = parseBoolOrDefault(node->GetAttribute(L"abstract", L""), false) ? 1 : 0;
-        s.exportFlag = uint8_t(parseIntOrDefault(node->GetAttribute(L"export", L""), 1));
-        const wxString baseId = node->GetAttribute(L"base", L"");
+        s.name = attributeOr(node, L"id", name);
+        s.abstract = parseBoolOrDefault(attributeText(node, L"abstract"), false) ? 1 : 0;
+        s.exportFlag = uint8_t(parseIntOrDefault(attributeText(node, L"export"), 1));
+        const wxString baseId = attributeText(node, L"base");
         if (!baseId.empty()) {
             s.base = findStructureIndex(baseId);
             if (s.base < 0)
@@ -400,15 +424,15 @@ bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
             } else if (kind == L"array") {
                 eMemoryMapEntry f;
                 parseEntryAttributes(f, child, nullptr);
-                const int count = parseIntOrDefault(child->GetAttribute(L"count", L""), 10);
+                const int count = parseIntOrDefault(attributeText(child, L"count"), 10);
                 // A byte per element at the least: more than the variables area can never be laid out.
                 if (count > int(imageLayout::variablesSize)) {
                     reportWarning("Array '%s' of struct '%s' has %i elements, more than the variables area holds.",
-                                  narrow(child->GetAttribute(L"id", L"")).c_str(), narrow(s.name).c_str(), count);
+                                  narrow(attributeText(child, L"id")).c_str(), narrow(s.name).c_str(), count);
                     return false;
                 }
-                const wxString arrayId = child->GetAttribute(L"id", L"undefined name");
-                const wxString arrayName = child->GetAttribute(L"name", arrayId);
+                const wxString arrayId = attributeOr(child, L"id", L"undefined name");
+                const wxString arrayName = attributeOr(child, L"name", arrayId);
                 for (int i = 0; i < count; i++) {
                     eMemoryMapEntry element = f;
                     element.id = element.alias = wxString::Format("%s%d", arrayId, i);
@@ -442,7 +466,7 @@ void eMemoryMap::parseOrderList(wxXmlNode* memorymap)
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
         if (child->GetName() == L"item") {
-            const wxString id = child->GetAttribute(L"id", L"undefined structure");
+            const wxString id = attributeOr(child, L"id", L"undefined structure");
             if (eEntryStructure* s = findStructure(id))
                 structureOrder.add(s);
             else
@@ -460,9 +484,9 @@ void eMemoryMap::parseTextureList(eArray<eTextureEntry>& list, wxXmlNode* textur
         if (file->GetType() != wxXML_ELEMENT_NODE || file->GetName() != L"file")
             continue;
         eTextureEntry entry;
-        entry.name = file->GetAttribute(L"name", L"undefined name");
-        const wxString format = file->GetAttribute(L"format", L"undefined format");
-        const wxString channel = file->GetAttribute(L"channel", L"undefined channel");
+        entry.name = attributeOr(file, L"name", L"undefined name");
+        const wxString format = attributeOr(file, L"format", L"undefined format");
+        const wxString channel = attributeOr(file, L"channel", L"undefined channel");
         bool known = false;
         for (const eTextureFormat& f : textureFormats)
             if (format == f.text) {
