@@ -200,7 +200,9 @@ TEST(ChannelValue, ExtractionAndScaling)
     scaled.multiplier = 2;
     scaled.divider = 1;
     scaled.offset = 0;
-    EXPECT_DOUBLE_EQ(scaleChannelValue(scaled, int32_t(0x80000000)), 0.0);  // 32-bit product wraps
+    EXPECT_DOUBLE_EQ(scaleChannelValue(scaled, int32_t(0x80000000)), 4294967296.0);  // no 32-bit wrap
+    scaled.type = 5;
+    EXPECT_DOUBLE_EQ(scaleChannelValue(scaled, int32_t(0x80000000)), -4294967296.0);
 }
 
 // ---------------------------------------------------------------------------------------------
