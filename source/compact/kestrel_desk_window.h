@@ -129,6 +129,8 @@ public:
     wxString formatEnumValue(const eKDDescriptor& parsed, unsigned type, int32_t raw, bool isSigned,
                              unsigned bits) const;
     const eKDChannelModel& channelModel() const { return channels; }
+    // The selected device's parsed descriptor with the CAN values its variables give.
+    const eKDDescriptor& deviceDescriptor() const { return descriptor; }
 
     // Tick (kestrel_desk_window_tick.cpp).
     void onTick();

@@ -1,11 +1,13 @@
 // The compact window's Channels view with the bench's simulated devices on the simulated bus:
 // rows and colours, the Info texts of device and keypad rows, live values within one tick,
 // the reset after a write, a new channel set, and a moved base identifier.
+#include "compact/kd_dbc_writer.h"
 #include "compact/kestrel_desk_window.h"
 #include "foundation/configuration.h"
 #include "foundation/icon_registry.h"
 #include "ui/property_descriptor.h"
 #include "ui/property_grid.h"
+#include "support/compact/canmatrix_reader.h"
 #include "support/compact/kd_test_bus.h"
 #include "support/compact/sim_bench_devices.h"
 #include "support/compact/sim_canopen_keypad.h"
@@ -16,7 +18,9 @@
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
 
+#include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -235,4 +239,112 @@ TEST_F(eKDChannelsPane, aMovedBaseIdentifierMovesDecoding)
     tick();
     EXPECT_EQ(value("Speed"), speed);
     testBus.bus.detach(injector);
+}
+
+namespace {
+
+// A number in a Value text: the text itself, or an enumeration's number in its parentheses.
+double numberIn(const wxString& text)
+{
+    wxString number = text;
+    if (text.EndsWith(")") && text.Find('(') != wxNOT_FOUND)
+        number = text.AfterLast('(').BeforeLast(')');
+    double v = 0;
+    EXPECT_TRUE(number.ToCDouble(&v)) << text;
+    return v;
+}
+
+} // namespace
+
+// For each bench device: the DBC the window's descriptor exports, read by canmatrix, decodes the
+// frames the simulated device sent to what the Channels view shows for them, cycle by cycle.
+TEST_F(eKDChannelsPane, canmatrixDecodesTheDeviceFramesAsTheView)
+{
+    const struct {
+        int row;
+        eSimCompactDevice* node;
+        // Signal -> channel row name; the multiplexer's row is the one of the frame it selects.
+        std::map<std::string, std::string> signals;
+        size_t framesPerCycle;
+    } devices[] = {
+        {0, &gauge,
+         {{"Speed", "Speed"}, {"Temp", "Temp"}, {"Flags", "Flags"}, {"Level", "Level"}, {"Mode", "Mode"},
+          {"Energy", "Energy"}, {"Volt", "Volt"}, {"Pressure", "Pressure"}, {"Count", "Count"},
+          {"Torque", "Torque"}, {"Page1", "Page"}, {"A", "A"}, {"B", "B"}, {"C", "C"}},
+         6},
+        {1, &switchbox,
+         {{"Current", "Current"}, {"State", "State"}, {"Ratio", "Ratio"}, {"Raw", "Raw"}, {"Load", "Load"}},
+         2},
+    };
+    for (const auto& d : devices) {
+        SCOPED_TRACE(d.node->name());
+        wxString status;
+        ASSERT_TRUE(window->selectDevice(d.row, false, false, status, 50));
+        testBus.communication->setFilter(0, 0xFFFFFFFFu);  // as activating a row does
+        const eKDDevice& device = *window->getDevices()[size_t(d.row)];
+        const std::string dbc = eTestEnv::buildDir() + "/test-output/channels_" + d.node->name() + ".dbc";
+        testPrompt().clear();
+        exportDBC(device, window->deviceDescriptor(), dbc, nullptr);
+        EXPECT_TRUE(testPrompt().records().empty());
+
+        // Rows by name, the multiplexed slot's rows by frame too; decimals of each.
+        std::map<std::string, std::vector<const eKDChannelRow*>> rowsByName;
+        for (const eKDChannelRow& r : window->channelModel().rows)
+            rowsByName[std::string(list().GetItemText(r.row, 0).Strip(wxString::both).utf8_str())].push_back(&r);
+
+        // Cycle by cycle: the view after one tick beside canmatrix on that cycle's frames.
+        d.node->startChannelFrames(20000);
+        tick(10);  // ticks between the device's cycles, each sees one whole cycle
+        size_t seen = testBus.bus.framesFrom(d.node->name()).size();
+        std::string frameText;
+        std::vector<std::map<std::string, wxString>> shown;  // per frame line: signal -> row text
+        for (int cycle = 0; cycle < 25; ++cycle) {
+            tick(20);
+            const auto log = testBus.bus.framesFrom(d.node->name());
+            ASSERT_EQ(log.size() - seen, d.framesPerCycle) << cycle;
+            for (size_t i = seen; i < log.size(); ++i) {
+                const eSimFrame& f = log[i].frame;
+                const bool extended = f.id & 0x20000000u;
+                frameText += canmatrixFrameLine(f.id & 0x1FFFFFFFu, extended, f.data);
+                std::map<std::string, wxString> texts;
+                for (const auto& [signal, name] : d.signals) {
+                    for (const eKDChannelRow* r : rowsByName[name]) {
+                        // The row of this frame: its page, or the multiplexer value for a multiplexed slot.
+                        const bool multiplexed = window->deviceDescriptor().slotHasMux[r->entry.flags & 0x0F];
+                        const int page = r->entry.position / 8;
+                        const uint32_t slotId = uint32_t(window->deviceDescriptor().frameBaseId[r->entry.flags & 0x0F]) +
+                                                window->deviceDescriptor().frameIdOffset[r->entry.flags & 0x0F];
+                        if (multiplexed ? (f.id == slotId && f.data[0] == page) : f.id == slotId + uint32_t(page))
+                            texts[signal] = list().GetItemText(r->row, 1);
+                    }
+                }
+                shown.push_back(texts);
+            }
+            seen = log.size();
+        }
+        d.node->stopChannelFrames();
+        const std::string framesPath = dbc + ".frames";
+        eTestEnv::writeFile(framesPath, frameText);
+        const eCanmatrixFile file = readWithCanmatrix(dbc, framesPath);
+        EXPECT_TRUE(file.errors.empty()) << (file.errors.empty() ? "" : file.errors.front());
+        ASSERT_EQ(file.decoded.size(), shown.size());
+        size_t compared = 0;
+        for (size_t line = 0; line < shown.size(); ++line) {
+            SCOPED_TRACE(testing::Message() << "frame line " << line);
+            const auto& decoded = file.decoded.at(int(line));
+            for (const auto& [signal, text] : shown[line]) {
+                ASSERT_TRUE(decoded.count(signal)) << signal;
+                const eKDChannelRow* row = rowsByName[d.signals.at(signal)].front();
+                const bool enumeration = row->entry.type & 0x20;
+                const int decimals = enumeration || row->entry.decimals > 9 ? 0 : row->entry.decimals;
+                const double tolerance = enumeration ? 0 : 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + 1e-9;
+                EXPECT_NEAR(numberIn(text), decoded.at(signal), tolerance) << signal << " shows " << text;
+                ++compared;
+            }
+            // Nothing decoded that the view left out, but the nibble-swapped channel.
+            for (const auto& [signal, value] : decoded)
+                EXPECT_TRUE(shown[line].count(signal) || signal == "Nibbles") << signal;
+        }
+        EXPECT_GE(compared, 25 * d.signals.size());
+    }
 }
