@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -438,4 +441,22 @@ TEST(ChannelHeaderColour, FifteenSixteenths)
     EXPECT_EQ(c.Red(), 239);
     EXPECT_EQ(c.Green(), 15);
     EXPECT_EQ(c.Blue(), 0);
+}
+
+TEST(ChannelFixedText, SameDigitsAsPrintf)
+{
+    std::mt19937_64 random(7);
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.15, 0.25, 1.005, -0.04, 83.4, 999999.95,
+                                  123456789.0, 1e12, -1e17, 0.000000001, 4294967295.0 * 3};
+    for (int i = 0; i < 200000; ++i) {
+        const double magnitude = std::pow(10.0, double(int(random() % 24)) - 12);
+        values.push_back((double(random() % 2000001) - 1000000.0) / 1000000.0 * magnitude);
+        values.push_back(double(int64_t(random() % 200001) - 100000) / std::pow(10.0, double(random() % 5)));
+    }
+    for (double v : values)
+        for (int decimals = 0; decimals <= 9; ++decimals) {
+            char expected[400];
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, v);
+            ASSERT_EQ(kdFixedText(v, decimals), expected) << v << " with " << decimals;
+        }
 }
