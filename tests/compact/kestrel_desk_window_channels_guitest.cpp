@@ -348,3 +348,17 @@ TEST_F(eKDChannelsPane, canmatrixDecodesTheDeviceFramesAsTheView)
         EXPECT_GE(compared, 25 * d.signals.size());
     }
 }
+
+TEST_F(eKDChannelsPane, aRenumberedKeypadGetsItsNewInfoText)
+{
+    wxString status;
+    ASSERT_TRUE(window->selectDevice(2, true, true, status, 50));
+    ePropertyDescriptor* node = gridRow("CANopen node ID (hex)");
+    ASSERT_TRUE(node && node->intValue());
+    *node->intValue() = 0x1A;
+    window->onPropertyChanged(node);
+    EXPECT_EQ(window->getKeypads()[0].infoText, "In: 000, 21A, 31A, 41A, 51A, 61A   Out: 19A, 59A, 71A");
+    EXPECT_EQ(window->deviceList()->GetItemText(2, 6), "In: 000, 21A, 31A, 41A, 51A, 61A   Out: 19A, 59A, 71A");
+    // The device rows keep theirs.
+    EXPECT_EQ(window->deviceList()->GetItemText(0, 6), "In: 2A0   Out: 181-183, 290, 18FF1500");
+}
