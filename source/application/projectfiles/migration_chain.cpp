@@ -2,11 +2,13 @@
 
 #include "application/logmap/log_map.h"
 #include "foundation/number_functions.h"
+#include "foundation/string_functions.h"
 #include "foundation/xml_helpers.h"
 
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -504,13 +506,314 @@ bool downgradeProjectFrom83(wxXmlNode* variables, bool keypadsSupported)
     return false;
 }
 
-// ---- the later steps: not built yet (they change nothing until they land)
+// ---- step to 43: built-in image numbers and G-force positions
 
-bool migrateProjectTo43(wxXmlNode*) { return false; }
-bool migrateProjectTo44(wxXmlNode*) { return false; }
-bool migrateProjectTo46(wxXmlNode*) { return false; }
-bool migrateProjectTo48(wxXmlNode*) { return false; }
-bool migrateProjectTo50(wxXmlNode*, wxXmlNode*) { return false; }
+int mapImageIndex(int oldNumber)
+{
+    const int n = uint8_t(oldNumber);
+    switch (n) {
+    case 2: return 41;
+    case 3: return 42;
+    case 4: return 1;
+    case 7: return 2;
+    case 40: return 61;
+    default: return n >= 14 && n <= 31 ? n + 29 : 40;
+    }
+}
+
+bool remapImageIndex(wxXmlNode* widget, const wxString& variableId)
+{
+    bool found = false;
+    forEachVariable(widget, [&](wxXmlNode* v) {
+        if (xmlText(v, "id") != variableId)
+            return;
+        setXmlAttribute(v, "value", formatInt(mapImageIndex(parseIntOrDefault(xmlText(v, "value"), 0))));
+        found = true;
+    });
+    return found;
+}
+
+bool migrateWidgetTo43(wxXmlNode* widget)
+{
+    const wxString kind = xmlText(widget, "type");
+    if (kind == "eUIBarGraph" || kind == "eUIClassicGauge" || kind == "eUIGauge")
+        return remapImageIndex(widget, "icon");
+    if (kind == "eUIImage")
+        return remapImageIndex(widget, "texture");
+    if (kind != "eUIGForce")
+        return false;
+    uint16_t size = 0;  // the last "size" wins, wherever it stands
+    forEachVariable(widget, [&](wxXmlNode* v) {
+        if (xmlText(v, "id") == "size")
+            size = uint16_t(parseIntOrDefault(xmlText(v, "value"), 0));
+    });
+    bool changed = false;
+    forEachVariable(widget, [&](wxXmlNode* v) {
+        const wxString id = xmlText(v, "id");
+        if (id != "posX" && id != "posY")
+            return;
+        // 64 bits: a position near the 32-bit minimum minus the size must not overflow.
+        setXmlAttribute(v, "value", formatInt(int64_t(parseIntOrDefault(xmlText(v, "value"), 0)) - size));
+        changed = true;
+    });
+    return changed;
+}
+
+bool migrateProjectTo43(wxXmlNode* variables)
+{
+    bool changed = false;
+    forEachDashboardPage(variables, [&](wxXmlNode* page) {
+        forEachLayoutWidget(page, [&](wxXmlNode* widget) { changed |= migrateWidgetTo43(widget); });
+    });
+    return changed;
+}
+
+// ---- steps to 44 and 46: the display device's LEDs become user lights
+
+namespace {
+const char* const userLightLeds[] = {"led1", "led2", "led3", "led13", "led14", "led15"};
+}
+
+bool migrateProjectTo44(wxXmlNode* variables)
+{
+    bool changed = false;
+    forEachScope(variables, "zdx", [&](wxXmlNode* scope) {
+        for (const char* led : userLightLeds)
+            addVariable(scope, wxString(led) + "_type", "1");
+        changed = true;
+    });
+    return changed;
+}
+
+void convertLedToUserLight(wxXmlNode* scope, const wxString& ledName)
+{
+    auto* light = new wxXmlNode(wxXML_ELEMENT_NODE, "variable");
+    light->AddAttribute("id", ledName);
+    light->AddAttribute("type", "eUserLight");
+    const wxString prefix = ledName + "_";
+    wxXmlNode* next = nullptr;
+    for (wxXmlNode* child = scope->GetChildren(); child; child = next) {
+        next = child->GetNext();
+        wxString member;
+        if (!isElement(child, "variable") || !xmlText(child, "id").StartsWith(prefix, &member))
+            continue;
+        // The id goes last among the attributes, as a new attribute would.
+        child->DeleteAttribute("id");
+        child->AddAttribute("id", member);
+        scope->RemoveChild(child);
+        light->AddChild(child);
+    }
+    scope->AddChild(light);
+}
+
+bool migrateProjectTo46(wxXmlNode* variables)
+{
+    bool changed = false;
+    forEachScope(variables, "zdx", [&](wxXmlNode* scope) {
+        for (const char* led : userLightLeds)
+            convertLedToUserLight(scope, led);
+        changed = true;
+    });
+    return changed;
+}
+
+// ---- step to 48: widget units and the gauge's value display
+
+bool migrateWidgetUnit(wxXmlNode* widget)
+{
+    bool found = false;
+    wxString unit;
+    forEachVariable(widget, [&](wxXmlNode* v) {
+        if (xmlText(v, "id") == "unit") {
+            unit = xmlText(v, "value");
+            found = true;
+        }
+    });
+    if (found) {
+        addVariable(widget, "displayUnit", unit.empty() ? "0" : "1");
+        addVariable(widget, "unitOverride", "255");
+    }
+    return found;
+}
+
+bool migrateWidgetTo48(wxXmlNode* widget)
+{
+    const wxString kind = xmlText(widget, "type");
+    if (kind != "eUIText" && kind != "eUIGauge" && kind != "eUIClassicGauge" && kind != "eUIBarGraph")
+        return false;
+    bool changed = migrateWidgetUnit(widget);
+    if (kind == "eUIGauge")
+        changed |= setVariableValue(widget, "displayValue", "1");
+    return changed;
+}
+
+bool migrateLayoutTo48(wxXmlNode* page)
+{
+    bool changed = false;
+    forEachLayoutWidget(page, [&](wxXmlNode* widget) { changed |= migrateWidgetTo48(widget); });
+    return changed;
+}
+
+bool migrateProjectTo48(wxXmlNode* variables)
+{
+    bool changed = false;
+    forEachDashboardPage(variables, [&](wxXmlNode* page) { changed |= migrateLayoutTo48(page); });
+    return changed;
+}
+
+// ---- step to 50: gear indicators, bar graphs, the shift light table and axis half steps
+
+std::vector<int> readIntList(const wxXmlNode* node, const wxString& name)
+{
+    std::vector<int> numbers;
+    for (const wxString& piece : splitString(xmlText(node, name), ' '))
+        numbers.push_back(parseIntOrDefault(piece, 0));
+    return numbers;
+}
+
+eArray<wxString> formatIntList(const std::vector<int>& numbers)
+{
+    eArray<wxString> texts;
+    for (int n : numbers)
+        texts.add(wxString::Format("%i", n));
+    return texts;
+}
+
+bool migrateWidgetTo50(wxXmlNode* widget)
+{
+    const wxString kind = xmlText(widget, "type");
+    if (kind == "eUIBarGraph") {
+        bool hasStyle = false;
+        forEachVariable(widget, [&](wxXmlNode* v) { hasStyle |= xmlText(v, "id") == "barStyle"; });
+        if (!hasStyle)
+            addVariable(widget, "barStyle", "0");
+        return false;
+    }
+    if (kind != "eUIGearIndicator")
+        return false;
+    uint8_t font = 0;
+    forEachVariable(widget, [&](wxXmlNode* v) {
+        if (xmlText(v, "id") == "font")
+            font = uint8_t(parseIntOrDefault(xmlText(v, "value"), 0));
+    });
+    // The gear fonts 11 to 13 changed their metrics; the shift keeps the digit where it was.
+    int64_t dx = 0, dy = 0;
+    switch (font) {
+    case 11: dy = 9; break;
+    case 12: dx = -12; dy = 20; break;
+    case 13: dx = -9; dy = 40; break;
+    default: break;
+    }
+    bool changed = false;
+    forEachVariable(widget, [&](wxXmlNode* v) {
+        const wxString id = xmlText(v, "id");
+        if (id != "posX" && id != "posY")
+            return;
+        const int64_t position = parseIntOrDefault(xmlText(v, "value"), 0);
+        setXmlAttribute(v, "value", formatInt(position + (id == "posX" ? dx : dy)));
+        changed = true;
+    });
+    return changed;
+}
+
+namespace {
+// Pieces between single spaces, each kept as it stands.
+std::vector<wxString> piecesAtSpaces(const wxString& text)
+{
+    std::vector<wxString> pieces(1);
+    for (wxUniChar c : text) {
+        if (c == ' ')
+            pieces.emplace_back();
+        else
+            pieces.back() += c;
+    }
+    return pieces;
+}
+}  // namespace
+
+bool migrateShiftLightTable(wxXmlNode* table)
+{
+    for (wxXmlNode* child = table->GetChildren(); child; child = child->GetNext()) {
+        if (isElement(child, "x")) {
+            child->SetName("y");
+        } else if (isElement(child, "y")) {
+            child->SetName("x");
+        } else if (isElement(child, "v")) {
+            // 9 rows of 7 become 7 rows of 9.
+            const std::vector<wxString> pieces = piecesAtSpaces(xmlText(child, "data"));
+            if (pieces.size() != 63)
+                continue;
+            std::vector<wxString> moved(63);
+            for (size_t r = 0; r < 9; r++)
+                for (size_t c = 0; c < 7; c++)
+                    moved[9 * c + r] = pieces[7 * r + c];
+            wxString data = moved[0];
+            for (size_t i = 1; i < moved.size(); i++)
+                data += " " + moved[i];
+            setXmlAttribute(child, "data", data);
+        }
+    }
+    return true;
+}
+
+bool migrateTableAxisTo50(wxXmlNode* table)
+{
+    wxXmlNode* x = findXmlChild(table, "x");
+    wxXmlNode* v = findXmlChild(table, "v");
+    if (!x || !v || findXmlChild(table, "y"))
+        return false;
+    const bool isSigned = parseBoolOrDefault(xmlText(x, "signed"), false);
+    const int n = parseIntOrDefault(xmlText(x, "size"), 1);
+    const std::vector<int> P = readIntList(x, "data");
+    const std::vector<int> Q = readIntList(v, "data");
+    if (n < 2 || P.size() != size_t(n) || Q.size() != size_t(n))
+        return false;
+    bool rising = true, falling = true;
+    for (int q : Q) {
+        rising &= q >= Q[0];
+        falling &= q <= Q[0];
+    }
+    if (!rising && !falling)
+        return false;
+    std::vector<int> N = P;
+    // Half a step towards the neighbour; differences in double, so that none overflows.
+    auto correct = [&](size_t k, size_t i, size_t j) {
+        if (Q[j] == Q[i])
+            return;
+        const double shift = std::round((double(P[j]) - double(P[i])) * (0.5 / (double(Q[j]) - double(Q[i]))));
+        const double moved = std::clamp(double(P[k]) + shift, double(std::numeric_limits<int32_t>::min()),
+                                        double(std::numeric_limits<int32_t>::max()));
+        N[k] = moved < 0 && !isSigned ? 0 : int(moved);
+    };
+    const size_t last = size_t(n) - 1;
+    if (rising) {
+        for (size_t k = 0; k < last; k++)
+            correct(k, k, k + 1);
+        correct(last, last - 1, last);
+    } else {
+        for (size_t k = last; k >= 1; k--)
+            correct(k, k, k - 1);
+        correct(0, 1, 0);
+    }
+    setXmlAttribute(x, "data", joinStrings(formatIntList(N), ' '));
+    return true;
+}
+
+bool migrateProjectTo50(wxXmlNode* variables, wxXmlNode* tables)
+{
+    bool changed = false;
+    forEachDashboardPage(variables, [&](wxXmlNode* page) {
+        forEachLayoutWidget(page, [&](wxXmlNode* widget) { changed |= migrateWidgetTo50(widget); });
+    });
+    forEachChildElement(tables, "table", [&](wxXmlNode* table) {
+        const wxString id = xmlText(table, "id");
+        if (id == "shiftLightTable")
+            changed |= migrateShiftLightTable(table);
+        else if (id == "tables" || id == "analogInputs")
+            changed |= migrateTableAxisTo50(table);
+    });
+    return changed;
+}
 
 void runMigrationChain(const eProjectParts& parts, uint16_t v, uint16_t m, uint16_t T, bool keypadsSupported)
 {

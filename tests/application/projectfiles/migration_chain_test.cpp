@@ -1,86 +1,14 @@
 // The migration chain on text fixtures: which steps run for (v, m, T), the whole chain from
 // version 1, and the steps' edits as before/after fragments.
 #include "application/logmap/log_map.h"
-#include "application/projectfiles/migration_chain.h"
-#include "foundation/xml_helpers.h"
-#include "support/test_env.h"
+#include "migration_test_support.h"
 
 #include <gtest/gtest.h>
-#include <wx/mstream.h>
-#include <wx/sstream.h>
-#include <wx/xml/xml.h>
 
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
-std::string fixturePath(const std::string& name)
-{
-    return eTestEnv::sourceDir() + "/tests/application/projectfiles/fixtures/" + name;
-}
-
-std::string readFixture(const std::string& name)
-{
-    std::ifstream in(fixturePath(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::unique_ptr<wxXmlDocument> parse(const std::string& text)
-{
-    wxMemoryInputStream in(text.data(), text.size());
-    auto doc = std::make_unique<wxXmlDocument>();
-    if (!doc->Load(in))
-        return nullptr;
-    return doc;
-}
-
-std::string write(wxXmlDocument& doc)
-{
-    wxStringOutputStream out;
-    doc.Save(out, wxXML_NO_INDENTATION);
-    return out.GetString().ToStdString();
-}
-
-bool wellFormed(const std::string& text)
-{
-    const std::string path = eTestEnv::freshFolder("migration-xmllint") + "/out.xml";
-    eTestEnv::writeFile(path, text);
-    return eTestEnv::run("xmllint --noout '" + path + "'") == 0;
-}
-
-// Project versions read "%u.%03u".
-uint16_t readVersion(const wxXmlNode* root, const char* name)
-{
-    unsigned major = 0, minor = 0;
-    if (sscanf(getXmlAttribute(root, name, "").utf8_str(), "%u.%03u", &major, &minor) != 2)
-        return 0;
-    return uint16_t(major * 1000 + minor);
-}
-
-eProjectParts partsOf(wxXmlDocument& doc)
-{
-    wxXmlNode* root = doc.GetRoot();
-    return {findXmlChild(root, "variables"), findXmlChild(root, "tables"), findXmlChild(root, "loggedChannels")};
-}
-
-std::string runChain(const std::string& text, uint16_t v, uint16_t m, uint16_t T)
-{
-    auto doc = parse(text);
-    if (!doc)
-        return "(not parsed)";
-    runMigrationChain(partsOf(*doc), v, m, T, false);
-    return write(*doc);
-}
-
-std::string normalised(const std::string& text)
-{
-    auto doc = parse(text);
-    return doc ? write(*doc) : "(not parsed)";
-}
+using namespace eMigrationTest;
 
 class MigrationChain : public ::testing::Test {
 protected:
@@ -468,14 +396,6 @@ std::string keypadDoc(const std::string& size, int buttons, int secondButtons = 
     for (int i = 1; i <= secondButtons; i++)
         s += "<item><variable id=\"c\" value=\"" + std::to_string(i) + "\"/></item>";
     return mobDoc(s + "</array>");
-}
-
-int countOf(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        n++;
-    return n;
 }
 
 TEST(MigrationSteps, KeypadSlotsToAndFrom83)
