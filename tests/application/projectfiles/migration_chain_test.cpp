@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -15,36 +16,87 @@ protected:
     static void SetUpTestSuite() { ASSERT_TRUE(g_logMap.parseXMLFile(fixturePath("log0_migration.xml"))); }
 };
 
+// The steps of the chain (1 to 15) whose mark in the probe document changed.
+std::set<int> probeMarks(const std::string& out)
+{
+    const std::pair<int, const char*> marks[] = {
+        {1, "<variable id=\"groupId\" value=\"0\"/>"},
+        {2, "\"timeoutValue\""},
+        {3, "\"multiplier1\""},
+        {4, "\"max\" value=\"1500\""},
+        {6, "\"icon\" value=\"1\""},
+        {7, "data=\"16\""},
+        {9, "type=\"eUserLight\""},
+        {10, "\"displayUnit\""},
+        {11, "\"barStyle\""},
+        {12, "\"cameraTempMin\" value=\"40\""},
+        {13, "\"muxStartValue\""},
+        {14, "<item/>"},
+    };
+    std::set<int> found;
+    for (const auto& [step, text] : marks)
+        if (out.find(text) != std::string::npos)
+            found.insert(step);
+    if (out.find("\"time1\" value=\"0\"") != std::string::npos &&
+        out.find("\"backgroundColor\" value=\"000000\"") != std::string::npos)
+        found.insert(5);
+    // The LED types, flat or already moved into their user light.
+    if (out.find("\"led1_type\" value=\"1\"") != std::string::npos ||
+        out.find("<variable value=\"1\" id=\"type\"/>") != std::string::npos)
+        found.insert(8);
+    if (countOf(out, "id=\"b\"") == 12)
+        found.insert(15);
+    return found;
+}
+
 TEST_F(MigrationChain, ProbeMarksShowWhichStepsRun)
 {
     const std::string probe = readFixture("probe.xml");
     struct Case {
         uint16_t v, m, T;
-        const char* marks;  // steps 1 to 5 that changed their mark
+        std::set<int> marks;
     };
     const Case cases[] = {
-        {84, 50, 84, ""},  {24, 50, 24, ""},  {13, 50, 20, "1"}, {24, 50, 31, "23"}, {25, 50, 30, ""},
-        {40, 50, 48, "45"}, {41, 50, 42, "5"}, {85, 50, 80, ""},  {13, 50, 84, "12345"},
+        {84, 50, 84, {}},
+        {24, 50, 24, {}},
+        {13, 50, 20, {1}},
+        {24, 50, 31, {2, 3}},
+        {25, 50, 30, {}},
+        {40, 50, 48, {4, 5, 6, 8, 9, 10}},
+        {40, 42, 48, {4, 5, 6, 7, 8, 9, 10}},
+        {84, 42, 84, {7}},
+        {41, 50, 42, {5}},
+        {43, 50, 46, {8, 9}},
+        {44, 50, 46, {9}},
+        {43, 50, 44, {8}},
+        {49, 50, 50, {11}},
+        {54, 50, 55, {12}},
+        {55, 50, 55, {}},
+        {50, 50, 54, {}},
+        {79, 50, 80, {13}},
+        {70, 50, 79, {}},
+        {80, 50, 84, {14}},
+        {82, 50, 83, {14}},
+        {83, 50, 82, {15}},
+        {85, 50, 80, {15}},
+        {83, 50, 83, {}},
+        {13, 50, 84, {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14}},
     };
     for (const Case& c : cases) {
-        const std::string out = runChain(probe, c.v, c.m, c.T);
-        std::string marks;
-        if (out.find("<variable id=\"groupId\" value=\"0\"/>") != std::string::npos)
-            marks += "1";
-        if (out.find("\"timeoutValue\"") != std::string::npos)
-            marks += "2";
-        if (out.find("\"multiplier1\"") != std::string::npos)
-            marks += "3";
-        if (out.find("\"max\" value=\"1500\"") != std::string::npos)
-            marks += "4";
-        if (out.find("\"time1\" value=\"0\"") != std::string::npos &&
-            out.find("\"backgroundColor\" value=\"000000\"") != std::string::npos)
-            marks += "5";
-        EXPECT_EQ(marks, c.marks) << c.v << " " << c.m << " " << c.T;
-        EXPECT_TRUE(wellFormed(out));
-        if (c.marks[0] == 0)
-            EXPECT_EQ(out, normalised(probe)) << c.v << " " << c.m << " " << c.T;
+        for (bool keypads : {true, false}) {
+            std::set<int> expected = c.marks;
+            if (!keypads) {
+                expected.erase(14);
+                expected.erase(15);
+            }
+            const std::string out = runChain(probe, c.v, c.m, c.T, keypads);
+            EXPECT_EQ(probeMarks(out), expected) << c.v << " " << c.m << " " << c.T << " keypads " << keypads;
+            EXPECT_TRUE(wellFormed(out));
+            if (expected.empty())
+                EXPECT_EQ(out, normalised(probe)) << c.v << " " << c.m << " " << c.T << " keypads " << keypads;
+        }
     }
+    EXPECT_TRUE(probeMarks(normalised(probe)).empty());
 }
 
 TEST_F(MigrationChain, VersionOneDocumentThroughTheWholeChain)
@@ -79,46 +131,6 @@ TEST_F(MigrationChain, VersionThirteenDocumentGetsTheStepToFourteenOnly)
 }
 
 // ---- steps as before/after fragments of the "variables" part
-
-using eStep = bool (*)(wxXmlNode* variables);
-
-struct eFragmentCase {
-    const char* before;
-    const char* after;
-};
-
-std::string fragmentDoc(const char* variables)
-{
-    return std::string("<project><variables>") + variables + "</variables><tables/><loggedChannels/></project>";
-}
-
-void expectFragments(eStep step, const eFragmentCase* cases, size_t count)
-{
-    for (size_t i = 0; i < count; i++) {
-        auto doc = parse(fragmentDoc(cases[i].before));
-        ASSERT_TRUE(doc) << cases[i].before;
-        step(partsOf(*doc).variables);
-        EXPECT_EQ(write(*doc), normalised(fragmentDoc(cases[i].after))) << cases[i].before;
-    }
-}
-
-struct eTextCase {
-    std::string before, after;
-};
-
-// Each case wrapped by wrap (the list or page around the fragment) before the step runs.
-template <size_t N>
-void expectWrapped(eStep step, std::string (*wrap)(const std::string&), const eTextCase (&cases)[N])
-{
-    for (const eTextCase& c : cases) {
-        const std::string before = wrap(c.before), after = wrap(c.after);
-        const eFragmentCase one[] = {{before.c_str(), after.c_str()}};
-        expectFragments(step, one, 1);
-    }
-}
-
-#define FN "<scope id=\"functions\">"
-#define END "</scope>"
 
 bool step14(wxXmlNode* variables) { return migrateProjectTo14(variables, nullptr); }
 
@@ -180,10 +192,6 @@ TEST_F(MigrationChain, StepTo31AppendsEightMultipliers)
     expectFragments(migrateProjectTo31, cases, std::size(cases));
 }
 
-std::string widgetFragment(const std::string& widget)
-{
-    return FN "<array id=\"dashboardPages\"><item><layout>" + widget + "</layout></item></array>" END;
-}
 
 TEST_F(MigrationChain, StepTo41Widgets)
 {

@@ -5,6 +5,7 @@
 #include "foundation/xml_helpers.h"
 #include "support/test_env.h"
 
+#include <gtest/gtest.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
@@ -96,6 +97,53 @@ inline int countOf(const std::string& text, const std::string& what)
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         n++;
     return n;
+}
+
+// ---- steps as before/after fragments of the "variables" part
+
+using eStep = bool (*)(wxXmlNode* variables);
+
+struct eFragmentCase {
+    const char* before;
+    const char* after;
+};
+
+inline std::string fragmentDoc(const char* variables)
+{
+    return std::string("<project><variables>") + variables + "</variables><tables/><loggedChannels/></project>";
+}
+
+inline void expectFragments(eStep step, const eFragmentCase* cases, size_t count)
+{
+    for (size_t i = 0; i < count; i++) {
+        auto doc = parse(fragmentDoc(cases[i].before));
+        ASSERT_TRUE(doc) << cases[i].before;
+        step(partsOf(*doc).variables);
+        EXPECT_EQ(write(*doc), normalised(fragmentDoc(cases[i].after))) << cases[i].before;
+    }
+}
+
+struct eTextCase {
+    std::string before, after;
+};
+
+// Each case wrapped by wrap (the list or page around the fragment) before the step runs.
+template <size_t N>
+void expectWrapped(eStep step, std::string (*wrap)(const std::string&), const eTextCase (&cases)[N])
+{
+    for (const eTextCase& c : cases) {
+        const std::string before = wrap(c.before), after = wrap(c.after);
+        const eFragmentCase one[] = {{before.c_str(), after.c_str()}};
+        expectFragments(step, one, 1);
+    }
+}
+
+#define FN "<scope id=\"functions\">"
+#define END "</scope>"
+
+inline std::string widgetFragment(const std::string& widget)
+{
+    return FN "<array id=\"dashboardPages\"><item><layout>" + widget + "</layout></item></array>" END;
 }
 
 }  // namespace eMigrationTest
