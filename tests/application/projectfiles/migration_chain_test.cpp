@@ -108,18 +108,46 @@ TEST_F(MigrationChain, VersionOneDocumentThroughTheWholeChain)
 
 TEST_F(MigrationChain, FixturesAtTheirOwnVersionStayByteIdentical)
 {
-    for (const char* name : {"project_v24.xml", "project_v30.xml", "project_v40.xml", "project_v41.xml"}) {
-        const std::string text = readFixture(name);
-        auto doc = parse(text);
-        ASSERT_TRUE(doc) << name;
-        const uint16_t v = readVersion(doc->GetRoot(), "version");
-        const uint16_t m = readVersion(doc->GetRoot(), "minimumClientVersion");
-        ASSERT_GE(v, 14) << name;
-        ASSERT_GE(m, 43) << name;
-        const std::string before = write(*doc);
-        runMigrationChain(partsOf(*doc), v, m, v, false);
-        EXPECT_EQ(write(*doc), before) << name;
+    for (const char* name : {"project_v24.xml", "project_v30.xml", "project_v40.xml", "project_v41.xml",
+                             "project_v42.xml", "project_v43.xml", "project_v45.xml", "project_v47.xml",
+                             "project_v49.xml", "project_v54.xml", "project_v79.xml", "project_v82.xml",
+                             "project_v83.xml"}) {
+        for (bool keypads : {false, true}) {
+            const std::string text = readFixture(name);
+            auto doc = parse(text);
+            ASSERT_TRUE(doc) << name;
+            const uint16_t v = readVersion(doc->GetRoot(), "version");
+            const uint16_t m = readVersion(doc->GetRoot(), "minimumClientVersion");
+            ASSERT_GE(v, 14) << name;
+            ASSERT_GE(m, 43) << name;
+            const std::string before = write(*doc);
+            runMigrationChain(partsOf(*doc), v, m, v, keypads);
+            EXPECT_EQ(write(*doc), before) << name;
+        }
     }
+}
+
+// Each fixture from 42 on, taken to the next one's version, is that next fixture; and the keypad
+// downgrade takes 83 back to 82.
+TEST_F(MigrationChain, FixturesFollowEachOtherStepByStep)
+{
+    const int versions[] = {42, 43, 45, 47, 49, 54, 79, 82, 83};
+    auto load = [](int version) { return readFixture("project_v" + std::to_string(version) + ".xml"); };
+    auto migrate = [&](int from, int to) {
+        auto doc = parse(load(from));
+        if (!doc)
+            return std::string("(not parsed)");
+        runMigrationChain(partsOf(*doc), uint16_t(from), 50, uint16_t(to), true);
+        setXmlAttribute(doc->GetRoot(), "version", wxString::Format("0.%03d", to));
+        return write(*doc);
+    };
+    for (size_t i = 0; i + 1 < std::size(versions); i++) {
+        const std::string out = migrate(versions[i], versions[i + 1]);
+        EXPECT_EQ(out, normalised(load(versions[i + 1]))) << versions[i] << " to " << versions[i + 1];
+        EXPECT_TRUE(wellFormed(out));
+    }
+    EXPECT_EQ(migrate(42, 83), normalised(load(83)));
+    EXPECT_EQ(migrate(83, 82), normalised(load(82)));
 }
 
 TEST_F(MigrationChain, VersionThirteenDocumentGetsTheStepToFourteenOnly)
