@@ -34,6 +34,17 @@ void forEachChildElement(wxXmlNode* node, const char* name, Visit visit)
 }
 
 void forEachVariable(wxXmlNode* node, const eNodeVisitor& visit) { forEachChildElement(node, "variable", visit); }
+
+// The attribute's value, or an empty text; names and compared texts are wide literals, so the
+// walks convert nothing.
+const wxString& attr(const wxXmlNode* node, const wchar_t* name)
+{
+    static const wxString none;
+    for (const wxXmlAttribute* a = node ? node->GetAttributes() : nullptr; a; a = a->GetNext())
+        if (a->GetName() == name)
+            return a->GetValue();
+    return none;
+}
 }  // namespace
 
 // The per-element edit on every element of a list; true when it changed any.
@@ -48,7 +59,15 @@ wxString xmlText(const wxXmlNode* node, const wxString& name) { return getXmlAtt
 
 bool isElement(const wxXmlNode* node, const char* name)
 {
-    return node && node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == name;
+    if (!node || node->GetType() != wxXML_ELEMENT_NODE)
+        return false;
+    // Compared character by character: no conversion of the name on every node of a walk.
+    const wxString& nodeName = node->GetName();
+    size_t i = 0;
+    for (; name[i]; i++)
+        if (i >= nodeName.length() || nodeName[i] != wxUniChar(uint8_t(name[i])))
+            return false;
+    return i == nodeName.length();
 }
 
 wxXmlNode* addVariable(wxXmlNode* parent, const wxString& id, const wxString& value)
@@ -64,7 +83,7 @@ bool setVariableValue(wxXmlNode* parent, const wxString& id, const wxString& val
 {
     bool found = false;
     forEachVariable(parent, [&](wxXmlNode* v) {
-        if (xmlText(v, "id") == id) {
+        if (attr(v, L"id") == id) {
             setXmlAttribute(v, "value", value);
             found = true;
         }
@@ -75,7 +94,7 @@ bool setVariableValue(wxXmlNode* parent, const wxString& id, const wxString& val
 void forEachScope(wxXmlNode* variables, const wxString& scopeId, const eNodeVisitor& visit)
 {
     forEachChildElement(variables, "scope", [&](wxXmlNode* scope) {
-        if (xmlText(scope, "id") == scopeId)
+        if (attr(scope, L"id") == scopeId)
             visit(scope);
     });
 }
@@ -84,9 +103,9 @@ void forEachListItem(wxXmlNode* variables, const wxString& listName, const eNode
 {
     forEachScope(variables, "functions", [&](wxXmlNode* scope) {
         for (wxXmlNode* child = scope->GetChildren(); child; child = child->GetNext()) {
-            if (isElement(child, "variable") && xmlText(child, "id").StartsWith(listName))
+            if (isElement(child, "variable") && attr(child, L"id").StartsWith(listName))
                 visit(child);
-            else if (isElement(child, "array") && xmlText(child, "id") == listName)
+            else if (isElement(child, "array") && attr(child, L"id") == listName)
                 forEachChildElement(child, "item", visit);
         }
     });
@@ -96,7 +115,7 @@ void forEachProgram(wxXmlNode* variables, const eNodeVisitor& visit)
 {
     forEachScope(variables, "functions", [&](wxXmlNode* scope) {
         for (wxXmlNode* child = scope->GetChildren(); child; child = child->GetNext()) {
-            if (isElement(child, "variable") && xmlText(child, "id").StartsWith("operations"))
+            if (isElement(child, "variable") && attr(child, L"id").StartsWith(L"operations"))
                 visit(child);
             else if (isElement(child, "array"))
                 forEachChildElement(child, "item", [&](wxXmlNode* item) { forEachChildElement(item, "program", visit); });
@@ -108,7 +127,7 @@ void forEachDashboardPage(wxXmlNode* variables, const eNodeVisitor& visit)
 {
     forEachScope(variables, "functions", [&](wxXmlNode* scope) {
         forEachChildElement(scope, "array", [&](wxXmlNode* array) {
-            if (xmlText(array, "id") == "dashboardPages")
+            if (attr(array, L"id") == L"dashboardPages")
                 forEachChildElement(array, "item", visit);
         });
     });
@@ -126,10 +145,10 @@ bool migrateProjectTo14(wxXmlNode* variables, wxXmlNode* loggedChannels)
     bool changed = false;
     forEachScope(variables, "functions", [&](wxXmlNode* scope) {
         forEachVariable(scope, [&](wxXmlNode* group) {
-            if (!xmlText(group, "id").StartsWith("groups"))
+            if (!attr(group, L"id").StartsWith(L"groups"))
                 return;
             forEachVariable(group, [&](wxXmlNode* v) {
-                if (xmlText(v, "id") == "groupId" && xmlText(v, "value") == "255") {
+                if (attr(v, L"id") == L"groupId" && attr(v, L"value") == L"255") {
                     setXmlAttribute(v, "value", "0");
                     changed = true;
                 }
@@ -137,7 +156,7 @@ bool migrateProjectTo14(wxXmlNode* variables, wxXmlNode* loggedChannels)
         });
     });
     forEachChildElement(loggedChannels, "channel", [&](wxXmlNode* channel) {
-        const wxString name = xmlText(channel, "id");
+        const wxString& name = attr(channel, L"id");
         if (g_logMap.findEntry(name))
             return;
         eLogMapEntry* found = g_logMap.findEntry("kvq." + name);
@@ -157,8 +176,8 @@ bool migrateCanbusInputItem(wxXmlNode* element)
 {
     bool added = false;
     forEachVariable(element, [&](wxXmlNode* v) {
-        if (xmlText(v, "id") == "defaultValue") {
-            addVariable(element, "timeoutValue", xmlText(v, "value"));
+        if (attr(v, L"id") == L"defaultValue") {
+            addVariable(element, "timeoutValue", attr(v, L"value"));
             added = true;
         }
     });
@@ -180,53 +199,53 @@ bool migrateProjectTo31(wxXmlNode* variables) { return editListItems(variables, 
 
 bool migrateWidgetTo41(wxXmlNode* widget)
 {
-    const wxString kind = xmlText(widget, "type");
+    const wxString& kind = attr(widget, L"type");
     bool changed = false;
     auto rename = [&](wxXmlNode* v, const wxString& id) {
         setXmlAttribute(v, "id", id);
         changed = true;
     };
-    if (kind == "eUIBarGraph" || kind == "eUIClassicGauge" || kind == "eUIGauge") {
+    if (kind == L"eUIBarGraph" || kind == L"eUIClassicGauge" || kind == L"eUIGauge") {
         int places = 1;
         forEachVariable(widget, [&](wxXmlNode* v) {
-            const wxString id = xmlText(v, "id");
-            if (id == "decimalPlaces") {
-                const int n = parseIntOrDefault(xmlText(v, "value"), 1);
+            const wxString& id = attr(v, L"id");
+            if (id == L"decimalPlaces") {
+                const int n = parseIntOrDefault(attr(v, L"value"), 1);
                 if (n >= 0 && n <= 3)
                     places = n;
-            } else if ((id == "min" || id == "max" || id == "redlineStart") && places != 1) {
+            } else if ((id == L"min" || id == L"max" || id == L"redlineStart") && places != 1) {
                 static const int64_t factors[] = {1, 10, 100, 1000};
                 // Old files held one implied decimal place; 64 bits so that no limit overflows.
-                const int64_t x = parseIntOrDefault(xmlText(v, "value"), 0);
+                const int64_t x = parseIntOrDefault(attr(v, L"value"), 0);
                 setXmlAttribute(v, "value", formatInt(x * factors[places] / 10));
                 changed = true;
             }
         });
     }
-    if (kind == "eUIBarGraph") {
+    if (kind == L"eUIBarGraph") {
         int barType = 0;
         forEachVariable(widget, [&](wxXmlNode* v) {
-            const wxString id = xmlText(v, "id");
-            if (id == "numDecimalPointsTick")
+            const wxString& id = attr(v, L"id");
+            if (id == L"numDecimalPointsTick")
                 rename(v, "decimalPlacesTick");
-            else if (id == "barType")
-                barType = parseIntOrDefault(xmlText(v, "value"), 0);
-            else if (id == "width")
+            else if (id == L"barType")
+                barType = parseIntOrDefault(attr(v, L"value"), 0);
+            else if (id == L"width")
                 rename(v, barType == 0 ? "length" : "width");
-            else if (id == "height")
+            else if (id == L"height")
                 rename(v, barType == 0 ? "width" : "length");
         });
     }
-    if (kind == "eUIText") {
+    if (kind == L"eUIText") {
         forEachVariable(widget, [&](wxXmlNode* v) {
-            if (xmlText(v, "id") == "numDecPoints")
+            if (attr(v, L"id") == L"numDecPoints")
                 rename(v, "decimalPlaces");
         });
     }
-    if (kind == "eUIGroup") {
+    if (kind == L"eUIGroup") {
         forEachVariable(widget, [&](wxXmlNode* v) {
-            if (xmlText(v, "id") == "spacing") {
-                setXmlAttribute(v, "value", formatInt(int64_t(parseIntOrDefault(xmlText(v, "value"), 0)) * 2));
+            if (attr(v, L"id") == L"spacing") {
+                setXmlAttribute(v, "value", formatInt(int64_t(parseIntOrDefault(attr(v, L"value"), 0)) * 2));
                 changed = true;
             }
         });
@@ -251,10 +270,10 @@ bool resetOperationTimes(wxXmlNode* program)
     int type = 255;  // carried from row to row
     forEachChildElement(program, "item", [&](wxXmlNode* row) {
         forEachVariable(row, [&](wxXmlNode* v) {
-            const wxString id = xmlText(v, "id");
-            if (id == "type") {
-                type = parseIntOrDefault(xmlText(v, "value"), 255);
-            } else if ((id == "time1" || id == "time2") && type >= 0 && type <= 11) {
+            const wxString& id = attr(v, L"id");
+            if (id == L"type") {
+                type = parseIntOrDefault(attr(v, L"value"), 255);
+            } else if ((id == L"time1" || id == L"time2") && type >= 0 && type <= 11) {
                 setXmlAttribute(v, "value", "0");
                 changed = true;
             }
@@ -358,16 +377,16 @@ bool migrateTablesTo43(wxXmlNode* tables)
 bool migrateProjectTo55(wxXmlNode* variables)
 {
     forEachChildElement(variables, "scope", [](wxXmlNode* scope) {
-        const wxString scopeId = xmlText(scope, "id");
-        if (scopeId != "zdx" && scopeId != "general")
+        const wxString& scopeId = attr(scope, L"id");
+        if (scopeId != L"zdx" && scopeId != L"general")
             return;
         forEachVariable(scope, [](wxXmlNode* v) {
-            const wxString id = xmlText(v, "id");
-            if (id == "cameraTempMin")
+            const wxString& id = attr(v, L"id");
+            if (id == L"cameraTempMin")
                 setXmlAttribute(v, "value", "40");
-            else if (id == "cameraTempMax")
+            else if (id == L"cameraTempMax")
                 setXmlAttribute(v, "value", "100");
-            else if (id == "cameraBaseID")
+            else if (id == L"cameraBaseID")
                 setXmlAttribute(v, "value", "1056");
         });
     });
@@ -384,9 +403,9 @@ wxXmlNode* addIntVariable(wxXmlNode* parent, const wxString& id, int number)
 bool migrateMobTo80(wxXmlNode* element)
 {
     for (wxXmlNode* v = element ? element->GetChildren() : nullptr; v; v = v->GetNext()) {
-        if (!isElement(v, "variable") || xmlText(v, "id") != "type")
+        if (!isElement(v, "variable") || attr(v, L"id") != L"type")
             continue;
-        const int t = parseIntOrDefault(xmlText(v, "value"), 0);
+        const int t = parseIntOrDefault(attr(v, L"value"), 0);
         if (!(t & 0x80))
             continue;
         int bitCount = 8, bitPosition = 56;
@@ -426,7 +445,7 @@ std::vector<wxXmlNode*> keypadButtonLists(wxXmlNode* variables)
     std::vector<wxXmlNode*> lists;
     forEachScope(variables, "functions", [&](wxXmlNode* scope) {
         forEachChildElement(scope, "array", [&](wxXmlNode* array) {
-            if (xmlText(array, "id") == "canbusKeyboardsButtons")
+            if (attr(array, L"id") == L"canbusKeyboardsButtons")
                 lists.push_back(array);
         });
     });
@@ -437,9 +456,9 @@ std::vector<wxXmlNode*> keypadButtonLists(wxXmlNode* variables)
 bool keypadSizeBelow10(wxXmlNode* item)
 {
     for (wxXmlNode* v = item ? item->GetChildren() : nullptr; v; v = v->GetNext()) {
-        if (isElement(v, "variable") && xmlText(v, "id").StartsWith("keyboardSize")) {
+        if (isElement(v, "variable") && attr(v, L"id").StartsWith(L"keyboardSize")) {
             long n = 0;
-            if (!xmlText(v, "value").ToLong(&n))
+            if (!attr(v, L"value").ToLong(&n))
                 n = 0;
             return uint32_t(n) < 10u;
         }
@@ -452,7 +471,7 @@ bool hasSmallFirstKeypad(wxXmlNode* variables)
     bool found = false, answer = false;
     forEachScope(variables, "functions", [&](wxXmlNode* scope) {
         forEachChildElement(scope, "array", [&](wxXmlNode* array) {
-            if (found || xmlText(array, "id") != "canbusKeyboards")
+            if (found || attr(array, L"id") != L"canbusKeyboards")
                 return;
             const std::vector<wxXmlNode*> items = itemsOf(array);
             if (items.empty())
@@ -525,9 +544,9 @@ bool remapImageIndex(wxXmlNode* widget, const wxString& variableId)
 {
     bool found = false;
     forEachVariable(widget, [&](wxXmlNode* v) {
-        if (xmlText(v, "id") != variableId)
+        if (attr(v, L"id") != variableId)
             return;
-        setXmlAttribute(v, "value", formatInt(mapImageIndex(parseIntOrDefault(xmlText(v, "value"), 0))));
+        setXmlAttribute(v, "value", formatInt(mapImageIndex(parseIntOrDefault(attr(v, L"value"), 0))));
         found = true;
     });
     return found;
@@ -535,25 +554,25 @@ bool remapImageIndex(wxXmlNode* widget, const wxString& variableId)
 
 bool migrateWidgetTo43(wxXmlNode* widget)
 {
-    const wxString kind = xmlText(widget, "type");
-    if (kind == "eUIBarGraph" || kind == "eUIClassicGauge" || kind == "eUIGauge")
+    const wxString& kind = attr(widget, L"type");
+    if (kind == L"eUIBarGraph" || kind == L"eUIClassicGauge" || kind == L"eUIGauge")
         return remapImageIndex(widget, "icon");
-    if (kind == "eUIImage")
+    if (kind == L"eUIImage")
         return remapImageIndex(widget, "texture");
-    if (kind != "eUIGForce")
+    if (kind != L"eUIGForce")
         return false;
     uint16_t size = 0;  // the last "size" wins, wherever it stands
     forEachVariable(widget, [&](wxXmlNode* v) {
-        if (xmlText(v, "id") == "size")
-            size = uint16_t(parseIntOrDefault(xmlText(v, "value"), 0));
+        if (attr(v, L"id") == L"size")
+            size = uint16_t(parseIntOrDefault(attr(v, L"value"), 0));
     });
     bool changed = false;
     forEachVariable(widget, [&](wxXmlNode* v) {
-        const wxString id = xmlText(v, "id");
-        if (id != "posX" && id != "posY")
+        const wxString& id = attr(v, L"id");
+        if (id != L"posX" && id != L"posY")
             return;
         // 64 bits: a position near the 32-bit minimum minus the size must not overflow.
-        setXmlAttribute(v, "value", formatInt(int64_t(parseIntOrDefault(xmlText(v, "value"), 0)) - size));
+        setXmlAttribute(v, "value", formatInt(int64_t(parseIntOrDefault(attr(v, L"value"), 0)) - size));
         changed = true;
     });
     return changed;
@@ -595,7 +614,7 @@ void convertLedToUserLight(wxXmlNode* scope, const wxString& ledName)
     for (wxXmlNode* child = scope->GetChildren(); child; child = next) {
         next = child->GetNext();
         wxString member;
-        if (!isElement(child, "variable") || !xmlText(child, "id").StartsWith(prefix, &member))
+        if (!isElement(child, "variable") || !attr(child, L"id").StartsWith(prefix, &member))
             continue;
         // The id goes last among the attributes, as a new attribute would.
         child->DeleteAttribute("id");
@@ -624,8 +643,8 @@ bool migrateWidgetUnit(wxXmlNode* widget)
     bool found = false;
     wxString unit;
     forEachVariable(widget, [&](wxXmlNode* v) {
-        if (xmlText(v, "id") == "unit") {
-            unit = xmlText(v, "value");
+        if (attr(v, L"id") == L"unit") {
+            unit = attr(v, L"value");
             found = true;
         }
     });
@@ -638,11 +657,11 @@ bool migrateWidgetUnit(wxXmlNode* widget)
 
 bool migrateWidgetTo48(wxXmlNode* widget)
 {
-    const wxString kind = xmlText(widget, "type");
-    if (kind != "eUIText" && kind != "eUIGauge" && kind != "eUIClassicGauge" && kind != "eUIBarGraph")
+    const wxString& kind = attr(widget, L"type");
+    if (kind != L"eUIText" && kind != L"eUIGauge" && kind != L"eUIClassicGauge" && kind != L"eUIBarGraph")
         return false;
     bool changed = migrateWidgetUnit(widget);
-    if (kind == "eUIGauge")
+    if (kind == L"eUIGauge")
         changed |= setVariableValue(widget, "displayValue", "1");
     return changed;
 }
@@ -681,20 +700,20 @@ eArray<wxString> formatIntList(const std::vector<int>& numbers)
 
 bool migrateWidgetTo50(wxXmlNode* widget)
 {
-    const wxString kind = xmlText(widget, "type");
-    if (kind == "eUIBarGraph") {
+    const wxString& kind = attr(widget, L"type");
+    if (kind == L"eUIBarGraph") {
         bool hasStyle = false;
-        forEachVariable(widget, [&](wxXmlNode* v) { hasStyle |= xmlText(v, "id") == "barStyle"; });
+        forEachVariable(widget, [&](wxXmlNode* v) { hasStyle |= attr(v, L"id") == L"barStyle"; });
         if (!hasStyle)
             addVariable(widget, "barStyle", "0");
         return false;
     }
-    if (kind != "eUIGearIndicator")
+    if (kind != L"eUIGearIndicator")
         return false;
     uint8_t font = 0;
     forEachVariable(widget, [&](wxXmlNode* v) {
-        if (xmlText(v, "id") == "font")
-            font = uint8_t(parseIntOrDefault(xmlText(v, "value"), 0));
+        if (attr(v, L"id") == L"font")
+            font = uint8_t(parseIntOrDefault(attr(v, L"value"), 0));
     });
     // The gear fonts 11 to 13 changed their metrics; the shift keeps the digit where it was.
     int64_t dx = 0, dy = 0;
@@ -706,11 +725,11 @@ bool migrateWidgetTo50(wxXmlNode* widget)
     }
     bool changed = false;
     forEachVariable(widget, [&](wxXmlNode* v) {
-        const wxString id = xmlText(v, "id");
-        if (id != "posX" && id != "posY")
+        const wxString& id = attr(v, L"id");
+        if (id != L"posX" && id != L"posY")
             return;
-        const int64_t position = parseIntOrDefault(xmlText(v, "value"), 0);
-        setXmlAttribute(v, "value", formatInt(position + (id == "posX" ? dx : dy)));
+        const int64_t position = parseIntOrDefault(attr(v, L"value"), 0);
+        setXmlAttribute(v, "value", formatInt(position + (id == L"posX" ? dx : dy)));
         changed = true;
     });
     return changed;
@@ -740,7 +759,7 @@ bool migrateShiftLightTable(wxXmlNode* table)
             child->SetName("x");
         } else if (isElement(child, "v")) {
             // 9 rows of 7 become 7 rows of 9.
-            const std::vector<wxString> pieces = piecesAtSpaces(xmlText(child, "data"));
+            const std::vector<wxString> pieces = piecesAtSpaces(attr(child, L"data"));
             if (pieces.size() != 63)
                 continue;
             std::vector<wxString> moved(63);
@@ -762,8 +781,8 @@ bool migrateTableAxisTo50(wxXmlNode* table)
     wxXmlNode* v = findXmlChild(table, "v");
     if (!x || !v || findXmlChild(table, "y"))
         return false;
-    const bool isSigned = parseBoolOrDefault(xmlText(x, "signed"), false);
-    const int n = parseIntOrDefault(xmlText(x, "size"), 1);
+    const bool isSigned = parseBoolOrDefault(attr(x, L"signed"), false);
+    const int n = parseIntOrDefault(attr(x, L"size"), 1);
     const std::vector<int> P = readIntList(x, "data");
     const std::vector<int> Q = readIntList(v, "data");
     if (n < 2 || P.size() != size_t(n) || Q.size() != size_t(n))
@@ -806,10 +825,10 @@ bool migrateProjectTo50(wxXmlNode* variables, wxXmlNode* tables)
         forEachLayoutWidget(page, [&](wxXmlNode* widget) { changed |= migrateWidgetTo50(widget); });
     });
     forEachChildElement(tables, "table", [&](wxXmlNode* table) {
-        const wxString id = xmlText(table, "id");
-        if (id == "shiftLightTable")
+        const wxString& id = attr(table, L"id");
+        if (id == L"shiftLightTable")
             changed |= migrateShiftLightTable(table);
-        else if (id == "tables" || id == "analogInputs")
+        else if (id == L"tables" || id == L"analogInputs")
             changed |= migrateTableAxisTo50(table);
     });
     return changed;
