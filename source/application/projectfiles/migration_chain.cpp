@@ -55,6 +55,16 @@ static bool editListItems(wxXmlNode* variables, const wxString& listName, bool (
     return changed;
 }
 
+// The per-widget edit on every widget of every dashboard page; true when it changed any.
+static bool editLayoutWidgets(wxXmlNode* variables, bool (*edit)(wxXmlNode*))
+{
+    bool changed = false;
+    forEachDashboardPage(variables, [&](wxXmlNode* page) {
+        forEachLayoutWidget(page, [&](wxXmlNode* widget) { changed |= edit(widget); });
+    });
+    return changed;
+}
+
 wxString xmlText(const wxXmlNode* node, const wxString& name) { return getXmlAttribute(node, name, wxString()); }
 
 bool isElement(const wxXmlNode* node, const char* name)
@@ -253,14 +263,7 @@ bool migrateWidgetTo41(wxXmlNode* widget)
     return changed;
 }
 
-bool migrateProjectTo41(wxXmlNode* variables)
-{
-    bool changed = false;
-    forEachDashboardPage(variables, [&](wxXmlNode* page) {
-        forEachLayoutWidget(page, [&](wxXmlNode* widget) { changed |= migrateWidgetTo41(widget); });
-    });
-    return changed;
-}
+bool migrateProjectTo41(wxXmlNode* variables) { return editLayoutWidgets(variables, migrateWidgetTo41); }
 
 // ---- steps to 42: operation times and page background
 
@@ -578,14 +581,7 @@ bool migrateWidgetTo43(wxXmlNode* widget)
     return changed;
 }
 
-bool migrateProjectTo43(wxXmlNode* variables)
-{
-    bool changed = false;
-    forEachDashboardPage(variables, [&](wxXmlNode* page) {
-        forEachLayoutWidget(page, [&](wxXmlNode* widget) { changed |= migrateWidgetTo43(widget); });
-    });
-    return changed;
-}
+bool migrateProjectTo43(wxXmlNode* variables) { return editLayoutWidgets(variables, migrateWidgetTo43); }
 
 // ---- steps to 44 and 46: the display device's LEDs become user lights
 
@@ -820,10 +816,7 @@ bool migrateTableAxisTo50(wxXmlNode* table)
 
 bool migrateProjectTo50(wxXmlNode* variables, wxXmlNode* tables)
 {
-    bool changed = false;
-    forEachDashboardPage(variables, [&](wxXmlNode* page) {
-        forEachLayoutWidget(page, [&](wxXmlNode* widget) { changed |= migrateWidgetTo50(widget); });
-    });
+    bool changed = editLayoutWidgets(variables, migrateWidgetTo50);
     forEachChildElement(tables, "table", [&](wxXmlNode* table) {
         const wxString& id = attr(table, L"id");
         if (id == L"shiftLightTable")
