@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -93,8 +94,8 @@ int32_t readIntVariable(const wxXmlNode* parent, const wxString& elementName, co
     if (!node)
         return 0;
     // Leading digits count; a value past 32 bits saturates instead of overflowing.
-    const wxScopedCharBuffer text = node->GetAttribute("value", wxString()).utf8_str();
-    const long long value = std::strtoll(text.data(), nullptr, 10);
+    const std::string text = node->GetAttribute("value", wxString()).utf8_string();
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
     if (value < std::numeric_limits<int32_t>::min())
         return std::numeric_limits<int32_t>::min();
     if (value > std::numeric_limits<int32_t>::max())
