@@ -201,16 +201,26 @@ void insertProtectedElements(wxXmlNode* targetFunctions, const wxXmlNode* source
     }
 }
 
+// The children as they are before any copy is added: a target that is the source itself
+// gets one copy of each, not an endless walk over the copies.
+static std::vector<const wxXmlNode*> childrenOf(const wxXmlNode* node)
+{
+    std::vector<const wxXmlNode*> children;
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+        children.push_back(child);
+    return children;
+}
+
 void appendChildCopies(wxXmlNode* target, const wxXmlNode* source)
 {
-    for (const wxXmlNode* child = source->GetChildren(); child; child = child->GetNext())
+    for (const wxXmlNode* child : childrenOf(source))
         target->AddChild(new wxXmlNode(*child));
 }
 
 void prependChildCopies(wxXmlNode* target, const wxXmlNode* source)
 {
     wxXmlNode* first = target->GetChildren();
-    for (const wxXmlNode* child = source->GetChildren(); child; child = child->GetNext()) {
+    for (const wxXmlNode* child : childrenOf(source)) {
         if (first)
             target->InsertChild(new wxXmlNode(*child), first);
         else

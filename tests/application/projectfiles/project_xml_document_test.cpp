@@ -772,6 +772,16 @@ TEST_F(ProjectDocument, CopiesGoAfterOrInFrontOfTheTargetsChildren)
 </r>
 )");
     EXPECT_EQ(findXmlChild(e, "b")->GetParent(), e);
+
+    // Onto itself: one copy of each child there is, after or in front of them (2, 4, 8).
+    auto self = parse("<r><s><a/><b/></s></r>");
+    wxXmlNode* s2 = findXmlChild(self->GetRoot(), "s");
+    appendChildCopies(s2, s2);
+    prependChildCopies(s2, s2);
+    std::string pairs;
+    for (int i = 0; i < 4; ++i)
+        pairs += "  <a/>\n  <b/>\n";
+    EXPECT_EQ(written(s2), "<s>\n" + pairs + "</s>\n");
 }
 
 }  // namespace
