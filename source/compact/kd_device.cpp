@@ -233,10 +233,7 @@ bool eKDDevice::isUpgradable() const
     return online && !updateAddress.empty() && (descriptorFlags() & (KD_DESC_NO_FIRMWARE | KD_DESC_UPGRADABLE));
 }
 
-namespace {
-// The device's name as one segment of a web address: bytes outside the unreserved set are
-// percent-encoded, and "." or ".." cannot step out of the devices folder.
-wxString addressSegment(const wxString& name)
+wxString kdAddressSegment(const wxString& name)
 {
     const wxScopedCharBuffer utf8 = name.utf8_str();
     const std::string bytes(utf8.data(), utf8.length());
@@ -252,14 +249,13 @@ wxString addressSegment(const wxString& name)
     }
     return out;
 }
-} // namespace
 
 void eKDDevice::setDefaultUpdateAddress()
 {
     wxString server = makerServerAddress();
     while (server.EndsWith("/"))
         server.RemoveLast();
-    updateAddress = server + "/files/devices/" + addressSegment(typeName) + "/";
+    updateAddress = server + "/files/devices/" + kdAddressSegment(typeName) + "/";
     wxString site = server;
     const int scheme = site.Find("://");
     if (scheme != wxNOT_FOUND)

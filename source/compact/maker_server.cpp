@@ -31,3 +31,15 @@ void setMakerServerAddress(const wxString& address)
 }
 
 wxString deviceFilesAddress() { return makerServerAddress() + "files/devices/"; }
+
+wxString makerSiteName()
+{
+    wxString site = makerServerAddress();
+    const int scheme = site.Find("://");
+    if (scheme != wxNOT_FOUND)
+        site = site.Mid(size_t(scheme) + 3);
+    const int slash = site.Find('/');
+    if (slash != wxNOT_FOUND)
+        site = site.Left(size_t(slash));
+    return site;
+}
