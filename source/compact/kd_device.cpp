@@ -256,11 +256,7 @@ void eKDDevice::setDefaultUpdateAddress()
     while (server.EndsWith("/"))
         server.RemoveLast();
     updateAddress = server + "/files/devices/" + kdAddressSegment(typeName) + "/";
-    wxString site = server;
-    const int scheme = site.Find("://");
-    if (scheme != wxNOT_FOUND)
-        site = site.Mid(size_t(scheme) + 3);
-    updateServerLabel = site + " server";
+    updateServerLabel = makerSiteName() + " server";
 }
 
 void eKDDevice::parseCustomUrl()

@@ -38,8 +38,7 @@ wxString makerSiteName()
     const int scheme = site.Find("://");
     if (scheme != wxNOT_FOUND)
         site = site.Mid(size_t(scheme) + 3);
-    const int slash = site.Find('/');
-    if (slash != wxNOT_FOUND)
-        site = site.Left(size_t(slash));
+    while (site.EndsWith("/"))
+        site.RemoveLast();
     return site;
 }
