@@ -86,7 +86,8 @@ void eKDDevice::setComment(const wxString& text)
     comment = text;
     std::memset(info.comment, 0, sizeof info.comment);
     const eByteBuffer bytes = toUtf8Buffer(text);
-    std::memcpy(info.comment, bytes.data(), std::min(bytes.length(), sizeof info.comment));
+    if (bytes.length())  // an empty text has no buffer to copy from
+        std::memcpy(info.comment, bytes.data(), std::min(bytes.length(), sizeof info.comment));
 }
 
 bool eKDDevice::fetchDescriptorAndVariables(eKDBufferProtocol& protocol, wxString& error)
