@@ -133,8 +133,10 @@ void eKestrelDeskWindow::restoreDefaults()
     if (k >= int(keypadList.keypads.size()))
         return;
     clearGrid();
-    keypadList.keypads[size_t(k)].setNodeId(0x15);
+    eKDKeypad& keypad = keypadList.keypads[size_t(k)];
+    keypad.setNodeId(0x15);
     selectKeypad(k);
+    updateKeypadInOutText(keypad);
 }
 
 void eKestrelDeskWindow::mountDeviceFromFile()
