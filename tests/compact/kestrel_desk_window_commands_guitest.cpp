@@ -14,7 +14,9 @@
 #include "ui/property_descriptor.h"
 #include "ui/property_grid.h"
 #include "ui/property_window.h"
+#include "support/compact/canmatrix_reader.h"
 #include "support/compact/kd_descriptor_builder.h"
+#include "support/compact/sim_bench_devices.h"
 #include "support/compact/kd_test_bus.h"
 #include "support/compact/sim_canopen_keypad.h"
 #include "support/compact/sim_compact_device.h"
@@ -34,8 +36,10 @@
 #include <wx/zipstrm.h>
 #include <wx/wfstream.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -380,12 +384,14 @@ TEST_F(eKDWindowCommands, restoreAsksThenWritesTheDefaultsOrRenumbersTheKeypad)
     window->onPropertyChanged(node);
     testBus.clock.clock.advanceMs(20);
     ASSERT_EQ(pad.nodeId, 0x17);
+    ASSERT_EQ(rowText(1, 6), kdKeypadInOutText(0x17));
     const size_t before = testBus.written().size();
     testPrompt().pushButton(wxYES);
     command(kdIdRestoreProject);
     testBus.clock.clock.advanceMs(20);
     EXPECT_EQ(pad.nodeId, 0x15);
     EXPECT_EQ(window->getKeypads()[0].nodeId, 0x15);
+    EXPECT_EQ(rowText(1, 6), kdKeypadInOutText(0x15)) << "the Info text is rebuilt";
     const auto written = testBus.written();
     ASSERT_EQ(written.size(), before + 1) << "one SDO, nothing else";
     EXPECT_EQ(written.back().frame.id & 0x7FF, 0x617u);
@@ -794,4 +800,76 @@ TEST_F(eKDWindowCommands, theCommentIsCheckedWrittenAndShown)
     EXPECT_EQ(rowText(0, 5), "");
     EXPECT_EQ(windowDevice().comment, "refused");
     EXPECT_EQ(std::memcmp(device.info.comment, std::string(20, '\0').data(), 20), 0);
+}
+
+// The bench's Switchbox: the DBC its "Export CAN definition .DBC..." writes decodes the frames
+// the device sent to what the Channels view shows for them.
+TEST(eKDWindowCommandsBench, theExportedDbcDecodesTheBusLogAsTheChannelsViewShowsIt)
+{
+    theIconRegistry.registerAll();
+    eKDTestBus testBus;
+    testBus.communication->setSpeedAll(1);
+    eSimCompactDevice switchbox{"switchbox", 1};
+    describeBenchSwitchbox(switchbox);
+    testBus.attach(switchbox);
+    auto window = std::make_unique<eKestrelDeskWindow>(nullptr, "2.5", *testBus.communication);
+    bool offline = false;
+    window->build(false, offline, 1);
+    testPrompt().clear();
+    ASSERT_EQ(window->getSelectedRow(), 0);
+    testBus.communication->setFilter(0, 0xFFFFFFFFu);
+
+    const std::string dbc = eTestEnv::freshFolder("commands-bench") + "/switchbox.dbc";
+    testPrompt().pushText(u8(dbc));
+    wxCommandEvent exportDbc(wxEVT_MENU, kdIdExportDbc);
+    window->GetEventHandler()->ProcessEvent(exportDbc);
+    EXPECT_TRUE(promptMessages().empty());
+    ASSERT_TRUE(fs::is_regular_file(dbc));
+
+    switchbox.startChannelFrames(20000);
+    for (int i = 0; i < 12; ++i) {
+        testBus.clock.clock.advanceMs(10);
+        window->onTick();
+    }
+    switchbox.stopChannelFrames();
+    // The last frame of each message of the file is what the view shows now (the device's
+    // replies on 52 are no messages).
+    const eCanmatrixFile messages = readWithCanmatrix(dbc);
+    std::map<uint32_t, eSimFrame> last;
+    for (const eBusLogEntry& e : testBus.bus.framesFrom("switchbox")) {
+        const bool extended = e.frame.id & 0x20000000u;
+        if (messages.frames.count((e.frame.id & 0x1FFFFFFFu) | (extended ? 0x80000000u : 0)))
+            last[e.frame.id] = e.frame;
+    }
+    ASSERT_GE(last.size(), 2u);
+    std::string lines;
+    for (const auto& [id, frame] : last)
+        lines += canmatrixFrameLine(id & 0x1FFFFFFFu, id & 0x20000000u, frame.data);
+    eTestEnv::writeFile(dbc + ".frames", lines);
+    const eCanmatrixFile file = readWithCanmatrix(dbc, dbc + ".frames");
+    EXPECT_TRUE(file.errors.empty()) << (file.errors.empty() ? "" : file.errors.front());
+    ASSERT_EQ(file.decoded.size(), last.size());
+
+    wxListCtrl& list = *window->channelList();
+    size_t compared = 0;
+    for (const auto& [line, values] : file.decoded)
+        for (const auto& [signal, value] : values) {
+            SCOPED_TRACE(signal);
+            long row = -1;
+            for (long r = 0; r < list.GetItemCount(); ++r)
+                if (list.GetItemText(r, 0).Strip(wxString::both) == u8(signal))
+                    row = r;
+            ASSERT_GE(row, 0);
+            wxString text = list.GetItemText(row, 1);
+            if (text.EndsWith(")") && text.Find('(') != wxNOT_FOUND)
+                text = text.AfterLast('(').BeforeLast(')');
+            double shown = 0;
+            ASSERT_TRUE(text.ToCDouble(&shown)) << text;
+            const int decimals = text.Find('.') == wxNOT_FOUND ? 0 : int(text.length() - size_t(text.Find('.')) - 1);
+            EXPECT_NEAR(shown, value, 0.5 * std::pow(10.0, -decimals) + 1e-9) << text;
+            ++compared;
+        }
+    EXPECT_GE(compared, 5u);
+    window.reset();
+    eTestEnv::pumpEvents(10);
 }
