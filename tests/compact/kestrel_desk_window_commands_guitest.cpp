@@ -649,6 +649,10 @@ TEST_F(eKDWindowCommands, settingsAreStoredOnOkOnly)
     testPrompt().pushModal([&](wxDialog& dialog) {
         auto& settings = dynamic_cast<ePropertyWindow&>(dialog);
         title = settings.GetTitle();
+        settings.Show();
+        eTestEnv::pumpEvents(20);
+        eTestEnv::saveScreenshot(&settings, "kestrel_desk_settings");
+        settings.Hide();
         for (ePropertyDescriptor* d : settings.grid->heldDescriptors()) {
             labels.push_back(d->label);
             settings.grid->ChangePropertyValue(d->property, 1L);
