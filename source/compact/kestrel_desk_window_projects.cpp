@@ -29,6 +29,24 @@ wxString projectFolderMade(const wxString& deviceName)
     return folder;
 }
 
+// The file dialog of a device's projects, in its project folder.
+wxString askProjectPath(const eKDDevice& device, const char* title, long style, wxWindow* parent)
+{
+    return thePrompt().fileDialog(title, projectFolderMade(device.typeName), wxString(),
+                                  kdProjectFileType(device.typeName), style, parent);
+}
+
+// The archive read into a new offline device; null after the reader's failure was shown.
+std::unique_ptr<eKDDevice> readProject(const wxString& path)
+{
+    auto device = std::make_unique<eKDDevice>();
+    wxString error;
+    if (device->loadProject(path, error))
+        return device;
+    showMessageBox(wxString::Format("Failed to load file %s.\n(%s)", path, error), wxOK);
+    return nullptr;
+}
+
 } // namespace
 
 eKDDevice* eKestrelDeskWindow::usableSelectedDevice()
@@ -76,17 +94,12 @@ void eKestrelDeskWindow::loadProject()
     eKDDevice* device = usableSelectedDevice();
     if (!device)
         return;
-    const wxString path = thePrompt().fileDialog("Load project file", projectFolderMade(device->typeName), wxString(),
-                                                 kdProjectFileType(device->typeName),
-                                                 wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    const wxString path = askProjectPath(*device, "Load project file", wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
     if (path.empty())
         return;
-    auto loaded = std::make_unique<eKDDevice>();
-    wxString error;
-    if (!loaded->loadProject(path, error)) {
-        showMessageBox(wxString::Format("Failed to load file %s.\n(%s)", path, error), wxOK);
+    const std::unique_ptr<eKDDevice> loaded = readProject(path);
+    if (!loaded)
         return;
-    }
     const wxString question = kdVersionQuestion(loaded->getFirmwareVersion(), device->getFirmwareVersion());
     if (!question.empty()) {
         wxArrayString labels;
@@ -105,9 +118,7 @@ void eKestrelDeskWindow::saveProject()
     eKDDevice* device = usableSelectedDevice();
     if (!device)
         return;
-    const wxString path = thePrompt().fileDialog("Save project file", projectFolderMade(device->typeName), wxString(),
-                                                 kdProjectFileType(device->typeName),
-                                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    const wxString path = askProjectPath(*device, "Save project file", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
     if (!path.empty())
         device->saveProject(path, this);
 }
@@ -157,12 +168,9 @@ void eKestrelDeskWindow::mountDeviceFromWeb()
 
 bool eKestrelDeskWindow::mountDevice(const wxString& path)
 {
-    auto device = std::make_unique<eKDDevice>();
-    wxString error;
-    if (!device->loadProject(path, error)) {
-        showMessageBox(wxString::Format("Failed to load file %s.\n(%s)", path, error), wxOK);
+    std::unique_ptr<eKDDevice> device = readProject(path);
+    if (!device)
         return false;
-    }
     const int index = int(devices.size());
     devices.push_back(std::move(device));
     eKDDevice& mounted = *devices.back();

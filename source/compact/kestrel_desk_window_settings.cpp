@@ -12,18 +12,6 @@
 
 #include <wx/listctrl.h>
 
-namespace {
-
-ePropertyChoiceList choiceList(const std::vector<std::pair<wxString, int>>& choices)
-{
-    ePropertyChoiceList list;
-    for (const auto& [label, value] : choices)
-        appendPropertyChoice(list, ePropertyChoice{label, value});
-    return list;
-}
-
-} // namespace
-
 void eKestrelDeskWindow::onSettings(wxCommandEvent&) { runSettings(); }
 
 void eKestrelDeskWindow::onSetComment(wxCommandEvent&)
@@ -37,9 +25,9 @@ void eKestrelDeskWindow::runSettings()
     int32_t extension = recorder->getExtension();
     int32_t saveMethod = recorder->getSaveMethod();
     // The rows outlive the dialog that shows them.
-    ePropertyDescriptor extensionRow("Default trace file extension", choiceList(recorder->extensionChoices),
+    ePropertyDescriptor extensionRow("Default trace file extension", kdChoiceList(recorder->extensionChoices),
                                      &extension);
-    ePropertyDescriptor saveMethodRow("Trace save method", choiceList(recorder->saveMethodChoices), &saveMethod);
+    ePropertyDescriptor saveMethodRow("Trace save method", kdChoiceList(recorder->saveMethodChoices), &saveMethod);
     ePropertyWindow dialog(this, "Zentravol Kestrel Desk settings", 0);
     dialog.addProperty(&extensionRow, *wxWHITE);
     dialog.addProperty(&saveMethodRow, *wxWHITE);

@@ -18,6 +18,7 @@
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/sim_bench_devices.h"
 #include "support/compact/kd_test_bus.h"
+#include "support/compact/kd_window_grid.h"
 #include "support/compact/sim_canopen_keypad.h"
 #include "support/compact/sim_compact_device.h"
 #include "support/prompt_records.h"
@@ -116,14 +117,7 @@ protected:
             n += r.code == code;
         return n;
     }
-    ePropertyDescriptor* gridRow(const wxString& label)
-    {
-        for (ePropertyDescriptor* d : window->propertyGrid()->heldDescriptors())
-            if (d->label.Strip(wxString::both) == label)
-                return d;
-        ADD_FAILURE() << "no grid row " << label;
-        return nullptr;
-    }
+    ePropertyDescriptor* gridRow(const wxString& label) { return kdGridRow(*window, label); }
     // Changes "Node" through the grid; the device gets it through its write command.
     void editNode(int value)
     {
