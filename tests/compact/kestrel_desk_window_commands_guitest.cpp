@@ -9,7 +9,6 @@
 #include "compact/maker_server.h"
 #include "foundation/configuration.h"
 #include "foundation/default_browser.h"
-#include "foundation/icon_registry.h"
 #include "platform/folders.h"
 #include "ui/property_descriptor.h"
 #include "ui/property_grid.h"
@@ -76,9 +75,7 @@ class eKDWindowCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        theIconRegistry.registerAll();
         setMakerServerAddress(wxString());
-        testBus.communication->setSpeedAll(1);
         device.setTypeName("kvq16");
         device.setComment("bench");
         device.descriptor = commandsDescriptor().build();
@@ -86,10 +83,7 @@ protected:
         testBus.attach(device);
         testBus.attach(pad);
         fs::remove_all(perUser() + "/kvq16");
-        window = std::make_unique<eKestrelDeskWindow>(nullptr, "2.5", *testBus.communication);
-        bool offline = false;
-        window->build(false, offline, 1);
-        testPrompt().clear();
+        window = kdWindowOnBus(testBus);
         installBrowserLauncher([this](const wxString& address) {
             opened.push_back(address);
             return true;
@@ -804,16 +798,11 @@ TEST_F(eKDWindowCommands, theCommentIsCheckedWrittenAndShown)
 // the device sent to what the Channels view shows for them.
 TEST(eKDWindowCommandsBench, theExportedDbcDecodesTheBusLogAsTheChannelsViewShowsIt)
 {
-    theIconRegistry.registerAll();
     eKDTestBus testBus;
-    testBus.communication->setSpeedAll(1);
     eSimCompactDevice switchbox{"switchbox", 1};
     describeBenchSwitchbox(switchbox);
     testBus.attach(switchbox);
-    auto window = std::make_unique<eKestrelDeskWindow>(nullptr, "2.5", *testBus.communication);
-    bool offline = false;
-    window->build(false, offline, 1);
-    testPrompt().clear();
+    auto window = kdWindowOnBus(testBus);
     ASSERT_EQ(window->getSelectedRow(), 0);
     testBus.communication->setFilter(0, 0xFFFFFFFFu);
 

@@ -3,7 +3,6 @@
 #include "compact/kd_file_browser_wizard.h"
 #include "compact/kestrel_desk_window.h"
 #include "compact/maker_server.h"
-#include "foundation/icon_registry.h"
 #include "platform/http_get.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"
@@ -27,8 +26,6 @@ protected:
         eWebServerTest::SetUp();
         httpGetSettings().stallTimeoutMs = 5000;
         setMakerServerAddress(wxString::FromUTF8(server->url("/")));
-        theIconRegistry.registerAll();
-        testBus.communication->setSpeedAll(1);
         eKDDescriptorBuilder b;
         b.variablesSize(2);
         b.add(eKDVar::u8("Node", 0).limits(1, 10).withDefault(5));
@@ -36,10 +33,7 @@ protected:
         device.descriptor = b.build();
         device.variables = kdDefaultImage(device.descriptor);
         testBus.attach(device);
-        window = std::make_unique<eKestrelDeskWindow>(nullptr, "2.5", *testBus.communication);
-        bool offline = false;
-        window->build(false, offline, 1);
-        testPrompt().clear();
+        window = kdWindowOnBus(testBus);
         // The served archive is the bus device's project.
         ASSERT_TRUE(window->getDevices()[0]->saveProject(
             wxString::FromUTF8(server->root() + "/files/devices/kvq16/p_1.10.vrn-kvq16"), nullptr));
