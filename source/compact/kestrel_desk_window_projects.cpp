@@ -5,7 +5,6 @@
 #include "compact/maker_server.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
-#include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
 
 #include <wx/button.h>
