@@ -458,6 +458,8 @@ bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
                 s.rules.add(std::move(rule));
             }
         }
+        // The growth policy leaves up to three times the fields' room; a record is large.
+        s.fields = eArray<eMemoryMapEntry>(s.fields);
         structures.add(std::move(s));
     }
     wxLogStatus("%d structures(s) found", int(structures.getCount()));
