@@ -230,57 +230,6 @@ TEST_F(DefaultImage, LogRatesNamesAndAnEmptyTextureBank)
     EXPECT_EQ(emulatorBankRecord().length, w.textureBankSize);
 }
 
-// The layout as the Python peer reads it, from the model.
-std::string describeLayout()
-{
-    const eMemoryMap& m = g_memoryMap;
-    std::ostringstream out;
-    const auto text = [](const wxString& s) {
-        std::string json = "\"";
-        for (wxUniChar c : s) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", unsigned(c.GetValue()) & 0xFFFF);
-            json += buffer;
-        }
-        return json + "\"";
-    };
-    const auto entry = [&](const eMemoryMapEntry& e) {
-        return "{\"id\":" + text(e.id) + ",\"size\":" + std::to_string(e.getSize()) +
-               ",\"offset\":" + std::to_string(e.offset) +
-               ",\"category\":" + (e.type == varTypeCategory ? "true" : "false") + "}";
-    };
-    out << "{\"version\":" << m.definitionVersion << ",\"variablesUsed\":" << m.variablesUsed
-        << ",\"storedVariableCount\":" << m.storedVariableCount << ",\"defaultTablesSize\":" << m.defaultTablesSize
-        << ",\"userTablesSize\":" << m.userTablesSize << ",\"structures\":[";
-    for (int32_t i = 0; i < m.structures.getCount(); i++) {
-        out << (i ? "," : "") << "{\"id\":" << text(m.structures[i].name) << ",\"fields\":[";
-        for (int32_t k = 0; k < m.structures[i].orderedFields.getCount(); k++)
-            out << (k ? "," : "") << entry(*m.structures[i].orderedFields[k]);
-        out << "]}";
-    }
-    out << "],\"variables\":[";
-    for (int32_t i = 0; i < m.imageOrder.getCount(); i++)
-        out << (i ? "," : "") << entry(*m.imageOrder[i]);
-    out << "],\"tables\":[";
-    for (int32_t i = 0; i < m.tables.getCount(); i++)
-        out << (i ? "," : "") << "{\"id\":" << text(m.tables[i].id)
-            << ",\"defaultHeight\":" << m.tables[i].defaultHeight << "}";
-    out << "]}";
-    return out.str();
-}
-
-uint16_t pythonLayoutCrc()
-{
-    const std::string path = eTestEnv::freshFolder("layoutcrc") + "/layout.json";
-    eTestEnv::writeFile(path, describeLayout());
-    std::string output;
-    const int rc = eTestEnv::run(eTestEnv::python() + " '" + eTestEnv::sourceDir() + "/tests/peers/layout_crc.py' '" +
-                                     path + "'",
-                                 &output);
-    EXPECT_EQ(rc, 0) << output;
-    return uint16_t(std::stoul(output, nullptr, 16));
-}
-
 void buildCrcDefinition(uint16_t version)
 {
     eTestDefinition d(version);
