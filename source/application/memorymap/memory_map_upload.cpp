@@ -303,8 +303,12 @@ bool eMemoryMap::sendWholeConfiguration() { return sendWholeConfiguration(theTra
 
 bool eMemoryMap::sendWholeConfiguration(eTransport& transport, eCommunication& communication)
 {
-    // The power-distribution family's hardware-variant conversion comes first; that family is
-    // not configured and its conversion report is not built yet.
+    // A pending hardware-variant conversion of the power-distribution family comes first,
+    // unless the device reported it as done (status bit 0); its report is not shown here.
+    if (powerDistributionFamily && workingImage.conversionPending && !(communication.status & 1)) {
+        (void)createConversionReport();
+        workingImage.conversionPending = 0;
+    }
     communication.lock();
     communication.waitForReadQueueEmpty();
     const bool ok = uploadWholeConfiguration([&](ePacketBuffer& p) { return transport.sendPacket(p, channelOne); });
