@@ -270,3 +270,48 @@ TEST_F(Reordering, GrowingARunBringsTheFirstUnusedElement)
     EXPECT_EQ(values(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 0, 0}));
 }
 } // namespace
+
+namespace {
+TEST_F(WriteItems, RawRangesAndResets)
+{
+    buildSmall();
+    var(words).setRaw(0x0102);
+    ASSERT_TRUE(g_memoryMap.prepareVariables(packet, 4, 2, 0x0030));
+    EXPECT_EQ(payloadOf(packet), (Bytes{0x97, 0x00, 0x06, 0x00, 0x04, 0x00, 0x02, 0x01, 0x02, 0x20, 0x00, 0x30}));
+    packet.clear();
+    ASSERT_TRUE(g_memoryMap.prepareMultipleVariablesRaw(packet, 4, 2));
+    EXPECT_EQ(payloadOf(packet), (Bytes{0x97, 0x00, 0x06, 0x00, 0x04, 0x00, 0x02, 0x01, 0x02}));
+    packet.clear();
+    // One variable with its notify.
+    ASSERT_TRUE(g_memoryMap.prepareSingleVariable(packet, words));
+    EXPECT_EQ(payloadOf(packet), (Bytes{0x97, 0x00, 0x06, 0x00, 0x04, 0x00, 0x02, 0x01, 0x02, 0x20, 0x00, 0x01}));
+    packet.clear();
+    // Outside the variables area nothing is written.
+    EXPECT_FALSE(g_memoryMap.prepareMultipleVariablesRaw(packet, 0x77FF, 2));
+    EXPECT_FALSE(g_memoryMap.prepareSingleVariable(packet, -1));
+    EXPECT_EQ(packet.payloadLength(), 0);
+    var(words + 1).setRaw(9);
+    g_memoryMap.clearArrayRange(words, 0, 2);
+    EXPECT_EQ(var(words).getRaw(), 0);
+    EXPECT_EQ(var(words + 1).getRaw(), 0);
+}
+
+TEST_F(WriteItems, AFailedSendFailsTheDirtyWriterAndTheFlagsStayClear)
+{
+    eTestDefinition d(84);
+    d.scope("big");
+    const int32_t texts = d.array("t", varTypeString64, 200);
+    d.load();
+    for (int32_t i = 0; i < 200; i++)
+        g_memoryMap.markVariableDirty(texts + i);
+    int sends = 0;
+    EXPECT_FALSE(g_memoryMap.prepareDirtyVariables(packet, true, [&](ePacketBuffer& p) {
+        sends++;
+        p.clear();
+        return false;
+    }));
+    EXPECT_EQ(sends, 1);
+    EXPECT_GT(packet.payloadLength(), 0);  // the rest waits in the caller's packet
+    EXPECT_EQ(var(texts + 199).dirty, 0);
+}
+} // namespace
