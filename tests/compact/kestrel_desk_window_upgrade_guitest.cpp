@@ -163,6 +163,43 @@ TEST_F(eKDWindowUpgrade, aVerificationSizeOfZeroSendsNoVerificationBlock)
     EXPECT_EQ(sim.flash, padded(file.image, 256));
 }
 
+// Bit 7 of the descriptor's architecture byte: the device takes packages. The wizard asks for
+// a ".package" and one of architecture 0x82 is programmed.
+TEST_F(eKDWindowUpgrade, aPackageDeviceIsProgrammedFromAPackageFile)
+{
+    sim.descriptor = kdSampleDescriptor(false).upgradable().verificationBlockSize(16).architecture(0x82).build();
+    sim.variables = kdDefaultImage(sim.descriptor);
+    file.architecture = 0x82;
+    const std::string package = eTestEnv::freshFolder("package") + "/KESTREL_53_2.package";
+    file.writeTo(package);
+    eKestrelDeskWindow& w = onlineWindow();
+    answerWizardWith(package);
+    clickUpgrade();
+    EXPECT_TRUE(messages().empty());
+    std::vector<ePromptRecord> files;
+    for (const ePromptRecord& r : testPrompt().records())
+        if (r.kind == "file")
+            files.push_back(r);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].message, "Select package");
+    EXPECT_EQ(files[0].caption, "Package file (*.package)|*.package");
+    EXPECT_EQ(sim.pageNumbers, (std::vector<uint16_t>{0, 1, 2, 3}));
+    EXPECT_EQ(sim.flash, padded(file.image, 256));
+    EXPECT_EQ(w.getDevices()[0]->state, 8);
+
+    // A firmware image (architecture 0x02) is not a package: refused before anything is sent.
+    testPrompt().clear();
+    sim.requests.clear();
+    sim.flash.clear();
+    file.architecture = 0x02;
+    file.writeTo(package);
+    answerWizardWith(package);
+    clickUpgrade();
+    EXPECT_EQ(messages(), (std::vector<wxString>{"This firmware is not compatible with such device (arch mismatch)."}));
+    EXPECT_TRUE(codes().empty());
+    EXPECT_TRUE(sim.flash.empty());
+}
+
 TEST_F(eKDWindowUpgrade, refusalsBeforeTheSwitchLeaveTheFirmwareRunning)
 {
     struct eCase {
