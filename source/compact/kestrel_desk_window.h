@@ -9,7 +9,9 @@
 //   kestrel_desk_window_frames.cpp    all-frames statistics, transmit list and trace buttons
 //   kestrel_desk_window_tools.cpp     the selected device's own tools
 //   kestrel_desk_window_upgrade.cpp   firmware upgrade of a device
+//   kestrel_desk_window_channels.cpp  the Channels view, identifier ranges, live values
 #include "compact/kd_buffer_protocol.h"
+#include "compact/kd_channel_model.h"
 #include "compact/kd_descriptor.h"
 #include "compact/kd_property_model.h"
 #include "compact/kd_device.h"
@@ -109,12 +111,26 @@ public:
     // Refreshes and writes the device's image (0xF4) when it is on the bus; failures go into
     // the notice text.
     void sendVariables(eKDDevice& device);
+    // The bus part of sendVariables.
+    void writeVariablesToDevice(eKDDevice& device);
     void onPropertyChanged(ePropertyDescriptor* changed) override;
     void onPropertyNotify(ePropertyDescriptor* changed) override;
     // Runs an array menu command on a grid row (the menu's handlers call it with the selection).
     void runArrayCommand(int row, int command);
     const eKDPropertyModel& propertyModel() const { return properties; }
     int rowOfDescriptor(const ePropertyDescriptor* d) const;
+
+    // Channels (kestrel_desk_window_channels.cpp): the channel model on the channel list.
+    void refreshChannels(eKDDevice& device);
+    // The device's In/Out text as its status text, also in the Info column of its row.
+    void updateInOutText(eKDDevice& device);
+    void updateKeypadInOutText(eKDKeypad& keypad);
+    void resetChannelValues();
+    wxString formatEnumValue(const eKDDescriptor& parsed, unsigned type, int32_t raw, bool isSigned,
+                             unsigned bits) const;
+    const eKDChannelModel& channelModel() const { return channels; }
+    // The selected device's parsed descriptor with the CAN values its variables give.
+    const eKDDescriptor& deviceDescriptor() const { return descriptor; }
 
     // Tick (kestrel_desk_window_tick.cpp).
     void onTick();
@@ -157,7 +173,8 @@ public:
     virtual uint64_t toWindowTime(uint64_t adapterTimeUs);
     virtual void recordFrame(uint32_t identifier, const uint8_t* data, int length, uint64_t timeUs,
                              bool remote = false);
-    virtual void updateChannelValues(eKDDevice* device, uint32_t identifier, const uint8_t* data, int length);
+    virtual void updateChannelValues(eKDDevice* device, uint32_t identifier, const uint8_t* data, int length,
+                                     bool remote = false);
     virtual void updateActiveFlags();
 
     // Frame statistics, transmit list and trace (kestrel_desk_window_frames.cpp).
@@ -195,6 +212,9 @@ private:
     void onToolChosen(wxCommandEvent& event);
     void onUpgrade(wxCommandEvent& event);
     void showActiveIcon(int row);
+    // The Info column of a device's or keypad's list row.
+    void setInfoColumn(long row, const wxString& text);
+    void writeChannelValues(const std::vector<int>& listRows);
     // Empties the property grid and deletes its rows' descriptors.
     void clearGrid();
     // The frames of one tick: at most maxFramesPerTick.
@@ -232,6 +252,7 @@ private:
     wxFont boldChannelFont;
     eKDDescriptor descriptor;
     eKDPropertyModel properties{descriptor};
+    eKDChannelModel channels{descriptor};
     // Bool and identifier rows bind their own variables; the row's value follows them.
     std::unique_ptr<bool[]> boolValues;
     std::unique_ptr<uint32_t[]> idValues;
