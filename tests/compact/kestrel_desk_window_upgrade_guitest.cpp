@@ -7,6 +7,7 @@
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"
 #include "support/compact/sim_upgradable_device.h"
+#include "support/compact/upgrade_wizard_answers.h"
 #include "support/core/firmware_file_builder.h"
 #include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
@@ -26,15 +27,6 @@ std::vector<uint8_t> padded(std::vector<uint8_t> image, size_t pageSize)
 {
     image.resize((image.size() + pageSize - 1) / pageSize * pageSize, 0xFF);
     return image;
-}
-
-void press(wxWizard& wizard, int id)
-{
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(wizard.FindWindow(id));
-    if (wxWindow* button = wizard.FindWindow(id))
-        button->GetEventHandler()->ProcessEvent(click);
-    eTestEnv::pumpEvents(10);
 }
 
 class eKDWindowUpgrade : public ::testing::Test {
@@ -72,20 +64,7 @@ protected:
         return *window;
     }
     // The wizard, shown for real, goes to its last page with the local file and starts.
-    void answerWizardWith(const std::string& file)
-    {
-        testPrompt().pushModal([](wxDialog& dialog) {
-            auto& wizard = static_cast<eKDUpgradeWizard&>(dialog);
-            wxTheApp->CallAfter([&wizard] {
-                press(wizard, wxID_FORWARD);  // page 1 -> file dialog -> page 3
-                press(wizard, wxID_FORWARD);  // Start
-                if (wizard.IsModal())
-                    wizard.EndModal(wxID_ABORT);
-            });
-            return wizard.eKDUpgradeWizardBase::ShowModal();
-        });
-        testPrompt().pushText(wxString::FromUTF8(file));
-    }
+    void answerWizardWith(const std::string& file) { answerUpgradeWizardWith(file); }
     std::vector<uint8_t> codes() const
     {
         std::vector<uint8_t> out;
