@@ -247,6 +247,70 @@ TEST_F(eKDWindowUpgrade, aCancelledWizardAndARefusedFileSendNothing)
     EXPECT_TRUE(codes().empty());
 }
 
+// The file check refuses: its box only, nothing sent past the select, the firmware runs on.
+TEST_F(eKDWindowUpgrade, refusedFilesShowTheCheckAndSendNothing)
+{
+    struct eCase {
+        const char* name;
+        std::function<void(eFirmwareFileBuilder&, eSimUpgradableDevice&)> arrange;
+        wxString box;
+    };
+    const std::vector<eCase> cases = {
+        {"device name", [](eFirmwareFileBuilder& f, eSimUpgradableDevice&) { f.setDeviceName("OTHER"); },
+         "This firmware is not compatible with such device (deviceName mismatch)"},
+        {"architecture", [](eFirmwareFileBuilder& f, eSimUpgradableDevice&) { f.architecture = 0x03; },
+         "This firmware is not compatible with such device (arch mismatch)."},
+        {"lowest firmware in the information block",
+         [](eFirmwareFileBuilder&, eSimUpgradableDevice& d) { d.info.lowestFirmwareMajor = 54; },
+         "This device requires firmware version 54.0 or later."},
+        {"program 2.6", [](eFirmwareFileBuilder& f, eSimUpgradableDevice&) { f.requiredProgramMinor = 6; },
+         "This firmware requires Kestrel Desk version 2.6 or newer.\nPlease download it from "
+         "https://www.zentravol.example/"},
+    };
+    for (const eCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.arrange(file, sim);
+        file.writeTo(path);
+        onlineWindow();
+        answerWizardWith(path);
+        clickUpgrade();
+        EXPECT_EQ(messages(), (std::vector<wxString>{c.box}));
+        EXPECT_TRUE(codes().empty());
+        EXPECT_FALSE(sim.inBootloader);
+        window.reset();
+        testBus.bus.detach(sim);
+        sim.info.lowestFirmwareMajor = 0;
+        testPrompt().clear();
+    }
+}
+
+// Past the switch: a descriptor that cannot be read, and a device that kept its firmware
+// running instead of its bootloader. No page goes out.
+TEST_F(eKDWindowUpgrade, aDescriptorRefusedPastTheSwitchSendsNoPages)
+{
+    onlineWindow();
+    sim.refuseCode = 0xF1;  // after the enumeration
+    answerWizardWith(path);
+    clickUpgrade();
+    EXPECT_EQ(messages(), (std::vector<wxString>{"Failed to upgrade the device.\n(Failed to get descriptor.)"}));
+    EXPECT_TRUE(sim.pageNumbers.empty());
+    EXPECT_FALSE(sim.programmed);
+}
+
+TEST_F(eKDWindowUpgrade, aDeviceThatKeepsItsFirmwareIsNotProgrammed)
+{
+    eKestrelDeskWindow& w = onlineWindow();
+    sim.enterBootloader = false;
+    answerWizardWith(path);
+    clickUpgrade();
+    EXPECT_EQ(messages(),
+              (std::vector<wxString>{"Failed to upgrade the device.\n(Not connected to the Bootloader.)"}));
+    EXPECT_TRUE(sim.pageNumbers.empty());
+    EXPECT_FALSE(sim.programmed);
+    EXPECT_EQ(w.deviceList()->GetItemText(0, 6), "Not connected to the Bootloader");
+}
+
 TEST_F(eKDWindowUpgrade, aBootloaderAskingForANewerProgramStopsInTheBootloader)
 {
     setMakerServerAddress("https://maker.example/");
