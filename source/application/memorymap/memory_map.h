@@ -19,6 +19,7 @@
 
 class wxXmlNode;
 class eMigrationReport;
+class eOutputSettingsAccess;
 
 // The main frame's status panes: the frame installs this while it exists.
 struct eStatusPaneText {
@@ -62,6 +63,10 @@ public:
 
     // Loads a project file and applies it to the working image; true on success.
     bool openProject(const wxString& path, int flag);
+    // An AS-variant project's outputs adapted to the standard device; the text lists each
+    // change, "" when nothing changed.
+    wxString createConversionReport();
+    static wxString createConversionReport(eOutputSettingsAccess& outputs);
 
     // Appends a copy of the record; its index stays valid, its address does not.
     int32_t addVariable(const eMemoryMapVarEntry& entry);
