@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -59,15 +60,11 @@ void countersOf(benchmark::State& state, int64_t frames)
         benchmark::Counter(double(frames) / busFramesPerSecond8, benchmark::Counter::kIsRate);
 }
 
-void readThrough(benchmark::State& state, UsbInterface& connector)
+// Reads batches of the benchmark's size through comm until the benchmark ends. Before each
+// round, with the clock stopped, feed (when given) sends that round's frames.
+void readBatches(benchmark::State& state, eCommunication& comm, int timeoutMs,
+                 const std::function<bool(int batch)>& feed = {})
 {
-    eCommunication comm;
-    comm.addConnectorInFront(&connector);
-    comm.connectAdapter();
-    if (!comm.isAdapterOpen()) {
-        state.SkipWithError("the connector did not open");
-        return;
-    }
     const int batch = int(state.range(0));
     const size_t count = static_cast<size_t>(batch);
     std::vector<uint8_t> data(8 * count);
@@ -75,8 +72,17 @@ void readThrough(benchmark::State& state, UsbInterface& connector)
     std::vector<eCanFrameInfo> infos(count);
     int64_t frames = 0;
     for (auto _ : state) {
+        if (feed) {
+            state.PauseTiming();
+            const bool fed = feed(batch);
+            state.ResumeTiming();
+            if (!fed) {
+                state.SkipWithError("the frames could not be sent");
+                break;
+            }
+        }
         int n = 0;
-        comm.read(data.data(), batch, false, 20, &n, ids.data(), infos.data(), nullptr);
+        comm.read(data.data(), batch, false, timeoutMs, &n, ids.data(), infos.data(), nullptr);
         if (n != batch) {
             state.SkipWithError("the connector delivered fewer frames than asked");
             break;
@@ -86,6 +92,18 @@ void readThrough(benchmark::State& state, UsbInterface& connector)
         benchmark::DoNotOptimize(infos.data());
     }
     countersOf(state, frames);
+}
+
+void readThrough(benchmark::State& state, UsbInterface& connector)
+{
+    eCommunication comm;
+    comm.addConnectorInFront(&connector);
+    comm.connectAdapter();
+    if (!comm.isAdapterOpen()) {
+        state.SkipWithError("the connector did not open");
+        return;
+    }
+    readBatches(state, comm, 20);
     comm.clearConnectorsInFront();
 }
 
@@ -152,33 +170,13 @@ void koralinkIntake(benchmark::State& state)
         return;
     }
     comm.setFilter(0, 0xFFFFFFFFu);
-    const int batch = int(state.range(0));
-    const size_t count = static_cast<size_t>(batch);
-    std::vector<uint8_t> data(8 * count);
-    std::vector<uint32_t> ids(count);
-    std::vector<eCanFrameInfo> infos(count);
-    const std::string inject = "inject id=0x15 data=0102030405060708 count=" + std::to_string(batch);
-    int64_t frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (adapter.command(inject) != "ok") {
-            state.SkipWithError("the simulated adapter refused the frames");
-            break;
-        }
+    readBatches(state, comm, 1000, [&adapter](int batch) {
+        if (adapter.command("inject id=0x15 data=0102030405060708 count=" + std::to_string(batch)) != "ok")
+            return false;
         // About 21 bytes a frame through the pseudo-terminal, sorted by the library's worker.
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + batch / 50));
-        state.ResumeTiming();
-        int n = 0;
-        comm.read(data.data(), batch, false, 1000, &n, ids.data(), infos.data(), nullptr);
-        if (n != batch) {
-            state.SkipWithError("the connector delivered fewer frames than were sent");
-            break;
-        }
-        frames += n;
-        benchmark::DoNotOptimize(data.data());
-        benchmark::DoNotOptimize(infos.data());
-    }
-    countersOf(state, frames);
+        return true;
+    });
     comm.clearConnectorsInFront();
     unsetenv("KORALINK_PORT");
 }

@@ -9,7 +9,7 @@
 #include "foundation/icon_registry.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/sim_upgradable_device.h"
-#include "support/compact/upgrade_wizard_answers.h"
+#include "support/compact/kd_upgrade_helpers.h"
 #include "support/core/firmware_file_builder.h"
 #include "support/koralink_adapter_peer.h"
 #include "support/koralink_can_bridge.h"
@@ -36,14 +36,7 @@ protected:
     {
         theIconRegistry.registerAll();
         eKDUpgradeWizard::setRememberedWebSource(false);
-        sim.descriptor = kdSampleDescriptor(false).upgradable().verificationBlockSize(16).build();
-        sim.variables = kdDefaultImage(sim.descriptor);
-        sim.setTypeName("KVQ16");
-        file.architecture = 0x01;
-        file.requiredProgramMajor = 2;
-        file.deviceType = 1;
-        file.setDeviceName("KVQ16");
-        file.image = eFirmwareFileBuilder::pattern(16 * 256);  // 16 pages
+        kdPrepareUpgrade(sim, file, 16 * 256);  // 16 pages
         file.writeTo(path);
 
         eKoralinkAdapterPeer::Options options;

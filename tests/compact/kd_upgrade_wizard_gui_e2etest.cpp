@@ -11,10 +11,8 @@
 #include "platform/folders.h"
 #include "platform/http_get.h"
 
-#include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"
-#include "support/compact/sim_upgradable_device.h"
-#include "support/core/firmware_file_builder.h"
+#include "support/compact/kd_upgrade_helpers.h"
 #include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -276,21 +274,15 @@ TEST_F(eUpgradeWizardTest, theWindowProgramsTheFileDownloadedFromTheDevicesFolde
     setMakerServerAddress(wxString::FromUTF8(server->url("/")));
     const std::string served = server->root() + "/files/devices/KVQ16";
     std::filesystem::create_directories(served);
+    eKDTestBus testBus;  // before the device, which leaves its bus when it goes
+    testBus.communication->setSpeedAll(1);
+    eSimUpgradableDevice sim("kd", 1);
     eFirmwareFileBuilder file;
-    file.requiredProgramMajor = 2;
-    file.deviceType = 1;
-    file.setDeviceName("KVQ16");
-    file.image = eFirmwareFileBuilder::pattern(1000);
+    kdPrepareUpgrade(sim, file, 1000);
     file.writeTo(served + "/KVQ16_53_2.bin");
     const std::string saved = eFolders::documentsFolder().utf8_string() + "/KestrelDesk/KVQ16";
     std::filesystem::remove_all(saved);
 
-    eKDTestBus testBus;
-    testBus.communication->setSpeedAll(1);
-    eSimUpgradableDevice sim("kd", 1);
-    sim.descriptor = kdSampleDescriptor(false).upgradable().verificationBlockSize(16).build();
-    sim.variables = kdDefaultImage(sim.descriptor);
-    sim.setTypeName("KVQ16");
     testBus.attach(sim);
     auto window = std::make_unique<eKestrelDeskWindow>(nullptr, "2.5", *testBus.communication);
     bool offline = false;

@@ -7,7 +7,7 @@
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"
 #include "support/compact/sim_upgradable_device.h"
-#include "support/compact/upgrade_wizard_answers.h"
+#include "support/compact/kd_upgrade_helpers.h"
 #include "support/core/firmware_file_builder.h"
 #include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
@@ -36,14 +36,7 @@ protected:
         theIconRegistry.registerAll();
         testBus.communication->setSpeedAll(1);
         eKDUpgradeWizard::setRememberedWebSource(false);
-        sim.descriptor = kdSampleDescriptor(false).upgradable().verificationBlockSize(16).build();
-        sim.variables = kdDefaultImage(sim.descriptor);
-        sim.setTypeName("KVQ16");
-        file.architecture = 0x01;
-        file.requiredProgramMajor = 2;
-        file.deviceType = 1;
-        file.setDeviceName("KVQ16");
-        file.image = eFirmwareFileBuilder::pattern(1000);
+        kdPrepareUpgrade(sim, file, 1000);
         file.writeTo(path);
     }
     void TearDown() override

@@ -3,9 +3,7 @@
 // it (tests/support/simulated_bus_selftest.cpp); the contract of the real connectors is
 // tests/can/frame_io_contract_e2etest.cpp.
 #include "core/communication.h"
-#include "support/bus_peer_node.h"
-#include "support/simulated_bus.h"
-#include "support/virtual_clock.h"
+#include "support/simulated_bus_rig.h"
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
@@ -15,7 +13,7 @@
 
 namespace {
 
-class eFrameIo : public ::testing::Test {
+class eFrameIo : public ::testing::Test, protected eSimulatedBusRig {
 protected:
     void SetUp() override
     {
@@ -26,26 +24,8 @@ protected:
         bus.clearLog();
     }
 
-    std::vector<eBusLogEntry> written() const { return bus.framesFrom("SIMBUS"); }
-    uint64_t nowMs() { return clock.clock.nowNs() / 1000000; }
-
-    eScopedVirtualClock clock;
-    eSimulatedBus bus{clock.clock};
-    eSimulatedBusAdapter adapter{bus};
-    eBusPeerNode peer;
     eCommunication comm;
-    struct eAttach {
-        eAttach(eSimulatedBus& b, eBusPeerNode& p) { b.attach(p); }
-    } attachPeer{bus, peer};
 };
-
-std::vector<uint8_t> counting(unsigned n)
-{
-    std::vector<uint8_t> v(n);
-    for (unsigned i = 0; i < n; ++i)
-        v[i] = uint8_t(i + 1);
-    return v;
-}
 
 } // namespace
 
@@ -60,7 +40,7 @@ TEST_F(eFrameIo, sendBufferUsesThePacketIdentifiers)
     for (unsigned length : {16u, 24u}) {
         SCOPED_TRACE(length);
         bus.clearLog();
-        const auto data = counting(length);
+        const auto data = countingBytes(length);
         EXPECT_TRUE(comm.sendBuffer(data.data(), length));
         const auto log = written();
         ASSERT_EQ(log.size(), length / 8);

@@ -1,9 +1,7 @@
 // Self-tests of the simulated bus and its adapter, the double the protocol tests run on: its
 // frame splitter, read loop with the per-frame time-out, accepted range, time stamps, bit
 // rates, listen-only mode and fault scripts, driven directly in virtual time.
-#include "support/bus_peer_node.h"
-#include "support/simulated_bus.h"
-#include "support/virtual_clock.h"
+#include "support/simulated_bus_rig.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +16,7 @@ struct eFrameSpec {
     uint8_t length;
 };
 
-class eSimulatedBusAdapterSelfTest : public ::testing::Test {
+class eSimulatedBusAdapterSelfTest : public ::testing::Test, protected eSimulatedBusRig {
 protected:
     void SetUp() override
     {
@@ -26,26 +24,7 @@ protected:
         adapter.setFilter(20, 23);
         bus.clearLog();
     }
-
-    std::vector<eBusLogEntry> written() const { return bus.framesFrom("SIMBUS"); }
-    uint64_t nowMs() { return clock.clock.nowNs() / 1000000; }
-
-    eScopedVirtualClock clock;
-    eSimulatedBus bus{clock.clock};
-    eSimulatedBusAdapter adapter{bus};
-    eBusPeerNode peer;
-    struct eAttach {
-        eAttach(eSimulatedBus& b, eBusPeerNode& p) { b.attach(p); }
-    } attachPeer{bus, peer};
 };
-
-std::vector<uint8_t> counting(unsigned n)
-{
-    std::vector<uint8_t> v(n);
-    for (unsigned i = 0; i < n; ++i)
-        v[i] = uint8_t(i + 1);
-    return v;
-}
 
 } // namespace
 
@@ -73,7 +52,7 @@ TEST_F(eSimulatedBusAdapterSelfTest, writeBufferSplitsIntoFramesAndStepsTheIdent
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bus.clearLog();
-        const auto data = counting(c.length);
+        const auto data = countingBytes(c.length);
         EXPECT_TRUE(adapter.writeBuffer(c.identifier, data.data(), c.length, c.incrementId));
         const auto log = written();
         ASSERT_EQ(log.size(), c.frames.size());
@@ -92,7 +71,7 @@ TEST_F(eSimulatedBusAdapterSelfTest, writeBufferSplitsIntoFramesAndStepsTheIdent
 TEST_F(eSimulatedBusAdapterSelfTest, aRefusedFrameEndsTheWrite)
 {
     adapter.refuseFrame(2);
-    const auto data = counting(24);
+    const auto data = countingBytes(24);
     EXPECT_FALSE(adapter.writeBuffer(0x100, data.data(), 24, true));
     EXPECT_EQ(written().size(), 1u);
 }
