@@ -45,24 +45,12 @@ protected:
         adapter = std::make_unique<eKoralinkAdapterPeer>(options);
         ASSERT_TRUE(adapter->running());
         setenv("KORALINK_PORT", adapter->link().c_str(), 1);
-        const int fd = eKoralinkCanBridge::connectTo(options.canSocket);
-        ASSERT_GE(fd, 0) << "the adapter's CAN side";
-        bridge = std::make_unique<eKoralinkCanBridge>(fd);
+        socketFd = eKoralinkCanBridge::connectTo(options.canSocket);
+        ASSERT_GE(socketFd, 0) << "the adapter's CAN side";
+        bridge = std::make_unique<eKoralinkCanBridge>(socketFd);
         bus.attach(*bridge);
         bus.attach(sim);
-        running = true;
-        busThread = std::thread([this, fd] {
-            const auto started = std::chrono::steady_clock::now();
-            const uint64_t startNs = busClock.nowNs();
-            while (running && bridge->pump(busClock, started, startNs)) {
-                // The adapter leaves once the device has taken some of the pages.
-                if (hangUpAfterPages > 0 && !hungUp && sim.pageNumbers.size() >= size_t(hangUpAfterPages)) {
-                    hangUpAnswer = adapter->command("hangup");
-                    hungUp = true;
-                }
-            }
-            ::close(fd);
-        });
+        startBus();
 
         connector = std::make_unique<KoralinkConnector>();
         ASSERT_TRUE(connector->isBound());
@@ -78,12 +66,30 @@ protected:
         connector.reset();
         if (bridge)
             bus.detach(*bridge);
+        if (socketFd >= 0)
+            ::close(socketFd);
         bus.detach(sim);
         adapter.reset();
         unsetenv("KORALINK_PORT");
         eKDUpgradeWizard::setRememberedWebSource(true);
     }
 
+    // The bus runs on a thread of its own while the window talks through the adapter.
+    void startBus()
+    {
+        running = true;
+        busThread = std::thread([this] {
+            const auto started = std::chrono::steady_clock::now();
+            const uint64_t startNs = busClock.nowNs();
+            while (running && bridge->pump(busClock, started, startNs)) {
+                // The adapter leaves once the device has taken some of the pages.
+                if (hangUpAfterPages > 0 && !hungUp && sim.pageNumbers.size() >= size_t(hangUpAfterPages)) {
+                    hangUpAnswer = adapter->command("hangup");
+                    hungUp = true;
+                }
+            }
+        });
+    }
     void stopBus()
     {
         running = false;
@@ -106,6 +112,7 @@ protected:
     eFirmwareFileBuilder file;
     std::string path = eTestEnv::freshFolder("fw") + "/KESTREL_53_2.bin";
     std::unique_ptr<eKoralinkAdapterPeer> adapter;
+    int socketFd = -1;
     std::unique_ptr<eKoralinkCanBridge> bridge;
     std::thread busThread;
     std::atomic<bool> running{false};
@@ -119,7 +126,7 @@ protected:
 
 } // namespace
 
-TEST_F(eUpgradeThroughKoralink, anAdapterHangingUpMidPagesAbortsTheUpgradeAndProgramsNothing)
+TEST_F(eUpgradeThroughKoralink, anAdapterHangingUpMidPagesAbortsTheUpgradeAndASecondOneProgramsTheDevice)
 {
     eKestrelDeskWindow& w = onlineWindow();
     ASSERT_EQ(comm.activeConnector(), connector.get());
@@ -141,4 +148,24 @@ TEST_F(eUpgradeThroughKoralink, anAdapterHangingUpMidPagesAbortsTheUpgradeAndPro
     EXPECT_GE(sim.pageNumbers.size(), 3u);
     EXPECT_LT(sim.pageNumbers.size(), 16u);
     EXPECT_EQ(w.deviceList()->GetItemText(0, 6), "Upgrade failed");
+
+    // The adapter comes back and is connected again (as "Restore" does). The device, left in
+    // its bootloader, asks for its firmware when selected; the second upgrade programs it.
+    ASSERT_EQ(adapter->command("reopen").rfind("ok ", 0), 0u);
+    hangUpAfterPages = 0;
+    startBus();
+    comm.connectAdapter();
+    ASSERT_TRUE(comm.isAdapterOpen());
+    testPrompt().clear();
+    testPrompt().pushButton(wxOK);
+    answerUpgradeWizardWith(path);
+    wxString status;
+    EXPECT_TRUE(w.selectDevice(0, true, true, status, 50)) << status;
+    stopBus();
+    const std::vector<wxString> boxes = promptMessages();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0], "The device does not contain a firmware. Please install firmware.");
+    EXPECT_TRUE(sim.programmed);
+    EXPECT_EQ(sim.flash, file.image);  // 16 whole pages
+    EXPECT_EQ(w.getDevices()[0]->state, 8);
 }
