@@ -28,6 +28,31 @@ uint32_t bitOf(unsigned shift) { return uint32_t(1) << std::min(shift, 31u); }
 
 std::string fixed(double value, int decimals)
 {
+    // Most values: the digits of the rounded integer value x 10^decimals, unless the product
+    // lies so near a half that only the exact conversion can tell the rounding.
+    static const double powers[10] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double scaled = std::fabs(value) * powers[decimals];
+    if (scaled < 1e9) {  // the product then errs by far less than the margin below
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) > 1e-6) {
+            uint64_t digits = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+            char buffer[32];
+            char* end = buffer + sizeof buffer;
+            char* p = end;
+            for (int n = 0; n < decimals; ++n, digits /= 10)
+                *--p = char('0' + digits % 10);
+            if (decimals)
+                *--p = '.';
+            do {
+                *--p = char('0' + digits % 10);
+                digits /= 10;
+            } while (digits);
+            if (std::signbit(value))
+                *--p = '-';
+            return std::string(p, end);
+        }
+    }
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc())
@@ -116,6 +141,8 @@ wxString formatEnumValue(const eKDDescriptor& descriptor, unsigned type, int32_t
     return number;
 }
 
+std::string kdFixedText(double value, int decimals) { return fixed(value, std::clamp(decimals, 0, 9)); }
+
 std::string kdChannelValueText(const eKDDescriptor& descriptor, const eKDChannelEntry& entry, int32_t raw)
 {
     const uint8_t plain = entry.type & 0xCF;
@@ -144,6 +171,8 @@ void eKDChannelModel::clear()
     rows.clear();
     list.clear();
     for (auto& slot : slotRows)
+        slot.clear();
+    for (auto& slot : frameRows)
         slot.clear();
     lastRaw.clear();
     hasRaw.clear();
@@ -175,8 +204,14 @@ void eKDChannelModel::rebuild()
     }
     lastRaw.assign(rows.size(), 0);
     hasRaw.assign(rows.size(), 0);
-    for (uint32_t i = 0; i < rows.size(); ++i)
-        slotRows[rows[i].entry.flags & 0x0F].push_back(i);
+    for (uint32_t i = 0; i < rows.size(); ++i) {
+        const unsigned s = rows[i].entry.flags & 0x0F;
+        slotRows[s].push_back(i);
+        if (!descriptor.slotHasMux[s]) {
+            frameRows[s].resize(descriptor.slotFrameCount[s]);
+            frameRows[s][rows[i].entry.position / 8].push_back(i);
+        }
+    }
 }
 
 void eKDChannelModel::addChannelRows(uint32_t first, uint32_t end, uint64_t base, int depth)
@@ -256,16 +291,23 @@ const std::vector<int>& eKDChannelModel::decode(uint32_t identifier, const uint8
     changed.clear();
     if (remote || deviceState != kdStateOkay)
         return changed;
+    // The 16 slot tests first, without branches: most frames belong to no slot. A slot whose
+    // base was never set (-1) has no identifier: 0 would take its frame 1.
+    uint32_t matching = 0;
     for (int i = 0; i < eKDDescriptor::frameSlots; ++i) {
-        // A slot whose base was never set has no identifier: 0 would take frame 1 for it.
-        if (descriptor.frameBaseId[i] == -1)
+        const uint32_t f = identifier - descriptor.frameIdOffset[i] - uint32_t(descriptor.frameBaseId[i]);
+        matching |= uint32_t(f < descriptor.slotFrameCount[i] && descriptor.frameBaseId[i] != -1) << i;
+    }
+    for (int i = 0; matching; ++i, matching >>= 1) {
+        if (!(matching & 1))
             continue;
         const uint32_t f = identifier - descriptor.frameIdOffset[i] - uint32_t(descriptor.frameBaseId[i]);
-        if (f >= descriptor.slotFrameCount[i])
-            continue;
         int current = descriptor.slotHasMux[i] ? -1 : int(f);
         const int muxBase = descriptor.frameSlotValue[i];
-        for (uint32_t index : slotRows[size_t(i)]) {
+        if (!descriptor.slotHasMux[i] && f >= frameRows[size_t(i)].size())
+            continue;
+        const std::vector<uint32_t>& candidates = descriptor.slotHasMux[i] ? slotRows[size_t(i)] : frameRows[size_t(i)][f];
+        for (uint32_t index : candidates) {
             const eKDChannelEntry& e = rows[index].entry;
             const int n = e.position / 8;
             const bool multiplexer = e.flags & 0x10;

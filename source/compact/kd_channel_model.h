@@ -53,6 +53,9 @@ wxString kdKeypadInOutText(uint8_t node);
 // number, after the name of the first item of that type with this value.
 wxString formatEnumValue(const eKDDescriptor& descriptor, unsigned type, int32_t raw, bool isSigned, unsigned bits);
 
+// "%.*f" in the C locale, decimals 0..9 (fast for most values).
+std::string kdFixedText(double value, int decimals);
+
 // The Value text of a channel for a raw value (not for arrays).
 std::string kdChannelValueText(const eKDDescriptor& descriptor, const eKDChannelEntry& entry, int32_t raw);
 
@@ -88,8 +91,10 @@ private:
     void addChannelRows(uint32_t first, uint32_t end, uint64_t baseOffset, int depth);
     void setValue(size_t channel, std::string text);
 
-    // Per slot: indexes into rows of its value channels (categories have no row), list order.
+    // Per slot: indexes into rows of its value channels (categories have no row), list order;
+    // for a slot without a multiplexer also per frame.
     std::array<std::vector<uint32_t>, eKDDescriptor::frameSlots> slotRows;
+    std::array<std::vector<std::vector<uint32_t>>, eKDDescriptor::frameSlots> frameRows;
     // Last raw value per channel row; a frame with the same raw value writes nothing.
     std::vector<int32_t> lastRaw;
     std::vector<uint8_t> hasRaw;

@@ -4,33 +4,25 @@
 #include "compact/kd_device.h"
 #include "compact/kd_property_model.h"
 #include "support/compact/kd_descriptor_builder.h"
+#include "support/compact/kd_export_device.h"
 #include "support/scripted_prompt.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::unique_ptr<eKDDevice> deviceWith(const eKDDescriptorBuilder& b)
-{
-    wxString error;
-    auto d = kdCheckedDevice(b.build(), error);
-    EXPECT_TRUE(d) << error;
-    if (!d)
-        return std::make_unique<eKDDevice>();
-    d->applyDefaults();
-    d->state = kdStateOkay;
-    d->online = false;
-    return d;
-}
 
 class eChannelModelTest : public ::testing::Test {
 protected:
     void build(const eKDDescriptorBuilder& b)
     {
-        device = deviceWith(b);
+        device = kdReadyDevice(b);
         ASSERT_TRUE(properties.build(*device));
         channels.rebuild();
     }
@@ -164,6 +156,16 @@ TEST(ChannelIdRanges, Texts)
     EXPECT_EQ(kdKeypadInOutText(0x15), "In: 000, 215, 315, 415, 515, 615   Out: 195, 595, 715");
 }
 
+// An identifier variable whose format, divider and multiplier give its range.
+eKDVar idVariable(eKDVar v, uint8_t role, int32_t value, uint8_t format, uint16_t divider, uint16_t multiplier)
+{
+    v.withRole(role).withDefault(value);
+    v.format = format;
+    v.divider = divider;
+    v.multiplier = multiplier;
+    return v;
+}
+
 TEST_F(eChannelModelTest, inOutTextFromVariablesAndChannels)
 {
     const struct {
@@ -180,46 +182,14 @@ TEST_F(eChannelModelTest, inOutTextFromVariablesAndChannels)
          {eKDVar::u32("Base", 0).withRole(0x20).withDefault(0x38FF0000)},
          {eKDChan::u8("a", 0, 0)},
          "Out: 18FF0000"},
-        {"class 0x50 with a format of 4",
-         {[] {
-             eKDVar v = eKDVar::u16("In id", 0).withRole(0x50).withDefault(0x123);
-             v.format = 4;
-             v.divider = 0x0F;
-             v.multiplier = 32;
-             return v;
-         }()},
-         {},
+        {"class 0x50 with a format of 4", {idVariable(eKDVar::u16("In id", 0), 0x50, 0x123, 4, 0x0F, 32)}, {},
          "In: 12F-13E"},
         {"in and out",
-         {[] {
-              eKDVar v = eKDVar::u16("In id", 0).withRole(0x61).withDefault(0x123);
-              v.format = 4;
-              v.divider = 0x0F;
-              v.multiplier = 32;
-              return v;
-          }()},
+         {idVariable(eKDVar::u16("In id", 0), 0x61, 0x123, 4, 0x0F, 32)},
          {eKDChan::u8("a", 0, 1), eKDChan::u8("b", 16, 1)},
          "In: 12F-13E   Out: 120-122"},
-        {"class 0x70",
-         {[] {
-             eKDVar v = eKDVar::u16("Pair", 0).withRole(0x72).withDefault(0x405);
-             v.format = 3;
-             v.multiplier = 4;
-             v.divider = 2;
-             return v;
-         }()},
-         {},
-         "In: 400-403   Out: 404-405"},
-        {"format past 31 is clamped",
-         {[] {
-             eKDVar v = eKDVar::u32("In id", 0).withRole(0x50).withDefault(0x123);
-             v.format = 200;
-             v.multiplier = 1;
-             v.divider = 0;
-             return v;
-         }()},
-         {},
-         "In: 000"},
+        {"class 0x70", {idVariable(eKDVar::u16("Pair", 0), 0x72, 0x405, 3, 2, 4)}, {}, "In: 400-403   Out: 404-405"},
+        {"format past 31 is clamped", {idVariable(eKDVar::u32("In id", 0), 0x50, 0x123, 200, 0, 1)}, {}, "In: 000"},
         {"multiplexed slot counts no frames",
          {eKDVar::u16("Base", 0).withRole(0x20).withDefault(0x300)},
          {eKDChan::u8("m", 0, 0).compound(), eKDChan::u8("b", 8, 0), eKDChan::u8("m", 16, 0).compound()},
@@ -438,4 +408,22 @@ TEST(ChannelHeaderColour, FifteenSixteenths)
     EXPECT_EQ(c.Red(), 239);
     EXPECT_EQ(c.Green(), 15);
     EXPECT_EQ(c.Blue(), 0);
+}
+
+TEST(ChannelFixedText, SameDigitsAsPrintf)
+{
+    std::mt19937_64 random(7);
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.15, 0.25, 1.005, -0.04, 83.4, 999999.95,
+                                  123456789.0, 1e12, -1e17, 0.000000001, 4294967295.0 * 3};
+    for (int i = 0; i < 200000; ++i) {
+        const double magnitude = std::pow(10.0, double(int(random() % 24)) - 12);
+        values.push_back((double(random() % 2000001) - 1000000.0) / 1000000.0 * magnitude);
+        values.push_back(double(int64_t(random() % 200001) - 100000) / std::pow(10.0, double(random() % 5)));
+    }
+    for (double v : values)
+        for (int decimals = 0; decimals <= 9; ++decimals) {
+            char expected[400];
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, v);
+            ASSERT_EQ(kdFixedText(v, decimals), expected) << v << " with " << decimals;
+        }
 }

@@ -28,17 +28,12 @@ class eKDChannelsPane : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        theIconRegistry.registerAll();
-        testBus.communication->setSpeedAll(1);
         describeBenchGauge(gauge);
         describeBenchSwitchbox(switchbox);
         testBus.attach(gauge);
         testBus.attach(switchbox);
         testBus.attach(pad);
-        window = std::make_unique<eKestrelDeskWindow>(nullptr, "2.5", *testBus.communication);
-        bool offline = false;
-        window->build(false, offline, 1);
-        testPrompt().clear();
+        window = kdWindowOnBus(testBus);
     }
     void TearDown() override
     {
@@ -113,22 +108,19 @@ TEST_F(eKDChannelsPane, rowsColoursAndInfoTexts)
     EXPECT_EQ(devices.GetItemText(0, 6), "In: 2A0   Out: 181-183, 290, 18FF1500");
     EXPECT_EQ(devices.GetItemText(2, 6), "In: 000, 215, 315, 415, 515, 615   Out: 195, 595, 715");
 
+    // Every value row starts with "NO DATA" (its condition is the group's visibility).
     const struct {
         const char* name;
-        const char* value;
         const char* unit;
         bool header;
     } expected[] = {
-        {"Speed", "NO DATA", "km/h", false}, {"Temp", "NO DATA", "\xC2\xB0" "C", false},
-        {"Flags", "NO DATA", "", false},     {"Level", "NO DATA", "", false},
-        {"Mode", "NO DATA", "", false},      {"Energy", "NO DATA", "Wh", false},
-        {"Volt", "NO DATA", "V", false},     {"Pressure", "NO DATA", "bar", false},
-        {"Out 1:", "", "", true},            {"    Current", "NO DATA", "A", false},
-        {"Out 2:", "", "", true},            {"    Current", "NO DATA", "A", false},
-        {"Count", "NO DATA", "", false},     {"Nibbles", "NO DATA", "", false},
-        {"Torque", "NO DATA", "Nm", false},  {"Page", "NO DATA", "", false},
-        {"A", "NO DATA", "", false},         {"Page", "NO DATA", "", false},
-        {"B", "NO DATA", "", false},         {"C", "NO DATA", "", false},
+        {"Speed", "km/h", false}, {"Temp", "\xC2\xB0" "C", false}, {"Flags", "", false},
+        {"Level", "", false},     {"Mode", "", false},              {"Energy", "Wh", false},
+        {"Volt", "V", false},     {"Pressure", "bar", false},       {"Out 1:", "", true},
+        {"    Current", "A", false}, {"Out 2:", "", true},          {"    Current", "A", false},
+        {"Count", "", false},     {"Nibbles", "", false},           {"Torque", "Nm", false},
+        {"Page", "", false},      {"A", "", false},                 {"Page", "", false},
+        {"B", "", false},         {"C", "", false},
     };
     ASSERT_EQ(list().GetItemCount(), long(std::size(expected)));
     const wxColour valueColour = theConfiguration.getRowColour(1);
@@ -137,7 +129,7 @@ TEST_F(eKDChannelsPane, rowsColoursAndInfoTexts)
     for (long r = 0; r < long(std::size(expected)); ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(list().GetItemText(r, 0), wxString::FromUTF8(expected[r].name));
-        EXPECT_EQ(list().GetItemText(r, 1), expected[r].value);
+        EXPECT_EQ(list().GetItemText(r, 1), expected[r].header ? "" : "NO DATA");
         EXPECT_EQ(list().GetItemText(r, 2), wxString::FromUTF8(expected[r].unit));
         EXPECT_EQ(list().GetItemData(r), r);
         EXPECT_EQ(list().GetItemBackgroundColour(r), expected[r].header ? headerColour : valueColour);
@@ -347,4 +339,18 @@ TEST_F(eKDChannelsPane, canmatrixDecodesTheDeviceFramesAsTheView)
         }
         EXPECT_GE(compared, 25 * d.signals.size());
     }
+}
+
+TEST_F(eKDChannelsPane, aRenumberedKeypadGetsItsNewInfoText)
+{
+    wxString status;
+    ASSERT_TRUE(window->selectDevice(2, true, true, status, 50));
+    ePropertyDescriptor* node = gridRow("CANopen node ID (hex)");
+    ASSERT_TRUE(node && node->intValue());
+    *node->intValue() = 0x1A;
+    window->onPropertyChanged(node);
+    EXPECT_EQ(window->getKeypads()[0].infoText, "In: 000, 21A, 31A, 41A, 51A, 61A   Out: 19A, 59A, 71A");
+    EXPECT_EQ(window->deviceList()->GetItemText(2, 6), "In: 000, 21A, 31A, 41A, 51A, 61A   Out: 19A, 59A, 71A");
+    // The device rows keep theirs.
+    EXPECT_EQ(window->deviceList()->GetItemText(0, 6), "In: 2A0   Out: 181-183, 290, 18FF1500");
 }

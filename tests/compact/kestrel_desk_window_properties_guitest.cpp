@@ -44,17 +44,12 @@ class eKDPropertiesPanel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        theIconRegistry.registerAll();
-        testBus.communication->setSpeedAll(1);
         device.setTypeName("Panel");
         device.descriptor = panelDescriptor().build();
         device.variables = kdDefaultImage(device.descriptor);
         testBus.attach(device);
         testBus.attach(pad);
-        window = std::make_unique<eKestrelDeskWindow>(nullptr, "2.5", *testBus.communication);
-        bool offline = false;
-        window->build(false, offline, 1);
-        testPrompt().clear();
+        window = kdWindowOnBus(testBus);
     }
     void TearDown() override
     {
