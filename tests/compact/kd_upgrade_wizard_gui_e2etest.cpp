@@ -6,7 +6,6 @@
 #include "compact/kd_upgrade_wizard.h"
 #include "compact/kestrel_desk_window.h"
 #include "compact/maker_server.h"
-#include "foundation/icon_registry.h"
 #include "foundation/window_utilities.h"
 #include "platform/folders.h"
 #include "platform/http_get.h"
@@ -270,12 +269,10 @@ TEST_F(eUpgradeWizardTest, theLocalFileAndTheRememberedSource)
 // maker's server: listed, downloaded into the device's local folder, then programmed.
 TEST_F(eUpgradeWizardTest, theWindowProgramsTheFileDownloadedFromTheDevicesFolder)
 {
-    theIconRegistry.registerAll();
     setMakerServerAddress(wxString::FromUTF8(server->url("/")));
     const std::string served = server->root() + "/files/devices/KVQ16";
     std::filesystem::create_directories(served);
     eKDTestBus testBus;  // before the device, which leaves its bus when it goes
-    testBus.communication->setSpeedAll(1);
     eSimUpgradableDevice sim("kd", 1);
     eFirmwareFileBuilder file;
     kdPrepareUpgrade(sim, file, 1000);
@@ -284,11 +281,8 @@ TEST_F(eUpgradeWizardTest, theWindowProgramsTheFileDownloadedFromTheDevicesFolde
     std::filesystem::remove_all(saved);
 
     testBus.attach(sim);
-    auto window = std::make_unique<eKestrelDeskWindow>(nullptr, "2.5", *testBus.communication);
-    bool offline = false;
-    window->build(false, offline, 1);
+    std::unique_ptr<eKestrelDeskWindow> window = kdWindowOnBus(testBus);
     ASSERT_EQ(window->getDevices().size(), 1u);
-    testPrompt().clear();
     std::vector<std::string> listed;
     testPrompt().pushModal([&listed](wxDialog& dialog) {
         auto& wizard = static_cast<eKDUpgradeWizard&>(dialog);
