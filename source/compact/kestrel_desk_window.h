@@ -10,9 +10,13 @@
 //   kestrel_desk_window_tools.cpp     the selected device's own tools
 //   kestrel_desk_window_upgrade.cpp   firmware upgrade of a device
 //   kestrel_desk_window_channels.cpp  the Channels view, identifier ranges, live values
+//   kestrel_desk_window_projects.cpp  the "More..." menu, projects and mounted device files
+//   kestrel_desk_window_documents.cpp exports, documents, the manual, about, the batch export
+//   kestrel_desk_window_settings.cpp  settings, the trace clear command, the device comment
 #include "compact/kd_buffer_protocol.h"
 #include "compact/kd_channel_model.h"
 #include "compact/kd_descriptor.h"
+#include "compact/kd_device_commands.h"
 #include "compact/kd_property_model.h"
 #include "compact/kd_device.h"
 #include "compact/kd_device_tools.h"
@@ -42,7 +46,8 @@ class wxMenu;
 class wxStaticText;
 class wxToolBar;
 
-// Control identifiers the event table and the other parts of the window use.
+// Control identifiers the event table and the other parts of the window use (the commands'
+// own are in kd_device_commands.h).
 enum eKestrelDeskId : int {
     kdIdDeviceList = 8307,
     kdIdRefresh = 5123,
@@ -50,9 +55,6 @@ enum eKestrelDeskId : int {
     kdIdUserManual = 25217,
     kdIdUpgrade = 8219,
     kdIdMore = 5109,
-    kdIdLoadProject = 5000,
-    kdIdSaveProject = 5003,
-    kdIdRestoreProject = 5111,
     kdIdTools = 25233,
     kdIdFrameStatistics = 25232,
     kdIdTraceClear = 5034,
@@ -131,6 +133,29 @@ public:
     const eKDChannelModel& channelModel() const { return channels; }
     // The selected device's parsed descriptor with the CAN values its variables give.
     const eKDDescriptor& deviceDescriptor() const { return descriptor; }
+
+    // Projects and mounted devices (kestrel_desk_window_projects.cpp). The commands act on the
+    // selected row; moreMenuEntries is what "More..." shows now.
+    std::vector<eKDMenuEntry> moreMenuEntries() const;
+    std::unique_ptr<wxMenu> buildMoreMenu() const;
+    void loadProject();
+    void saveProject();
+    void restoreDefaults();
+    void mountDeviceFromFile();
+    void mountDeviceFromWeb();
+    bool mountDevice(const wxString& path);
+    void markCurrentDevice(int row);
+
+    // Documents (kestrel_desk_window_documents.cpp).
+    void exportDocument(int commandId);
+    void openUserManual(int row);
+    void showAbout();
+    void batchExport();
+
+    // Settings, trace clear and comment (kestrel_desk_window_settings.cpp).
+    void runSettings();
+    void clearTrace();
+    void editDeviceComment(int row);
 
     // Tick (kestrel_desk_window_tick.cpp).
     void onTick();
@@ -228,6 +253,20 @@ private:
     void onTransmitActivated(wxListEvent& event);
     void onTransmitSelection(wxListEvent& event);
     void onTraceClear(wxCommandEvent& event);
+    void onMoreButton(wxCommandEvent& event);
+    void onLoadProject(wxCommandEvent& event);
+    void onSaveProject(wxCommandEvent& event);
+    void onRestoreDefaults(wxCommandEvent& event);
+    void onMountDeviceFromFile(wxCommandEvent& event);
+    void onMountDeviceFromWeb(wxCommandEvent& event);
+    void onExportDocument(wxCommandEvent& event);
+    void onUserManual(wxCommandEvent& event);
+    void onAbout(wxCommandEvent& event);
+    void onBatchExport(wxCommandEvent& event);
+    void onSettings(wxCommandEvent& event);
+    void onSetComment(wxCommandEvent& event);
+    // The selected device when it is in state "okay", else nullptr.
+    eKDDevice* usableSelectedDevice();
     void onTraceSave(wxCommandEvent& event);
 
     int transmitLimit = 100;

@@ -12,18 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-
-ePropertyChoiceList choiceList(const std::vector<std::pair<wxString, int32_t>>& choices)
-{
-    ePropertyChoiceList list;
-    for (const auto& [label, value] : choices)
-        appendPropertyChoice(list, ePropertyChoice{label, value});
-    return list;
-}
-
-} // namespace
-
 int eKestrelDeskWindow::rowOfDescriptor(const ePropertyDescriptor* d) const
 {
     const auto at = std::find(propertyDescriptors.begin(), propertyDescriptors.end(), d);
@@ -56,7 +44,7 @@ bool eKestrelDeskWindow::showDeviceProperties(eKDDevice& device)
             boolValues[r] = row.value != 0;
             d->initBool(view.label, &boolValues[r]);
             break;
-        case propertyEnum: d->initEnum(view.label, choiceList(view.choices), &row.value); break;
+        case propertyEnum: d->initEnum(view.label, kdChoiceList(view.choices), &row.value); break;
         case propertyText: d->initText(view.label, row.text, false, &row.text, view.maxLength); break;
         case propertyCategory: d->initCategory(view.label); break;
         case propertyCanbusId:
