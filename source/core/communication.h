@@ -15,6 +15,7 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -151,6 +152,25 @@ public:
     int dropPendingFrames(const char* before);
     static const char* getAckResultName(int code);
     void demixLogFrames(uint8_t* frames, int count);
+
+    // Log-stream key from the project password. Not built yet: the key itself belongs to the
+    // device services; the object keeps what it is given (never traced: it is a secret).
+    void deriveStreamKey(bool enabled, const uint8_t* password, size_t length)
+    {
+        streamKeyEnabled = enabled;
+        streamKeyPassword.assign(password, password + std::min<size_t>(length, 16));
+        streamKeyDerived = true;
+    }
+    void clearStreamKey()
+    {
+        streamKeyEnabled = false;
+        streamKeyPassword.assign(16, 0);
+        streamKeyPassword.clear();
+        streamKeyDerived = false;
+    }
+    bool streamKeyDerived = false;
+    bool streamKeyEnabled = false;
+    std::vector<uint8_t> streamKeyPassword;
 
     // Adapter lock of the communication thread; nothing while there is no thread.
     void lock();

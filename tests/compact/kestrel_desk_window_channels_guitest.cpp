@@ -274,7 +274,7 @@ TEST_F(eKDChannelsPane, canmatrixDecodesTheDeviceFramesAsTheView)
         ASSERT_TRUE(window->selectDevice(d.row, false, false, status, 50));
         testBus.communication->setFilter(0, 0xFFFFFFFFu);  // as activating a row does
         const eKDDevice& device = *window->getDevices()[size_t(d.row)];
-        const std::string dbc = eTestEnv::buildDir() + "/test-output/channels_" + d.node->name() + ".dbc";
+        const std::string dbc = eTestEnv::freshFolder("channels_dbc") + "/" + d.node->name() + ".dbc";
         testPrompt().clear();
         exportDBC(device, window->deviceDescriptor(), dbc, nullptr);
         EXPECT_TRUE(testPrompt().records().empty());
