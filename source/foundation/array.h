@@ -53,7 +53,8 @@ public:
         capacity = 0;
     }
 
-private:
+    // Room for that many items (a capacity never shrinks here), so that a known number of
+    // adds does not grow the storage step by step.
     void reserve(int32_t wanted)
     {
         if (wanted <= capacity)
@@ -64,6 +65,8 @@ private:
         items = std::move(grown);
         capacity = wanted;
     }
+
+private:
     void swap(eArray& other) noexcept
     {
         std::swap(count, other.count);

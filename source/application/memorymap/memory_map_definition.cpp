@@ -4,7 +4,9 @@
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 
+#include <wx/file.h>
 #include <wx/filefn.h>
+#include <wx/mstream.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
@@ -12,6 +14,9 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <utility>
 
 namespace {
@@ -127,19 +132,80 @@ void eMemoryMap::resetDefinitions(uint16_t configurationVersion)
     namesUsed = 0;
 }
 
+namespace {
+// The whole file's bytes; false when it cannot be opened or read.
+bool readFileBytes(const wxString& fileName, std::string& bytes)
+{
+    bytes.clear();
+    wxFile file;
+    if (!wxFileExists(fileName) || !file.Open(fileName, wxFile::read))
+        return false;
+    // Sized once from the length (growing by steps would free and copy large buffers); a
+    // file that grows meanwhile is read to its end all the same.
+    const wxFileOffset length = file.Length();
+    if (length > 0 && uint64_t(length) < uint64_t(bytes.max_size()))
+        bytes.reserve(size_t(length));
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t n = file.Read(chunk, sizeof chunk);
+        if (n == wxInvalidOffset)
+            return false;
+        if (n <= 0)
+            break;
+        bytes.append(chunk, size_t(n));
+    }
+    return true;
+}
+
+// The loader reads the memory-map and the configuration sections of one file in a row: the
+// document of the last load is kept for one more read of exactly the same bytes, so the
+// second reader does not parse the file again. Any other content loads anew.
+struct eSharedDefinition {
+    std::mutex lock;
+    std::string bytes;
+    std::unique_ptr<wxXmlDocument> doc;
+};
+eSharedDefinition& sharedDefinition()
+{
+    static eSharedDefinition shared;
+    return shared;
+}
+} // namespace
+
 bool readDefinitionFile(const wxString& fileName, const char* reader, const std::function<bool(wxXmlNode*)>& parse)
 {
-    wxXmlDocument doc;
-    bool loaded = false;
-    {
+    std::string bytes;
+    std::unique_ptr<wxXmlDocument> doc;
+    bool loaded = readFileBytes(fileName, bytes);
+    bool shared = false;
+    if (loaded) {
+        eSharedDefinition& last = sharedDefinition();
+        std::lock_guard<std::mutex> hold(last.lock);
+        if (last.doc && last.bytes == bytes) {
+            doc = std::move(last.doc);
+            shared = true;
+        }
+        last.doc.reset();
+        std::string().swap(last.bytes);
+    }
+    if (loaded && !doc) {
         wxLogNull quiet;  // the toolkit's own parse errors would open a box
-        loaded = wxFileExists(fileName) && doc.Load(fileName, "UTF-8") && doc.GetRoot();
+        doc = std::make_unique<wxXmlDocument>();
+        wxMemoryInputStream stream(bytes.data(), bytes.size());
+        loaded = doc->Load(stream, "UTF-8") && doc->GetRoot();
     }
     if (!loaded) {
         wxLogStatus("XML file %s not found! %s::parseXMLFile aborted", fileName, reader);
         return false;
     }
-    if (!parse(doc.GetRoot())) {
+    const bool parsed = parse(doc->GetRoot());
+    if (!shared) {
+        eSharedDefinition& last = sharedDefinition();
+        std::lock_guard<std::mutex> hold(last.lock);
+        last.bytes = std::move(bytes);
+        last.doc = std::move(doc);
+    }
+    if (!parsed) {
         wxLogStatus("XML file %s is corrupted! %s::parseXMLFile aborted", fileName, reader);
         return false;
     }
@@ -396,6 +462,28 @@ void eMemoryMap::parseTableAttributes(eMemoryMapTblEntry& table, wxXmlNode* node
     table.base = workingImage.tables();
 }
 
+namespace {
+// The fields a structure element declares, so that its array is allocated once; 0 when its
+// arrays could not all be laid out (the parse refuses it then).
+int32_t structureFieldCount(wxXmlNode* node)
+{
+    int64_t single = 0;
+    int64_t elements = 0;
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        const wxString& kind = child->GetName();
+        if (kind == L"variable" || kind == L"category")
+            single++;
+        else if (kind == L"array")
+            elements += std::max(0, parseIntOrDefault(attributeText(child, L"count"), 10));
+    }
+    if (elements > int64_t(imageLayout::variablesSize) || single + elements > INT32_MAX)
+        return 0;
+    return int32_t(single + elements);
+}
+} // namespace
+
 bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
 {
     wxXmlNode* list = firstElement(memorymap, "structures");
@@ -418,6 +506,7 @@ bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
                 reportWarning("Base struct '%s' not found, while parsing struct '%s'.", narrow(baseId).c_str(),
                               narrow(s.displayName).c_str());
         }
+        s.fields.reserve(structureFieldCount(node));
         for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
             if (child->GetType() != wxXML_ELEMENT_NODE)
                 continue;
@@ -460,7 +549,8 @@ bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
             }
         }
         // The growth policy leaves up to three times the fields' room; a record is large.
-        s.fields = eArray<eMemoryMapEntry>(s.fields);
+        if (s.fields.getCapacity() > s.fields.getCount())
+            s.fields = eArray<eMemoryMapEntry>(s.fields);
         structures.add(std::move(s));
     }
     wxLogStatus("%d structures(s) found", int(structures.getCount()));

@@ -21,6 +21,9 @@ public:
     eMemoryMapEntry() = default;
     eMemoryMapEntry(const eMemoryMapEntry&) = default;
     eMemoryMapEntry& operator=(const eMemoryMapEntry&) = default;
+    // Moves keep the texts' storage: a structure's fields are moved as its array grows.
+    eMemoryMapEntry(eMemoryMapEntry&&) = default;
+    eMemoryMapEntry& operator=(eMemoryMapEntry&&) = default;
     virtual ~eMemoryMapEntry() = default;
 
     int32_t getSize() const;
