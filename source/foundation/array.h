@@ -45,6 +45,15 @@ public:
             reserve(3 * count + 35);
         items[count++] = std::move(item);
     }
+    // Adds a default item and gives it to be filled in place: a large record is not copied
+    // (the toolkit's strings copy even when moved).
+    T& append()
+    {
+        if (count >= capacity)
+            reserve(3 * count + 35);
+        items[count] = T();
+        return items[count++];
+    }
     // Removes every item and releases the storage.
     void clear()
     {

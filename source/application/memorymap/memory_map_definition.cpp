@@ -297,54 +297,69 @@ bool wholeDecimal(const wxString& text, int32_t& value)
 }
 
 bool startsWithLetter(const wxString& text) { return !text.empty() && wxIsalpha(text[0]); }
+
+// Without making a string of the prefix for every entry.
+bool startsWithText(const wxString& text, const wchar_t* prefix)
+{
+    const size_t n = std::wcslen(prefix);
+    return text.length() >= n && std::wcsncmp(text.wc_str(), prefix, n) == 0;
+}
 } // namespace
 
 void eMemoryMap::parseEntryAttributes(eMemoryMapEntry& entry, wxXmlNode* node, const eParamList* initMaskList)
 {
-    const wxString id = attributeOr(node, L"id", L"undefined id");
-    const wxString name = attributeOr(node, L"name", id);
-    wxString divider = attributeText(node, L"divider");
-    wxString minText = attributeText(node, L"min");
-    wxString maxText = attributeText(node, L"max");
-    if (divider.StartsWith("10**")) {
-        entry.decimalPlacesVariableName = divider.Mid(4);
-        divider = "1";
+    // References into the document where the text is kept as it stands: an entry is read
+    // hundreds of thousands of times per file.
+    static const wxString undefinedId = L"undefined id";
+    static const wxString unknownType = L"unknown type";
+    static const wxString one = L"1";
+    static const wxString six = L"6";
+    const wxString* idText = findAttribute(node, L"id");
+    const wxString& id = idText ? *idText : undefinedId;
+    const wxString* nameText = findAttribute(node, L"name");
+    const wxString* divider = &attributeText(node, L"divider");
+    const wxString& minText = attributeText(node, L"min");
+    const wxString* maxText = &attributeText(node, L"max");
+    if (startsWithText(*divider, L"10**")) {
+        entry.decimalPlacesVariableName = divider->Mid(4);
+        divider = &one;
     }
     if (startsWithLetter(minText))
         entry.minVariableName = minText;
-    if (maxText.StartsWith("maxdp ")) {
-        entry.maxdpChannelField = maxText.Mid(6).Strip(wxString::leading);
-        maxText = "6";
-    } else if (startsWithLetter(maxText)) {
-        entry.maxVariableName = maxText;
+    if (startsWithText(*maxText, L"maxdp ")) {
+        entry.maxdpChannelField = maxText->Mid(6).Strip(wxString::leading);
+        maxText = &six;
+    } else if (startsWithLetter(*maxText)) {
+        entry.maxVariableName = *maxText;
     }
     entry.domainVariableName = attributeText(node, L"domain");
     entry.id = id;
-    entry.name = name;
-    entry.setTypeName(attributeOr(node, L"type", L"unknown type"));
-    const wxString mask = attributeText(node, L"initMask");
+    entry.name = nameText ? *nameText : id;
+    const wxString* typeText = findAttribute(node, L"type");
+    entry.setTypeName(typeText ? *typeText : unknownType);
+    const wxString& mask = attributeText(node, L"initMask");
     if (initMaskList && !mask.empty())
         applyInitMask(entry, mask, initMaskList);
     const eVarTypeInfo& limits = varTypeInfo(entry.type == varTypeParamList16 ? varTypeU16 : entry.type);
     int32_t limit = 0;
     entry.min = wholeDecimal(minText, limit) ? limit : limits.minimum;
-    entry.max = wholeDecimal(maxText, limit) ? limit : limits.maximum;
-    const wxString unit = attributeText(node, L"unit");
+    entry.max = wholeDecimal(*maxText, limit) ? limit : limits.maximum;
+    const wxString& unit = attributeText(node, L"unit");
     entry.unit = unit == L"C" ? wxString::FromUTF8("\xC2\xB0" "C") : unit;
     int multiplier = parseIntOrDefault(attributeText(node, L"multiplier"), 1);
-    double dividerValue = parseDoubleOrDefault(divider, 1.0);
+    double dividerValue = parseDoubleOrDefault(*divider, 1.0);
     // Either 0 would make every value infinite.
     if (multiplier == 0) {
         reportWarning("%s: multiplier 0 taken as 1", narrow(id).c_str());
         multiplier = 1;
     }
     if (dividerValue == 0.0 || !std::isfinite(dividerValue)) {
-        reportWarning("%s: divider %s taken as 1", narrow(id).c_str(), narrow(divider).c_str());
+        reportWarning("%s: divider %s taken as 1", narrow(id).c_str(), narrow(*divider).c_str());
         dividerValue = 1.0;
     }
     entry.divider = dividerValue / multiplier;
     entry.alignBits = uint8_t(parseIntOrDefault(attributeText(node, L"alignBits"), 0));
-    const wxString defaultText = attributeText(node, L"default");
+    const wxString& defaultText = attributeText(node, L"default");
     switch (entry.type) {
     case varTypeColor3:
     case varTypeColor4:
@@ -510,11 +525,9 @@ bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
         for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
             if (child->GetType() != wxXML_ELEMENT_NODE)
                 continue;
-            const wxString kind = child->GetName();
+            const wxString& kind = child->GetName();
             if (kind == L"variable") {
-                eMemoryMapEntry f;
-                parseEntryAttributes(f, child, nullptr);
-                s.fields.add(std::move(f));
+                parseEntryAttributes(s.fields.append(), child, nullptr);
             } else if (kind == L"array") {
                 eMemoryMapEntry f;
                 parseEntryAttributes(f, child, nullptr);
@@ -529,19 +542,20 @@ bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
                 const wxString arrayId = attributeOr(child, L"id", L"undefined name");
                 const wxString arrayName = attributeOr(child, L"name", arrayId);
                 for (int i = 0; i < count; i++) {
-                    eMemoryMapEntry element = f;
-                    element.id = element.alias = wxString::Format("%s%d", arrayId, i);
+                    eMemoryMapEntry& element = s.fields.append();
+                    element = f;
+                    // The same decimal texts as "%d", without the formatter's cost per element.
+                    element.id = arrayId;
+                    element.id += std::to_wstring(i);
+                    element.alias = element.id;
                     element.name = arrayName;
-                    const wxString number = wxString::Format("%d", i + 1);
+                    const wxString number(std::to_wstring(i + 1));
                     if (element.name.Replace("$", number) == 0)
                         element.name += number;
                     element.arrayCount = uint16_t(i == 0 ? count : 0);
-                    s.fields.add(std::move(element));
                 }
             } else if (kind == L"category") {
-                eMemoryMapEntry f;
-                parseCategory(f, child);
-                s.fields.add(std::move(f));
+                parseCategory(s.fields.append(), child);
             } else if (kind == L"control") {
                 eControlRule rule;
                 parseControlRule(rule, child);
