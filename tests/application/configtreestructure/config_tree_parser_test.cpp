@@ -33,6 +33,33 @@ TEST_F(ConfigTreeParser, MissingOrMalformedFileFailsWithAnEmptyTree)
     EXPECT_EQ(testPrompt().count(), 0u);
 }
 
+// The second reader takes the first one's document only for the very same bytes.
+TEST_F(ConfigTreeParser, AFileChangedOrRemovedAfterTheMemoryMapIsReadAgain)
+{
+    write(definition("<configuration><item name='A' scope='sa'/></configuration>"));
+    ASSERT_TRUE(g_memoryMap.parseXMLFile(path, 84));
+    write(definition("<configuration><item name='B' scope='sb'/></configuration>"));  // the same length
+    ASSERT_TRUE(g_configTree.parseXMLFile(path));
+    ASSERT_EQ(g_configTree.getCount(), 1);
+    EXPECT_EQ(g_configTree[0]->name, "B");
+
+    ASSERT_TRUE(g_memoryMap.parseXMLFile(path, 84));
+    wxRemoveFile(path);
+    EXPECT_FALSE(g_configTree.parseXMLFile(path));
+    EXPECT_EQ(g_configTree.getCount(), 0);
+
+    // Read again and again, unchanged: every reader sees the whole file.
+    write(definition("<configuration><item name='C' scope='sc'/><item name='D' scope='sd'/></configuration>"));
+    for (int i = 0; i < 3; i++) {
+        ASSERT_TRUE(g_memoryMap.parseXMLFile(path, 84));
+        ASSERT_TRUE(g_configTree.parseXMLFile(path));
+        ASSERT_TRUE(g_configTree.parseXMLFile(path));
+        ASSERT_EQ(g_configTree.getCount(), 2);
+        EXPECT_EQ(g_configTree[1]->name, "D");
+        EXPECT_EQ(g_memoryMap.structures.getCount(), 2);
+    }
+}
+
 TEST_F(ConfigTreeParser, ItemsGroupsIconsAndTheirWarnings)
 {
     ASSERT_TRUE(load(definition("<configuration>"

@@ -91,6 +91,17 @@ TEST_F(DefinitionFile, AMissingOrBrokenFileFailsWithoutABox)
     EXPECT_EQ(testPrompt().count(), 0u);
 }
 
+TEST_F(DefinitionFile, AFileRewrittenWithTheSameLengthIsReadAgain)
+{
+    ASSERT_TRUE(load("<memorymap><structures><struct id='a'/></structures></memorymap>"));
+    ASSERT_TRUE(load("<memorymap><structures><struct id='b'/></structures></memorymap>"));
+    ASSERT_EQ(g_memoryMap.structures.getCount(), 1);
+    EXPECT_EQ(g_memoryMap.structures[0].name, "b");
+    ASSERT_TRUE(g_memoryMap.parseXMLFile(path, 84));
+    ASSERT_EQ(g_memoryMap.structures.getCount(), 1);
+    EXPECT_EQ(g_memoryMap.structures[0].name, "b");
+}
+
 TEST_F(DefinitionFile, Quotas)
 {
     struct Case {
