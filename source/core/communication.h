@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class wxWindow;
@@ -82,6 +83,11 @@ public:
     void setSpeedAll(int speedCode);
     void setListenOnlyAll(bool on);
     bool setPromptsEnabled(bool enabled);
+    // The stream key of the device password: only whether one is in force (the derivation
+    // and the unscrambling of received data are not built yet).
+    void deriveStreamKey(bool enabled, const std::string& password) { streamKeyActive = enabled && !password.empty(); }
+    void clearStreamKey() { streamKeyActive = false; }
+    bool hasStreamKey() const { return streamKeyActive; }
 
     bool sendBootloaderCommand();
     bool canTransmit() const;
@@ -225,6 +231,7 @@ private:
     int currentDevice = -1;
     unsigned statusBlinkCounter = 0;
     uint8_t scopeFileHeader[128] = {};
+    bool streamKeyActive = false;
 };
 
 // The program's one communication object.

@@ -1,0 +1,221 @@
+// The project XML document: writing the working image as "variables", "tables",
+// "loggedChannels" and "loggedGroups", and reading the first two back.
+#include "application/memorymap/memory_map.h"
+#include "application/memorymap/migration_report.h"
+#include "application/projectfiles/project_parts.h"
+#include "application/projectitems/adapter_manager.h"
+#include "foundation/string_functions.h"
+
+#include <wx/stream.h>
+#include <wx/xml/xml.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+const wxString platformName = "KESTREL";
+
+bool isPasswordVariable(const wxString& id) { return id == "passwordStr" || id == "passwordEnabled"; }
+
+wxXmlNode* element(wxXmlNode* parent, const wxString& name)
+{
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    parent->AddChild(node);
+    return node;
+}
+
+// An array's "id": its first variable's name without the element number.
+wxString arrayId(const eMemoryMapEntry& first) { return first.id.Left(first.id.length() - 1); }
+
+bool isElementNode(const wxXmlNode* node, const char* name)
+{
+    return node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == name;
+}
+
+// A number, hexadecimal after "0x"; the default when the whole text is none.
+int32_t subNumber(const wxString& text)
+{
+    long value = 0;
+    if (text.StartsWith("0x") || text.StartsWith("0X")) {
+        const wxString digits = text.Mid(2);
+        return !digits.empty() && digits.ToLong(&value, 16) && value >= INT32_MIN && value <= INT32_MAX
+                   ? int32_t(value)
+                   : 0;
+    }
+    return !text.empty() && text.ToLong(&value, 10) && value >= INT32_MIN && value <= INT32_MAX ? int32_t(value)
+                                                                                                 : 0;
+}
+
+void writeKindArrays(wxXmlNode* scopeNode, eMemoryMap& map)
+{
+    for (int kind = 0; kind < g_adapterManager.count(); kind++) {
+        const eCustomAdapter* a = g_adapterManager.adapter(kind);
+        if (!a || !a->offered || a->variableIndex < 0)
+            continue;
+        const eMemoryMapVarEntry& first = map.variables[a->variableIndex];
+        wxXmlNode* array = element(scopeNode, "array");
+        array->AddAttribute("id", arrayId(first));
+        array->AddAttribute("type", first.typeName);
+        const int32_t used = a->getCount();
+        for (int32_t e = 0; e < used; e++) {
+            wxXmlNode* item = map.variables[a->variableIndex + e].toItemXml();
+            a->writeItemsXml(item, e);
+            array->AddChild(item);
+        }
+    }
+}
+} // namespace
+
+bool eMemoryMap::writeProjectXML(wxOutputStream& stream)
+{
+    wxXmlDocument document;
+    document.SetFileEncoding("UTF-8");
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "project");
+    document.SetRoot(root);
+    writeVersionNode(root);
+    root->AddAttribute("platform", platformName);
+    if (powerDistributionFamily) {
+        root->AddAttribute("AS", wxString::Format("%i", int(convertedFlag)));
+        root->AddAttribute("highSides", "16");
+        root->AddAttribute("lowSides", convertedFlag ? "6" : "0");
+    }
+
+    wxXmlNode* variablesNode = element(root, "variables");
+    for (const eMemoryMapScope& scope : scopes) {
+        const int32_t end = std::min(scope.end, variables.getCount());
+        if (scope.first >= end || scope.first < 0)
+            continue;
+        wxXmlNode* scopeNode = element(variablesNode, "scope");
+        scopeNode->AddAttribute("id", scope.name);
+        for (int32_t i = scope.first; i < end;) {
+            const eMemoryMapVarEntry& v = variables[i];
+            const int32_t count = std::clamp<int32_t>(v.arrayCount, 0, end - i);
+            const int32_t step = std::max(count, 1);
+            if (isPasswordVariable(v.id) || v.transient || (count > 0 && g_adapterManager.ownsVariable(i))) {
+                i += step;
+                continue;
+            }
+            if (count == 0) {
+                scopeNode->AddChild(v.toXML());
+            } else {
+                wxXmlNode* array = element(scopeNode, "array");
+                array->AddAttribute("id", arrayId(v));
+                array->AddAttribute("type", v.typeName);
+                const int32_t used = std::min(countUsedElements(i), count);
+                for (int32_t e = 0; e < used; e++)
+                    array->AddChild(variables[i + e].toItemXml());
+            }
+            i += step;
+        }
+        if (scope.name == "functions")
+            writeKindArrays(scopeNode, *this);
+    }
+
+    wxXmlNode* tablesNode = element(root, "tables");
+    for (const eMemoryMapTblEntry& table : tables)
+        tablesNode->AddChild(table.toXML());
+    root->AddChild(loggedChannelsXml());
+    root->AddChild(loggedGroupsXml());
+    return document.Save(stream, 2) && stream.IsOk();
+}
+
+void eMemoryMap::loadArrayItems(int32_t firstIndex, wxXmlNode* arrayNode, uint8_t* imageBase,
+                                eMigrationReport* report)
+{
+    if (!arrayNode || firstIndex < 0 || firstIndex >= variables.getCount())
+        return;
+    const int32_t count =
+        std::min<int32_t>(std::max<int32_t>(variables[firstIndex].arrayCount, 1), variables.getCount() - firstIndex);
+    // Entries point into the working image; another image is reached by the distance.
+    const int32_t displacement = imageBase ? int32_t(imageBase - workingImage.bytes) : 0;
+    int32_t e = 0;
+    for (wxXmlNode* item = arrayNode->GetChildren(); item && e < count; item = item->GetNext())
+        if (isElementNode(item, "item"))
+            parseEntryValue(variables[firstIndex + e++], item, displacement, report);
+}
+
+void eMemoryMap::loadProjectVariables(wxXmlNode* variablesNode, eMigrationReport* report, bool elementKinds)
+{
+    if (!variablesNode)
+        return;
+    const bool upgrading = report && report->isUpgrade();
+    auto note = [&](const char* format, const wxString& id) {
+        if (report && !upgrading)
+            report->addNote(wxString::Format(format, id));
+    };
+    eArray<wxXmlNode*> arrayNodes;
+    for (int32_t i = 0; i < variables.getCount(); i++)
+        arrayNodes.add(nullptr);
+    for (wxXmlNode* scopeNode = variablesNode->GetChildren(); scopeNode; scopeNode = scopeNode->GetNext()) {
+        if (!isElementNode(scopeNode, "scope"))
+            continue;
+        const wxString scopeId = scopeNode->GetAttribute("id", "undefined scope");
+        const eMemoryMapScope* scope = findScope(scopeId);
+        if (!scope) {
+            note("Scope '%s' not found. Skipped.", scopeId);
+            continue;
+        }
+        for (wxXmlNode* child = scopeNode->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() != wxXML_ELEMENT_NODE)
+                continue;
+            const wxString id = child->GetAttribute("id", "undefined param");
+            if (child->GetName() == "variable") {
+                const int32_t index = findVarIndexInScope(scope, id);
+                if (index >= 0)
+                    parseEntryValue(variables[index], child, 0, report);
+                else
+                    note("Variable '%s' not found. Skipped.", id);
+            } else if (child->GetName() == "array") {
+                const int32_t index = findVarIndexInScope(scope, id + "0");
+                if (index >= 0) {
+                    arrayNodes[index] = child;
+                    loadArrayItems(index, child, workingImage.bytes, report);
+                } else {
+                    note("Array variable '%s' not found. Skipped.", id);
+                }
+            }
+        }
+    }
+    if (elementKinds) {
+        int32_t counter = 0;
+        for (int kind : {numberKind, functionKind, outputKind}) {
+            const eCustomAdapter* a = g_adapterManager.adapter(kind);
+            if (a && a->offered && a->variableIndex >= 0)
+                loadOperationItems(arrayNodes, a->variableIndex, "value", counter, report);
+        }
+        for (int kind = 0; kind < g_adapterManager.count(); kind++) {
+            eCustomAdapter* a = g_adapterManager.adapter(kind);
+            if (a->offered)
+                a->readItemsXml(a->variableIndex >= 0 ? arrayNodes[a->variableIndex] : nullptr, report);
+        }
+    }
+    if (report)
+        report->resolveChannelReferences();
+}
+
+void eMemoryMap::loadProjectTables(wxXmlNode* tablesNode, eMigrationReport* report)
+{
+    if (!tablesNode)
+        return;
+    const bool upgrading = report && report->isUpgrade();
+    for (wxXmlNode* node = tablesNode->GetChildren(); node; node = node->GetNext()) {
+        if (!isElementNode(node, "table"))
+            continue;
+        const wxString id = node->GetAttribute("id", "undefined id");
+        const int32_t sub = subNumber(node->GetAttribute("sub", ""));
+        const int32_t index = findTableIndex(id);
+        if (index < 0) {
+            if (report && !upgrading)
+                report->addNote(wxString::Format("Table '%s' not found. Skipped.", id));
+            continue;
+        }
+        const eMemoryMapTblEntry& main = tables[index];
+        const int32_t subCount = std::min<int32_t>(main.subCount, tables.getCount() - index);
+        if (sub < 0 || sub >= subCount) {
+            if (report && !upgrading)
+                report->addNote(wxString::Format("Table '%s' sub=%i is out of range. Skipped.", id, sub));
+            continue;
+        }
+        parseTable(tables[index + sub], node, report, true, main.hasAxisChannels());
+    }
+}
