@@ -8,6 +8,7 @@
 
 #include <wx/datetime.h>
 #include <wx/filename.h>
+#include <wx/imagpng.h>
 #include <wx/msgdlg.h>
 #include <wx/zipstrm.h>
 
@@ -319,7 +320,9 @@ bool eUserTextureBank::writeUserBankImages(wxZipOutputStream& archive) const
             entry += ".png";
         if (!archive.PutNextEntry(entry, wxDateTime::Now()))
             return false;
-        if (!picture.SaveFile(archive, wxBITMAP_TYPE_PNG) || !archive.IsOk())
+        wxPNGHandler png;
+        wxImage copy = picture;
+        if (!png.SaveFile(&copy, archive, false) || !archive.IsOk())
             return false;
     }
     return true;

@@ -6,7 +6,7 @@
 namespace {
 
 // Variables and symbols come from g_memoryMap. No item adapters yet: no owners, and the log
-// map's paramlists are the only enumerations; frequencies read as not logged (not built yet).
+// map's paramlists are the only enumerations; log rates are those of the working image.
 class eDefaultLogMapHost : public eLogMapHost {
 public:
     uint16_t findVariableSymbol(const wxString& scope, const wxString& variable) override
@@ -21,8 +21,8 @@ public:
         const eMemoryMapVarEntry* v = g_memoryMap.getVar("functions", "enumerations0");
         return v ? v->arrayCount : 0;
     }
-    uint16_t getChannelFrequency(uint16_t) override { return 0x7777; }
-    uint16_t getGroupFrequency(uint16_t) override { return 0x7777; }
+    uint16_t getChannelFrequency(uint16_t channel) override { return g_memoryMap.getChannelFrequency(channel); }
+    uint16_t getGroupFrequency(uint16_t slot) override { return g_memoryMap.getGroupFrequency(slot); }
     int ownerDecimalPlaces(eChannelOwner, uint8_t) override { return -1; }
     bool ownerQuantityUnit(eChannelOwner, uint8_t, uint8_t&, uint8_t&) override { return false; }
     bool isBitfieldAt(int e) override

@@ -11,6 +11,7 @@
 #include "foundation/xml_helpers.h"
 
 #include <wx/datetime.h>
+#include <wx/imagpng.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/msgdlg.h>
@@ -73,7 +74,9 @@ bool decodePng(const std::vector<uint8_t>& bytes, wxImage& image)
         return false;
     wxLogNull quiet;
     wxMemoryInputStream in(bytes.data(), bytes.size());
-    return image.LoadFile(in, wxBITMAP_TYPE_PNG) && image.IsOk();
+    // The handler itself, so that no registration is needed.
+    wxPNGHandler png;
+    return png.LoadFile(&image, in, false) && image.IsOk();
 }
 
 bool parseDocument(eProjectXmlDocument& document, const void* data, size_t length)
@@ -214,6 +217,8 @@ bool eMemoryMap::saveProjectFile(const wxString& path, bool keepName)
     }
     bool written;
     {
+        // The failure is reported below, once, in the program's own words.
+        wxLogNull quiet;
         eAtomicOutputStream out(writer);
         written = isCustomSolutionBuild() ? writeEncipheredProject(out) : writeProjectArchive(out);
         written = written && out.IsOk();
