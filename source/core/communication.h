@@ -15,11 +15,11 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 class wxWindow;
@@ -83,11 +83,6 @@ public:
     void setSpeedAll(int speedCode);
     void setListenOnlyAll(bool on);
     bool setPromptsEnabled(bool enabled);
-    // The stream key of the device password: only whether one is in force (the derivation
-    // and the unscrambling of received data are not built yet).
-    void deriveStreamKey(bool enabled, const std::string& password) { streamKeyActive = enabled && !password.empty(); }
-    void clearStreamKey() { streamKeyActive = false; }
-    bool hasStreamKey() const { return streamKeyActive; }
 
     bool sendBootloaderCommand();
     bool canTransmit() const;
@@ -157,6 +152,25 @@ public:
     int dropPendingFrames(const char* before);
     static const char* getAckResultName(int code);
     void demixLogFrames(uint8_t* frames, int count);
+
+    // Log-stream key from the project password. Not built yet: the key itself belongs to the
+    // device services; the object keeps what it is given (never traced: it is a secret).
+    void deriveStreamKey(bool enabled, const uint8_t* password, size_t length)
+    {
+        streamKeyEnabled = enabled;
+        streamKeyPassword.assign(password, password + std::min<size_t>(length, 16));
+        streamKeyDerived = true;
+    }
+    void clearStreamKey()
+    {
+        streamKeyEnabled = false;
+        streamKeyPassword.assign(16, 0);
+        streamKeyPassword.clear();
+        streamKeyDerived = false;
+    }
+    bool streamKeyDerived = false;
+    bool streamKeyEnabled = false;
+    std::vector<uint8_t> streamKeyPassword;
 
     // Adapter lock of the communication thread; nothing while there is no thread.
     void lock();
@@ -231,7 +245,6 @@ private:
     int currentDevice = -1;
     unsigned statusBlinkCounter = 0;
     uint8_t scopeFileHeader[128] = {};
-    bool streamKeyActive = false;
 };
 
 // The program's one communication object.

@@ -33,6 +33,9 @@ struct eLogMap::eLoadLists {
     bool client = false;
 };
 
+// In log_map_image_link.cpp.
+void registerLogMapImageLink();
+
 namespace {
 
 const wxString degreesCelsius = wxString::FromUTF8("\xC2\xB0" "C");
@@ -130,6 +133,7 @@ struct eRegisterLookup {
     {
         setChannelLookup(lookupForMemoryMap);
         setChannelRecordLookup(recordForMemoryMap);
+        registerLogMapImageLink();
     }
 };
 

@@ -156,6 +156,8 @@ public:
     bool sendLogRequests();
     bool sendLogRequests(eTransport& transport);
     bool appendLogRequests(ePacketBuffer& packet);
+    // The log requests of the working image's rates into the packet; true when it added any.
+    bool prepareLogRequests(ePacketBuffer& packet);
     int countLogRequestRanges() const;
     uint32_t calculateLogFrameUsage(uint32_t* perCondition) const;
 

@@ -6,7 +6,7 @@
 namespace {
 
 // Variables and symbols come from g_memoryMap. No item adapters yet: no owners, and the log
-// map's paramlists are the only enumerations; log rates are those of the working image.
+// map's paramlists are the only enumerations; frequencies are the working image's log rates.
 class eDefaultLogMapHost : public eLogMapHost {
 public:
     uint16_t findVariableSymbol(const wxString& scope, const wxString& variable) override

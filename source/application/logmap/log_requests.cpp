@@ -177,6 +177,16 @@ bool eLogMap::appendLogRequests(ePacketBuffer& packet)
     return buildLogRequestsPacket(packet, ranges, groupSlots, buffer);
 }
 
+bool eLogMap::prepareLogRequests(ePacketBuffer& packet)
+{
+    uint16_t buffer[logRequestBufferWords];
+    memset(buffer, 0, sizeof buffer);
+    uint32_t ranges = 0, groupSlots = 0;
+    if (!prepareLogRequestsToJQT(ranges, groupSlots, buffer) || (ranges == 0 && groupSlots == 0))
+        return false;
+    return buildLogRequestsPacket(packet, ranges, groupSlots, buffer);
+}
+
 bool eLogMap::sendLogRequests() { return sendLogRequests(theTransport); }
 
 bool eLogMap::sendLogRequests(eTransport& transport)

@@ -7,6 +7,7 @@
 #include "application/memorymap/memory_map_entry.h"
 #include "application/memorymap/param_list.h"
 #include "application/memorymap/table_entry.h"
+#include "application/memorymap/undo_manager.h"
 #include "foundation/array.h"
 
 #include <wx/string.h>
@@ -22,6 +23,15 @@ class wxInputStream;
 class wxOutputStream;
 class eMigrationReport;
 class eProjectXmlDocument;
+class ePacketBuffer;
+class eTransport;
+class eCommunication;
+
+// Sends a full packet and clears it; false when the send failed.
+using ePacketSender = std::function<bool(ePacketBuffer& packet)>;
+constexpr int32_t noTableToResize = 1023;
+// Largest variables run of one write item in a whole upload.
+constexpr int32_t wholeUploadPieceSize = 9984;
 
 // The main frame's status panes: the frame installs this while it exists.
 struct eStatusPaneText {
@@ -190,6 +200,73 @@ public:
     // caller. False, with nothing changed, when the tables area cannot hold the block.
     bool resizeTable(eMemoryMapTblEntry& table, int32_t width, int32_t height, const wxString& userName);
 
+    // Images (memory_map_images.cpp).
+    // Places structures and variables; false, with the text, when they do not fit the
+    // variables area (a configuration error for the loader).
+    bool layoutVariables(wxString* error = nullptr);
+    // False when the tables do not fit their area (a configuration error for the loader).
+    bool buildDefaultImage(bool resetPassword);
+    void computeLayoutCrc();
+    uint16_t combinedCrc() const;
+    void takeReferenceImage(bool keepDefaultPassword);
+    void restoreDeviceImage();
+    bool imagesEqual(const eConfigImage& a, const eConfigImage& b) const;
+    bool compareWithReference() const { return imagesEqual(workingImage, referenceImage); }
+    bool deviceImageDiffers() const { return !imagesEqual(deviceImage, workingImage); }
+    bool checkProjectCapacity(wxXmlNode* projectNode, wxString& message, uint16_t projectVersion) const;
+
+    // Write items (memory_map_upload.cpp). The prepare operations append to the caller's
+    // packet and return false, appending nothing of the item, when it does not fit.
+    void markVariableDirty(int32_t index);
+    void clearDirtyFlags();
+    // Runs that do not fit are sent through send (a new packet follows); without send the
+    // result is false and the flags of what was not taken stay set.
+    bool prepareDirtyVariables(ePacketBuffer& packet, bool withNotify, const ePacketSender& send = {});
+    bool prepareVariable(ePacketBuffer& packet, const eMemoryMapVarEntry& entry);
+    bool prepareSingleVariable(ePacketBuffer& packet, int32_t index);
+    bool prepareMultipleVariables(ePacketBuffer& packet, int32_t var, int32_t at, int32_t count);
+    bool prepareMultipleVariablesRaw(ePacketBuffer& packet, int32_t offset, int32_t size);
+    bool prepareVariables(ePacketBuffer& packet, int32_t offset, int32_t size, uint32_t mask);
+    bool prepareSymbolName(ePacketBuffer& packet, int32_t symbol);
+    bool prepareTableData(ePacketBuffer& packet, int32_t offset, int32_t size);
+    bool prepareWholeTable(ePacketBuffer& packet, int32_t table);
+    void clearArrayRange(int32_t var, int32_t at, int32_t count);
+    // The whole working image to the device under the communication lock; false when any
+    // packet failed.
+    bool sendWholeConfiguration();
+    bool sendWholeConfiguration(eTransport& transport, eCommunication& communication);
+    bool sendProjectName();
+    bool sendProjectName(eTransport& transport, eCommunication& communication);
+
+    // Reordering and table blocks (memory_map_reorder.cpp). False, with nothing changed,
+    // for runs outside their area or items that do not fit.
+    bool swapAdjacentBinary(ePacketBuffer& packet, int32_t offset, int32_t n1, int32_t n2, bool record);
+    bool swapAdjacentNames(ePacketBuffer& packet, int32_t symbol, int32_t count1, int32_t count2, bool record);
+    bool swapAdjacentVariables(ePacketBuffer& packet, int32_t var, int32_t at, int32_t count1, int32_t count2,
+                               bool record);
+    bool swapAdjacentTables(ePacketBuffer& packet, int32_t table, int32_t count1, int32_t count2, bool record);
+    bool removeArrayElements(ePacketBuffer& packet, int32_t var, int32_t at, int32_t count, int32_t following);
+    bool resizeElementRun(ePacketBuffer& packet, int32_t var, int32_t at, int32_t oldCount, int32_t newCount,
+                          int32_t used);
+    // Header and axes at the table's block offset; the block size.
+    int32_t initTableBlock(int32_t table, int32_t width, int32_t height, const wxString& name);
+    // False (nothing moved, traced) when the tables would pass their area.
+    bool resizeTableBlock(int32_t table, int32_t newSize);
+    bool clearTable(int32_t table);
+    bool initSubTable(int32_t table, const wxString& name);
+    bool resizeTable(int32_t table, int32_t width, int32_t height, const wxString& name);
+    bool deleteTableColumn(int32_t table, int32_t i);
+    bool deleteTableRow(int32_t table, int32_t i);
+    bool insertTableColumn(int32_t table, int32_t i);
+    bool insertTableRow(int32_t table, int32_t i);
+    int32_t tableIndexOf(const eMemoryMapTblEntry& table) const;
+
+    // Unpacking (memory_map_unpack.cpp).
+    bool unpackImage();
+    void unpackTables(wxString& errors);
+    int32_t unpackAxis(eTableAxis& axis, int32_t start, int32_t bins, char letter, const wxString& tableName,
+                       wxString& errors);
+
     // Names block.
     // Empties every name: header, symbolCount empty names.
     void resetNames();
@@ -259,6 +336,7 @@ public:
     uint16_t definitionVersion = 0;
     uint16_t layoutCrc = 0xFFFF;
     int32_t projectNameVariable = -1;  // index into variables, -1 when none
+    eUndoManager undoManager;
 
 private:
     eConfigImage workingImage;

@@ -13,7 +13,6 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t maxTableDimension = 32;
 constexpr int32_t oldChannelNumberVersion = 25;
 
 // A whole decimal integer of 32 bits (signed, or the bit pattern of an unsigned one);
@@ -62,10 +61,6 @@ wxXmlNode* firstChild(wxXmlNode* node, const char* name)
     return nullptr;
 }
 
-int32_t nameLengthOf(const wxString& userName)
-{
-    return userName == "default" ? 0 : std::min<int32_t>(int32_t(bytesFromString(userName).size()), maxTableNameLength);
-}
 } // namespace
 
 void eMemoryMap::parseEntryValue(eMemoryMapEntry& entry, wxXmlNode* node, int32_t displacement,
@@ -152,54 +147,8 @@ void eMemoryMap::parseEntryValue(eMemoryMapEntry& entry, wxXmlNode* node, int32_
 
 bool eMemoryMap::resizeTable(eMemoryMapTblEntry& table, int32_t width, int32_t height, const wxString& userName)
 {
-    uint8_t* area = table.base;
-    if (!area || !table.header)
-        return false;
-    width = std::clamp(width, 0, maxTableDimension);
-    height = width == 0 ? 0 : std::clamp(height, 0, maxTableDimension);
-    const int32_t nameLength = nameLengthOf(userName);
-    const int32_t cellType = table.cellType();
-    const int64_t at = table.blockOffset;
-    const int64_t oldSize = table.blockSize;
-    const int64_t newSize = tableBlockSize(width, height, cellType, nameLength);
-    const int64_t used = memoryMapCodec::read16(area);
-    if (at + oldSize > used || used - oldSize + newSize > int64_t(imageLayout::tablesSize))
-        return false;
-    const uint16_t xChannel = table.xAxis.present() ? table.xAxis.channel : axisNoChannel;
-    const uint16_t yChannel = table.yAxis.present() ? table.yAxis.channel : axisNoChannel;
-    // Move what follows the block, then the later tables' records with it.
-    std::memmove(area + at + newSize, area + at + oldSize, size_t(used - at - oldSize));
-    memoryMapCodec::write16(area, int32_t(used - oldSize + newSize));
-    const int32_t delta = int32_t(newSize - oldSize);
-    if (delta != 0)
-        for (eMemoryMapTblEntry& other : tables)
-            if (&other != &table && other.base == area && other.blockOffset != 0xFFFF && other.blockOffset > at)
-                other.moveBy(delta);
-    // Header and axes of the new block.
-    uint8_t* p = area + at;
-    std::memset(p, 0, size_t(newSize));
-    p[0] = tableBlockMarker;
-    p[1] = uint8_t(width);
-    p[2] = uint8_t(height);
-    p[3] = uint8_t((nameLength << 3) | (cellType & 7));
-    table.xAxis = eTableAxis();
-    table.yAxis = eTableAxis();
-    int32_t axisBytes = 0;
-    if (width > 0) {
-        axisBytes += table.xAxis.initDefault(area, p + 4, table.xBins, uint8_t(width));
-        if (height > 0)
-            axisBytes += table.yAxis.initDefault(area, p + 4 + axisBytes, table.yBins, uint8_t(height));
-    }
-    table.attach(area, uint16_t(at));
-    if (table.xAxis.present())
-        table.xAxis.setChannel(xChannel);
-    if (table.yAxis.present())
-        table.yAxis.setChannel(yChannel);
-    const std::string name = bytesFromString(userName);
-    if (nameLength > 0)
-        std::memcpy(p + 4 + axisBytes + tableDataSize(width, height, cellType), name.data(), size_t(nameLength));
-    showFreeTableBytes();
-    return true;
+    const int32_t index = tableIndexOf(table);
+    return index >= 0 && resizeTable(index, width, height, userName);
 }
 
 bool eMemoryMap::parseTable(eMemoryMapTblEntry& table, wxXmlNode* node, eMigrationReport* report, bool readUserName,
@@ -230,7 +179,7 @@ bool eMemoryMap::parseTable(eMemoryMapTblEntry& table, wxXmlNode* node, eMigrati
     }
     const wxString userName = readUserName ? node->GetAttribute("userName", "") : table.getUserName();
     const int64_t growth =
-        int64_t(tableBlockSize(width, height, table.cellType(), nameLengthOf(userName))) - table.blockSize;
+        int64_t(tableBlockSize(width, height, table.cellType(), tableNameLength(userName))) - table.blockSize;
     if (growth > 0 && growth > freeTableBytes()) {
         if (report)
             report->addError(wxString::Format("Table '%s' does not fit into the free table memory. Skipped.", table.name));

@@ -1,5 +1,6 @@
 #include "application/memorymap/table_entry.h"
 
+#include "application/memorymap/memory_map.h"
 #include "application/memorymap/migration_report.h"
 #include "foundation/number_functions.h"
 #include "foundation/string_functions.h"
@@ -39,6 +40,18 @@ int32_t tableBlockSize(int32_t width, int32_t height, int32_t cellType, int32_t 
     if (height > 0)
         size += 2 + 2 * height;
     return roundUpEven(size + tableDataSize(width, height, cellType) + nameLength);
+}
+
+int32_t tableNameLength(const wxString& userName)
+{
+    return userName == "default" ? 0 : std::min<int32_t>(int32_t(bytesFromString(userName).size()), maxTableNameLength);
+}
+
+void eMemoryMapTblEntry::clearAxis(eTableAxis& axis)
+{
+    const wxString desc = axis.desc;
+    axis = eTableAxis();
+    axis.desc = desc;
 }
 
 void eMemoryMapTblEntry::attach(uint8_t* tablesArea, uint16_t newBlockOffset)
@@ -157,7 +170,11 @@ void eMemoryMapTblEntry::clear()
 {
     if (!header)
         return;
-    // Resizing to the default width and height comes with the block editing: not built yet.
+    const int32_t w0 = std::clamp(defaultWidth, 0, maxTableDimension);
+    const int32_t h0 = w0 == 0 ? 0 : std::clamp(defaultHeight, 0, maxTableDimension);
+    // A table the memory map does not hold (or cannot grow) keeps its size.
+    if (width() != w0 || height() != h0)
+        g_memoryMap.resizeTable(*this, w0, h0, getUserName());
     if (!defaultXBins.empty() && xAxis.present())
         xAxis.setRawBins(defaultXBins);
     if (height() > 0 && !defaultYBins.empty() && yAxis.present())

@@ -20,6 +20,9 @@ constexpr int32_t maxTableNameLength = 31;
 int32_t tableDataSize(int32_t width, int32_t height, int32_t cellType);
 // Bytes of a whole block, even.
 int32_t tableBlockSize(int32_t width, int32_t height, int32_t cellType, int32_t nameLength);
+// Bytes a user name takes in a block: none for "default", at most 31.
+int32_t tableNameLength(const wxString& userName);
+constexpr int32_t maxTableDimension = 32;
 
 class eMemoryMapTblEntry : public eMemoryMapEntry {
 public:
@@ -58,6 +61,9 @@ public:
     uint8_t step = 5;
     uint8_t stepFine = 1;
     uint8_t stepCoarse = 10;
+    // An axis that is not present: no bins, count 0, channel 0, no record; its text stays.
+    static void clearAxis(eTableAxis& axis);
+
     eTableAxis xAxis;
     eTableAxis yAxis;
     uint8_t* header = nullptr;

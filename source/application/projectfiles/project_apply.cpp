@@ -1,27 +1,21 @@
 // Applying a loaded project document to the working image: capacity check, defaults,
 // migration, the four parts, the firmware check, textures and the project name.
-#include "application/dashboards/user_texture_bank.h"
+#include "application/memorymap/texture_bank.h"
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/migration_report.h"
 #include "application/projectfiles/migration_chain.h"
 #include "application/projectfiles/project_xml_document.h"
-#include "application/projectitems/adapter_manager.h"
+#include "application/memorymap/element_adapters.h"
 #include "core/communication.h"
 #include "foundation/build_settings.h"
 #include "foundation/ui_utilities.h"
 #include "foundation/xml_helpers.h"
 
 #include <wx/filename.h>
-#include <wx/strconv.h>
 #include <wx/msgdlg.h>
 #include <wx/xml/xml.h>
 
-// IMAGES-PENDING: the image life cycle comes with the images branch.
-namespace {
-bool IMAGES_PENDING_checkProjectCapacity(wxXmlNode*, wxString&, uint16_t) { return true; }
-void IMAGES_PENDING_buildDefaultImage(bool) {}
-void IMAGES_PENDING_takeReferenceImage(bool) {}
-} // namespace
+#include <algorithm>
 
 bool eMemoryMap::applyProjectDocument(eProjectXmlDocument& document, bool quiet)
 {
@@ -39,13 +33,13 @@ bool eMemoryMap::applyProjectDocument(eProjectXmlDocument& document, bool quiet)
     eMigrationReport report(m, p);
     // 4. Nothing has changed if the project does not fit.
     wxString capacityMessage;
-    if (!IMAGES_PENDING_checkProjectCapacity(variablesNode, capacityMessage, p)) {
+    if (!checkProjectCapacity(variablesNode, capacityMessage, p)) {
         showMessageBox(capacityMessage, wxOK | wxICON_WARNING);
         return false;
     }
     // 5-6.
     setProjectPath(document.fileName);
-    IMAGES_PENDING_buildDefaultImage(false);
+    buildDefaultImage(false);
     // 7.
     if (powerDistributionFamily)
         convertedFlag = getXmlBoolAttribute(root, "AS", false) ? 1 : 0;
@@ -62,7 +56,7 @@ bool eMemoryMap::applyProjectDocument(eProjectXmlDocument& document, bool quiet)
         if (!quiet)
             report.showSummary();
     } else {
-        IMAGES_PENDING_takeReferenceImage(false);
+        takeReferenceImage(false);
         clearProjectPath();
     }
     // 11.
@@ -73,7 +67,7 @@ bool eMemoryMap::applyProjectDocument(eProjectXmlDocument& document, bool quiet)
     for (const auto& [name, image] : document.images)
         g_userTextureBank.embedProjectImage(name, image);
     g_userTextureBank.pack(workingImage);
-    g_userTextureBank.updateEmulatorUserBank(workingImage);
+    updateEmulatorUserBank(workingImage);
     // 13.
     if (projectNameVariable >= 0 && projectNameVariable < variables.getCount())
         setProjectName(wxFileName(document.fileName).GetName());
@@ -110,7 +104,8 @@ void eMemoryMap::applyProjectPassword()
     const eMemoryMapVarEntry* password = getVar("general", "passwordStr");
     if (!enabled || !password)
         return;
-    const wxString text = password->getValueString().Left(16);
-    const wxScopedCharBuffer bytes = text.mb_str(wxCSConv(wxFONTENCODING_ISO8859_1));
-    theCommunication.deriveStreamKey(enabled->getRaw() != 0, std::string(bytes.data(), bytes.length()));
+    char text[17] = {};
+    const int32_t length = password->getString(text, 16);
+    theCommunication.deriveStreamKey(enabled->getRaw() != 0, reinterpret_cast<const uint8_t*>(text),
+                                     size_t(std::clamp<int32_t>(length, 0, 16)));
 }

@@ -3,7 +3,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/migration_report.h"
 #include "application/projectfiles/project_parts.h"
-#include "application/projectitems/adapter_manager.h"
+#include "application/memorymap/element_adapters.h"
 #include "foundation/string_functions.h"
 
 #include <wx/stream.h>
@@ -48,17 +48,17 @@ int32_t subNumber(const wxString& text)
 
 void writeKindArrays(wxXmlNode* scopeNode, eMemoryMap& map)
 {
-    for (int kind = 0; kind < g_adapterManager.count(); kind++) {
-        const eCustomAdapter* a = g_adapterManager.adapter(kind);
-        if (!a || !a->offered || a->variableIndex < 0)
+    for (const eCustomAdapter& kind : g_adapterManager.adapters) {
+        const eCustomAdapter* a = &kind;
+        if (!a->present || a->firstVariable < 0)
             continue;
-        const eMemoryMapVarEntry& first = map.variables[a->variableIndex];
+        const eMemoryMapVarEntry& first = map.variables[a->firstVariable];
         wxXmlNode* array = element(scopeNode, "array");
         array->AddAttribute("id", arrayId(first));
         array->AddAttribute("type", first.typeName);
         const int32_t used = a->getCount();
         for (int32_t e = 0; e < used; e++) {
-            wxXmlNode* item = map.variables[a->variableIndex + e].toItemXml();
+            wxXmlNode* item = map.variables[a->firstVariable + e].toItemXml();
             a->writeItemsXml(item, e);
             array->AddChild(item);
         }
@@ -179,15 +179,15 @@ void eMemoryMap::loadProjectVariables(wxXmlNode* variablesNode, eMigrationReport
     if (elementKinds) {
         int32_t counter = 0;
         for (int kind : {numberKind, functionKind, outputKind}) {
-            const eCustomAdapter* a = g_adapterManager.adapter(kind);
-            if (a && a->offered && a->variableIndex >= 0)
-                loadOperationItems(arrayNodes, a->variableIndex, "value", counter, report);
+            if (kind >= g_adapterManager.adapters.getCount())
+                continue;
+            const eCustomAdapter& a = g_adapterManager.adapters[kind];
+            if (a.present && a.firstVariable >= 0)
+                loadOperationItems(arrayNodes, a.firstVariable, "value", counter, report);
         }
-        for (int kind = 0; kind < g_adapterManager.count(); kind++) {
-            eCustomAdapter* a = g_adapterManager.adapter(kind);
-            if (a->offered)
-                a->readItemsXml(a->variableIndex >= 0 ? arrayNodes[a->variableIndex] : nullptr, report);
-        }
+        for (const eCustomAdapter& a : g_adapterManager.adapters)
+            if (a.present)
+                a.readItemsXml(a.firstVariable >= 0 ? arrayNodes[a.firstVariable] : nullptr, report);
     }
     if (report)
         report->resolveChannelReferences();

@@ -1,6 +1,6 @@
 // The project file as a container: "EE" (an enciphered ZIP archive), "PK" (a ZIP archive) or
 // a bare project document; loading fills a project document, saving writes the working image.
-#include "application/dashboards/user_texture_bank.h"
+#include "application/memorymap/texture_bank.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectfiles/project_xml_document.h"
 #include "core/launch_browser.h"

@@ -115,7 +115,7 @@ TEST_F(ProjectFiles, ArchiveRebuiltArchiveAndBareDocumentLoadToTheSameImage)
     ASSERT_TRUE(g_memoryMap.openProject(wxString::FromUTF8(path("y/beta.kvq")), true));
     EXPECT_EQ(g_userTextureBank.names[2], "logo.bmp");
     EXPECT_EQ(g_userTextureBank.directory[2].w, 6);
-    EXPECT_EQ(g_userTextureBank.directory[2].format(), 16);
+    EXPECT_EQ(g_userTextureBank.directory[2].typeOffset >> 24, 16u);
     // Saved again, the same document.
     ASSERT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(path("again.kvq")), true));
     std::string first, second;

@@ -3,11 +3,11 @@
 // scope "general" (projectName, the two password variables, a transient one, plain values,
 // an array of 8), scope "functions" (four keypads of a structure with "keyboardSize"), and
 // a log map of named, hidden, placeholder, bulk and client-side channels.
-#include "application/dashboards/user_texture_bank.h"
+#include "application/memorymap/texture_bank.h"
 #include "application/logmap/log_map.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectfiles/project_xml_document.h"
-#include "application/projectitems/adapter_manager.h"
+#include "application/memorymap/element_adapters.h"
 #include "foundation/build_settings.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -36,7 +36,7 @@ protected:
     static constexpr int32_t offsetAt = 0x42;        // s16, -1000..1000
     static constexpr int32_t scratchAt = 0x44;       // u8, transient
     static constexpr int32_t levelsAt = 0x50;        // 8 x u8
-    static constexpr int32_t keypadsAt = 0x60;       // 4 x keypad (2 bytes each)
+    static constexpr int32_t keypadsAt = 0x60;       // 4 x keypad (4 bytes each)
 
     void SetUp() override
     {
@@ -59,7 +59,7 @@ protected:
         m.keptVariables.reset();
         std::memset(m.working().bytes, 0, imageLayout::imageSize);
         std::memset(m.reference().bytes, 0, imageLayout::imageSize);
-        g_adapterManager.deleteAdapters();
+        g_adapterManager.adapters.clear();
         setCustomSolutionBuild(false);
         supervisorMode = false;
         testPrompt().clear();
@@ -107,14 +107,15 @@ protected:
 
         eEntryStructure keypad;
         keypad.name = "keypad";
-        eMemoryMapEntry size = entry("keyboardSize", varTypeU16, 0, 2);
-        keypad.fields.add(size);
+        keypad.fields.add(entry("keyboardSize", varTypeU16, 0, 2));
+        // In use while its group is not 255.
+        keypad.fields.add(entry("groupId", varTypeU8, 2, 255));
         m.structures.add(keypad);
         ASSERT_TRUE(m.structures[0].layout());
         eMemoryMapScope functions{"functions", m.variables.getCount(), 0};
         for (int i = 0; i < 4; i++) {
             eMemoryMapVarEntry e = entry(wxString::Format("canbusKeyboards%i", i).c_str(), varTypeStructure,
-                                         keypadsAt + 2 * i);
+                                         keypadsAt + 4 * i);
             e.structure = 0;
             e.typeName = "keypad";
             if (i == 0)

@@ -1,6 +1,6 @@
-#include "application/dashboards/texture_formats.h"
+#include "application/memorymap/texture_formats.h"
 
-#include "application/dashboards/palette_quantizer.h"
+#include "application/memorymap/palette_quantizer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -102,31 +102,22 @@ void boundingRectL4(eTextureRect& rect, const wxImage& image, int sourceChannel)
                 y1 = std::max(y1, y);
             }
     if (x1 < 0) {
-        rect = eTextureRect{};
+        std::fill(rect, rect + 4, uint8_t(0));
         return;
     }
     const int cx = std::min(x0, 255);
     const int cy = std::min(y0, 255);
-    rect.x = uint8_t(cx);
-    rect.y = uint8_t(cy);
-    rect.w = uint8_t(std::min(x1 - cx + 1, 255));
-    rect.h = uint8_t(std::min(y1 - cy + 1, 255));
+    rect[0] = uint8_t(cx);
+    rect[1] = uint8_t(cy);
+    rect[2] = uint8_t(std::min(x1 - cx + 1, 255));
+    rect[3] = uint8_t(std::min(y1 - cy + 1, 255));
 }
 } // namespace
-
-uint32_t textureByteSize(uint32_t width, uint32_t height, uint8_t code)
-{
-    uint64_t size = uint64_t(rowBytes(width, code)) * height;
-    if (code == texturePaletted8)
-        size += 1024;
-    size = (size + 3) & ~uint64_t(3);
-    return size > 0xFFFFFFFFu ? 0xFFFFFFFCu : uint32_t(size);
-}
 
 void convertImageToTexture(uint8_t* destination, uint32_t length, eTextureRect& rect, const wxImage& image,
                            uint8_t code, int sourceChannel)
 {
-    rect = eTextureRect{};
+    std::fill(rect, rect + 4, uint8_t(0));
     if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
         return;
     const uint32_t w = uint32_t(image.GetWidth());
@@ -135,8 +126,8 @@ void convertImageToTexture(uint8_t* destination, uint32_t length, eTextureRect& 
     if (!destination || length < textureByteSize(w, h, code))
         return;
     std::memset(destination, 0xFF, length);
-    rect.w = uint8_t(std::min<uint32_t>(w, 255));
-    rect.h = uint8_t(std::min<uint32_t>(h, 255));
+    rect[2] = uint8_t(std::min<uint32_t>(w, 255));
+    rect[3] = uint8_t(std::min<uint32_t>(h, 255));
     const unsigned char* rgb = image.GetData();
     const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
     const size_t count = size_t(w) * h;

@@ -1,4 +1,4 @@
-#include "application/projectitems/adapter_manager.h"
+#include "application/memorymap/element_adapters.h"
 
 #include "application/memorymap/memory_map.h"
 #include "foundation/build_settings.h"
@@ -6,18 +6,18 @@
 
 #include <wx/msgdlg.h>
 
-#include <algorithm>
-
 eAdapterManager g_adapterManager;
 
 namespace {
-struct eKindRecord {
-    const char* menuLabel;
-    const char* variableName;
+void keypadRefused(const wxString& text) { showMessageBox(text, wxOK | wxICON_WARNING); }
+
+struct eKindRow {
+    const char* label;
+    const char* variable;
     uint16_t minimumVersion;
-    uint8_t familyMask;
+    uint8_t mask;
 };
-constexpr eKindRecord kindRecords[elementKindCount] = {
+constexpr eKindRow kinds[] = {
     {"&Analog Input", "analogInputs0", 0, 255},
     {"&Digital Input", "digitalInputs0", 0, 4},
     {"CANbus &Message Object", "canbusMobs0", 0, 255},
@@ -37,19 +37,9 @@ constexpr eKindRecord kindRecords[elementKindCount] = {
     {"A&larm", "dashboardAlarms0", 0, 4},
     {"&Group", "groups0", 0, 255},
 };
-// The program is built for the family of this bit.
-constexpr uint8_t programFamilyBit = 4;
 
-void keypadRefused(const wxString& text) { showMessageBox(text, wxOK | wxICON_WARNING); }
+int32_t rebuilds = 0;
 } // namespace
-
-eCustomAdapter::eCustomAdapter(int k, const wxString& label, const wxString& variable, uint16_t minimum,
-                               uint8_t mask)
-    : kind(k), menuLabel(label), variableName(variable), minimumVersion(minimum), familyMask(mask)
-{
-}
-
-wxString eCustomAdapter::getBaseVariableName() const { return variableName.Left(variableName.length() - 1); }
 
 wxString eCustomAdapter::getDisplayName() const
 {
@@ -58,58 +48,61 @@ wxString eCustomAdapter::getDisplayName() const
     return text;
 }
 
+wxString eCustomAdapter::getBaseVariableName() const
+{
+    return variableName.EndsWith("0") ? variableName.Left(variableName.length() - 1) : variableName;
+}
+
 int32_t eCustomAdapter::getCount() const
 {
-    if (!offered || variableIndex < 0)
+    if (!present || firstVariable < 0)
         return 0;
-    const int32_t end = std::min<int64_t>(int64_t(variableIndex) + capacity, g_memoryMap.variables.getCount());
-    int32_t n = 0;
-    while (variableIndex + n < end && !g_memoryMap.variables[variableIndex + n].isDefault())
-        n++;
-    return n;
+    const eArray<eMemoryMapVarEntry>& vars = g_memoryMap.variables;
+    const eMemoryMapVarEntry& first = vars[firstVariable];
+    const eEntryStructure* structure =
+        first.structure >= 0 && first.structure < g_memoryMap.structures.getCount()
+            ? &g_memoryMap.structures[first.structure]
+            : nullptr;
+    const eMemoryMapEntry* group = structure ? structure->findField("groupId") : nullptr;
+    const int64_t end = std::min<int64_t>(int64_t(firstVariable) + capacity, vars.getCount());
+    int32_t used = 0;
+    for (int64_t i = firstVariable; i < end; i++, used++)
+        if (!group || group->getRaw(vars[int32_t(i)].offset) == 255)
+            break;
+    return used;
+}
+
+void eAdapterManager::createAdapters()
+{
+    adapters.clear();
+    for (const eKindRow& row : kinds) {
+        eCustomAdapter a;
+        a.menuLabel = row.label;
+        a.variableName = row.variable;
+        a.minimumVersion = row.minimumVersion;
+        a.familyMask = row.mask;
+        if (g_memoryMap.definitionVersion >= row.minimumVersion && (row.mask & 4)) {
+            a.firstVariable = g_memoryMap.findVarIndex("functions", row.variable);
+            a.present = a.firstVariable >= 0;
+            if (a.present)
+                a.capacity = std::max<uint16_t>(g_memoryMap.variables[a.firstVariable].arrayCount, 1);
+        }
+        adapters.add(a);
+    }
 }
 
 void eCustomAdapter::writeItemsXml(wxXmlNode*, int32_t) const {}
 
-void eCustomAdapter::readItemsXml(wxXmlNode*, eMigrationReport*) {}
-
-void eAdapterManager::createAdapters()
-{
-    deleteAdapters();
-    const eMemoryMapScope* functions = g_memoryMap.findScope("functions");
-    for (int kind = 0; kind < elementKindCount; kind++) {
-        const eKindRecord& r = kindRecords[kind];
-        auto a = std::make_unique<eCustomAdapter>(kind, r.menuLabel, r.variableName, r.minimumVersion, r.familyMask);
-        a->offered = g_memoryMap.definitionVersion >= r.minimumVersion && (r.familyMask & programFamilyBit) != 0;
-        if (a->offered) {
-            a->variableIndex = g_memoryMap.findVarIndexInScope(functions, r.variableName);
-            if (a->variableIndex >= 0)
-                a->capacity = g_memoryMap.variables[a->variableIndex].arrayCount;
-        }
-        adapters.push_back(std::move(a));
-    }
-    operationsVariable = g_memoryMap.findVarIndexInScope(functions, "operations0");
-}
-
-void eAdapterManager::deleteAdapters()
-{
-    adapters.clear();
-    operationsVariable = -1;
-}
-
-eCustomAdapter* eAdapterManager::adapter(int kind) const
-{
-    return kind >= 0 && kind < int(adapters.size()) ? adapters[size_t(kind)].get() : nullptr;
-}
+void eCustomAdapter::readItemsXml(wxXmlNode*, eMigrationReport*) const {}
 
 bool eAdapterManager::ownsVariable(int32_t index) const
 {
     if (index < 0)
         return false;
-    if (index == operationsVariable)
+    if (index == g_memoryMap.findVarIndex("functions", "operations0"))
         return true;
-    for (const auto& a : adapters)
-        if (a->variableIndex == index)
+    for (const eCustomAdapter& a : adapters)
+        if (a.present && a.firstVariable == index)
             return true;
     return false;
 }
@@ -121,12 +114,12 @@ bool eAdapterManager::checkFirmwareCompatibility(uint16_t version) const
 
 bool eAdapterManager::checkKeypadsFirmware(uint16_t version) const
 {
-    const eCustomAdapter* keypads = adapter(keypadKind);
-    if (!keypads || keypads->variableIndex < 0)
+    if (adapters.getCount() <= keypadKind || !adapters[keypadKind].present)
         return true;
-    const int32_t used = keypads->getCount();
+    const eCustomAdapter& keypads = adapters[keypadKind];
+    const int32_t used = keypads.getCount();
     for (int32_t i = 0; i < used; i++) {
-        const eMemoryMapVarEntry& element = g_memoryMap.variables[keypads->variableIndex + i];
+        const eMemoryMapVarEntry& element = g_memoryMap.variables[keypads.firstVariable + i];
         if (element.structure < 0 || element.structure >= g_memoryMap.structures.getCount())
             continue;
         const eMemoryMapEntry* size = g_memoryMap.structures[element.structure].findField("keyboardSize");
@@ -178,5 +171,5 @@ bool checkKeypadFirmware(int32_t type, uint16_t version)
     return false;
 }
 
-// Not built yet: the operation tables belong to the function, number and output adapters.
-void rebuildOperationTables() {}
+void rebuildOperationTables() { rebuilds++; }
+int32_t operationTableRebuilds() { return rebuilds; }

@@ -1,4 +1,4 @@
-#include "application/dashboards/palette_quantizer.h"
+#include "application/memorymap/palette_quantizer.h"
 
 #include <algorithm>
 #include <cmath>

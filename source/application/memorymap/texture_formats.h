@@ -2,6 +2,8 @@
 // The display device's texture formats (the graphics controller's bitmap formats): byte
 // sizes, conversion of an image into texture bytes and back, and the format tags of
 // definition files and project archives.
+#include "application/memorymap/texture_bank.h"
+
 #include <wx/image.h>
 #include <wx/string.h>
 
@@ -17,12 +19,9 @@ enum eTextureFormat : uint8_t {
     textureL2 = 17,
 };
 
-struct eTextureRect {
-    uint8_t x = 0, y = 0, w = 0, h = 0;
-};
+// x, y, w, h.
+using eTextureRect = uint8_t[4];
 
-// Row bytes times height (plus the 1024-byte palette of code 16), rounded up to 4.
-uint32_t textureByteSize(uint32_t width, uint32_t height, uint8_t code);
 // Writes the image's texture into destination (length bytes, textureByteSize of the image);
 // a missing or empty image writes nothing and gives an empty rectangle.
 void convertImageToTexture(uint8_t* destination, uint32_t length, eTextureRect& rect, const wxImage& image,

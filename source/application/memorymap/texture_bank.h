@@ -1,0 +1,68 @@
+#pragma once
+// The user texture bank of the dashboards as far as the configuration images need it: the
+// empty bank, packing it into an image's textures area, checking and unpacking a packed bank,
+// and the hand-over to the display emulation. Not built yet: putting and converting pictures,
+// the project archive entries and the emulation belong to the dashboards.
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+struct eConfigImage;
+class wxImage;
+class wxZipOutputStream;
+
+constexpr int firstUserTextureId = 10;
+constexpr uint32_t userBankTextureSpace = 0x40000;
+
+constexpr int32_t maxUserAssets = 30;
+constexpr uint32_t textureContentsSize = 0x40400;
+constexpr uint32_t textureBankHeaderSize = 376;
+
+struct eTextureDescription {
+    uint32_t typeOffset = 0;
+    uint16_t w = 0;
+    uint16_t h = 0;
+    uint8_t boundingRect[4] = {};
+};
+
+uint32_t textureByteSize(uint32_t width, uint32_t height, uint8_t code);
+
+class eUserTextureBank {
+public:
+    // 30 empty slots, packed into the image.
+    void reset(eConfigImage& image);
+    void pack(eConfigImage& image);
+    bool decompressUserBank(const eConfigImage& image);
+
+    // The project side (texture_bank_project.cpp): pictures into slots, converted to their
+    // format, and the slots as PNG entries of a project archive.
+    void putTexture(int slot, const wxImage* picture, const wxString& pathOrName, uint8_t format, int sourceChannel);
+    void deleteTexture(int slot) { putTexture(slot, nullptr, wxString(), 0, 1); }
+    uint32_t slotByteSize(int slot) const;
+    uint32_t textureBytesUsed() const;
+    bool isSlotEmpty(int slot) const;
+    wxImage slotImage(int slot) const;
+    bool writeUserBankImages(wxZipOutputStream& archive) const;
+    // One picture entry of an opened project; false after its message when it does not fit.
+    bool embedProjectImage(const wxString& entryName, const wxImage& picture);
+
+    wxString names[maxUserAssets];
+    eTextureDescription directory[maxUserAssets];
+    std::vector<uint8_t> contents = std::vector<uint8_t>(textureContentsSize);
+    int32_t size = -1;
+
+private:
+    void resizeRange(uint32_t at, uint32_t newLength, uint32_t oldLength, int firstSlot);
+    uint32_t nameRecordOffset(int slot) const;
+};
+
+extern eUserTextureBank g_userTextureBank;
+
+// Hands the image's packed bank to the display emulation; recorded until it exists.
+void updateEmulatorUserBank(const eConfigImage& image);
+struct eEmulatorBankRecord {
+    int32_t updates = 0;
+    uint32_t length = 0;
+};
+const eEmulatorBankRecord& emulatorBankRecord();
