@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <memory>
 #include <string>
 
 namespace {
@@ -55,7 +56,12 @@ protected:
                 logo.SetRGB(x, y, uint8_t(40 * x), uint8_t(60 * y), 200);
         g_userTextureBank.putTexture(2, &logo, "/pictures/logo.bmp", 16, 0);
         g_userTextureBank.pack(g_memoryMap.working());
+        g_memoryMap.tables[0].setRawCell(1, 0, 77);
+        g_memoryMap.tables[2].setRawCell(2, 1, 1234);
+        g_memoryMap.fillChannelFrequency(g_logMap.findChannel("kvq.temp"), 2);
     }
+    // The working image as it stands.
+    static std::unique_ptr<eConfigImage> snapshot() { return std::make_unique<eConfigImage>(g_memoryMap.working()); }
     void clearValues()
     {
         for (eMemoryMapVarEntry& v : g_memoryMap.variables)
@@ -92,6 +98,7 @@ TEST_F(ProjectFiles, ArchiveRebuiltArchiveAndBareDocumentLoadToTheSameImage)
 {
     fillProject("beta");
     const std::vector<uint8_t> saved = variablesArea();
+    const auto image = snapshot();
     const std::string file = path("beta.kvq");
     ASSERT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(file), false));
     std::string out;
@@ -107,6 +114,8 @@ TEST_F(ProjectFiles, ArchiveRebuiltArchiveAndBareDocumentLoadToTheSameImage)
         g_userTextureBank.reset(g_memoryMap.working());
         ASSERT_TRUE(g_memoryMap.openProject(wxString::FromUTF8(path(name)), true)) << name;
         EXPECT_EQ(variablesArea(), saved) << name;
+        EXPECT_TRUE(g_memoryMap.imagesEqual(*image, g_memoryMap.working())) << name;
+        EXPECT_EQ(g_memoryMap.tables[2].getRawCell(2, 1), 1234);
         EXPECT_EQ(g_memoryMap.projectPath, wxString::FromUTF8(path(name)));
         EXPECT_EQ(var("projectName").getValueString(), "beta");
     }

@@ -5,6 +5,7 @@
 // a log map of named, hidden, placeholder, bulk and client-side channels.
 #include "application/memorymap/texture_bank.h"
 #include "application/logmap/log_map.h"
+#include "application/memorymap/image_test_support.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectfiles/project_xml_document.h"
 #include "application/memorymap/element_adapters.h"
@@ -28,16 +29,6 @@ inline const char* const minimalProject =
 
 class ProjectFixture : public ::testing::Test {
 protected:
-    // Offsets in the variables area.
-    static constexpr int32_t projectNameAt = 0x10;   // string32
-    static constexpr int32_t passwordAt = 0x30;      // string16
-    static constexpr int32_t passwordOnAt = 0x40;    // bool
-    static constexpr int32_t brightnessAt = 0x41;    // u8, default 5
-    static constexpr int32_t offsetAt = 0x42;        // s16, -1000..1000
-    static constexpr int32_t scratchAt = 0x44;       // u8, transient
-    static constexpr int32_t levelsAt = 0x50;        // 8 x u8
-    static constexpr int32_t keypadsAt = 0x60;       // 4 x keypad (4 bytes each)
-
     void SetUp() override
     {
         reset();
@@ -51,6 +42,7 @@ protected:
         m.variables.clear();
         m.scopes.clear();
         m.structures.clear();
+        m.structureOrder.clear();
         m.tables.clear();
         m.paramLists.clear();
         m.constants.clear();
@@ -65,73 +57,57 @@ protected:
         testPrompt().clear();
     }
 
-    static eMemoryMapVarEntry entry(const char* id, int32_t type, int32_t offset, int32_t def = 0)
-    {
-        eMemoryMapVarEntry v;
-        v.id = id;
-        v.name = id;
-        v.type = type;
-        v.typeName = varTypeInfo(type).name ? varTypeInfo(type).name : "";
-        v.min = varTypeInfo(type).minimum;
-        v.max = varTypeInfo(type).maximum;
-        v.base = g_memoryMap.working().bytes;
-        v.offset = offset;
-        v.defaultValue = def;
-        return v;
-    }
-
     static void build()
     {
         eMemoryMap& m = g_memoryMap;
-        m.definitionVersion = 84;
-        eMemoryMapScope general{"general", 0, 0};
-        m.addVariable(entry("projectName", varTypeString32, projectNameAt));
-        m.addVariable(entry("passwordStr", varTypeString16, passwordAt));
-        m.addVariable(entry("passwordEnabled", varTypeBool, passwordOnAt));
-        m.addVariable(entry("brightness", varTypeU8, brightnessAt, 5));
-        eMemoryMapVarEntry offset = entry("offset", varTypeS16, offsetAt);
-        offset.min = -1000;
-        offset.max = 1000;
-        m.addVariable(offset);
-        eMemoryMapVarEntry scratch = entry("scratch", varTypeU8, scratchAt);
-        scratch.transient = 1;
-        m.addVariable(scratch);
-        for (int i = 0; i < 8; i++) {
-            eMemoryMapVarEntry e = entry(wxString::Format("levels%i", i).c_str(), varTypeU8, levelsAt + i);
-            if (i == 0)
-                e.arrayCount = 8;
-            m.addVariable(e);
-        }
-        general.end = m.variables.getCount();
-        m.scopes.add(general);
-
+        eTestDefinition d(84);
+        d.scope("general");
+        d.variable("projectName", varTypeString32);
+        d.variable("passwordStr", varTypeString16);
+        d.variable("passwordEnabled", varTypeBool);
+        d.variable("brightness", varTypeU8, 5, 0, 0);
+        const int32_t offset = d.variable("offset", varTypeS16);
+        m.variables[offset].min = -1000;
+        m.variables[offset].max = 1000;
+        const int32_t scratch = d.variable("scratch", varTypeU8);
+        m.variables[scratch].transient = 1;
+        d.array("levels", varTypeU8, 8);
         eEntryStructure keypad;
         keypad.name = "keypad";
-        keypad.fields.add(entry("keyboardSize", varTypeU16, 0, 2));
+        keypad.fields.add(field("keyboardSize", varTypeU16, 2));
         // In use while its group is not 255.
-        keypad.fields.add(entry("groupId", varTypeU8, 2, 255));
+        keypad.fields.add(field("groupId", varTypeU8, 255));
         m.structures.add(keypad);
-        ASSERT_TRUE(m.structures[0].layout());
-        eMemoryMapScope functions{"functions", m.variables.getCount(), 0};
+        m.structureOrder.add(&m.structures[0]);
+        d.scope("functions");
+        const int32_t keypads = d.array("canbusKeyboards", varTypeStructure, 4);
         for (int i = 0; i < 4; i++) {
-            eMemoryMapVarEntry e = entry(wxString::Format("canbusKeyboards%i", i).c_str(), varTypeStructure,
-                                         keypadsAt + 4 * i);
-            e.structure = 0;
-            e.typeName = "keypad";
-            if (i == 0)
-                e.arrayCount = 4;
-            m.addVariable(e);
+            m.variables[keypads + i].structure = 0;
+            m.variables[keypads + i].typeName = "keypad";
         }
-        functions.end = m.variables.getCount();
-        m.scopes.add(functions);
-        m.resolveProjectNameVariable();
-        for (eMemoryMapVarEntry& v : m.variables)
-            v.clear();
-        g_adapterManager.createAdapters();
-
+        d.table("map", varTypeU8, 4, 0);
+        d.table("grid", varTypeU16, 3, 2, 0, 2);
+        d.table("grid", varTypeU16, 3, 2, 1, 2);
+        m.symbolCount = 1;
+        m.resetNames();
         ASSERT_TRUE(g_logMap.parseXMLFile(fixture("log0_projects.xml")));
-        m.working().clearLogFrequencies();
-        g_userTextureBank.reset(m.working());
+        d.load();
+        ASSERT_TRUE(d.layedOut);
+        m.resolveProjectNameVariable();
+        g_adapterManager.createAdapters();
+    }
+    static eMemoryMapEntry field(const char* id, int32_t type, int32_t def)
+    {
+        eMemoryMapEntry f;
+        f.id = id;
+        f.name = id;
+        f.setType(type);
+        f.typeName = varTypeInfo(type).name;
+        f.defaultValue = def;
+        f.min = varTypeInfo(type).minimum;
+        f.max = varTypeInfo(type).maximum;
+        f.base = g_memoryMap.working().bytes;
+        return f;
     }
 
     static wxString fixture(const char* name)
