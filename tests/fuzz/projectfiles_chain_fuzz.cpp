@@ -3,11 +3,11 @@
 #include "application/projectfiles/migration_chain.h"
 #include "foundation/trace.h"
 #include "foundation/xml_helpers.h"
+#include "xml_round_trip.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
 #include <cstdint>
@@ -45,15 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     partOf(root, "loggedGroups");
     runMigrationChain(parts, v, m, T, (data[5] & 1) != 0);
 
-    // The declaration of the input may name any encoding; the program writes UTF-8.
-    doc.SetFileEncoding("UTF-8");
-    wxStringOutputStream out;
-    if (!doc.Save(out))
-        __builtin_trap();
-    const wxScopedCharBuffer text = out.GetString().utf8_str();
-    wxMemoryInputStream again(text.data(), text.length());
-    wxXmlDocument reparsed;
-    if (!reparsed.Load(again))
-        __builtin_trap();
+    requireXmlRoundTrip(doc);
     return 0;
 }

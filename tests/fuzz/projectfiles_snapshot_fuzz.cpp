@@ -5,11 +5,11 @@
 #include "application/memorymap/memory_map.h"
 #include "application/projectfiles/project_xml_document.h"
 #include "foundation/trace.h"
+#include "xml_round_trip.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/sstream.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -59,17 +59,8 @@ std::unique_ptr<eProjectXmlDocument> load(const uint8_t* data, size_t size)
 
 void roundTrip(eProjectXmlDocument& doc)
 {
-    if (!doc.GetRoot())
-        return;
-    doc.SetFileEncoding("UTF-8");
-    wxStringOutputStream out;
-    if (!doc.Save(out))
-        __builtin_trap();
-    const wxScopedCharBuffer text = out.GetString().utf8_str();
-    wxMemoryInputStream again(text.data(), text.length());
-    wxXmlDocument reparsed;
-    if (!reparsed.Load(again))
-        __builtin_trap();
+    if (doc.GetRoot())
+        requireXmlRoundTrip(doc);
 }
 }  // namespace
 

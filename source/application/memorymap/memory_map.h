@@ -32,6 +32,7 @@ using ePacketSender = std::function<bool(ePacketBuffer& packet)>;
 constexpr int32_t noTableToResize = 1023;
 // Largest variables run of one write item in a whole upload.
 constexpr int32_t wholeUploadPieceSize = 9984;
+class eOutputSettingsAccess;
 
 // The main frame's status panes: the frame installs this while it exists.
 struct eStatusPaneText {
@@ -103,6 +104,10 @@ public:
     void loadDefaultProject(const wxString& path);
     void saveImageParts(const eConfigImage& image, const wxString& pathPrefix);
     void loadImageParts(eConfigImage& image, const wxString& pathPrefix);
+    // An AS-variant project's outputs adapted to the standard device; the text lists each
+    // change, "" when nothing changed.
+    wxString createConversionReport();
+    static wxString createConversionReport(eOutputSettingsAccess& outputs);
 
     // Appends a copy of the record; its index stays valid, its address does not.
     int32_t addVariable(const eMemoryMapVarEntry& entry);

@@ -2,10 +2,13 @@
 // Rewrites a project document's XML in memory, one configuration version step after another,
 // so that the tree has the layout the loaded definitions expect. The steps never fail: unknown
 // nodes stay, absent attributes read "", numbers that are not numbers read the step's default.
+#include "foundation/array.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class wxXmlNode;
 
@@ -50,13 +53,29 @@ bool resetPageBackground(wxXmlNode* page);
 
 // The later steps (43 to 83, the tables step, the keypad downgrade).
 bool migrateProjectTo43(wxXmlNode* variables);
+bool migrateWidgetTo43(wxXmlNode* widget);
+bool remapImageIndex(wxXmlNode* widget, const wxString& variableId);
+// Old built-in image number (its low byte) to the new numbering.
+int mapImageIndex(int oldNumber);
 bool migrateTablesTo43(wxXmlNode* tables);
 // Space-separated base-16 numbers to "%i" numbers; a piece that is no number gives 0.
 wxString convertHexListToDecimal(const wxString& text);
 bool migrateProjectTo44(wxXmlNode* variables);
 bool migrateProjectTo46(wxXmlNode* variables);
+void convertLedToUserLight(wxXmlNode* scope, const wxString& ledName);
 bool migrateProjectTo48(wxXmlNode* variables);
+// The widget pass of the step to 48 on one page item (also a dashboard page template).
+bool migrateLayoutTo48(wxXmlNode* page);
+bool migrateWidgetTo48(wxXmlNode* widget);
+bool migrateWidgetUnit(wxXmlNode* widget);
 bool migrateProjectTo50(wxXmlNode* variables, wxXmlNode* tables);
+bool migrateWidgetTo50(wxXmlNode* widget);
+bool migrateShiftLightTable(wxXmlNode* table);
+bool migrateTableAxisTo50(wxXmlNode* table);
+// The attribute's space-separated numbers; a piece that is no number reads 0.
+std::vector<int> readIntList(const wxXmlNode* node, const wxString& name);
+// Each number as "%i", for joinStrings.
+eArray<wxString> formatIntList(const std::vector<int>& numbers);
 bool migrateProjectTo55(wxXmlNode* variables);
 bool migrateProjectTo80(wxXmlNode* variables);
 bool migrateMobTo80(wxXmlNode* element);

@@ -109,3 +109,13 @@ void eMemoryMap::applyProjectPassword()
     theCommunication.deriveStreamKey(enabled->getRaw() != 0, reinterpret_cast<const uint8_t*>(text),
                                      size_t(std::clamp<int32_t>(length, 0, 16)));
 }
+
+wxString eMemoryMap::takeConversionReport()
+{
+    if (!powerDistributionFamily || !convertedFlag)
+        return wxString();
+    // The connected device's finalize state belongs to the device services (not built yet): it
+    // reads as not finalized, so a converted project is always reported.
+    convertedFlag = 0;
+    return createConversionReport();
+}

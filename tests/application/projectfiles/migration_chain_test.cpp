@@ -1,122 +1,102 @@
 // The migration chain on text fixtures: which steps run for (v, m, T), the whole chain from
 // version 1, and the steps' edits as before/after fragments.
 #include "application/logmap/log_map.h"
-#include "application/projectfiles/migration_chain.h"
-#include "foundation/xml_helpers.h"
-#include "support/test_env.h"
+#include "migration_test_support.h"
 
 #include <gtest/gtest.h>
-#include <wx/mstream.h>
-#include <wx/sstream.h>
-#include <wx/xml/xml.h>
 
-#include <fstream>
-#include <memory>
-#include <sstream>
+#include <set>
 #include <string>
 
 namespace {
-std::string fixturePath(const std::string& name)
-{
-    return eTestEnv::sourceDir() + "/tests/application/projectfiles/fixtures/" + name;
-}
-
-std::string readFixture(const std::string& name)
-{
-    std::ifstream in(fixturePath(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::unique_ptr<wxXmlDocument> parse(const std::string& text)
-{
-    wxMemoryInputStream in(text.data(), text.size());
-    auto doc = std::make_unique<wxXmlDocument>();
-    if (!doc->Load(in))
-        return nullptr;
-    return doc;
-}
-
-std::string write(wxXmlDocument& doc)
-{
-    wxStringOutputStream out;
-    doc.Save(out, wxXML_NO_INDENTATION);
-    return out.GetString().ToStdString();
-}
-
-bool wellFormed(const std::string& text)
-{
-    const std::string path = eTestEnv::freshFolder("migration-xmllint") + "/out.xml";
-    eTestEnv::writeFile(path, text);
-    return eTestEnv::run("xmllint --noout '" + path + "'") == 0;
-}
-
-// Project versions read "%u.%03u".
-uint16_t readVersion(const wxXmlNode* root, const char* name)
-{
-    unsigned major = 0, minor = 0;
-    if (sscanf(getXmlAttribute(root, name, "").utf8_str(), "%u.%03u", &major, &minor) != 2)
-        return 0;
-    return uint16_t(major * 1000 + minor);
-}
-
-eProjectParts partsOf(wxXmlDocument& doc)
-{
-    wxXmlNode* root = doc.GetRoot();
-    return {findXmlChild(root, "variables"), findXmlChild(root, "tables"), findXmlChild(root, "loggedChannels")};
-}
-
-std::string runChain(const std::string& text, uint16_t v, uint16_t m, uint16_t T)
-{
-    auto doc = parse(text);
-    if (!doc)
-        return "(not parsed)";
-    runMigrationChain(partsOf(*doc), v, m, T, false);
-    return write(*doc);
-}
-
-std::string normalised(const std::string& text)
-{
-    auto doc = parse(text);
-    return doc ? write(*doc) : "(not parsed)";
-}
+using namespace eMigrationTest;
 
 class MigrationChain : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(g_logMap.parseXMLFile(fixturePath("log0_migration.xml"))); }
 };
 
+// The steps of the chain (1 to 15) whose mark in the probe document changed.
+std::set<int> probeMarks(const std::string& out)
+{
+    const std::pair<int, const char*> marks[] = {
+        {1, "<variable id=\"groupId\" value=\"0\"/>"},
+        {2, "\"timeoutValue\""},
+        {3, "\"multiplier1\""},
+        {4, "\"max\" value=\"1500\""},
+        {6, "\"icon\" value=\"1\""},
+        {7, "data=\"16\""},
+        {9, "type=\"eUserLight\""},
+        {10, "\"displayUnit\""},
+        {11, "\"barStyle\""},
+        {12, "\"cameraTempMin\" value=\"40\""},
+        {13, "\"muxStartValue\""},
+        {14, "<item/>"},
+    };
+    std::set<int> found;
+    for (const auto& [step, text] : marks)
+        if (out.find(text) != std::string::npos)
+            found.insert(step);
+    if (out.find("\"time1\" value=\"0\"") != std::string::npos &&
+        out.find("\"backgroundColor\" value=\"000000\"") != std::string::npos)
+        found.insert(5);
+    // The LED types, flat or already moved into their user light.
+    if (out.find("\"led1_type\" value=\"1\"") != std::string::npos ||
+        out.find("<variable value=\"1\" id=\"type\"/>") != std::string::npos)
+        found.insert(8);
+    if (countOf(out, "id=\"b\"") == 12)
+        found.insert(15);
+    return found;
+}
+
 TEST_F(MigrationChain, ProbeMarksShowWhichStepsRun)
 {
     const std::string probe = readFixture("probe.xml");
     struct Case {
         uint16_t v, m, T;
-        const char* marks;  // steps 1 to 5 that changed their mark
+        std::set<int> marks;
     };
     const Case cases[] = {
-        {84, 50, 84, ""},  {24, 50, 24, ""},  {13, 50, 20, "1"}, {24, 50, 31, "23"}, {25, 50, 30, ""},
-        {40, 50, 48, "45"}, {41, 50, 42, "5"}, {85, 50, 80, ""},  {13, 50, 84, "12345"},
+        {84, 50, 84, {}},
+        {24, 50, 24, {}},
+        {13, 50, 20, {1}},
+        {24, 50, 31, {2, 3}},
+        {25, 50, 30, {}},
+        {40, 50, 48, {4, 5, 6, 8, 9, 10}},
+        {40, 42, 48, {4, 5, 6, 7, 8, 9, 10}},
+        {84, 42, 84, {7}},
+        {41, 50, 42, {5}},
+        {43, 50, 46, {8, 9}},
+        {44, 50, 46, {9}},
+        {43, 50, 44, {8}},
+        {49, 50, 50, {11}},
+        {54, 50, 55, {12}},
+        {55, 50, 55, {}},
+        {50, 50, 54, {}},
+        {79, 50, 80, {13}},
+        {70, 50, 79, {}},
+        {80, 50, 84, {14}},
+        {82, 50, 83, {14}},
+        {83, 50, 82, {15}},
+        {85, 50, 80, {15}},
+        {83, 50, 83, {}},
+        {13, 50, 84, {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14}},
     };
     for (const Case& c : cases) {
-        const std::string out = runChain(probe, c.v, c.m, c.T);
-        std::string marks;
-        if (out.find("<variable id=\"groupId\" value=\"0\"/>") != std::string::npos)
-            marks += "1";
-        if (out.find("\"timeoutValue\"") != std::string::npos)
-            marks += "2";
-        if (out.find("\"multiplier1\"") != std::string::npos)
-            marks += "3";
-        if (out.find("\"max\" value=\"1500\"") != std::string::npos)
-            marks += "4";
-        if (out.find("\"time1\" value=\"0\"") != std::string::npos &&
-            out.find("\"backgroundColor\" value=\"000000\"") != std::string::npos)
-            marks += "5";
-        EXPECT_EQ(marks, c.marks) << c.v << " " << c.m << " " << c.T;
-        EXPECT_TRUE(wellFormed(out));
-        if (c.marks[0] == 0)
-            EXPECT_EQ(out, normalised(probe)) << c.v << " " << c.m << " " << c.T;
+        for (bool keypads : {true, false}) {
+            std::set<int> expected = c.marks;
+            if (!keypads) {
+                expected.erase(14);
+                expected.erase(15);
+            }
+            const std::string out = runChain(probe, c.v, c.m, c.T, keypads);
+            EXPECT_EQ(probeMarks(out), expected) << c.v << " " << c.m << " " << c.T << " keypads " << keypads;
+            EXPECT_TRUE(wellFormed(out));
+            if (expected.empty())
+                EXPECT_EQ(out, normalised(probe)) << c.v << " " << c.m << " " << c.T << " keypads " << keypads;
+        }
     }
+    EXPECT_TRUE(probeMarks(normalised(probe)).empty());
 }
 
 TEST_F(MigrationChain, VersionOneDocumentThroughTheWholeChain)
@@ -128,18 +108,46 @@ TEST_F(MigrationChain, VersionOneDocumentThroughTheWholeChain)
 
 TEST_F(MigrationChain, FixturesAtTheirOwnVersionStayByteIdentical)
 {
-    for (const char* name : {"project_v24.xml", "project_v30.xml", "project_v40.xml", "project_v41.xml"}) {
-        const std::string text = readFixture(name);
-        auto doc = parse(text);
-        ASSERT_TRUE(doc) << name;
-        const uint16_t v = readVersion(doc->GetRoot(), "version");
-        const uint16_t m = readVersion(doc->GetRoot(), "minimumClientVersion");
-        ASSERT_GE(v, 14) << name;
-        ASSERT_GE(m, 43) << name;
-        const std::string before = write(*doc);
-        runMigrationChain(partsOf(*doc), v, m, v, false);
-        EXPECT_EQ(write(*doc), before) << name;
+    for (const char* name : {"project_v24.xml", "project_v30.xml", "project_v40.xml", "project_v41.xml",
+                             "project_v42.xml", "project_v43.xml", "project_v45.xml", "project_v47.xml",
+                             "project_v49.xml", "project_v54.xml", "project_v79.xml", "project_v82.xml",
+                             "project_v83.xml"}) {
+        for (bool keypads : {false, true}) {
+            const std::string text = readFixture(name);
+            auto doc = parse(text);
+            ASSERT_TRUE(doc) << name;
+            const uint16_t v = readVersion(doc->GetRoot(), "version");
+            const uint16_t m = readVersion(doc->GetRoot(), "minimumClientVersion");
+            ASSERT_GE(v, 14) << name;
+            ASSERT_GE(m, 43) << name;
+            const std::string before = write(*doc);
+            runMigrationChain(partsOf(*doc), v, m, v, keypads);
+            EXPECT_EQ(write(*doc), before) << name;
+        }
     }
+}
+
+// Each fixture from 42 on, taken to the next one's version, is that next fixture; and the keypad
+// downgrade takes 83 back to 82.
+TEST_F(MigrationChain, FixturesFollowEachOtherStepByStep)
+{
+    const int versions[] = {42, 43, 45, 47, 49, 54, 79, 82, 83};
+    auto load = [](int version) { return readFixture("project_v" + std::to_string(version) + ".xml"); };
+    auto migrate = [&](int from, int to) {
+        auto doc = parse(load(from));
+        if (!doc)
+            return std::string("(not parsed)");
+        runMigrationChain(partsOf(*doc), uint16_t(from), 50, uint16_t(to), true);
+        setXmlAttribute(doc->GetRoot(), "version", wxString::Format("0.%03d", to));
+        return write(*doc);
+    };
+    for (size_t i = 0; i + 1 < std::size(versions); i++) {
+        const std::string out = migrate(versions[i], versions[i + 1]);
+        EXPECT_EQ(out, normalised(load(versions[i + 1]))) << versions[i] << " to " << versions[i + 1];
+        EXPECT_TRUE(wellFormed(out));
+    }
+    EXPECT_EQ(migrate(42, 83), normalised(load(83)));
+    EXPECT_EQ(migrate(83, 82), normalised(load(82)));
 }
 
 TEST_F(MigrationChain, VersionThirteenDocumentGetsTheStepToFourteenOnly)
@@ -151,46 +159,6 @@ TEST_F(MigrationChain, VersionThirteenDocumentGetsTheStepToFourteenOnly)
 }
 
 // ---- steps as before/after fragments of the "variables" part
-
-using eStep = bool (*)(wxXmlNode* variables);
-
-struct eFragmentCase {
-    const char* before;
-    const char* after;
-};
-
-std::string fragmentDoc(const char* variables)
-{
-    return std::string("<project><variables>") + variables + "</variables><tables/><loggedChannels/></project>";
-}
-
-void expectFragments(eStep step, const eFragmentCase* cases, size_t count)
-{
-    for (size_t i = 0; i < count; i++) {
-        auto doc = parse(fragmentDoc(cases[i].before));
-        ASSERT_TRUE(doc) << cases[i].before;
-        step(partsOf(*doc).variables);
-        EXPECT_EQ(write(*doc), normalised(fragmentDoc(cases[i].after))) << cases[i].before;
-    }
-}
-
-struct eTextCase {
-    std::string before, after;
-};
-
-// Each case wrapped by wrap (the list or page around the fragment) before the step runs.
-template <size_t N>
-void expectWrapped(eStep step, std::string (*wrap)(const std::string&), const eTextCase (&cases)[N])
-{
-    for (const eTextCase& c : cases) {
-        const std::string before = wrap(c.before), after = wrap(c.after);
-        const eFragmentCase one[] = {{before.c_str(), after.c_str()}};
-        expectFragments(step, one, 1);
-    }
-}
-
-#define FN "<scope id=\"functions\">"
-#define END "</scope>"
 
 bool step14(wxXmlNode* variables) { return migrateProjectTo14(variables, nullptr); }
 
@@ -252,10 +220,6 @@ TEST_F(MigrationChain, StepTo31AppendsEightMultipliers)
     expectFragments(migrateProjectTo31, cases, std::size(cases));
 }
 
-std::string widgetFragment(const std::string& widget)
-{
-    return FN "<array id=\"dashboardPages\"><item><layout>" + widget + "</layout></item></array>" END;
-}
 
 TEST_F(MigrationChain, StepTo41Widgets)
 {
@@ -468,14 +432,6 @@ std::string keypadDoc(const std::string& size, int buttons, int secondButtons = 
     for (int i = 1; i <= secondButtons; i++)
         s += "<item><variable id=\"c\" value=\"" + std::to_string(i) + "\"/></item>";
     return mobDoc(s + "</array>");
-}
-
-int countOf(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        n++;
-    return n;
 }
 
 TEST(MigrationSteps, KeypadSlotsToAndFrom83)
