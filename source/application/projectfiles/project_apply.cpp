@@ -63,13 +63,13 @@ bool eMemoryMap::applyProjectDocument(eProjectXmlDocument& document, bool quiet)
     rebuildOperationTables();
     showFreeTableBytes();
     showFreeNameBytes();
-    // 12.
-    for (const auto& [name, image] : document.images)
-        g_userTextureBank.embedProjectImage(name, image);
+    // 12-13. A refused project lends neither its pictures nor its name to the reference image.
+    if (compatible)
+        for (const auto& [name, image] : document.images)
+            g_userTextureBank.embedProjectImage(name, image);
     g_userTextureBank.pack(workingImage);
     updateEmulatorUserBank(workingImage);
-    // 13.
-    if (projectNameVariable >= 0 && projectNameVariable < variables.getCount())
+    if (compatible && projectNameVariable >= 0 && projectNameVariable < variables.getCount())
         setProjectName(wxFileName(document.fileName).GetName());
     return compatible;
 }
