@@ -1,6 +1,8 @@
 // The "memorymap" section of a definition file: lists, structures with their fields,
 // quotas, order and textures; every structure is then laid out. Quotas stay within their
-// areas and a laid-out structure's fields lie inside it.
+// areas and a laid-out structure's fields lie inside it; control rules are applied over the
+// structure's fields.
+#include "application/memorymap/control_rule.h"
 #include "application/memorymap/memory_map.h"
 #include "foundation/trace.h"
 
@@ -10,6 +12,7 @@
 #include <wx/xml/xml.h>
 
 #include <cstdint>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -33,6 +36,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const eMemoryMapEntry& f : s.fields)
             if (f.type != varTypeStringv && f.type != varTypeGradientv && int64_t(f.offset) + f.getSize() > s.size)
                 __builtin_trap();
+        std::vector<eRuleRow> rows;
+        for (const eMemoryMapEntry& f : s.fields) {
+            eRuleRow row;
+            row.name = f.id;
+            rows.push_back(row);
+        }
+        const eEntryStructure* structure = &s;
+        applyControlRules(
+            s.rules,
+            [structure](const wxString& name, int32_t& raw) {
+                const eMemoryMapEntry* f = structure->findField(name);
+                if (!f)
+                    return false;
+                raw = int32_t(name.length()) * 7 - 3;  // no instance: a value that varies by name
+                return true;
+            },
+            rows);
     }
     for (const eEntryStructure* s : m.structureOrder)
         if (s && (s < &m.structures[0] || s > &m.structures[m.structures.getCount() - 1]))

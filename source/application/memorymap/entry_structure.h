@@ -2,6 +2,7 @@
 // A structure type of the definition: its fields as entries (offsets relative to the start
 // of an instance), their placement, the named references between them, its size and its
 // base structure; and the project form of an instance's fields.
+#include "application/memorymap/control_rule.h"
 #include "application/memorymap/memory_map_entry.h"
 #include "foundation/array.h"
 
@@ -53,6 +54,8 @@ public:
     uint16_t fixedSize = 0;
     int32_t base = -1;
     uint8_t needs32BitAlignment = 0;
+    // Applied by the structure's editors to its field rows.
+    eArray<eControlRule> rules;
 
 private:
     void resolveReferences();

@@ -30,6 +30,12 @@ int32_t eMemoryMap::addVariable(const eMemoryMapVarEntry& entry)
     return variables.getCount() - 1;
 }
 
+int32_t eMemoryMap::addTable(const eMemoryMapTblEntry& entry)
+{
+    tables.add(entry);
+    return tables.getCount() - 1;
+}
+
 const eMemoryMapScope* eMemoryMap::findScope(const wxString& scopeName) const
 {
     for (const eMemoryMapScope& s : scopes)

@@ -111,6 +111,7 @@ public:
 
     // Appends a copy of the record; its index stays valid, its address does not.
     int32_t addVariable(const eMemoryMapVarEntry& entry);
+    int32_t addTable(const eMemoryMapTblEntry& entry);
 
     const eMemoryMapScope* findScope(const wxString& scopeName) const;
     int32_t findVarIndexInScope(const eMemoryMapScope* scope, const wxString& varId) const;

@@ -423,8 +423,11 @@ bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
                 eMemoryMapEntry f;
                 parseCategory(f, child);
                 s.fields.add(f);
+            } else if (kind == "control") {
+                eControlRule rule;
+                parseControlRule(rule, child);
+                s.rules.add(std::move(rule));
             }
-            // "control": the control rules are not built yet.
         }
         structures.add(s);
     }

@@ -1,0 +1,148 @@
+// The shipped definition of configuration version 84 and the old-version fixture: both pass
+// the schema, load without a warning box and lay out every structure.
+#include "application/memorymap/memory_map.h"
+#include "memory_map_support.h"
+#include "support/scripted_prompt.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+#include <wx/log.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+std::string shippedProjectDefinition() { return eTestEnv::binDir() + "/Xml/KestrelDesk/project/project0_084.xml"; }
+std::string projectSchema() { return eTestEnv::binDir() + "/Xml/KestrelDesk/project/project0.rng"; }
+std::string definitionFixture(const std::string& name)
+{
+    return eTestEnv::sourceDir() + "/tests/application/memorymap/data/" + name;
+}
+
+class StatusLog : public wxLog {
+public:
+    StatusLog() : previous(wxLog::SetActiveTarget(this)) {}
+    ~StatusLog() override { wxLog::SetActiveTarget(previous); }
+    std::vector<wxString> lines;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        if (level == wxLOG_Status)
+            lines.push_back(msg);
+    }
+
+private:
+    wxLog* previous;
+};
+
+class ShippedDefinition : public ::testing::Test {
+protected:
+    void SetUp() override { testPrompt().clear(); }
+    void TearDown() override { g_memoryMap.resetDefinitions(0); }
+};
+
+TEST_F(ShippedDefinition, SchemaAcceptsTheShippedFileAndTheOldOneAndRefusesAMisspeltAttribute)
+{
+    for (const std::string& file : {shippedProjectDefinition(), definitionFixture("project0_002.xml")}) {
+        std::string out;
+        EXPECT_EQ(eTestEnv::run("xmllint --noout --relaxng '" + projectSchema() + "' '" + file + "' 2>&1", &out), 0)
+            << out;
+    }
+    for (const char* broken : {"project0_misspelt.xml", "project0_unclosed.xml"}) {
+        std::string out;
+        EXPECT_NE(eTestEnv::run("xmllint --noout --relaxng '" + projectSchema() + "' '" + definitionFixture(broken) +
+                                    "' 2>&1",
+                                &out),
+                  0)
+            << broken;
+    }
+}
+
+TEST_F(ShippedDefinition, BothLoadWithoutAWarningAndEveryStructureLaysOut)
+{
+    struct Case {
+        std::string path;
+        uint16_t version;
+    };
+    for (const Case& c : {Case{shippedProjectDefinition(), 84}, Case{definitionFixture("project0_002.xml"), 2}}) {
+        testPrompt().clear();
+        StatusLog log;
+        ASSERT_TRUE(g_memoryMap.parseXMLFile(wxString::FromUTF8(c.path.c_str()), c.version)) << c.path;
+        EXPECT_EQ(promptMessages(), std::vector<wxString>()) << c.path;
+        ASSERT_EQ(log.lines.size(), 2u);
+        EXPECT_EQ(log.lines[0], "Start parsing memory map");
+        EXPECT_EQ(log.lines[1], wxString::Format("%d structures(s) found", int(g_memoryMap.structures.getCount())));
+        EXPECT_GE(g_memoryMap.structures.getCount(), 20);
+        EXPECT_EQ(g_memoryMap.tablesQuota, 24576u);
+        EXPECT_EQ(g_memoryMap.userTablesSize, 8192u);
+        EXPECT_EQ(g_memoryMap.variableQuota, 24576u);
+        EXPECT_EQ(g_memoryMap.namesQuota, 4096u);
+        // The memorymap section declares types only; every variable comes from the configuration.
+        EXPECT_EQ(g_memoryMap.variables.getCount(), 0);
+        for (eEntryStructure& s : g_memoryMap.structures)
+            EXPECT_TRUE(s.layout()) << s.name;
+        EXPECT_EQ(promptMessages(), std::vector<wxString>()) << c.path;
+    }
+    // The shipped file uses every texture format and both separators of the order list.
+    EXPECT_EQ(g_memoryMap.textures.getCount() + g_memoryMap.icons.getCount(), 10);
+    int separators = 0;
+    for (const eEntryStructure* s : g_memoryMap.structureOrder)
+        separators += s ? 0 : 1;
+    EXPECT_EQ(separators, 3);
+}
+
+TEST_F(ShippedDefinition, ElementStructuresHoldTheMembersTheirKindsRead)
+{
+    ASSERT_TRUE(g_memoryMap.parseXMLFile(wxString::FromUTF8(shippedProjectDefinition().c_str()), 84));
+    struct Case {
+        const char* structure;
+        std::vector<const char*> fields;
+    };
+    const Case cases[] = {
+        {"eAnalogInput", {"name", "groupId", "quantity", "unit", "decimalPlaces", "inputPin", "type", "pullupdn"}},
+        {"eCanbusMob", {"canbusID", "canifChannel", "type", "isExpanded", "muxStartValue", "muxBitPosition"}},
+        {"eCanbusInput", {"mobIndex", "bitCount", "dataEndian", "overrideChannel"}},
+        {"eCanbusKeyboard", {"keyboardSize", "canbusID", "backLightBrightness", "alternativeBackLightBrightness"}},
+        {"eCanbusKeyboardButton", {"image", "buttonType", "color0", "color3", "setChannel0", "setChannel3"}},
+        {"eMomentarySwitch", {"switchType", "inputChannelDown", "edgeDown"}},
+        {"eOperation", {"channel1", "channel2", "channel3", "const1", "time1", "time2", "type", "flags", "edgeFlags",
+                        "multiplier1", "multiplier2", "multiplier3"}},
+        {"eUserTrack", {"enable", "latitude", "longitude", "trackWidth", "trackRadius"}},
+        {"eGroup", {"isExpanded", "isProtected"}},
+        {"eEnumerationItem", {"value", "text", "color"}},
+    };
+    for (const Case& c : cases) {
+        eEntryStructure* s = g_memoryMap.findStructure(c.structure);
+        ASSERT_NE(s, nullptr) << c.structure;
+        for (const char* field : c.fields)
+            EXPECT_NE(s->findField(field), nullptr) << c.structure << "." << field;
+    }
+    const eEntryStructure* analog = g_memoryMap.findStructure("eAnalogInput");
+    EXPECT_EQ(analog->rules.getCount(), 2);
+    EXPECT_EQ(analog->displayName, "Analog input");
+    EXPECT_EQ(analog->menuLabel, "&Analog input");
+}
+} // namespace
+
+namespace {
+TEST(ShippedDefinitionNames, ThePythonCheckFindsEveryListedNameAndReportsAMissingOne)
+{
+    const std::string check = eTestEnv::sourceDir() + "/tests/peers/definition_names.py";
+    const std::string names = definitionFixture("definition_names.txt");
+    std::string out;
+    EXPECT_EQ(eTestEnv::run(eTestEnv::python() + " '" + check + "' '" + shippedProjectDefinition() + "' '" + names +
+                                "' 2>&1",
+                            &out),
+              0)
+        << out;
+    EXPECT_NE(out.find(" names checked, 0 missing"), std::string::npos) << out;
+    // The old definition has no password variables and fewer element kinds.
+    EXPECT_NE(eTestEnv::run(eTestEnv::python() + " '" + check + "' '" + definitionFixture("project0_002.xml") + "' '" +
+                                names + "' 2>&1",
+                            &out),
+              0);
+    EXPECT_NE(out.find("missing: general passwordStr\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("missing: functions numbers0\n"), std::string::npos) << out;
+}
+} // namespace
