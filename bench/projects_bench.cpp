@@ -150,3 +150,4 @@ void BM_LoadAndApplyProject(benchmark::State& state)
 }
 BENCHMARK(BM_LoadAndApplyProject)->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
+

@@ -72,6 +72,7 @@ wxXmlNode* loggedChannelsXml()
     auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "loggedChannels");
     eConfigImage& image = g_memoryMap.working();
     const int32_t count = std::min(g_logMap.getChannelCount(), logMapChannelCount);
+    eChildAppender children(node);
     for (int32_t n = 4; n < count; n++) {
         const eLogMapEntry& entry = g_logMap.channel(uint32_t(n));
         if (!entry.isNamed() || entry.name.StartsWith("placeholder") || entry.clientFlag || entry.hidden)
@@ -79,7 +80,7 @@ wxXmlNode* loggedChannelsXml()
         auto* channel = new wxXmlNode(wxXML_ELEMENT_NODE, "channel");
         channel->AddAttribute("id", loggedChannelName(uint16_t(n)));
         addCodes(channel, image.channelRate(uint32_t(n)));
-        node->AddChild(channel);
+        children.add(channel);
     }
     return node;
 }

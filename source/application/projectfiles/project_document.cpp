@@ -46,21 +46,23 @@ int32_t subNumber(const wxString& text)
                                                                                                  : 0;
 }
 
-void writeKindArrays(wxXmlNode* scopeNode, eMemoryMap& map)
+void writeKindArrays(eChildAppender& scopeChildren, eMemoryMap& map)
 {
     for (const eCustomAdapter& kind : g_adapterManager.adapters) {
         const eCustomAdapter* a = &kind;
         if (!a->present || a->firstVariable < 0)
             continue;
         const eMemoryMapVarEntry& first = map.variables[a->firstVariable];
-        wxXmlNode* array = element(scopeNode, "array");
+        auto* array = new wxXmlNode(wxXML_ELEMENT_NODE, "array");
+        scopeChildren.add(array);
         array->AddAttribute("id", arrayId(first));
         array->AddAttribute("type", first.typeName);
+        eChildAppender items(array);
         const int32_t used = a->getCount();
         for (int32_t e = 0; e < used; e++) {
             wxXmlNode* item = map.variables[a->firstVariable + e].toItemXml();
             a->writeItemsXml(item, e);
-            array->AddChild(item);
+            items.add(item);
         }
     }
 }
@@ -87,6 +89,7 @@ bool eMemoryMap::writeProjectXML(wxOutputStream& stream)
             continue;
         wxXmlNode* scopeNode = element(variablesNode, "scope");
         scopeNode->AddAttribute("id", scope.name);
+        eChildAppender children(scopeNode);
         for (int32_t i = scope.first; i < end;) {
             const eMemoryMapVarEntry& v = variables[i];
             const int32_t count = std::clamp<int32_t>(v.arrayCount, 0, end - i);
@@ -96,24 +99,27 @@ bool eMemoryMap::writeProjectXML(wxOutputStream& stream)
                 continue;
             }
             if (count == 0) {
-                scopeNode->AddChild(v.toXML());
+                children.add(v.toXML());
             } else {
-                wxXmlNode* array = element(scopeNode, "array");
+                auto* array = new wxXmlNode(wxXML_ELEMENT_NODE, "array");
+                children.add(array);
                 array->AddAttribute("id", arrayId(v));
                 array->AddAttribute("type", v.typeName);
+                eChildAppender items(array);
                 const int32_t used = std::min(countUsedElements(i), count);
                 for (int32_t e = 0; e < used; e++)
-                    array->AddChild(variables[i + e].toItemXml());
+                    items.add(variables[i + e].toItemXml());
             }
             i += step;
         }
         if (scope.name == "functions")
-            writeKindArrays(scopeNode, *this);
+            writeKindArrays(children, *this);
     }
 
     wxXmlNode* tablesNode = element(root, "tables");
+    eChildAppender tableChildren(tablesNode);
     for (const eMemoryMapTblEntry& table : tables)
-        tablesNode->AddChild(table.toXML());
+        tableChildren.add(table.toXML());
     root->AddChild(loggedChannelsXml());
     root->AddChild(loggedGroupsXml());
     return document.Save(stream, 2) && stream.IsOk();
