@@ -56,7 +56,9 @@ int32_t extractChannelValue(const eKDChannelEntry& channel, const uint8_t data[8
 
 double scaleChannelValue(const eKDChannelEntry& channel, int32_t raw)
 {
-    const uint32_t product = uint32_t(channel.multiplier) * uint32_t(raw);
-    const double scaled = (channel.type & 0xCF) == 4 ? double(product) : double(int32_t(product));
+    // A 64-bit product: a u32 raw value times the multiplier passes 2^32 without wrapping.
+    const int64_t product = (channel.type & 0xCF) == 4 ? int64_t(channel.multiplier) * int64_t(uint32_t(raw))
+                                                        : int64_t(channel.multiplier) * int64_t(raw);
+    const double scaled = double(product);
     return scaled / double(nonZeroDivider(decodeLargeNumber(channel.divider))) + channel.offset;
 }

@@ -14,6 +14,6 @@
 // field of 32 bits or more is not masked.
 int32_t extractChannelValue(const eKDChannelEntry& channel, const uint8_t data[8]);
 
-// multiplier x raw (a 32-bit product, unsigned for u32, signed otherwise) divided by the decoded
+// multiplier x raw (a 64-bit product, unsigned for u32, signed otherwise) divided by the decoded
 // divider (0 counts as 1), plus the offset; the offset is not divided.
 double scaleChannelValue(const eKDChannelEntry& channel, int32_t raw);

@@ -61,6 +61,8 @@ eKDDescriptor& eKDDescriptor::operator=(const eKDDescriptor& other)
         frameIdOffset[i] = other.frameIdOffset[i];
         frameSlotValue[i] = other.frameSlotValue[i];
         frameName[i] = other.frameName[i];
+        slotFrameCount[i] = other.slotFrameCount[i];
+        slotHasMux[i] = other.slotHasMux[i];
     }
     canGroup = other.canGroup;
     return *this;
@@ -74,6 +76,8 @@ void eKDDescriptor::reset()
         frameIdOffset[i] = 0;
         frameSlotValue[i] = 0;
         frameName[i].clear();
+        slotFrameCount[i] = 0;
+        slotHasMux[i] = 0;
     }
 }
 

@@ -215,6 +215,10 @@ public:
     uint8_t frameSlotValue[frameSlots];  // role 0x4, read by nothing here
     wxString frameName[frameSlots];
     uint8_t canGroup = 0;
+    // Filled by the Channels view: frames each slot's channels need (up to 256, so wider than
+    // 8 bits) and whether the slot has a multiplexer channel.
+    uint16_t slotFrameCount[frameSlots];
+    uint8_t slotHasMux[frameSlots];
 
     static constexpr int maxStructNesting = 8;
     static constexpr size_t maxRows = 65536;

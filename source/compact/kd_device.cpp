@@ -86,7 +86,8 @@ void eKDDevice::setComment(const wxString& text)
     comment = text;
     std::memset(info.comment, 0, sizeof info.comment);
     const eByteBuffer bytes = toUtf8Buffer(text);
-    std::memcpy(info.comment, bytes.data(), std::min(bytes.length(), sizeof info.comment));
+    if (bytes.length())  // an empty text has no buffer to copy from
+        std::memcpy(info.comment, bytes.data(), std::min(bytes.length(), sizeof info.comment));
 }
 
 bool eKDDevice::fetchDescriptorAndVariables(eKDBufferProtocol& protocol, wxString& error)
@@ -233,10 +234,7 @@ bool eKDDevice::isUpgradable() const
     return online && !updateAddress.empty() && (descriptorFlags() & (KD_DESC_NO_FIRMWARE | KD_DESC_UPGRADABLE));
 }
 
-namespace {
-// The device's name as one segment of a web address: bytes outside the unreserved set are
-// percent-encoded, and "." or ".." cannot step out of the devices folder.
-wxString addressSegment(const wxString& name)
+wxString kdAddressSegment(const wxString& name)
 {
     const wxScopedCharBuffer utf8 = name.utf8_str();
     const std::string bytes(utf8.data(), utf8.length());
@@ -252,19 +250,14 @@ wxString addressSegment(const wxString& name)
     }
     return out;
 }
-} // namespace
 
 void eKDDevice::setDefaultUpdateAddress()
 {
     wxString server = makerServerAddress();
     while (server.EndsWith("/"))
         server.RemoveLast();
-    updateAddress = server + "/files/devices/" + addressSegment(typeName) + "/";
-    wxString site = server;
-    const int scheme = site.Find("://");
-    if (scheme != wxNOT_FOUND)
-        site = site.Mid(size_t(scheme) + 3);
-    updateServerLabel = site + " server";
+    updateAddress = server + "/files/devices/" + kdAddressSegment(typeName) + "/";
+    updateServerLabel = makerSiteName() + " server";
 }
 
 void eKDDevice::parseCustomUrl()

@@ -153,5 +153,9 @@ private:
                                 uint32_t size, int index);
 };
 
+// The device's name as one segment of a web address: bytes outside the unreserved set are
+// percent-encoded, and "." or ".." cannot step out of the folder they name.
+wxString kdAddressSegment(const wxString& name);
+
 // Device-type names by the type code in identity byte 5 (devices without a type-name field).
 wxString kdDeviceTypeName(uint8_t code);

@@ -43,6 +43,7 @@ public:
     wxString hardwareRevision;  // object 0x1009
     wxString firmwareRevision;  // object 0x100A
     wxString modelId;           // object 0x100B
+    wxString infoText;          // the identifier ranges, the Info column of its row
 
 private:
     bool sendPdo(uint32_t base, uint32_t a, uint32_t b, uint32_t c);

@@ -569,3 +569,11 @@ bool eKDPropertyModel::runArrayCommand(eKDDevice& device, int r, int command, bo
         *rebuild = changed;
     return changed;
 }
+
+ePropertyChoiceList kdChoiceList(const std::vector<std::pair<wxString, int32_t>>& choices)
+{
+    ePropertyChoiceList list;
+    for (const auto& [label, value] : choices)
+        appendPropertyChoice(list, ePropertyChoice{label, value});
+    return list;
+}

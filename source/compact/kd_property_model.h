@@ -137,3 +137,6 @@ private:
 // The Basic Latin check of a text edit: the warning for the first character outside 32..125
 // (empty when there is none).
 wxString kdBasicLatinWarning(const wxString& text);
+
+// The grid's choice list of (label, value) pairs.
+ePropertyChoiceList kdChoiceList(const std::vector<std::pair<wxString, int32_t>>& choices);

@@ -9,8 +9,14 @@
 //   kestrel_desk_window_frames.cpp    all-frames statistics, transmit list and trace buttons
 //   kestrel_desk_window_tools.cpp     the selected device's own tools
 //   kestrel_desk_window_upgrade.cpp   firmware upgrade of a device
+//   kestrel_desk_window_channels.cpp  the Channels view, identifier ranges, live values
+//   kestrel_desk_window_projects.cpp  the "More..." menu, projects and mounted device files
+//   kestrel_desk_window_documents.cpp exports, documents, the manual, about, the batch export
+//   kestrel_desk_window_settings.cpp  settings, the trace clear command, the device comment
 #include "compact/kd_buffer_protocol.h"
+#include "compact/kd_channel_model.h"
 #include "compact/kd_descriptor.h"
+#include "compact/kd_device_commands.h"
 #include "compact/kd_property_model.h"
 #include "compact/kd_device.h"
 #include "compact/kd_device_tools.h"
@@ -40,7 +46,8 @@ class wxMenu;
 class wxStaticText;
 class wxToolBar;
 
-// Control identifiers the event table and the other parts of the window use.
+// Control identifiers the event table and the other parts of the window use (the commands'
+// own are in kd_device_commands.h).
 enum eKestrelDeskId : int {
     kdIdDeviceList = 8307,
     kdIdRefresh = 5123,
@@ -48,9 +55,6 @@ enum eKestrelDeskId : int {
     kdIdUserManual = 25217,
     kdIdUpgrade = 8219,
     kdIdMore = 5109,
-    kdIdLoadProject = 5000,
-    kdIdSaveProject = 5003,
-    kdIdRestoreProject = 5111,
     kdIdTools = 25233,
     kdIdFrameStatistics = 25232,
     kdIdTraceClear = 5034,
@@ -109,12 +113,49 @@ public:
     // Refreshes and writes the device's image (0xF4) when it is on the bus; failures go into
     // the notice text.
     void sendVariables(eKDDevice& device);
+    // The bus part of sendVariables.
+    void writeVariablesToDevice(eKDDevice& device);
     void onPropertyChanged(ePropertyDescriptor* changed) override;
     void onPropertyNotify(ePropertyDescriptor* changed) override;
     // Runs an array menu command on a grid row (the menu's handlers call it with the selection).
     void runArrayCommand(int row, int command);
     const eKDPropertyModel& propertyModel() const { return properties; }
     int rowOfDescriptor(const ePropertyDescriptor* d) const;
+
+    // Channels (kestrel_desk_window_channels.cpp): the channel model on the channel list.
+    void refreshChannels(eKDDevice& device);
+    // The device's In/Out text as its status text, also in the Info column of its row.
+    void updateInOutText(eKDDevice& device);
+    void updateKeypadInOutText(eKDKeypad& keypad);
+    void resetChannelValues();
+    wxString formatEnumValue(const eKDDescriptor& parsed, unsigned type, int32_t raw, bool isSigned,
+                             unsigned bits) const;
+    const eKDChannelModel& channelModel() const { return channels; }
+    // The selected device's parsed descriptor with the CAN values its variables give.
+    const eKDDescriptor& deviceDescriptor() const { return descriptor; }
+
+    // Projects and mounted devices (kestrel_desk_window_projects.cpp). The commands act on the
+    // selected row; moreMenuEntries is what "More..." shows now.
+    std::vector<eKDMenuEntry> moreMenuEntries() const;
+    std::unique_ptr<wxMenu> buildMoreMenu() const;
+    void loadProject();
+    void saveProject();
+    void restoreDefaults();
+    void mountDeviceFromFile();
+    void mountDeviceFromWeb();
+    bool mountDevice(const wxString& path);
+    void markCurrentDevice(int row);
+
+    // Documents (kestrel_desk_window_documents.cpp).
+    void exportDocument(int commandId);
+    void openUserManual(int row);
+    void showAbout();
+    void batchExport();
+
+    // Settings, trace clear and comment (kestrel_desk_window_settings.cpp).
+    void runSettings();
+    void clearTrace();
+    void editDeviceComment(int row);
 
     // Tick (kestrel_desk_window_tick.cpp).
     void onTick();
@@ -157,7 +198,8 @@ public:
     virtual uint64_t toWindowTime(uint64_t adapterTimeUs);
     virtual void recordFrame(uint32_t identifier, const uint8_t* data, int length, uint64_t timeUs,
                              bool remote = false);
-    virtual void updateChannelValues(eKDDevice* device, uint32_t identifier, const uint8_t* data, int length);
+    virtual void updateChannelValues(eKDDevice* device, uint32_t identifier, const uint8_t* data, int length,
+                                     bool remote = false);
     virtual void updateActiveFlags();
 
     // Frame statistics, transmit list and trace (kestrel_desk_window_frames.cpp).
@@ -195,6 +237,9 @@ private:
     void onToolChosen(wxCommandEvent& event);
     void onUpgrade(wxCommandEvent& event);
     void showActiveIcon(int row);
+    // The Info column of a device's or keypad's list row.
+    void setInfoColumn(long row, const wxString& text);
+    void writeChannelValues(const std::vector<int>& listRows);
     // Empties the property grid and deletes its rows' descriptors.
     void clearGrid();
     // The frames of one tick: at most maxFramesPerTick.
@@ -208,6 +253,20 @@ private:
     void onTransmitActivated(wxListEvent& event);
     void onTransmitSelection(wxListEvent& event);
     void onTraceClear(wxCommandEvent& event);
+    void onMoreButton(wxCommandEvent& event);
+    void onLoadProject(wxCommandEvent& event);
+    void onSaveProject(wxCommandEvent& event);
+    void onRestoreDefaults(wxCommandEvent& event);
+    void onMountDeviceFromFile(wxCommandEvent& event);
+    void onMountDeviceFromWeb(wxCommandEvent& event);
+    void onExportDocument(wxCommandEvent& event);
+    void onUserManual(wxCommandEvent& event);
+    void onAbout(wxCommandEvent& event);
+    void onBatchExport(wxCommandEvent& event);
+    void onSettings(wxCommandEvent& event);
+    void onSetComment(wxCommandEvent& event);
+    // The selected device when it is in state "okay", else nullptr.
+    eKDDevice* usableSelectedDevice();
     void onTraceSave(wxCommandEvent& event);
 
     int transmitLimit = 100;
@@ -232,6 +291,7 @@ private:
     wxFont boldChannelFont;
     eKDDescriptor descriptor;
     eKDPropertyModel properties{descriptor};
+    eKDChannelModel channels{descriptor};
     // Bool and identifier rows bind their own variables; the row's value follows them.
     std::unique_ptr<bool[]> boolValues;
     std::unique_ptr<uint32_t[]> idValues;

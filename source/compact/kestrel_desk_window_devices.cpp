@@ -126,12 +126,13 @@ bool eKestrelDeskWindow::enumAllDevicesAndKeypads()
         result = true;
         tracePrintf("Detected: found %i keypad(s)\n", int(keypadList.keypads.size()));
         keypadList.clearLeds();
-        for (const eKDKeypad& keypad : keypadList.keypads) {
+        for (eKDKeypad& keypad : keypadList.keypads) {
+            keypad.infoText = kdKeypadInOutText(keypad.nodeId);
             const long row = devicesList->InsertItem(devicesList->GetItemCount(), keypad.getDisplayName(), -1);
             devicesList->SetItem(row, 1, keypad.hardwareRevision);
             devicesList->SetItem(row, 2, "N/A");
             devicesList->SetItem(row, 3, "FW " + keypad.firmwareRevision);
-            // The keypad's identifier text comes with the channels view.
+            devicesList->SetItem(row, 6, keypad.infoText);
             devicesList->SetItemData(row, row);
         }
     }
@@ -225,6 +226,7 @@ void eKestrelDeskWindow::clearGrid()
     grid->clearProperties();
     properties.rows.clear();
     properties.views.clear();
+    channels.clear();
     for (ePropertyDescriptor* d : propertyDescriptors)
         delete d;
     propertyDescriptors.clear();

@@ -279,11 +279,7 @@ void eKestrelDeskWindow::updateTraceButtons()
         save->SetLabel(recorder->saveButtonLabel());
 }
 
-void eKestrelDeskWindow::onTraceClear(wxCommandEvent&)
-{
-    recorder->newTrace();
-    updateTraceButtons();
-}
+void eKestrelDeskWindow::onTraceClear(wxCommandEvent&) { clearTrace(); }
 
 void eKestrelDeskWindow::onTraceSave(wxCommandEvent&)
 {

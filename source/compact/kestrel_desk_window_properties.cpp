@@ -12,18 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-
-ePropertyChoiceList choiceList(const std::vector<std::pair<wxString, int32_t>>& choices)
-{
-    ePropertyChoiceList list;
-    for (const auto& [label, value] : choices)
-        appendPropertyChoice(list, ePropertyChoice{label, value});
-    return list;
-}
-
-} // namespace
-
 int eKestrelDeskWindow::rowOfDescriptor(const ePropertyDescriptor* d) const
 {
     const auto at = std::find(propertyDescriptors.begin(), propertyDescriptors.end(), d);
@@ -56,7 +44,7 @@ bool eKestrelDeskWindow::showDeviceProperties(eKDDevice& device)
             boolValues[r] = row.value != 0;
             d->initBool(view.label, &boolValues[r]);
             break;
-        case propertyEnum: d->initEnum(view.label, choiceList(view.choices), &row.value); break;
+        case propertyEnum: d->initEnum(view.label, kdChoiceList(view.choices), &row.value); break;
         case propertyText: d->initText(view.label, row.text, false, &row.text, view.maxLength); break;
         case propertyCategory: d->initCategory(view.label); break;
         case propertyCanbusId:
@@ -73,6 +61,8 @@ bool eKestrelDeskWindow::showDeviceProperties(eKDDevice& device)
             d->property->GetOrCreateCell(0).SetFont(boldGridFont);
     }
     refreshProperties(device, true);
+    if (shown && device.state == kdStateOkay)
+        updateInOutText(device);
     grid->Refresh();
     grid->Thaw();
     return shown;
@@ -80,8 +70,8 @@ bool eKestrelDeskWindow::showDeviceProperties(eKDDevice& device)
 
 void eKestrelDeskWindow::refreshProperties(eKDDevice& device, bool force)
 {
-    properties.refresh(device);
-    (void)force;  // the Channels view is rebuilt from here once it exists (not built yet)
+    if (properties.refresh(device) || force)
+        refreshChannels(device);
     for (size_t r = 0; r < properties.views.size() && r < propertyDescriptors.size(); ++r) {
         ePropertyDescriptor* d = propertyDescriptors[r];
         const eKDPropertyView& view = properties.views[r];
@@ -104,8 +94,14 @@ void eKestrelDeskWindow::refreshProperties(eKDDevice& device, bool force)
 void eKestrelDeskWindow::sendVariables(eKDDevice& device)
 {
     refreshProperties(device, false);
-    if (!device.online)
-        return;
+    updateInOutText(device);
+    if (device.online)
+        writeVariablesToDevice(device);
+    resetChannelValues();
+}
+
+void eKestrelDeskWindow::writeVariablesToDevice(eKDDevice& device)
+{
     comm.setFilter(kdReplyId, kdReplyId);
     tracePrintf("setDevice\n");
     wxString error;
@@ -131,8 +127,10 @@ void eKestrelDeskWindow::onPropertyChanged(ePropertyDescriptor* changed)
         return;
     if (selectedRow >= int(devices.size())) {
         const int k = selectedRow - int(devices.size());
-        if (k >= 0 && k < int(keypadList.keypads.size()))
+        if (k >= 0 && k < int(keypadList.keypads.size())) {
             keypadList.keypads[size_t(k)].setNodeId(uint8_t(keypadNodeId));
+            updateKeypadInOutText(keypadList.keypads[size_t(k)]);
+        }
         grid->Refresh();
         return;
     }
@@ -145,8 +143,11 @@ void eKestrelDeskWindow::onPropertyChanged(ePropertyDescriptor* changed)
         row.value = *changed->boolValue() ? 1 : 0;
     if (changed->canbusIdValue())
         row.value = int32_t(*changed->canbusIdValue());
-    if (!properties.applyEdit(device, r))
+    bool channelSetChanged = false;
+    if (!properties.applyEdit(device, r, &channelSetChanged))
         return;
+    if (channelSetChanged)
+        refreshChannels(device);
     sendVariables(device);
     grid->Refresh();
 }

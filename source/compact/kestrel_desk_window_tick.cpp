@@ -15,9 +15,6 @@
 
 void eKestrelDeskTimer::Notify() { window.onTick(); }
 
-// Filled by the channel decoding of the selected device.
-void eKestrelDeskWindow::updateChannelValues(eKDDevice*, uint32_t, const uint8_t*, int) {}
-
 void eKestrelDeskWindow::onTick()
 {
     runTransmitCycle();
@@ -70,7 +67,7 @@ void eKestrelDeskWindow::drainReceivedFrames(eKDDevice* current)
         const uint64_t timeUs = toWindowTime(info.timeStamp);
         const int length = std::min<int>(info.length, 8);
         recordFrame(identifier, data, length, timeUs, info.remote != 0);
-        updateChannelValues(current, identifier, data, length);
+        updateChannelValues(current, identifier, data, length, info.remote != 0);
         // Bounded: a bus faster than the window must not keep it from its event loop.
         if (++frames >= maxFramesPerTick)
             break;

@@ -31,3 +31,14 @@ void setMakerServerAddress(const wxString& address)
 }
 
 wxString deviceFilesAddress() { return makerServerAddress() + "files/devices/"; }
+
+wxString makerSiteName()
+{
+    wxString site = makerServerAddress();
+    const int scheme = site.Find("://");
+    if (scheme != wxNOT_FOUND)
+        site = site.Mid(size_t(scheme) + 3);
+    while (site.EndsWith("/"))
+        site.RemoveLast();
+    return site;
+}

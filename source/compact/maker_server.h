@@ -10,3 +10,5 @@ wxString makerServerAddress();
 void setMakerServerAddress(const wxString& address);
 // The server's device-files folder: server + "files/devices/".
 wxString deviceFilesAddress();
+// The site's name as labels show it: the server address without its scheme and final "/".
+wxString makerSiteName();

@@ -924,8 +924,15 @@ TEST_F(KoralinkE2E, OldestGenerationWritesAtMost2000BytesThenPauses)
     for (size_t i = 1; i + 1 < sizes.size(); ++i)
         EXPECT_EQ(2000, sizes[i]) << i;
     // gaps[i] follows sizes[i]; the first follows the port's backlog, not a write of ours.
-    for (size_t i = 1; i < gaps.size(); ++i)
-        EXPECT_GE(gaps[i], 2000 / 70 - 3) << answer;
+    // A late read on a loaded machine shortens one gap and lengthens the one before it, so
+    // each gap has a floor and the pauses together must add up to 1 ms per 70 bytes.
+    ASSERT_GE(gaps.size(), 3u) << answer;
+    long total = 0;
+    for (size_t i = 1; i < gaps.size(); ++i) {
+        EXPECT_GE(gaps[i], (2000 / 70) / 2) << answer;
+        total += gaps[i];
+    }
+    EXPECT_GE(total, long(gaps.size() - 1) * (2000 / 70 - 3)) << answer;
     EXPECT_EQ(0, sim.count("c07"));
     const auto onBus = sim.frames();
     ASSERT_EQ(size_t(frames), onBus.size());

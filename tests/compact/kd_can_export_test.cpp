@@ -6,6 +6,7 @@
 #include "compact/kd_dbc_writer.h"
 #include "compact/kd_html_writer.h"
 #include "foundation/default_browser.h"
+#include "support/compact/canmatrix_reader.h"
 #include "support/compact/kd_export_device.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -200,7 +201,9 @@ TEST(ChannelValue, ExtractionAndScaling)
     scaled.multiplier = 2;
     scaled.divider = 1;
     scaled.offset = 0;
-    EXPECT_DOUBLE_EQ(scaleChannelValue(scaled, int32_t(0x80000000)), 0.0);  // 32-bit product wraps
+    EXPECT_DOUBLE_EQ(scaleChannelValue(scaled, int32_t(0x80000000)), 4294967296.0);  // no 32-bit wrap
+    scaled.type = 5;
+    EXPECT_DOUBLE_EQ(scaleChannelValue(scaled, int32_t(0x80000000)), -4294967296.0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -307,66 +310,6 @@ TEST(DbcWriter, WholeFiles)
 }
 
 namespace {
-
-struct eCanmatrixSignal {
-    int start = 0, length = 0, little = 0, isSigned = 0;
-    double factor = 0, offset = 0;
-    std::string mux;
-    std::map<int, std::string> values;
-};
-struct eCanmatrixFile {
-    std::vector<std::string> errors;
-    std::map<uint32_t, std::map<std::string, eCanmatrixSignal>> frames;  // by identifier (bit 31 = extended)
-    std::map<uint32_t, std::string> names;
-    std::map<int, std::map<std::string, double>> decoded;  // by frame line
-};
-
-eCanmatrixFile readWithCanmatrix(const std::string& dbc, const std::string& frames = std::string())
-{
-    eCanmatrixFile file;
-    std::string command = eTestEnv::python() + " " + eTestEnv::sourceDir() + "/tests/peers/canmatrix_dbc.py '" + dbc + "'";
-    if (!frames.empty())
-        command += " '" + frames + "'";
-    std::string output;
-    EXPECT_EQ(eTestEnv::run(command + " 2>/dev/null", &output), 0) << output;
-    std::istringstream in(output);
-    uint32_t current = 0;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        std::string kind;
-        fields >> kind;
-        if (kind == "ERROR") {
-            file.errors.push_back(line);
-        } else if (kind == "F") {
-            uint32_t id;
-            int extended, size;
-            std::string name;
-            fields >> id >> extended >> name >> size;
-            current = id | (extended ? 0x80000000u : 0);
-            file.names[current] = name;
-            file.frames[current];
-            EXPECT_EQ(size, 8) << name;
-        } else if (kind == "S") {
-            std::string name;
-            eCanmatrixSignal s;
-            fields >> name >> s.start >> s.length >> s.little >> s.isSigned >> s.factor >> s.offset >> s.mux;
-            file.frames[current][name] = s;
-        } else if (kind == "V") {
-            std::string name, text;
-            int value;
-            fields >> name >> value;
-            std::getline(fields >> std::ws, text);
-            file.frames[current][name].values[value] = text;
-        } else if (kind == "D") {
-            int number;
-            std::string name;
-            double value;
-            fields >> number >> name >> value;
-            file.decoded[number][name] = value;
-        }
-    }
-    return file;
-}
 
 // A device with several slots: Motorola and Intel channels, bit fields, scaled and enumerated
 // channels, duplicate names, an extended slot, a multiplexed slot, a channel of another group,

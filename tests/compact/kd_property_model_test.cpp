@@ -4,6 +4,7 @@
 #include "compact/kd_device.h"
 #include "compact/kd_property_model.h"
 #include "support/compact/kd_descriptor_builder.h"
+#include "support/compact/kd_export_device.h"
 #include "support/scripted_prompt.h"
 #include "support/trace_capture.h"
 
@@ -15,24 +16,12 @@
 namespace {
 
 // A device in state 8 with the builder's descriptor and its default image, not on a bus.
-std::unique_ptr<eKDDevice> deviceWith(const eKDDescriptorBuilder& b)
-{
-    wxString error;
-    auto d = kdCheckedDevice(b.build(), error);
-    EXPECT_TRUE(d) << error;
-    if (!d)
-        return std::make_unique<eKDDevice>();
-    d->applyDefaults();
-    d->state = kdStateOkay;
-    d->online = false;
-    return d;
-}
 
 class ePropertyModel : public ::testing::Test {
 protected:
     void build(const eKDDescriptorBuilder& b)
     {
-        device = deviceWith(b);
+        device = kdReadyDevice(b);
         ASSERT_TRUE(model.build(*device));
     }
     int rowLabelled(const wxString& label) const
@@ -79,7 +68,7 @@ TEST_F(ePropertyModel, noVariablesGivesGroupZeroAndNoRows)
 
 TEST_F(ePropertyModel, deviceNotReadyBuildsNothing)
 {
-    device = deviceWith(arrayDescriptor(true));
+    device = kdReadyDevice(arrayDescriptor(true));
     device->state = kdStateVariablesFailed;
     EXPECT_FALSE(model.build(*device));
     EXPECT_TRUE(model.rows.empty());
@@ -208,7 +197,7 @@ TEST_F(ePropertyModel, unsupportedEntriesWarnAndKeepTheirRowNumber)
     array.type = kdTypeU8 | 0x10;
     b.add(array);
     b.add(eKDVar::u8("last", 5));
-    device = deviceWith(b);
+    device = kdReadyDevice(b);
     testPrompt().clear();
     for (int i = 0; i < 5; ++i)
         testPrompt().pushButton(wxOK);

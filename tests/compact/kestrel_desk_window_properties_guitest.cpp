@@ -8,6 +8,7 @@
 #include "ui/property_grid.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"
+#include "support/compact/kd_window_grid.h"
 #include "support/compact/sim_canopen_keypad.h"
 #include "support/compact/sim_compact_device.h"
 #include "support/scripted_prompt.h"
@@ -44,31 +45,19 @@ class eKDPropertiesPanel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        theIconRegistry.registerAll();
-        testBus.communication->setSpeedAll(1);
         device.setTypeName("Panel");
         device.descriptor = panelDescriptor().build();
         device.variables = kdDefaultImage(device.descriptor);
         testBus.attach(device);
         testBus.attach(pad);
-        window = std::make_unique<eKestrelDeskWindow>(nullptr, "2.5", *testBus.communication);
-        bool offline = false;
-        window->build(false, offline, 1);
-        testPrompt().clear();
+        window = kdWindowOnBus(testBus);
     }
     void TearDown() override
     {
         window.reset();
         eTestEnv::pumpEvents(10);
     }
-    ePropertyDescriptor* descriptorLabelled(const wxString& label)
-    {
-        for (ePropertyDescriptor* d : window->propertyGrid()->heldDescriptors())
-            if (d->label.Strip(wxString::both) == label)
-                return d;
-        ADD_FAILURE() << "no grid row " << label;
-        return nullptr;
-    }
+    ePropertyDescriptor* descriptorLabelled(const wxString& label) { return kdGridRow(*window, label); }
     size_t writesOfVariables() const
     {
         size_t n = 0;

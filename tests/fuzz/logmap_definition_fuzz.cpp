@@ -80,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check((choice.code & 0x3FF) < count);
     uint16_t buffer[logRequestBufferWords];
     uint32_t ranges = 0, groups = 0;
-    g_logMap.prepareLogRequestsToJQT(ranges, groups, buffer, nullptr);
+    // The rates are the working image's: an overflow text is handed back, never shown.
+    wxString overflow;
+    g_logMap.prepareLogRequestsToJQT(ranges, groups, buffer, &overflow);
     check(ranges <= uint32_t(logRequestMaxRanges));
     eLogBaseMap back;
     back.parseBuffer(g_logMap.logBaseMap.buffer, g_logMap.logBaseMap.bufferLength);

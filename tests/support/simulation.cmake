@@ -5,6 +5,8 @@ set(KESTREL_SIMULATION_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/support/simulated_bus.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/virtual_clock.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/compact/sim_compact_device.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/compact/sim_channel_frames.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/compact/sim_bench_devices.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/compact/sim_canopen_keypad.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/compact/sim_upgradable_device.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/compact/kd_descriptor_builder.cpp)

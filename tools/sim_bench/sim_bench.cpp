@@ -1,6 +1,6 @@
 // A bench without hardware: the simulated Koralink adapter on a pseudo-terminal, and on its
-// CAN side two simulated compact devices of two types and a seven-colour keypad at node
-// 0x15, all at one bit rate. With a command after "--" it runs that command with
+// CAN side two simulated compact devices of two types (sending their channel frames) and a
+// seven-colour keypad at node 0x15, all at one bit rate. With a command after "--" it runs that command with
 // KORALINK_PORT pointing at the adapter and returns its exit status; alone it prints the
 // link and serves until interrupted. Every frame on the bus is logged on stderr.
 //
@@ -8,7 +8,7 @@
 //
 // --unless-adapter asks the adapter library's port discovery first: when a Koralink adapter
 // is plugged in, the program runs on it directly, without the bench (make run).
-#include "support/compact/kd_descriptor_builder.h"
+#include "support/compact/sim_bench_devices.h"
 #include "support/compact/sim_canopen_keypad.h"
 #include "support/compact/sim_compact_device.h"
 #include "support/simulated_bus.h"
@@ -177,59 +177,6 @@ private:
     std::string generation = "0";
 };
 
-// The devices' channel frames: one frame every 20 ms with a moving value, so that a
-// listening adapter hears traffic at the bench's rate.
-class eChannelTraffic : public eSimNode {
-public:
-    explicit eChannelTraffic(int speed) : eSimNode("channels", speed) {}
-    void start() { afterUs(20000, [this] { tick(); }); }
-
-private:
-    void tick()
-    {
-        ++counter;
-        send(eSimFrame::make(0x181, {uint8_t(counter), uint8_t(counter >> 8), 0x10, 0x27, 0, 0, 0, 0}));
-        afterUs(20000, [this] { tick(); });
-    }
-    uint16_t counter = 0;
-};
-
-// The two device types of the bench.
-void describeFirst(eSimCompactDevice& device)
-{
-    device.setTypeName("Gauge");
-    device.setComment("bench left");
-    eKDDescriptorBuilder b;
-    const int onOff = b.addValueTextList({{0, "Off"}, {1, "On"}, {2, "Auto"}});
-    const int point = b.addStruct(4);
-    b.addMember(point, eKDVar::u16("Position", 0));
-    b.addMember(point, eKDVar::u16("Value", 2).scaled(1, 10, 1));
-    b.add(eKDVar::u8("Mode", 0).limits(0, 2).enumeration(onOff));
-    b.add(eKDVar::u8("Points used", 1).limits(0, 4));
-    b.add(eKDVar::structArray("Points", 2, point, 4));
-    b.add(eKDVar::text("Label", 18, 12));
-    b.add(eKDVar::u16("Temperature limit", 30).scaled(1, 10, 1).limits(0, 1500));
-    b.variablesSize(32);
-    device.descriptor = b.build();
-    device.variables = kdDefaultImage(device.descriptor);
-}
-
-void describeSecond(eSimCompactDevice& device)
-{
-    device.setTypeName("Switchbox");
-    device.setComment("bench right");
-    device.identityBytes[6] = 0x79;
-    device.identityBytes[0] = 0x02;
-    eKDDescriptorBuilder b;
-    b.littleEndian(true);
-    b.add(eKDVar::u16("Base id", 0).withRole(0x20).limits(0, 0x7FF));
-    b.add(eKDVar::s16("Offset", 2).scaled(3, 2, 1).limits(-1000, 1000));
-    b.add(eKDVar::text("Name", 4, 8));
-    b.variablesSize(12);
-    device.descriptor = b.build();
-    device.variables = kdDefaultImage(device.descriptor);
-}
-
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int stdinFd,
             int stdoutFd)
 {
@@ -372,8 +319,8 @@ int main(int argc, char** argv)
     eSimulatedBus bus(clock);
     eAdapterBridge bridge(fd);
     eSimCompactDevice first("gauge", speed), second("switchbox", speed);
-    describeFirst(first);
-    describeSecond(second);
+    describeBenchGauge(first);
+    describeBenchSwitchbox(second);
     eSimCanopenKeypad keypad("keypad", 0x15, 994, speed);
     keypad.setText(0x1008, "KeyPad");
     keypad.setText(0x100B, "PKP2600");
@@ -383,9 +330,10 @@ int main(int argc, char** argv)
     bus.attach(first);
     bus.attach(second);
     bus.attach(keypad);
-    eChannelTraffic channels(speed);
-    bus.attach(channels);
-    channels.start();
+    // The devices' channel frames every 20 ms: a listening adapter hears traffic at the
+    // bench's rate, and the Channels view has live values.
+    first.startChannelFrames(20000);
+    second.startChannelFrames(20000);
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -432,7 +380,6 @@ int main(int argc, char** argv)
         waitpid(program, &status, 0);
         exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    bus.detach(channels);
     bus.detach(keypad);
     bus.detach(second);
     bus.detach(first);

@@ -241,6 +241,9 @@ public:
     // packet failed.
     bool sendWholeConfiguration();
     bool sendWholeConfiguration(eTransport& transport, eCommunication& communication);
+    // The packets of a whole upload (items 6 .. 7) through the sender, without the lock and
+    // the stream key; false when any send failed.
+    bool uploadWholeConfiguration(const ePacketSender& send);
     bool sendProjectName();
     bool sendProjectName(eTransport& transport, eCommunication& communication);
 

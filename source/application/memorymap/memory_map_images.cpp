@@ -151,26 +151,24 @@ bool eMemoryMap::buildDefaultImage(bool resetPassword)
 void eMemoryMap::computeLayoutCrc()
 {
     eCrc16 crc;
+    // Size (8 bits), offset, id of every stored entry; headings take no bytes.
+    const auto addEntry = [&crc](const eMemoryMapEntry& e) {
+        if (e.type == varTypeCategory)
+            return;
+        crc.updateByte(uint8_t(e.getSize()));
+        crc.updateU16(uint16_t(e.offset));
+        crc.updateString(e.id);
+    };
     crc.updateU16(uint16_t(structures.getCount()));
     for (const eEntryStructure& s : structures) {
         crc.updateString(s.name);
-        for (const eMemoryMapEntry* f : s.orderedFields) {
-            if (f->type == varTypeCategory)
-                continue;
-            crc.updateByte(uint8_t(f->getSize()));
-            crc.updateU16(uint16_t(f->offset));
-            crc.updateString(f->id);
-        }
+        for (const eMemoryMapEntry* f : s.orderedFields)
+            addEntry(*f);
     }
     crc.updateU16(uint16_t(variablesUsed));
     crc.updateU16(uint16_t(storedVariableCount));
-    for (const eMemoryMapVarEntry* v : imageOrder) {
-        if (v->type == varTypeCategory)
-            continue;
-        crc.updateByte(uint8_t(v->getSize()));
-        crc.updateU16(uint16_t(v->offset));
-        crc.updateString(v->id);
-    }
+    for (const eMemoryMapVarEntry* v : imageOrder)
+        addEntry(*v);
     crc.updateU16(uint16_t(defaultTablesSize));
     crc.updateU16(uint16_t(definitionVersion < 73 ? userTablesSize : 0));
     crc.updateU16(uint16_t(tables.getCount()));

@@ -303,16 +303,49 @@ bool eMemoryMap::sendWholeConfiguration() { return sendWholeConfiguration(theTra
 
 bool eMemoryMap::sendWholeConfiguration(eTransport& transport, eCommunication& communication)
 {
-    // The power-distribution family's hardware-variant conversion comes first; that family is
-    // not configured and its conversion report is not built yet.
+    // A pending hardware-variant conversion of the power-distribution family comes first,
+    // unless the device reported it as done (status bit 0); its report is not shown here.
+    if (powerDistributionFamily && workingImage.conversionPending && !(communication.status & 1)) {
+        (void)createConversionReport();
+        workingImage.conversionPending = 0;
+    }
     communication.lock();
     communication.waitForReadQueueEmpty();
-    bool ok = transport.sendCommandItem(6, channelOne);
+    const bool ok = uploadWholeConfiguration([&](ePacketBuffer& p) { return transport.sendPacket(p, channelOne); });
+    if (definitionVersion < 30) {
+        communication.clearStreamKey();
+    } else {
+        const eMemoryMapScope* general = findScope("general");
+        const eMemoryMapVarEntry* enabled = getVarInScope(general, "passwordEnabled");
+        const eMemoryMapVarEntry* password = getVarInScope(general, "passwordStr");
+        if (enabled && password) {
+            char text[17] = {};
+            const int32_t n = password->getString(text, 16);
+            communication.deriveStreamKey(enabled->getRaw() != 0, reinterpret_cast<const uint8_t*>(text),
+                                          size_t(std::clamp(n, 0, 16)));
+            std::memset(text, 0, sizeof text);
+        }
+    }
+    communication.unlock();
+    return ok;
+}
+
+bool eMemoryMap::uploadWholeConfiguration(const ePacketSender& send)
+{
     ePacketBuffer packet;
+    bool ok = true;
     const auto sendPacket = [&] {
-        ok = transport.sendPacket(packet, channelOne) && ok;
+        ok = send(packet) && ok;
         packet.clear();
     };
+    // Items 6 and 7 travel alone, as a command item does.
+    const auto sendCommand = [&](uint8_t code) {
+        packet.clear();
+        packet.beginItem(code);
+        packet.endItem();
+        sendPacket();
+    };
+    sendCommand(6);
 
     uint8_t* area = workingImage.tables();
     for (int32_t i = 0; i < tables.getCount(); i++) {
@@ -366,23 +399,7 @@ bool eMemoryMap::sendWholeConfiguration(eTransport& transport, eCommunication& c
     packet.clear();
     // The dashboards family's texture bank would follow from version 43; that family is not
     // configured and the bank's transfer is not built yet.
-    ok = transport.sendCommandItem(7, channelOne) && ok;
-
-    if (definitionVersion < 30) {
-        communication.clearStreamKey();
-    } else {
-        const eMemoryMapScope* general = findScope("general");
-        const eMemoryMapVarEntry* enabled = getVarInScope(general, "passwordEnabled");
-        const eMemoryMapVarEntry* password = getVarInScope(general, "passwordStr");
-        if (enabled && password) {
-            char text[17] = {};
-            const int32_t n = password->getString(text, 16);
-            communication.deriveStreamKey(enabled->getRaw() != 0, reinterpret_cast<const uint8_t*>(text),
-                                          size_t(std::clamp(n, 0, 16)));
-            std::memset(text, 0, sizeof text);
-        }
-    }
-    communication.unlock();
+    sendCommand(7);
     return ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include "application/memorymap/config_image.h"
 #include "application/memorymap/memory_map.h"
+#include "application/memorymap/memory_map_entry.h"
 #include "core/crc16.h"
 #include "foundation/trace.h"
 
@@ -15,19 +16,9 @@ namespace {
 eEmulatorBankRecord emulatorRecord;
 
 uint32_t roundUp4(uint64_t n) { return uint32_t((n + 3) / 4 * 4); }
-uint32_t read32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-void write32(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v >> 24);
-    p[1] = uint8_t(v >> 16);
-    p[2] = uint8_t(v >> 8);
-    p[3] = uint8_t(v);
-}
-void write16(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v >> 8);
-    p[1] = uint8_t(v);
-}
+using memoryMapCodec::read32;
+using memoryMapCodec::write16;
+using memoryMapCodec::write32;
 } // namespace
 
 uint32_t textureByteSize(uint32_t w, uint32_t h, uint8_t code)

@@ -230,57 +230,6 @@ TEST_F(DefaultImage, LogRatesNamesAndAnEmptyTextureBank)
     EXPECT_EQ(emulatorBankRecord().length, w.textureBankSize);
 }
 
-// The layout as the Python peer reads it, from the model.
-std::string describeLayout()
-{
-    const eMemoryMap& m = g_memoryMap;
-    std::ostringstream out;
-    const auto text = [](const wxString& s) {
-        std::string json = "\"";
-        for (wxUniChar c : s) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", unsigned(c.GetValue()) & 0xFFFF);
-            json += buffer;
-        }
-        return json + "\"";
-    };
-    const auto entry = [&](const eMemoryMapEntry& e) {
-        return "{\"id\":" + text(e.id) + ",\"size\":" + std::to_string(e.getSize()) +
-               ",\"offset\":" + std::to_string(e.offset) +
-               ",\"category\":" + (e.type == varTypeCategory ? "true" : "false") + "}";
-    };
-    out << "{\"version\":" << m.definitionVersion << ",\"variablesUsed\":" << m.variablesUsed
-        << ",\"storedVariableCount\":" << m.storedVariableCount << ",\"defaultTablesSize\":" << m.defaultTablesSize
-        << ",\"userTablesSize\":" << m.userTablesSize << ",\"structures\":[";
-    for (int32_t i = 0; i < m.structures.getCount(); i++) {
-        out << (i ? "," : "") << "{\"id\":" << text(m.structures[i].name) << ",\"fields\":[";
-        for (int32_t k = 0; k < m.structures[i].orderedFields.getCount(); k++)
-            out << (k ? "," : "") << entry(*m.structures[i].orderedFields[k]);
-        out << "]}";
-    }
-    out << "],\"variables\":[";
-    for (int32_t i = 0; i < m.imageOrder.getCount(); i++)
-        out << (i ? "," : "") << entry(*m.imageOrder[i]);
-    out << "],\"tables\":[";
-    for (int32_t i = 0; i < m.tables.getCount(); i++)
-        out << (i ? "," : "") << "{\"id\":" << text(m.tables[i].id)
-            << ",\"defaultHeight\":" << m.tables[i].defaultHeight << "}";
-    out << "]}";
-    return out.str();
-}
-
-uint16_t pythonLayoutCrc()
-{
-    const std::string path = eTestEnv::freshFolder("layoutcrc") + "/layout.json";
-    eTestEnv::writeFile(path, describeLayout());
-    std::string output;
-    const int rc = eTestEnv::run(eTestEnv::python() + " '" + eTestEnv::sourceDir() + "/tests/peers/layout_crc.py' '" +
-                                     path + "'",
-                                 &output);
-    EXPECT_EQ(rc, 0) << output;
-    return uint16_t(std::stoul(output, nullptr, 16));
-}
-
 void buildCrcDefinition(uint16_t version)
 {
     eTestDefinition d(version);
@@ -467,5 +416,41 @@ TEST_F(ConfigImages, CapacityCheckNamesTheKindThatDoesNotFit)
         message, 84));
     EXPECT_TRUE(g_memoryMap.checkProjectCapacity(parseProject("<variables><scope id=\"general\"/></variables>", doc),
                                                  message, 84));
+}
+} // namespace
+
+namespace {
+TEST_F(ConfigImages, AdapterCountsElementsUpToTheFirstFreeGroupByte)
+{
+    eTestDefinition d(84);
+    eEntryStructure s;
+    s.name = "input";
+    eMemoryMapEntry group;
+    group.id = "groupId";
+    group.setType(varTypeU8);
+    group.defaultValue = 255;
+    group.base = g_memoryMap.working().bytes;
+    s.fields.add(group);
+    g_memoryMap.structures.add(s);
+    d.scope("functions");
+    const int32_t first = d.array("analogInputs", varTypeStructure, 4);
+    for (int32_t i = 0; i < 4; i++)
+        var(first + i).structure = 0;
+    d.load(true);
+    g_adapterManager.createAdapters();
+    ASSERT_EQ(g_adapterManager.adapters.getCount(), 18);
+    const eCustomAdapter& inputs = g_adapterManager.adapters[0];
+    EXPECT_TRUE(inputs.present);
+    EXPECT_EQ(inputs.capacity, 4);
+    EXPECT_EQ(inputs.getBaseVariableName(), "analogInputs");
+    EXPECT_EQ(inputs.getCount(), 0);
+    const eMemoryMapEntry& field = g_memoryMap.structures[0].fields[0];
+    g_memoryMap.working().bytes[var(first).offset + field.offset] = 0;
+    g_memoryMap.working().bytes[var(first + 1).offset + field.offset] = 3;
+    g_memoryMap.working().bytes[var(first + 3).offset + field.offset] = 0;
+    EXPECT_EQ(inputs.getCount(), 2);
+    // The power output kind is never present in this family.
+    EXPECT_FALSE(g_adapterManager.adapters[13].present);
+    EXPECT_EQ(g_adapterManager.adapters[13].getCount(), 0);
 }
 } // namespace

@@ -6,8 +6,13 @@
 #include "application/memorymap/memory_map.h"
 #include "core/packet_buffer.h"
 #include "support/scripted_prompt.h"
+#include "support/test_env.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -150,4 +155,55 @@ inline std::vector<uint8_t> payloadOf(const ePacketBuffer& packet)
 {
     return std::vector<uint8_t>(packet.data() + ePacketBuffer::headerSize,
                                 packet.data() + ePacketBuffer::headerSize + packet.payloadLength());
+}
+
+// The layout as the Python peer reads it, from the model.
+inline std::string describeLayout()
+{
+    const eMemoryMap& m = g_memoryMap;
+    std::ostringstream out;
+    const auto text = [](const wxString& s) {
+        std::string json = "\"";
+        for (wxUniChar c : s) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", unsigned(c.GetValue()) & 0xFFFF);
+            json += buffer;
+        }
+        return json + "\"";
+    };
+    const auto entry = [&](const eMemoryMapEntry& e) {
+        return "{\"id\":" + text(e.id) + ",\"size\":" + std::to_string(e.getSize()) +
+               ",\"offset\":" + std::to_string(e.offset) +
+               ",\"category\":" + (e.type == varTypeCategory ? "true" : "false") + "}";
+    };
+    out << "{\"version\":" << m.definitionVersion << ",\"variablesUsed\":" << m.variablesUsed
+        << ",\"storedVariableCount\":" << m.storedVariableCount << ",\"defaultTablesSize\":" << m.defaultTablesSize
+        << ",\"userTablesSize\":" << m.userTablesSize << ",\"structures\":[";
+    for (int32_t i = 0; i < m.structures.getCount(); i++) {
+        out << (i ? "," : "") << "{\"id\":" << text(m.structures[i].name) << ",\"fields\":[";
+        for (int32_t k = 0; k < m.structures[i].orderedFields.getCount(); k++)
+            out << (k ? "," : "") << entry(*m.structures[i].orderedFields[k]);
+        out << "]}";
+    }
+    out << "],\"variables\":[";
+    for (int32_t i = 0; i < m.imageOrder.getCount(); i++)
+        out << (i ? "," : "") << entry(*m.imageOrder[i]);
+    out << "],\"tables\":[";
+    for (int32_t i = 0; i < m.tables.getCount(); i++)
+        out << (i ? "," : "") << "{\"id\":" << text(m.tables[i].id)
+            << ",\"defaultHeight\":" << m.tables[i].defaultHeight << "}";
+    out << "]}";
+    return out.str();
+}
+
+inline uint16_t pythonLayoutCrc()
+{
+    const std::string path = eTestEnv::freshFolder("layoutcrc") + "/layout.json";
+    eTestEnv::writeFile(path, describeLayout());
+    std::string output;
+    const int rc = eTestEnv::run(eTestEnv::python() + " '" + eTestEnv::sourceDir() + "/tests/peers/layout_crc.py' '" +
+                                     path + "'",
+                                 &output);
+    EXPECT_EQ(rc, 0) << output;
+    return uint16_t(std::stoul(output, nullptr, 16));
 }

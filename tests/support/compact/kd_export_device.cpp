@@ -115,3 +115,15 @@ std::vector<std::string> kdShownMessages()
     return texts;
 }
 
+std::unique_ptr<eKDDevice> kdReadyDevice(const eKDDescriptorBuilder& b)
+{
+    wxString error;
+    auto d = kdCheckedDevice(b.build(), error);
+    EXPECT_TRUE(d) << error;
+    if (!d)
+        return std::make_unique<eKDDevice>();
+    d->applyDefaults();
+    d->state = kdStateOkay;
+    d->online = false;
+    return d;
+}

@@ -37,6 +37,10 @@ private:
     std::unique_ptr<eKDDevice> owned;
 };
 
+// A device in state 8 with the builder's descriptor and its default image, not on a bus (an
+// empty device, and a failure, when the descriptor check refuses it).
+std::unique_ptr<eKDDevice> kdReadyDevice(const eKDDescriptorBuilder& builder);
+
 // <build>/test-output/exporters/<name>, the folder made when missing.
 std::string kdExportOutputPath(const std::string& name);
 

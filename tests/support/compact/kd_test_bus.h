@@ -16,6 +16,8 @@
 
 #include <memory>
 
+class eKestrelDeskWindow;
+
 class eKDTestBus {
 public:
     eKDTestBus();
@@ -31,3 +33,7 @@ public:
     std::unique_ptr<eKDBufferProtocol> protocolObject;
     eKDBufferProtocol& protocol;
 };
+
+// The main window on a test bus whose stations run at 500 kbit/s: the icons registered, built
+// at that fixed rate (so the stations are enumerated), the prompt records cleared.
+std::unique_ptr<eKestrelDeskWindow> kdWindowOnBus(eKDTestBus& bus);

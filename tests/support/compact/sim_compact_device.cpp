@@ -43,6 +43,31 @@ void eSimCompactDevice::sendFrame(uint32_t id, const uint8_t data[8])
     sendAfterUs(replyDelayUs, f);
 }
 
+void eSimCompactDevice::startChannelFrames(uint64_t periodUs)
+{
+    channelPeriodUs = periodUs;
+    const uint64_t generation = ++channelGeneration;
+    if (periodUs)
+        afterUs(periodUs, [this, generation] { sendChannelFrames(generation); });
+}
+
+void eSimCompactDevice::sendChannelFrames(uint64_t generation)
+{
+    // A restart or a stop ends the earlier schedule.
+    if (generation != channelGeneration || channelPeriodUs == 0)
+        return;
+    for (const eSimChannelFrame& c : simChannelFrames(descriptor, variables, channelStep)) {
+        eSimFrame f;
+        f.id = c.id;
+        f.length = 8;
+        std::memcpy(f.data, c.data, 8);
+        send(f);
+        ++channelFramesSent;
+    }
+    ++channelStep;
+    afterUs(channelPeriodUs, [this, generation] { sendChannelFrames(generation); });
+}
+
 void eSimCompactDevice::onFrame(const eSimFrame& frame, uint64_t timeUs)
 {
     const uint32_t id = frame.id & canIdentifierMask;

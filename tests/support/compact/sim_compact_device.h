@@ -22,6 +22,7 @@
 // A handler gets the request and returns the reply; eSimReply::ack / data build the usual ones.
 // onSetDevice / onEnumeration are virtual too, for devices that answer them differently.
 #include "compact/kd_buffer_protocol.h"
+#include "support/compact/sim_channel_frames.h"
 #include "support/simulated_bus.h"
 
 #include <cstdint>
@@ -135,6 +136,13 @@ public:
 
     void onFrame(const eSimFrame& frame, uint64_t timeUs) override;
 
+    // Channel frames (sim_channel_frames.h) from the descriptor and the current image, all of
+    // them every periodUs from now on, the step counting up. Off until started.
+    void startChannelFrames(uint64_t periodUs);
+    void stopChannelFrames() { channelPeriodUs = 0; }
+    uint32_t channelStep = 0;
+    uint64_t channelFramesSent = 0;
+
 protected:
     virtual eSimReply handleRequest(const eSimRequest& request);
     virtual void onEnumeration();
@@ -143,6 +151,9 @@ protected:
     void sendFrame(uint32_t id, const uint8_t data[8]);
 
 private:
+    void sendChannelFrames(uint64_t generation);
+    uint64_t channelPeriodUs = 0;
+    uint64_t channelGeneration = 0;
     void finishRequest();
     bool collecting = false;
     eSimRequest pending;

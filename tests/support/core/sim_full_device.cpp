@@ -252,6 +252,19 @@ void eSimFullDevice::handlePacket()
         reply(ack);
         return;
     }
+    if (!(haveSeenPacket && seqA == seenSeqA && seqB == seenSeqB)) {
+        ++distinctPackets;
+        haveSeenPacket = true;
+        seenSeqA = seqA;
+        seenSeqB = seqB;
+    }
+    if (distinctPackets == dropPacketNth)
+        return;
+    if (distinctPackets == refusePacketNth) {
+        ack[7] = 3;
+        reply(ack);
+        return;
+    }
     const bool retry = haveLastPacket && seqA == lastSeqA && seqB == lastSeqB;
     if (retry) {
         ++retriesAcknowledged;

@@ -87,6 +87,11 @@ public:
     void reorderNth(int nth, int64_t identifier = -1);
     void corruptNth(int nth, int byteIndex, uint8_t mask, int64_t identifier = -1);
     void delayNth(int nth, uint64_t us, int64_t identifier = -1);
+    // Packets counted by their sequence numbers (a retry is the same packet): the n-th is
+    // answered "CRC failed" at every attempt, or never answered.
+    int refusePacketNth = 0;
+    int dropPacketNth = 0;
+    int distinctPackets = 0;
 
     static constexpr uint32_t replyId = 0x014;
     // CRC-16 of the protocol (reflected 0xA001, start FFFF), the device's own.
@@ -116,6 +121,9 @@ private:
     size_t assemblyLength = 0;
     bool assembling = false;
     bool haveLastPacket = false;
+    bool haveSeenPacket = false;
+    uint8_t seenSeqA = 0;
+    uint8_t seenSeqB = 0;
     uint8_t lastSeqA = 0;
     uint8_t lastSeqB = 0;
     uint32_t groupCounter = 0;

@@ -1,0 +1,26 @@
+#pragma once
+// What tests/peers/canmatrix_dbc.py reads from a DBC file with canmatrix: messages, signals,
+// value tables, canmatrix's problems, and the physical values it decodes from frames (a file
+// of lines "<id> <extended 0|1> <16 hex digits>").
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct eCanmatrixSignal {
+    int start = 0, length = 0, little = 0, isSigned = 0;
+    double factor = 0, offset = 0;
+    std::string mux;
+    std::map<int, std::string> values;
+};
+struct eCanmatrixFile {
+    std::vector<std::string> errors;
+    std::map<uint32_t, std::map<std::string, eCanmatrixSignal>> frames;  // by identifier (bit 31 = extended)
+    std::map<uint32_t, std::string> names;
+    std::map<int, std::map<std::string, double>> decoded;  // by frame line
+};
+
+eCanmatrixFile readWithCanmatrix(const std::string& dbc, const std::string& frames = std::string());
+
+// One line of a frames file.
+std::string canmatrixFrameLine(uint32_t id, bool extended, const uint8_t data[8]);
