@@ -115,7 +115,7 @@ int parseIntOrDefault(const wxString& text, int defaultValue)
 {
     long value = 0;
     bool read = false;
-    if (text.StartsWith("0x") || text.StartsWith("0X")) {
+    if (text.StartsWith(L"0x") || text.StartsWith(L"0X")) {
         wxString rest = text.Mid(2);
         if (rest.empty() || !std::iswxdigit(wint_t(rest[0].GetValue())))
             return defaultValue;
@@ -135,9 +135,10 @@ bool parseInt(const wxString& text, int& out)
 
 bool parseBoolOrDefault(const wxString& text, bool defaultValue)
 {
-    if (text == "0")
+    // Wide literals: definition files read flags by the hundred thousand.
+    if (text == L"0")
         return false;
-    if (text == "1")
+    if (text == L"1")
         return true;
     return defaultValue;
 }
@@ -160,7 +161,7 @@ bool tryParseDouble(const wxString& text, double& out)
         out = value;
     // A decimal comma typed by a user: the reader takes the C locale's point only.
     wxString point = text;
-    point.Replace(",", ".");
+    point.Replace(L",", L".");
     if (readDouble(point, value, read)) {
         out = value;
         return true;

@@ -23,7 +23,7 @@ constexpr int64_t maxTables = imageLayout::tablesSize / 4;
 
 std::string narrow(const wxString& text) { return bytesFromString(text); }
 
-bool element(wxXmlNode* node, const char* name)
+bool element(wxXmlNode* node, const wchar_t* name)
 {
     return node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == name;
 }
@@ -85,7 +85,7 @@ bool eConfigTreeStructure::parseXMLFile(const wxString& path)
 bool eConfigTreeStructure::parseConfigurationSections(wxXmlNode* root)
 {
     for (wxXmlNode* child = root ? root->GetChildren() : nullptr; child; child = child->GetNext())
-        if (element(child, "configuration") && !parseItems(child)) {
+        if (element(child, L"configuration") && !parseItems(child)) {
             clear();
             return false;
         }
@@ -95,12 +95,12 @@ bool eConfigTreeStructure::parseConfigurationSections(wxXmlNode* root)
 bool eConfigTreeStructure::parseItems(wxXmlNode* configuration)
 {
     for (wxXmlNode* node = configuration->GetChildren(); node; node = node->GetNext()) {
-        if (!element(node, "item"))
+        if (!element(node, L"item"))
             continue;
         auto item = std::make_unique<eItem>();
-        item->name = node->GetAttribute("name", "");
-        item->icon = node->GetAttribute("icon", "configuration");
-        item->scope = node->GetAttribute("scope", "");
+        item->name = node->GetAttribute(L"name", L"");
+        item->icon = node->GetAttribute(L"icon", L"configuration");
+        item->scope = node->GetAttribute(L"scope", L"");
         if (item->name.empty())
             reportWarning("Treeitem name is not defined.");
         if (item->scope.empty())
@@ -129,31 +129,31 @@ bool eConfigTreeStructure::parseParamBlocks(wxXmlNode* node, eTreeGroup* parent)
             continue;
         const wxString kind = child->GetName();
         bool ok = true;
-        if (kind == "paramblock" || kind == "wizard") {
+        if (kind == L"paramblock" || kind == L"wizard") {
             auto block = std::make_unique<eParamBlock>();
-            const bool wizard = kind == "wizard";
+            const bool wizard = kind == L"wizard";
             ok = parseControls(block.get(), child, wizard ? treeNodeWizard : treeNodeParamBlock,
                                wizard ? "wizard" : "listView", initMaskList);
             if (wizard) {
-                block->wndClass = child->GetAttribute("wndClass", "undefined class");
-                block->wndParam1 = child->GetAttribute("wndParam1", "");
-                block->wndParam2 = child->GetAttribute("wndParam2", "");
-                block->hidden = parseBoolOrDefault(child->GetAttribute("hidden", ""), false);
+                block->wndClass = child->GetAttribute(L"wndClass", L"undefined class");
+                block->wndParam1 = child->GetAttribute(L"wndParam1", L"");
+                block->wndParam2 = child->GetAttribute(L"wndParam2", L"");
+                block->hidden = parseBoolOrDefault(child->GetAttribute(L"hidden", L""), false);
             }
             parent->addChild(block.release());
-        } else if (kind == "table") {
+        } else if (kind == L"table") {
             ok = parseTable(child, parent);
-        } else if (kind == "switch") {
+        } else if (kind == L"switch") {
             ok = parseSwitch(child);
-        } else if (kind == "array") {
+        } else if (kind == L"array") {
             ok = parseBlockArray(child, parent, initMaskList);
-        } else if (kind == "group") {
+        } else if (kind == L"group") {
             auto group = std::make_unique<eTreeGroup>();
-            group->name = child->GetAttribute("name", "");
+            group->name = child->GetAttribute(L"name", L"");
             if (group->name.empty())
                 reportWarning("Treeitem name is not defined.");
-            group->icon = child->GetAttribute("icon", "group");
-            group->hidden = parseBoolOrDefault(child->GetAttribute("hidden", ""), false);
+            group->icon = child->GetAttribute(L"icon", L"group");
+            group->hidden = parseBoolOrDefault(child->GetAttribute(L"hidden", L""), false);
             ok = parseParamBlocks(child, group.get());
             parent->addChild(group.release());
         }
@@ -167,12 +167,12 @@ bool eConfigTreeStructure::parseControls(eParamBlock* block, wxXmlNode* node, in
                                          const eParamList* initMaskList)
 {
     eMemoryMap& m = g_memoryMap;
-    block->name = node->GetAttribute("name", "undefined name");
-    block->windowName = node->GetAttribute("windowName", block->name);
-    block->buttonId = node->GetAttribute("buttonId", "");
-    block->buttonName = node->GetAttribute("buttonName", block->buttonId);
-    block->hidden = parseBoolOrDefault(node->GetAttribute("hidden", ""), false);
-    const bool supervisorBlock = parseBoolOrDefault(node->GetAttribute("supervisor", ""), false);
+    block->name = node->GetAttribute(L"name", L"undefined name");
+    block->windowName = node->GetAttribute(L"windowName", block->name);
+    block->buttonId = node->GetAttribute(L"buttonId", L"");
+    block->buttonName = node->GetAttribute(L"buttonName", block->buttonId);
+    block->hidden = parseBoolOrDefault(node->GetAttribute(L"hidden", L""), false);
+    const bool supervisorBlock = parseBoolOrDefault(node->GetAttribute(L"supervisor", L""), false);
     block->kind = kind;
     block->icon = icon;
     block->scopeIndex = m.scopes.getCount();
@@ -180,20 +180,20 @@ bool eConfigTreeStructure::parseControls(eParamBlock* block, wxXmlNode* node, in
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
         const wxString name = child->GetName();
-        if (name == "variable") {
-            if (!roomForVariables(1, child->GetAttribute("id", "")))
+        if (name == L"variable") {
+            if (!roomForVariables(1, child->GetAttribute(L"id", L"")))
                 return false;
             eMemoryMapVarEntry v;
             m.parseEntryAttributes(v, child, initMaskList);
-            v.flags = parseBoolOrDefault(child->GetAttribute("supervisor", ""), supervisorBlock) ? supervisorVariableFlag
+            v.flags = parseBoolOrDefault(child->GetAttribute(L"supervisor", L""), supervisorBlock) ? supervisorVariableFlag
                                                                                                  : 0;
             eParamBlockVariable record;
-            record.label = child->GetAttribute("name", "undefined name");
+            record.label = child->GetAttribute(L"name", L"undefined name");
             record.variableName = v.id;
             record.variableIndex = m.addVariable(v);
             block->variables.add(record);
-        } else if (name == "category") {
-            if (!roomForVariables(1, child->GetAttribute("name", "")))
+        } else if (name == L"category") {
+            if (!roomForVariables(1, child->GetAttribute(L"name", L"")))
                 return false;
             eMemoryMapVarEntry v;
             m.parseCategory(v, child);
@@ -201,10 +201,10 @@ bool eConfigTreeStructure::parseControls(eParamBlock* block, wxXmlNode* node, in
             record.label = record.variableName = v.name;
             record.variableIndex = m.addVariable(v);
             block->variables.add(record);
-        } else if (name == "array") {
-            const int32_t count = parseIntOrDefault(child->GetAttribute("count", ""), 10);
-            const wxString id = child->GetAttribute("id", "undefined name");
-            const wxString label = child->GetAttribute("name", id);
+        } else if (name == L"array") {
+            const int32_t count = parseIntOrDefault(child->GetAttribute(L"count", L""), 10);
+            const wxString id = child->GetAttribute(L"id", L"undefined name");
+            const wxString label = child->GetAttribute(L"name", id);
             if (count > 0 && !roomForVariables(count, id))
                 return false;
             eMemoryMapVarEntry element;
@@ -219,11 +219,11 @@ bool eConfigTreeStructure::parseControls(eParamBlock* block, wxXmlNode* node, in
                 record.variableIndex = m.addVariable(element);
                 block->variables.add(record);
             }
-        } else if (name == "control") {
+        } else if (name == L"control") {
             eControlRule rule;
             parseControlRule(rule, child);
             block->rules.add(std::move(rule));
-        } else if (name == "assume") {
+        } else if (name == L"assume") {
             eAssumeCondition condition;
             parseAssumeCondition(condition, child);
             block->assumes.add(condition);
@@ -235,22 +235,22 @@ bool eConfigTreeStructure::parseControls(eParamBlock* block, wxXmlNode* node, in
 bool eConfigTreeStructure::parseTable(wxXmlNode* node, eTreeGroup* parent)
 {
     eMemoryMap& m = g_memoryMap;
-    const int32_t n = parseIntOrDefault(node->GetAttribute("numSubTables", ""), 1);
-    if (!roomForTables(n, node->GetAttribute("id", "")))
+    const int32_t n = parseIntOrDefault(node->GetAttribute(L"numSubTables", L""), 1);
+    if (!roomForTables(n, node->GetAttribute(L"id", L"")))
         return false;
     eMemoryMapTblEntry table;
     m.parseTableAttributes(table, node);
     auto block = std::make_unique<eParamBlock>();
     block->kind = treeNodeTable;
     block->icon = table.defaultHeight != 0 ? "table3d" : "table2d";
-    block->name = node->GetAttribute("name", "undefined name");
-    block->windowName = node->GetAttribute("windowName", block->name);
+    block->name = node->GetAttribute(L"name", L"undefined name");
+    block->windowName = node->GetAttribute(L"windowName", block->name);
     block->tableName = table.id;
     block->subTableCount = n;
-    block->wndClass = node->GetAttribute("wndClass", "undefined class");
-    block->wndParam1 = node->GetAttribute("wndParam1", "");
-    block->wndParam2 = node->GetAttribute("wndParam2", "");
-    block->hidden = parseBoolOrDefault(node->GetAttribute("hidden", ""), false);
+    block->wndClass = node->GetAttribute(L"wndClass", L"undefined class");
+    block->wndParam1 = node->GetAttribute(L"wndParam1", L"");
+    block->wndParam2 = node->GetAttribute(L"wndParam2", L"");
+    block->hidden = parseBoolOrDefault(node->GetAttribute(L"hidden", L""), false);
     block->tableIndex = appendSubTables(table, n);
     parent->addChild(block.release());
     return true;
@@ -259,9 +259,9 @@ bool eConfigTreeStructure::parseTable(wxXmlNode* node, eTreeGroup* parent)
 bool eConfigTreeStructure::parseSwitch(wxXmlNode* node)
 {
     eMemoryMap& m = g_memoryMap;
-    const wxString tableId = node->GetAttribute("tableId", "undefined tableId");
-    const wxString stateId = node->GetAttribute("stateId", "undefined stateId");
-    const int32_t n = parseIntOrDefault(node->GetAttribute("numSwitches", ""), 10);
+    const wxString tableId = node->GetAttribute(L"tableId", L"undefined tableId");
+    const wxString stateId = node->GetAttribute(L"stateId", L"undefined stateId");
+    const int32_t n = parseIntOrDefault(node->GetAttribute(L"numSwitches", L""), 10);
     if (!roomForTables(n, tableId) || !roomForVariables(n, stateId))
         return false;
     eMemoryMapTblEntry table;
@@ -295,11 +295,11 @@ bool eConfigTreeStructure::parseSwitch(wxXmlNode* node)
 bool eConfigTreeStructure::parseBlockArray(wxXmlNode* node, eTreeGroup* parent, const eParamList* initMaskList)
 {
     eMemoryMap& m = g_memoryMap;
-    const wxString id = node->GetAttribute("id", "undefined id");
-    const wxString name = node->GetAttribute("name", id);
-    const int32_t n = parseIntOrDefault(node->GetAttribute("count", ""), 10);
-    const bool link = parseBoolOrDefault(node->GetAttribute("link", ""), false);
-    const bool withTable = parseBoolOrDefault(node->GetAttribute("table", ""), false);
+    const wxString id = node->GetAttribute(L"id", L"undefined id");
+    const wxString name = node->GetAttribute(L"name", id);
+    const int32_t n = parseIntOrDefault(node->GetAttribute(L"count", L""), 10);
+    const bool link = parseBoolOrDefault(node->GetAttribute(L"link", L""), false);
+    const bool withTable = parseBoolOrDefault(node->GetAttribute(L"table", L""), false);
     if (!roomForVariables(n, id) || (withTable && !roomForTables(n, id)))
         return false;
     // The names block holds maxSymbolCount names: a definition asking for more is refused
@@ -310,11 +310,11 @@ bool eConfigTreeStructure::parseBlockArray(wxXmlNode* node, eTreeGroup* parent, 
         return false;
     }
     eMemoryMapVarEntry element;
-    element.setTypeName(node->GetAttribute("type", "undefined type"));
+    element.setTypeName(node->GetAttribute(L"type", L"undefined type"));
     element.base = m.working().bytes;
     element.id = id + "0";
     element.arrayCount = arrayCountOf(n);
-    m.applyInitMask(element, node->GetAttribute("initMask", ""), initMaskList);
+    m.applyInitMask(element, node->GetAttribute(L"initMask", L""), initMaskList);
     if (link)
         element.symbol = m.symbolCount++;
     auto block = std::make_unique<eParamBlock>();
@@ -342,7 +342,7 @@ bool eConfigTreeStructure::parseBlockArray(wxXmlNode* node, eTreeGroup* parent, 
     block->kind = treeNodeArray;
     block->icon = "kvq_fn";
     block->name = name;
-    block->windowName = node->GetAttribute("windowName", name);
+    block->windowName = node->GetAttribute(L"windowName", name);
     block->arrayId = id;
     block->subTableCount = n;
     parent->addChild(block.release());

@@ -143,10 +143,10 @@ namespace {
 void parseRuleAt(eControlRule& rule, wxXmlNode* element, int depth)
 {
     const wxString text = elementText(element);
-    const wxString arg2 = element->GetAttribute("arg2", "");
-    const wxString type = element->GetAttribute("type", "");
-    const wxString cond = element->GetAttribute("cond", "");
-    rule.testedVariable = element->GetAttribute("arg1", "");
+    const wxString arg2 = element->GetAttribute(L"arg2", L"");
+    const wxString type = element->GetAttribute(L"type", L"");
+    const wxString cond = element->GetAttribute(L"cond", L"");
+    rule.testedVariable = element->GetAttribute(L"arg1", L"");
     if (!cond.empty()) {
         rule.op = parseCondOperator(cond);
         const eArray<wxString> pieces = splitString(arg2, ',');
@@ -169,7 +169,7 @@ void parseRuleAt(eControlRule& rule, wxXmlNode* element, int depth)
     rule.setNames(1, negated);
     rule.disable = type.CmpNoCase("disable") == 0;
     for (wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "control" || depth >= maxRuleDepth)
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != L"control" || depth >= maxRuleDepth)
             continue;
         eControlRule nested;
         parseRuleAt(nested, child, depth + 1);
@@ -180,9 +180,9 @@ void parseRuleAt(eControlRule& rule, wxXmlNode* element, int depth)
 
 void parseAssumeCondition(eAssumeCondition& condition, wxXmlNode* element)
 {
-    const wxString left = element->GetAttribute("arg1", "");
-    const wxString right = element->GetAttribute("arg2", "");
-    condition.op = parseCondOperator(element->GetAttribute("cond", ""));
+    const wxString left = element->GetAttribute(L"arg1", L"");
+    const wxString right = element->GetAttribute(L"arg2", L"");
+    condition.op = parseCondOperator(element->GetAttribute(L"cond", L""));
     condition.leftVariable = left;
     condition.rightVariable = right;
 }

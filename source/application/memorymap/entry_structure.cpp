@@ -82,7 +82,6 @@ bool eEntryStructure::layout()
 void eEntryStructure::resolveReferences()
 {
     for (eMemoryMapEntry& f : fields) {
-        const std::string id = narrow(f.id);
         f.decimalPlacesVariable = nullptr;
         f.unitOverrideVariable = nullptr;
         f.maxdpChannelFieldEntry = nullptr;
@@ -94,14 +93,14 @@ void eEntryStructure::resolveReferences()
             if (f.decimalPlacesVariable)
                 f.decimalPlacesVariable->drivesDecimals = 1;
             else
-                reportWarning("%s: decimalPlacesVariableName=%s not found", id.c_str(),
+                reportWarning("%s: decimalPlacesVariableName=%s not found", narrow(f.id).c_str(),
                               narrow(f.decimalPlacesVariableName).c_str());
         }
-        if (f.unit.StartsWith("=")) {
+        if (f.unit.StartsWith(L"=")) {
             const wxString selector = f.unit.Mid(1);
             f.unitOverrideVariable = findField(selector);
             if (!f.unitOverrideVariable) {
-                reportWarning("%s: unitOverride='%s' not found", id.c_str(), narrow(selector).c_str());
+                reportWarning("%s: unitOverride='%s' not found", narrow(f.id).c_str(), narrow(selector).c_str());
             } else if (f.type == varTypeChannel) {
                 f.unitOverrideVariable->selectsUnit = 1;
                 f.unitOverrideVariable->unitOwner = &f;
@@ -112,14 +111,14 @@ void eEntryStructure::resolveReferences()
             if (f.maxdpChannelFieldEntry)
                 f.maxdpChannelFieldEntry->maxdpOwner = &f;
             else
-                reportWarning("%s: maxdpChannelField=%s not found", id.c_str(), narrow(f.maxdpChannelField).c_str());
+                reportWarning("%s: maxdpChannelField=%s not found", narrow(f.id).c_str(), narrow(f.maxdpChannelField).c_str());
         }
         if (!f.minVariableName.empty() && !(f.minVariable = findField(f.minVariableName)))
-            reportWarning("%s: minVariableName=%s not found", id.c_str(), narrow(f.minVariableName).c_str());
+            reportWarning("%s: minVariableName=%s not found", narrow(f.id).c_str(), narrow(f.minVariableName).c_str());
         if (!f.maxVariableName.empty() && !(f.maxVariable = findField(f.maxVariableName)))
-            reportWarning("%s: maxVariableName=%s not found", id.c_str(), narrow(f.maxVariableName).c_str());
+            reportWarning("%s: maxVariableName=%s not found", narrow(f.id).c_str(), narrow(f.maxVariableName).c_str());
         if (!f.domainVariableName.empty() && !(f.domainVariable = findField(f.domainVariableName)))
-            reportWarning("%s: domainVariableName=%s not found", id.c_str(), narrow(f.domainVariableName).c_str());
+            reportWarning("%s: domainVariableName=%s not found", narrow(f.id).c_str(), narrow(f.domainVariableName).c_str());
     }
 }
 

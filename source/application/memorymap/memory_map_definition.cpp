@@ -11,8 +11,33 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
+#include <utility>
 
 namespace {
+// Attributes looked up by wide name without making strings: definition files hold hundreds
+// of thousands of entries of twenty attributes each.
+const wxString* findAttribute(const wxXmlNode* node, const wchar_t* name)
+{
+    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+        if (std::wcscmp(a->GetName().wc_str(), name) == 0)
+            return &a->GetValue();
+    return nullptr;
+}
+
+const wxString& attributeText(const wxXmlNode* node, const wchar_t* name)
+{
+    static const wxString none;
+    const wxString* value = findAttribute(node, name);
+    return value ? *value : none;
+}
+
+wxString attributeOr(const wxXmlNode* node, const wchar_t* name, const wxString& fallback)
+{
+    const wxString* value = findAttribute(node, name);
+    return value ? *value : fallback;
+}
+
 wxXmlNode* firstElement(wxXmlNode* node, const wxString& name)
 {
     for (wxXmlNode* child = node ? node->GetChildren() : nullptr; child; child = child->GetNext())
@@ -52,7 +77,7 @@ int32_t parseQuotaValue(wxXmlNode* memorymap, const wxString& elementName, int32
                         bool multipleOf256)
 {
     wxXmlNode* node = firstElement(memorymap, elementName);
-    const wxString text = node ? node->GetAttribute("value", "").Upper() : wxString();
+    const wxString text = node ? attributeText(node, L"value").Upper() : wxString();
     if (text.empty())
         return defaultValue;
     int64_t value = 0;
@@ -126,11 +151,11 @@ bool eMemoryMap::parseXMLFile(const wxString& fileName, uint16_t configurationVe
 bool eMemoryMap::parseMemoryMapSections(wxXmlNode* root)
 {
     for (wxXmlNode* memorymap = root ? root->GetChildren() : nullptr; memorymap; memorymap = memorymap->GetNext()) {
-        if (memorymap->GetType() != wxXML_ELEMENT_NODE || memorymap->GetName() != "memorymap")
+        if (memorymap->GetType() != wxXML_ELEMENT_NODE || memorymap->GetName() != L"memorymap")
             continue;
         if (wxXmlNode* lists = firstElement(memorymap, "paramlists"))
             for (wxXmlNode* list = lists->GetChildren(); list; list = list->GetNext())
-                if (list->GetType() == wxXML_ELEMENT_NODE && list->GetName() == "paramlist")
+                if (list->GetType() == wxXML_ELEMENT_NODE && list->GetName() == L"paramlist")
                     parseParamList(list);
         if (!parseStructures(memorymap))
             return false;
@@ -151,10 +176,10 @@ bool eMemoryMap::parseMemoryMapSections(wxXmlNode* root)
 void eMemoryMap::parseParamList(wxXmlNode* node)
 {
     eParamList list;
-    list.name = node->GetAttribute("name", "undefined paramlist name");
-    list.exportFlag = uint8_t(parseIntOrDefault(node->GetAttribute("export", ""), 1));
-    list.wide = node->GetAttribute("type", "u8") == "u16" ? varTypeU16 : 0;
-    const wxString baseName = node->GetAttribute("base", "");
+    list.name = attributeOr(node, L"name", L"undefined paramlist name");
+    list.exportFlag = uint8_t(parseIntOrDefault(attributeText(node, L"export"), 1));
+    list.wide = attributeOr(node, L"type", L"u8") == "u16" ? varTypeU16 : 0;
+    const wxString baseName = attributeText(node, L"base");
     const std::string listName = narrow(list.name);
     if (!baseName.empty()) {
         if (const eParamList* base = findParamList(baseName)) {
@@ -165,11 +190,11 @@ void eMemoryMap::parseParamList(wxXmlNode* node)
         }
     }
     for (wxXmlNode* item = node->GetChildren(); item; item = item->GetNext()) {
-        if (item->GetType() != wxXML_ELEMENT_NODE || item->GetName() != "item")
+        if (item->GetType() != wxXML_ELEMENT_NODE || item->GetName() != L"item")
             continue;
-        const wxString name = item->GetAttribute("name", "undefined param");
-        const wxString shortName = item->GetAttribute("short", name);
-        const int32_t value = parseIntOrDefault(item->GetAttribute("value", ""), 0);
+        const wxString name = attributeOr(item, L"name", L"undefined param");
+        const wxString shortName = attributeOr(item, L"short", name);
+        const int32_t value = parseIntOrDefault(attributeText(item, L"value"), 0);
         for (int32_t i = 0; i < list.itemCount(); i++) {
             if (list.texts[i] == name) {
                 reportWarning("Paramlist '%s' has duplicated entry '%s'.", listName.c_str(), narrow(name).c_str());
@@ -205,11 +230,11 @@ bool startsWithLetter(const wxString& text) { return !text.empty() && wxIsalpha(
 
 void eMemoryMap::parseEntryAttributes(eMemoryMapEntry& entry, wxXmlNode* node, const eParamList* initMaskList)
 {
-    const wxString id = node->GetAttribute("id", "undefined id");
-    const wxString name = node->GetAttribute("name", id);
-    wxString divider = node->GetAttribute("divider", "");
-    wxString minText = node->GetAttribute("min", "");
-    wxString maxText = node->GetAttribute("max", "");
+    const wxString id = attributeOr(node, L"id", L"undefined id");
+    const wxString name = attributeOr(node, L"name", id);
+    wxString divider = attributeText(node, L"divider");
+    wxString minText = attributeText(node, L"min");
+    wxString maxText = attributeText(node, L"max");
     if (divider.StartsWith("10**")) {
         entry.decimalPlacesVariableName = divider.Mid(4);
         divider = "1";
@@ -222,34 +247,33 @@ void eMemoryMap::parseEntryAttributes(eMemoryMapEntry& entry, wxXmlNode* node, c
     } else if (startsWithLetter(maxText)) {
         entry.maxVariableName = maxText;
     }
-    entry.domainVariableName = node->GetAttribute("domain", "");
+    entry.domainVariableName = attributeText(node, L"domain");
     entry.id = id;
     entry.name = name;
-    entry.setTypeName(node->GetAttribute("type", "unknown type"));
-    const wxString mask = node->GetAttribute("initMask", "");
+    entry.setTypeName(attributeOr(node, L"type", L"unknown type"));
+    const wxString mask = attributeText(node, L"initMask");
     if (initMaskList && !mask.empty())
         applyInitMask(entry, mask, initMaskList);
     const eVarTypeInfo& limits = varTypeInfo(entry.type == varTypeParamList16 ? varTypeU16 : entry.type);
     int32_t limit = 0;
     entry.min = wholeDecimal(minText, limit) ? limit : limits.minimum;
     entry.max = wholeDecimal(maxText, limit) ? limit : limits.maximum;
-    const wxString unit = node->GetAttribute("unit", "");
-    entry.unit = unit == "C" ? wxString::FromUTF8("\xC2\xB0" "C") : unit;
-    int multiplier = parseIntOrDefault(node->GetAttribute("multiplier", ""), 1);
+    const wxString unit = attributeText(node, L"unit");
+    entry.unit = unit == L"C" ? wxString::FromUTF8("\xC2\xB0" "C") : unit;
+    int multiplier = parseIntOrDefault(attributeText(node, L"multiplier"), 1);
     double dividerValue = parseDoubleOrDefault(divider, 1.0);
-    const std::string idText = narrow(id);
     // Either 0 would make every value infinite.
     if (multiplier == 0) {
-        reportWarning("%s: multiplier 0 taken as 1", idText.c_str());
+        reportWarning("%s: multiplier 0 taken as 1", narrow(id).c_str());
         multiplier = 1;
     }
     if (dividerValue == 0.0 || !std::isfinite(dividerValue)) {
-        reportWarning("%s: divider %s taken as 1", idText.c_str(), narrow(divider).c_str());
+        reportWarning("%s: divider %s taken as 1", narrow(id).c_str(), narrow(divider).c_str());
         dividerValue = 1.0;
     }
     entry.divider = dividerValue / multiplier;
-    entry.alignBits = uint8_t(parseIntOrDefault(node->GetAttribute("alignBits", ""), 0));
-    const wxString defaultText = node->GetAttribute("default", "");
+    entry.alignBits = uint8_t(parseIntOrDefault(attributeText(node, L"alignBits"), 0));
+    const wxString defaultText = attributeText(node, L"default");
     switch (entry.type) {
     case varTypeColor3:
     case varTypeColor4:
@@ -272,18 +296,18 @@ void eMemoryMap::parseEntryAttributes(eMemoryMapEntry& entry, wxXmlNode* node, c
         entry.defaultValue = parseIntOrDefault(defaultText, 0);
         break;
     }
-    entry.radix = uint8_t(parseIntOrDefault(node->GetAttribute("radix", ""), 10));
-    entry.color = uint32_t(parseIntOrDefault(node->GetAttribute("color", ""), 0));
-    entry.hidden = parseBoolOrDefault(node->GetAttribute("hidden", ""), false) ? 1 : 0;
-    entry.transient = parseBoolOrDefault(node->GetAttribute("transient", ""), false) ? 1 : 0;
-    entry.readonly = parseBoolOrDefault(node->GetAttribute("readonly", ""), false) ? 1 : 0;
+    entry.radix = uint8_t(parseIntOrDefault(attributeText(node, L"radix"), 10));
+    entry.color = uint32_t(parseIntOrDefault(attributeText(node, L"color"), 0));
+    entry.hidden = parseBoolOrDefault(attributeText(node, L"hidden"), false) ? 1 : 0;
+    entry.transient = parseBoolOrDefault(attributeText(node, L"transient"), false) ? 1 : 0;
+    entry.readonly = parseBoolOrDefault(attributeText(node, L"readonly"), false) ? 1 : 0;
     entry.base = workingImage.bytes;
 }
 
 void eMemoryMap::parseCategory(eMemoryMapEntry& entry, wxXmlNode* node)
 {
-    entry.id = entry.name = node->GetAttribute("name", "");
-    entry.hidden = parseBoolOrDefault(node->GetAttribute("hidden", ""), false) ? 1 : 0;
+    entry.id = entry.name = attributeText(node, L"name");
+    entry.hidden = parseBoolOrDefault(attributeText(node, L"hidden"), false) ? 1 : 0;
     entry.setTypeName("category");
     entry.transient = 1;
     entry.base = workingImage.bytes;
@@ -293,7 +317,7 @@ eArray<int32_t> readTableDefaultList(wxXmlNode* node, const wxString& childName,
 {
     eArray<int32_t> list;
     wxXmlNode* child = firstElement(node, childName);
-    const wxString data = child ? child->GetAttribute("data", "") : wxString();
+    const wxString data = child ? attributeText(child, L"data") : wxString();
     bool faulty = false;
     size_t i = 0;
     while (i < data.length()) {
@@ -344,8 +368,8 @@ void cutList(eArray<int32_t>& list, const char* what, const wxString& tableId)
 void eMemoryMap::parseTableAttributes(eMemoryMapTblEntry& table, wxXmlNode* node)
 {
     parseEntryAttributes(table, node, nullptr);
-    const int32_t width = parseIntOrDefault(node->GetAttribute("width", ""), 1);
-    const int32_t height = parseIntOrDefault(node->GetAttribute("height", ""), 0);
+    const int32_t width = parseIntOrDefault(attributeText(node, L"width"), 1);
+    const int32_t height = parseIntOrDefault(attributeText(node, L"height"), 0);
     table.defaultXBins = readTableDefaultList(node, "x", table.id);
     table.defaultYBins = readTableDefaultList(node, "y", table.id);
     table.defaultCells = readTableDefaultList(node, "v", table.id);
@@ -355,15 +379,15 @@ void eMemoryMap::parseTableAttributes(eMemoryMapTblEntry& table, wxXmlNode* node
         table.defaultXBins.empty() ? cutDimension(width, "width", table.id) : table.defaultXBins.getCount();
     table.defaultHeight =
         table.defaultYBins.empty() ? cutDimension(height, "height", table.id) : table.defaultYBins.getCount();
-    table.precision = parseIntOrDefault(node->GetAttribute("precision", ""), 1);
-    table.stepFine = uint8_t(parseIntOrDefault(node->GetAttribute("stepFine", ""), 1));
-    table.step = uint8_t(parseIntOrDefault(node->GetAttribute("step", ""), 5));
-    table.stepCoarse = uint8_t(parseIntOrDefault(node->GetAttribute("stepCoarse", ""), 10));
-    table.xBins = node->GetAttribute("xBins", "");
-    table.yBins = node->GetAttribute("yBins", "");
-    table.desc = node->GetAttribute("desc", "");
-    table.xAxis.desc = node->GetAttribute("xBinsDesc", "");
-    table.yAxis.desc = node->GetAttribute("yBinsDesc", "");
+    table.precision = parseIntOrDefault(attributeText(node, L"precision"), 1);
+    table.stepFine = uint8_t(parseIntOrDefault(attributeText(node, L"stepFine"), 1));
+    table.step = uint8_t(parseIntOrDefault(attributeText(node, L"step"), 5));
+    table.stepCoarse = uint8_t(parseIntOrDefault(attributeText(node, L"stepCoarse"), 10));
+    table.xBins = attributeText(node, L"xBins");
+    table.yBins = attributeText(node, L"yBins");
+    table.desc = attributeText(node, L"desc");
+    table.xAxis.desc = attributeText(node, L"xBinsDesc");
+    table.yAxis.desc = attributeText(node, L"yBinsDesc");
     table.base = workingImage.tables();
 }
 
@@ -371,18 +395,18 @@ bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
 {
     wxXmlNode* list = firstElement(memorymap, "structures");
     for (wxXmlNode* node = list ? list->GetChildren() : nullptr; node; node = node->GetNext()) {
-        if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != "struct")
+        if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != L"struct")
             continue;
         eEntryStructure s;
-        const wxString name = node->GetAttribute("name", "undefined structure");
+        const wxString name = attributeOr(node, L"name", L"undefined structure");
         s.displayName = name;
         s.displayName.Replace("%", "");
         s.menuLabel = name;
         s.menuLabel.Replace("%", "&");
-        s.name = node->GetAttribute("id", name);
-        s.abstract = parseBoolOrDefault(node->GetAttribute("abstract", ""), false) ? 1 : 0;
-        s.exportFlag = uint8_t(parseIntOrDefault(node->GetAttribute("export", ""), 1));
-        const wxString baseId = node->GetAttribute("base", "");
+        s.name = attributeOr(node, L"id", name);
+        s.abstract = parseBoolOrDefault(attributeText(node, L"abstract"), false) ? 1 : 0;
+        s.exportFlag = uint8_t(parseIntOrDefault(attributeText(node, L"export"), 1));
+        const wxString baseId = attributeText(node, L"base");
         if (!baseId.empty()) {
             s.base = findStructureIndex(baseId);
             if (s.base < 0)
@@ -393,22 +417,22 @@ bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
             if (child->GetType() != wxXML_ELEMENT_NODE)
                 continue;
             const wxString kind = child->GetName();
-            if (kind == "variable") {
+            if (kind == L"variable") {
                 eMemoryMapEntry f;
                 parseEntryAttributes(f, child, nullptr);
-                s.fields.add(f);
-            } else if (kind == "array") {
+                s.fields.add(std::move(f));
+            } else if (kind == L"array") {
                 eMemoryMapEntry f;
                 parseEntryAttributes(f, child, nullptr);
-                const int count = parseIntOrDefault(child->GetAttribute("count", ""), 10);
+                const int count = parseIntOrDefault(attributeText(child, L"count"), 10);
                 // A byte per element at the least: more than the variables area can never be laid out.
                 if (count > int(imageLayout::variablesSize)) {
                     reportWarning("Array '%s' of struct '%s' has %i elements, more than the variables area holds.",
-                                  narrow(child->GetAttribute("id", "")).c_str(), narrow(s.name).c_str(), count);
+                                  narrow(attributeText(child, L"id")).c_str(), narrow(s.name).c_str(), count);
                     return false;
                 }
-                const wxString arrayId = child->GetAttribute("id", "undefined name");
-                const wxString arrayName = child->GetAttribute("name", arrayId);
+                const wxString arrayId = attributeOr(child, L"id", L"undefined name");
+                const wxString arrayName = attributeOr(child, L"name", arrayId);
                 for (int i = 0; i < count; i++) {
                     eMemoryMapEntry element = f;
                     element.id = element.alias = wxString::Format("%s%d", arrayId, i);
@@ -417,19 +441,19 @@ bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
                     if (element.name.Replace("$", number) == 0)
                         element.name += number;
                     element.arrayCount = uint16_t(i == 0 ? count : 0);
-                    s.fields.add(element);
+                    s.fields.add(std::move(element));
                 }
-            } else if (kind == "category") {
+            } else if (kind == L"category") {
                 eMemoryMapEntry f;
                 parseCategory(f, child);
-                s.fields.add(f);
-            } else if (kind == "control") {
+                s.fields.add(std::move(f));
+            } else if (kind == L"control") {
                 eControlRule rule;
                 parseControlRule(rule, child);
                 s.rules.add(std::move(rule));
             }
         }
-        structures.add(s);
+        structures.add(std::move(s));
     }
     wxLogStatus("%d structures(s) found", int(structures.getCount()));
     return true;
@@ -441,13 +465,13 @@ void eMemoryMap::parseOrderList(wxXmlNode* memorymap)
     for (wxXmlNode* child = order ? order->GetChildren() : nullptr; child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
-        if (child->GetName() == "item") {
-            const wxString id = child->GetAttribute("id", "undefined structure");
+        if (child->GetName() == L"item") {
+            const wxString id = attributeOr(child, L"id", L"undefined structure");
             if (eEntryStructure* s = findStructure(id))
                 structureOrder.add(s);
             else
                 reportWarning("order definition: %s not found.", narrow(id).c_str());
-        } else if (child->GetName() == "separator") {
+        } else if (child->GetName() == L"separator") {
             structureOrder.add(nullptr);
         }
     }
@@ -457,12 +481,12 @@ void eMemoryMap::parseTextureList(eArray<eTextureEntry>& list, wxXmlNode* textur
 {
     wxXmlNode* files = firstElement(texturesNode, childName);
     for (wxXmlNode* file = files ? files->GetChildren() : nullptr; file; file = file->GetNext()) {
-        if (file->GetType() != wxXML_ELEMENT_NODE || file->GetName() != "file")
+        if (file->GetType() != wxXML_ELEMENT_NODE || file->GetName() != L"file")
             continue;
         eTextureEntry entry;
-        entry.name = file->GetAttribute("name", "undefined name");
-        const wxString format = file->GetAttribute("format", "undefined format");
-        const wxString channel = file->GetAttribute("channel", "undefined channel");
+        entry.name = attributeOr(file, L"name", L"undefined name");
+        const wxString format = attributeOr(file, L"format", L"undefined format");
+        const wxString channel = attributeOr(file, L"channel", L"undefined channel");
         bool known = false;
         for (const eTextureFormat& f : textureFormats)
             if (format == f.text) {

@@ -1,5 +1,8 @@
 #include "application/memorymap/var_type.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 constexpr const char* unknownCType = "unknown   ";
 
@@ -55,8 +58,16 @@ const eVarTypeInfo& varTypeInfo(int32_t code)
 
 int32_t varTypeOfName(const wxString& text)
 {
-    for (int32_t code : nameOrder)
-        if (text == typeTable[code].name)
+    // Wide copies of the names: comparing with a narrow text converts it on every call, and
+    // definition files ask for a type per field.
+    static const std::vector<std::pair<wxString, int32_t>> names = [] {
+        std::vector<std::pair<wxString, int32_t>> out;
+        for (int32_t code : nameOrder)
+            out.emplace_back(wxString::FromAscii(typeTable[code].name), code);
+        return out;
+    }();
+    for (const auto& [name, code] : names)
+        if (text == name)
             return code;
     return varTypeNone;
 }
