@@ -8,6 +8,7 @@
 #include "application/memorymap/memory_map.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
+#include "application/memorymap/image_test_support.h"
 #include "support/silent_prompt.h"
 
 #include <benchmark/benchmark.h>
@@ -21,20 +22,6 @@
 namespace {
 const std::string folder = "/tmp/kestrel_projects_bench";
 
-void variable(const std::string& id, int32_t type, uint16_t count = 0)
-{
-    eMemoryMapVarEntry v;
-    v.id = v.name = wxString(id);
-    v.setType(type);
-    v.typeName = varTypeInfo(type).name;
-    v.min = varTypeInfo(type).minimum;
-    v.max = varTypeInfo(type).maximum;
-    v.arrayCount = count;
-    v.base = g_memoryMap.working().bytes;
-    g_memoryMap.addVariable(v);
-    g_memoryMap.scopes[g_memoryMap.scopes.getCount() - 1].end = g_memoryMap.variables.getCount();
-}
-
 // scale x (1,500 plain values, 5 arrays of 100, 100 tables of 4 x 4), all away from defaults.
 void buildDefinition(int scale)
 {
@@ -43,31 +30,16 @@ void buildDefinition(int scale)
     setTraceMuted(true);
     installPrompt(&prompt);
     eMemoryMap& m = g_memoryMap;
-    m.resetDefinitions(84);
-    m.namesQuota = 8192;
+    eTestDefinition d(84);
     for (int s = 0; s < scale; s++) {
-        const int32_t at = m.variables.getCount();
-        m.scopes.add(eMemoryMapScope{wxString::Format("scope%i", s), at, at});
+        d.scope(wxString::Format("scope%i", s).c_str());
         for (int i = 0; i < 1500; i++)
-            variable("v" + std::to_string(i), i % 3 == 0 ? varTypeU8 : varTypeS16);
+            d.variable(wxString::Format("v%i", i), i % 3 == 0 ? varTypeU8 : varTypeS16);
         for (int a = 0; a < 5; a++)
-            for (int i = 0; i < 100; i++)
-                variable("list" + std::to_string(a) + "_" + std::to_string(i), varTypeU16, i == 0 ? 100 : 0);
+            d.array(wxString::Format("list%i_", a).c_str(), varTypeU16, 100);
     }
-    for (int t = 0; t < 100 * scale; t++) {
-        eMemoryMapTblEntry table;
-        table.id = table.name = wxString::Format("t%i", t);
-        table.setType(varTypeU8);
-        table.typeName = "u8";
-        table.min = 0;
-        table.max = 255;
-        table.defaultWidth = 4;
-        table.defaultHeight = 4;
-        table.xBins = "0,10";
-        table.yBins = "0,100";
-        table.base = m.working().tables();
-        m.tables.add(table);
-    }
+    for (int t = 0; t < 100 * scale; t++)
+        d.table(wxString::Format("t%i", t).c_str(), varTypeU8, 4, 4);
     std::string log = "<logMap><units><quantity name=\"none\"><unit name=\"\" xmlName=\"none\"/></quantity></units>"
                       "<frameData><paramlists></paramlists><variables><group name=\"bench\" prefix=\"kvq.\">"
                       "<array name=\"ch$\" type=\"u8\" count=\"200\"/></group></variables></frameData></logMap>";
@@ -78,9 +50,7 @@ void buildDefinition(int scale)
         std::fclose(f);
     }
     g_logMap.parseXMLFile(wxString::FromUTF8(logPath));
-    m.layoutVariables();
-    m.buildDefaultImage(false);
-    m.computeLayoutCrc();
+    d.load();
     m.resolveProjectNameVariable();
     g_adapterManager.createAdapters();
     int32_t k = 0;

@@ -9,6 +9,7 @@
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 #include "support/silent_prompt.h"
+#include "application/memorymap/image_test_support.h"
 #include "xml_round_trip.h"
 
 #include <wx/filename.h>
@@ -31,61 +32,18 @@ const char* const logMap =
     " groupFreqIndex=\"3\"/><array name=\"ch$\" type=\"u8\" count=\"60\"/><symbol name=\"speed\" type=\"u16\"/>"
     "</group></variables></frameData></logMap>";
 
-void variable(const char* id, int32_t type, int32_t defaultValue = 0, uint16_t count = 0)
-{
-    eMemoryMapVarEntry v;
-    v.id = id;
-    v.name = id;
-    v.setType(type);
-    v.typeName = varTypeInfo(type).name ? varTypeInfo(type).name : "";
-    v.defaultValue = defaultValue;
-    v.min = varTypeInfo(type).minimum;
-    v.max = varTypeInfo(type).maximum;
-    v.arrayCount = count;
-    v.base = g_memoryMap.working().bytes;
-    g_memoryMap.addVariable(v);
-    g_memoryMap.scopes[g_memoryMap.scopes.getCount() - 1].end = g_memoryMap.variables.getCount();
-}
-
-void scope(const char* name)
-{
-    const int32_t at = g_memoryMap.variables.getCount();
-    g_memoryMap.scopes.add(eMemoryMapScope{name, at, at});
-}
-
-void table(const char* id, int32_t cellType, int32_t width, int32_t height, int32_t sub, int32_t subs)
-{
-    eMemoryMapTblEntry t;
-    t.id = id;
-    t.name = id;
-    t.setType(cellType);
-    t.typeName = varTypeInfo(cellType).name;
-    t.min = -100000;
-    t.max = 100000;
-    t.defaultWidth = width;
-    t.defaultHeight = height;
-    t.subIndex = sub;
-    t.subCount = subs;
-    t.xBins = "0,10";
-    t.yBins = "kvq.rpm";
-    t.base = g_memoryMap.working().tables();
-    g_memoryMap.tables.add(t);
-}
-
 void buildDefinition()
 {
     eMemoryMap& m = g_memoryMap;
-    m.resetDefinitions(84);
-    m.namesQuota = 8192;
-    scope("general");
-    variable("projectName", varTypeString32);
-    variable("passwordStr", varTypeString16);
-    variable("passwordEnabled", varTypeBool);
-    variable("brightness", varTypeU8, 5);
-    variable("colour", varTypeColor3);
-    variable("source", varTypeChannel);
-    for (int i = 0; i < 6; i++)
-        variable(("levels" + std::to_string(i)).c_str(), varTypeS16, 0, i == 0 ? 6 : 0);
+    eTestDefinition d(84);
+    d.scope("general");
+    d.variable("projectName", varTypeString32);
+    d.variable("passwordStr", varTypeString16);
+    d.variable("passwordEnabled", varTypeBool);
+    d.variable("brightness", varTypeU8, 5);
+    d.variable("colour", varTypeColor3);
+    d.variable("source", varTypeChannel);
+    d.array("levels", varTypeS16, 6);
     eEntryStructure keypad;
     keypad.name = "keypad";
     eMemoryMapEntry size;
@@ -102,15 +60,15 @@ void buildDefinition()
     group.defaultValue = 255;
     keypad.fields.add(group);
     m.structures.add(keypad);
-    scope("functions");
+    d.scope("functions");
+    const int32_t keypads = d.array("canbusKeyboards", varTypeStructure, 4);
     for (int i = 0; i < 4; i++) {
-        variable(("canbusKeyboards" + std::to_string(i)).c_str(), varTypeStructure, 0, i == 0 ? 4 : 0);
-        m.variables[m.variables.getCount() - 1].structure = 0;
-        m.variables[m.variables.getCount() - 1].typeName = "keypad";
+        m.variables[keypads + i].structure = 0;
+        m.variables[keypads + i].typeName = "keypad";
     }
-    table("map", varTypeU8, 4, 0, 0, 1);
-    table("grid", varTypeS12, 3, 2, 0, 2);
-    table("grid", varTypeS12, 3, 2, 1, 2);
+    d.table("map", varTypeU8, 4, 0);
+    d.table("grid", varTypeS12, 3, 2, 0, 2, "0,10", "kvq.rpm");
+    d.table("grid", varTypeS12, 3, 2, 1, 2, "0,10", "kvq.rpm");
     const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                              "/kestrel_document_fuzz_log.xml";
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
@@ -119,9 +77,7 @@ void buildDefinition()
     }
     g_logMap.parseXMLFile(wxString::FromUTF8(path));
     std::remove(path.c_str());
-    m.layoutVariables();
-    m.buildDefaultImage(false);
-    m.computeLayoutCrc();
+    d.load();
     g_adapterManager.createAdapters();
 }
 }  // namespace
