@@ -10,6 +10,7 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,6 +45,102 @@ int32_t subNumber(const wxString& text)
     }
     return !text.empty() && text.ToLong(&value, 10) && value >= INT32_MIN && value <= INT32_MAX ? int32_t(value)
                                                                                                  : 0;
+}
+
+// The text of a written document. The toolkit's own writer converts every string through the
+// system's converter one by one, which took most of a save; this writes the same layout (two
+// spaces per level, empty elements closed in place) straight into UTF-8. The memory map's texts
+// never hold control characters; should one arrive, it is written as '?' rather than raw (raw,
+// as the toolkit writes it, no reader would take the document).
+void appendText(std::string& out, const wxString& text)
+{
+    const wchar_t* p = text.wc_str();
+    const size_t n = text.length();
+    for (size_t i = 0; i < n; i++) {
+        uint32_t c = uint32_t(p[i]);
+        switch (c) {
+        case '&': out += "&amp;"; continue;
+        case '<': out += "&lt;"; continue;
+        case '>': out += "&gt;"; continue;
+        case '"': out += "&quot;"; continue;
+        case '\t': out += "&#x9;"; continue;
+        case '\n': out += "&#xA;"; continue;
+        case '\r': out += "&#xD;"; continue;
+        default: break;
+        }
+        if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF)
+            c = '?';
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+// False when the tree holds anything but elements (then the toolkit writes it).
+bool onlyElements(const wxXmlNode* node)
+{
+    for (const wxXmlNode* c = node->GetChildren(); c; c = c->GetNext())
+        if (c->GetType() != wxXML_ELEMENT_NODE || !onlyElements(c))
+            return false;
+    return true;
+}
+
+bool writeElement(wxOutputStream& stream, std::string& out, const wxXmlNode* node, int depth)
+{
+    out.append(size_t(2 * depth), ' ');
+    out += '<';
+    appendText(out, node->GetName());
+    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext()) {
+        out += ' ';
+        appendText(out, a->GetName());
+        out += "=\"";
+        appendText(out, a->GetValue());
+        out += '"';
+    }
+    if (!node->GetChildren()) {
+        out += "/>\n";
+    } else {
+        out += ">\n";
+        for (const wxXmlNode* c = node->GetChildren(); c; c = c->GetNext())
+            if (!writeElement(stream, out, c, depth + 1))
+                return false;
+        out.append(size_t(2 * depth), ' ');
+        out += "</";
+        appendText(out, node->GetName());
+        out += ">\n";
+    }
+    // Written in pieces of about a megabyte.
+    if (out.size() >= (size_t(1) << 20)) {
+        stream.Write(out.data(), out.size());
+        out.clear();
+        return stream.IsOk();
+    }
+    return true;
+}
+
+bool writeDocument(wxXmlDocument& document, wxOutputStream& stream)
+{
+    const wxXmlNode* root = document.GetRoot();
+    if (!root || !onlyElements(root))
+        return document.Save(stream, 2) && stream.IsOk();
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out.reserve(size_t(1) << 20);
+    if (!writeElement(stream, out, root, 0))
+        return false;
+    stream.Write(out.data(), out.size());
+    return stream.IsOk();
 }
 
 void writeKindArrays(eChildAppender& scopeChildren, eMemoryMap& map)
@@ -122,7 +219,7 @@ bool eMemoryMap::writeProjectXML(wxOutputStream& stream)
         tableChildren.add(table.toXML());
     root->AddChild(loggedChannelsXml());
     root->AddChild(loggedGroupsXml());
-    return document.Save(stream, 2) && stream.IsOk();
+    return writeDocument(document, stream);
 }
 
 void eMemoryMap::loadArrayItems(int32_t firstIndex, wxXmlNode* arrayNode, uint8_t* imageBase,

@@ -91,6 +91,22 @@ TEST_F(ProjectXml, RootPartsEncodingAndIndentation)
     EXPECT_EQ(items(empty), 0);
 }
 
+TEST_F(ProjectXml, TheWrittenTextHasTheToolkitsLayout)
+{
+    var("projectName").setString(wxString::FromUTF8("\xC3\x84pfel & <Birnen>"));
+    var("offset").setRaw(-5);
+    g_memoryMap.fillChannelFrequency(g_logMap.findChannel("kvq.temp"), 4);
+    const std::string text = written();
+    wxXmlDocument document;
+    parse(text, document);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(document.Save(out, 2));
+    std::string theirs(size_t(out.GetLength()), '\0');
+    out.CopyTo(theirs.data(), theirs.size());
+    EXPECT_EQ(text, theirs);
+    EXPECT_NE(text.find("value=\"\xC3\x84pfel &amp; &lt;Birnen&gt;\""), std::string::npos);
+}
+
 TEST_F(ProjectXml, SkipNotesOnlyAtTheCurrentVersion)
 {
     const std::string text =
