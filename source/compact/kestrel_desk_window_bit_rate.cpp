@@ -205,8 +205,9 @@ void eKestrelDeskWindow::setSpeed()
     tracePrintf("setSpeed: %i kbps\n", kbps);
     clockSleepMs(100);
 
-    // Keypads start again: a CANopen start to all nodes.
-    comm.sendDataID_N(0, 2, 0x01, 0x00, 0, 0, 0, 0, 0, 0, true);
+    // Keypads start again (a CANopen start to all nodes) and light all their keys, so that
+    // the user sees them answer at the new rate.
+    keypadList.allLedsOn();
     comm.setFilter(0, 0xFFFFFFFFu);
     updateTitle();
     updateBitRateLabel();

@@ -111,6 +111,15 @@ inline uint32_t commonLength(const uint8_t* a, const uint8_t* b, uint32_t limit)
     return n;
 }
 
+// Whether the three bytes at a and b agree (no byte past the third is read).
+inline bool sameThree(const uint8_t* a, const uint8_t* b)
+{
+    uint16_t x, y;
+    std::memcpy(&x, a, 2);
+    std::memcpy(&y, b, 2);
+    return ((x ^ y) | (a[2] ^ b[2])) == 0;
+}
+
 // The position table of lzf_compress, kept per thread so that a call neither allocates nor
 // clears 256 KiB. An entry holds base + position; one below the call's base was written by
 // an earlier call and reads as position 0, as in a freshly zeroed table. (Left as they are,
@@ -157,8 +166,7 @@ int lzf_compress(const void* input, uint32_t inputLength, void* output, uint32_t
         const uint32_t entry = table[slot];
         const uint32_t r = entry >= base ? entry - base : 0;
         table[slot] = base + p;
-        if (r < p && p - r - 1 < wholeMaxOffset && in[r] == in[p] && in[r + 1] == in[p + 1] &&
-            in[r + 2] == in[p + 2]) {
+        if (r < p && p - r - 1 < wholeMaxOffset && sameThree(in + r, in + p)) {
             const uint32_t maxLength = std::min(maxMatch, end - p);
             const uint32_t length = 3 + commonLength(in + r + 3, in + p + 3, maxLength - 3);
             if (!writer.reference(length, p - r - 1))
@@ -202,20 +210,71 @@ void fillRing(uint8_t* ring, uint32_t base, const uint8_t* in, uint32_t n)
 
 } // namespace
 
+namespace {
+
+// Compresses the chunk here[0, n) of a stream at position base. The 2,048 bytes in front of
+// here must be the stream's bytes in front of the chunk (zeros in front of its start): every
+// match source within reach is then one contiguous run in front of the bytes it is compared
+// with. Returns the stream length or 0; *consumed tells how far the chunk was taken in, which
+// the ring must then hold.
+int compressChunkAt(const uint8_t* here, uint32_t n, uint32_t base, uint16_t* table, uint8_t* output,
+                    uint32_t capacity, uint32_t* consumed)
+{
+    constexpr uint32_t mask = lzufRingSize - 1;
+    eTokenWriter writer(output, clampToInt(capacity));
+    const uint32_t end = n;
+    uint32_t i = 0;
+    while (end - i >= 3) {
+        // Stream positions wrap like the 32-bit count they are; only their low bits are used.
+        const uint32_t pos = base + i;
+        const uint32_t slot = hashAt(here + i);
+        const uint32_t seen = table[slot];
+        table[slot] = uint16_t(pos);
+        // Any position in front within reach holds its true byte, even for a stale entry,
+        // so any match found below is real.
+        const uint32_t offset = (pos - seen - 1) & mask;
+        uint32_t length = 0;
+        if (offset < chunkMaxOffset) {
+            const uint8_t* const source = here + i - (offset + 1);  // at most 2,045 bytes in front
+            // Shorter matches are not taken: one well-predicted test of all three first.
+            if (sameThree(source, here + i))
+                length = 3 + commonLength(source + 3, here + i + 3, std::min(maxMatch, end - i) - 3);
+        }
+        if (length >= 3) {
+            if (!writer.reference(length, offset)) {
+                *consumed = i + length;
+                return 0;
+            }
+            i += length;
+            if (end - i < 3)
+                break;
+            table[hashAt(here + i - 2)] = uint16_t(base + i - 2);
+            table[hashAt(here + i - 1)] = uint16_t(base + i - 1);
+        } else {
+            if (!writer.literal(here[i])) {
+                *consumed = i + 1;
+                return 0;
+            }
+            ++i;
+        }
+    }
+    *consumed = end;
+    return writer.finish(here + i, end - i);
+}
+
+} // namespace
+
 int lzuf_compressChunk(const void* input, uint32_t inputLength, void* output, uint32_t outputCapacity,
                        eLzufState* state)
 {
     if (inputLength == 0 || outputCapacity == 0)
         return 0;
     const uint8_t* in = static_cast<const uint8_t*>(input);
-    uint16_t* table = state->table;
     uint8_t* ring = state->ring;
     constexpr uint32_t mask = lzufRingSize - 1;
-    // Stream positions wrap like the 32-bit count they are; only their low bits are used.
     const uint32_t base = uint32_t(state->position);
-    // The window holds the ring's bytes in stream order, then the chunk: every match source
-    // within reach is one contiguous run in front of the bytes it is compared with. The ring
-    // itself is brought up to date when the chunk is done.
+    // The window holds the ring's bytes in stream order, then the chunk. The ring itself is
+    // brought up to date when the chunk is done.
     thread_local std::vector<uint8_t> window;
     if (window.size() < size_t(lzufRingSize) + inputLength) {
         try {
@@ -228,44 +287,10 @@ int lzuf_compressChunk(const void* input, uint32_t inputLength, void* output, ui
     std::memcpy(window.data(), ring + front, lzufRingSize - front);
     std::memcpy(window.data() + (lzufRingSize - front), ring, front);
     std::memcpy(window.data() + lzufRingSize, in, inputLength);
-    const uint8_t* const here = window.data() + lzufRingSize;
-    eTokenWriter writer(static_cast<uint8_t*>(output), clampToInt(outputCapacity));
-    const uint32_t end = inputLength;
-    uint32_t i = 0;
-    while (end - i >= 3) {
-        const uint32_t pos = base + i;
-        const uint32_t slot = hashAt(in + i);
-        const uint32_t seen = table[slot];
-        table[slot] = uint16_t(pos);
-        // Any position in front within reach holds its true byte, even for a stale entry,
-        // so any match found below is real.
-        const uint32_t offset = (pos - seen - 1) & mask;
-        uint32_t length = 0;
-        if (offset < chunkMaxOffset) {
-            const uint8_t* const source = here + i - (offset + 1);  // at most 2,045 bytes in front
-            if (source[0] == here[i])
-                length = 1 + commonLength(source + 1, here + i + 1, std::min(maxMatch, end - i) - 1);
-        }
-        if (length >= 3) {
-            if (!writer.reference(length, offset)) {
-                fillRing(ring, base, in, i + length);
-                return 0;
-            }
-            i += length;
-            if (end - i < 3)
-                break;
-            table[hashAt(in + i - 2)] = uint16_t(base + i - 2);
-            table[hashAt(in + i - 1)] = uint16_t(base + i - 1);
-        } else {
-            if (!writer.literal(in[i])) {
-                fillRing(ring, base, in, i + 1);
-                return 0;
-            }
-            ++i;
-        }
-    }
-    fillRing(ring, base, in, end);
-    const int result = writer.finish(in + i, end - i);
+    uint32_t consumed = 0;
+    const int result = compressChunkAt(window.data() + lzufRingSize, inputLength, base, state->table,
+                                       static_cast<uint8_t*>(output), outputCapacity, &consumed);
+    fillRing(ring, base, in, consumed);
     if (result > 0)
         state->position = int32_t(base + inputLength);
     return result;
@@ -346,24 +371,16 @@ int lzf_decompressWithHistory(const void* input, uint32_t inputLength, const voi
 
 namespace {
 
-// Work memory of a driver: the chunk state and one chunk's output.
+// Work memory of the whole-input driver: a fresh chunk state.
 struct eDriverWork {
     std::unique_ptr<uint16_t[]> table;
     std::unique_ptr<uint8_t[]> ring;
-    std::unique_ptr<uint8_t[]> chunkOut;
-    uint32_t chunkOutSize = 0;
     eLzufState state;
 
-    bool allocate(uint32_t chunkOutBytes)
+    bool allocate()
     {
         table.reset(new (std::nothrow) uint16_t[lzufTableEntries]);
         ring.reset(new (std::nothrow) uint8_t[lzufRingSize]);
-        if (chunkOutBytes) {
-            chunkOut.reset(new (std::nothrow) uint8_t[chunkOutBytes]);
-            if (!chunkOut)
-                return false;
-        }
-        chunkOutSize = chunkOutBytes;
         if (!table || !ring)
             return false;
         lzuf_initState(&state, ring.get(), table.get());
@@ -371,16 +388,22 @@ struct eDriverWork {
     }
 };
 
-// Compresses input chunk by chunk (chunk lengths from nextChunk) and appends every result
-// at output within its capacity.
+// Compresses input chunk by chunk (chunk lengths from nextChunk, at most maxChunk) and appends
+// every result at output within its capacity. The stream is the input itself, so a chunk's
+// history is the input in front of it: only the chunks of the first 2,048 bytes, whose
+// history starts with the zeros of a fresh ring, are copied behind those zeros. Each chunk is
+// compressed with the capacity chunkOutBytes, as into a scratch buffer of that size, and goes
+// straight to output when that much room is left there.
 template <typename NextChunk>
 int compressInChunks(const uint8_t* in, uint32_t length, uint8_t* out, uint32_t outputCapacity,
-                     uint32_t chunkOutBytes, NextChunk nextChunk)
+                     uint32_t chunkOutBytes, uint32_t maxChunk, NextChunk nextChunk)
 {
     if (length == 0 || outputCapacity == 0)
         return 0;
-    eDriverWork work;
-    if (!work.allocate(chunkOutBytes))
+    std::unique_ptr<uint16_t[]> table(new (std::nothrow) uint16_t[lzufTableEntries]());
+    std::unique_ptr<uint8_t[]> chunkOut(new (std::nothrow) uint8_t[chunkOutBytes]);
+    std::unique_ptr<uint8_t[]> window(new (std::nothrow) uint8_t[size_t(lzufRingSize) + maxChunk]);
+    if (!table || !chunkOut || !window)
         return 0;
     const uint32_t capacity = clampToInt(outputCapacity);
     uint32_t done = 0;
@@ -388,12 +411,23 @@ int compressInChunks(const uint8_t* in, uint32_t length, uint8_t* out, uint32_t 
     bool first = true;
     while (done < length) {
         const uint32_t remaining = length - done;
-        const uint32_t n = std::min(nextChunk(in + done, remaining, first), remaining);
+        const uint32_t n = std::min({nextChunk(in + done, remaining, first), remaining, maxChunk});
         first = false;
-        const int m = lzuf_compressChunk(in + done, n, work.chunkOut.get(), work.chunkOutSize, &work.state);
+        const uint8_t* here = in + done;
+        if (done < lzufRingSize) {
+            const uint32_t zeros = lzufRingSize - done;
+            std::memset(window.get(), 0, zeros);
+            std::memcpy(window.get() + zeros, in, size_t(done) + n);
+            here = window.get() + lzufRingSize;
+        }
+        const bool direct = capacity - written >= chunkOutBytes;
+        uint8_t* const target = direct ? out + written : chunkOut.get();
+        uint32_t consumed = 0;
+        const int m = compressChunkAt(here, n, done, table.get(), target, chunkOutBytes, &consumed);
         if (m <= 0 || uint32_t(m) > capacity - written)
             return 0;
-        std::memcpy(out + written, work.chunkOut.get(), size_t(m));
+        if (!direct)
+            std::memcpy(out + written, chunkOut.get(), size_t(m));
         written += uint32_t(m);
         done += n;
     }
@@ -406,7 +440,7 @@ int lzuf_compressChunked(const void* input, uint32_t length, void* output, uint3
 {
     constexpr uint32_t chunk = 1024;
     return compressInChunks(static_cast<const uint8_t*>(input), length, static_cast<uint8_t*>(output),
-                            outputCapacity, 2048, [](const uint8_t*, uint32_t, bool) { return chunk; });
+                            outputCapacity, 2048, chunk, [](const uint8_t*, uint32_t, bool) { return chunk; });
 }
 
 int lzuf_compressPackets(const void* input, uint32_t length, void* output, uint32_t outputCapacity)
@@ -420,13 +454,13 @@ int lzuf_compressPackets(const void* input, uint32_t length, void* output, uint3
         return (first ? 16u : 0u) + 8u * (uint32_t(at[countAt]) + 1u);
     };
     return compressInChunks(static_cast<const uint8_t*>(input), length, static_cast<uint8_t*>(output),
-                            outputCapacity, 4169, nextChunk);
+                            outputCapacity, 4169, 16 + 8 * 256, nextChunk);
 }
 
 int lzuf_compressWhole(const void* input, uint32_t length, void* output, uint32_t outputCapacity)
 {
     eDriverWork work;
-    const bool ready = work.allocate(0);
+    const bool ready = work.allocate();
     tracePrintf("=====================================\n");
     tracePrintf("B lzuf_compressChunk\n");
     const int result = ready ? lzuf_compressChunk(input, length, output, outputCapacity, &work.state) : 0;

@@ -1,18 +1,25 @@
 // The upgrade wizard against the test web server: the file rows of a device folder, their
 // order and the experimental filter, the change log, the download into the device's folder,
-// failed listings and downloads, the local file and the remembered source.
+// failed listings and downloads, the local file and the remembered source; the window's
+// upgrade with a file from the device's folder on the server.
 #include "compact/kd_changelog_view.h"
 #include "compact/kd_upgrade_wizard.h"
+#include "compact/kestrel_desk_window.h"
+#include "compact/maker_server.h"
 #include "foundation/window_utilities.h"
 #include "platform/folders.h"
 #include "platform/http_get.h"
 
+#include "support/compact/kd_test_bus.h"
+#include "support/compact/kd_upgrade_helpers.h"
+#include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/web_server_test.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/listctrl.h>
 
 #include <filesystem>
 #include <functional>
@@ -256,4 +263,55 @@ TEST_F(eUpgradeWizardTest, theLocalFileAndTheRememberedSource)
     eKDUpgradeWizard later(nullptr, "dev", address(), "Zentravol", false);
     EXPECT_TRUE(later.localSource->GetValue());
     EXPECT_EQ(later.pages[0]->GetNext(), later.pages[2]);
+}
+
+// The window's upgrade from its firmware with the file from the device's folder on the
+// maker's server: listed, downloaded into the device's local folder, then programmed.
+TEST_F(eUpgradeWizardTest, theWindowProgramsTheFileDownloadedFromTheDevicesFolder)
+{
+    setMakerServerAddress(wxString::FromUTF8(server->url("/")));
+    const std::string served = server->root() + "/files/devices/KVQ16";
+    std::filesystem::create_directories(served);
+    eKDTestBus testBus;  // before the device, which leaves its bus when it goes
+    eSimUpgradableDevice sim("kd", 1);
+    eFirmwareFileBuilder file;
+    kdPrepareUpgrade(sim, file, 1000);
+    file.writeTo(served + "/KVQ16_53_2.bin");
+    const std::string saved = eFolders::documentsFolder().utf8_string() + "/KestrelDesk/KVQ16";
+    std::filesystem::remove_all(saved);
+
+    testBus.attach(sim);
+    std::unique_ptr<eKestrelDeskWindow> window = kdWindowOnBus(testBus);
+    ASSERT_EQ(window->getDevices().size(), 1u);
+    std::vector<std::string> listed;
+    testPrompt().pushModal([&listed](wxDialog& dialog) {
+        auto& wizard = static_cast<eKDUpgradeWizard&>(dialog);
+        wxTheApp->CallAfter([&wizard, &listed] {
+            press(wizard, wxID_FORWARD);  // the folder's files
+            listed = names(wizard.fileList);
+            press(wizard, wxID_FORWARD);  // downloaded
+            press(wizard, wxID_FORWARD);  // Start
+            if (wizard.IsModal())
+                wizard.EndModal(wxID_ABORT);
+        });
+        return wizard.eKDUpgradeWizardBase::ShowModal();
+    });
+    wxCommandEvent click(wxEVT_BUTTON, 8219);  // "&Upgrade"
+    window->GetEventHandler()->ProcessEvent(click);
+
+    EXPECT_EQ(listed, (std::vector<std::string>{"KVQ16_53_2.bin"}));
+    EXPECT_TRUE(promptMessages().empty());
+    EXPECT_EQ(eTestEnv::readFile(saved + "/KVQ16_53_2.bin"), eTestEnv::readFile(served + "/KVQ16_53_2.bin"));
+    std::vector<uint8_t> image = file.image;
+    image.resize(1024, 0xFF);  // four pages of 256
+    EXPECT_EQ(sim.flash, image);
+    EXPECT_EQ(window->getDevices()[0]->state, 8);
+    EXPECT_EQ(window->deviceList()->GetItemText(0, 3), "FW 53.2");
+    window.reset();
+    eTestEnv::pumpEvents(10);
+    testBus.bus.detach(sim);
+    testBus.clock.clock.advanceMs(10000);
+    setMakerServerAddress(wxString());
+    std::filesystem::remove_all(served);
+    std::filesystem::remove_all(saved);
 }

@@ -448,11 +448,49 @@ TEST_F(eKDWindow, aChangeWithoutThePermanentBoxSendsNothingOn50ButStartsTheKeypa
     EXPECT_TRUE(sentOn(50).empty());
     const auto nmt = sentOn(0);
     ASSERT_EQ(nmt.size(), 1u);
-    EXPECT_EQ(nmt[0].frame.length, 2);
-    EXPECT_EQ(nmt[0].frame.data[0], 0x01);
-    EXPECT_EQ(nmt[0].frame.data[1], 0x00);
+    EXPECT_EQ(nmt[0].frame, eSimFrame::make(0, {0x01, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(w.bitRateCode(), 3);
     EXPECT_EQ(adapter.acceptedTo(), 0xFFFFFFFFu);
+}
+
+// After the change every keypad is started and gets its two LED frames at the new rate:
+// PDO 1 all keys red, PDO 2 all colours on, in the byte layout of its family.
+TEST_F(eKDWindow, aPermanentChangeStartsTheKeypadsAndLightsTheirKeysAtTheNewRate)
+{
+    eSimCanopenKeypad seven("seven", 0x15, 994, 1);
+    eSimCanopenKeypad three("three", 0x1E, 858, 1);
+    testBus.attach(seven);
+    testBus.attach(three);
+    eKestrelDeskWindow& w = onlineWindow();  // keypads alone do not make a fixed rate succeed
+    ASSERT_EQ(w.getKeypads().size(), 2u);
+    testBus.bus.clearLog();
+    for (eSimCanopenKeypad* pad : {&seven, &three}) {
+        pad->heard.clear();
+        pad->started = false;
+    }
+    testPrompt().pushModal(chooseRate(2, true));
+    w.setSpeed();
+
+    const struct {
+        eSimCanopenKeypad& pad;
+        std::vector<uint8_t> pdo1, pdo2;
+    } cases[] = {
+        {seven, {0xFF, 0, 0, 0, 0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0}},
+        {three, {0xFF, 0x0F, 0, 0, 0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pad.name());
+        EXPECT_EQ(c.pad.speedCode, 2);
+        EXPECT_TRUE(c.pad.started);
+        EXPECT_EQ(c.pad.pdo1, c.pdo1);
+        EXPECT_EQ(c.pad.pdo2, c.pdo2);
+        // Heard in this order at the new rate: the start, then PDO 1 and PDO 2.
+        ASSERT_GE(c.pad.heard.size(), 3u);
+        const size_t n = c.pad.heard.size();
+        EXPECT_EQ(c.pad.heard[n - 3], eSimFrame::make(0, {0x01, 0, 0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(c.pad.heard[n - 2].id, 0x200u + c.pad.nodeId);
+        EXPECT_EQ(c.pad.heard[n - 1].id, 0x300u + c.pad.nodeId);
+    }
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // progress, cancel and reports, and its failures.
 #include "compact/kestrel_desk_window.h"
 #include "foundation/icon_registry.h"
+#include "ui/property_descriptor.h"
+#include "ui/property_grid.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"
 #include "support/compact/sim_compact_device.h"
@@ -120,6 +122,56 @@ TEST_F(eKDWindowTools, theMenuHasOneEntryPerToolNumberedByRecord)
         window.reset();
         testBus.bus.detach(device);
     }
+}
+
+// The entries' enabled state is what the property model's evaluation left in group 0's slots:
+// "Calibrate" needs slot 2 (Mode is 1), "Reset" slot 5 (Mode is 2); an edit in the grid
+// evaluates again.
+TEST_F(eKDWindowTools, theEntriesFollowTheSlotsThePropertyModelEvaluated)
+{
+    eKDDescriptorBuilder b;
+    b.add(eKDVar::u8("Mode", 0).limits(0, 3));
+    b.variablesSize(4);
+    for (int slot = 0; slot < 6; ++slot) {
+        if (slot == 2)
+            b.addRuleList({eKDRule::constant(eKDRule::equal, 0, 1)});
+        else if (slot == 5)
+            b.addRuleList({eKDRule::constant(eKDRule::equal, 0, 2)});
+        else
+            b.addRuleList({});
+    }
+    b.addTool("Calibrate", 3, 2, {"Wait", "Done"});
+    b.addTool("Reset", 1, 5);
+    device.setTypeName("Unit");
+    device.descriptor = b.build();
+    device.variables = {1, 0, 0, 0};
+    testBus.attach(device);
+    window = std::make_unique<eKestrelDeskWindow>(nullptr, "2.5", *testBus.communication);
+    bool offline = false;
+    window->build(false, offline, 1);
+    ASSERT_EQ(window->getSelectedRow(), 0);
+
+    const auto enabled = [this] {
+        std::vector<bool> out;
+        if (std::unique_ptr<wxMenu> m = window->buildToolsMenu())
+            for (size_t i = 0; i < m->GetMenuItemCount(); ++i)
+                out.push_back(m->FindItemByPosition(i)->IsEnabled());
+        return out;
+    };
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false}));
+
+    ePropertyDescriptor* mode = nullptr;
+    for (ePropertyDescriptor* d : window->propertyGrid()->heldDescriptors())
+        if (d->label.Strip(wxString::both) == "Mode")
+            mode = d;
+    ASSERT_TRUE(mode && mode->intValue());
+    *mode->intValue() = 2;
+    window->onPropertyChanged(mode);
+    ASSERT_EQ(device.variables[0], 2);
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, true}));
+    *mode->intValue() = 3;
+    window->onPropertyChanged(mode);
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false}));
 }
 
 TEST_F(eKDWindowTools, aDeviceWithoutToolsGetsNoMenu)

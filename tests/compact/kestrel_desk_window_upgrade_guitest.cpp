@@ -7,6 +7,7 @@
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"
 #include "support/compact/sim_upgradable_device.h"
+#include "support/compact/kd_upgrade_helpers.h"
 #include "support/core/firmware_file_builder.h"
 #include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
@@ -28,15 +29,6 @@ std::vector<uint8_t> padded(std::vector<uint8_t> image, size_t pageSize)
     return image;
 }
 
-void press(wxWizard& wizard, int id)
-{
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(wizard.FindWindow(id));
-    if (wxWindow* button = wizard.FindWindow(id))
-        button->GetEventHandler()->ProcessEvent(click);
-    eTestEnv::pumpEvents(10);
-}
-
 class eKDWindowUpgrade : public ::testing::Test {
 protected:
     void SetUp() override
@@ -44,14 +36,7 @@ protected:
         theIconRegistry.registerAll();
         testBus.communication->setSpeedAll(1);
         eKDUpgradeWizard::setRememberedWebSource(false);
-        sim.descriptor = kdSampleDescriptor(false).upgradable().verificationBlockSize(16).build();
-        sim.variables = kdDefaultImage(sim.descriptor);
-        sim.setTypeName("KVQ16");
-        file.architecture = 0x01;
-        file.requiredProgramMajor = 2;
-        file.deviceType = 1;
-        file.setDeviceName("KVQ16");
-        file.image = eFirmwareFileBuilder::pattern(1000);
+        kdPrepareUpgrade(sim, file, 1000);
         file.writeTo(path);
     }
     void TearDown() override
@@ -72,20 +57,7 @@ protected:
         return *window;
     }
     // The wizard, shown for real, goes to its last page with the local file and starts.
-    void answerWizardWith(const std::string& file)
-    {
-        testPrompt().pushModal([](wxDialog& dialog) {
-            auto& wizard = static_cast<eKDUpgradeWizard&>(dialog);
-            wxTheApp->CallAfter([&wizard] {
-                press(wizard, wxID_FORWARD);  // page 1 -> file dialog -> page 3
-                press(wizard, wxID_FORWARD);  // Start
-                if (wizard.IsModal())
-                    wizard.EndModal(wxID_ABORT);
-            });
-            return wizard.eKDUpgradeWizardBase::ShowModal();
-        });
-        testPrompt().pushText(wxString::FromUTF8(file));
-    }
+    void answerWizardWith(const std::string& file) { answerUpgradeWizardWith(file); }
     std::vector<uint8_t> codes() const
     {
         std::vector<uint8_t> out;
@@ -163,6 +135,43 @@ TEST_F(eKDWindowUpgrade, aVerificationSizeOfZeroSendsNoVerificationBlock)
     EXPECT_EQ(sim.flash, padded(file.image, 256));
 }
 
+// Bit 7 of the descriptor's architecture byte: the device takes packages. The wizard asks for
+// a ".package" and one of architecture 0x82 is programmed.
+TEST_F(eKDWindowUpgrade, aPackageDeviceIsProgrammedFromAPackageFile)
+{
+    sim.descriptor = kdSampleDescriptor(false).upgradable().verificationBlockSize(16).architecture(0x82).build();
+    sim.variables = kdDefaultImage(sim.descriptor);
+    file.architecture = 0x82;
+    const std::string package = eTestEnv::freshFolder("package") + "/KESTREL_53_2.package";
+    file.writeTo(package);
+    eKestrelDeskWindow& w = onlineWindow();
+    answerWizardWith(package);
+    clickUpgrade();
+    EXPECT_TRUE(messages().empty());
+    std::vector<ePromptRecord> files;
+    for (const ePromptRecord& r : testPrompt().records())
+        if (r.kind == "file")
+            files.push_back(r);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].message, "Select package");
+    EXPECT_EQ(files[0].caption, "Package file (*.package)|*.package");
+    EXPECT_EQ(sim.pageNumbers, (std::vector<uint16_t>{0, 1, 2, 3}));
+    EXPECT_EQ(sim.flash, padded(file.image, 256));
+    EXPECT_EQ(w.getDevices()[0]->state, 8);
+
+    // A firmware image (architecture 0x02) is not a package: refused before anything is sent.
+    testPrompt().clear();
+    sim.requests.clear();
+    sim.flash.clear();
+    file.architecture = 0x02;
+    file.writeTo(package);
+    answerWizardWith(package);
+    clickUpgrade();
+    EXPECT_EQ(messages(), (std::vector<wxString>{"This firmware is not compatible with such device (arch mismatch)."}));
+    EXPECT_TRUE(codes().empty());
+    EXPECT_TRUE(sim.flash.empty());
+}
+
 TEST_F(eKDWindowUpgrade, refusalsBeforeTheSwitchLeaveTheFirmwareRunning)
 {
     struct eCase {
@@ -229,6 +238,70 @@ TEST_F(eKDWindowUpgrade, aCancelledWizardAndARefusedFileSendNothing)
     clickUpgrade();
     EXPECT_EQ(messages().size(), 1u);
     EXPECT_TRUE(codes().empty());
+}
+
+// The file check refuses: its box only, nothing sent past the select, the firmware runs on.
+TEST_F(eKDWindowUpgrade, refusedFilesShowTheCheckAndSendNothing)
+{
+    struct eCase {
+        const char* name;
+        std::function<void(eFirmwareFileBuilder&, eSimUpgradableDevice&)> arrange;
+        wxString box;
+    };
+    const std::vector<eCase> cases = {
+        {"device name", [](eFirmwareFileBuilder& f, eSimUpgradableDevice&) { f.setDeviceName("OTHER"); },
+         "This firmware is not compatible with such device (deviceName mismatch)"},
+        {"architecture", [](eFirmwareFileBuilder& f, eSimUpgradableDevice&) { f.architecture = 0x03; },
+         "This firmware is not compatible with such device (arch mismatch)."},
+        {"lowest firmware in the information block",
+         [](eFirmwareFileBuilder&, eSimUpgradableDevice& d) { d.info.lowestFirmwareMajor = 54; },
+         "This device requires firmware version 54.0 or later."},
+        {"program 2.6", [](eFirmwareFileBuilder& f, eSimUpgradableDevice&) { f.requiredProgramMinor = 6; },
+         "This firmware requires Kestrel Desk version 2.6 or newer.\nPlease download it from "
+         "https://www.zentravol.example/"},
+    };
+    for (const eCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.arrange(file, sim);
+        file.writeTo(path);
+        onlineWindow();
+        answerWizardWith(path);
+        clickUpgrade();
+        EXPECT_EQ(messages(), (std::vector<wxString>{c.box}));
+        EXPECT_TRUE(codes().empty());
+        EXPECT_FALSE(sim.inBootloader);
+        window.reset();
+        testBus.bus.detach(sim);
+        sim.info.lowestFirmwareMajor = 0;
+        testPrompt().clear();
+    }
+}
+
+// Past the switch: a descriptor that cannot be read, and a device that kept its firmware
+// running instead of its bootloader. No page goes out.
+TEST_F(eKDWindowUpgrade, aDescriptorRefusedPastTheSwitchSendsNoPages)
+{
+    onlineWindow();
+    sim.refuseCode = 0xF1;  // after the enumeration
+    answerWizardWith(path);
+    clickUpgrade();
+    EXPECT_EQ(messages(), (std::vector<wxString>{"Failed to upgrade the device.\n(Failed to get descriptor.)"}));
+    EXPECT_TRUE(sim.pageNumbers.empty());
+    EXPECT_FALSE(sim.programmed);
+}
+
+TEST_F(eKDWindowUpgrade, aDeviceThatKeepsItsFirmwareIsNotProgrammed)
+{
+    eKestrelDeskWindow& w = onlineWindow();
+    sim.enterBootloader = false;
+    answerWizardWith(path);
+    clickUpgrade();
+    EXPECT_EQ(messages(),
+              (std::vector<wxString>{"Failed to upgrade the device.\n(Not connected to the Bootloader.)"}));
+    EXPECT_TRUE(sim.pageNumbers.empty());
+    EXPECT_FALSE(sim.programmed);
+    EXPECT_EQ(w.deviceList()->GetItemText(0, 6), "Not connected to the Bootloader");
 }
 
 TEST_F(eKDWindowUpgrade, aBootloaderAskingForANewerProgramStopsInTheBootloader)

@@ -420,27 +420,57 @@ TEST(LzufCompress, StreamsStayWithinTheirCapacity)
 TEST(LzufCompress, PacketChunksFollowThePacketLengths)
 {
     // With chunk boundaries at the packets, the packet driver's stream equals compressing
-    // each packet as one chunk on one state.
-    const eBytes in = eCompressionCorpus::packets(30);
+    // each packet as one chunk on one state: within the first 2,048 bytes (30 packets) and
+    // far beyond them (400 packets, where the driver takes the history from the input).
+    for (const size_t packets : {size_t(30), size_t(400)}) {
+        SCOPED_TRACE(packets);
+        const eBytes in = eCompressionCorpus::packets(packets);
+        std::vector<uint16_t> table(lzufTableEntries);
+        std::vector<uint8_t> ring(lzufRingSize);
+        eLzufState state;
+        lzuf_initState(&state, ring.data(), table.data());
+        eBytes expected;
+        size_t at = 0;
+        bool first = true;
+        while (at < in.size()) {
+            const size_t n = first ? 16 + 8 * (in[17] + 1u) : 8 * (in[at + 1] + 1u);
+            first = false;
+            eBytes out(4169);
+            const int m = lzuf_compressChunk(in.data() + at, uint32_t(n), out.data(), 4169, &state);
+            ASSERT_GT(m, 0);
+            expected.insert(expected.end(), out.begin(), out.begin() + m);
+            at += n;
+        }
+        ASSERT_EQ(at, in.size());
+        eBytes out(2 * in.size() + 16);
+        const int m = lzuf_compressPackets(in.data(), uint32_t(in.size()), out.data(), uint32_t(out.size()));
+        out.resize(size_t(m));
+        EXPECT_EQ(out, expected);
+        // Exactly the stream's room: the last chunks go through the driver's scratch buffer.
+        eBytes exact(expected.size());
+        EXPECT_EQ(lzuf_compressPackets(in.data(), uint32_t(in.size()), exact.data(), uint32_t(exact.size())),
+                  int(expected.size()));
+        EXPECT_EQ(exact, expected);
+    }
+}
+
+TEST(LzufCompress, KilobyteChunksEqualChunkCallsOnOneState)
+{
+    const eBytes in = eCompressionCorpus::text(10000);
     std::vector<uint16_t> table(lzufTableEntries);
     std::vector<uint8_t> ring(lzufRingSize);
     eLzufState state;
     lzuf_initState(&state, ring.data(), table.data());
     eBytes expected;
-    size_t at = 0;
-    bool first = true;
-    while (at < in.size()) {
-        const size_t n = first ? 16 + 8 * (in[17] + 1u) : 8 * (in[at + 1] + 1u);
-        first = false;
-        eBytes out(4169);
-        const int m = lzuf_compressChunk(in.data() + at, uint32_t(n), out.data(), 4169, &state);
+    for (size_t at = 0; at < in.size(); at += 1024) {
+        const size_t n = std::min<size_t>(1024, in.size() - at);
+        eBytes out(2048);
+        const int m = lzuf_compressChunk(in.data() + at, uint32_t(n), out.data(), 2048, &state);
         ASSERT_GT(m, 0);
         expected.insert(expected.end(), out.begin(), out.begin() + m);
-        at += n;
     }
-    ASSERT_EQ(at, in.size());
     eBytes out(2 * in.size() + 16);
-    const int m = lzuf_compressPackets(in.data(), uint32_t(in.size()), out.data(), uint32_t(out.size()));
+    const int m = lzuf_compressChunked(in.data(), uint32_t(in.size()), out.data(), uint32_t(out.size()));
     out.resize(size_t(m));
     EXPECT_EQ(out, expected);
 }

@@ -25,8 +25,9 @@ Numbers may be decimal or 0x-hex; data is hex without blanks.
     peer off | peer echo offset=1       CAN-side peer: silent, or answers each frame on id+offset
     peer respond match=0x32 id=0x34 data=0102
                                         adds a rule: a frame on `match` is answered by `id`/`data`
-    inject id=0x123 ext=0 rtr=0 data=0102 [dlc=N] [err=0x0C] [ts=N] [sub=0|1]
-                                        sends one received-frame message (dlc overrides the flags)
+    inject id=0x123 ext=0 rtr=0 data=0102 [dlc=N] [err=0x0C] [ts=N] [sub=0|1] [count=N]
+                                        sends one received-frame message (dlc overrides the flags),
+                                        or count of them in a row
     raw hex=55AA7E...                   writes bytes to the port as they are
     fault cmd=7|any action=drop|corrupt|withhold|delay [count=N] [ms=N]
                                         applies to the next N answers with that command (-1: all);
@@ -532,11 +533,12 @@ class Adapter:
                 return 'error peer needs off, echo or respond'
         elif verb == 'inject':
             data = bytes.fromhex(kv.get('data', ''))
-            self.send_can(num(kv.get('id', '0')), num(kv.get('ext', '0')), num(kv.get('rtr', '0')), data,
-                          dlc=num(kv['dlc']) if 'dlc' in kv else None,
-                          err=num(kv['err']) if 'err' in kv else None,
-                          ts=num(kv['ts']) if 'ts' in kv else None,
-                          sub=num(kv['sub']) if 'sub' in kv else None)
+            for _ in range(max(1, num(kv.get('count', '1')))):
+                self.send_can(num(kv.get('id', '0')), num(kv.get('ext', '0')), num(kv.get('rtr', '0')), data,
+                              dlc=num(kv['dlc']) if 'dlc' in kv else None,
+                              err=num(kv['err']) if 'err' in kv else None,
+                              ts=num(kv['ts']) if 'ts' in kv else None,
+                              sub=num(kv['sub']) if 'sub' in kv else None)
         elif verb == 'raw':
             self.out += bytes.fromhex(kv.get('hex', ''))
         elif verb == 'fault':

@@ -58,6 +58,10 @@ void eKoralinkAdapterPeer::start(const Options& options)
     std::vector<std::string> args = {python, script, "--mode", options.mode, "--bl", options.bootloader, "--fw",
                                      options.firmware, "--capacity", std::to_string(options.capacity),
                                      "--drain-us", std::to_string(options.drainUs), "--link", linkPath};
+    if (!options.canSocket.empty()) {
+        args.push_back("--can-socket");
+        args.push_back(options.canSocket);
+    }
     pid = spawnPeer(args, toPeer, fromPeer);
     if (pid <= 0)
         return;

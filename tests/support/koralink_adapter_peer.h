@@ -15,6 +15,7 @@ public:
         std::string firmware = "15.0.0";
         int capacity = 2000; // bytes of wire frames the adapter's transmit buffer holds
         int drainUs = 0;     // time the CAN side takes per frame; 0 = at once
+        std::string canSocket;  // the CAN side's Unix socket (eKoralinkCanBridge); empty = none
     };
     struct Frame {
         uint32_t id = 0;

@@ -4,6 +4,7 @@
 set(KESTREL_SIMULATION_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/support/simulated_bus.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/virtual_clock.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/koralink_can_bridge.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/compact/sim_compact_device.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/compact/sim_channel_frames.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/compact/sim_bench_devices.cpp

@@ -11,6 +11,7 @@
 #include "support/compact/sim_bench_devices.h"
 #include "support/compact/sim_canopen_keypad.h"
 #include "support/compact/sim_compact_device.h"
+#include "support/koralink_can_bridge.h"
 #include "support/simulated_bus.h"
 #include "support/virtual_clock.h"
 
@@ -29,10 +30,7 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,28 +49,6 @@ int usage(const char* message)
     return 2;
 }
 
-int speedCodeOfKbps(long kbps)
-{
-    switch (kbps) {
-    case 1000: return 0;
-    case 500: return 1;
-    case 250: return 2;
-    case 125: return 3;
-    default: return -1;
-    }
-}
-
-std::string hex(const uint8_t* data, int length)
-{
-    std::string out;
-    char byte[3];
-    for (int i = 0; i < length; ++i) {
-        std::snprintf(byte, sizeof byte, "%02X", data[i]);
-        out += byte;
-    }
-    return out;
-}
-
 void logFrame(const char* from, const eSimFrame& frame)
 {
     std::string bytes;
@@ -84,98 +60,6 @@ void logFrame(const char* from, const eSimFrame& frame)
     std::fprintf(stderr, "sim_bench: %-8s 0x%03X [%d]%s\n", from, unsigned(frame.id & 0x1FFFFFFFu), frame.length,
                  bytes.c_str());
 }
-
-// The adapter's end of the bus: frames the adapter sends arrive on the socket and go on the
-// simulated bus; frames the simulated stations send go back over the socket.
-class eAdapterBridge : public eSimNode {
-public:
-    // Hears nothing until the adapter names its rate.
-    explicit eAdapterBridge(int socketFd) : eSimNode("koralink", -1), fd(socketFd) {}
-
-    void onFrame(const eSimFrame& frame, uint64_t) override
-    {
-        logFrame("bus", frame);
-        char line[128];
-        const bool extended = frame.id & (1u << 29);
-        std::snprintf(line, sizeof line, "frame id=0x%x ext=%d rtr=%d data=%s gen=%s\n",
-                      unsigned(frame.id & 0x1FFFFFFFu), extended ? 1 : 0, frame.remote ? 1 : 0,
-                      hex(frame.data, std::min<int>(frame.length, 8)).c_str(), generation.c_str());
-        writeAll(line);
-    }
-
-    // Reads what the adapter said; false when the adapter went away.
-    bool readSocket()
-    {
-        char buffer[4096];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0)
-            return n < 0 && errno == EAGAIN;
-        pending.append(buffer, size_t(n));
-        for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
-            handleLine(pending.substr(0, end));
-            pending.erase(0, end + 1);
-        }
-        return true;
-    }
-
-private:
-    static std::string field(const std::string& line, const std::string& key)
-    {
-        const size_t at = line.find(" " + key + "=");
-        if (at == std::string::npos)
-            return std::string();
-        const size_t start = at + key.size() + 2;
-        return line.substr(start, line.find(' ', start) - start);
-    }
-
-    void handleLine(const std::string& line)
-    {
-        if (line.rfind("rate ", 0) == 0) {
-            const int code = speedCodeOfKbps(std::strtol(field(line, "kbps").c_str(), nullptr, 10));
-            if (code >= 0)
-                speedCode = code;
-            generation = field(line, "gen");
-            std::fprintf(stderr, "sim_bench: adapter at %s kbit/s\n", field(line, "kbps").c_str());
-        } else if (line.rfind("silent ", 0) == 0) {
-            listenOnly = line == "silent on";
-        } else if (line.rfind("frame ", 0) == 0) {
-            eSimFrame frame;
-            frame.id = uint32_t(std::strtoul(field(line, "id").c_str(), nullptr, 0));
-            if (field(line, "ext") == "1")
-                frame.id |= 1u << 29;
-            frame.remote = field(line, "rtr") == "1";
-            const std::string data = field(line, "data");
-            // Checked before it indexes the frame: at most 8 bytes.
-            const size_t length = std::min<size_t>(data.size() / 2, 8);
-            frame.length = uint8_t(length);
-            for (size_t i = 0; i < length; ++i)
-                frame.data[i] = uint8_t(std::strtoul(data.substr(2 * i, 2).c_str(), nullptr, 16));
-            logFrame("adapter", frame);
-            send(frame);
-        }
-    }
-
-    void writeAll(const std::string& text)
-    {
-        size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n <= 0) {
-                if (n < 0 && errno == EAGAIN) {
-                    pollfd p{fd, POLLOUT, 0};
-                    ::poll(&p, 1, 100);
-                    continue;
-                }
-                return;
-            }
-            done += size_t(n);
-        }
-    }
-
-    int fd;
-    std::string pending;
-    std::string generation = "0";
-};
 
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int stdinFd,
             int stdoutFd)
@@ -235,7 +119,7 @@ int main(int argc, char** argv)
         if (a == "--rate" && i + 1 < argc) {
             char* end = nullptr;
             const long kbps = std::strtol(argv[++i], &end, 10);
-            speed = end && *end == 0 ? speedCodeOfKbps(kbps) : -1;
+            speed = end && *end == 0 ? eKoralinkCanBridge::speedCodeOfKbps(kbps) : -1;
             if (speed < 0)
                 return usage("the rate is one of 1000, 500, 250, 125");
             continue;
@@ -304,20 +188,18 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    const int fd = eKoralinkCanBridge::connectTo(socketPath);
+    if (fd < 0) {
         std::perror("sim_bench: CAN side");
         cleanUp();
         return 1;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 
     eVirtualClock clock;
     eSimulatedBus bus(clock);
-    eAdapterBridge bridge(fd);
+    eKoralinkCanBridge bridge(fd, logFrame, [](const std::string& kbps) {
+        std::fprintf(stderr, "sim_bench: adapter at %s kbit/s\n", kbps.c_str());
+    });
     eSimCompactDevice first("gauge", speed), second("switchbox", speed);
     describeBenchGauge(first);
     describeBenchSwitchbox(second);
@@ -356,15 +238,8 @@ int main(int argc, char** argv)
     const uint64_t startNs = clock.nowNs();
     int exitStatus = 0;
     while (!stopRequested) {
-        pollfd p{fd, POLLIN, 0};
-        ::poll(&p, 1, 1);
-        if ((p.revents & (POLLIN | POLLHUP)) && !bridge.readSocket())
+        if (!bridge.pump(clock, started, startNs))
             break;
-        const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
-                                                                                  started);
-        const uint64_t target = startNs + uint64_t(elapsed.count());
-        if (target > clock.nowNs())
-            clock.advance(target - clock.nowNs());
         if (program > 0) {
             int status = 0;
             if (waitpid(program, &status, WNOHANG) == program) {

@@ -1,18 +1,27 @@
-// One read/write contract for the hardware connectors, run against each over its fake vendor
-// library: splitting and identifier stepping, the per-frame time-out, short frames, the
-// accepted range and time stamps. The fakes are spoken to in their own terms (channel
-// handles, message types and flags as the vendors define them), written here as literals.
+// One read/write contract for the hardware connectors: splitting and identifier stepping, the
+// per-frame time-out, short frames, the accepted range and time stamps. PEAK and Kvaser run
+// over their fake vendor libraries, spoken to in their own terms (channel handles, message
+// types and flags as the vendors define them, written here as literals), in virtual time.
+// Koralink runs through the real libKORALINK.so and the simulated adapter on a
+// pseudo-terminal (tests/peers/koralink_adapter.py) in real time: its frames travel through
+// another process, so its per-frame time-out is longer and its bounds carry a margin.
+#include "can/koralink/koralink_connector.h"
 #include "can/kvaser/kvaser_connector.h"
 #include "can/pcan/peak_connector.h"
+#include "platform/clock.h"
 #include "support/fake_adapter_libraries.h"
+#include "support/koralink_adapter_peer.h"
 #include "support/virtual_clock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -22,13 +31,27 @@ struct eWire {
     std::vector<uint8_t> data;
 };
 
-// A connector with its fake: how frames reach it and how written frames are read back.
+// A connector with its peer: how frames reach it and how written frames are read back.
 struct eContractPeer {
     std::string name;
     std::unique_ptr<UsbInterface> connector;
+    // A received frame with the adapter's time stamp in milliseconds.
     std::function<void(uint32_t id, std::vector<uint8_t> data, uint32_t millis)> feed;
     std::function<std::vector<eWire>()> written;
+    int frameTimeoutMs = 40;  // the per-frame read time-out the cases use
+    int marginMs = 2;         // how long past a time-out a read may end
 };
+
+std::string hexText(const std::vector<uint8_t>& data)
+{
+    std::string text;
+    char two[3];
+    for (uint8_t b : data) {
+        std::snprintf(two, sizeof two, "%02X", b);
+        text += two;
+    }
+    return text;
+}
 
 std::vector<uint8_t> hexBytes(const std::string& text, size_t count)
 {
@@ -44,6 +67,11 @@ protected:
     void SetUp() override
     {
         const std::string kind = GetParam();
+        if (kind == "Koralink") {
+            setUpKoralink();
+            return;
+        }
+        clock.emplace();
         if (kind == "PEAK") {
             ASSERT_TRUE(pcan.loaded()) << "the fake libpcanbasic.so was not found";
             pcan.addChannel(0x51);  // PCAN-USB, bus 1
@@ -86,9 +114,55 @@ protected:
         peer.connector->setFilter(20, 23);
     }
 
-    eScopedVirtualClock clock;
+    void setUpKoralink()
+    {
+        eKoralinkAdapterPeer::Options options;
+        options.firmware = "15.1.0";  // the shipped firmware: no update offer
+        adapter = std::make_unique<eKoralinkAdapterPeer>(options);
+        ASSERT_TRUE(adapter->running());
+        setenv("KORALINK_PORT", adapter->link().c_str(), 1);
+        peer.connector = std::make_unique<KoralinkConnector>();
+        ASSERT_EQ(peer.connector->loadDLL(), loadOpened);
+        peer.connector->setFilter(20, 23);
+        ASSERT_EQ(adapter->command("clear"), "ok");
+        peer.frameTimeoutMs = 1000;
+        peer.marginMs = 1000;  // ASan on a loaded machine
+        // The adapter stamps in microseconds (sub 1 carries the stamp once the library has
+        // asked for stamps).
+        peer.feed = [this](uint32_t id, std::vector<uint8_t> data, uint32_t millis) {
+            char line[160];
+            std::snprintf(line, sizeof line, "inject id=0x%X data=%s ts=%u", id, hexText(data).c_str(),
+                          millis * 1000u);
+            ASSERT_EQ(adapter->command(line), "ok");
+        };
+        // What the adapter put on the bus, once nothing more arrives.
+        peer.written = [this] {
+            std::vector<eKoralinkAdapterPeer::Frame> frames = adapter->frames();
+            for (int i = 0; i < 100; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                const std::vector<eKoralinkAdapterPeer::Frame> again = adapter->frames();
+                if (again.size() == frames.size())
+                    break;
+                frames = again;
+            }
+            std::vector<eWire> out;
+            for (const auto& f : frames)
+                out.push_back({f.id, f.data});
+            return out;
+        };
+    }
+
+    void TearDown() override
+    {
+        peer.connector.reset();
+        adapter.reset();
+        unsetenv("KORALINK_PORT");
+    }
+
+    std::optional<eScopedVirtualClock> clock;
     eFakePcanBasic pcan;
     eFakeCanlib canlib;
+    std::unique_ptr<eKoralinkAdapterPeer> adapter;
     eContractPeer peer;
 };
 
@@ -142,9 +216,9 @@ TEST_P(eFrameContract, ReadKeepsTheRangeDropsShortFramesAndStampsInMicroseconds)
     int count = -1;
     const uint64_t start = clockNowMs();
     // Two frames come, the third slot waits out its time-out.
-    EXPECT_FALSE(peer.connector->read(data, 3, false, 40, &count, ids, infos, nullptr));
+    EXPECT_FALSE(peer.connector->read(data, 3, false, peer.frameTimeoutMs, &count, ids, infos, nullptr));
     EXPECT_EQ(count, 2);
-    EXPECT_GE(clockNowMs() - start, 40u);
+    EXPECT_GE(clockNowMs() - start, uint64_t(peer.frameTimeoutMs));
     EXPECT_EQ(ids[0], 20u);
     EXPECT_EQ(ids[1], 23u);
     EXPECT_EQ(std::vector<uint8_t>(data, data + 16),
@@ -161,7 +235,7 @@ TEST_P(eFrameContract, AnyLengthTakesShortFrames)
     std::fill(data, data + 8, 0x55);
     eCanFrameInfo info;
     int count = 0;
-    EXPECT_TRUE(peer.connector->read(data, 1, true, 40, &count, nullptr, &info, nullptr));
+    EXPECT_TRUE(peer.connector->read(data, 1, true, peer.frameTimeoutMs, &count, nullptr, &info, nullptr));
     EXPECT_EQ(count, 1);
     EXPECT_EQ(std::vector<uint8_t>(data, data + 8), (std::vector<uint8_t>{4, 5, 6, 0, 0, 0, 0, 0}));
     EXPECT_EQ(info.length, 3);
@@ -176,7 +250,8 @@ TEST_P(eFrameContract, AQuietBusEndsAtTheTimeOut)
     EXPECT_EQ(count, 0);
     const uint64_t took = clockNowMs() - start;
     EXPECT_GE(took, 250u);
-    EXPECT_LE(took, 252u);
+    EXPECT_LE(took, 250u + uint64_t(peer.marginMs));
 }
 
-INSTANTIATE_TEST_SUITE_P(Connectors, eFrameContract, ::testing::Values("PEAK", "Kvaser"));
+INSTANTIATE_TEST_SUITE_P(Connectors, eFrameContract, ::testing::Values("PEAK", "Kvaser", "Koralink"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
