@@ -36,9 +36,18 @@ double seconds(const std::chrono::steady_clock::time_point& since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// The generated files, removed when the benchmark ends.
+struct eGeneratedFiles : std::map<int, std::string> {
+    ~eGeneratedFiles()
+    {
+        for (const auto& f : *this)
+            std::remove(f.second.c_str());
+    }
+};
+
 const std::string& definitionFile(int scale)
 {
-    static std::map<int, std::string> files;
+    static eGeneratedFiles files;
     auto it = files.find(scale);
     if (it != files.end())
         return it->second;

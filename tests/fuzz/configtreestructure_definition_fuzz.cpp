@@ -5,11 +5,8 @@
 #include "application/configtreestructure/config_tree_structure.h"
 #include "application/memorymap/control_rule.h"
 #include "application/memorymap/memory_map.h"
-#include "foundation/trace.h"
+#include "fuzz/definition_fuzz_input.h"
 
-#include <wx/init.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <cstdint>
@@ -74,13 +71,8 @@ void checkGroup(const eTreeGroup* group, int32_t itemIndex)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static wxInitializer init;
-    static wxLogNull noLog;
-    static bool muted = (setTraceMuted(true), true);
-    (void)muted;
-    wxMemoryInputStream in(data, size);
     wxXmlDocument doc;
-    if (!doc.Load(in) || !doc.GetRoot())
+    if (!loadDefinitionInput(data, size, doc))
         return 0;
     eMemoryMap& m = g_memoryMap;
     m.resetDefinitions(84);

@@ -8,7 +8,6 @@
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 
-#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
@@ -65,21 +64,8 @@ bool eConfigTreeStructure::parseXMLFile(const wxString& path)
 {
     wxLogStatus("Start parsing ConfigTreeStructure");
     clear();
-    wxXmlDocument doc;
-    bool loaded = false;
-    {
-        wxLogNull quiet;  // the toolkit's own parse errors would open a box
-        loaded = wxFileExists(path) && doc.Load(path, "UTF-8") && doc.GetRoot();
-    }
-    if (!loaded) {
-        wxLogStatus("XML file %s not found! eConfigTreeStructure::parseXMLFile aborted", path);
-        return false;
-    }
-    if (!parseConfigurationSections(doc.GetRoot())) {
-        wxLogStatus("XML file %s is corrupted! eConfigTreeStructure::parseXMLFile aborted", path);
-        return false;
-    }
-    return true;
+    return readDefinitionFile(path, "eConfigTreeStructure",
+                              [this](wxXmlNode* root) { return parseConfigurationSections(root); });
 }
 
 bool eConfigTreeStructure::parseConfigurationSections(wxXmlNode* root)

@@ -15,13 +15,23 @@ void eConfigTreeStructure::clear()
     items.clear();
 }
 
-eParamBlock* eConfigTreeStructure::findParamBlock(const wxString& itemName, const wxString& windowName) const
+namespace {
+// The first match below the items of that name, tried in order.
+template <typename T, typename Find>
+T* firstBelowItems(const eArray<eItem*>& items, const wxString& itemName, Find find)
 {
     for (eItem* item : items)
         if (item->name == itemName)
-            if (eParamBlock* block = findParamBlockBelow(item, windowName))
-                return block;
+            if (T* found = find(item))
+                return found;
     return nullptr;
+}
+} // namespace
+
+eParamBlock* eConfigTreeStructure::findParamBlock(const wxString& itemName, const wxString& windowName) const
+{
+    return firstBelowItems<eParamBlock>(items, itemName,
+                                        [&](const eItem* item) { return findParamBlockBelow(item, windowName); });
 }
 
 eParamBlock* eConfigTreeStructure::findParamBlockBelow(const eTreeGroup* group, const wxString& windowName)
@@ -40,11 +50,8 @@ eParamBlock* eConfigTreeStructure::findParamBlockBelow(const eTreeGroup* group, 
 
 eTreeNode* eConfigTreeStructure::findNode(const wxString& itemName, const wxString& nodeName) const
 {
-    for (eItem* item : items)
-        if (item->name == itemName)
-            if (eTreeNode* node = findNodeBelow(item, nodeName))
-                return node;
-    return nullptr;
+    return firstBelowItems<eTreeNode>(items, itemName,
+                                      [&](const eItem* item) { return findNodeBelow(item, nodeName); });
 }
 
 eTreeNode* eConfigTreeStructure::findNodeBelow(const eTreeGroup* group, const wxString& nodeName)

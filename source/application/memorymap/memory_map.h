@@ -362,5 +362,9 @@ int32_t parseQuotaValue(wxXmlNode* memorymap, const wxString& elementName, int32
 // The integers of the "data" of the node's first child of that name; a run that is no
 // number counts 0 and the list warns once.
 eArray<int32_t> readTableDefaultList(wxXmlNode* node, const wxString& childName, const wxString& tableId);
+// Loads a definition file (UTF-8, no box on a fault) and hands its root to parse; the status
+// "XML file %s not found! <reader>::parseXMLFile aborted" when it does not load, "... is
+// corrupted! ..." when parse refuses it.
+bool readDefinitionFile(const wxString& fileName, const char* reader, const std::function<bool(wxXmlNode*)>& parse);
 // A two-part version attribute ("0.084") as major x 1000 + minor; 0xFFFF when it is none.
 uint16_t parseVersionAttribute(const wxXmlNode* node, const wxString& attributeName, const wxString& defaultText);

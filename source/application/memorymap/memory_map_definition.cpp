@@ -127,10 +127,8 @@ void eMemoryMap::resetDefinitions(uint16_t configurationVersion)
     namesUsed = 0;
 }
 
-bool eMemoryMap::parseXMLFile(const wxString& fileName, uint16_t configurationVersion)
+bool readDefinitionFile(const wxString& fileName, const char* reader, const std::function<bool(wxXmlNode*)>& parse)
 {
-    wxLogStatus("Start parsing memory map");
-    resetDefinitions(configurationVersion);
     wxXmlDocument doc;
     bool loaded = false;
     {
@@ -138,14 +136,21 @@ bool eMemoryMap::parseXMLFile(const wxString& fileName, uint16_t configurationVe
         loaded = wxFileExists(fileName) && doc.Load(fileName, "UTF-8") && doc.GetRoot();
     }
     if (!loaded) {
-        wxLogStatus("XML file %s not found! eMemoryMap::parseXMLFile aborted", fileName);
+        wxLogStatus("XML file %s not found! %s::parseXMLFile aborted", fileName, reader);
         return false;
     }
-    if (!parseMemoryMapSections(doc.GetRoot())) {
-        wxLogStatus("XML file %s is corrupted! eMemoryMap::parseXMLFile aborted", fileName);
+    if (!parse(doc.GetRoot())) {
+        wxLogStatus("XML file %s is corrupted! %s::parseXMLFile aborted", fileName, reader);
         return false;
     }
     return true;
+}
+
+bool eMemoryMap::parseXMLFile(const wxString& fileName, uint16_t configurationVersion)
+{
+    wxLogStatus("Start parsing memory map");
+    resetDefinitions(configurationVersion);
+    return readDefinitionFile(fileName, "eMemoryMap", [this](wxXmlNode* root) { return parseMemoryMapSections(root); });
 }
 
 bool eMemoryMap::parseMemoryMapSections(wxXmlNode* root)
@@ -453,6 +458,8 @@ bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
                 s.rules.add(std::move(rule));
             }
         }
+        // The growth policy leaves up to three times the fields' room; a record is large.
+        s.fields = eArray<eMemoryMapEntry>(s.fields);
         structures.add(std::move(s));
     }
     wxLogStatus("%d structures(s) found", int(structures.getCount()));

@@ -25,7 +25,7 @@ TEST_F(ConfigTreeParser, MissingOrMalformedFileFailsWithAnEmptyTree)
         std::vector<std::string> status;
         for (const auto& r : log.records)
             if (r.first == wxLOG_Status)
-                status.push_back(r.second);
+                status.push_back(r.second);  // the toolkit's own errors are silenced
         const std::string aborted =
             "XML file " + path.utf8_string() + " not found! eConfigTreeStructure::parseXMLFile aborted";
         EXPECT_EQ(status, (std::vector<std::string>{"Start parsing ConfigTreeStructure", aborted}));

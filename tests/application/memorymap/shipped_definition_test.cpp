@@ -2,11 +2,11 @@
 // the schema, load without a warning box and lay out every structure.
 #include "application/memorymap/memory_map.h"
 #include "memory_map_support.h"
+#include "support/log_capture.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
-#include <wx/log.h>
 
 #include <string>
 #include <vector>
@@ -19,22 +19,14 @@ std::string definitionFixture(const std::string& name)
     return eTestEnv::sourceDir() + "/tests/application/memorymap/data/" + name;
 }
 
-class StatusLog : public wxLog {
-public:
-    StatusLog() : previous(wxLog::SetActiveTarget(this)) {}
-    ~StatusLog() override { wxLog::SetActiveTarget(previous); }
-    std::vector<wxString> lines;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
-    {
-        if (level == wxLOG_Status)
-            lines.push_back(msg);
-    }
-
-private:
-    wxLog* previous;
-};
+std::vector<std::string> statusLines(const eLogCapture& log)
+{
+    std::vector<std::string> out;
+    for (const auto& r : log.records)
+        if (r.first == wxLOG_Status)
+            out.push_back(r.second);
+    return out;
+}
 
 class ShippedDefinition : public ::testing::Test {
 protected:
@@ -67,12 +59,11 @@ TEST_F(ShippedDefinition, BothLoadWithoutAWarningAndEveryStructureLaysOut)
     };
     for (const Case& c : {Case{shippedProjectDefinition(), 84}, Case{definitionFixture("project0_002.xml"), 2}}) {
         testPrompt().clear();
-        StatusLog log;
+        eLogCapture log;
         ASSERT_TRUE(g_memoryMap.parseXMLFile(wxString::FromUTF8(c.path.c_str()), c.version)) << c.path;
         EXPECT_EQ(promptMessages(), std::vector<wxString>()) << c.path;
-        ASSERT_EQ(log.lines.size(), 2u);
-        EXPECT_EQ(log.lines[0], "Start parsing memory map");
-        EXPECT_EQ(log.lines[1], wxString::Format("%d structures(s) found", int(g_memoryMap.structures.getCount())));
+        const std::string found = std::to_string(g_memoryMap.structures.getCount()) + " structures(s) found";
+        EXPECT_EQ(statusLines(log), (std::vector<std::string>{"Start parsing memory map", found}));
         EXPECT_GE(g_memoryMap.structures.getCount(), 20);
         EXPECT_EQ(g_memoryMap.tablesQuota, 24576u);
         EXPECT_EQ(g_memoryMap.userTablesSize, 8192u);
