@@ -5,6 +5,7 @@
 #include "application/projectfiles/project_parts.h"
 #include "application/memorymap/element_adapters.h"
 #include "foundation/string_functions.h"
+#include "platform/utf8.h"
 
 #include <wx/stream.h>
 #include <wx/xml/xml.h>
@@ -68,23 +69,9 @@ void appendText(std::string& out, const wxString& text)
         case '\r': out += "&#xD;"; continue;
         default: break;
         }
-        if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF)
+        if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
             c = '?';
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
+        appendUtf8(out, c);
     }
 }
 
