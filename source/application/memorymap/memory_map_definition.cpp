@@ -430,8 +430,9 @@ bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
                 eMemoryMapEntry f;
                 parseEntryAttributes(f, child, nullptr);
                 const int count = parseIntOrDefault(attributeText(child, L"count"), 10);
-                // A byte per element at the least: more than the variables area can never be laid out.
-                if (count > int(imageLayout::variablesSize)) {
+                // A byte per element at the least: more than the variables area can never be laid
+                // out, by one array or by the structure's arrays together.
+                if (int64_t(s.fields.getCount()) + count > int64_t(imageLayout::variablesSize)) {
                     reportWarning("Array '%s' of struct '%s' has %i elements, more than the variables area holds.",
                                   narrow(attributeText(child, L"id")).c_str(), narrow(s.name).c_str(), count);
                     return false;

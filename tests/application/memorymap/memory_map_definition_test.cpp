@@ -331,6 +331,17 @@ TEST_F(DefinitionFile, AnArrayNoVariablesAreaCouldHoldRefusesTheDefinition)
                       "<array id=\"x\" type=\"u8\" count=\"30721\"/></struct></structures></memorymap>"));
     EXPECT_EQ(g_memoryMap.structures.getCount(), 1);
     EXPECT_EQ(testPrompt().count(), 1u);
+    // Arrays that fit one by one but not together.
+    testPrompt().clear();
+    EXPECT_FALSE(load("<memorymap><structures><struct name=\"c\"><array id=\"x\" type=\"u8\" count=\"20000\"/>"
+                      "<array id=\"y\" type=\"u8\" count=\"10721\"/></struct></structures></memorymap>"));
+    EXPECT_EQ(g_memoryMap.structures.getCount(), 0);
+    EXPECT_EQ(promptMessages(),
+              (std::vector<wxString>{"Array 'y' of struct 'c' has 10721 elements, more than the variables area holds."}));
+    testPrompt().clear();
+    EXPECT_TRUE(load("<memorymap><structures><struct name=\"c\"><array id=\"x\" type=\"u8\" count=\"20000\"/>"
+                     "<array id=\"y\" type=\"u8\" count=\"10720\"/></struct></structures></memorymap>"));
+    EXPECT_EQ(g_memoryMap.structures[0].fields.getCount(), 30720);
 }
 
 TEST_F(DefinitionFile, TableAttributes)
