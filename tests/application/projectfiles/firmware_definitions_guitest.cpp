@@ -161,9 +161,9 @@ TEST_F(FirmwareDefinitions, TheDefaultProjectKeepsItsVariablesAndIsUntitled)
     const std::string file = eTestEnv::freshFolder("default_project") + "/default.kvq";
     ASSERT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(file), true));
     node->clear();
-    // The conversion summary of the default project is shown (quiet is off).
-    testPrompt().pushModal([](wxDialog&) { return wxID_OK; });
+    // Saved from the shipped defaults, it reads back without a conversion note, so no summary.
     g_memoryMap.loadDefaultProject(wxString::FromUTF8(file));
+    EXPECT_TRUE(testPrompt().records().empty()) << testPrompt().records()[0].message;
     EXPECT_EQ(node->getRaw(), 90);
     EXPECT_EQ(g_memoryMap.projectPath, "");
     ASSERT_NE(g_memoryMap.keptVariables, nullptr);
