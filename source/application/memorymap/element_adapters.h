@@ -46,10 +46,13 @@ public:
     eArray<eCustomAdapter> adapters;
 };
 
+constexpr int mobKind = 2;
+constexpr int canInputKind = 3;
 constexpr int keypadKind = 4;
 constexpr int numberKind = 9;
 constexpr int functionKind = 10;
 constexpr int outputKind = 13;
+constexpr int groupKind = 17;
 
 // True when the configuration version supports the keypad type; otherwise its message.
 bool checkKeypadFirmware(int32_t type, uint16_t version);
