@@ -1,9 +1,12 @@
 // Programming 1 MiB into the bootloader device on the simulated bus at 1 Mbit/s, in pages of
-// 256 and 4096 bytes, through the upgrader's own page loop. Two ratios are printed:
+// 256 and 4096 bytes, through the upgrader's own page loop. The bus charges every frame's wire
+// time to the virtual clock, so waits and frames add up as on a real bus. Bus time is counted
+// without stuff bits (47 + 8 per data byte for a standard frame), on the bus and here alike.
+// Two ratios are printed:
 // - "cpu/bus per page": the program's CPU time per page beside the bus time the page's frames
 //   take at 1 Mbit/s (goal under 0.01);
 // - "virtual/bus+tail": the virtual duration of the programming beside the bus time of all its
-//   frames plus the 20 x 50 ms wait after the last page (goal at most 1.05).
+//   frames, both ways, plus the 20 x 50 ms wait after the last page (goal at most 1.05).
 #include "compact/firmware_upgrader_kestrel_desk.h"
 #include "compact/kd_device.h"
 #include "foundation/prompt.h"
@@ -24,6 +27,7 @@
 namespace {
 
 constexpr size_t imageBytes = 1u << 20;
+constexpr double tailSeconds = 20 * 0.050;
 
 double cpuSeconds()
 {
@@ -31,9 +35,6 @@ double cpuSeconds()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
-
-// Bits of a standard data frame without stuffing: 47 + 8 per data byte, at 1 Mbit/s.
-double frameSeconds(const eSimFrame& frame) { return (47.0 + 8.0 * frame.length) * 1e-6; }
 
 void upgradeOneMebibyte(benchmark::State& state)
 {
@@ -61,6 +62,7 @@ void upgradeOneMebibyte(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         eKDTestBus bus;
+        bus.bus.chargeWireTime(true);
         eSimUpgradableDevice sim("kd", 0);
         sim.descriptor = kdSampleDescriptor(false).upgradable().build();
         sim.variables = kdDefaultImage(sim.descriptor);
@@ -102,7 +104,7 @@ void upgradeOneMebibyte(benchmark::State& state)
         }
         virtualSeconds += double(virtualEnd - virtualStart) * 1e-6;
         for (const eBusLogEntry& e : bus.bus.log())
-            busSeconds += frameSeconds(e.frame);
+            busSeconds += double(eSimulatedBus::wireTimeNs(e.frame, e.speedCode)) * 1e-9;
         pages += sim.pageNumbers.size();
         bus.clock.clock.advanceMs(2000);
         state.ResumeTiming();
@@ -113,7 +115,10 @@ void upgradeOneMebibyte(benchmark::State& state)
     state.counters["cpu/page us"] = cpu / double(pages) * 1e6;
     state.counters["bus/page us"] = pageBus * 1e6;
     state.counters["cpu/bus per page"] = (cpu / double(pages)) / pageBus;
-    state.counters["virtual/bus+tail"] = (virtualSeconds / runs) / (busSeconds / runs + 20 * 0.050);
+    state.counters["virtual s"] = virtualSeconds / runs;
+    state.counters["bus+tail s"] = busSeconds / runs + tailSeconds;
+    state.counters["virtual/bus+tail"] = (virtualSeconds / runs) / (busSeconds / runs + tailSeconds);
+    state.SetLabel("bus time without stuff bits, wire time charged");
     installPrompt(nullptr);
 }
 

@@ -11,7 +11,7 @@ libgtest-dev libgmock-dev libbenchmark-dev liblzf-dev
 xvfb xauth x11-utils xdotool
 python3 python3-crcmod python3-canmatrix python3-pycryptodome openssl
 clang libclang-rt-14-dev libtsan2
-locales-all libxml2-utils unzip zip file
+locales-all libxml2-utils unzip zip file pngcheck
 openssl ca-certificates
 "
 

@@ -146,7 +146,7 @@ bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
             openScopePane();
             break;
         case eStartupActionKind::openProject:
-            g_memoryMap.openProject(action.path, 0);
+            g_memoryMap.openProject(action.path, false);
             theChildrenManager.rebuildAllPanes();
             theChildrenManager.updateAllPanes(false);
             break;

@@ -11,3 +11,10 @@ inline constexpr unsigned char kvqFamilyBuild = 0;
 // board-revision build: the splash names the device's revision and board, and every help
 // request opens the welcome page.
 inline constexpr unsigned char revisionBuild = 0;
+
+// The customer-solution build setting: off as delivered. With it on, projects are saved
+// enciphered and plain project files load only in SUPERVISOR mode. Tests may switch it.
+bool isCustomSolutionBuild();
+void setCustomSolutionBuild(bool on);
+// True once the user entered SUPERVISOR mode.
+extern bool supervisorMode;

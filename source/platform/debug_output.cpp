@@ -1,4 +1,5 @@
 #include "platform/debug_output.h"
+#include "platform/utf8.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,25 +38,7 @@ void debugOutputWide(const wchar_t* text)
         return;
     // UTF-8 by hand: the C locale cannot convert non-ASCII wide text.
     std::string out;
-    for (; *text; ++text) {
-        uint32_t c = uint32_t(*text);
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x110000) {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += '?';
-        }
-    }
+    for (; *text; ++text)
+        appendUtf8(out, uint32_t(*text));
     debugOutput(out.c_str());
 }

@@ -1,4 +1,5 @@
 #include "application/jqt_frame.h"
+#include "application/memorymap/memory_map.h"
 #include "application/my_app.h"
 #include "foundation/compression_self_test.h"
 #include "foundation/icon_registry.h"
@@ -251,7 +252,15 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
             boxes.push_back(r);
     }
     EXPECT_EQ(adapterDialogs, 1);
-    ASSERT_EQ(boxes.size(), 2u);
+    // The project named last does not exist: its box follows the log files'.
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].message, "File not found!");
+    EXPECT_EQ(boxes[2].style, wxOK | wxICON_WARNING);
+    boxes.pop_back();
+    // The frame loaded the shipped definitions of version 84: defaults in both images.
+    EXPECT_EQ(g_memoryMap.definitionVersion, 84);
+    EXPECT_GT(g_memoryMap.variables.getCount(), 0);
+    EXPECT_TRUE(g_memoryMap.compareWithReference());
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(boxes[i].kind, "message");

@@ -1,7 +1,9 @@
 // Arbitrary XML through snapshot and restore: the input is a reference project and a user
 // project separated by the first zero byte (the same text twice when there is none), under a
-// definition built here with supervisor, transient and array variables. Nothing crashes, the
-// counts stay within the renumbering tables, and both documents serialise and parse again.
+// definition built here with supervisor, transient and array variables and every element kind.
+// Nothing crashes, the counts stay within the renumbering tables, and both documents serialise
+// and parse again.
+#include "application/memorymap/element_adapters.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectfiles/project_xml_document.h"
 #include "foundation/trace.h"
@@ -42,6 +44,12 @@ void buildDefinition()
     addVariable("notes1", 0, false);
     m.scopes.add(eMemoryMapScope{"general", 0, m.variables.getCount()});
     const int32_t functions = m.variables.getCount();
+    // The element kinds' arrays; groups last, as "extra" below starts at the last variable.
+    for (const char* kind : {"analogInputs0", "digitalInputs0", "canbusMobs0", "canbusInputs0", "canbusKeyboards0",
+                             "enumerations0", "timers0", "tables0", "momentarySwitches0", "numbers0", "functions0",
+                             "wipersModules0", "blinkersModules0", "outputs0", "canbusExports0", "dashboardPages0",
+                             "dashboardAlarms0"})
+        addVariable(kind, 0, false);
     addVariable("groups0", 0, false);
     m.scopes.add(eMemoryMapScope{"functions", functions, m.variables.getCount()});
     // A scope running past the variables: the walk stops at their end.
@@ -73,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // The first byte picks the configuration version, so kinds come and go.
     g_memoryMap.definitionVersion = uint16_t(data[0]);
+    g_adapterManager.createAdapters();  // presence follows the version
     ++data;
     --size;
     wxLogNull quiet;

@@ -178,7 +178,27 @@ void eSimulatedBus::clearLog()
     entries.clear();
 }
 
-void eSimulatedBus::transmit(eBusStation& sender, const eSimFrame& original)
+void eSimulatedBus::chargeWireTime(bool on)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    wireTime = on;
+}
+
+uint32_t eSimulatedBus::frameBits(const eSimFrame& frame)
+{
+    // SOF, identifier, RTR, IDE, r0, DLC, CRC and its delimiter, ACK slot and delimiter, EOF,
+    // intermission; an extended identifier adds SRR, 18 identifier bits and r1.
+    const bool extended = frame.id & canExtendedFlag;
+    const uint32_t dataBytes = frame.remote ? 0 : std::min<uint32_t>(frame.length, 8);
+    return (extended ? 67u : 47u) + 8u * dataBytes;
+}
+
+uint64_t eSimulatedBus::wireTimeNs(const eSimFrame& frame, int speedCode)
+{
+    return uint64_t(frameBits(frame)) * 1000000000ull / uint64_t(canSpeedBitRate(speedCode));
+}
+
+uint64_t eSimulatedBus::transmit(eBusStation& sender, const eSimFrame& original)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     eSimFrame frame = original;
@@ -213,7 +233,7 @@ void eSimulatedBus::transmit(eBusStation& sender, const eSimFrame& original)
     const int speed = sender.speedCode;
     if (drop || silenced) {
         entries.push_back({nowUs(), sender.name(), frame, speed, false, drop ? "dropped" : "silenced"});
-        return;
+        return nowNs();
     }
     const std::string note = corrupted ? "corrupted" : "";
     eBusStation* from = &sender;
@@ -222,16 +242,33 @@ void eSimulatedBus::transmit(eBusStation& sender, const eSimFrame& original)
         schedule(delayUs, [this, from, senderName, frame, speed, duplicate] {
             // The sender may have left the bus meanwhile: deliver on its behalf.
             eBusStation* s = std::find(stations.begin(), stations.end(), from) != stations.end() ? from : nullptr;
-            deliver(s, frame, speed, "delayed");
+            carry(s, frame, speed, "delayed");
             if (duplicate)
-                deliver(s, frame, speed, "duplicate");
+                carry(s, frame, speed, "duplicate");
             (void)senderName;
         });
-        return;
+        return nowNs();
     }
-    deliver(from, frame, speed, note);
+    uint64_t offWire = carry(from, frame, speed, note);
     if (duplicate)
-        deliver(from, frame, speed, "duplicate");
+        offWire = carry(from, frame, speed, "duplicate");
+    return offWire;
+}
+
+uint64_t eSimulatedBus::carry(eBusStation* sender, const eSimFrame& frame, int speedCode, const std::string& fault)
+{
+    if (!wireTime) {
+        deliver(sender, frame, speedCode, fault);
+        return nowNs();
+    }
+    // One frame on the wire at a time: the next starts when the one before is through.
+    const uint64_t end = std::max(nowNs(), wireFreeNs) + wireTimeNs(frame, speedCode);
+    wireFreeNs = end;
+    events.emplace(end, [this, sender, frame, speedCode, fault] {
+        eBusStation* s = std::find(stations.begin(), stations.end(), sender) != stations.end() ? sender : nullptr;
+        deliver(s, frame, speedCode, fault);
+    });
+    return end;
 }
 
 void eSimulatedBus::deliver(eBusStation* sender, const eSimFrame& frame, int speedCode, const std::string& fault)
@@ -342,7 +379,12 @@ bool eSimulatedBusAdapter::writeFrame(const eSimFrame& frame)
         tracePrintf("%s: write refused (frame %d)\n", name().c_str(), framesHanded);
         return false;
     }
-    theBus.transmit(*this, frame);
+    const uint64_t offWire = theBus.transmit(*this, frame);
+    // The write lasts until the frame is through, so the caller's clock pays its wire time.
+    eVirtualClock& clock = theBus.virtualClock();
+    const uint64_t now = clock.nowNs();
+    if (offWire > now)
+        clock.advance(offWire - now);
     return true;
 }
 

@@ -16,6 +16,10 @@
 // Time: the bus fires scheduled events whenever the virtual clock advances (every sleep of the
 // code under test, or eVirtualClock::advance in the test). Frames travel without delay unless
 // a fault script delays them; time stamps are microseconds since the adapter was opened.
+// With chargeWireTime(true) every frame takes its time on the wire at the sender's bit rate
+// (frameBits, stuff bits left out): frames queue behind the one on the wire, are delivered
+// (and logged) when their last bit is through, and a write of the adapter returns only then,
+// so the clock of the code under test moves on by that time.
 //
 // Every frame put on the bus is logged (time, sender, frame as delivered, rate, fault applied).
 // Fault scripts act on matching frames: drop the n-th, corrupt a byte, delay, duplicate, or go
@@ -153,13 +157,22 @@ public:
     void attach(eBusStation& station);
     void detach(eBusStation& station);
 
-    // Puts a frame on the bus now, as sent by station.
-    void transmit(eBusStation& sender, const eSimFrame& frame);
+    // Puts a frame on the bus now, as sent by station. Returns when (virtual ns) it is off the
+    // wire: now, unless wire time is charged.
+    uint64_t transmit(eBusStation& sender, const eSimFrame& frame);
     // Runs action when the virtual clock reaches now + delayUs.
     void schedule(uint64_t delayUs, std::function<void()> action);
 
     void addFault(const eBusFault& fault);
     void clearFaults();
+
+    // Off by default: frames take no time, as every test written before the option expects.
+    void chargeWireTime(bool on);
+    // Bits of a frame without stuff bits, the 3-bit intermission included: 47 + 8 per data
+    // byte with a standard identifier, 67 + 8 with an extended one; remote frames carry no data.
+    static uint32_t frameBits(const eSimFrame& frame);
+    // Time of frameBits at a speed code's bit rate.
+    static uint64_t wireTimeNs(const eSimFrame& frame, int speedCode);
 
     std::vector<eBusLogEntry> log() const;
     std::vector<eBusLogEntry> framesFrom(const std::string& sender) const;
@@ -179,6 +192,7 @@ private:
         int seen = 0;
         bool triggered = false;
     };
+    uint64_t carry(eBusStation* sender, const eSimFrame& frame, int speedCode, const std::string& fault);
     void deliver(eBusStation* sender, const eSimFrame& frame, int speedCode, const std::string& fault);
     void onClock(uint64_t nowNs);
     void runDue();
@@ -193,6 +207,8 @@ private:
     bool running = false;
     bool firing = false;
     uint64_t firingNs = 0;
+    bool wireTime = false;
+    uint64_t wireFreeNs = 0;  // when the frame on the wire is through
 };
 
 // The program's side of the bus: a CAN adapter with the hardware connectors' contract.

@@ -1,6 +1,6 @@
 // Self-tests of the simulated bus and its adapter, the double the protocol tests run on: its
 // frame splitter, read loop with the per-frame time-out, accepted range, time stamps, bit
-// rates, listen-only mode and fault scripts, driven directly in virtual time.
+// rates, listen-only mode, fault scripts and charged wire time, driven directly in virtual time.
 #include "support/simulated_bus_rig.h"
 
 #include <gtest/gtest.h>
@@ -266,4 +266,95 @@ TEST_F(eSimulatedBusAdapterSelfTest, faultScriptsActOnMatchingFrames)
         for (size_t i = 0; i < log.size(); ++i)
             EXPECT_EQ(log[i].fault, c.notes[i]) << "entry " << i;
     }
+}
+
+// ---- wire time ------------------------------------------------------------------------------
+
+struct eWireCase {
+    const char* name;
+    uint32_t identifier;
+    uint8_t length;
+    bool remote;
+    int speedCode;
+    int frames;
+    uint64_t elapsedNs;  // worked out by hand from the frame format
+};
+
+TEST_F(eSimulatedBusAdapterSelfTest, chargedWireTimeMovesTheWritersClockByEveryFramesBits)
+{
+    bus.chargeWireTime(true);
+    // Standard data frame without stuff bits: SOF 1, identifier 11, RTR 1, IDE 1, r0 1, DLC 4,
+    // data, CRC 15 + 1, ACK 1 + 1, EOF 7, intermission 3 = 47 bits + data. Extended: SRR 1,
+    // 18 more identifier bits and r1 1 on top = 67 bits + data.
+    const std::vector<eWireCase> cases = {
+        {"1000 standard, 8 bytes, 1 Mbit/s: 111 bits each", 0x100, 8, false, canSpeed1M, 1000, 111000000},
+        {"1000 extended, 8 bytes, 1 Mbit/s: 131 bits each", canExtendedFlag | 0x18DA00F1, 8, false, canSpeed1M, 1000,
+         131000000},
+        {"10 standard, no data, 500 kbit/s: 47 bits of 2 us", 0x100, 0, false, canSpeed500k, 10, 940000},
+        {"3 bytes at 125 kbit/s: 71 bits of 8 us", 0x7FF, 3, false, canSpeed125k, 1, 568000},
+        {"remote frame asking 8 bytes carries none: 47 bits", 0x100, 8, true, canSpeed1M, 1, 47000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        adapter.setSpeed(c.speedCode);
+        peer.speedCode = c.speedCode;
+        peer.heard.clear();
+        bus.clearLog();
+        const uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+        const uint64_t start = clock.clock.nowNs();
+        for (int i = 0; i < c.frames; ++i)
+            ASSERT_TRUE(adapter.writeSingleFrame(c.identifier, c.length, bytes, c.remote));
+        EXPECT_EQ(clock.clock.nowNs() - start, c.elapsedNs);
+        EXPECT_EQ(peer.heard.size(), size_t(c.frames));
+        const auto log = written();
+        ASSERT_EQ(log.size(), size_t(c.frames));
+        // Logged when the last bit is through.
+        EXPECT_EQ(log.back().timeUs * 1000 - start, c.elapsedNs);
+        EXPECT_TRUE(log.back().acknowledged);
+    }
+}
+
+TEST_F(eSimulatedBusAdapterSelfTest, withoutChargedWireTimeFramesTakeNoTime)
+{
+    const uint8_t bytes[8] = {};
+    const uint64_t start = clock.clock.nowNs();
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(adapter.writeSingleFrame(0x100, 8, bytes, false));
+    EXPECT_EQ(clock.clock.nowNs() - start, 0u);
+    EXPECT_EQ(peer.heard.size(), 1000u);
+}
+
+TEST_F(eSimulatedBusAdapterSelfTest, framesQueueOnTheWireAndArriveWhenThrough)
+{
+    bus.chargeWireTime(true);
+    // A node's frames do not move the clock; they arrive 111 us apart at 1 Mbit/s.
+    peer.sendNow(eSimFrame::make(21, {1, 0, 0, 0, 0, 0, 0, 0}));
+    peer.sendNow(eSimFrame::make(22, {2, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(adapter.pendingFrames(), 0u);
+    clock.clock.advance(110000);
+    EXPECT_EQ(adapter.pendingFrames(), 0u);
+    clock.clock.advance(1000);
+    EXPECT_EQ(adapter.pendingFrames(), 1u);
+    clock.clock.advance(110000);
+    EXPECT_EQ(adapter.pendingFrames(), 1u);
+    clock.clock.advance(1000);
+    EXPECT_EQ(adapter.pendingFrames(), 2u);
+    uint8_t data[16];
+    eCanFrameInfo infos[2];
+    ASSERT_TRUE(adapter.read(data, 2, false, 0, nullptr, nullptr, infos, nullptr));
+    EXPECT_EQ(infos[0].timeStamp, 111u);
+    EXPECT_EQ(infos[1].timeStamp, 222u);
+
+    // The adapter's frame waits behind the node's: its write returns 222 us on.
+    const uint64_t start = clock.clock.nowNs();
+    peer.sendNow(eSimFrame::make(23, {3, 0, 0, 0, 0, 0, 0, 0}));
+    const uint8_t bytes[8] = {};
+    ASSERT_TRUE(adapter.writeSingleFrame(0x100, 8, bytes, false));
+    EXPECT_EQ(clock.clock.nowNs() - start, 222000u);
+    EXPECT_EQ(adapter.pendingFrames(), 1u);
+    ASSERT_EQ(peer.heard.size(), 1u);
+    const auto log = bus.log();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[2].timeUs * 1000 - start, 111000u);
+    EXPECT_EQ(log[3].timeUs * 1000 - start, 222000u);
 }

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+class wxXmlNode;
+class eMigrationReport;
+
 struct eCustomAdapter {
     wxString menuLabel;
     wxString variableName;  // e.g. "analogInputs0"
@@ -22,14 +25,37 @@ struct eCustomAdapter {
     wxString getBaseVariableName() const;
     // Used elements: those before the first whose group byte ("groupId") is 255.
     int32_t getCount() const;
+    // The kind's own content of a written "item" and reading it back: nothing yet (not built yet).
+    void writeItemsXml(wxXmlNode* item, int32_t element) const;
+    void readItemsXml(wxXmlNode* array, eMigrationReport* report) const;
 };
 
 class eAdapterManager {
 public:
     // The 18 kinds in kind order, bound to the loaded definition.
     void createAdapters();
+    // True when the working image's project fits the firmware of the configuration version;
+    // otherwise the reason has been shown.
+    bool checkFirmwareCompatibility(uint16_t version) const;
+    bool checkKeypadsFirmware(uint16_t version) const;
+    // CAN message objects per bus: not built yet (every project fits).
+    bool checkMessageObjectsFit(uint16_t version) const;
+    // The element-kind arrays and the operation table are written by the kinds, not as plain
+    // arrays of their scope.
+    bool ownsVariable(int32_t variableIndex) const;
     eArray<eCustomAdapter> adapters;
 };
+
+constexpr int mobKind = 2;
+constexpr int canInputKind = 3;
+constexpr int keypadKind = 4;
+constexpr int numberKind = 9;
+constexpr int functionKind = 10;
+constexpr int outputKind = 13;
+constexpr int groupKind = 17;
+
+// True when the configuration version supports the keypad type; otherwise its message.
+bool checkKeypadFirmware(int32_t type, uint16_t version);
 
 extern eAdapterManager g_adapterManager;
 

@@ -24,9 +24,6 @@ eMemoryMap::eMemoryMap()
     }
 }
 
-// Projects: not built yet.
-bool eMemoryMap::openProject(const wxString&, int) { return false; }
-
 int32_t eMemoryMap::addVariable(const eMemoryMapVarEntry& entry)
 {
     variables.add(entry);

@@ -19,7 +19,10 @@
 #include <vector>
 
 class wxXmlNode;
+class wxInputStream;
+class wxOutputStream;
 class eMigrationReport;
+class eProjectXmlDocument;
 class ePacketBuffer;
 class eTransport;
 class eCommunication;
@@ -71,8 +74,36 @@ public:
     eMemoryMap(const eMemoryMap&) = delete;
     eMemoryMap& operator=(const eMemoryMap&) = delete;
 
+    // Project files and documents; defined in the project files library beside the project
+    // document, the cipher streams and the migration steps they use.
     // Loads a project file and applies it to the working image; true on success.
-    bool openProject(const wxString& path, int flag);
+    bool openProject(const wxString& path, bool quiet);
+    // Fills the document from the file ("EE", "PK" or bare XML); the image is not touched.
+    bool loadProjectFile(eProjectXmlDocument& document, const wxString& path);
+    // kind: the first two bytes, little-endian (0x4B50 for "PK"); anything else is bare XML.
+    bool readProjectArchive(eProjectXmlDocument& document, wxInputStream& stream, uint16_t kind);
+    // Through a temporary file renamed over the target; the name is taken only after success.
+    bool saveProjectFile(const wxString& path, bool keepName);
+    bool writeProjectArchive(wxOutputStream& stream);
+    bool writeEncipheredProject(wxOutputStream& stream);
+    bool writeProjectXML(wxOutputStream& stream);
+    // The document's parts into the working image.
+    void loadProjectVariables(wxXmlNode* variablesNode, eMigrationReport* report, bool elementKinds);
+    void loadProjectTables(wxXmlNode* tablesNode, eMigrationReport* report);
+    void loadArrayItems(int32_t firstIndex, wxXmlNode* arrayNode, uint8_t* imageBase, eMigrationReport* report);
+    void loadLoggedChannels(wxXmlNode* node, eMigrationReport* report);
+    void loadLoggedGroups(wxXmlNode* node, eMigrationReport* report);
+    bool applyProjectDocument(eProjectXmlDocument& document, bool quiet);
+    void upgradeProjectDocument(wxXmlNode* variablesNode, wxXmlNode* tablesNode, wxXmlNode* loggedChannelsNode,
+                                uint16_t projectVersion, uint16_t tablesVersion);
+    void downgradeProjectDocument(wxXmlNode* variablesNode, uint16_t projectVersion);
+    void applyProjectPassword();
+    wxString takeConversionReport();
+    // Everything of a firmware configuration version; every failure ends the program.
+    void loadFirmwareDefinitions(const eArray<wxString>& searchFolders, uint16_t version);
+    void loadDefaultProject(const wxString& path);
+    void saveImageParts(const eConfigImage& image, const wxString& pathPrefix);
+    void loadImageParts(eConfigImage& image, const wxString& pathPrefix);
     // An AS-variant project's outputs adapted to the standard device; the text lists each
     // change, "" when nothing changed.
     wxString createConversionReport();
@@ -306,6 +337,11 @@ public:
     uint8_t powerDistributionFamily = 0;
 
     wxString projectPath;
+    // The default project's variables, which replace a project's own in the customer-solution
+    // build outside SUPERVISOR mode (null until a default project was loaded).
+    std::shared_ptr<eProjectXmlDocument> keptVariables;
+    // Set by a converted project of the power-distribution family.
+    uint8_t convertedFlag = 0;
     uint16_t definitionVersion = 0;
     uint16_t layoutCrc = 0xFFFF;
     int32_t projectNameVariable = -1;  // index into variables, -1 when none

@@ -1,5 +1,6 @@
 #include "application/memorymap/migration_report.h"
 
+#include "application/memorymap/channel_lookup.h"
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/memory_map_entry.h"
 #include "core/operand_parser.h"
@@ -39,10 +40,19 @@ void eMigrationReport::resolveChannelReferences()
         wxString error;
         eIOperandParser* parser = theOperandParser();
         uint16_t code = operandInvalid;
-        if (parser)
+        if (parser) {
             code = parser->parseOperand(ref.channelName, error);
-        else
-            error = wxString::Format("Channel '%s' not found.", ref.channelName);
+        } else {
+            // Without the project items' parser channels are written as their numbers (and
+            // older files name them): both read back.
+            unsigned long number = 0;
+            if (!ref.channelName.empty() && ref.channelName.ToULong(&number) && number < 1024)
+                code = uint16_t(number);
+            else if (const int32_t found = lookupChannelNumber(ref.channelName); found >= 0 && found < 1024)
+                code = uint16_t(found);
+            else
+                error = wxString::Format("Channel '%s' not found.", ref.channelName);
+        }
         if (code == operandInvalid) {
             addNote(error);
             code = 3;

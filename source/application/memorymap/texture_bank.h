@@ -9,6 +9,11 @@
 #include <vector>
 
 struct eConfigImage;
+class wxImage;
+class wxZipOutputStream;
+
+constexpr int firstUserTextureId = 10;
+constexpr uint32_t userBankTextureSpace = 0x40000;
 
 constexpr int32_t maxUserAssets = 30;
 constexpr uint32_t textureContentsSize = 0x40400;
@@ -30,10 +35,26 @@ public:
     void pack(eConfigImage& image);
     bool decompressUserBank(const eConfigImage& image);
 
+    // The project side (texture_bank_project.cpp): pictures into slots, converted to their
+    // format, and the slots as PNG entries of a project archive.
+    void putTexture(int slot, const wxImage* picture, const wxString& pathOrName, uint8_t format, int sourceChannel);
+    void deleteTexture(int slot) { putTexture(slot, nullptr, wxString(), 0, 1); }
+    uint32_t slotByteSize(int slot) const;
+    uint32_t textureBytesUsed() const;
+    bool isSlotEmpty(int slot) const;
+    wxImage slotImage(int slot) const;
+    bool writeUserBankImages(wxZipOutputStream& archive) const;
+    // One picture entry of an opened project; false after its message when it does not fit.
+    bool embedProjectImage(const wxString& entryName, const wxImage& picture);
+
     wxString names[maxUserAssets];
     eTextureDescription directory[maxUserAssets];
     std::vector<uint8_t> contents = std::vector<uint8_t>(textureContentsSize);
     int32_t size = -1;
+
+private:
+    void resizeRange(uint32_t at, uint32_t newLength, uint32_t oldLength, int firstSlot);
+    uint32_t nameRecordOffset(int slot) const;
 };
 
 extern eUserTextureBank g_userTextureBank;

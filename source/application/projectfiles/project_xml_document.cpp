@@ -1,5 +1,6 @@
 #include "application/projectfiles/project_xml_document.h"
 
+#include "application/memorymap/element_adapters.h"
 #include "application/projectfiles/migration_chain.h"
 #include "foundation/xml_helpers.h"
 
@@ -12,36 +13,16 @@
 #include <tuple>
 
 namespace {
-constexpr int groupKind = 17;
-constexpr int mobKind = 2;
-constexpr int canInputKind = 3;
 constexpr int renumberSlots = 256;
 constexpr int none = -1;
 
-// Least of the element-kind adapter list: which kinds the loaded definitions offer, in kind
-// order, and each kind's list name in a project (not built yet).
-struct eKindRecord {
-    const char* listName;
-    uint16_t minimumVersion;
-    uint8_t familyMask;
-};
-constexpr std::array<eKindRecord, 18> kindRecords = {{
-    {"analogInputs", 0, 255},     {"digitalInputs", 0, 4},   {"canbusMobs", 0, 255},   {"canbusInputs", 0, 255},
-    {"canbusKeyboards", 0, 255},  {"enumerations", 50, 4},   {"timers", 49, 5},        {"tables", 32, 255},
-    {"momentarySwitches", 0, 255}, {"numbers", 8, 255},       {"functions", 0, 255},    {"wipersModules", 0, 1},
-    {"blinkersModules", 0, 1},    {"outputs", 0, 1},         {"canbusExports", 0, 255}, {"dashboardPages", 0, 4},
-    {"dashboardAlarms", 0, 4},    {"groups", 0, 255},
-}};
-
-bool kindIsPresent(int kind)
-{
-    const eKindRecord& k = kindRecords[size_t(kind)];
-    return g_memoryMap.definitionVersion >= k.minimumVersion && (k.familyMask & 4) != 0;
-}
-
+// The kind's list in a project; null when the loaded definition does not offer the kind.
 wxXmlNode* kindList(const wxXmlNode* functions, int kind)
 {
-    return findChildByTagAndId(functions, "array", kindRecords[size_t(kind)].listName);
+    const eArray<eCustomAdapter>& kinds = g_adapterManager.adapters;
+    if (kind < 0 || kind >= kinds.getCount() || !kinds[kind].present)
+        return nullptr;
+    return findChildByTagAndId(functions, "array", kinds[kind].getBaseVariableName());
 }
 
 template <class Visit>
@@ -160,8 +141,8 @@ std::pair<uint16_t, uint16_t> filterProtectedElements(wxXmlNode* functionsScope,
     mobs.fill(none);
     int mobPosition = 0;
     int nextMob = mobBase;
-    for (int kind = 0; kind < int(kindRecords.size()); ++kind) {
-        if (kind == groupKind || !kindIsPresent(kind))
+    for (int kind = 0; kind < g_adapterManager.adapters.getCount(); ++kind) {
+        if (kind == groupKind)
             continue;
         std::vector<wxXmlNode*> dropped;
         forEachItem(kindList(functionsScope, kind), [&](wxXmlNode* e) {
@@ -191,9 +172,7 @@ std::pair<uint16_t, uint16_t> filterProtectedElements(wxXmlNode* functionsScope,
 
 void insertProtectedElements(wxXmlNode* targetFunctions, const wxXmlNode* sourceFunctions)
 {
-    for (int kind = 0; kind < int(kindRecords.size()); ++kind) {
-        if (!kindIsPresent(kind))
-            continue;
+    for (int kind = 0; kind < g_adapterManager.adapters.getCount(); ++kind) {
         const wxXmlNode* source = kindList(sourceFunctions, kind);
         wxXmlNode* target = kindList(targetFunctions, kind);
         if (source && target && source->GetChildren())

@@ -62,6 +62,8 @@ bool setIntVariable(wxXmlNode* parent, const wxString& id, int32_t number);
 // flag equals the flag value.
 void filterSupervisorVariables(wxXmlNode* scopeElement, uint8_t flagValue, const eMemoryMapScope& scope);
 
+// Both below touch only the lists of the kinds present in g_adapterManager's list; a kind the
+// loaded definition lacks is left alone.
 enum class eProtectionFilter { keepProtected, keepUnprotected };
 // Keeps the groups of the mode's kind and the elements that belong to them, renumbered from
 // the bases; returns (group base + groups kept, message object base + message objects kept).

@@ -1,6 +1,7 @@
 // The project document: clearing, child lookups, integer variables, and the protected content
 // of a reference project kept by a snapshot and put back into a user project by a restore,
 // compared as written text.
+#include "application/memorymap/element_adapters.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectfiles/project_xml_document.h"
 #include "foundation/xml_helpers.h"
@@ -44,8 +45,15 @@ wxImage smallImage(unsigned char red)
     return image;
 }
 
-// A definition: "general" with plain, supervisor, transient and array variables, "functions",
-// and "extra" which no project below holds.
+// The element kinds' lists in a project, in kind order.
+const char* const kindLists[] = {
+    "analogInputs",    "digitalInputs", "canbusMobs",    "canbusInputs",   "canbusKeyboards", "enumerations",
+    "timers",          "tables",        "momentarySwitches", "numbers",    "functions",       "wipersModules",
+    "blinkersModules", "outputs",       "canbusExports", "dashboardPages", "dashboardAlarms", "groups",
+};
+
+// A definition: "general" with plain, supervisor, transient and array variables, "functions"
+// with an array of every element kind, and "extra" which no project below holds.
 class ProjectDocument : public ::testing::Test {
 protected:
     void SetUp() override
@@ -53,10 +61,24 @@ protected:
         savedVariables = g_memoryMap.variables;
         savedScopes = g_memoryMap.scopes;
         savedVersion = g_memoryMap.definitionVersion;
+        savedAdapters = g_adapterManager.adapters;
+        g_memoryMap.definitionVersion = 84;
+        define(nullptr);
+    }
+    void TearDown() override
+    {
+        g_memoryMap.variables = savedVariables;
+        g_memoryMap.scopes = savedScopes;
+        g_memoryMap.definitionVersion = savedVersion;
+        g_adapterManager.adapters = savedAdapters;
+    }
+
+    // The definition without the kind whose list is named (none when null), and the element
+    // kinds bound to it.
+    static void define(const char* lacking)
+    {
         g_memoryMap.variables.clear();
         g_memoryMap.scopes.clear();
-        g_memoryMap.definitionVersion = 84;
-
         const int32_t general = g_memoryMap.variables.getCount();
         variable("a");
         variable("pin", supervisorVariableFlag);
@@ -67,17 +89,15 @@ protected:
         variable("b");
         scope("general", general);
         const int32_t functions = g_memoryMap.variables.getCount();
-        array("groups", 4, 0);
+        for (const char* list : kindLists) {
+            if (!lacking || std::string(list) != lacking)
+                array(list, 4, 0);
+        }
         scope("functions", functions);
         const int32_t extra = g_memoryMap.variables.getCount();
         variable("serial", supervisorVariableFlag);
         scope("extra", extra);
-    }
-    void TearDown() override
-    {
-        g_memoryMap.variables = savedVariables;
-        g_memoryMap.scopes = savedScopes;
-        g_memoryMap.definitionVersion = savedVersion;
+        g_adapterManager.createAdapters();
     }
 
     static void variable(const char* id, uint8_t flags = 0, bool transient = false)
@@ -109,6 +129,7 @@ protected:
     eArray<eMemoryMapVarEntry> savedVariables;
     eArray<eMemoryMapScope> savedScopes;
     uint16_t savedVersion = 0;
+    eArray<eCustomAdapter> savedAdapters;
 };
 
 const char* const referenceProject = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -687,6 +708,7 @@ TEST_F(ProjectDocument, ScopesWithoutAnElementAndKindsTheDefinitionsLack)
     // Version 40: enumerations (from 50) and timers (from 49) are not offered, so their lists
     // are neither filtered nor inserted.
     g_memoryMap.definitionVersion = 40;
+    g_adapterManager.createAdapters();
     const std::string reference = R"(<project><variables>
       <scope id="functions">
         <array id="groups"><item><variable id="isProtected" value="1"/></item></array>
@@ -719,6 +741,76 @@ TEST_F(ProjectDocument, ScopesWithoutAnElementAndKindsTheDefinitionsLack)
     // The reference had no "extra": its supervisor variable is taken out and nothing comes back.
     const wxXmlNode* extra = findChildByTagAndId(findXmlChild(target->GetRoot(), "variables"), "scope", "extra");
     EXPECT_EQ(written(extra), "<scope id=\"extra\">\n  <variable id=\"other\" value=\"1\"/>\n</scope>\n");
+}
+
+TEST_F(ProjectDocument, AKindWhoseArrayTheDefinitionLacksIsLeftAlone)
+{
+    // Version 84 offers numbers, but this definition has no "numbers0".
+    define("numbers");
+    const std::string reference = R"(<project><variables><scope id="functions">
+      <array id="groups"><item><variable id="isProtected" value="1"/></item></array>
+      <array id="numbers">
+        <item><variable id="name" value="n1"/><variable id="groupId" value="1"/></item>
+        <item><variable id="name" value="n5"/><variable id="groupId" value="5"/></item>
+      </array>
+      <array id="analogInputs">
+        <item><variable id="name" value="a1"/><variable id="groupId" value="1"/></item>
+        <item><variable id="name" value="a5"/><variable id="groupId" value="5"/></item>
+      </array>
+    </scope></variables><tables/><loggedChannels/><loggedGroups/></project>)";
+    auto source = parse(reference);
+    eProjectXmlDocument kept;
+    ASSERT_TRUE(kept.snapshotVariables(*source));
+    EXPECT_EQ(kept.protectedGroupCount, 1);
+    const wxXmlNode* functions = kept.keptScopes[1].element;
+    EXPECT_EQ(listValues(functions, "analogInputs", "name"), (std::vector<wxString>{"a1"}));
+    EXPECT_EQ(listValues(functions, "numbers", "name"), (std::vector<wxString>{"n1", "n5"}));
+    EXPECT_EQ(listValues(functions, "numbers", "groupId"), (std::vector<wxString>{"1", "5"}));
+
+    const std::string user = R"(<project><variables><scope id="functions">
+      <array id="groups"/>
+      <array id="numbers"><item><variable id="name" value="u3"/><variable id="groupId" value="3"/></item></array>
+      <array id="analogInputs"><item><variable id="name" value="b0"/><variable id="groupId" value="0"/></item></array>
+    </scope></variables><tables/><loggedChannels/><loggedGroups/></project>)";
+    auto target = parse(user);
+    kept.restoreVariables(*target);
+    const wxXmlNode* restored = functionsOf(*target);
+    EXPECT_EQ(listValues(restored, "analogInputs", "name"), (std::vector<wxString>{"a1", "b0"}));
+    EXPECT_EQ(listValues(restored, "numbers", "name"), (std::vector<wxString>{"u3"}));
+    EXPECT_EQ(listValues(restored, "numbers", "groupId"), (std::vector<wxString>{"3"}));
+}
+
+TEST_F(ProjectDocument, WithoutGroupsInTheDefinitionNoGroupIsKeptOrRead)
+{
+    define("groups");
+    const std::string reference = R"(<project><variables><scope id="functions">
+      <array id="groups"><item><variable id="name" value="G1"/><variable id="isProtected" value="1"/></item></array>
+      <array id="analogInputs">
+        <item><variable id="name" value="a0"/><variable id="groupId" value="0"/></item>
+        <item><variable id="name" value="a1"/><variable id="groupId" value="1"/></item>
+      </array>
+    </scope></variables><tables/><loggedChannels/><loggedGroups/></project>)";
+    auto source = parse(reference);
+    eProjectXmlDocument kept;
+    ASSERT_TRUE(kept.snapshotVariables(*source));
+    EXPECT_EQ(kept.protectedGroupCount, 0);
+    const wxXmlNode* functions = kept.keptScopes[1].element;
+    EXPECT_EQ(listValues(functions, "groups", "name"), (std::vector<wxString>{"G1"}));
+    EXPECT_TRUE(listValues(functions, "analogInputs", "name").empty());
+
+    // The user's list stays as it is, and only elements of group 0 name no group.
+    const std::string user = R"(<project><variables><scope id="functions">
+      <array id="groups"><item><variable id="name" value="U1"/><variable id="isProtected" value="1"/></item></array>
+      <array id="analogInputs">
+        <item><variable id="name" value="b1"/><variable id="groupId" value="1"/></item>
+        <item><variable id="name" value="b0"/><variable id="groupId" value="0"/></item>
+      </array>
+    </scope></variables><tables/><loggedChannels/><loggedGroups/></project>)";
+    auto target = parse(user);
+    kept.restoreVariables(*target);
+    const wxXmlNode* restored = functionsOf(*target);
+    EXPECT_EQ(listValues(restored, "groups", "name"), (std::vector<wxString>{"U1"}));
+    EXPECT_EQ(listValues(restored, "analogInputs", "name"), (std::vector<wxString>{"b0"}));
 }
 
 TEST_F(ProjectDocument, RestoreAfterAClearOfTheKeptDocumentReadsNoFreedTree)

@@ -1,0 +1,311 @@
+// The project XML document: writing the working image as "variables", "tables",
+// "loggedChannels" and "loggedGroups", and reading the first two back.
+#include "application/memorymap/memory_map.h"
+#include "application/memorymap/migration_report.h"
+#include "application/projectfiles/project_parts.h"
+#include "application/memorymap/element_adapters.h"
+#include "foundation/string_functions.h"
+#include "platform/utf8.h"
+
+#include <wx/stream.h>
+#include <wx/xml/xml.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+const wxString platformName = "KESTREL";
+
+bool isPasswordVariable(const wxString& id) { return id == "passwordStr" || id == "passwordEnabled"; }
+
+wxXmlNode* element(wxXmlNode* parent, const wxString& name)
+{
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    parent->AddChild(node);
+    return node;
+}
+
+// An array's "id": its first variable's name without the element number.
+wxString arrayId(const eMemoryMapEntry& first) { return first.id.Left(first.id.length() - 1); }
+
+bool isElementNode(const wxXmlNode* node, const char* name)
+{
+    return node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == name;
+}
+
+// A number, hexadecimal after "0x"; the default when the whole text is none.
+int32_t subNumber(const wxString& text)
+{
+    long value = 0;
+    if (text.StartsWith("0x") || text.StartsWith("0X")) {
+        const wxString digits = text.Mid(2);
+        return !digits.empty() && digits.ToLong(&value, 16) && value >= INT32_MIN && value <= INT32_MAX
+                   ? int32_t(value)
+                   : 0;
+    }
+    return !text.empty() && text.ToLong(&value, 10) && value >= INT32_MIN && value <= INT32_MAX ? int32_t(value)
+                                                                                                 : 0;
+}
+
+// The text of a written document. The toolkit's own writer converts every string through the
+// system's converter one by one, which took most of a save; this writes the same layout (two
+// spaces per level, empty elements closed in place) straight into UTF-8. The memory map's texts
+// never hold control characters; should one arrive, it is written as '?' rather than raw (raw,
+// as the toolkit writes it, no reader would take the document).
+void appendText(std::string& out, const wxString& text)
+{
+    const wchar_t* p = text.wc_str();
+    const size_t n = text.length();
+    for (size_t i = 0; i < n; i++) {
+        uint32_t c = uint32_t(p[i]);
+        switch (c) {
+        case '&': out += "&amp;"; continue;
+        case '<': out += "&lt;"; continue;
+        case '>': out += "&gt;"; continue;
+        case '"': out += "&quot;"; continue;
+        case '\t': out += "&#x9;"; continue;
+        case '\n': out += "&#xA;"; continue;
+        case '\r': out += "&#xD;"; continue;
+        default: break;
+        }
+        if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
+            c = '?';
+        appendUtf8(out, c);
+    }
+}
+
+// False when the tree holds anything but elements (then the toolkit writes it).
+bool onlyElements(const wxXmlNode* node)
+{
+    for (const wxXmlNode* c = node->GetChildren(); c; c = c->GetNext())
+        if (c->GetType() != wxXML_ELEMENT_NODE || !onlyElements(c))
+            return false;
+    return true;
+}
+
+bool writeElement(wxOutputStream& stream, std::string& out, const wxXmlNode* node, int depth)
+{
+    out.append(size_t(2 * depth), ' ');
+    out += '<';
+    appendText(out, node->GetName());
+    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext()) {
+        out += ' ';
+        appendText(out, a->GetName());
+        out += "=\"";
+        appendText(out, a->GetValue());
+        out += '"';
+    }
+    if (!node->GetChildren()) {
+        out += "/>\n";
+    } else {
+        out += ">\n";
+        for (const wxXmlNode* c = node->GetChildren(); c; c = c->GetNext())
+            if (!writeElement(stream, out, c, depth + 1))
+                return false;
+        out.append(size_t(2 * depth), ' ');
+        out += "</";
+        appendText(out, node->GetName());
+        out += ">\n";
+    }
+    // Written in pieces of about a megabyte.
+    if (out.size() >= (size_t(1) << 20)) {
+        stream.Write(out.data(), out.size());
+        out.clear();
+        return stream.IsOk();
+    }
+    return true;
+}
+
+bool writeDocument(wxXmlDocument& document, wxOutputStream& stream)
+{
+    const wxXmlNode* root = document.GetRoot();
+    if (!root || !onlyElements(root))
+        return document.Save(stream, 2) && stream.IsOk();
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out.reserve(size_t(1) << 20);
+    if (!writeElement(stream, out, root, 0))
+        return false;
+    stream.Write(out.data(), out.size());
+    return stream.IsOk();
+}
+
+void writeKindArrays(eChildAppender& scopeChildren, eMemoryMap& map)
+{
+    for (const eCustomAdapter& kind : g_adapterManager.adapters) {
+        const eCustomAdapter* a = &kind;
+        if (!a->present || a->firstVariable < 0)
+            continue;
+        const eMemoryMapVarEntry& first = map.variables[a->firstVariable];
+        auto* array = new wxXmlNode(wxXML_ELEMENT_NODE, "array");
+        scopeChildren.add(array);
+        array->AddAttribute("id", arrayId(first));
+        array->AddAttribute("type", first.typeName);
+        eChildAppender items(array);
+        const int32_t used = a->getCount();
+        for (int32_t e = 0; e < used; e++) {
+            wxXmlNode* item = map.variables[a->firstVariable + e].toItemXml();
+            a->writeItemsXml(item, e);
+            items.add(item);
+        }
+    }
+}
+} // namespace
+
+bool eMemoryMap::writeProjectXML(wxOutputStream& stream)
+{
+    wxXmlDocument document;
+    document.SetFileEncoding("UTF-8");
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "project");
+    document.SetRoot(root);
+    writeVersionNode(root);
+    root->AddAttribute("platform", platformName);
+    if (powerDistributionFamily) {
+        root->AddAttribute("AS", wxString::Format("%i", int(convertedFlag)));
+        root->AddAttribute("highSides", "16");
+        root->AddAttribute("lowSides", convertedFlag ? "6" : "0");
+    }
+
+    wxXmlNode* variablesNode = element(root, "variables");
+    for (const eMemoryMapScope& scope : scopes) {
+        const int32_t end = std::min(scope.end, variables.getCount());
+        if (scope.first >= end || scope.first < 0)
+            continue;
+        wxXmlNode* scopeNode = element(variablesNode, "scope");
+        scopeNode->AddAttribute("id", scope.name);
+        eChildAppender children(scopeNode);
+        for (int32_t i = scope.first; i < end;) {
+            const eMemoryMapVarEntry& v = variables[i];
+            const int32_t count = std::clamp<int32_t>(v.arrayCount, 0, end - i);
+            const int32_t step = std::max(count, 1);
+            if (isPasswordVariable(v.id) || v.transient || (count > 0 && g_adapterManager.ownsVariable(i))) {
+                i += step;
+                continue;
+            }
+            if (count == 0) {
+                children.add(v.toXML());
+            } else {
+                auto* array = new wxXmlNode(wxXML_ELEMENT_NODE, "array");
+                children.add(array);
+                array->AddAttribute("id", arrayId(v));
+                array->AddAttribute("type", v.typeName);
+                eChildAppender items(array);
+                const int32_t used = std::min(countUsedElements(i), count);
+                for (int32_t e = 0; e < used; e++)
+                    items.add(variables[i + e].toItemXml());
+            }
+            i += step;
+        }
+        if (scope.name == "functions")
+            writeKindArrays(children, *this);
+    }
+
+    wxXmlNode* tablesNode = element(root, "tables");
+    eChildAppender tableChildren(tablesNode);
+    for (const eMemoryMapTblEntry& table : tables)
+        tableChildren.add(table.toXML());
+    root->AddChild(loggedChannelsXml());
+    root->AddChild(loggedGroupsXml());
+    return writeDocument(document, stream);
+}
+
+void eMemoryMap::loadArrayItems(int32_t firstIndex, wxXmlNode* arrayNode, uint8_t* imageBase,
+                                eMigrationReport* report)
+{
+    if (!arrayNode || firstIndex < 0 || firstIndex >= variables.getCount())
+        return;
+    const int32_t count =
+        std::min<int32_t>(std::max<int32_t>(variables[firstIndex].arrayCount, 1), variables.getCount() - firstIndex);
+    // Entries point into the working image; another image is reached by the distance.
+    const int32_t displacement = imageBase ? int32_t(imageBase - workingImage.bytes) : 0;
+    int32_t e = 0;
+    for (wxXmlNode* item = arrayNode->GetChildren(); item && e < count; item = item->GetNext())
+        if (isElementNode(item, "item"))
+            parseEntryValue(variables[firstIndex + e++], item, displacement, report);
+}
+
+void eMemoryMap::loadProjectVariables(wxXmlNode* variablesNode, eMigrationReport* report, bool elementKinds)
+{
+    if (!variablesNode)
+        return;
+    const bool upgrading = report && report->isUpgrade();
+    auto note = [&](const char* format, const wxString& id) {
+        if (report && !upgrading)
+            report->addNote(wxString::Format(format, id));
+    };
+    eArray<wxXmlNode*> arrayNodes;
+    for (int32_t i = 0; i < variables.getCount(); i++)
+        arrayNodes.add(nullptr);
+    for (wxXmlNode* scopeNode = variablesNode->GetChildren(); scopeNode; scopeNode = scopeNode->GetNext()) {
+        if (!isElementNode(scopeNode, "scope"))
+            continue;
+        const wxString scopeId = scopeNode->GetAttribute("id", "undefined scope");
+        const eMemoryMapScope* scope = findScope(scopeId);
+        if (!scope) {
+            note("Scope '%s' not found. Skipped.", scopeId);
+            continue;
+        }
+        for (wxXmlNode* child = scopeNode->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() != wxXML_ELEMENT_NODE)
+                continue;
+            const wxString id = child->GetAttribute("id", "undefined param");
+            if (child->GetName() == "variable") {
+                const int32_t index = findVarIndexInScope(scope, id);
+                if (index >= 0)
+                    parseEntryValue(variables[index], child, 0, report);
+                else
+                    note("Variable '%s' not found. Skipped.", id);
+            } else if (child->GetName() == "array") {
+                const int32_t index = findVarIndexInScope(scope, id + "0");
+                if (index >= 0) {
+                    arrayNodes[index] = child;
+                    loadArrayItems(index, child, workingImage.bytes, report);
+                } else {
+                    note("Array variable '%s' not found. Skipped.", id);
+                }
+            }
+        }
+    }
+    if (elementKinds) {
+        int32_t counter = 0;
+        for (int kind : {numberKind, functionKind, outputKind}) {
+            if (kind >= g_adapterManager.adapters.getCount())
+                continue;
+            const eCustomAdapter& a = g_adapterManager.adapters[kind];
+            if (a.present && a.firstVariable >= 0)
+                loadOperationItems(arrayNodes, a.firstVariable, "value", counter, report);
+        }
+        for (const eCustomAdapter& a : g_adapterManager.adapters)
+            if (a.present)
+                a.readItemsXml(a.firstVariable >= 0 ? arrayNodes[a.firstVariable] : nullptr, report);
+    }
+    if (report)
+        report->resolveChannelReferences();
+}
+
+void eMemoryMap::loadProjectTables(wxXmlNode* tablesNode, eMigrationReport* report)
+{
+    if (!tablesNode)
+        return;
+    const bool upgrading = report && report->isUpgrade();
+    for (wxXmlNode* node = tablesNode->GetChildren(); node; node = node->GetNext()) {
+        if (!isElementNode(node, "table"))
+            continue;
+        const wxString id = node->GetAttribute("id", "undefined id");
+        const int32_t sub = subNumber(node->GetAttribute("sub", ""));
+        const int32_t index = findTableIndex(id);
+        if (index < 0) {
+            if (report && !upgrading)
+                report->addNote(wxString::Format("Table '%s' not found. Skipped.", id));
+            continue;
+        }
+        const eMemoryMapTblEntry& main = tables[index];
+        const int32_t subCount = std::min<int32_t>(main.subCount, tables.getCount() - index);
+        if (sub < 0 || sub >= subCount) {
+            if (report && !upgrading)
+                report->addNote(wxString::Format("Table '%s' sub=%i is out of range. Skipped.", id, sub));
+            continue;
+        }
+        parseTable(tables[index + sub], node, report, true, main.hasAxisChannels());
+    }
+}

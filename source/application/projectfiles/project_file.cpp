@@ -1,0 +1,249 @@
+// The project file as a container: "EE" (an enciphered ZIP archive), "PK" (a ZIP archive) or
+// a bare project document; loading fills a project document, saving writes the working image.
+#include "application/memorymap/texture_bank.h"
+#include "application/memorymap/memory_map.h"
+#include "application/projectfiles/project_xml_document.h"
+#include "core/launch_browser.h"
+#include "foundation/atomic_file.h"
+#include "foundation/blowfish_streams.h"
+#include "foundation/build_settings.h"
+#include "foundation/ui_utilities.h"
+#include "foundation/xml_helpers.h"
+
+#include <wx/datetime.h>
+#include <wx/imagpng.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/msgdlg.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr uint16_t zipKind = 0x4B50;
+const wxString projectEntryName = "project.KESTREL";
+// What one entry may inflate to, and the largest picture decoded: beyond, the entry is
+// treated as damaged rather than allowed to exhaust memory.
+constexpr size_t maxEntryBytes = size_t(64) << 20;
+constexpr uint64_t maxPicturePixels = uint64_t(16) << 20;
+
+void warn(const wxString& text) { showMessageBox(text, wxOK | wxICON_WARNING); }
+
+// The whole entry, at most maxEntryBytes; false when it is longer or cannot be read.
+bool readEntry(wxInputStream& stream, std::vector<uint8_t>& out)
+{
+    out.clear();
+    uint8_t buffer[65536];
+    for (;;) {
+        stream.Read(buffer, sizeof buffer);
+        const size_t got = stream.LastRead();
+        if (got > 0) {
+            if (out.size() + got > maxEntryBytes)
+                return false;
+            out.insert(out.end(), buffer, buffer + got);
+        }
+        if (stream.Eof())
+            return true;
+        if (!stream.IsOk() || got == 0)
+            return false;
+    }
+}
+
+// The picture's size from its header, before anything is decoded.
+bool pngWithinLimits(const std::vector<uint8_t>& bytes)
+{
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
+               bytes[at + 3];
+    };
+    const uint64_t width = be32(16);
+    const uint64_t height = be32(20);
+    return width > 0 && height > 0 && width * height <= maxPicturePixels;
+}
+
+bool decodePng(const std::vector<uint8_t>& bytes, wxImage& image)
+{
+    if (!pngWithinLimits(bytes))
+        return false;
+    wxLogNull quiet;
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    // The handler itself, so that no registration is needed.
+    wxPNGHandler png;
+    return png.LoadFile(&image, in, false) && image.IsOk();
+}
+
+bool parseDocument(eProjectXmlDocument& document, const void* data, size_t length)
+{
+    wxLogNull quiet;
+    wxMemoryInputStream in(data, length);
+    return document.Load(in, "UTF-8") && document.GetRoot();
+}
+
+// The saved file's bytes go to the temporary file of the writer.
+class eAtomicOutputStream : public wxOutputStream {
+public:
+    explicit eAtomicOutputStream(eAtomicFileWriter& target) : writer(target) {}
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        if (!writer.write(buffer, size)) {
+            m_lasterror = wxSTREAM_WRITE_ERROR;
+            return 0;
+        }
+        return size;
+    }
+
+private:
+    eAtomicFileWriter& writer;
+};
+} // namespace
+
+bool eMemoryMap::openProject(const wxString& path, bool quiet)
+{
+    eProjectXmlDocument document;
+    if (!loadProjectFile(document, path))
+        return false;
+    return applyProjectDocument(document, quiet);
+}
+
+bool eMemoryMap::loadProjectFile(eProjectXmlDocument& document, const wxString& path)
+{
+    document.clear();
+    document.fileName = path;
+    std::unique_ptr<wxFileInputStream> file;
+    {
+        wxLogNull quiet;
+        file = std::make_unique<wxFileInputStream>(path);
+    }
+    if (!file->IsOk()) {
+        warn("File not found!");
+        return false;
+    }
+    uint8_t head[2] = {};
+    file->Read(head, 2);
+    if (file->LastRead() < 2) {
+        warn("Opened file is truncated and cannot be loaded!");
+        return false;
+    }
+    file->SeekI(0);
+    if (head[0] == 'E' && head[1] == 'E') {
+        eBlowfishInputStream deciphered(*file);
+        return readProjectArchive(document, deciphered, zipKind);
+    }
+    if (isCustomSolutionBuild() && !supervisorMode) {
+        warn("SUPERVISOR mode is required to load unencrypted project file.");
+        return false;
+    }
+    return readProjectArchive(document, *file, uint16_t(head[0] | head[1] << 8));
+}
+
+bool eMemoryMap::readProjectArchive(eProjectXmlDocument& document, wxInputStream& stream, uint16_t kind)
+{
+    bool projectSeen = false;
+    bool parsed = false;
+    std::vector<uint8_t> bytes;
+    if (kind == zipKind) {
+        wxLogNull quiet;
+        wxZipInputStream zip(stream, wxConvUTF8);
+        for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry())) {
+            const wxString name = entry->GetName(wxPATH_UNIX);
+            if (name == projectEntryName) {
+                projectSeen = true;
+                parsed = readEntry(zip, bytes) && parseDocument(document, bytes.data(), bytes.size());
+                if (!parsed)
+                    break;
+            } else if (name.empty()) {
+                warn("Embedded project element has incorrect encoding. Use UTF8.");
+            } else if (name.Lower().EndsWith(".png")) {
+                wxImage image;
+                if (readEntry(zip, bytes) && decodePng(bytes, image))
+                    document.images[name] = image;
+                else
+                    warn(wxString::Format("Failed to load embedded PNG file (%s)!", name));
+            }
+        }
+    } else {
+        projectSeen = true;
+        parsed = readEntry(stream, bytes) && parseDocument(document, bytes.data(), bytes.size());
+    }
+    if (!projectSeen) {
+        warn("Opened file does not contain valid project file!");
+        document.minimumClientNumber = document.projectVersion = 0xFFFF;
+        return false;
+    }
+    if (!parsed) {
+        warn("Opened file has corrupted structure and cannot be loaded!");
+        document.minimumClientNumber = document.projectVersion = 0xFFFF;
+        return false;
+    }
+    wxXmlNode* root = document.GetRoot();
+    document.minimumClientNumber = parseVersionAttribute(root, "minimumClientVersion", "0.011");
+    document.projectVersion = parseVersionAttribute(root, "version", "0.001");
+    if (document.minimumClientNumber > clientVersion) {
+        messageBoxLaunchBrowser(
+            wxString::Format("Newer KestrelDesk software is required\n\nTo open this file you need KestrelDesk "
+                             "version %u.0 or later.\nDownload latest software version from ",
+                             unsigned(document.minimumClientNumber)) +
+                makerWebAddress,
+            wxICON_WARNING, "Close");
+        return false;
+    }
+    for (const char* part : {"variables", "tables", "loggedChannels", "loggedGroups"})
+        if (!findXmlChild(root, part)) {
+            warn("Opened file has invalid structure and cannot be loaded!");
+            return false;
+        }
+    if (document.projectVersion == 0xFFFF) {
+        warn("Opened file has invalid structure and cannot be loaded!");
+        return false;
+    }
+    return true;
+}
+
+bool eMemoryMap::saveProjectFile(const wxString& path, bool keepName)
+{
+    eAtomicFileWriter writer;
+    if (!writer.open(path)) {
+        showMessageBox(wxString::Format("Failed to create file '%s'.", path), wxOK);
+        return false;
+    }
+    bool written;
+    {
+        // The failure is reported below, once, in the program's own words.
+        wxLogNull quiet;
+        eAtomicOutputStream out(writer);
+        written = isCustomSolutionBuild() ? writeEncipheredProject(out) : writeProjectArchive(out);
+        written = written && out.IsOk();
+    }
+    if (!written || writer.commit() != eSaveResult::ok) {
+        writer.abandon();
+        showMessageBox(wxString::Format("Failed to write to file '%s'.", path), wxOK);
+        return false;
+    }
+    if (!keepName)
+        setProjectPath(path);
+    return true;
+}
+
+bool eMemoryMap::writeProjectArchive(wxOutputStream& stream)
+{
+    wxZipOutputStream zip(stream, -1, wxConvUTF8);
+    bool ok = zip.PutNextEntry(projectEntryName, wxDateTime::Now()) && writeProjectXML(zip) && zip.IsOk();
+    ok = ok && g_userTextureBank.writeUserBankImages(zip);
+    return zip.Close() && ok;
+}
+
+bool eMemoryMap::writeEncipheredProject(wxOutputStream& stream)
+{
+    eBlowfishOutputStream enciphered(stream);
+    const bool ok = writeProjectArchive(enciphered);
+    return enciphered.Close() && ok;
+}

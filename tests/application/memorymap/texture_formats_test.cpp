@@ -1,0 +1,218 @@
+#include "application/memorymap/config_image.h"
+#include "application/memorymap/memory_map.h"
+#include "application/memorymap/palette_quantizer.h"
+#include "application/memorymap/texture_bank.h"
+#include "application/memorymap/texture_formats.h"
+#include "support/scripted_prompt.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+using Bytes = std::vector<uint8_t>;
+
+wxImage grey(std::initializer_list<int> values, int width)
+{
+    const int height = int(values.size()) / width;
+    wxImage image(width, height);
+    int i = 0;
+    for (int v : values) {
+        image.SetRGB(i % width, i / width, uint8_t(v), uint8_t(v), uint8_t(v));
+        i++;
+    }
+    return image;
+}
+
+Bytes convert(const wxImage& image, uint8_t code, uint8_t rect[4] = nullptr)
+{
+    Bytes out(textureByteSize(uint32_t(image.GetWidth()), uint32_t(image.GetHeight()), code));
+    uint8_t r[4];
+    convertImageToTexture(out.data(), uint32_t(out.size()), r, image, code, 0);
+    if (rect)
+        std::copy(r, r + 4, rect);
+    return out;
+}
+
+TEST(TextureFormats, ByteSizes)
+{
+    EXPECT_EQ(textureByteSize(0, 0, 16), 1024u);
+    EXPECT_EQ(textureByteSize(1, 1, 0), 4u);
+    EXPECT_EQ(textureByteSize(5, 3, 1), 4u);
+    EXPECT_EQ(textureByteSize(10, 1, 1), 4u);
+    EXPECT_EQ(textureByteSize(3, 3, 17), 4u);
+    EXPECT_EQ(textureByteSize(7, 2, 2), 8u);
+    EXPECT_EQ(textureByteSize(6, 4, 16), 1048u);
+}
+
+TEST(TextureFormats, PackedGreyRowsAndPadding)
+{
+    // 10 x 1 in L1: pixels 0-7, then 8 and 9 in bits 7 and 6; the padding bytes are 0xFF.
+    EXPECT_EQ(convert(grey({255, 0, 255, 0, 0, 0, 0, 255, 255, 200}, 10), 1), (Bytes{0xA1, 0xC0, 0xFF, 0xFF}));
+    // A 3-pixel L2 row: one byte, bits 1-0 zero.
+    EXPECT_EQ(convert(grey({255, 85, 170}, 3), 17), (Bytes{0xD8, 0xFF, 0xFF, 0xFF}));
+    // Nearest levels: ties to the lower one; 254 is the top L4 level.
+    EXPECT_EQ(convert(grey({34, 255, 8, 9}, 4), 2), (Bytes{0x2F, 0x01, 0xFF, 0xFF}));
+    EXPECT_EQ(convert(grey({25, 42, 43, 0}, 4), 2)[0], 0x13);
+    EXPECT_EQ(convert(grey({42, 43, 0, 0}, 4), 17)[0], 0x10);
+}
+
+TEST(TextureFormats, SixteenBitWordsAndUnconvertedCodes)
+{
+    wxImage image(2, 1);
+    image.SetRGB(0, 0, 7, 7, 7);
+    image.SetRGB(1, 0, 8, 0, 0);
+    EXPECT_EQ(convert(image, 0), (Bytes{0x00, 0x00, 0x00, 0x84}));
+    image.SetAlpha();
+    image.SetAlpha(0, 0, 200);
+    image.SetAlpha(1, 0, 100);
+    EXPECT_EQ(convert(image, 0), (Bytes{0x00, 0x80, 0x00, 0x04}));
+    EXPECT_EQ(convert(image, 7), (Bytes{0x20, 0x00, 0x00, 0x08}));
+    const Bytes code4 = convert(grey({1, 2, 3}, 3), 4);
+    EXPECT_EQ(code4, (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+    const wxImage black = decodeTexture(code4.data(), uint32_t(code4.size()), 3, 1, 4);
+    EXPECT_EQ(black.GetRed(2, 0), 0);
+}
+
+TEST(TextureFormats, BoundingRectangles)
+{
+    uint8_t rect[4];
+    convert(grey({15, 3, 0, 15}, 2), 2, rect);
+    EXPECT_EQ(Bytes(rect, rect + 4), (Bytes{0, 0, 0, 0}));
+    wxImage wide(300, 10, true);
+    wide.SetRGB(299, 5, 255, 255, 255);
+    convert(wide, 2, rect);
+    EXPECT_EQ(Bytes(rect, rect + 4), (Bytes{255, 5, 45, 1}));
+    convert(wide, 3, rect);
+    EXPECT_EQ(Bytes(rect, rect + 4), (Bytes{0, 0, 255, 10}));
+}
+
+TEST(TextureFormats, DecodedTexturesConvertToTheSameBytes)
+{
+    wxImage image(5, 3);
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 5; x++)
+            image.SetRGB(x, y, uint8_t(50 * x), uint8_t(120 * y), uint8_t(17 * (x + y)));
+    for (uint8_t code : {uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(7), uint8_t(17)}) {
+        const Bytes first = convert(image, code);
+        wxImage decoded = decodeTexture(first.data(), uint32_t(first.size()), 5, 3, code);
+        if (code == 0)
+            decoded.ClearAlpha();  // the source had none: the alpha bit came from the colours
+        EXPECT_EQ(convert(decoded, code), first) << int(code);
+    }
+}
+
+TEST(PaletteQuantizer, FewColoursKeepTheirOwnEntries)
+{
+    // 5 colours, two differing only in alpha.
+    const uint8_t colours[5][4] = {{10, 20, 30, 255}, {10, 20, 30, 0}, {200, 0, 0, 255}, {0, 200, 0, 255},
+                                   {0, 0, 200, 128}};
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 40; i++)
+        pixels.insert(pixels.end(), colours[i % 5], colours[i % 5] + 4);
+    ePaletteQuantizer q;
+    q.quantize(pixels.data(), 8, 5, 256);
+    ASSERT_EQ(q.boxCount, 5);
+    std::set<std::vector<uint8_t>> palette;
+    for (int e = 0; e < 5; e++)
+        palette.insert(std::vector<uint8_t>(q.palette[e], q.palette[e] + 4));
+    EXPECT_EQ(palette.size(), 5u);
+    for (size_t i = 0; i < 40; i++)
+        EXPECT_EQ(std::vector<uint8_t>(q.palette[q.indices[i]], q.palette[q.indices[i]] + 4),
+                  std::vector<uint8_t>(colours[i % 5], colours[i % 5] + 4))
+            << i;
+    for (int e = 5; e < 256; e++)
+        EXPECT_EQ(q.palette[e][0] | q.palette[e][1] | q.palette[e][2] | q.palette[e][3], 0) << e;
+}
+
+TEST(PaletteQuantizer, OneColourAndMoreColoursThanEntries)
+{
+    std::vector<uint8_t> flat(4 * 12, 0);
+    for (size_t i = 0; i < 12; i++) {
+        flat[4 * i] = 9;
+        flat[4 * i + 3] = 255;
+    }
+    ePaletteQuantizer one;
+    one.quantize(flat.data(), 4, 3, 256);
+    EXPECT_EQ(one.boxCount, 1);
+    EXPECT_EQ(std::vector<uint8_t>(one.palette[0], one.palette[0] + 4), (std::vector<uint8_t>{9, 0, 0, 255}));
+    EXPECT_EQ(std::set<uint8_t>(one.indices.begin(), one.indices.end()), std::set<uint8_t>{0});
+    // A gradient of 4096 colours into 256 entries: every index names a produced entry.
+    std::vector<uint8_t> many;
+    for (int i = 0; i < 4096; i++)
+        many.insert(many.end(), {uint8_t(i & 255), uint8_t(i >> 4), uint8_t(255 - (i & 255)), 255});
+    ePaletteQuantizer q;
+    q.quantize(many.data(), 64, 64, 256);
+    EXPECT_EQ(q.boxCount, 256);
+    for (uint8_t index : q.indices)
+        EXPECT_LT(index, 256);
+}
+
+class UserTextureBank : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        image = std::make_unique<eConfigImage>();
+        g_userTextureBank.reset(*image);
+        testPrompt().clear();
+    }
+    static uint32_t offsetOf(int slot) { return g_userTextureBank.directory[slot].typeOffset & 0xFFFFFF; }
+    std::unique_ptr<eConfigImage> image;
+};
+
+TEST_F(UserTextureBank, NamesAndOffsets)
+{
+    wxImage picture(4, 4);
+    g_userTextureBank.putTexture(0, &picture, "/some/folder/ab", 3, 0);
+    EXPECT_EQ(offsetOf(0), 32u);
+    EXPECT_EQ(offsetOf(1), 48u);
+    g_userTextureBank.putTexture(0, &picture, "abc", 3, 0);
+    EXPECT_EQ(offsetOf(0), 36u);
+    EXPECT_EQ(g_userTextureBank.contents[35], 0);
+    g_userTextureBank.putTexture(1, &picture, std::string(40, 'n'), 3, 0);
+    EXPECT_EQ(g_userTextureBank.names[1], wxString(std::string(30, 'n')));
+    // 29 bytes of "x" then a two-byte character: the character does not fit.
+    g_userTextureBank.putTexture(1, &picture, wxString(std::string(29, 'x')) + wxString::FromUTF8("\xC3\xA9"), 3, 0);
+    EXPECT_EQ(g_userTextureBank.names[1], wxString(std::string(29, 'x')));
+    g_userTextureBank.pack(*image);
+    EXPECT_TRUE(g_userTextureBank.decompressUserBank(*image));
+    EXPECT_EQ(g_userTextureBank.names[0], "abc");
+}
+
+TEST_F(UserTextureBank, EmbeddedProjectPictures)
+{
+    wxImage picture(8, 8);
+    struct {
+        const char* entry;
+        int slot;
+        const char* name;
+    } cases[] = {{"12_PAL8_logo.png", 2, "logo.png"}, {"13_L4_photo.jpg.png", 3, "photo.jpg"},
+                 {"9_L4_x.png", -1, ""},             {"40_L4_x.png", -1, ""},
+                 {"12_RGB_x.png", -1, ""},           {"12PAL8x.png", -1, ""},
+                 {"12_PAL8x.png", -1, ""}};
+    for (const auto& c : cases) {
+        SetUp();
+        EXPECT_TRUE(g_userTextureBank.embedProjectImage(c.entry, picture)) << c.entry;
+        for (int s = 0; s < 30; s++)
+            EXPECT_EQ(g_userTextureBank.isSlotEmpty(s), s != c.slot) << c.entry << " " << s;
+        if (c.slot >= 0)
+            EXPECT_EQ(g_userTextureBank.names[c.slot], c.name);
+        if (c.slot == 3)
+            EXPECT_EQ(g_userTextureBank.directory[3].typeOffset >> 24, 2u);
+    }
+    EXPECT_TRUE(testPrompt().records().empty());
+    wxImage big(1025, 4);
+    EXPECT_FALSE(g_userTextureBank.embedProjectImage("14_L8_big.png", big));
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message,
+              "Dimensions of the embedded image 14_L8_big.png (1025 x 4) are too large. Max 1024 x 512.");
+    // 256 KiB of texture space: one 1024 x 256 picture in L8 fills it, the next does not fit.
+    wxImage full(1024, 256);
+    EXPECT_TRUE(g_userTextureBank.embedProjectImage("15_L8_full.png", full));
+    EXPECT_FALSE(g_userTextureBank.embedProjectImage("16_L1_more.png", picture));
+    EXPECT_EQ(testPrompt().last().message, "Embedded image 16_L1_more.png is too big to fit into the bank.");
+    EXPECT_TRUE(g_userTextureBank.isSlotEmpty(6));
+}
+} // namespace
