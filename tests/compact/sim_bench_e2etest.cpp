@@ -161,13 +161,17 @@ TEST(SimBench, kestrelDeskFindsTheBenchAt250AndReleasesTheDeviceOnClose)
     eTestEnv::run("(GDK_BACKEND=x11 " + bench() + " --rate 250 -- " + eTestEnv::binDir() + "/KestrelDesk 2>" + log +
                   "; echo $? > " + statusFile + ") >/dev/null 2>&1 &");
 
-    const unsigned long dialog =
-        waitForWindow("Zentravol Kestrel Desk v2.5            \\(c\\) Zentravol, for Zentravol devices", 30);
+    const std::string dialogTitle = "Zentravol Kestrel Desk v2.5            \\(c\\) Zentravol, for Zentravol devices";
+    const unsigned long dialog = waitForWindow(dialogTitle, 30);
     ASSERT_NE(dialog, 0u) << eTestEnv::readFile(log);
-    // Enter takes the default choice, Auto.
-    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(dialog) + " key Return");
-
-    const unsigned long window = waitForWindow("Zentravol Kestrel Desk: 250 kbps", 60);
+    // Enter takes the default choice, Auto. A key that arrives before the dialog takes input
+    // is lost, so it is pressed again while the dialog is still there.
+    unsigned long window = 0;
+    for (int attempt = 0; attempt < 10 && !window; ++attempt) {
+        if (findWindow(dialogTitle) == dialog)
+            eTestEnv::run("xdotool windowfocus --sync " + std::to_string(dialog) + " key Return");
+        window = waitForWindow("Zentravol Kestrel Desk: 250 kbps", 6);
+    }
     ASSERT_NE(window, 0u) << eTestEnv::readFile(log);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(screenshot(window, "sim_bench_kestrel_desk_250"));
