@@ -300,3 +300,15 @@ bool eKDBufferProtocol::readDeviceInfo(eKDIdentityRecord& record, const eKDFrame
     }
     return true;
 }
+
+bool kdSendPermanentBitRate(eCommunication& comm, int kbps)
+{
+    static constexpr uint8_t key[4] = {0x4B, 0x44, 0x42, 0x52};
+    return comm.sendDataID_N(kdRequestId, 8, 0x05, key[0], key[1], key[2], key[3], 0x00, uint8_t(kbps >> 8),
+                             uint8_t(kbps & 0xFF), false);
+}
+
+bool kdSendRelease(eCommunication& comm)
+{
+    return comm.sendDataID_N(kdRequestId, 8, kdSetDeviceMagic, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, true);
+}

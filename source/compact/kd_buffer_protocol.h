@@ -67,6 +67,11 @@ static_assert(sizeof(eKDIdentityRecord) == 48);
 // Name of a reply code: "ACK_CRC_OK", ... or "0x%02X".
 wxString kdReplyName(uint8_t code);
 
+// Broadcasts on the request identifier: a bit rate the devices store permanently (they
+// compare the key first), and the release of the device chosen by the last set-device frame.
+bool kdSendPermanentBitRate(eCommunication& comm, int kbps);
+bool kdSendRelease(eCommunication& comm);
+
 class eKDBufferProtocol {
 public:
     explicit eKDBufferProtocol(eCommunication& communication);

@@ -24,9 +24,6 @@ namespace {
 
 const int bitRateKbps[4] = {1000, 500, 250, 125};
 
-// The value the devices compare before they store a new bit rate permanently.
-constexpr uint8_t permanentBitRateKey[4] = {0x4B, 0x44, 0x42, 0x52};
-
 void traceTestingLine(int code)
 {
     tracePrintf("%s\n", std::string(58, '-').c_str());
@@ -191,9 +188,7 @@ void eKestrelDeskWindow::setSpeed()
     const int kbps = bitRateKbps[code];
 
     if (dialog.isPermanent()) {
-        if (!comm.sendDataID_N(kdRequestId, 8, 0x05, permanentBitRateKey[0], permanentBitRateKey[1],
-                               permanentBitRateKey[2], permanentBitRateKey[3], 0x00, uint8_t(kbps >> 8),
-                               uint8_t(kbps & 0xFF), false))
+        if (!kdSendPermanentBitRate(comm, kbps))
             // The devices keep their old rate: say so instead of changing silently.
             showMessageBox("Failed to send the new bit rate to the devices.", wxOK | wxCENTRE | wxICON_EXCLAMATION);
         keypadList.setBitRateAll(code);

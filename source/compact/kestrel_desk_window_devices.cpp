@@ -250,7 +250,7 @@ bool eKestrelDeskWindow::selectKeypad(int index)
 void eKestrelDeskWindow::sendUnfinalize()
 {
     tracePrintf("sending unfinalize\n");
-    if (!comm.sendDataID_N(kdRequestId, 8, kdSetDeviceMagic, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, true))
+    if (!kdSendRelease(comm))
         tracePrintf("failed to send unfinalize\n");
     releasePending = false;
 }
