@@ -4,7 +4,7 @@
 // "x_reference" is our time over the reference's (goals: load and apply within 4, save within
 // 3); "us_per_unit" shows the growth (twice the project: at most 2.2 times the time).
 #include "application/logmap/log_map.h"
-#include "application/memorymap/element_adapters.h"
+#include "application/projectitems/adapter_manager.h"
 #include "application/memorymap/memory_map.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"

@@ -3,7 +3,7 @@
 // array, tables and a small log map. Nothing crashes, nothing is written outside the image,
 // and the document written afterwards serialises and parses again.
 #include "application/logmap/log_map.h"
-#include "application/memorymap/element_adapters.h"
+#include "application/projectitems/adapter_manager.h"
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/migration_report.h"
 #include "foundation/prompt.h"

@@ -3,7 +3,7 @@
 // definition built here with supervisor, transient and array variables and every element kind.
 // Nothing crashes, the counts stay within the renumbering tables, and both documents serialise
 // and parse again.
-#include "application/memorymap/element_adapters.h"
+#include "application/projectitems/adapter_manager.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectfiles/project_xml_document.h"
 #include "foundation/trace.h"

@@ -1,5 +1,5 @@
 // Variable layout, the default image and its check value, and the three images' life cycle.
-#include "application/memorymap/element_adapters.h"
+#include "application/memorymap/element_kinds.h"
 #include "application/memorymap/image_log_link.h"
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/texture_bank.h"
@@ -141,7 +141,7 @@ bool eMemoryMap::buildDefaultImage(bool resetPassword)
         }
     }
     resetNames();
-    rebuildOperationTables();
+    theElementKindsHost().imageReplaced();
     showFreeNameBytes();
     g_userTextureBank.reset(workingImage);
     updateEmulatorUserBank(workingImage);
@@ -209,7 +209,7 @@ void eMemoryMap::takeReferenceImage(bool keepDefaultPassword)
     unpackImage();
     showFreeTableBytes();
     showFreeNameBytes();
-    rebuildOperationTables();
+    theElementKindsHost().imageReplaced();
 }
 
 void eMemoryMap::restoreDeviceImage() { workingImage = deviceImage; }
@@ -250,8 +250,9 @@ bool eMemoryMap::checkProjectCapacity(wxXmlNode* projectNode, wxString& message,
     if (!functions)
         return true;
     uint64_t operations = 0;
-    for (const eCustomAdapter& kind : g_adapterManager.adapters) {
-        wxXmlNode* array = childElement(functions, "array", kind.getBaseVariableName());
+    eElementKindsHost& kinds = theElementKindsHost();
+    for (int kind = 0; kind < kinds.kindCount(); kind++) {
+        wxXmlNode* array = childElement(functions, "array", kinds.kindListName(kind));
         uint32_t n = 0;
         for (wxXmlNode* item = array ? array->GetChildren() : nullptr; item; item = item->GetNext()) {
             if (item->GetType() != wxXML_ELEMENT_NODE || item->GetName() != "item")
@@ -261,8 +262,9 @@ bool eMemoryMap::checkProjectCapacity(wxXmlNode* projectNode, wxString& message,
                 if (p->GetType() == wxXML_ELEMENT_NODE && p->GetName() == "program")
                     operations += countChildren(p, "item");
         }
-        if (kind.capacity < n) {
-            message = wxString::Format(capacityMessage, n, kind.getDisplayName(), unsigned(kind.capacity),
+        const uint32_t capacity = kinds.kindCapacity(kind);
+        if (capacity < n) {
+            message = wxString::Format(capacityMessage, n, kinds.kindDisplayName(kind), unsigned(capacity),
                                        unsigned(projectVersion));
             return false;
         }

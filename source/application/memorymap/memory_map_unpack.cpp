@@ -1,5 +1,5 @@
 // Rebuilding the table entries and the name index from an image that replaced the working one.
-#include "application/memorymap/element_adapters.h"
+#include "application/memorymap/element_kinds.h"
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/texture_bank.h"
 #include "foundation/product.h"
@@ -14,7 +14,7 @@ bool eMemoryMap::unpackImage()
     rebuildNameOffsets();
     wxString errors;
     unpackTables(errors);
-    rebuildOperationTables();
+    theElementKindsHost().imageReplaced();
     bool ok = true;
     if (!errors.empty()) {
         showMessageBox("Found errors in unpackTables:\n" + errors, wxOK | wxICON_EXCLAMATION);

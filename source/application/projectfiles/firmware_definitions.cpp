@@ -2,7 +2,7 @@
 // definition files, the default project of the customer solution, and the image part files.
 #include "application/configtreestructure/config_tree_structure.h"
 #include "application/logmap/log_map.h"
-#include "application/memorymap/element_adapters.h"
+#include "application/projectitems/adapter_manager.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectfiles/project_xml_document.h"
 #include "foundation/build_settings.h"

@@ -5,7 +5,7 @@
 #include "application/memorymap/migration_report.h"
 #include "application/projectfiles/migration_chain.h"
 #include "application/projectfiles/project_xml_document.h"
-#include "application/memorymap/element_adapters.h"
+#include "application/projectitems/adapter_manager.h"
 #include "core/communication.h"
 #include "foundation/build_settings.h"
 #include "foundation/ui_utilities.h"

@@ -3,7 +3,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/migration_report.h"
 #include "application/projectfiles/project_parts.h"
-#include "application/memorymap/element_adapters.h"
+#include "application/projectitems/adapter_manager.h"
 #include "foundation/string_functions.h"
 #include "platform/utf8.h"
 
@@ -132,19 +132,18 @@ bool writeDocument(wxXmlDocument& document, wxOutputStream& stream)
 
 void writeKindArrays(eChildAppender& scopeChildren, eMemoryMap& map)
 {
-    for (const eCustomAdapter& kind : g_adapterManager.adapters) {
-        const eCustomAdapter* a = &kind;
-        if (!a->present || a->firstVariable < 0)
+    for (const eCustomAdapter* a : g_adapterManager.adapters) {
+        if (!a->present || a->firstVariableIndex < 0)
             continue;
-        const eMemoryMapVarEntry& first = map.variables[a->firstVariable];
+        const eMemoryMapVarEntry& first = map.variables[a->firstVariableIndex];
         auto* array = new wxXmlNode(wxXML_ELEMENT_NODE, "array");
         scopeChildren.add(array);
         array->AddAttribute("id", arrayId(first));
         array->AddAttribute("type", first.typeName);
         eChildAppender items(array);
-        const int32_t used = a->getCount();
+        const int32_t used = int32_t(a->getCount());
         for (int32_t e = 0; e < used; e++) {
-            wxXmlNode* item = map.variables[a->firstVariable + e].toItemXml();
+            wxXmlNode* item = map.variables[a->firstVariableIndex + e].toItemXml();
             a->writeItemsXml(item, e);
             items.add(item);
         }
@@ -271,13 +270,13 @@ void eMemoryMap::loadProjectVariables(wxXmlNode* variablesNode, eMigrationReport
         for (int kind : {numberKind, functionKind, outputKind}) {
             if (kind >= g_adapterManager.adapters.getCount())
                 continue;
-            const eCustomAdapter& a = g_adapterManager.adapters[kind];
-            if (a.present && a.firstVariable >= 0)
-                loadOperationItems(arrayNodes, a.firstVariable, "value", counter, report);
+            const eCustomAdapter* a = g_adapterManager.adapters[kind];
+            if (a->present && a->firstVariableIndex >= 0)
+                loadOperationItems(arrayNodes, a->firstVariableIndex, "value", counter, report);
         }
-        for (const eCustomAdapter& a : g_adapterManager.adapters)
-            if (a.present)
-                a.readItemsXml(a.firstVariable >= 0 ? arrayNodes[a.firstVariable] : nullptr, report);
+        for (eCustomAdapter* a : g_adapterManager.adapters)
+            if (a->present)
+                a->readItemsXml(a->firstVariableIndex >= 0 ? arrayNodes[a->firstVariableIndex] : nullptr, report);
     }
     if (report)
         report->resolveChannelReferences();

@@ -1,6 +1,6 @@
 #include "application/projectfiles/project_xml_document.h"
 
-#include "application/memorymap/element_adapters.h"
+#include "application/projectitems/adapter_manager.h"
 #include "application/projectfiles/migration_chain.h"
 #include "foundation/xml_helpers.h"
 
@@ -19,10 +19,10 @@ constexpr int none = -1;
 // The kind's list in a project; null when the loaded definition does not offer the kind.
 wxXmlNode* kindList(const wxXmlNode* functions, int kind)
 {
-    const eArray<eCustomAdapter>& kinds = g_adapterManager.adapters;
-    if (kind < 0 || kind >= kinds.getCount() || !kinds[kind].present)
+    const eArray<eCustomAdapter*>& kinds = g_adapterManager.adapters;
+    if (kind < 0 || kind >= kinds.getCount() || !kinds[kind]->present)
         return nullptr;
-    return findChildByTagAndId(functions, "array", kinds[kind].getBaseVariableName());
+    return findChildByTagAndId(functions, "array", kinds[kind]->getBaseVariableName());
 }
 
 template <class Visit>

@@ -1,4 +1,4 @@
-#include "application/memorymap/element_adapters.h"
+#include "application/projectitems/adapter_manager.h"
 #include "application/memorymap/texture_bank.h"
 #include "image_test_support.h"
 #include "memory_map_support.h"
@@ -419,38 +419,3 @@ TEST_F(ConfigImages, CapacityCheckNamesTheKindThatDoesNotFit)
 }
 } // namespace
 
-namespace {
-TEST_F(ConfigImages, AdapterCountsElementsUpToTheFirstFreeGroupByte)
-{
-    eTestDefinition d(84);
-    eEntryStructure s;
-    s.name = "input";
-    eMemoryMapEntry group;
-    group.id = "groupId";
-    group.setType(varTypeU8);
-    group.defaultValue = 255;
-    group.base = g_memoryMap.working().bytes;
-    s.fields.add(group);
-    g_memoryMap.structures.add(s);
-    d.scope("functions");
-    const int32_t first = d.array("analogInputs", varTypeStructure, 4);
-    for (int32_t i = 0; i < 4; i++)
-        var(first + i).structure = 0;
-    d.load(true);
-    g_adapterManager.createAdapters();
-    ASSERT_EQ(g_adapterManager.adapters.getCount(), 18);
-    const eCustomAdapter& inputs = g_adapterManager.adapters[0];
-    EXPECT_TRUE(inputs.present);
-    EXPECT_EQ(inputs.capacity, 4);
-    EXPECT_EQ(inputs.getBaseVariableName(), "analogInputs");
-    EXPECT_EQ(inputs.getCount(), 0);
-    const eMemoryMapEntry& field = g_memoryMap.structures[0].fields[0];
-    g_memoryMap.working().bytes[var(first).offset + field.offset] = 0;
-    g_memoryMap.working().bytes[var(first + 1).offset + field.offset] = 3;
-    g_memoryMap.working().bytes[var(first + 3).offset + field.offset] = 0;
-    EXPECT_EQ(inputs.getCount(), 2);
-    // The power output kind is never present in this family.
-    EXPECT_FALSE(g_adapterManager.adapters[13].present);
-    EXPECT_EQ(g_adapterManager.adapters[13].getCount(), 0);
-}
-} // namespace

@@ -60,7 +60,7 @@ TEST_F(ApplyProject, TheFileNameBecomesTheProjectNameAndTitle)
     EXPECT_EQ(var("projectName").getValueString(), "alpha");
     EXPECT_EQ(g_memoryMap.projectPath, "/any/folder/alpha.kvq");
     EXPECT_EQ(var("brightness").getRaw(), 9);
-    EXPECT_EQ(g_adapterManager.adapters[keypadKind].getCount(), 1);
+    EXPECT_EQ(g_adapterManager.adapters[keypadKind]->getCount(), 1u);
 }
 
 TEST_F(ApplyProject, AProjectThatDoesNotFitChangesNothing)

@@ -8,7 +8,7 @@
 #include "application/memorymap/image_test_support.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectfiles/project_xml_document.h"
-#include "application/memorymap/element_adapters.h"
+#include "application/projectitems/adapter_manager.h"
 #include "foundation/build_settings.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -51,7 +51,7 @@ protected:
         m.keptVariables.reset();
         std::memset(m.working().bytes, 0, imageLayout::imageSize);
         std::memset(m.reference().bytes, 0, imageLayout::imageSize);
-        g_adapterManager.adapters.clear();
+        g_adapterManager.deleteAdapters();
         setCustomSolutionBuild(false);
         supervisorMode = false;
         testPrompt().clear();

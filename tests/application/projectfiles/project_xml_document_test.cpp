@@ -1,7 +1,7 @@
 // The project document: clearing, child lookups, integer variables, and the protected content
 // of a reference project kept by a snapshot and put back into a user project by a restore,
 // compared as written text.
-#include "application/memorymap/element_adapters.h"
+#include "application/projectitems/adapter_manager.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectfiles/project_xml_document.h"
 #include "foundation/xml_helpers.h"
@@ -61,7 +61,6 @@ protected:
         savedVariables = g_memoryMap.variables;
         savedScopes = g_memoryMap.scopes;
         savedVersion = g_memoryMap.definitionVersion;
-        savedAdapters = g_adapterManager.adapters;
         g_memoryMap.definitionVersion = 84;
         define(nullptr);
     }
@@ -70,7 +69,7 @@ protected:
         g_memoryMap.variables = savedVariables;
         g_memoryMap.scopes = savedScopes;
         g_memoryMap.definitionVersion = savedVersion;
-        g_adapterManager.adapters = savedAdapters;
+        g_adapterManager.createAdapters();
     }
 
     // The definition without the kind whose list is named (none when null), and the element
@@ -129,7 +128,6 @@ protected:
     eArray<eMemoryMapVarEntry> savedVariables;
     eArray<eMemoryMapScope> savedScopes;
     uint16_t savedVersion = 0;
-    eArray<eCustomAdapter> savedAdapters;
 };
 
 const char* const referenceProject = R"(<?xml version="1.0" encoding="UTF-8"?>
