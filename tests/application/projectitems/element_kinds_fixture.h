@@ -2,6 +2,7 @@
 // Definitions with the arrays of all 18 element kinds, built in code: every kind's elements
 // share one structure (name, group and the members the adapters read), keypads have button
 // slots of their own, and a small log map binds channels to a few kinds.
+#include "application/configtreestructure/config_tree_structure.h"
 #include "application/logmap/log_map.h"
 #include "application/memorymap/image_test_support.h"
 #include "application/projectitems/adapter_manager.h"
@@ -26,6 +27,7 @@ protected:
     void SetUp() override { testPrompt().clear(); }
     void TearDown() override
     {
+        g_configTree.clear();
         g_adapterManager.deleteAdapters();
         eTestDefinition reset;
     }
@@ -68,6 +70,23 @@ protected:
                                                                  "/tests/application/projectitems/data/log0_kinds.xml")));
         }
         g_adapterManager.createAdapters();
+    }
+
+    // The shipped definition of configuration version 84 with its log map, as a start loads it.
+    static void loadShipped()
+    {
+        const wxString folder = wxString::FromUTF8((eTestEnv::binDir() + "/Xml/KestrelDesk/").c_str());
+        eTestDefinition reset(84);
+        ASSERT_TRUE(g_memoryMap.parseXMLFile(folder + "project/project0_084.xml", 84));
+        ASSERT_TRUE(g_configTree.parseXMLFile(folder + "project/project0_084.xml"));
+        wxString error;
+        ASSERT_TRUE(g_memoryMap.layoutVariables(&error)) << error;
+        ASSERT_TRUE(g_logMap.parseXMLFile(folder + "log/log0_084.xml"));
+        g_memoryMap.resolveChannelDefaults();
+        g_adapterManager.createAdapters();
+        ASSERT_TRUE(g_memoryMap.buildDefaultImage(false));
+        g_memoryMap.computeLayoutCrc();
+        g_memoryMap.resolveProjectNameVariable();
     }
 
     static eCustomAdapter& kind(int k) { return *g_adapterManager.adapters[k]; }

@@ -1,22 +1,11 @@
 // The element kinds bound to the shipped definition of configuration version 84.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/logmap/log_map.h"
 #include "element_kinds_fixture.h"
 
 namespace {
 
 TEST_F(ElementKinds, EveryShippedKindWithChannelsFindsThem)
 {
-    const wxString folder = wxString::FromUTF8((eTestEnv::binDir() + "/Xml/KestrelDesk/").c_str());
-    eTestDefinition reset(84);
-    ASSERT_TRUE(g_memoryMap.parseXMLFile(folder + "project/project0_084.xml", 84));
-    ASSERT_TRUE(g_configTree.parseXMLFile(folder + "project/project0_084.xml"));
-    wxString error;
-    ASSERT_TRUE(g_memoryMap.layoutVariables(&error)) << error;
-    ASSERT_TRUE(g_logMap.parseXMLFile(folder + "log/log0_084.xml"));
-    g_memoryMap.resolveChannelDefaults();
-    g_adapterManager.createAdapters();
-    ASSERT_TRUE(g_memoryMap.buildDefaultImage(false));
+    loadShipped();
     EXPECT_EQ(promptMessages(), std::vector<wxString>());
 
     for (const eCustomAdapter* a : g_adapterManager.adapters) {
@@ -61,7 +50,6 @@ TEST_F(ElementKinds, EveryShippedKindWithChannelsFindsThem)
     EXPECT_EQ(tables.getName(0), "boost");
     EXPECT_EQ(g_adapterManager.makeUniqueChannelName("boost"), "boost-2");
     EXPECT_EQ(kind(tableKind).makeDuplicateName(0), "boost2");
-    g_configTree.clear();
 }
 
 } // namespace
