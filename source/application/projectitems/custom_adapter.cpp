@@ -161,19 +161,17 @@ wxString eCustomAdapter::makeDuplicateName(int32_t i) const
         digitsAt--;
     const wxString base = name.Left(digitsAt);
     const wxString digits = name.Mid(digitsAt);
-    // A run the 32 bits cannot hold counts as no number.
-    uint32_t n = 1;
-    unsigned long parsed = 0;
-    if (!digits.empty() && digits.ToULong(&parsed) && parsed <= UINT32_MAX)
-        n = uint32_t(parsed);
+    // A run the 32 bits cannot hold counts as no number; counting on past them needs no wrap.
+    uint64_t n = 1;
+    unsigned long long parsed = 0;
+    if (!digits.empty() && digits.ToULongLong(&parsed) && parsed <= UINT32_MAX)
+        n = parsed;
     for (;;) {
         n++;
-        const wxString candidate = base + wxString::Format("%u", unsigned(n));
+        const wxString candidate = base + wxString::Format("%llu", (unsigned long long)n);
         if (candidate.length() > maxChannelNameLength)
             return candidate.Left(maxChannelNameLength);
         if (g_adapterManager.validateChannelName(nullptr, -1, candidate, -1, false))
-            return candidate;
-        if (n == UINT32_MAX)
             return candidate;
     }
 }

@@ -101,6 +101,45 @@ void writeFunctionSettings(int32_t i, const eFunctionSettings& s)
         writeHead(adapter, data, s.name, s.nameLength, s.group);
 }
 
+namespace {
+// A record field from or into its image field; flags read as 1 when the field is not 0.
+template <typename T>
+void transfer(bool write, const eCustomAdapter* a, const char* id, T& value, int32_t data)
+{
+    if (write)
+        writeField(a, id, int32_t(value), data);
+    else
+        value = T(readField(a, id, data));
+}
+
+void transferNumber(bool write, const eCustomAdapter* a, eNumberSettings& s, int32_t d)
+{
+    transfer(write, a, "quantity", s.quantity, d);
+    transfer(write, a, "unit", s.unit, d);
+    transfer(write, a, "decimalPlaces", s.decimalPlaces, d);
+}
+
+void transferOutput(bool write, const eCustomAdapter* a, eOutputSettings& s, int32_t d)
+{
+    transfer(write, a, "minCurrent", s.minCurrent, d);
+    transfer(write, a, "maxCurrent", s.maxCurrent, d);
+    transfer(write, a, "inrushCurrent", s.inrushCurrent, d);
+    transfer(write, a, "inrushTime", s.inrushTime, d);
+    transfer(write, a, "retryDelay", s.retryDelay, d);
+    transfer(write, a, "retryCount", s.retryCount, d);
+    transfer(write, a, "channel", s.channel, d);
+    transfer(write, a, "output1", s.output1, d);
+    transfer(write, a, "output2", s.output2, d);
+    transfer(write, a, "output3", s.output3, d);
+    transfer(write, a, "softStartEnabled", s.softStartEnabled, d);
+    transfer(write, a, "softStartDuration", s.softStartDuration, d);
+    transfer(write, a, "pwmEnabled", s.pwmEnabled, d);
+    transfer(write, a, "pwmFrequency", s.pwmFrequency, d);
+    transfer(write, a, "pwmDCChannel", s.pwmDCChannel, d);
+    transfer(write, a, "pwmDCRange", s.pwmDCRange, d);
+}
+} // namespace
+
 eNumberSettings readNumberSettings(int32_t i)
 {
     eNumberSettings s;
@@ -109,74 +148,42 @@ eNumberSettings readNumberSettings(int32_t i)
     if (!locate(numberKind, i, adapter, data))
         return s;
     readHead(adapter, data, s.name, s.nameLength, s.group);
-    s.quantity = uint8_t(readField(adapter, "quantity", data));
-    s.unit = uint8_t(readField(adapter, "unit", data));
-    s.decimalPlaces = uint8_t(readField(adapter, "decimalPlaces", data));
+    transferNumber(false, adapter, s, data);
     return s;
 }
 
-void writeNumberSettings(int32_t i, const eNumberSettings& s)
+void writeNumberSettings(int32_t i, const eNumberSettings& settings)
 {
     const eCustomAdapter* adapter = nullptr;
     int32_t data = 0;
     if (!locate(numberKind, i, adapter, data))
         return;
+    eNumberSettings s = settings;
     writeHead(adapter, data, s.name, s.nameLength, s.group);
-    writeField(adapter, "quantity", s.quantity, data);
-    writeField(adapter, "unit", s.unit, data);
-    writeField(adapter, "decimalPlaces", s.decimalPlaces, data);
+    transferNumber(true, adapter, s, data);
 }
 
 eOutputSettings getOutputSettings(int32_t i)
 {
     eOutputSettings s;
-    const eCustomAdapter* a = nullptr;
-    int32_t d = 0;
-    if (!locate(outputKind, i, a, d))
+    const eCustomAdapter* adapter = nullptr;
+    int32_t data = 0;
+    if (!locate(outputKind, i, adapter, data))
         return s;
-    readHead(a, d, s.name, s.nameLength, s.group);
-    s.minCurrent = uint16_t(readField(a, "minCurrent", d));
-    s.maxCurrent = uint16_t(readField(a, "maxCurrent", d));
-    s.inrushCurrent = uint16_t(readField(a, "inrushCurrent", d));
-    s.inrushTime = uint16_t(readField(a, "inrushTime", d));
-    s.retryDelay = uint16_t(readField(a, "retryDelay", d));
-    s.retryCount = uint8_t(readField(a, "retryCount", d));
-    s.channel = uint16_t(readField(a, "channel", d));
-    s.output1 = uint8_t(readField(a, "output1", d));
-    s.output2 = uint8_t(readField(a, "output2", d));
-    s.output3 = uint8_t(readField(a, "output3", d));
-    s.softStartEnabled = readField(a, "softStartEnabled", d) != 0;
-    s.softStartDuration = uint16_t(readField(a, "softStartDuration", d));
-    s.pwmEnabled = readField(a, "pwmEnabled", d) != 0;
-    s.pwmFrequency = uint16_t(readField(a, "pwmFrequency", d));
-    s.pwmDCChannel = uint16_t(readField(a, "pwmDCChannel", d));
-    s.pwmDCRange = uint16_t(readField(a, "pwmDCRange", d));
+    readHead(adapter, data, s.name, s.nameLength, s.group);
+    transferOutput(false, adapter, s, data);
     return s;
 }
 
-void writeOutputSettings(int32_t i, const eOutputSettings& s)
+void writeOutputSettings(int32_t i, const eOutputSettings& settings)
 {
-    const eCustomAdapter* a = nullptr;
-    int32_t d = 0;
-    if (!locate(outputKind, i, a, d))
+    const eCustomAdapter* adapter = nullptr;
+    int32_t data = 0;
+    if (!locate(outputKind, i, adapter, data))
         return;
-    writeHead(a, d, s.name, s.nameLength, s.group);
-    writeField(a, "minCurrent", s.minCurrent, d);
-    writeField(a, "maxCurrent", s.maxCurrent, d);
-    writeField(a, "inrushCurrent", s.inrushCurrent, d);
-    writeField(a, "inrushTime", s.inrushTime, d);
-    writeField(a, "retryDelay", s.retryDelay, d);
-    writeField(a, "retryCount", s.retryCount, d);
-    writeField(a, "channel", s.channel, d);
-    writeField(a, "output1", s.output1, d);
-    writeField(a, "output2", s.output2, d);
-    writeField(a, "output3", s.output3, d);
-    writeField(a, "softStartEnabled", s.softStartEnabled ? 1 : 0, d);
-    writeField(a, "softStartDuration", s.softStartDuration, d);
-    writeField(a, "pwmEnabled", s.pwmEnabled ? 1 : 0, d);
-    writeField(a, "pwmFrequency", s.pwmFrequency, d);
-    writeField(a, "pwmDCChannel", s.pwmDCChannel, d);
-    writeField(a, "pwmDCRange", s.pwmDCRange, d);
+    eOutputSettings s = settings;
+    writeHead(adapter, data, s.name, s.nameLength, s.group);
+    transferOutput(true, adapter, s, data);
 }
 
 wxString getFunctionName(int32_t i) { return elementName(functionKind, i, "functions.functions0"); }

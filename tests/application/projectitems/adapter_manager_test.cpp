@@ -141,6 +141,7 @@ TEST_F(ElementKinds, DuplicateNamesCountOn)
         // A run of digits past 32 bits counts as no number.
         {"big99999999999", "big2"},
         {"max4294967294", "max4294967295"},
+        {"max4294967295", "max4294967296"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

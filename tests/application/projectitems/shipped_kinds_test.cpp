@@ -1,4 +1,5 @@
 // The element kinds bound to the shipped definition of configuration version 84.
+#include "application/projectitems/element_settings.h"
 #include "element_kinds_fixture.h"
 
 namespace {
@@ -43,6 +44,11 @@ TEST_F(ElementKinds, EveryShippedKindWithChannelsFindsThem)
     }
     EXPECT_EQ(g_buttonsPerKeypad, 12u);
     EXPECT_EQ(g_adapterManager.buttonSlotCount(), 48u);
+
+    // Elements not in use are named by their channels; the power outputs have channels only.
+    EXPECT_EQ(getFunctionName(0), "Function 1");
+    EXPECT_EQ(getNumberName(31), "Number 32");
+    EXPECT_EQ(getOutputName(3), "Output 4");
 
     // Names of the shipped kinds live in the names block.
     eCustomAdapter& tables = kind(tableKind);
