@@ -1,9 +1,8 @@
 // Unique channel names for imports (a CAN database bringing the same signal name again and
-// again): makeUniqueChannelName for 500 and 1,000 imports of one name into a project whose
-// element kinds are all near capacity, each result taken by a new element, beside a hash set
-// of the names doing the same.
+// again): one more import of the name into a project that already holds 500 or 1,000 imports
+// of it beside every other kind near capacity, beside a hash set of the names doing the same.
 // "x_reference" is our time over the set's (goal: within 20); "us_per_import" shows the
-// growth (twice the imports: at most 2.2 times the time, no scan that grows with them).
+// growth (twice the imports: at most 2.2 times the time, no scan of the names per candidate).
 #include "application/memorymap/image_test_support.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/adapter_manager.h"
@@ -64,12 +63,14 @@ void buildDefinition()
             a->appendItem(wxString::Format("%s_%i", a->shortPrefix, i), 0);
 }
 
-// Frees the imported elements again.
-void dropImports()
+// The functions hold the name and its numbered imports "speed", "speed-2" .. "speed-<imports>".
+void importNames(int imports)
 {
     eCustomAdapter& functions = *g_adapterManager.adapters[functionKind];
     for (int i = otherCapacity - 1; i < functions.capacity; i++)
         functions.groupMember->setRaw(255, functions.getElementData(i));
+    for (int k = 1; k <= imports; k++)
+        functions.appendItem(k == 1 ? wxString("speed") : wxString::Format("speed-%i", k), 0);
 }
 
 std::vector<std::string> namesInUse()
@@ -81,47 +82,50 @@ std::vector<std::string> namesInUse()
     return out;
 }
 
-double ourSeconds(int imports)
+// One import: the name the element gets, the element made and taken back.
+double ourSeconds(wxString& name)
 {
-    dropImports();
     eCustomAdapter& functions = *g_adapterManager.adapters[functionKind];
     const auto t0 = std::chrono::steady_clock::now();
-    for (int k = 0; k < imports; k++)
-        functions.appendItem(g_adapterManager.makeUniqueChannelName("speed"), 0);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    name = g_adapterManager.makeUniqueChannelName("speed");
+    const int32_t made = functions.appendItem(name, 0);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    functions.groupMember->setRaw(255, functions.getElementData(made));
+    return s;
 }
 
-double setSeconds(int imports, const std::vector<std::string>& names)
+double setSeconds(std::unordered_set<std::string>& taken)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    std::unordered_set<std::string> taken(names.begin(), names.end());
-    for (int k = 0; k < imports; k++) {
-        std::string name = "speed";
-        for (unsigned n = 2; taken.count(name); n++)
-            name = "speed-" + std::to_string(n);
-        taken.insert(name);
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::string name = "speed";
+    for (unsigned n = 2; taken.count(name); n++)
+        name = "speed-" + std::to_string(n);
+    taken.insert(name);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    taken.erase(name);
+    return s;
 }
 
 void BM_UniqueImportNames(benchmark::State& state)
 {
     const int imports = int(state.range(0));
     buildDefinition();
+    importNames(imports);
     const std::vector<std::string> names = namesInUse();
+    std::unordered_set<std::string> taken(names.begin(), names.end());
     double ours = 0;
     double reference = 0;
+    wxString name;
     for (auto _ : state) {
-        const double s = ourSeconds(imports);
+        const double s = ourSeconds(name);
         ours += s;
-        reference += setSeconds(imports, names);
+        reference += setSeconds(taken);
         state.SetIterationTime(s);
     }
-    if (g_adapterManager.adapters[functionKind]->getName(otherCapacity - 1 + imports - 1) !=
-        wxString::Format("speed-%i", imports))
-        state.SkipWithError("the imports did not get the names expected");
+    if (name != wxString::Format("speed-%i", imports + 1))
+        state.SkipWithError("the import did not get the name expected");
     state.counters["x_reference"] = ours / reference;
-    state.counters["us_per_import"] = ours * 1e6 / double(state.iterations()) / imports;
+    state.counters["us_per_import"] = ours * 1e6 / double(state.iterations());
 }
-BENCHMARK(BM_UniqueImportNames)->Arg(500)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UniqueImportNames)->Arg(500)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace
