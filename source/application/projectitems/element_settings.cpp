@@ -83,24 +83,6 @@ wxString elementName(int kind, int32_t i, const char* channelFamily)
 }
 } // namespace
 
-eFunctionSettings readFunctionSettings(int32_t i)
-{
-    eFunctionSettings s;
-    const eCustomAdapter* adapter = nullptr;
-    int32_t data = 0;
-    if (locate(functionKind, i, adapter, data))
-        readHead(adapter, data, s.name, s.nameLength, s.group);
-    return s;
-}
-
-void writeFunctionSettings(int32_t i, const eFunctionSettings& s)
-{
-    const eCustomAdapter* adapter = nullptr;
-    int32_t data = 0;
-    if (locate(functionKind, i, adapter, data))
-        writeHead(adapter, data, s.name, s.nameLength, s.group);
-}
-
 namespace {
 // A record field from or into its image field; flags read as 1 when the field is not 0.
 template <typename T>
@@ -138,52 +120,63 @@ void transferOutput(bool write, const eCustomAdapter* a, eOutputSettings& s, int
     transfer(write, a, "pwmDCChannel", s.pwmDCChannel, d);
     transfer(write, a, "pwmDCRange", s.pwmDCRange, d);
 }
+// The record of element i of the kind from or into the image: its name, group and the fields
+// the body moves. False when i is no element of the kind.
+template <typename Record, typename Body>
+bool transferRecord(int kind, int32_t i, Record& s, bool write, Body body)
+{
+    const eCustomAdapter* adapter = nullptr;
+    int32_t data = 0;
+    if (!locate(kind, i, adapter, data))
+        return false;
+    if (write)
+        writeHead(adapter, data, s.name, s.nameLength, s.group);
+    else
+        readHead(adapter, data, s.name, s.nameLength, s.group);
+    body(write, adapter, s, data);
+    return true;
+}
+
+void noFields(bool, const eCustomAdapter*, eFunctionSettings&, int32_t) {}
 } // namespace
+
+eFunctionSettings readFunctionSettings(int32_t i)
+{
+    eFunctionSettings s;
+    transferRecord(functionKind, i, s, false, noFields);
+    return s;
+}
+
+void writeFunctionSettings(int32_t i, const eFunctionSettings& settings)
+{
+    eFunctionSettings s = settings;
+    transferRecord(functionKind, i, s, true, noFields);
+}
 
 eNumberSettings readNumberSettings(int32_t i)
 {
     eNumberSettings s;
-    const eCustomAdapter* adapter = nullptr;
-    int32_t data = 0;
-    if (!locate(numberKind, i, adapter, data))
-        return s;
-    readHead(adapter, data, s.name, s.nameLength, s.group);
-    transferNumber(false, adapter, s, data);
+    transferRecord(numberKind, i, s, false, transferNumber);
     return s;
 }
 
 void writeNumberSettings(int32_t i, const eNumberSettings& settings)
 {
-    const eCustomAdapter* adapter = nullptr;
-    int32_t data = 0;
-    if (!locate(numberKind, i, adapter, data))
-        return;
     eNumberSettings s = settings;
-    writeHead(adapter, data, s.name, s.nameLength, s.group);
-    transferNumber(true, adapter, s, data);
+    transferRecord(numberKind, i, s, true, transferNumber);
 }
 
 eOutputSettings getOutputSettings(int32_t i)
 {
     eOutputSettings s;
-    const eCustomAdapter* adapter = nullptr;
-    int32_t data = 0;
-    if (!locate(outputKind, i, adapter, data))
-        return s;
-    readHead(adapter, data, s.name, s.nameLength, s.group);
-    transferOutput(false, adapter, s, data);
+    transferRecord(outputKind, i, s, false, transferOutput);
     return s;
 }
 
 void writeOutputSettings(int32_t i, const eOutputSettings& settings)
 {
-    const eCustomAdapter* adapter = nullptr;
-    int32_t data = 0;
-    if (!locate(outputKind, i, adapter, data))
-        return;
     eOutputSettings s = settings;
-    writeHead(adapter, data, s.name, s.nameLength, s.group);
-    transferOutput(true, adapter, s, data);
+    transferRecord(outputKind, i, s, true, transferOutput);
 }
 
 wxString getFunctionName(int32_t i) { return elementName(functionKind, i, "functions.functions0"); }
