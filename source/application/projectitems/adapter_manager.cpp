@@ -160,7 +160,12 @@ eNameWithSuffix splitNameSuffix(const wxString& name, uint32_t defaultNumber)
     return {name, defaultNumber};
 }
 
-eAdapterManager::~eAdapterManager() { deleteAdapters(); }
+eAdapterManager::~eAdapterManager()
+{
+    if (&theElementKindsHost() == this)
+        installElementKindsHost(nullptr);
+    deleteAdapters();
+}
 
 void eAdapterManager::createAdapters()
 {
