@@ -147,9 +147,17 @@ eChooseChannelDialog::eChooseChannelDialog(wxWindow* parent, wxWindowID id, uint
 
     std::vector<eChannelChoice> choices;
     buildChannelChoices(choices, firstChannel, lastChannel);
+    fillChannels(choices);
+}
+
+void eChooseChannelDialog::fillChannels(const std::vector<eChannelChoice>& choices)
+{
+    clearPropertyChoices(channels);
+    lowerNames.clear();
     lowerNames.reserve(choices.size());
     for (const eChannelChoice& c : choices) {
         appendPropertyChoice(channels, {c.text, c.code});
+        // Lower-cased once, not on every keystroke.
         lowerNames.push_back(c.text.Lower());
     }
 }

@@ -12,6 +12,7 @@
 class wxListCtrl;
 class wxListEvent;
 class wxTextCtrl;
+struct eChannelChoice;
 
 // What a filter text and a preferred name make of the channel names (lower-cased once).
 struct eChannelFilterResult {
@@ -36,6 +37,8 @@ public:
                          const wxString& title, const wxPoint& position, const wxSize& size, long style);
     ~eChooseChannelDialog() override;
 
+    // Replaces the channels (the constructor fills them from the log map); the list is not rebuilt.
+    void fillChannels(const std::vector<eChannelChoice>& choices);
     // Rebuilds the list from the channels and the filter field.
     void filter(const wxString& preferredName);
     void selectItem(long index);
