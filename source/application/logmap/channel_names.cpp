@@ -1,9 +1,13 @@
 #include "application/logmap/channel_names.h"
 
+#include "application/logmap/channel_name_index.h"
 #include "application/logmap/log_map.h"
 #include "application/logmap/log_map_host.h"
 #include "core/number_strings.h"
 #include "foundation/unit_table.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -97,6 +101,102 @@ eOperandCode findLinked(const wxString& text, int channel, const eLogMapEntry& e
     return invalidOperand;
 }
 
+// The texts of unlinked channels and their paramlist members depend on the log map alone, so
+// they are indexed once per load (first code of each text, as the scan in channel order finds
+// it). Linked channels take their names from the memory map, which changes with every rename:
+// those are always read.
+class eUnlinkedNames {
+public:
+    // False when the map's candidates exceed the budget; the caller scans then.
+    bool refresh()
+    {
+        const eLogMapEntry* first = g_logMap.entries.begin();
+        const int count = std::min(g_logMap.getChannelCount(), logMapChannelCount);
+        if (built && revision == g_logMap.revision && entries == first && channelCount == count &&
+            listCount == g_logMap.paramlists.getCount())
+            return usable;
+        built = true;
+        revision = g_logMap.revision;
+        entries = first;
+        channelCount = count;
+        listCount = g_logMap.paramlists.getCount();
+        usable = build();
+        return usable;
+    }
+    eOperandCode find(const wxString& text) const { return codes.find(text, invalidOperand); }
+    const std::vector<uint16_t>& linkedChannels() const { return linked; }
+
+private:
+    // Far above what the shipped maps hold; keeps a hostile map's index within a few MB.
+    static constexpr size_t candidateBudget = 1 << 16;
+
+    bool build()
+    {
+        codes.clear();
+        linked.clear();
+        size_t candidates = 0;
+        for (int c = 0; c < channelCount; ++c) {
+            const eLogMapEntry& entry = g_logMap.entries[c];
+            if (entry.linkedSymbol != 0xFFFF) {
+                linked.push_back(uint16_t(c));
+                continue;
+            }
+            codes.add(entry.name, eOperandCode(c));
+            if (entry.paramList < 0 || entry.paramList >= listCount)
+                continue;
+            const eParamList& list = g_logMap.paramlists[entry.paramList];
+            candidates += size_t(list.values.getCount()) + 1;
+            if (candidates > candidateBudget) {
+                codes.clear();
+                linked.clear();
+                return false;
+            }
+            for (int i = 0; i < list.values.getCount(); ++i)
+                if (isMemberValue(list.values[i]))
+                    codes.add(entry.name + "." + (i < list.texts.getCount() ? list.texts[i] : wxString()),
+                              memberCode(c, list.values[i]));
+        }
+        return true;
+    }
+
+    bool built = false;
+    bool usable = false;
+    uint32_t revision = 0;
+    const eLogMapEntry* entries = nullptr;
+    int channelCount = 0;
+    int listCount = 0;
+    eChannelNameIndex codes;
+    std::vector<uint16_t> linked;
+};
+
+eUnlinkedNames unlinkedNames;
+
+eOperandCode findChannelOperand(const wxString& text)
+{
+    const int count = std::min(g_logMap.getChannelCount(), logMapChannelCount);
+    if (!unlinkedNames.refresh()) {
+        for (int c = 0; c < count; ++c) {
+            const eLogMapEntry& entry = g_logMap.entries[c];
+            const eOperandCode code =
+                entry.linkedSymbol == 0xFFFF ? findUnlinked(text, c, entry) : findLinked(text, c, entry);
+            if (code != invalidOperand)
+                return code;
+        }
+        return invalidOperand;
+    }
+    const eOperandCode unlinked = unlinkedNames.find(text);
+    // A linked channel before the unlinked match comes first.
+    const int limit = unlinked == invalidOperand ? count : (unlinked & 0x3FF);
+    for (uint16_t c : unlinkedNames.linkedChannels()) {
+        if (c >= limit)
+            break;
+        const eOperandCode code = findLinked(text, c, g_logMap.entries[c]);
+        if (code != invalidOperand)
+            return code;
+    }
+    return unlinked;
+}
+
 } // namespace
 
 wxString getChannelDisplayName(uint16_t channel, bool nameUnnamed)
@@ -162,15 +262,10 @@ eOperandCode parseOperand(const wxString& text, wxString& error)
     }
     if (parseConstant(text, text, false, code, error))
         return code;
-    const int count = std::min(g_logMap.getChannelCount(), logMapChannelCount);
-    for (int c = 0; c < count; ++c) {
-        const eLogMapEntry& entry = g_logMap.entries[c];
-        code = entry.linkedSymbol == 0xFFFF ? findUnlinked(text, c, entry) : findLinked(text, c, entry);
-        if (code != invalidOperand)
-            return code;
-    }
-    error = wxString::Format("Channel '%s' not found.", text);
-    return invalidOperand;
+    code = findChannelOperand(text);
+    if (code == invalidOperand)
+        error = wxString::Format("Channel '%s' not found.", text);
+    return code;
 }
 
 eOperandCode encodeConstantOperand(const eLogMapEntry& channel, float physical)

@@ -41,6 +41,7 @@ protected:
             modes.values.add(value);
         for (const char* text : {"Off", "Late", "Big", "Big"})
             modes.texts.add(text);
+        ++g_logMap.revision;
         ASSERT_EQ(g_logMap.entries[6].linkedSymbol, 40);
         // The two "Gear" channels count as enumerations (enumeration 1 of the host).
         for (int c : {8, 9}) {
@@ -117,6 +118,31 @@ TEST_F(ChannelNames, parseOperandReadsConstantsChannelsAndMembers)
         EXPECT_EQ(parseOperand(wxString::FromUTF8(c.text), error), c.code);
         EXPECT_EQ(error.utf8_string(), c.error);
     }
+}
+
+TEST_F(ChannelNames, parseOperandFollowsRenamesAndReloads)
+{
+    wxString error;
+    EXPECT_EQ(parseOperand("Oil.t", error), 6);
+    // A renamed element: its old name is gone, the new one found, no reload needed.
+    host.symbolNames[40] = "Fuel";
+    EXPECT_EQ(parseOperand("Oil.t", error), 0xC000);
+    EXPECT_EQ(parseOperand("Fuel.t", error), 6);
+    // An unlinked channel named like a later linked one comes first.
+    host.symbolNames[41] = "ecu";
+    EXPECT_EQ(parseOperand("ecu.t", error), 7);
+    g_logMap.entries[7].suffix = ".rpm";
+    EXPECT_EQ(parseOperand("ecu.rpm", error), 0);
+    // Another map, where a linked channel comes before an unlinked one of its name; the names of
+    // the map before are gone.
+    ASSERT_TRUE(loadDefinition(definitionWith(R"(<group name="g">
+        <symbol name="lnk" type="u8" link="functions.x0"/><symbol name="Fuel" type="u8"/>
+        <symbol name="ecu.rpm2" type="u8"/></group>)")));
+    EXPECT_EQ(parseOperand("Fuel", error), 0);
+    EXPECT_EQ(parseOperand("ecu.rpm", error), 0xC000);
+    EXPECT_EQ(parseOperand("ecu.rpm2", error), 2);
+    host.symbolNames[40] = "Oil";
+    EXPECT_EQ(parseOperand("Fuel", error), 1);
 }
 
 TEST_F(ChannelNames, parseOperandOfArbitraryUnicodeFindsNothing)
