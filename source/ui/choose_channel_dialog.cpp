@@ -110,6 +110,26 @@ bool isListKey(int keyCode)
     }
 }
 
+// The list asks for the texts of the rows it shows, so a refill costs no more than the filter:
+// 10,000 channels refill within a frame.
+class eChannelListCtrl : public wxListCtrl {
+public:
+    eChannelListCtrl(wxWindow* parent, const ePropertyChoiceList& entries, const std::vector<int>& rows)
+        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                     wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxLC_VIRTUAL),
+          channels(entries), shown(rows)
+    {
+    }
+    wxString OnGetItemText(long item, long) const override
+    {
+        return item >= 0 && size_t(item) < shown.size() ? channels[shown[size_t(item)]].label : wxString();
+    }
+
+private:
+    const ePropertyChoiceList& channels;
+    const std::vector<int>& shown;
+};
+
 } // namespace
 
 eChooseChannelDialog::eChooseChannelDialog(wxWindow* parent, wxWindowID id, uint16_t firstChannel,
@@ -121,8 +141,7 @@ eChooseChannelDialog::eChooseChannelDialog(wxWindow* parent, wxWindowID id, uint
     SetSizeHints(wxDefaultSize, wxDefaultSize);
 
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
-    listCtrl = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    listCtrl = new eChannelListCtrl(this, channels, shownEntries);
     listCtrl->InsertColumn(0, "Channel Name", wxLIST_FORMAT_LEFT, int(350.0f * uiDpiScaleX()));
     mainSizer->Add(listCtrl, 5, wxEXPAND | wxALL, 5);
 
@@ -167,15 +186,11 @@ eChooseChannelDialog::~eChooseChannelDialog() { clearPropertyChoices(channels); 
 void eChooseChannelDialog::filter(const wxString& preferredName)
 {
     const eChannelFilterResult result = filterChannelNames(lowerNames, textCtrl->GetValue(), preferredName);
-    // One repaint for the whole refill.
-    listCtrl->Freeze();
-    listCtrl->DeleteAllItems();
-    for (size_t k = 0; k < result.shown.size(); ++k) {
-        const int index = result.shown[k];
-        const long item = listCtrl->InsertItem(long(k), channels[index].label);
-        listCtrl->SetItemData(item, index);
-    }
-    listCtrl->Thaw();
+    // Row k shows entry shownEntries[k].
+    listCtrl->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    shownEntries = result.shown;
+    listCtrl->SetItemCount(long(shownEntries.size()));
+    listCtrl->Refresh();
     if (result.selected >= 0)
         selectItem(result.selected);
     SetTitle(wxString::Format("Select Channel [%i of %i]", int(result.shown.size()), channels.count()));
@@ -190,10 +205,9 @@ void eChooseChannelDialog::selectItem(long index)
 
 int eChooseChannelDialog::codeOfItem(long item) const
 {
-    const long index = long(listCtrl->GetItemData(item));
-    if (index < 0 || index >= channels.count())
+    if (item < 0 || size_t(item) >= shownEntries.size())
         return 0xFFFF;
-    return channels[int(index)].value;
+    return channels[shownEntries[size_t(item)]].value;
 }
 
 void eChooseChannelDialog::onItemSelected(wxListEvent& event) { chosenCode = codeOfItem(event.GetIndex()); }

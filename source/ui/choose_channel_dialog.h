@@ -48,7 +48,7 @@ public:
     void onFilterChanged(wxCommandEvent& event);
     void onFilterKey(wxKeyEvent& event);
 
-    wxListCtrl* listCtrl = nullptr;
+    wxListCtrl* listCtrl = nullptr;  // virtual: rows are entries of shownEntries
     wxTextCtrl* textCtrl = nullptr;
     ePropertyChoiceList channels;
     int chosenCode = 0xFFFF;
@@ -59,6 +59,7 @@ private:
     int codeOfItem(long item) const;
 
     std::vector<wxString> lowerNames;
+    std::vector<int> shownEntries;  // the entry of each list row
     wxDECLARE_EVENT_TABLE();
 };
 
