@@ -1,7 +1,7 @@
 // The editor dialog and its five rows: sizes, what each row shows of its descriptor, what it
 // writes back, relabelling, hiding and digits, OK, Cancel, and a channel name typed when OK
 // is pressed.
-#include "application/logmap/log_map_test_support.h"
+#include "support/ui/channel_dialog_support.h"
 #include "foundation/dialog_sizing.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -85,10 +85,7 @@ protected:
     void SetUp() override
     {
         eLogMapTest::SetUp();
-        ASSERT_TRUE(loadDefinition(definitionWith(R"(<group name="g">
-            <symbol name="zero" type="u8"/><symbol name="one" type="u8"/><symbol name="two" type="u8"/>
-            <symbol name="ecu.idle" type="u8"/><symbol name="ecu.rpm" type="u8"/><symbol name="ecu.map" type="u8"/>
-            </group>)")));
+        ASSERT_TRUE(loadEcuChannels());
     }
     void TearDown() override
     {
@@ -327,11 +324,7 @@ TEST_F(EditorDialog, okCommitsAChannelNameStillBeingTyped)
 
 TEST_F(EditorDialog, fiveRowsFitAtOneAndAHalfTimesTheDpi)
 {
-    eDisplayOverride display;
-    display.dpiX = 144;
-    display.dpiY = 144;
-    setDisplayOverride(display);
-    initDpiScale();
+    useScreenDpi(144);
     eBaseEditorDialog dialog(nullptr, "Five rows", 200);
     eFiveRows rows;
     rows.addTo(dialog);

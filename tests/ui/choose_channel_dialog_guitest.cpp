@@ -1,7 +1,7 @@
 // The channel chooser on a map of 300 listed channels: filtering, the title, preselection, the
 // keys of the filter field, OK, Cancel and the prompts flag while it is open.
 #include "application/logmap/channel_names.h"
-#include "application/logmap/log_map_test_support.h"
+#include "support/ui/channel_dialog_support.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/ui_utilities.h"
 #include "support/scripted_prompt.h"
@@ -214,11 +214,7 @@ TEST_F(ChooseChannel, activatingAnItemPicksIt)
 
 TEST_F(ChooseChannel, fitsItsWindowAtOneAndAHalfTimesTheDpi)
 {
-    eDisplayOverride display;
-    display.dpiX = 144;
-    display.dpiY = 144;
-    setDisplayOverride(display);
-    initDpiScale();
+    useScreenDpi(144);
     choose(2, "", [&](eChooseChannelDialog& d) {
         EXPECT_EQ(d.GetSize(), wxSize(600, 900));
         EXPECT_LAYOUT_OK(&d);

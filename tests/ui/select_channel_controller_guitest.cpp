@@ -1,7 +1,7 @@
 // The channel selector on a small dialog: colours while typing, commits on focus loss, the
 // chooser on F4 and the button, Ctrl+Enter on the button, validation messages and the bound
 // variable.
-#include "application/logmap/log_map_test_support.h"
+#include "support/ui/channel_dialog_support.h"
 #include "application/memorymap/memory_map_entry.h"
 #include "foundation/product.h"
 #include "support/scripted_prompt.h"
@@ -64,10 +64,7 @@ protected:
     void SetUp() override
     {
         eLogMapTest::SetUp();
-        ASSERT_TRUE(loadDefinition(definitionWith(R"(<group name="g">
-            <symbol name="zero" type="u8"/><symbol name="one" type="u8"/><symbol name="two" type="u8"/>
-            <symbol name="ecu.idle" type="u8"/><symbol name="ecu.rpm" type="u8"/><symbol name="ecu.map" type="u8"/>
-            <symbol name="ecu.end" type="u8"/><symbol name="ecu.after" type="u8"/></group>)")));
+        ASSERT_TRUE(loadEcuChannels(R"(<symbol name="ecu.end" type="u8"/><symbol name="ecu.after" type="u8"/>)"));
         host = std::make_unique<eHostDialog>();
         host->Show();
         eTestEnv::pumpEvents(60);
