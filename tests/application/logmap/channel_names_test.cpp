@@ -37,9 +37,9 @@ protected:
         eParamList& modes = g_logMap.paramlists[0];
         modes.values.clear();
         modes.texts.clear();
-        for (int value : {0, 15, 16, 2, 3})
+        for (int value : {0, 15, 16, 2, 3, -1, 7})
             modes.values.add(value);
-        for (const char* text : {"Off", "Late", "Big", "Big"})
+        for (const char* text : {"Off", "Late", "Big", "Big", "", "Neg"})
             modes.texts.add(text);
         ++g_logMap.revision;
         ASSERT_EQ(g_logMap.entries[6].linkedSymbol, 40);
@@ -97,9 +97,11 @@ TEST_F(ChannelNames, parseOperandReadsConstantsChannelsAndMembers)
         {"mode.Late", 0x7C03, ""},
         // The first "Big" has value 16 and cannot be referenced; the search goes on to value 2.
         {"mode.Big", 0x4803, ""},
-        // An item without a name.
+        // Items without a name: the first one with a usable value.
         {"mode.", 0x4C03, ""},
         {"mode.On", 0xC000, "Channel 'mode.On' not found."},
+        // A negative value does not fit the member bits either.
+        {"mode.Neg", 0xC000, "Channel 'mode.Neg' not found."},
         {"Oil.t", 6, ""},
         {"Oil", 0xC000, "Channel 'Oil' not found."},
         {"x0", 0xC000, "Channel 'x0' not found."},
