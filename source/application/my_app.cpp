@@ -25,6 +25,7 @@
 #include "foundation/window_metrics.h"
 #include "platform/folders.h"
 #include "platform/timer_resolution.h"
+#include "ui/channel_operand_parser.h"
 #include "ui/gl_context.h"
 #include "ui/graph_log_laps.h"
 #include "ui/keypad_palettes.h"
@@ -111,6 +112,7 @@ bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
     }
 
     theIconRegistry.registerFrontEnd(false);
+    installChannelOperandParser();
     initDpiScale();
     initTabStripMetric();
     initPaneCaptionMetric();

@@ -11,6 +11,7 @@
 #include "application/out_of_memory.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
+#include "ui/channel_operand_parser.h"
 #include "ui/gl_context.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,8 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
     EXPECT_TRUE(theIconRegistry.contains("kvq_output"));
     EXPECT_GE(tabStripMetric, 20);
     EXPECT_GE(paneCaptionMetric, 18);
+    // Channels are typed, shown and chosen by name from here on.
+    EXPECT_NE(dynamic_cast<eChannelOperandParser*>(theOperandParser()), nullptr);
 
     // The adapter choice ran once (no adapter here: the not-found dialog, answered "Work
     // offline"), and one error box per log file that could not be loaded, without a parent.
@@ -289,6 +292,7 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
     eTestEnv::saveScreenshot(frame, "full_front_end_frame");
     frame->Destroy();
     theMainFrame = nullptr;
+    installOperandParser(nullptr);
     eTestEnv::pumpEvents(20);
     MyApp::releaseLocale();
     unsetenv("LC_ALL");

@@ -596,6 +596,7 @@ void eLogMap::fillScalingTable() const
 
 void eLogMap::rebuildIndex()
 {
+    ++revision;
     nameIndex.clear();
     sourceIndex.clear();
     nameIndex.reserve(size_t(entries.getCount()));

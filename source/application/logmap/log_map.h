@@ -179,6 +179,9 @@ public:
     uint16_t specialChannels[specialChannelCount] = {};
     // The project enumerations counted at the start of the last load (custom unit numbering).
     int32_t projectEnumerationCount = 0;
+    // Counts the loads. Caches of texts derived from the channels (names, links, paramlists)
+    // compare it; code that changes those in place afterwards increments it.
+    uint32_t revision = 0;
 
 private:
     struct eLoadLists;
