@@ -1,4 +1,4 @@
-#include "application/jqt_frame.h"
+#include "application/mdi/jqt_frame.h"
 #include "application/memorymap/memory_map.h"
 #include "application/my_app.h"
 #include "foundation/compression_self_test.h"
@@ -234,7 +234,7 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsShown());
     EXPECT_TRUE(frame->isDeveloperMode());
-    EXPECT_EQ(frame->GetTitle(), productTitle);
+    EXPECT_EQ(frame->GetTitle(), productTitle + ". Disconnected");
     EXPECT_EQ(std::get_new_handler(), &onOutOfMemory);
     EXPECT_EQ(theIconRegistry.count(), 164);
     EXPECT_TRUE(theIconRegistry.contains("kvq_output"));
