@@ -227,6 +227,7 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
     for (const char* a : {"KestrelDesk", "-DEV", "first.kvqlog", "SECOND.KVQLOG", "-comparelaps", "car.kvq"})
         args.Add(a);
     testPrompt().pushButton(wxCANCEL);  // "Work offline" in the adapter-not-found box
+    const int iconsBefore = theIconRegistry.count();
     EXPECT_TRUE(MyApp::runStartUp(args, 0));
     openTraceFile(nullptr);
 
@@ -236,7 +237,7 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
     EXPECT_TRUE(frame->isDeveloperMode());
     EXPECT_EQ(frame->GetTitle(), productTitle + ". Disconnected");
     EXPECT_EQ(std::get_new_handler(), &onOutOfMemory);
-    EXPECT_EQ(theIconRegistry.count(), 164);
+    EXPECT_EQ(theIconRegistry.count() - iconsBefore, 164);
     EXPECT_TRUE(theIconRegistry.contains("kvq_output"));
     EXPECT_GE(tabStripMetric, 20);
     EXPECT_GE(paneCaptionMetric, 18);

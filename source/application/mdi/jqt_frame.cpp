@@ -82,7 +82,10 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     treeView = new eMainTreeView(this, wxID_ANY, wxDefaultPosition, wxSize(100, 500));
     statusBar = new eStatusBar(this);
     buildStatusPanes(*statusBar, build);
-    toolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxNO_BORDER, wxID_ANY, "toolbar");
+    // A child the frame places itself: the toolkit's own frame tool bar would take the whole
+    // width and leave no room for the device tool bar beside it.
+    toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxNO_BORDER,
+                            "toolbar");
     buildToolBar(toolBar, menus);
     deviceToolBar = new eDeviceToolBar(this, deviceFont, metrics.deviceScale);
     configurationVersion = 0xFFFF;

@@ -73,6 +73,7 @@ public:
     const wxFont& getDeviceFont() const { return deviceFont; }
     eStatusBar* getStatusBar() const { return statusBar; }
     eDeviceToolBar* getDeviceToolBar() const { return deviceToolBar; }
+    wxToolBar* getToolBar() const { return toolBar; }
     eTabWindow* getDesktopTabs() const { return desktopTabs; }
     eGridSplitterWindow* getSplitter() const { return splitter; }
     eMainTreeView* getTreeView() const { return treeView; }

@@ -22,24 +22,28 @@
 
 void JqtFrame::layoutChildren()
 {
-    if (!desktopTabs || !statusBar || !logText)
+    if (!desktopTabs || !statusBar || !logText || !toolBar || !deviceToolBar)
         return;
+    // The two tool bars share the strip at the top; the rest lies below them. The main one is
+    // 350 pixels wide, or wider where the toolkit's buttons need more to show every tool.
+    const wxSize tools = toolBar->GetBestSize();
+    const int toolsWidth = std::max(350, tools.x);
+    const int toolsHeight = tools.y;
     const wxSize client = GetClientSize();
     const int w = client.x, h = client.y;
+    toolBar->SetSize(0, 0, toolsWidth, toolsHeight);
+    // 2000 pixels wide, cut at the frame's edge.
+    deviceToolBar->SetSize(toolsWidth, 0, std::max(0, std::min(2000, w - toolsWidth)), toolsHeight);
+
+    const int top = toolsHeight;
     const int barHeight = statusBar->barHeight();
     const int logHeight = logShown ? 100 : 0;
     const int tabsHeight = desktopTabs->GetSize().y;
-    desktopTabs->SetSize(0, 0, w, tabsHeight);
+    desktopTabs->SetSize(0, top, w, tabsHeight);
     logText->SetSize(0, h - barHeight - logHeight, w, logHeight);
     statusBar->SetSize(0, h - barHeight, w, barHeight);
-    if (toolBar) {
-        const wxRect tools = toolBar->GetRect();
-        toolBar->SetSize(tools.x, tools.y, 350, tools.height);
-        if (deviceToolBar)
-            deviceToolBar->SetSize(350, tools.y, 2000, tools.height);
-    }
     if (container)
-        container->setSplitterRect(wxRect(0, tabsHeight, w, h - barHeight - tabsHeight - logHeight));
+        container->setSplitterRect(wxRect(0, top + tabsHeight, w, h - barHeight - top - tabsHeight - logHeight));
 }
 
 void JqtFrame::onSize(wxSizeEvent& event)
