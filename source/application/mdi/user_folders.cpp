@@ -12,15 +12,19 @@
 namespace {
 
 const wxString layoutExtension = ".kvqlayout";
+// Larger than any firmware image or desktops file the program ships.
+constexpr wxFileOffset largestCopied = 64 * 1024 * 1024;
 
 bool readFile(const wxString& path, std::string& bytes)
 {
     wxLogNull quiet;
+    if (!wxFileName::FileExists(path))
+        return false;
     wxFFile file(path, "rb");
     if (!file.IsOpened())
         return false;
     const wxFileOffset length = file.Length();
-    if (length < 0)
+    if (length < 0 || length > largestCopied)
         return false;
     bytes.resize(size_t(length));
     return length == 0 || file.Read(bytes.data(), bytes.size()) == bytes.size();
