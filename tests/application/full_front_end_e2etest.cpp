@@ -2,12 +2,9 @@
 // its status panes and desktop as drawn, a menu opened by its key, and the close question
 // answered with the release frames on the bus.
 #include "support/test_env.h"
+#include "support/x_display.h"
 
 #include <gtest/gtest.h>
-#include <wx/image.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -36,36 +33,6 @@ unsigned long waitForWindowMatching(const std::string& pattern, int seconds)
     return 0;
 }
 
-// What the window shows now, as an image; empty when it cannot be read.
-wxImage grab(unsigned long window)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return wxImage();
-    XWindowAttributes a{};
-    XGetWindowAttributes(display, window, &a);
-    wxImage image;
-    if (XImage* shot = XGetImage(display, window, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap)) {
-        image.Create(a.width, a.height);
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) {
-                const unsigned long p = XGetPixel(shot, x, y);
-                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-            }
-        XDestroyImage(shot);
-    }
-    XCloseDisplay(display);
-    return image;
-}
-
-void save(const wxImage& image, const std::string& name)
-{
-    const fs::path dir = fs::path(eTestEnv::buildDir()) / "screenshots";
-    fs::create_directories(dir);
-    wxInitAllImageHandlers();
-    image.SaveFile((dir / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
-}
-
 // Pixels of that colour in the rectangle.
 int countColour(const wxImage& image, int x0, int y0, int width, int height, unsigned char r, unsigned char g,
                 unsigned char b)
@@ -75,45 +42,6 @@ int countColour(const wxImage& image, int x0, int y0, int width, int height, uns
         for (int x = std::max(0, x0); x < std::min(image.GetWidth(), x0 + width); ++x)
             n += image.GetRed(x, y) == r && image.GetGreen(x, y) == g && image.GetBlue(x, y) == b;
     return n;
-}
-
-// Mapped windows directly below the root (the toolkit's menus are among them).
-int mappedTopWindows()
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return -1;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    int mapped = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes a{};
-            if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
-                ++mapped;
-        }
-        XFree(children);
-    }
-    XCloseDisplay(display);
-    return mapped;
-}
-
-// Asks the window to close, as a window manager's close box does.
-void askToClose(unsigned long window)
-{
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-    XCloseDisplay(display);
 }
 
 } // namespace
@@ -137,9 +65,9 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
     const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
     ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const wxImage shot = grab(window);
+    const wxImage shot = eXDisplay::grab(window);
     ASSERT_TRUE(shot.IsOk());
-    save(shot, "full_front_end_process");
+    eXDisplay::save(shot, "full_front_end_process");
     const int w = shot.GetWidth(), h = shot.GetHeight();
     // Status panes along the bottom: pane 0 (85 pixels from x 3) green, pane 14 (60 pixels
     // from x 576) grey.
@@ -153,24 +81,20 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
     EXPECT_GE(left - right, (w / 4) * 10) << left << " " << right;
 
     // Alt+F opens the File menu: one more window is mapped.
-    const int before = mappedTopWindows();
+    const int before = eXDisplay::mappedTopWindows();
     eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+f");
     int after = before;
     for (int i = 0; i < 25 && after <= before; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        after = mappedTopWindows();
+        after = eXDisplay::mappedTopWindows();
     }
     EXPECT_GT(after, before);
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const unsigned long root = DefaultRootWindow(display);
-    XCloseDisplay(display);
-    save(grab(root), "full_front_end_file_menu");
+    eXDisplay::screenshot(eXDisplay::rootWindow(), "full_front_end_file_menu");
     eTestEnv::run("xdotool key Escape");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
     // Closed as a window manager closes it; Return answers the question with Yes.
-    askToClose(window);
+    ASSERT_TRUE(eXDisplay::askToClose(window));
     const unsigned long question = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
     ASSERT_NE(question, 0u) << eTestEnv::readFile(log).substr(0, 4000);
     for (int attempt = 0; attempt < 10 && windowMatching("^Zentravol Kestrel Desk$"); ++attempt) {

@@ -4,6 +4,7 @@
 #include "application/mdi/jqt_frame.h"
 
 #include "application/mdi/device_tool_bar.h"
+#include "foundation/chm_help.h"
 
 wxBEGIN_EVENT_TABLE(JqtFrame, wxFrame)
     EVT_MENU(wxID_SAVE, JqtFrame::onNotBuilt)
@@ -84,8 +85,7 @@ wxEND_EVENT_TABLE()
 
 void JqtFrame::onNotBuilt(wxCommandEvent&) {}
 
-// The help book's topics: not built yet in this frame.
-void JqtFrame::onHelp(wxCommandEvent&) {}
+void JqtFrame::onHelp(wxCommandEvent&) { showHelpTopic("Help"); }
 
 // The options dialog: not built yet; the placement is redone as after it.
 void JqtFrame::onOptions(wxCommandEvent&)

@@ -9,8 +9,10 @@
 #include "application/my_app.h"
 #include "application/status_bar.h"
 #include "core/communication.h"
+#include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/ui_utilities.h"
+#include "foundation/user_cipher.h"
 #include "support/core/bench_device_rig.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -20,6 +22,7 @@
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
 #include <gtest/gtest.h>
+#include <wx/config.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -586,4 +589,49 @@ TEST(DeviceToolBar, redrawsOnlyOnChangeAndKeepsTheBoldDisabledBitmap)
     eTestEnv::saveScreenshot(frame, "device_tool_bar");
     frame->Destroy();
     eTestEnv::pumpEvents(20);
+}
+
+TEST_F(eFullFrontEnd, developerSwitchAddsTheDeveloperCommands)
+{
+    start({"-dev"});
+    EXPECT_TRUE(frame->isDeveloperMode());
+    const std::set<int> ids = allIds(frame->GetMenuBar());
+    for (int id : {25198, 8298, 8344, 8346, 8235})
+        EXPECT_TRUE(ids.count(id)) << id;
+    const std::vector<wxString> subs = submenuLabels(frame->GetMenuBar());
+    EXPECT_EQ(std::count(subs.begin(), subs.end(), "&Developer"), 1);
+    EXPECT_NE(frame->getToolBar()->FindById(8201), nullptr);
+}
+
+TEST(MainFrameSettings, aValidEncryptionKeyAddsTheEncryptionCommands)
+{
+    const std::string documents = eTestEnv::freshFolder("frame-key");
+    const std::string previous = getenv("KESTREL_DOCUMENTS_DIR");
+    setenv("KESTREL_DOCUMENTS_DIR", documents.c_str(), 1);
+    struct eCase {
+        const char* key;
+        bool encryption;
+    };
+    const eCase cases[] = {
+        {"00112233445566778899AABBCCDDEEFF00112233445566778899AABB", true},
+        {"00112233445566778899AABBCCDDEEFF00112233445566778899AAB", false},  // 55 digits
+    };
+    for (const eCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        theConfiguration.regConfig().Write("encriptionKey", wxString(c.key));
+        theConfiguration.regConfig().Flush();
+        auto* frame = new JqtFrame(false);
+        theMainFrame = frame;
+        const std::set<int> ids = allIds(frame->GetMenuBar());
+        EXPECT_EQ(ids.count(cmdBuildPackage), c.encryption ? 1u : 0u);
+        EXPECT_EQ(ids.count(cmdEncryptDevice), c.encryption ? 1u : 0u);
+        const std::vector<wxString> subs = submenuLabels(frame->GetMenuBar());
+        EXPECT_EQ(std::count(subs.begin(), subs.end(), "&Encryption"), c.encryption ? 1 : 0);
+        frame->Close(true);
+        eTestEnv::pumpEvents(50);
+    }
+    theConfiguration.regConfig().DeleteEntry("encriptionKey");
+    theConfiguration.regConfig().Flush();
+    g_userCipherContext.loadFromSettings();
+    setenv("KESTREL_DOCUMENTS_DIR", previous.c_str(), 1);
 }
