@@ -635,3 +635,23 @@ TEST(MainFrameSettings, aValidEncryptionKeyAddsTheEncryptionCommands)
     g_userCipherContext.loadFromSettings();
     setenv("KESTREL_DOCUMENTS_DIR", previous.c_str(), 1);
 }
+
+TEST_F(eFullFrontEnd, theLogStripTakesItsRoomAndGivesItBack)
+{
+    start();
+    auto toggle = [&] {
+        wxCommandEvent event(wxEVT_MENU, cmdToggleLog);
+        frame->GetEventHandler()->ProcessEvent(event);
+        eTestEnv::pumpEvents(20);
+    };
+    const int paneArea = frame->getSplitter()->GetSize().y;
+    toggle();
+    EXPECT_TRUE(frame->isLogShown());
+    EXPECT_TRUE(frame->getLogText()->IsShown());
+    EXPECT_EQ(frame->getSplitter()->GetSize().y, paneArea - 100);
+    EXPECT_EQ(frame->getLogText()->GetSize().y, 100);
+    EXPECT_EQ(frame->getLogText()->GetRect().GetBottom() + 1, frame->getStatusBar()->GetPosition().y);
+    toggle();
+    EXPECT_FALSE(frame->getLogText()->IsShown());
+    EXPECT_EQ(frame->getSplitter()->GetSize().y, paneArea);
+}
