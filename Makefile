@@ -12,7 +12,7 @@ else
 XRUN :=
 endif
 
-.PHONY: deps run test build-dev build-release bench fuzz clean
+.PHONY: deps run run-full test build-dev build-release bench fuzz clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -30,6 +30,10 @@ build-dev: deps
 BENCH_RATE ?= 500
 run: build-release
 	$(XRUN) ./build/release/bin/sim_bench --unless-adapter --rate $(BENCH_RATE) -- ./build/release/bin/KestrelDesk
+
+# The full front end, on the bench's full-front-end device when no adapter is plugged in.
+run-full: build-release
+	$(XRUN) ./build/release/bin/sim_bench --unless-adapter --full -- ./build/release/bin/KestrelDeskFull
 
 # A skipped test passes in ctest without a word: the test main marks each skip with a line,
 # printed here.

@@ -11,6 +11,8 @@
 #include "platform/folders.h"
 #include "support/silent_prompt.h"
 
+#include "sim_bench_process.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -22,56 +24,9 @@
 #include <memory>
 #include <string>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
-
-// sim_bench alone, serving its adapter until the benchmark ends.
-struct eBench {
-    pid_t pid = -1;
-    std::string link;
-
-    eBench()
-    {
-        char self[4096] = {};
-        const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-        std::string folder = n > 0 ? std::string(self, size_t(n)) : std::string(".");
-        folder = folder.substr(0, folder.rfind('/'));
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const std::string program = folder + "/sim_bench";
-        char rate[] = "--rate", kbps[] = "500";
-        char* argv[] = {const_cast<char*>(program.c_str()), rate, kbps, nullptr};
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        std::string line;
-        for (char c; line.find('\n') == std::string::npos && read(out[0], &c, 1) == 1;)
-            line += c;
-        close(out[0]);
-        if (line.rfind("link=", 0) == 0)
-            link = line.substr(5, line.size() - 6);
-    }
-    ~eBench()
-    {
-        if (pid > 0) {
-            kill(pid, SIGINT);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
 
 bool startToolkit()
 {
@@ -110,7 +65,7 @@ void okToTicking(benchmark::State& state, bool autodetect)
     for (auto _ : state) {
         // A fresh bench each time: a closed port of the simulated adapter keeps what the bus
         // sent meanwhile, which a real adapter would not.
-        eBench bench;
+        eSimBenchProcess bench({"--rate", "500"});
         if (bench.link.empty()) {
             state.SkipWithError("sim_bench did not start");
             break;

@@ -4,12 +4,25 @@
 
 #include <vector>
 
+class eStatusBar;
+class eTabWindow;
 class wxEvent;
+class wxTimer;
 
 class eChildrenManager {
 public:
     // The global event filter: always -1, so that every event is processed normally.
     int filterEvent(wxEvent& event);
+
+    // Starts the refresh timer (47 ms) that has the main frame queue one refresh event while
+    // none is pending; shutdown stops it and removes every desktop. not built yet: the pane
+    // key hook on the tab strip and the status bar.
+    void initialize(eTabWindow* tabs, eStatusBar* bar);
+    void shutdown();
+    wxTimer* refreshTimer() const { return timer; }
+    // The frame's refresh event. not built yet: the panes' own refresh; the ticks are counted.
+    void onRefreshTick() { ++ticks; }
+    int refreshTickCount() const { return ticks; }
     void rebuildAllPanes();
     void updateAllPanes(bool force);
 
@@ -35,6 +48,8 @@ private:
     eGridSplitterLayout* desktopLayout = nullptr;
     eDesktopTabs* desktopTabs = nullptr;
     ePaneFactory paneFactory;
+    wxTimer* timer = nullptr;
+    int ticks = 0;
 };
 
 extern eChildrenManager theChildrenManager;

@@ -3,7 +3,7 @@
 #include "application/children_manager.h"
 #include "application/command_line.h"
 #include "application/device_manager.h"
-#include "application/jqt_frame.h"
+#include "application/mdi/jqt_frame.h"
 #include "application/memorymap/memory_map.h"
 #include "application/out_of_memory.h"
 #include "application/pane_openers.h"

@@ -258,7 +258,7 @@ void eStatusBar::onMouseLeave(wxMouseEvent& event)
     event.Skip();
 }
 
-void buildStatusPanes(eStatusBar& bar, const eStatusPaneBuild& b)
+void buildStatusPanes(eStatusBar& bar, const eFamilyBuild& b)
 {
     const uint32_t white = 0xFFFFFF, black = 0x000000, grey = 0xD0D0D0;
     const bool logger = b.zdx || b.jqt;

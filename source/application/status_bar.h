@@ -2,6 +2,8 @@
 // The full front end's owner-drawn status bar: a row of fixed-width panes, each with a label
 // and a value, its own colours, an optional bitmap, a row of coloured single-character cells
 // and a tooltip the bar draws itself while the pointer rests on the pane.
+#include "foundation/build_settings.h"
+
 #include <wx/bitmap.h>
 #include <wx/font.h>
 #include <wx/panel.h>
@@ -79,10 +81,6 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// The main frame's status panes, in their order (index, width, label, tooltip, colours).
-struct eStatusPaneBuild {
-    bool zdx = false;
-    bool jqt = false;
-    bool kvq = true;
-};
-void buildStatusPanes(eStatusBar& bar, const eStatusPaneBuild& build = eStatusPaneBuild());
+// The main frame's status panes, in their order (index, width, label, tooltip, colours), for
+// the device family the program is built for.
+void buildStatusPanes(eStatusBar& bar, const eFamilyBuild& build);

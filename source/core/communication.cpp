@@ -49,6 +49,8 @@ void eCommunication::initialize(eIConnectionView* connectionView)
 
 void eCommunication::close()
 {
+    // The view belongs to the frame that is going.
+    view = nullptr;
     if (timer)
         timer->Stop();
     timer.reset();

@@ -53,6 +53,9 @@ public:
     void initialize(eIConnectionView* view);
     // At program end.
     void close();
+    // When connected: the unfinalize command on the packet identifier, under the adapter lock.
+    // False when not connected or the write failed.
+    bool sendUnfinalize();
 
     // Adapter choice and connection state.
     void connectAdapter();

@@ -28,6 +28,18 @@ void closeCommunication()
     theCommunication.close();
 }
 
+bool eCommunication::sendUnfinalize()
+{
+    if (!connected || !active)
+        return false;
+    static const uint8_t command[16] = {0xF0, 0, 0, 0, 0, 0, 0, 0, 0x90, 0, 0, 0, 0, 0, 0, 0};
+    lock();
+    tracePrintf("sending unfinalize\n");
+    const bool ok = active->writeBuffer(packetIdentifier, command, sizeof command, false);
+    unlock();
+    return ok;
+}
+
 bool establishConnection() { return theCommunication.establishConnection(); }
 
 bool handlePendingReconnect(int) { return theCommunication.handlePendingReconnect(); }

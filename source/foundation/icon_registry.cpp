@@ -79,7 +79,8 @@ eIconRegistry::~eIconRegistry() = default;
 const std::vector<const char*>& eIconRegistry::compactNames() { return compactList; }
 const std::vector<const char*>& eIconRegistry::fullNames() { return fullList; }
 
-void eIconRegistry::registerAll() { registerFrontEnd(frontEndBuildSetting != 0); }
+// Called by the compact front end (and its tests) only; the full front end registers its own.
+void eIconRegistry::registerAll() { registerFrontEnd(true); }
 
 void eIconRegistry::registerFrontEnd(bool compact)
 {

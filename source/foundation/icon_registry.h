@@ -33,7 +33,7 @@ public:
     eIconRegistry(const eIconRegistry&) = delete;
     eIconRegistry& operator=(const eIconRegistry&) = delete;
 
-    // Registers the list of the front end the build setting selects.
+    // Registers the compact front end's list (the full front end calls registerFrontEnd itself).
     void registerAll();
     // Registers the list of the compact (true) or the full (false) front end.
     void registerFrontEnd(bool compact);

@@ -23,6 +23,9 @@ public:
     void setShortcut(const wxString& name, int32_t keyCode, bool ctrl, bool alt, bool shift);
     int32_t getCount() const { return entries.getCount(); }
     void clear() { entries.clear(); }
+    // The program's own bindings, before the settings file is read. not built yet: the
+    // table holds only what the settings file gives.
+    void installDefaults() {}
 
 private:
     eArray<eShortcutEntry> entries;

@@ -1,4 +1,4 @@
-#include "application/jqt_frame.h"
+#include "application/mdi/jqt_frame.h"
 #include "application/memorymap/memory_map.h"
 #include "application/my_app.h"
 #include "foundation/compression_self_test.h"
@@ -228,6 +228,7 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
     for (const char* a : {"KestrelDesk", "-DEV", "first.kvqlog", "SECOND.KVQLOG", "-comparelaps", "car.kvq"})
         args.Add(a);
     testPrompt().pushButton(wxCANCEL);  // "Work offline" in the adapter-not-found box
+    const int iconsBefore = theIconRegistry.count();
     EXPECT_TRUE(MyApp::runStartUp(args, 0));
     openTraceFile(nullptr);
 
@@ -235,9 +236,9 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsShown());
     EXPECT_TRUE(frame->isDeveloperMode());
-    EXPECT_EQ(frame->GetTitle(), productTitle);
+    EXPECT_EQ(frame->GetTitle(), productTitle + ". Disconnected");
     EXPECT_EQ(std::get_new_handler(), &onOutOfMemory);
-    EXPECT_EQ(theIconRegistry.count(), 164);
+    EXPECT_EQ(theIconRegistry.count() - iconsBefore, 164);
     EXPECT_TRUE(theIconRegistry.contains("kvq_output"));
     EXPECT_GE(tabStripMetric, 20);
     EXPECT_GE(paneCaptionMetric, 18);

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(eStatusBarTest, mainFramePanes)
 {
-    buildStatusPanes(*bar);
+    buildStatusPanes(*bar, eFamilyBuild{true, false, false});
     ASSERT_EQ(bar->paneCount(), 20);
     EXPECT_EQ(bar->pane(2).label, "CAN1: ");
     EXPECT_EQ(bar->pane(14).tooltip, "Device firmware version");
@@ -155,7 +155,7 @@ TEST_F(eStatusBarTest, cellGroups)
 
 TEST_F(eStatusBarTest, connectionStates)
 {
-    buildStatusPanes(*bar);
+    buildStatusPanes(*bar, eFamilyBuild());
     eStatusBarConnectionView view(*bar);
     int titles = 0;
     view.titleUpdate = [&] { ++titles; };

@@ -1,12 +1,9 @@
 // tools/sim_bench end to end: its options, the program it runs, KestrelDesk on the bench
 // under the display, and the choice `make run` makes with and without an adapter.
 #include "support/test_env.h"
+#include "support/x_display.h"
 
 #include <gtest/gtest.h>
-#include <wx/image.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -37,50 +34,6 @@ unsigned long waitForWindow(const std::string& title, int seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     return 0;
-}
-
-// Asks the window to close, as a window manager's close box does.
-void closeWindow(unsigned long window)
-{
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-    XCloseDisplay(display);
-}
-
-bool screenshot(unsigned long window, const std::string& name)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, window, &attributes);
-    XImage* shot = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                             AllPlanes, ZPixmap);
-    bool saved = false;
-    if (shot) {
-        wxImage image(attributes.width, attributes.height);
-        for (int y = 0; y < attributes.height; ++y)
-            for (int x = 0; x < attributes.width; ++x) {
-                const unsigned long pixel = XGetPixel(shot, x, y);
-                image.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-            }
-        XDestroyImage(shot);
-        const fs::path dir = fs::path(eTestEnv::buildDir()) / "screenshots";
-        fs::create_directories(dir);
-        wxInitAllImageHandlers();
-        saved = image.SaveFile((dir / (name + ".png")).string(), wxBITMAP_TYPE_PNG);
-    }
-    XCloseDisplay(display);
-    return saved;
 }
 
 } // namespace
@@ -174,8 +127,8 @@ TEST(SimBench, kestrelDeskFindsTheBenchAt250AndReleasesTheDeviceOnClose)
     }
     ASSERT_NE(window, 0u) << eTestEnv::readFile(log);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_TRUE(screenshot(window, "sim_bench_kestrel_desk_250"));
-    closeWindow(window);
+    EXPECT_TRUE(eXDisplay::screenshot(window, "sim_bench_kestrel_desk_250"));
+    ASSERT_TRUE(eXDisplay::askToClose(window));
 
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!fs::exists(statusFile) || eTestEnv::readFile(statusFile).empty()) {

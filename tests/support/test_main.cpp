@@ -3,6 +3,7 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 
+#include "foundation/build_settings.h"
 #include "foundation/prompt.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+// Test programs are built as delivered; they reach the full front end through runStartUp.
+extern const unsigned char frontEndBuildSetting = 1;
 
 namespace {
 

@@ -4,13 +4,17 @@
 // KORALINK_PORT pointing at the adapter and returns its exit status; alone it prints the
 // link and serves until interrupted. Every frame on the bus is logged on stderr.
 //
-//     sim_bench [--rate 1000|500|250|125] [--unless-adapter] [-- program [arguments...]]
+//     sim_bench [--rate 1000|500|250|125] [--unless-adapter] [--full] [-- program [arguments...]]
+//
+// --full puts the full front end's device alone on the bus instead ("Bench device", firmware
+// 84.5), for KestrelDeskFull (make run-full).
 //
 // --unless-adapter asks the adapter library's port discovery first: when a Koralink adapter
 // is plugged in, the program runs on it directly, without the bench (make run).
 #include "support/compact/sim_bench_devices.h"
 #include "support/compact/sim_canopen_keypad.h"
 #include "support/compact/sim_compact_device.h"
+#include "support/core/sim_full_device.h"
 #include "support/koralink_can_bridge.h"
 #include "support/simulated_bus.h"
 #include "support/virtual_clock.h"
@@ -43,8 +47,8 @@ void onSignal(int) { stopRequested = 1; }
 
 int usage(const char* message)
 {
-    std::fprintf(stderr, "sim_bench: %s\nusage: sim_bench [--rate 1000|500|250|125] [--unless-adapter] [-- program "
-                 "[arguments...]]\n",
+    std::fprintf(stderr, "sim_bench: %s\nusage: sim_bench [--rate 1000|500|250|125] [--unless-adapter] [--full] [-- "
+                 "program [arguments...]]\n",
                  message);
     return 2;
 }
@@ -102,6 +106,7 @@ int main(int argc, char** argv)
 {
     int speed = 1;
     bool unlessAdapter = false;
+    bool fullDevice = false;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -114,6 +119,10 @@ int main(int argc, char** argv)
         }
         if (a == "--unless-adapter") {
             unlessAdapter = true;
+            continue;
+        }
+        if (a == "--full") {
+            fullDevice = true;
             continue;
         }
         if (a == "--rate" && i + 1 < argc) {
@@ -208,14 +217,21 @@ int main(int argc, char** argv)
     keypad.setText(0x100B, "PKP2600");
     keypad.setValue(0x1009, 0, 'V' << 24 | '1' << 16 | '.' << 8 | '2');
     keypad.setValue(0x100A, 0, 'V' << 24 | '2' << 16 | '.' << 8 | '0');
+    eSimFullDevice full("bench");
+    full.setName("Bench device");
+    full.firmware = 845;
     bus.attach(bridge);
-    bus.attach(first);
-    bus.attach(second);
-    bus.attach(keypad);
-    // The devices' channel frames every 20 ms: a listening adapter hears traffic at the
-    // bench's rate, and the Channels view has live values.
-    first.startChannelFrames(20000);
-    second.startChannelFrames(20000);
+    if (fullDevice) {
+        bus.attach(full);
+    } else {
+        bus.attach(first);
+        bus.attach(second);
+        bus.attach(keypad);
+        // The devices' channel frames every 20 ms: a listening adapter hears traffic at the
+        // bench's rate, and the Channels view has live values.
+        first.startChannelFrames(20000);
+        second.startChannelFrames(20000);
+    }
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -255,9 +271,13 @@ int main(int argc, char** argv)
         waitpid(program, &status, 0);
         exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    bus.detach(keypad);
-    bus.detach(second);
-    bus.detach(first);
+    if (fullDevice) {
+        bus.detach(full);
+    } else {
+        bus.detach(keypad);
+        bus.detach(second);
+        bus.detach(first);
+    }
     bus.detach(bridge);
     ::close(fd);
     cleanUp();

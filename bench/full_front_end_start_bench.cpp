@@ -1,0 +1,94 @@
+// From exec of KestrelDeskFull to its frame shown and connected ("... Device name: ..." in the
+// title), on tools/sim_bench --full (the bench's full-front-end device behind the simulated
+// Koralink adapter) through the real libKORALINK.so. Beside the total stand the waits the
+// program is given: the start-up splash's 1,000 ms, the 10 ms pause before the enumeration and
+// the enumeration's last 50 ms read. The difference is what the program adds. Goal: at most
+// 0.5 s.
+#include "sim_bench_process.h"
+
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+
+namespace {
+
+// A top-level window whose title begins with the text.
+bool windowTitled(Display* display, const char* prefix)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool found = false;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return false;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            found = std::strncmp(name, prefix, std::strlen(prefix)) == 0;
+            XFree(name);
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+void BM_ExecToFrameConnected(benchmark::State& state)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    const double givenWaits = 1.000 + 0.010 + 0.050;
+    double total = 0;
+    for (auto _ : state) {
+        eSimBenchProcess bench({"--full"});
+        if (bench.link.empty()) {
+            state.SkipWithError("sim_bench did not start");
+            break;
+        }
+        const std::string home = std::filesystem::temp_directory_path() / ("bench-full-" + std::to_string(getpid()));
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(home + "/documents");
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t program = spawnBenchProcess({benchBinFolder() + "/KestrelDeskFull"},
+                                        {"KORALINK_PORT=" + bench.link, "HOME=" + home, "XDG_CONFIG_HOME=" + home,
+                                         "KESTREL_DOCUMENTS_DIR=" + home + "/documents", "GDK_BACKEND=x11"},
+                                        -1);
+        bool shown = false;
+        while (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+            shown = windowTitled(display, "Zentravol Kestrel Desk. Device name: ");
+            if (!shown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        stopBenchProcess(program, SIGKILL);
+        std::filesystem::remove_all(home);
+        if (!shown) {
+            state.SkipWithError("the frame did not come up connected");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    XCloseDisplay(display);
+    const double mean = state.iterations() ? total / double(state.iterations()) : 0;
+    state.counters["total_s"] = mean;
+    state.counters["given_waits_s"] = givenWaits;
+    state.counters["difference_s"] = mean - givenWaits;
+    state.counters["difference_per_goal_0.5s"] = (mean - givenWaits) / 0.5;
+}
+
+} // namespace
+
+BENCHMARK(BM_ExecToFrameConnected)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

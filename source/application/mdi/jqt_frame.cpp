@@ -1,0 +1,186 @@
+// The main frame's construction and destruction, in the order the parts depend on each other.
+#include "application/mdi/jqt_frame.h"
+
+#include "application/children_manager.h"
+#include "application/childrenmanager/desktop_tab_strip.h"
+#include "application/container_pane.h"
+#include "application/container_window.h"
+#include "application/mdi/device_tool_bar.h"
+#include "application/mdi/main_tree_view.h"
+#include "application/mdi/user_folders.h"
+#include "application/memorymap/memory_map.h"
+#include "application/status_bar.h"
+#include "application/text_splash_screen.h"
+#include "core/communication.h"
+#include "foundation/configuration.h"
+#include "foundation/dialog_sizing.h"
+#include "foundation/process_exit.h"
+#include "foundation/product.h"
+#include "foundation/prompt.h"
+#include "foundation/shortcut_manager.h"
+#include "foundation/ui_utilities.h"
+#include "foundation/user_cipher.h"
+#include "foundation/window_utilities.h"
+#include "platform/clock.h"
+#include "ui/tab_window.h"
+#include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
+
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+eFrameMetrics frameMetricsForDpi(int dpi)
+{
+    eFrameMetrics m;
+    if (dpi > 144) {
+        m.frameFontPoints = 1152 / dpi;
+        m.dpiScale = 1.5f;
+    } else {
+        m.frameFontPoints = 8;
+        m.dpiScale = float(dpi) / 96.0f;
+    }
+    if (dpi > 96) {
+        m.deviceFontPoints = 864 / dpi;
+        m.deviceScale = 1.125f;
+    }
+    return m;
+}
+
+JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
+    : wxFrame(nullptr, wxID_ANY, productTitle, wxDefaultPosition, wxSize(800, 600), wxDEFAULT_FRAME_STYLE, "frame"),
+      build(family)
+{
+    setWindowIcon(this, applicationIconId);
+    createLogControl();
+    startDirectory = wxGetCwd();
+    ensureUserFolders(build);
+    installUserFiles();
+
+    screenDpi = getScreenDpi();
+    const eFrameMetrics metrics = frameMetricsForDpi(screenDpi);
+    dpiScale = metrics.dpiScale;
+    frameFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    frameFont.SetPointSize(metrics.frameFontPoints);
+    deviceFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    deviceFont.SetPointSize(metrics.deviceFontPoints);
+
+    g_userCipherContext.loadFromSettings();
+    showStartUpSplash();
+    developerMode = developer;
+
+    const eMenuBuild menus{build, developerMode, g_userCipherContext.context.blowfish_isEncrypted,
+                           isCustomSolutionBuild(), supervisorMode};
+    eMenuItems items;
+    SetMenuBar(buildMenuBar(menus, items));
+    undoItem = items.undo;
+    redoItem = items.redo;
+    supervisorItem = items.supervisor;
+
+    treeView = new eMainTreeView(this, wxID_ANY, wxDefaultPosition, wxSize(100, 500));
+    statusBar = new eStatusBar(this);
+    buildStatusPanes(*statusBar, build);
+    // A child the frame places itself: the toolkit's own frame tool bar would take the whole
+    // width and leave no room for the device tool bar beside it.
+    toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxNO_BORDER,
+                            "toolbar");
+    buildToolBar(toolBar, menus);
+    deviceToolBar = new eDeviceToolBar(this, deviceFont, metrics.deviceScale);
+    configurationVersion = 0xFFFF;
+    Bind(wxEVT_SIZE, &JqtFrame::onSize, this);
+
+    connectionView = std::make_unique<eStatusBarConnectionView>(*statusBar);
+    connectionView->titleUpdate = [this] { updateTitle(); };
+    theCommunication.initialize(connectionView.get());
+    // The calibration libraries of the start folder: not built yet.
+
+    buildPaneArea();
+    createDesktopTabs();
+    theChildrenManager.initialize(desktopTabs, statusBar);
+    logShown = false;
+    logText->Hide();
+
+    // The shipped key bindings, which the settings file may override.
+    theShortcuts.installDefaults();
+    // The settings' DPI-dependent defaults need the screen, which static construction has not.
+    theConfiguration.applyScreenDpi(screenDpiX());
+    theConfiguration.load();
+    setConfigurationVersion(clientVersion, 255);
+
+    Maximize();
+    layoutChildren();
+    Refresh();
+    treeView->Hide();
+    treeView->Refresh();
+    updateTitle();
+}
+
+JqtFrame::~JqtFrame()
+{
+    Unbind(wxEVT_SIZE, &JqtFrame::onSize, this);
+    theCommunication.close();
+    theChildrenManager.shutdown();
+    theChildrenManager.setDesktopArea(nullptr, nullptr, nullptr);
+    if (splitter)
+        splitter->setDockHost(nullptr);
+    // The frame's log target goes with the frame; the toolkit goes back to its own.
+    if (wxLog::GetActiveTarget() == logTarget)
+        wxLog::SetActiveTarget(nullptr);
+    delete logTarget;
+    logTarget = nullptr;
+    if (theMainFrame == this)
+        theMainFrame = nullptr;
+}
+
+void JqtFrame::createLogControl()
+{
+    logText = new wxTextCtrl(this, wxID_ANY, "LOG", wxDefaultPosition, wxDefaultSize,
+                             wxTE_MULTILINE | wxSUNKEN_BORDER | wxCLIP_CHILDREN | wxFULL_REPAINT_ON_RESIZE,
+                             wxDefaultValidator, "text");
+    logTarget = new wxLogTextCtrl(logText);
+    delete wxLog::SetActiveTarget(logTarget);
+    logText->SetInsertionPointEnd();
+}
+
+void JqtFrame::createDesktopTabs()
+{
+    desktopTabs = new eTabWindow(this, splitter, "Desktop", false);
+    desktopStrip = std::make_unique<eDesktopTabStrip>(desktopTabs);
+    theChildrenManager.setDesktopArea(&splitter->layout(), desktopStrip.get(),
+                                      [this](const wxString& kind, const wxString& path) -> eDockPane* {
+                                          return treeView->createPane(splitter, kind, path);
+                                      });
+}
+
+void JqtFrame::buildPaneArea()
+{
+    splitter = eContainerWindow::createGridSplitter(this);
+    container = std::make_unique<eContainerWindow>(splitter, theChildrenManager);
+    splitter->setDockHost(container.get());
+}
+
+void JqtFrame::showStartUpSplash()
+{
+    const wxBitmap picture = splashPicture();
+    if (!picture.IsOk())
+        return;
+    auto* splash = new TextSplashScreen(picture, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_NO_TIMEOUT, 0, nullptr);
+    splash->setText(" ");
+    splash->Show();
+    splash->Update();
+    clockSleepMs(1000);
+    splash->Hide();
+    splash->Destroy();
+}
+
+int JqtFrame::getScreenDpi() const { return int(::getScreenDpi().x); }
+
+void JqtFrame::fatalError(const wxString& message)
+{
+    thePrompt().messageBox(message, productTitle, wxOK | wxICON_ERROR, nullptr);
+    exitProcess(-1);
+}
+
+JqtFrame* mainFrame() { return dynamic_cast<JqtFrame*>(theMainFrame); }

@@ -1,0 +1,105 @@
+// The main frame's command table: every command id to its handler, in the table's order.
+// Commands of the project, device, pane and tool windows not built yet are bound to
+// onNotBuilt, which does nothing.
+#include "application/mdi/jqt_frame.h"
+
+#include "application/mdi/device_tool_bar.h"
+#include "foundation/chm_help.h"
+
+wxBEGIN_EVENT_TABLE(JqtFrame, wxFrame)
+    EVT_MENU(wxID_SAVE, JqtFrame::onNotBuilt)
+    EVT_MENU(wxID_SAVEAS, JqtFrame::onNotBuilt)
+    EVT_MENU(wxID_OPEN, JqtFrame::onNotBuilt)
+    EVT_MENU(wxID_ABOUT, JqtFrame::onAbout)
+    EVT_MENU(cmdContributors, JqtFrame::onContributors)
+    EVT_MENU(cmdHelp, JqtFrame::onHelp)
+    EVT_MENU(cmdOnlineChangeLog, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdGenerateSources, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdExportVariables, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdFullScreen, JqtFrame::onFullScreen)
+    EVT_MENU(wxID_EXIT, JqtFrame::onExit)
+    EVT_MENU(wxID_CLOSE_ALL, JqtFrame::onNothing)
+    EVT_MENU(wxID_UNDO, JqtFrame::onNotBuilt)
+    EVT_MENU(wxID_REDO, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdUndoList, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdMakePermanent, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdRestoreDefaults, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdAddPane, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdReplacePane, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdToggleLog, JqtFrame::onToggleLog)
+    EVT_MENU(cmdUpgradeFirmware, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdFirmwareCheck, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdBuildPackage, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdSupervisor, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdRestoreDesktops, JqtFrame::onRestoreDesktops)
+    EVT_MENU(cmdStoreDesktops, JqtFrame::onStoreDesktops)
+    EVT_CLOSE(JqtFrame::onClose)
+    EVT_INIT_DIALOG(JqtFrame::onInitDialog)
+    EVT_CHAR(JqtFrame::onPassOnKey)
+    EVT_MENU_RANGE(cmdDesktop1, cmdDesktop7, JqtFrame::onSelectDesktop)
+    EVT_MENU(cmdNextDesktop, JqtFrame::onNextDesktop)
+    EVT_MENU(cmdPreviousDesktop, JqtFrame::onPreviousDesktop)
+    EVT_MENU(cmdNextWindow, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdPreviousWindow, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdOpenDesktopsTemplate, JqtFrame::onOpenDesktopsTemplate)
+    EVT_MENU(cmdSaveDesktopsTemplate, JqtFrame::onSaveDesktopsTemplate)
+    EVT_MENU(cmdCustomizeKeys, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdLoggedChannels, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdProjectTree, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdOutputMonitor, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdAnalogMonitor, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdVariablesInspector, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdEditor, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdUnitTests, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdKeypadEmulator, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdSendAllData, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdReadData, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdDeviceSelector, JqtFrame::onNotBuilt)
+    EVT_MENU_RANGE(cmdSetDevice1, cmdSetDevice5, JqtFrame::onSelectDevice)
+    EVT_MENU(cmdEncryptDevice, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdProgramKeyPhrase, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdWriteTestAddress, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdClearAddress, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdWriteZeroAddress, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdNothing8316, JqtFrame::onNothing)
+    EVT_MENU(cmdSetDeviceName, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdRebootDevice, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdReconnect, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdOptions, JqtFrame::onOptions)
+    EVT_MENU(cmdReceiveLogFile, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdSetClock, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdReadCalibration, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdRestoreCalibration, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdPinout, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdRefresh, JqtFrame::onRefresh)
+    EVT_MENU(cmdTextureManager, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdCaptureChild, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdResetTrack, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdSetMeters, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdSensorZeroing, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdMemoryReport, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdDbcToCanx, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdExportCanx, JqtFrame::onNotBuilt)
+    EVT_CHILD_FOCUS(JqtFrame::onPassOnFocus)
+wxEND_EVENT_TABLE()
+
+void JqtFrame::onNotBuilt(wxCommandEvent&) {}
+
+void JqtFrame::onHelp(wxCommandEvent&) { showHelpTopic("Help"); }
+
+// The options dialog: not built yet; the placement is redone as after it.
+void JqtFrame::onOptions(wxCommandEvent&)
+{
+    layoutChildren();
+    Refresh();
+}
+
+// Switching devices: not built yet beyond the tool bar's current slot.
+void JqtFrame::onSelectDevice(wxCommandEvent& event) { setToolbarDevice(event.GetId() - cmdSetDevice1); }
+
+void JqtFrame::setToolbarDevice(int slot) { deviceToolBar->selectTool(slot); }
+
+void JqtFrame::setToolbarDeviceEntry(int slot, const wxString& label, bool enabled)
+{
+    deviceToolBar->setTool(slot, label, enabled);
+}

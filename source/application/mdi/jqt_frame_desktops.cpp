@@ -1,0 +1,121 @@
+// The main frame's desktops, their commands, and the configuration version with its panes.
+#include "application/mdi/jqt_frame.h"
+
+#include "application/children_manager.h"
+#include "application/mdi/main_tree_view.h"
+#include "application/mdi/user_folders.h"
+#include "application/memorymap/memory_map.h"
+#include "application/status_bar.h"
+#include "core/communication_lifecycle.h"
+#include "foundation/build_settings.h"
+#include "foundation/product.h"
+#include "foundation/serial_number.h"
+#include "foundation/prompt.h"
+#include "foundation/ui_utilities.h"
+#include "platform/folders.h"
+#include "application/childrenmanager/desktop_tab_strip.h"
+#include "ui/tab_window.h"
+#include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/xml/xml.h>
+
+namespace {
+
+const uint32_t paneBlack = 0x000000;
+const uint32_t paneGrey = 0xD0D0D0;
+
+wxString layoutWildcard() { return "Layout files (*.kvqlayout)|*.kvqlayout"; }
+
+} // namespace
+
+void JqtFrame::loadDesktops()
+{
+    wxLogStatus("Load desktops");
+    wxString path = deviceDesktopsPath();
+    if (!wxFileName::Exists(path))
+        path = userDefaultDesktopsPath();
+    if (!theChildrenManager.loadDesktops(path))
+        theChildrenManager.loadDesktops(programDefaultDesktopsPath());
+    // Without any desktop every pane operation would act on none: one empty desktop, as for a
+    // file that holds no desktops.
+    if (splitter && splitter->layout().desktops.empty() && desktopStrip) {
+        wxXmlNode none(wxXML_ELEMENT_NODE, "desktops");
+        readDesktopsElement(&none, splitter->layout(), *desktopStrip, nullptr);
+    }
+}
+
+void JqtFrame::storeDesktops() { theChildrenManager.saveDesktops(deviceDesktopsPath()); }
+
+void JqtFrame::onRestoreDesktops(wxCommandEvent&)
+{
+    if (thePrompt().messageBox("Restoring desktop will revert all changes related to desktops.", productTitle,
+                               wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_EXCLAMATION, this) == wxOK)
+        loadDesktops();
+}
+
+void JqtFrame::onStoreDesktops(wxCommandEvent&) { storeDesktops(); }
+
+void JqtFrame::onOpenDesktopsTemplate(wxCommandEvent&)
+{
+    const wxString path = thePrompt().fileDialog(wxGetTranslation("Open desktops layout"), userFolder(), "",
+                                                 layoutWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    if (!path.empty())
+        theChildrenManager.loadDesktops(path);
+}
+
+void JqtFrame::onSaveDesktopsTemplate(wxCommandEvent&)
+{
+    const wxString path = thePrompt().fileDialog(wxGetTranslation("Save desktops layout"), userFolder(), "",
+                                                 layoutWildcard(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    if (!path.empty())
+        theChildrenManager.saveDesktops(path);
+}
+
+void JqtFrame::onSelectDesktop(wxCommandEvent& event)
+{
+    const size_t index = size_t(event.GetId() - cmdDesktop1);
+    if (index < desktopTabs->getTabs().size())
+        desktopTabs->selectTabAt(unsigned(index), false);
+}
+
+void JqtFrame::onNextDesktop(wxCommandEvent&)
+{
+    const size_t n = desktopTabs->getTabs().size();
+    if (n > 0)
+        desktopTabs->selectTabAt(unsigned((desktopTabs->getSelectedIndex() + 1) % n), false);
+}
+
+void JqtFrame::onPreviousDesktop(wxCommandEvent&)
+{
+    const size_t n = desktopTabs->getTabs().size();
+    if (n > 0)
+        desktopTabs->selectTabAt(unsigned((desktopTabs->getSelectedIndex() + n - 1) % n), false);
+}
+
+bool JqtFrame::setConfigurationVersion(uint16_t version, uint8_t minor)
+{
+    bool reloaded = false;
+    if (version != configurationVersion) {
+        g_memoryMap.loadFirmwareDefinitions(getDataFolders(), version);
+        if (isCustomSolutionBuild())
+            g_memoryMap.loadDefaultProject(getCustomSolutionDefaultPath());
+        // The logged-channel settings of the per-user folder: not built yet.
+        treeView->rebuild();
+        configurationVersion = version;
+        reloaded = true;
+    }
+    const wxString text = minor >= 10 ? wxString::Format("%i.x", int(version))
+                                      : wxString::Format("%i.%i", int(version), int(minor));
+    setStatusPane(14, text, paneBlack, paneGrey);
+    return reloaded;
+}
+
+// The operation tables and the function and number kinds: not built yet, so no usage is known.
+void JqtFrame::showElementUsage() {}
+
+// The welcome dialog: not built yet; the frame connects straight away.
+void JqtFrame::offerWelcome(bool) { establishConnection(); }

@@ -1,0 +1,117 @@
+// KestrelDeskFull as a process on tools/sim_bench --full: the window on the bench's device,
+// its status panes and desktop as drawn, a menu opened by its key, and the close question
+// answered with the release frames on the bus.
+#include "support/test_env.h"
+#include "support/x_display.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first window whose title matches the pattern (xdotool's regular expression), 0 when none.
+unsigned long windowMatching(const std::string& pattern)
+{
+    std::string out;
+    eTestEnv::run("xdotool search --name '" + pattern + "' 2>/dev/null | head -1", &out);
+    return std::strtoul(out.c_str(), nullptr, 10);
+}
+
+unsigned long waitForWindowMatching(const std::string& pattern, int seconds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (; std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(std::chrono::milliseconds(200)))
+        if (unsigned long id = windowMatching(pattern))
+            return id;
+    return 0;
+}
+
+// Pixels of that colour in the rectangle.
+int countColour(const wxImage& image, int x0, int y0, int width, int height, unsigned char r, unsigned char g,
+                unsigned char b)
+{
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(image.GetHeight(), y0 + height); ++y)
+        for (int x = std::max(0, x0); x < std::min(image.GetWidth(), x0 + width); ++x)
+            n += image.GetRed(x, y) == r && image.GetGreen(x, y) == g && image.GetBlue(x, y) == b;
+    return n;
+}
+
+} // namespace
+
+TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    unsetenv("KORALINK_PORT");
+    const std::string folder = eTestEnv::freshFolder("full-front-end-run");
+    const std::string log = folder + "/bench.log";
+    const std::string statusFile = folder + "/status";
+    fs::create_directories(folder + "/home/.config");
+    fs::create_directories(folder + "/documents");
+    const std::string environment = "HOME=" + folder + "/home XDG_CONFIG_HOME=" + folder +
+                                    "/home/.config KESTREL_DOCUMENTS_DIR=" + folder +
+                                    "/documents KESTREL_TRACE_STDERR=1 GDK_BACKEND=x11";
+    eTestEnv::run("(cd " + folder + " && " + environment + " timeout 120 " + eTestEnv::binDir() +
+                  "/sim_bench --full -- " + eTestEnv::binDir() + "/KestrelDeskFull 2>" + log + "; echo $? > " +
+                  statusFile + ") >/dev/null 2>&1 &");
+
+    const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
+    ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const wxImage shot = eXDisplay::grab(window);
+    ASSERT_TRUE(shot.IsOk());
+    eXDisplay::save(shot, "full_front_end_process");
+    const int w = shot.GetWidth(), h = shot.GetHeight();
+    // Status panes along the bottom: pane 0 (85 pixels from x 3) green, pane 14 (60 pixels
+    // from x 576) grey.
+    EXPECT_GT(countColour(shot, 3, h - 14, 85, 12, 0, 255, 0), 85 * 12 / 3);
+    EXPECT_GT(countColour(shot, 576, h - 14, 60, 12, 208, 208, 208), 60 * 12 / 3);
+    // The project tree's slot holds the active pane, at the left: its highlighted caption (at
+    // least ten rows) is in the left quarter; the right quarter has only the line below the
+    // desktop tabs in that colour.
+    const int left = countColour(shot, 0, 0, w / 4, h / 2, 117, 179, 255);
+    const int right = countColour(shot, w - w / 4, 0, w / 4, h / 2, 117, 179, 255);
+    EXPECT_GE(left - right, (w / 4) * 10) << left << " " << right;
+
+    // Alt+F opens the File menu: one more window is mapped.
+    const int before = eXDisplay::mappedTopWindows();
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+f");
+    int after = before;
+    for (int i = 0; i < 25 && after <= before; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        after = eXDisplay::mappedTopWindows();
+    }
+    EXPECT_GT(after, before);
+    eXDisplay::screenshot(eXDisplay::rootWindow(), "full_front_end_file_menu");
+    eTestEnv::run("xdotool key Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // Closed as a window manager closes it; Return answers the question with Yes.
+    ASSERT_TRUE(eXDisplay::askToClose(window));
+    const unsigned long question = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
+    ASSERT_NE(question, 0u) << eTestEnv::readFile(log).substr(0, 4000);
+    for (int attempt = 0; attempt < 10 && windowMatching("^Zentravol Kestrel Desk$"); ++attempt) {
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(question) + " key Return 2>/dev/null");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(statusFile) || eTestEnv::readFile(statusFile).empty()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the program did not end";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string frames = eTestEnv::readFile(log);
+    EXPECT_EQ(eTestEnv::readFile(statusFile), "0\n") << frames.substr(frames.size() > 4000 ? frames.size() - 4000 : 0);
+    const size_t first = frames.find("adapter  0x012 [8] F0 00 00 00 00 00 00 00\n");
+    ASSERT_NE(first, std::string::npos) << "release frames";
+    EXPECT_NE(frames.find("adapter  0x012 [8] 90 00 00 00 00 00 00 00\n", first), std::string::npos);
+    EXPECT_NE(frames.find("sending unfinalize"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder + "/documents/KestrelDesk/DEFAULT/desktops.kvqlayout"));
+}
