@@ -3,6 +3,11 @@
 // of 1,000 and 50,000 expanded items, each beside a 60 Hz frame (16.7 ms). ExpandAll,
 // GetSelections and a type-ahead that finds nothing walk the whole tree; ExpandAll is
 // shown beside the toolkit's own wxTreeCtrl on the same tree.
+// Filling (AppendItem and SetItemText) and SortChildren of one parent with n children, and of
+// n rows in groups of 1 + 10, from 1,000 to 100,000 rows, beside the toolkit's wxTreeListCtrl
+// doing the same (at 1,000 and 2,000 rows only: it grows with the square). Counters: "ms" per
+// fill and sort, "us_per_row"; the goal is linear (doubling n at most 2.2 times the time) and
+// at least 100 times the toolkit's control at the same size.
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
 #include "bench_toolkit.h"
@@ -13,6 +18,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/treectrl.h>
+#include <wx/treelist.h>
 
 #include <chrono>
 #include <cstdio>
@@ -188,8 +194,105 @@ void BM_TypeAheadFindingNothing(benchmark::State& state)
     report(state, timed(state, [&] { area->ProcessWindowEvent(z); }));
 }
 
+// Row names in an order the sort has to change.
+wxString rowName(int i) { return wxString::Format("row %06d", int((uint64_t(i) * 7919u) % 1000003u)); }
+
+// Fill and sort of our control: flat (one parent) or in groups of 1 + 10.
+void fillAndSortOurs(benchmark::State& state, bool flat)
+{
+    if (!toolkit())
+        return state.SkipWithError("no display");
+    const int rows = int(state.range(0));
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(500, 700));
+        auto* tree = new wxTreeListCtrl2(frame, wxID_ANY, wxPoint(0, 0), wxSize(500, 700), 0x43C25);
+        tree->AddColumn("Name", 200);
+        tree->AddColumn("Value", 150);
+        const wxTreeItemId root = tree->AddRoot("root");
+        frame->Show();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        std::vector<wxTreeItemId> parents{root};
+        if (flat) {
+            for (int i = 0; i < rows; ++i)
+                tree->SetItemText(tree->AppendItem(root, rowName(i)), 1, wxString::Format("%d", i));
+        } else {
+            for (int made = 0; made < rows; made += 11) {
+                const wxTreeItemId group = tree->AppendItem(root, rowName(made));
+                tree->SetItemText(group, 1, "group");
+                parents.push_back(group);
+                for (int i = 1; i <= 10 && made + i < rows; ++i)
+                    tree->SetItemText(tree->AppendItem(group, rowName(made + i)), 1, wxString::Format("%d", i));
+                tree->Expand(group);
+            }
+        }
+        for (const wxTreeItemId& parent : parents)
+            tree->SortChildren(parent);
+        wxTheApp->ProcessIdle();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        state.ResumeTiming();
+    }
+    report(state, total);
+    state.counters["us_per_row"] = total / double(state.iterations()) / rows * 1e6;
+}
+
+// The same with the toolkit's wxTreeListCtrl (sorted by its first column).
+void fillAndSortToolkit(benchmark::State& state, bool flat)
+{
+    if (!toolkit())
+        return state.SkipWithError("no display");
+    const int rows = int(state.range(0));
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "ref", wxDefaultPosition, wxSize(500, 700));
+        auto* tree = new wxTreeListCtrl(frame, wxID_ANY, wxPoint(0, 0), wxSize(500, 700), wxTL_DEFAULT_STYLE);
+        tree->AppendColumn("Name", 200, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
+        tree->AppendColumn("Value", 150);
+        const wxTreeListItem root = tree->GetRootItem();
+        frame->Show();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (flat) {
+            for (int i = 0; i < rows; ++i)
+                tree->SetItemText(tree->AppendItem(root, rowName(i)), 1, wxString::Format("%d", i));
+        } else {
+            for (int made = 0; made < rows; made += 11) {
+                const wxTreeListItem group = tree->AppendItem(root, rowName(made));
+                tree->SetItemText(group, 1, "group");
+                for (int i = 1; i <= 10 && made + i < rows; ++i)
+                    tree->SetItemText(tree->AppendItem(group, rowName(made + i)), 1, wxString::Format("%d", i));
+                tree->Expand(group);
+            }
+        }
+        tree->SetSortColumn(0);
+        wxTheApp->ProcessIdle();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        state.ResumeTiming();
+    }
+    report(state, total);
+    state.counters["us_per_row"] = total / double(state.iterations()) / rows * 1e6;
+}
+
+void BM_FillAndSortFlat(benchmark::State& state) { fillAndSortOurs(state, true); }
+void BM_FillAndSortGroups(benchmark::State& state) { fillAndSortOurs(state, false); }
+void BM_wxTreeListCtrlFillAndSortFlat(benchmark::State& state) { fillAndSortToolkit(state, true); }
+void BM_wxTreeListCtrlFillAndSortGroups(benchmark::State& state) { fillAndSortToolkit(state, false); }
+
 } // namespace
 
+BENCHMARK(BM_FillAndSortFlat)->Arg(1000)->Arg(2000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FillAndSortGroups)->Arg(1000)->Arg(2000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_wxTreeListCtrlFillAndSortFlat)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_wxTreeListCtrlFillAndSortGroups)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Paint)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToggleTenChildren)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DownAtTheBottom)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
