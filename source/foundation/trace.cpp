@@ -115,12 +115,13 @@ void adaptWideFormat(const Char* in, wchar_t* out, size_t outSize)
     out[o] = 0;
 }
 
-// The GUI thread's collected warnings while a batch lives (null otherwise).
+// The GUI thread's collected warnings while a batch lives (null otherwise); read and written
+// by the GUI thread only.
 std::vector<wxString>* warningBatch = nullptr;
 
 void showWarningBox(const wxString& text)
 {
-    if (warningBatch && wxThread::IsMain()) {
+    if (wxThread::IsMain() && warningBatch) {
         warningBatch->push_back(text);
         return;
     }
