@@ -72,7 +72,10 @@ void loadMapOf1024()
     wx();
     wxLogNull quiet;
     std::string xml = "<logMap><frameData><variables><group name='g'>";
-    xml += "<array name='kvq.b$.value' type='u8' count='500'/><array name='kvq.w$.value' type='u16' count='511'/>";
+    // Arrays of at most 255 elements (the log base map's 8-bit count).
+    xml += "<array name='kvq.b$.value' type='u8' count='250'/><array name='kvq.c$.value' type='u8' count='250'/>";
+    xml += "<array name='kvq.w$.value' type='u16' count='255'/><array name='kvq.x$.value' type='u16' count='255'/>";
+    xml += "<symbol name='kvq.y.value' type='u16'/>";
     xml += "</group></variables></frameData></logMap>";
     const std::string path = "/tmp/logmap_bench_1024.xml";
     FILE* f = fopen(path.c_str(), "wb");
@@ -148,5 +151,63 @@ void BM_LoadShippedDefinition(benchmark::State& state)
     state.counters["channels"] = g_logMap.getChannelCount();
 }
 BENCHMARK(BM_LoadShippedDefinition)->Unit(benchmark::kMillisecond);
+
+std::string writeDefinition(const std::string& name, const std::string& variables)
+{
+    const std::string xml = "<logMap><frameData><variables>" + variables + "</variables></frameData></logMap>";
+    const std::string path = "/tmp/logmap_bench_" + name + ".xml";
+    FILE* f = fopen(path.c_str(), "wb");
+    fwrite(xml.data(), 1, xml.size(), f);
+    fclose(f);
+    return path;
+}
+
+// A definition at the channel limits (512 8-bit channels, 1,024 numbers) and a hostile one of
+// about 140 KB (3,000 arrays of 255 8-bit channels, 765,000 channels asked for), refused at the
+// 513th channel. Limits: 50 ms for the first, the same order for the refusal (counter
+// "ms_over_50ms").
+void loadTimed(benchmark::State& state, const std::string& path, bool expected)
+{
+    wx();
+    wxLogNull quiet;
+    double total = 0;
+    bool read = !expected;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        read = g_logMap.parseXMLFile(wxString::FromUTF8(path.c_str()));
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    if (read != expected)
+        state.SkipWithError("unexpected load result");
+    const double ms = total / double(state.iterations()) * 1000.0;
+    state.counters["ms"] = ms;
+    state.counters["ms_over_50ms"] = ms / 50.0;
+}
+
+void BM_LoadAtTheChannelLimits(benchmark::State& state)
+{
+    static const std::string path = writeDefinition(
+        "limits", "<group name='g'><array name='b$' type='u8' count='255'/><array name='c$' type='u8' count='255'/>"
+                  "<array name='d$' type='u8' count='2'/><array name='w$' type='u16' count='255'/>"
+                  "<array name='x$' type='u16' count='255'/><symbol name='y' type='u16'/></group>");
+    loadTimed(state, path, true);
+}
+BENCHMARK(BM_LoadAtTheChannelLimits)->Unit(benchmark::kMillisecond);
+
+void BM_RefuseHostileArrays(benchmark::State& state)
+{
+    static const std::string path = [] {
+        std::string v;
+        for (int g = 0; g < 12; ++g) {
+            v += "<group name='g" + std::to_string(g) + "'>";
+            for (int a = 0; a < 250; ++a)
+                v += "<array name='a" + std::to_string(g) + "_" + std::to_string(a) + "_$' type='u8' count='255'/>";
+            v += "</group>";
+        }
+        return writeDefinition("hostile", v);
+    }();
+    loadTimed(state, path, false);
+}
+BENCHMARK(BM_RefuseHostileArrays)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,11 @@
 // of 1,000 and 50,000 expanded items, each beside a 60 Hz frame (16.7 ms). ExpandAll,
 // GetSelections and a type-ahead that finds nothing walk the whole tree; ExpandAll is
 // shown beside the toolkit's own wxTreeCtrl on the same tree.
+// Filling (AppendItem and SetItemText) and SortChildren of one parent with n children, and of
+// n rows in groups of 1 + 10, from 1,000 to 100,000 rows, beside the toolkit's wxTreeListCtrl
+// doing the same (at 1,000 to 5,000 rows only: flat, it grows with the square). Counters: "ms" per
+// fill and sort, "us_per_row"; the goal is linear (doubling n at most 2.2 times the time) and
+// at least 100 times the toolkit's control at the same size.
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
 #include "bench_toolkit.h"
@@ -13,10 +18,12 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/treectrl.h>
+#include <wx/treelist.h>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -188,8 +195,104 @@ void BM_TypeAheadFindingNothing(benchmark::State& state)
     report(state, timed(state, [&] { area->ProcessWindowEvent(z); }));
 }
 
+// Row names in an order the sort has to change.
+wxString rowName(int i) { return wxString::Format("row %06d", int((uint64_t(i) * 7919u) % 1000003u)); }
+
+// Appends the rows, flat (one parent) or in groups of 1 + 10, each with a second text;
+// the parents that have children are kept for the sort.
+template <typename Tree, typename Item>
+void fillRows(Tree* tree, const Item& root, int rows, bool flat, std::vector<Item>& parents)
+{
+    parents.push_back(root);
+    if (flat) {
+        for (int i = 0; i < rows; ++i)
+            tree->SetItemText(tree->AppendItem(root, rowName(i)), 1, wxString::Format("%d", i));
+        return;
+    }
+    for (int made = 0; made < rows; made += 11) {
+        const Item group = tree->AppendItem(root, rowName(made));
+        tree->SetItemText(group, 1, "group");
+        parents.push_back(group);
+        for (int i = 1; i <= 10 && made + i < rows; ++i)
+            tree->SetItemText(tree->AppendItem(group, rowName(made + i)), 1, wxString::Format("%d", i));
+        tree->Expand(group);
+    }
+}
+
+// Times fill and sort of a fresh control in a shown frame; make builds the control with its
+// two columns and gives its root, sort sorts the parents given.
+template <typename Tree, typename Item, typename Make, typename Sort>
+void fillAndSort(benchmark::State& state, bool flat, Make make, Sort sort)
+{
+    if (!toolkit())
+        return state.SkipWithError("no display");
+    const int rows = int(state.range(0));
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(500, 700));
+        Item root;
+        Tree* tree = make(frame, root);
+        frame->Show();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        std::vector<Item> parents;
+        fillRows(tree, root, rows, flat, parents);
+        sort(tree, parents);
+        wxTheApp->ProcessIdle();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        state.ResumeTiming();
+    }
+    report(state, total);
+    state.counters["us_per_row"] = total / double(state.iterations()) / rows * 1e6;
+}
+
+void fillAndSortOurs(benchmark::State& state, bool flat)
+{
+    fillAndSort<wxTreeListCtrl2, wxTreeItemId>(
+        state, flat,
+        [](wxFrame* frame, wxTreeItemId& root) {
+            auto* tree = new wxTreeListCtrl2(frame, wxID_ANY, wxPoint(0, 0), wxSize(500, 700), 0x43C25);
+            tree->AddColumn("Name", 200);
+            tree->AddColumn("Value", 150);
+            root = tree->AddRoot("root");
+            return tree;
+        },
+        [](wxTreeListCtrl2* tree, const std::vector<wxTreeItemId>& parents) {
+            for (const wxTreeItemId& parent : parents)
+                tree->SortChildren(parent);
+        });
+}
+
+// The toolkit's wxTreeListCtrl sorts everything by its first column.
+void fillAndSortToolkit(benchmark::State& state, bool flat)
+{
+    fillAndSort<wxTreeListCtrl, wxTreeListItem>(
+        state, flat,
+        [](wxFrame* frame, wxTreeListItem& root) {
+            auto* tree = new wxTreeListCtrl(frame, wxID_ANY, wxPoint(0, 0), wxSize(500, 700), wxTL_DEFAULT_STYLE);
+            tree->AppendColumn("Name", 200, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
+            tree->AppendColumn("Value", 150);
+            root = tree->GetRootItem();
+            return tree;
+        },
+        [](wxTreeListCtrl* tree, const std::vector<wxTreeListItem>&) { tree->SetSortColumn(0); });
+}
+
+void BM_FillAndSortFlat(benchmark::State& state) { fillAndSortOurs(state, true); }
+void BM_FillAndSortGroups(benchmark::State& state) { fillAndSortOurs(state, false); }
+void BM_wxTreeListCtrlFillAndSortFlat(benchmark::State& state) { fillAndSortToolkit(state, true); }
+void BM_wxTreeListCtrlFillAndSortGroups(benchmark::State& state) { fillAndSortToolkit(state, false); }
+
 } // namespace
 
+BENCHMARK(BM_FillAndSortFlat)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FillAndSortGroups)->Arg(1000)->Arg(2000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_wxTreeListCtrlFillAndSortFlat)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_wxTreeListCtrlFillAndSortGroups)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Paint)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToggleTenChildren)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DownAtTheBottom)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);

@@ -31,8 +31,9 @@ void eCommThread::runCycle()
         clockSleepMs(5);
         {
             eCheckedLock adapter(adapterLock);
-            // The connected-device state is written under this lock.
-            if (!(comm.flags & 1))
+            // The connected-device state is written under this lock; a connector is closed
+            // or switched under it only after the connected state was cleared.
+            if (!(comm.flags & 1) && streamingEnabled && comm.isConnected())
                 poll(area);
         }
         if (failures > 10)
@@ -183,20 +184,31 @@ bool eCommTimer::tryConnect()
 
 void eCommunication::lock()
 {
-    if (thread)
-        thread->adapterLock.lock();
+    if (!thread)
+        return;
+    if (thread->adapterLock.heldByMe()) {
+        ++lockDepth;
+        return;
+    }
+    thread->adapterLock.lock();
+    lockDepth = 1;
 }
 
 void eCommunication::unlock()
 {
-    if (thread && thread->adapterLock.heldByMe())
+    wxString crcMessage;
+    if (thread && thread->adapterLock.heldByMe()) {
+        if (--lockDepth > 0)
+            return;
+        lockDepth = 0;
+        // Taken while still guarded; a message found on another thread waits for the GUI thread.
+        if (wxThread::IsMain())
+            crcMessage.swap(pendingCrcMessage);
         thread->adapterLock.unlock();
-    // A CRC failure met under the lock is shown only now, so the thread is not held up.
-    if (!pendingCrcMessage.empty() && wxThread::IsMain()) {
-        const wxString message = pendingCrcMessage;
-        pendingCrcMessage.clear();
-        showMessageBox(message, wxOK | wxICON_WARNING);
     }
+    // A CRC failure met under the lock is shown only now, so the thread is not held up.
+    if (!crcMessage.empty())
+        showMessageBox(crcMessage, wxOK | wxICON_WARNING);
 }
 
 bool eCommunication::establishConnection()

@@ -3,6 +3,7 @@
 #include "core/adapter_choice_dialog.h"
 #include "core/adapter_notifications.h"
 #include "core/comm_thread.h"
+#include "core/deferred_packet_sender.h"
 #include "core/device_record.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
@@ -54,11 +55,44 @@ void eCommunication::close()
     if (timer)
         timer->Stop();
     timer.reset();
+    // A sender still running would take the lock of a deleted thread object.
+    std::vector<eDeferredPacketSender*> running;
+    {
+        std::lock_guard<std::mutex> guard(senderMutex);
+        running = senders;
+    }
+    for (eDeferredPacketSender* sender : running)
+        sender->stop();
     if (thread) {
         stopCommThread();
         thread->clearLogStreamData();
-        thread.reset();
+        // Whoever still is inside an exchange finishes it before the lock goes away.
+        if (!thread->adapterLock.heldByMe())
+            thread->adapterLock.lock();
+        std::unique_ptr<eCommThread> dying = std::move(thread);
+        lockDepth = 0;
+        dying->adapterLock.unlock();
     }
+}
+
+void eCommunication::registerSender(eDeferredPacketSender* sender)
+{
+    std::lock_guard<std::mutex> guard(senderMutex);
+    if (std::find(senders.begin(), senders.end(), sender) == senders.end())
+        senders.push_back(sender);
+}
+
+void eCommunication::unregisterSender(eDeferredPacketSender* sender)
+{
+    std::lock_guard<std::mutex> guard(senderMutex);
+    senders.erase(std::remove(senders.begin(), senders.end(), sender), senders.end());
+}
+
+void eCommunication::stopUsingConnector()
+{
+    connected = false;
+    if (thread)
+        thread->streamingEnabled = false;
 }
 
 std::vector<UsbInterface*> eCommunication::candidates() const
@@ -78,24 +112,33 @@ void eCommunication::addConnectorInFront(UsbInterface* connector)
 
 void eCommunication::clearConnectorsInFront()
 {
+    lock();
     for (UsbInterface* c : inFront)
-        if (active == c)
+        if (active == c) {
+            stopUsingConnector();
             active = &peak;
+        }
     inFront.clear();
+    unlock();
 }
 
 void eCommunication::connectAdapter()
 {
+    // The thread polls only a connected, streaming device, and checks both under the lock.
+    stopUsingConnector();
+    lock();
     for (UsbInterface* c : inFront)
         c->uninitialize();
     peak.uninitialize();
     koralink.uninitialize();
     kvaser.uninitialize();
     adapterOpen = false;
+    unlock();
 
     for (;;) {
         UsbInterface* busyConnector = nullptr;
         UsbInterface* opened = nullptr;
+        lock();
         for (UsbInterface* c : candidates()) {
             const int result = c->loadDLL();
             if (result == loadOpened) {
@@ -109,10 +152,12 @@ void eCommunication::connectAdapter()
             active = opened;
             adapterOpen = true;
             active->setFilter(protocolFirstId, protocolLastId);
+            unlock();
             break;
         }
-
         active = &peak;
+        unlock();
+
         const auto kind = busyConnector ? eAdapterChoiceDialog::eKind::adapterInUse
                                         : eAdapterChoiceDialog::eKind::adapterNotFound;
         const wxString busyName = busyConnector ? busyConnector->getName() : wxString();
@@ -162,6 +207,7 @@ void eCommunication::handleAdapterLost()
             releaseRequest();
         connectAdapter();
     } else {
+        stopUsingConnector();
         adapterOpen = false;
         goOffline();
     }
@@ -200,24 +246,34 @@ void eCommunication::releaseAdapters()
 {
     if (!adapterOpen)
         return;
+    stopUsingConnector();
     adapterLost = true;
+    lock();
     peak.uninitialize();
     koralink.uninitialize();
     kvaser.uninitialize();
     for (UsbInterface* c : inFront)
         c->uninitialize();
+    unlock();
 }
 
 void eCommunication::reopenKoralinkAdapter()
 {
-    if (active == &koralink)
-        koralink.openUnlessUpdating();
+    if (active != &koralink)
+        return;
+    lock();
+    koralink.openUnlessUpdating();
+    unlock();
 }
 
 void eCommunication::closeKoralinkAdapter()
 {
-    if (active == &koralink)
-        koralink.closeUnlessUpdating();
+    if (active != &koralink || koralink.isUpdating())
+        return;
+    stopUsingConnector();
+    lock();
+    koralink.closeUnlessUpdating();
+    unlock();
 }
 
 bool eCommunication::read(uint8_t* data, int maxFrames, bool acceptAnyLength, int timeoutMs, int* framesRead,

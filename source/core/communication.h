@@ -20,10 +20,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class wxWindow;
 class eCommThread;
+class eDeferredPacketSender;
 class eCommTimer;
 class eDeviceRecord;
 struct eLogRecord;
@@ -51,7 +53,7 @@ public:
 
     // Full front end: keeps the main frame's status bar view and resets the status blink counter.
     void initialize(eIConnectionView* view);
-    // At program end.
+    // At program end: stops the deferred senders and the thread, then deletes the thread.
     void close();
     // When connected: the unfinalize command on the packet identifier, under the adapter lock.
     // False when not connected or the write failed.
@@ -175,9 +177,14 @@ public:
     bool streamKeyEnabled = false;
     std::vector<uint8_t> streamKeyPassword;
 
-    // Adapter lock of the communication thread; nothing while there is no thread.
+    // Adapter lock of the communication thread; nothing while there is no thread. The owner
+    // may take it again (a timer tick's exchange from a modal loop inside another exchange):
+    // only the outermost unlock releases it.
     void lock();
     void unlock();
+    // Running deferred senders; close() stops them before the lock they use goes away.
+    void registerSender(eDeferredPacketSender* sender);
+    void unregisterSender(eDeferredPacketSender* sender);
     eCommThread* commThread() const { return thread.get(); }
     eCommTimer* commTimer() const { return timer.get(); }
     bool isThreadStarted() const { return threadStarted; }
@@ -217,11 +224,14 @@ private:
     // Hardware connectors (and those in front of them) in the order they are tried.
     std::vector<UsbInterface*> candidates() const;
     void showAdapterState();
+    // Before a connector is closed or switched: no poll may start on it any more.
+    void stopUsingConnector();
 
     KoralinkConnector koralink;
     PeakConnector peak;
     KvaserConnector kvaser;
     eKDSimulatorConnector simulator;
+    // Written on the GUI thread under the adapter lock; other threads read it under the lock.
     UsbInterface* active = nullptr;
     std::vector<UsbInterface*> inFront;
     std::function<void()> releaseRequest;
@@ -242,8 +252,12 @@ private:
     std::atomic<bool> threadStarted{false};
     std::atomic<bool> paused{false};
     std::function<void(std::vector<eLogRecord>&)> logRecordSink;
-    // A CRC message found under the adapter lock, shown once the lock is released.
+    // Guarded by the adapter lock: how often its owner holds it, and a CRC message found under
+    // it, shown by the GUI thread once it releases the lock.
+    int lockDepth = 0;
     wxString pendingCrcMessage;
+    std::mutex senderMutex;
+    std::vector<eDeferredPacketSender*> senders;
     std::vector<std::unique_ptr<eDeviceRecord>> deviceList;
     int currentDevice = -1;
     unsigned statusBlinkCounter = 0;

@@ -1,5 +1,6 @@
 #include "core/deferred_packet_sender.h"
 
+#include "core/communication.h"
 #include "core/packet_buffer.h"
 #include "core/transport.h"
 #include "foundation/thread_name.h"
@@ -13,11 +14,16 @@ eDeferredPacketSender::eDeferredPacketSender(eTransport& t, const uint8_t* confi
     queue.reserve(100);
 }
 
+eDeferredPacketSender::~eDeferredPacketSender() { stop(); }
+
 bool eDeferredPacketSender::start()
 {
     if (running)
         return true;
+    transport.communication().registerSender(this);
     running = Create() == wxTHREAD_NO_ERROR && Run() == wxTHREAD_NO_ERROR;
+    if (!running)
+        transport.communication().unregisterSender(this);
     return running;
 }
 
@@ -79,6 +85,7 @@ void eDeferredPacketSender::stop()
     if (running) {
         Wait();
         running = false;
+        transport.communication().unregisterSender(this);
     }
 }
 
@@ -98,26 +105,36 @@ size_t eDeferredPacketSender::addItems(ePacketBuffer& packet, const std::vector<
     return added;
 }
 
+bool eDeferredPacketSender::sendQueued()
+{
+    ePacketBuffer packet;
+    {
+        eCheckedLock guard(queueLock);
+        const size_t added = addItems(packet, queue);
+        queue.erase(queue.begin(), queue.begin() + std::ptrdiff_t(added));
+        // What did not fit goes into the next packet, sent right after this one.
+        if (!queue.empty())
+            wakeSignal.Post();
+    }
+    if (packet.payloadLength() == 0)
+        return false;
+    transport.sendPacketLocked(packet, 1);  // a failure has marked the log stream lost
+    ++sent;
+    return true;
+}
+
 wxThread::ExitCode eDeferredPacketSender::Entry()
 {
     setThreadName("packetSender");
     for (;;) {
         wakeSignal.Wait();
-        ePacketBuffer packet;
-        {
-            eCheckedLock guard(queueLock);
-            const size_t added = addItems(packet, queue);
-            queue.erase(queue.begin(), queue.begin() + std::ptrdiff_t(added));
-            // What did not fit goes into the next packet, sent right after this one.
-            if (!queue.empty())
-                wakeSignal.Post();
-        }
-        if (packet.payloadLength() > 0) {
-            transport.sendPacketLocked(packet, 1);  // a failure has marked the log stream lost
-            ++sent;
-        }
-        if (exitRequested)
+        sendQueued();
+        if (exitRequested) {
+            // The last edits before closing still reach the device.
+            while (sendQueued()) {
+            }
             break;
+        }
     }
     return nullptr;
 }

@@ -25,6 +25,7 @@ public:
 
     // image: the configuration image the entries are copied from (the working image).
     eDeferredPacketSender(eTransport& transport, const uint8_t* image, uint32_t imageSize);
+    ~eDeferredPacketSender() override;
 
     bool start();
     // Queues the bytes at imageOffset + elementOffset, storageSize long. False (and traced)
@@ -33,6 +34,7 @@ public:
     bool enqueue(uint32_t imageOffset, int storageSize, uint32_t elementOffset);
     void wake();
     void clear();
+    // Sends what is still queued, then ends the thread and waits for it.
     void stop();
 
     // Adds an item per entry while the packet has room; the number added.
@@ -44,6 +46,9 @@ protected:
     ExitCode Entry() override;
 
 private:
+    // One packet of what is queued; false when nothing was queued.
+    bool sendQueued();
+
     eTransport& transport;
     const uint8_t* image;
     uint32_t imageSize;

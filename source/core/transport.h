@@ -31,6 +31,7 @@ public:
         seqB = b;
     }
     uint32_t retries() const { return retryCount; }
+    eCommunication& communication() { return comm; }
 
     // The send trace lines; on from program start, off during a firmware upgrade.
     static std::atomic<bool> sendTraceOn;

@@ -14,10 +14,12 @@
 #include <cstdarg>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -113,8 +115,16 @@ void adaptWideFormat(const Char* in, wchar_t* out, size_t outSize)
     out[o] = 0;
 }
 
+// The GUI thread's collected warnings while a batch lives (null otherwise); read and written
+// by the GUI thread only.
+std::vector<wxString>* warningBatch = nullptr;
+
 void showWarningBox(const wxString& text)
 {
+    if (wxThread::IsMain() && warningBatch) {
+        warningBatch->push_back(text);
+        return;
+    }
     wxAppConsole* app = wxAppConsole::GetInstance();
     if (app && !wxThread::IsMain()) {
         // Boxes belong on the GUI thread: post it there.
@@ -200,6 +210,38 @@ void reportWarningW(const wchar_t* format, ...)
     writeToTraceFile("WARNING: ", utf8.c_str(), n < 0);
     traceOffThreadWarning(utf8.c_str());
     showWarningBox(wxString(buffer));
+}
+
+eWarningBatch::eWarningBatch()
+{
+    if (!wxThread::IsMain() || warningBatch)
+        return;
+    warningBatch = new std::vector<wxString>;
+    outermost = true;
+}
+
+eWarningBatch::~eWarningBatch()
+{
+    if (!outermost)
+        return;
+    std::unique_ptr<std::vector<wxString>> collected(warningBatch);
+    warningBatch = nullptr;
+    if (collected->empty())
+        return;
+    // A box stays readable: the first lines, then how many more the trace holds.
+    constexpr size_t shownLines = 20;
+    wxString text;
+    for (size_t i = 0; i < collected->size() && i < shownLines; ++i) {
+        if (!text.empty() && !text.EndsWith("\n"))
+            text += "\n";
+        text += (*collected)[i];
+    }
+    if (collected->size() > shownLines) {
+        if (!text.EndsWith("\n"))
+            text += "\n";
+        text += wxString::Format("... and %u more (see the trace)", unsigned(collected->size() - shownLines));
+    }
+    showWarningBox(text);
 }
 
 void openTraceFile(const char* path)

@@ -18,6 +18,19 @@ void tracePrintfWide(const char* format, ...);
 void reportWarning(const char* format, ...) KESTREL_PRINTF(1, 2);
 void reportWarningW(const wchar_t* format, ...);
 
+// While one lives on the GUI thread, that thread's warning boxes are collected and shown as
+// one box when the outermost batch ends (a file with many bad entries asks for one OK).
+class eWarningBatch {
+public:
+    eWarningBatch();
+    ~eWarningBatch();
+    eWarningBatch(const eWarningBatch&) = delete;
+    eWarningBatch& operator=(const eWarningBatch&) = delete;
+
+private:
+    bool outermost = false;
+};
+
 // Closes the open trace file; opens path ("wt+") when not null. The opening thread owns the
 // file: while it is open, lines of other threads go only to the debugger output.
 void openTraceFile(const char* path);

@@ -20,7 +20,11 @@ void eNameEditor::commitRename()
 {
     if (!IsShown())
         return; // hiding below makes the editor lose the focus: that second call ends here
-    wxString text = GetValue();
+    // Control characters have no place in a name (and a desktops file could not keep them).
+    wxString text;
+    for (wxUniChar c : GetValue())
+        if (c.GetValue() >= 0x20 && c.GetValue() != 0x7F)
+            text += c;
     text.Trim(true).Trim(false);
     eTabWindow* strip = tab->getStrip();
     strip->setRenaming(false);

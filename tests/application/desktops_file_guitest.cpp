@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <set>
 
 namespace {
@@ -231,6 +232,63 @@ TEST(DesktopsFile, FileWithoutDesktopsElementIsAnOldFormat)
     EXPECT_NE(log.records.back().second.find("does not contain 'desktops' subnode - probably loading obsolete file "
                                              "version! "),
               std::string::npos);
+}
+
+// Names and settings of any text: every file written reads back, with what XML 1.0 cannot
+// hold (control characters other than tab, newline and carriage return, U+FFFE, U+FFFF, lone
+// surrogates) as U+FFFD and everything else unchanged.
+TEST(DesktopsFile, OddTextsReadBackFromEveryFileWritten)
+{
+    const std::vector<wchar_t> alphabet = {0x01, 0x08, 0x0B, 0x0C, 0x1B, 0x1F, 0x09, 0x0A, L'<', L'>', L'&',
+                                           L'"', L'\'', L' ', L'a', L'Z', 0xE4, 0x20AC, 0xFFFE, 0xFFFF,
+                                           0xD800, 0x1F600, 0x10FFFF, 0x7F, 0x85, 0xFFFD};
+    const auto expected = [](const wxString& text) {
+        wxString out;
+        for (wxUniChar c : text) {
+            const uint32_t v = c.GetValue();
+            const bool bad = (v < 0x20 && v != 0x09 && v != 0x0A) || v == 0xFFFE || v == 0xFFFF ||
+                             (v >= 0xD800 && v <= 0xDFFF);
+            out += bad ? wxUniChar(0xFFFD) : c;
+        }
+        return out;
+    };
+    std::vector<wxString> texts = {wxString(wchar_t(0x01)), wxString(L"tab\there"), wxString(L"line\nbreak"),
+                                   wxString(L"<desktop name=\"x\"/>&amp;"), wxString(L"\U0001F600 smile")};
+    std::mt19937 random(45);
+    for (int i = 0; i < 60; ++i) {
+        wxString text;
+        const size_t length = 1 + random() % 12;
+        for (size_t k = 0; k < length; ++k)
+            text += wxUniChar(uint32_t(alphabet[random() % alphabet.size()]));
+        texts.push_back(text);
+    }
+    const std::string path = eTestEnv::freshFolder("odd") + "/desktops.kvqlayout";
+    for (const wxString& text : texts) {
+        SCOPED_TRACE(text.utf8_string());
+        {
+            DesktopArea area;
+            eTestPane* table = area.make("Table", text);
+            eGridSplitterDesktop* desktop = area.layout.addEmptyDesktop(0, text);
+            area.layout.insertPaneAt(desktop, table, 300);
+            area.layout.addEmptyDesktop(1, "other");
+            area.layout.activateDesktop(0);
+            table->zoom = text;
+            area.layout.activateDesktop(1);  // the first desktop's settings go into its leaf
+            theChildrenManager.saveDesktops(path);
+            area.layout.removeAllDesktops();
+        }
+        DesktopArea area;
+        testPrompt().clear();
+        ASSERT_TRUE(theChildrenManager.loadDesktops(path)) << eTestEnv::readFile(path);
+        EXPECT_EQ(testPrompt().count(), 0u);
+        ASSERT_EQ(area.layout.desktops.size(), 2u);
+        EXPECT_EQ(area.layout.desktops[0]->name, expected(text));
+        ASSERT_EQ(area.panes.size(), 1u);
+        EXPECT_EQ(area.panes[0]->path, expected(text));
+        area.layout.activateDesktop(0);
+        EXPECT_EQ(area.panes[0]->zoom, expected(text));
+        area.layout.removeAllDesktops();
+    }
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The communication thread one cycle at a time, and running beside exchanges of the GUI thread.
 #include "core/comm_thread.h"
 #include "support/core/full_device_rig.h"
+#include "support/scripted_prompt.h"
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -26,6 +28,14 @@ protected:
         rig.comm.afterConnect(nullptr, true);
         ASSERT_TRUE(rig.comm.isConnected());
         rig.bus.clearLog();
+    }
+    // Waits a bounded real time until the running thread has recorded a group.
+    bool waitForRecords()
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (thread->recordCount() == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return thread->recordCount() > 0;
     }
     std::vector<eLogRecord> records()
     {
@@ -237,8 +247,110 @@ TEST_F(eCommThreadTest, closeJoinsTheRunningThread)
     rig.comm.close();
     EXPECT_FALSE(rig.comm.isThreadStarted());
     EXPECT_EQ(rig.comm.commThread(), nullptr);
-    // Nothing polls any more.
+    // Nothing polls any more: a thread left running would put a poll on the bus within a few
+    // milliseconds of (virtual and real) time.
     rig.bus.clearLog();
-    rig.clock.clock.advanceMs(100);
+    for (int i = 0; i < 20; ++i) {
+        rig.clock.clock.advanceMs(10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     EXPECT_TRUE(rig.sent().empty());
+    EXPECT_TRUE(rig.device.streaming) << "the device would answer a poll";
+}
+
+// Another copy of the program asks for the adapter, the user restores it, the device is found
+// again: all while the thread streams. The connectors close and reopen under the adapter lock.
+TEST_F(eCommThreadTest, releaseAndRestoreWhileTheThreadStreams)
+{
+    connectAndStream();
+    ASSERT_TRUE(rig.comm.startCommThread());
+    for (int round = 0; round < 15; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(waitForRecords()) << "the thread polls the connected device";
+        rig.comm.releaseAdapters();
+        EXPECT_TRUE(rig.comm.isAdapterLost());
+        EXPECT_FALSE(rig.comm.isConnected()) << "released: no device connected";
+        EXPECT_FALSE(thread->streamingEnabled) << "and no stream";
+        EXPECT_EQ(rig.adapter.uninitializeCalls, 2 * round + 2);
+        records();  // what was polled before the release
+        rig.comm.connectAdapter();  // "Restore"
+        ASSERT_TRUE(rig.comm.isAdapterOpen());
+        ASSERT_EQ(rig.comm.activeConnector(), &rig.adapter);
+        rig.comm.setAdapterLost(false);
+        rig.comm.lock();
+        const bool found = rig.connect();
+        rig.comm.unlock();
+        ASSERT_TRUE(found);
+        rig.comm.afterConnect(nullptr, true);
+    }
+    rig.comm.stopCommThread();
+    EXPECT_TRUE(thread->adapterLock.isFree());
+}
+
+// The owner may take the lock again (a timer tick's exchange inside a modal loop of another
+// exchange): the inner unlock keeps it, only the outermost releases it.
+TEST_F(eCommThreadTest, nestedLockIsReleasedByTheOutermostUnlock)
+{
+    std::atomic<bool> otherHasIt{false};
+    rig.comm.lock();
+    rig.comm.lock();
+    rig.comm.lock();
+    rig.comm.unlock();
+    rig.comm.unlock();
+    EXPECT_TRUE(thread->adapterLock.heldByMe()) << "two inner unlocks release nothing";
+    std::thread other([&] {
+        rig.comm.lock();
+        otherHasIt = true;
+        rig.comm.unlock();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(otherHasIt) << "another thread waits while the outer exchange runs";
+    rig.comm.unlock();
+    other.join();
+    EXPECT_TRUE(otherHasIt);
+    EXPECT_TRUE(thread->adapterLock.isFree());
+    rig.comm.unlock();  // not held: nothing happens
+    EXPECT_TRUE(thread->adapterLock.isFree());
+}
+
+// A CRC failure met by another thread under the lock waits for the GUI thread's next unlock;
+// the message is handed over under the lock.
+TEST_F(eCommThreadTest, crcMessageOfAnotherThreadIsShownByTheGuiThread)
+{
+    ASSERT_TRUE(rig.connect());
+    ASSERT_GE(rig.comm.firmwareVersion, 192);
+    rig.device.setBuffer(0x40, std::vector<uint8_t>(16, 0x44));
+    testPrompt().clear();
+    std::atomic<bool> done{false};
+    bool failedAsExpected = false;
+    std::thread sender([&] {
+        for (int i = 0; i < 40; ++i) {
+            rig.comm.lock();
+            rig.comm.unlock();
+        }
+        rig.comm.lock();
+        rig.device.corruptNth(2, 3, 0x01, eSimFullDevice::replyId);  // a data frame
+        uint8_t dest[16] = {};
+        failedAsExpected = !rig.transport.requestBuffer(0x40, dest, 0, 16, 16);
+        rig.comm.unlock();
+        for (int i = 0; i < 40; ++i) {
+            rig.comm.lock();
+            rig.comm.unlock();
+        }
+        done = true;
+    });
+    while (!done) {
+        rig.comm.lock();
+        rig.comm.unlock();
+        std::this_thread::yield();
+    }
+    sender.join();
+    rig.comm.lock();
+    rig.comm.unlock();
+    EXPECT_TRUE(failedAsExpected);
+    ASSERT_EQ(testPrompt().count(), 1u) << "shown once, by the GUI thread";
+    EXPECT_TRUE(testPrompt().last().message.StartsWith("Incoming packet CRC Failed.\nheaderCRC=0x"));
+    rig.comm.lock();
+    rig.comm.unlock();
+    EXPECT_EQ(testPrompt().count(), 1u) << "and not again";
 }

@@ -360,8 +360,11 @@ TEST_F(eAdapterLost, restoreReleasesOthersAndReconnectsOnce)
 TEST_F(eAdapterLost, workOfflineLeavesTheAdapterClosed)
 {
     activate();
+    EXPECT_FALSE(comm.isConnected()) << "the release cleared the connected state";
+    comm.setConnected(true);  // a device check that ended after the release
     testPrompt().pushButton(wxCANCEL);
     comm.handleAdapterLost();
+    EXPECT_FALSE(comm.isConnected()) << "offline: no device connected";
     EXPECT_EQ(testPrompt().count(), 1u);
     EXPECT_EQ(releaseRequests, 0);
     EXPECT_TRUE(calls.empty());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -149,4 +150,104 @@ TEST_F(eSenderTest, refusedEntries)
     EXPECT_TRUE(sender.enqueue(0xFFE0, 32, 0)) << "the last 32 bytes of reach";
     EXPECT_TRUE(sender.enqueue(0x100, 16, 4)) << "element offset added";
     EXPECT_EQ(sender.queued(), 2u);
+}
+
+TEST_F(eSenderTest, aQueueLargerThanAPacketGoesOutInSeveralPackets)
+{
+    // 600 entries of 32 bytes: 39 bytes per item, so more than two packets of 10,233 bytes.
+    for (uint32_t i = 0; i < 600; ++i) {
+        const uint32_t address = 0x100 + 32 * i;
+        for (uint32_t k = 0; k < 32; ++k)
+            image[address + k] = uint8_t(i * 7 + k);
+        ASSERT_TRUE(sender.enqueue(address, 32, 0));
+    }
+    sender.wake();
+    ASSERT_TRUE(waitForPackets(3));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sender.queued() != 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    rig.comm.lock();  // the last send is complete once the lock is free again
+    rig.comm.unlock();
+    EXPECT_EQ(sender.packetsSent(), 3);
+    ASSERT_EQ(rig.device.appliedPayloads.size(), 3u);
+    EXPECT_EQ(rig.device.appliedPayloads[0].size(), 262u * 39u) << "as many items as fit";
+    EXPECT_EQ(rig.device.appliedPayloads[1].size(), 262u * 39u);
+    EXPECT_EQ(rig.device.appliedPayloads[2].size(), 76u * 39u);
+    for (uint32_t a = 0x100; a < 0x100 + 600 * 32; ++a)
+        ASSERT_EQ(rig.device.config[a], image[a]) << "at 0x" << std::hex << a;
+}
+
+// The editor's last change may be queued while a packet is on its way and the sender is
+// stopped right after: it still reaches the device.
+TEST_F(eSenderTest, aChangeQueuedDuringTheSendBeforeStopIsSent)
+{
+    std::atomic<bool> queuedDuringSend{false};
+    std::atomic<bool> stopping{false};
+    rig.device.onItem(0x97, [&](const uint8_t* d, size_t) {
+        rig.device.config[size_t(d[0] << 8 | d[1])] = d[4];
+        if (!queuedDuringSend) {
+            image[0x41] = 0x5A;
+            sender.enqueue(0x41, 1, 0);
+            sender.wake();
+            queuedDuringSend = true;
+            // Still inside the send when the exit is asked for.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!stopping && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    image[0x31] = 0x11;
+    ASSERT_TRUE(sender.enqueue(0x31, 1, 0));
+    sender.wake();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!queuedDuringSend && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    ASSERT_TRUE(queuedDuringSend);
+    stopping = true;
+    sender.stop();
+    EXPECT_EQ(sender.packetsSent(), 2);
+    EXPECT_EQ(sender.queued(), 0u);
+    EXPECT_EQ(rig.device.config[0x31], 0x11);
+    EXPECT_EQ(rig.device.config[0x41], 0x5A) << "the last change reached the device";
+}
+
+// The program ends while the sender still sends: close() stops it (what is queued goes out)
+// before the lock it uses is deleted.
+TEST_F(eSenderTest, closeStopsARunningSenderFirst)
+{
+    for (uint32_t i = 0; i < 400; ++i) {
+        image[0x200 + i] = uint8_t(i ^ 0xA5);
+        ASSERT_TRUE(sender.enqueue(0x200 + i, 1, 0));
+        if (i % 50 == 0)
+            sender.wake();
+    }
+    sender.wake();
+    rig.comm.close();
+    EXPECT_EQ(rig.comm.commThread(), nullptr);
+    EXPECT_EQ(sender.queued(), 0u);
+    for (uint32_t i = 0; i < 400; ++i)
+        ASSERT_EQ(rig.device.config[0x200 + i], uint8_t(i ^ 0xA5)) << i;
+    const int sent = sender.packetsSent();
+    sender.stop();  // already stopped: nothing more
+    EXPECT_EQ(sender.packetsSent(), sent);
+}
+
+// A sender destroyed while running stops first (its thread never outlives it).
+TEST(eSenderLifetime, destructorStopsTheThread)
+{
+    eFullDeviceRig rig;
+    rig.comm.initialize(&rig.view);
+    ASSERT_TRUE(rig.connect());
+    std::vector<uint8_t> image(0x1000, 0);
+    {
+        eDeferredPacketSender sender{rig.transport, image.data(), uint32_t(image.size())};
+        ASSERT_TRUE(sender.start());
+        image[0x10] = 0x42;
+        ASSERT_TRUE(sender.enqueue(0x10, 1, 0));
+        sender.wake();
+    }
+    EXPECT_EQ(rig.device.config[0x10], 0x42);
+    rig.comm.close();  // no sender left to stop
+    EXPECT_EQ(rig.comm.commThread(), nullptr);
 }

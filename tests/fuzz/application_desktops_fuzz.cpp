@@ -8,6 +8,7 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -120,10 +121,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(layout_invariants::lengths(root, 2000));
         }
     }
+    // A name typed by the user may hold any character: the written file still reads back.
+    layout.desktops[0]->name = wxString(reinterpret_cast<const char*>(data), wxConvISO8859_1, std::min<size_t>(size, 24));
     wxXmlDocument written;
     buildDesktopsDocument(written, layout);
     wxMemoryOutputStream out;
     written.Save(out, 2);
+    {
+        wxMemoryInputStream in(out);
+        wxXmlDocument again;
+        if (!again.Load(in))
+            std::abort();
+    }
     layout.removeAllDesktops();
     for (const auto& pane : panes)
         if (pane->destroyed != 1)

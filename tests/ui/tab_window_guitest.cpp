@@ -177,6 +177,8 @@ TEST_F(TabWindowTest, RenameTrimsKeepsBlankNamesAndAlwaysEnds)
         const char* name;
         std::vector<std::string> calls;
     } cases[] = {
+        {"e\x01n\x1Bg\x7F", true, "eng", {"renamed 1 eng", "after-rename 1"}},  // control characters dropped
+        {"\x01\x02 ", true, "eng", {"after-rename 1"}},                        // nothing left: kept
         {"  x  ", true, "x", {"renamed 1 x", "after-rename 1"}},
         {"   ", true, "x", {"after-rename 1"}},
         {"refused", false, "x", {"after-rename 1"}},

@@ -11,20 +11,35 @@ namespace {
 // exhaust the stack.
 constexpr int maximumDepth = 64;
 
+// The toolkit writes texts as they are, and its own reader refuses characters XML 1.0 cannot
+// hold (every desktop would be lost on the next start): those become U+FFFD.
+wxString xmlText(const wxString& text)
+{
+    wxString out;
+    out.reserve(text.length());
+    for (wxUniChar c : text) {
+        const uint32_t v = c.GetValue();
+        const bool allowed = v == 0x9 || v == 0xA || v == 0xD || (v >= 0x20 && v <= 0xD7FF) ||
+                             (v >= 0xE000 && v <= 0xFFFD) || (v >= 0x10000 && v <= 0x10FFFF);
+        out += allowed ? c : wxUniChar(0xFFFD);
+    }
+    return out;
+}
+
 void writeChildren(wxXmlNode* element, const eGridSplitterNode* node)
 {
     for (const eGridSplitterNode* child : node->children) {
         wxXmlNode* written = nullptr;
         if (child->window) {
             written = new wxXmlNode(wxXML_ELEMENT_NODE, "window");
-            written->AddAttribute("type", child->window->windowTypeName());
+            written->AddAttribute("type", xmlText(child->window->windowTypeName()));
             const wxString path = child->window->itemPath();
             if (!path.empty())
-                written->AddAttribute("path", path);
+                written->AddAttribute("path", xmlText(path));
             written->AddAttribute("w", wxString::Format("%d", child->size));
             written->AddAttribute("p", wxString::Format("%d", child->weight));
             for (const auto& [key, value] : child->settings)
-                written->AddAttribute("s." + key, value);
+                written->AddAttribute("s." + xmlText(key), xmlText(value));
         } else {
             written = new wxXmlNode(wxXML_ELEMENT_NODE, child->horizontal ? "x-list" : "y-list");
             written->AddAttribute("w", wxString::Format("%d", child->size));
@@ -100,7 +115,7 @@ void writeDesktopsElement(wxXmlNode* parent, const eGridSplitterLayout& layout)
     parent->AddChild(desktopsElement);
     for (const eGridSplitterDesktop* desktop : layout.desktops) {
         auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "desktop");
-        element->AddAttribute("name", desktop->name);
+        element->AddAttribute("name", xmlText(desktop->name));
         element->AddAttribute("w", wxString::Format("%d", desktop->layoutWidth));
         element->AddAttribute("h", wxString::Format("%d", desktop->layoutHeight));
         if (desktop == layout.activeRoot)

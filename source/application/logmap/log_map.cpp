@@ -27,11 +27,29 @@ const char* const g_specialChannelNames[specialChannelCount] = {
     "cl_sample",         "cl_compression",     "cl_avgCompression", "kvq.diag.logLzufSize", "cl.timeSlip",
     "ecu.speed",         "gps.speed",          "zdx.track.lap"};
 
-// Channels of one load that wait for their place behind the 8-bit ones.
+// Channels of one load that wait for their place behind the 8-bit ones, and what they take so
+// far: the load stops at the first channel past the numbers or the text budget.
 struct eLogMap::eLoadLists {
     std::vector<eLogMapEntry> x16, x32, x128;
     bool client = false;
+    size_t eightBit = 0;
+    size_t numbers = 512;  // the 8-bit range, then 8, 2 or 1 per wider channel
+    uint64_t textChars = 0;
+    bool full = false;     // a channel went past the channel numbers
+    bool tooMuchText = false;
 };
+
+namespace {
+// Names, user names and links of all channels together, in characters: array elements copy
+// their pattern's texts, so a small file could otherwise ask for gigabytes.
+constexpr uint64_t logMapTextBudget = uint64_t(1) << 22;
+
+uint64_t textCharacters(const eLogMapEntry& e)
+{
+    return uint64_t(e.name.length()) + e.userName.length() + e.link.length() + e.unit.length() +
+           e.suffix.length() + e.groupName.length();
+}
+} // namespace
 
 // In log_map_image_link.cpp.
 void registerLogMapImageLink();
@@ -180,6 +198,8 @@ void eLogMap::clearForLoad()
 
 bool eLogMap::parseXMLFile(const wxString& path)
 {
+    // Every bad channel of the file in one box.
+    eWarningBatch oneBox;
     eLogMapHost& host = theLogMapHost();
     projectEnumerationCount = host.projectEnumerationCount();
     wxLogStatus("Start parsing log map");
@@ -214,6 +234,11 @@ bool eLogMap::parseXMLFile(const wxString& path)
                     if (d->GetType() == wxXML_ELEMENT_NODE && d->GetName() == "variables") {
                         parseVariables(d);
                         fits = entries.getCount() > 0;
+                        if (!logBaseMap.refusal.empty()) {
+                            reportWarning("Log map '%s': %s: file not loaded.", bytesFromString(path).c_str(),
+                                          bytesFromString(logBaseMap.refusal).c_str());
+                            fits = false;
+                        }
                     }
             } else if (c->GetName() == "header") {
                 for (const wxXmlNode* d = c->GetChildren(); d; d = d->GetNext()) {
@@ -266,8 +291,11 @@ void eLogMap::parseVariables(const wxXmlNode* node)
 {
     logBaseMap.load(node, linkSymbol);
     definitionCounter = 0;
+    // The log base map numbers the same channels: what it cannot describe is not loaded.
+    if (!logBaseMap.refusal.empty())
+        return;
     eLoadLists lists;
-    for (const wxXmlNode* c = node->GetChildren(); c; c = c->GetNext()) {
+    for (const wxXmlNode* c = node->GetChildren(); c && !lists.full && !lists.tooMuchText; c = c->GetNext()) {
         if (c->GetType() != wxXML_ELEMENT_NODE)
             continue;
         if (c->GetName() == "group") {
@@ -293,7 +321,7 @@ void eLogMap::parseGroupNode(const wxXmlNode* node, eLoadLists& lists)
 {
     const wxString groupName = node->GetAttribute("name", "");
     const wxString prefix = node->GetAttribute("prefix", "");
-    for (const wxXmlNode* c = node->GetChildren(); c; c = c->GetNext()) {
+    for (const wxXmlNode* c = node->GetChildren(); c && !lists.full && !lists.tooMuchText; c = c->GetNext()) {
         if (c->GetType() != wxXML_ELEMENT_NODE)
             continue;
         if (c->GetName() == "symbol") {
@@ -324,7 +352,7 @@ void eLogMap::parseGroupNode(const wxXmlNode* node, eLoadLists& lists)
             }
             // More elements than channel numbers cannot be laid out; the layout check refuses them.
             const int elements = std::min(count, logMapChannelCount + 1);
-            for (int i = 0; i < elements; ++i) {
+            for (int i = 0; i < elements && !lists.full && !lists.tooMuchText; ++i) {
                 eLogMapEntry entry = pattern;
                 entry.name.Replace("$", wxString::Format("%i", i + 1));
                 entry.userName.Replace("$", wxString::Format("%i", i + 1));
@@ -357,6 +385,12 @@ bool eLogMap::parseSymbol(const wxXmlNode* node, const wxString& groupName, cons
     double divider = decimalAttribute(node, "divider", 1.0);
     divider = double(float(divider));
     int multiplier = intAttribute(node, "multiplier", 1);
+    if (multiplier < 0 || multiplier > 65535) {
+        // The field is 16 bits wide: 65536 would be stored as 0, -1 as 65535.
+        reportWarning("Channel '%s': multiplier %i is outside 1..65535, taken as 1.", bytesFromString(e.name).c_str(),
+                      multiplier);
+        multiplier = 1;
+    }
     if (divider == 0 || std::isnan(divider) || multiplier == 0) {
         // Conversions divide by both: 0 would fault them.
         reportWarning("Channel '%s': a multiplier or divider of 0 is taken as 1.", bytesFromString(e.name).c_str());
@@ -435,6 +469,28 @@ void eLogMap::resolveLink(eLogMapEntry& entry) const
 
 void eLogMap::classifyChannel(eLogMapEntry& entry, eLoadLists& lists)
 {
+    if (lists.full || lists.tooMuchText)
+        return;
+    const bool eightBit = isEightBitType(entry.type);
+    const size_t numbers = lists.numbers + (eightBit                          ? 0
+                                            : isSixteenBitType(entry.type)    ? 1
+                                            : isThirtyTwoBitType(entry.type)  ? 2
+                                                                              : 8);
+    const size_t eightBitCount = lists.eightBit + (eightBit ? 1 : 0);
+    lists.textChars += textCharacters(entry);
+    if (lists.textChars > logMapTextBudget) {
+        lists.tooMuchText = true;
+        return;
+    }
+    if (eightBitCount > 512 || numbers > size_t(logMapChannelCount)) {
+        // Counted as the channel arrives, so a hostile file stops here, not after millions.
+        lists.eightBit = eightBitCount;
+        lists.numbers = numbers;
+        lists.full = true;
+        return;
+    }
+    lists.eightBit = eightBitCount;
+    lists.numbers = numbers;
     entry.definitionNumber = definitionCounter++;
     entry.clientFlag = lists.client ? 1 : 0;
     if (isEightBitType(entry.type))
@@ -488,9 +544,16 @@ void eLogMap::padWithPlaceholders(uint16_t count)
 
 bool eLogMap::layOut(eLoadLists& lists)
 {
-    const size_t n8 = size_t(entries.getCount());
-    const size_t numbers = 512 + 8 * lists.x128.size() + 2 * lists.x32.size() + lists.x16.size();
-    if (n8 > 512 || numbers > size_t(logMapChannelCount)) {
+    if (lists.tooMuchText) {
+        reportWarning("Log map channel texts take more than %u characters: file not loaded.",
+                      unsigned(logMapTextBudget));
+        return false;
+    }
+    // A load stopped at the first channel past the limits counts up to that channel.
+    const size_t n8 = lists.full ? lists.eightBit : size_t(entries.getCount());
+    const size_t numbers = lists.full ? lists.numbers
+                                      : 512 + 8 * lists.x128.size() + 2 * lists.x32.size() + lists.x16.size();
+    if (lists.full || n8 > 512 || numbers > size_t(logMapChannelCount)) {
         // The scaling table and every channel reference stop at 1024 numbers.
         reportWarning("Log map defines %u 8-bit channels (at most 512) and %u channel numbers (at most %d): "
                       "file not loaded.",

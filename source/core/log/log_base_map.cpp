@@ -149,17 +149,30 @@ void eLogBaseMap::load(const wxXmlNode* variablesNode, const LinkResolver& resol
     if (!variablesNode)
         return;
     parseVariables(variablesNode, resolveLink);
+    if (!refusal.empty()) {
+        clearTables();
+        units.add(wxString());
+        prefixes.add(wxString());
+    }
     computeLayoutCrc();
     buildBuffer();
+}
+
+void eLogBaseMap::refuse(const wxString& why)
+{
+    if (refusal.empty())
+        refusal = why;
+    tracePrintf("WARNING: log base map: %s\n", bytesFromString(why).c_str());
 }
 
 void eLogBaseMap::parseVariables(const wxXmlNode* variablesNode, const LinkResolver& resolveLink)
 {
     clearTables();
+    refusal.clear();
     units.add(wxString());
     prefixes.add(wxString());
-    for (const wxXmlNode* child = variablesNode ? variablesNode->GetChildren() : nullptr; child;
-         child = child->GetNext()) {
+    for (const wxXmlNode* child = variablesNode ? variablesNode->GetChildren() : nullptr;
+         child && refusal.empty(); child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
         if (child->GetName() == "group")
@@ -172,11 +185,11 @@ void eLogBaseMap::parseVariables(const wxXmlNode* variablesNode, const LinkResol
 
 void eLogBaseMap::parseGroup(const wxXmlNode* groupNode, const LinkResolver& resolveLink)
 {
-    // Record fields are 8 bits wide: more than 255 groups, prefixes or variables of one
-    // group cannot be described; they are left out rather than wrapped.
+    // Record fields are 8 bits wide: more than 255 groups, prefixes, units, variables of one
+    // group or elements of one array cannot be described, and leaving some out would number
+    // the later variables differently from the log map: the definition is refused.
     if (groups.getCount() >= 255) {
-        tracePrintf("WARNING: log base map: more than 255 groups, '%s' left out\n",
-                    bytesFromString(groupNode->GetAttribute("name", "")).c_str());
+        refuse("more than 255 groups");
         return;
     }
     const wxString name = groupNode->GetAttribute("name", "");
@@ -189,12 +202,13 @@ void eLogBaseMap::parseGroup(const wxXmlNode* groupNode, const LinkResolver& res
         if (!isSymbol && child->GetName() != "array")
             continue;
         if (count >= 255) {
-            tracePrintf("WARNING: log base map: group '%s' has more than 255 variables\n",
-                        bytesFromString(name).c_str());
-            break;
+            refuse(wxString::Format("group '%s' has more than 255 variables", name));
+            return;
         }
         variables.add(parseVariable(child, !isSymbol, resolveLink));
         ++count;
+        if (!refusal.empty())
+            return;
     }
     int prefixIndex = -1;
     for (int i = 0; i < prefixes.getCount(); ++i)
@@ -204,8 +218,8 @@ void eLogBaseMap::parseGroup(const wxXmlNode* groupNode, const LinkResolver& res
         }
     if (prefixIndex < 0) {
         if (prefixes.getCount() >= 255) {
-            tracePrintf("WARNING: log base map: more than 255 prefixes\n");
-            prefixIndex = 0;
+            refuse("more than 255 prefixes");
+            return;
         } else {
             prefixes.add(prefix);
             prefixIndex = prefixes.getCount() - 1;
@@ -238,7 +252,9 @@ logBaseVariable eLogBaseMap::parseVariable(const wxXmlNode* node, bool isArray, 
     v.unit = findOrAddUnit(unit);
     copyField(v.suffix, sizeof v.suffix, node->GetAttribute("suffix", ""));
     v.divider = uint16_t(parseIntOrDefault(node->GetAttribute("divider", "1"), 1));
-    v.multiplier = uint16_t(parseIntOrDefault(node->GetAttribute("multiplier", "1"), 1));
+    // As in the log map: a multiplier outside 1..65535 is taken as 1.
+    const int multiplier = parseIntOrDefault(node->GetAttribute("multiplier", "1"), 1);
+    v.multiplier = multiplier >= 1 && multiplier <= 65535 ? uint16_t(multiplier) : 1;
     v.offset = int16_t(parseIntOrDefault(node->GetAttribute("offset", "0"), 0));
     v.gaugeMin = int16_t(parseIntOrDefault(node->GetAttribute("gaugeMin", ""), g_logVariableTypeMin[code]));
     v.gaugeMax = int16_t(parseIntOrDefault(node->GetAttribute("gaugeMax", ""), g_logVariableTypeMax[code]));
@@ -252,7 +268,16 @@ logBaseVariable eLogBaseMap::parseVariable(const wxXmlNode* node, bool isArray, 
         link.Replace("$", "0");
         v.link = resolveLink ? resolveLink(link) : 0xFFFF;
     }
-    v.count = isArray ? uint8_t(parseIntOrDefault(node->GetAttribute("count", ""), 0)) : 1;
+    v.count = 1;
+    if (isArray) {
+        // An array of no elements (or a count below 1) gives no channels, as in the log map.
+        const wxString countText = node->GetAttribute("count", "");
+        const int count = countText.empty() ? 0 : parseIntOrDefault(countText, 1);
+        if (count > 255)
+            refuse(wxString::Format("array '%s' has %i elements, more than 255", node->GetAttribute("name", ""),
+                                    count));
+        v.count = count > 0 && count <= 255 ? uint8_t(count) : 0;
+    }
     v.channelNumber = 0xFFFF;
     return v;
 }
@@ -333,7 +358,7 @@ uint8_t eLogBaseMap::findOrAddUnit(const wxString& unit)
         if (units[i] == unit)
             return uint8_t(i);
     if (units.getCount() >= 255) {
-        tracePrintf("WARNING: log base map: more than 255 units, '%s' left out\n", bytesFromString(unit).c_str());
+        refuse("more than 255 units");
         return 0;
     }
     units.add(unit);

@@ -93,8 +93,12 @@ public:
     uint8_t buffer[bufferSize] = {};
     uint16_t bufferLength = 0;
     uint16_t layoutCrc = 0;
+    // Why the last load could not describe the definition (its 8-bit fields would number
+    // later variables differently from the log map); the map is then empty. Empty when whole.
+    wxString refusal;
 
 private:
     void clearTables();
+    void refuse(const wxString& why);
     void parseGroup(const wxXmlNode* groupNode, const LinkResolver& resolveLink);
 };

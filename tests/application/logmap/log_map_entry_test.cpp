@@ -170,9 +170,10 @@ TEST_F(LogChannel, paramlistsCountersHeaderVariablesPresets)
       <presets><preset name="P"><symbol name="one"/><symbol/></preset></presets></logMap>)";
     ASSERT_TRUE(loadDefinition(xml));
     const std::vector<std::string> warnings = warningsShown();
+    // One box for the whole load.
     const std::vector<std::string> expectedWarnings = {
-        "Base paramlist 'later' for 'late' not found.", "Paramlist 'dup' has duplicated value '1'.",
-        "Paramlist 'dup' has duplicated entry 'x'.", "Unit 's' not found.", "Counter 'flags': bit index 17 is out of range.",
+        "Base paramlist 'later' for 'late' not found.\nParamlist 'dup' has duplicated value '1'.\n"
+        "Paramlist 'dup' has duplicated entry 'x'.\nUnit 's' not found.\nCounter 'flags': bit index 17 is out of range.\n"
         "Counter 'flags' has duplicated bit index '0'."};
     EXPECT_EQ(warnings, expectedWarnings);
     const eParamList* onOff = g_logMap.findParamListRecord("onOff");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -391,12 +392,135 @@ TEST_F(LogMap, definitionsBeyondTheLayoutAreRefused)
         EXPECT_EQ(g_logMap.getChannelCount(), 0);
         EXPECT_EQ(g_logMap.groups.getCount(), 1);  // the previous load's
     }
-    // 512 8-bit channels and 1024 numbers exactly still load.
+    // 512 8-bit channels and 1024 numbers exactly still load (arrays of at most 255 elements).
     testPrompt().clear();
-    EXPECT_TRUE(loadDefinition(definitionWith(R"(<group name="g"><array name="b$" type="u8" count="512"/>
-        <array name="w$" type="u16" count="511"/></group>)")));
+    EXPECT_TRUE(loadDefinition(definitionWith(R"(<group name="g"><array name="b$" type="u8" count="255"/>
+        <array name="c$" type="u8" count="255"/><array name="d$" type="u8" count="2"/>
+        <array name="w$" type="u16" count="255"/><array name="x$" type="u16" count="255"/>
+        <symbol name="y" type="u16"/></group>)")));
     EXPECT_TRUE(warningsShown().empty());
-    EXPECT_EQ(g_logMap.findChannel("w511"), 1022);
+    EXPECT_EQ(g_logMap.findChannel("d2"), 511);
+    EXPECT_EQ(g_logMap.findChannel("y"), 1022);
+}
+
+// Hostile definitions are refused at the first channel past the limits, before their
+// channels are built: the message counts up to that channel.
+TEST_F(LogMap, channelsAreCountedAsTheyArrive)
+{
+    struct Case {
+        const char* name;
+        std::string variables;
+        const char* message;
+    } cases[] = {
+        {"12 groups of 250 arrays of 255 8-bit channels (765,000)", [] {
+             std::string s;
+             for (int g = 0; g < 12; ++g) {
+                 s += "<group name='g" + std::to_string(g) + "'>";
+                 for (int a = 0; a < 250; ++a)
+                     s += "<array name='a" + std::to_string(g) + "_" + std::to_string(a) +
+                          "_$' type='u8' count='255'/>";
+                 s += "</group>";
+             }
+             return s;
+         }(),
+         "Log map defines 513 8-bit channels (at most 512) and 513 channel numbers (at most 1024): file not "
+         "loaded."},
+        {"200 arrays of 255 32-bit channels", [] {
+             std::string s = "<group name='g'>";
+             for (int a = 0; a < 200; ++a)
+                 s += "<array name='w" + std::to_string(a) + "_$' type='u32' count='255'/>";
+             return s + "</group>";
+         }(),
+         "Log map defines 0 8-bit channels (at most 512) and 1026 channel numbers (at most 1024): file not "
+         "loaded."},
+        {"long names copied into every element", [] {
+             const std::string name(20000, 'n');
+             return "<group name='g'><array name='" + name + "$' userName='" + name + "$' type='u8' count='255'/>"
+                    "</group>";
+         }(),
+         "Log map channel texts take more than 4194304 characters: file not loaded."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testPrompt().clear();
+        EXPECT_FALSE(loadDefinition(definitionWith(c.variables)));
+        ASSERT_EQ(warningsShown().size(), 1u);
+        EXPECT_EQ(warningsShown()[0], c.message);
+        EXPECT_EQ(g_logMap.getChannelCount(), 0);
+    }
+}
+
+// The log base map (log file headers, log streams, the firmware's export) keeps 8-bit counts:
+// what it cannot describe would be numbered differently from the log map, so the file is
+// refused as a whole.
+TEST_F(LogMap, definitionsTheLogBaseMapCannotNumberAreRefused)
+{
+    const auto repeat = [](int n, const std::function<std::string(int)>& piece) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += piece(i);
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string variables;
+        const char* reason;
+    } cases[] = {
+        {"a group of 256 variables",
+         "<group name='g'>" + repeat(256, [](int i) { return "<symbol name='s" + std::to_string(i) + "' type='u8'/>"; }) +
+             "</group>",
+         "group 'g' has more than 255 variables"},
+        {"an array of 256 elements", "<group name='g'><array name='a$' type='u8' count='256'/></group>",
+         "array 'a$' has 256 elements, more than 255"},
+        {"256 groups of one name",
+         repeat(256, [](int i) { return "<group name='g'><symbol name='s" + std::to_string(i) + "' type='u8'/></group>"; }),
+         "more than 255 groups"},
+        {"255 prefixes besides none", repeat(255, [](int i) {
+             return "<group name='g' prefix='p" + std::to_string(i) + ".'><symbol name='s' type='u8'/></group>";
+         }),
+         "more than 255 prefixes"},
+        {"256 units", "<group name='g'>" + repeat(256, [](int i) {
+             return "<symbol name='s" + std::to_string(i) + "' type='u8' unit='u" + std::to_string(i) + "'/>";
+         }) + "</group>",
+         "more than 255 units"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testPrompt().clear();
+        const std::string folder = eTestEnv::freshFolder("logmap");
+        const std::string path = folder + "/log0_test.xml";
+        eTestEnv::writeFile(path, definitionWith(c.variables));
+        EXPECT_FALSE(g_logMap.parseXMLFile(wxString::FromUTF8(path.c_str())));
+        ASSERT_EQ(warningsShown().size(), 1u);
+        EXPECT_EQ(warningsShown()[0], "Log map '" + path + "': " + c.reason + ": file not loaded.");
+        EXPECT_EQ(g_logMap.getChannelCount(), 0);
+        EXPECT_EQ(g_logMap.logBaseMap.variables.getCount(), 0);
+    }
+    // At the limits: 255 variables in a group, 255 elements in an array.
+    testPrompt().clear();
+    EXPECT_TRUE(loadDefinition(definitionWith(
+        "<group name='g'><array name='a$' type='u8' count='255'/>" +
+        repeat(254, [](int i) { return "<symbol name='s" + std::to_string(i) + "' type='u16'/>"; }) + "</group>")));
+    EXPECT_TRUE(warningsShown().empty());
+    EXPECT_EQ(g_logMap.logBaseMap.variables.getCount(), 255);
+    EXPECT_EQ(g_logMap.findChannel("s253"), 512 + 253);
+}
+
+// One box for all the warnings of a load, however many bad channels the file has.
+TEST_F(LogMap, oneWarningBoxPerLoad)
+{
+    std::string symbols = "<group name='g'>";
+    for (int i = 0; i < 41; ++i)
+        symbols += "<symbol name='d" + std::to_string(i) + "' type='u16' divider='0'/>";
+    symbols += "</group>";
+    ASSERT_TRUE(loadDefinition(definitionWith(symbols)));
+    ASSERT_EQ(warningsShown().size(), 1u);
+    const std::string box = warningsShown()[0];
+    EXPECT_EQ(box.find("Channel 'd0': a multiplier or divider of 0 is taken as 1.\nChannel 'd1': "), 0u) << box;
+    EXPECT_NE(box.find("Channel 'd19': a multiplier or divider of 0 is taken as 1.\n... and 21 more (see the trace)"),
+              std::string::npos)
+        << box;
+    EXPECT_EQ(box.find("'d20'"), std::string::npos) << box;
 }
 
 TEST_F(LogMap, readerMends)
@@ -416,6 +540,10 @@ TEST_F(LogMap, readerMends)
          "Channel 'gn': groupFreqIndex -2 is outside 0..31."},
         {"link to nothing", R"(<symbol name="ln" type="u8" link="functions.nothing"/>)",
          "Channel 'ln': link 'functions.nothing' names no variable."},
+        {"multiplier 65536", R"(<symbol name="mb" type="u16" multiplier="65536"/>)",
+         "Channel 'mb': multiplier 65536 is outside 1..65535, taken as 1."},
+        {"multiplier -1", R"(<symbol name="mn" type="u16" multiplier="-1"/>)",
+         "Channel 'mn': multiplier -1 is outside 1..65535, taken as 1."},
     };
     host.symbols["functions.known"] = 3;
     for (const Case& c : cases) {
@@ -434,9 +562,23 @@ TEST_F(LogMap, readerMends)
     EXPECT_EQ(d0->multiplier, 1);
     EXPECT_EQ(g_logMap.findEntry("gs")->groupFrequencyIndex, -1);
     EXPECT_EQ(g_logMap.findEntry("ok")->linkedSymbol, 3);
-    ASSERT_EQ(warningsShown().size(), 2u);
-    EXPECT_EQ(warningsShown()[0], "Channel 'd0': a multiplier or divider of 0 is taken as 1.");
-    EXPECT_EQ(warningsShown()[1], "Channel 'gs': groupFreqIndex 40 is outside 0..31.");
+    ASSERT_EQ(warningsShown().size(), 1u) << "one box per load";
+    EXPECT_EQ(warningsShown()[0], "Channel 'd0': a multiplier or divider of 0 is taken as 1.\n"
+                                  "Channel 'gs': groupFreqIndex 40 is outside 0..31.");
+
+    testPrompt().clear();
+    ASSERT_TRUE(loadDefinition(definitionWith(R"(<group name='g'><symbol name="big" type="u16" multiplier="65536"/>
+        <symbol name="neg" type="u16" multiplier="-1"/><symbol name="top" type="u16" multiplier="65535"/></group>)")));
+    ASSERT_EQ(warningsShown().size(), 1u);
+    EXPECT_EQ(warningsShown()[0], "Channel 'big': multiplier 65536 is outside 1..65535, taken as 1.\n"
+                                  "Channel 'neg': multiplier -1 is outside 1..65535, taken as 1.");
+    testPrompt().clear();
+    EXPECT_EQ(g_logMap.findEntry("big")->multiplier, 1);
+    EXPECT_EQ(g_logMap.findEntry("neg")->multiplier, 1);
+    EXPECT_EQ(g_logMap.findEntry("top")->multiplier, 65535);
+    EXPECT_EQ(g_logMap.logBaseMap.variables[0].multiplier, 1) << "the base map alike";
+    EXPECT_EQ(g_logMap.logBaseMap.variables[1].multiplier, 1);
+    EXPECT_EQ(g_logMap.logBaseMap.variables[2].multiplier, 65535);
 }
 
 TEST_F(LogMap, linksResolveThroughTheMemoryMapSymbols)

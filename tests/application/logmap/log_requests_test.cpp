@@ -18,7 +18,7 @@ protected:
         testPrompt().clear();
         // 300 u8 channels (0..299), one u32 at 512 (limit128End 512, limit32End 514), cl.timeSlip at 514.
         ASSERT_TRUE(loadDefinition(definitionWith(
-            R"(<group name="g"><array name="c$" type="u8" count="300"/></group><group name="wg"><symbol name="w" type="u32" groupFreqIndex="2"/></group>)")));
+            R"(<group name="g"><array name="c$" type="u8" count="150"/><array name="d$" type="u8" count="150"/></group><group name="wg"><symbol name="w" type="u32" groupFreqIndex="2"/></group>)")));
         ASSERT_EQ(g_logMap.limit128End, 512);
         ASSERT_EQ(g_logMap.limit32End, 514);
         testPrompt().clear();

@@ -103,6 +103,39 @@ TEST_F(GridSplitterLayoutTest, MoveOntoRightHalfKeepsOrderOntoBottomHalfSplits)
     EXPECT_EQ(column->children[1]->parent, column);
 }
 
+// A caption drag may outlive its nodes: the pane closed, or another desktop became active.
+TEST_F(GridSplitterLayoutTest, MoveIgnoresNodesOutsideTheActiveTree)
+{
+    eGridSplitterNode* leafA = add(root, a);
+    add(root, b);
+    eGridSplitterDesktop* second = layout.addEmptyDesktop(1, "Second");
+    layout.activateDesktop(1);
+    eGridSplitterNode* leafC = add(second, c);
+    add(second, d);
+
+    layout.movePane(leafA, leafC, dropRight);  // leafA lives on the inactive desktop
+    ASSERT_EQ(root->children.size(), 2u);
+    EXPECT_EQ(root->children[0]->window, &a);
+    EXPECT_EQ(root->children[0]->parent, root);
+    ASSERT_EQ(second->children.size(), 2u);
+    EXPECT_EQ(second->children[0]->window, &c);
+    EXPECT_EQ(second->children[1]->window, &d);
+
+    layout.movePane(leafC, leafA, dropRight);  // the target is on the inactive desktop
+    ASSERT_EQ(second->children.size(), 2u);
+    EXPECT_EQ(second->children[0], leafC);
+    ASSERT_EQ(root->children.size(), 2u);
+
+    // A leaf taken out of the tree (its pane closed) does not come back.
+    eGridSplitterNode* leafD = second->children[1];
+    layout.removeNode(leafD, nullptr);
+    layout.movePane(leafD, leafC, dropRight);
+    ASSERT_EQ(second->children.size(), 1u);
+    EXPECT_EQ(second->children[0]->window, &c);
+    EXPECT_EQ(leafD->parent, nullptr);
+    delete leafD;
+}
+
 TEST_F(GridSplitterLayoutTest, RemovingFromATwoPaneListGivesTheTrackedLeafAsTheList)
 {
     add(root, c);

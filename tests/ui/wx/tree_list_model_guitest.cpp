@@ -7,6 +7,7 @@
 #include <wx/renderer.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 namespace {
@@ -491,5 +492,52 @@ TEST_F(TreeListModel, RowBookkeepingMatchesAWalkOfTheTree)
             EXPECT_EQ(area->ItemAtRow(order.size()), nullptr);
         }
         TearDown();
+    }
+}
+
+// Filling appends to row trees that lookups keep built (a text set after each append asks
+// for its row): they grow entry by entry and still count every row where a walk finds it.
+TEST_F(TreeListModel, AppendsExtendBuiltRowTrees)
+{
+    build(kVisibleRootSingle);
+    wxTreeListMainWindow2* area = tree->GetMainWindow();
+    const wxTreeItemId root = tree->AddRoot("root");
+    std::vector<wxTreeItemId> parents{root};
+    std::mt19937 random(45);
+    for (int step = 0; step < 400; ++step) {
+        const wxTreeItemId parent = parents[random() % parents.size()];
+        const wxTreeItemId added = tree->AppendItem(parent, wxString::Format("a%d", step));
+        tree->SetItemText(added, 1, "x");
+        (void)area->RowOf(area->ToItem(added));  // keeps the row trees on the path built
+        if (step % 3 == 0 && parents.size() < 12)
+            parents.push_back(added);
+        if (step % 7 == 0)
+            tree->Expand(parent);
+        if (step % 25 != 0)
+            continue;
+        std::vector<const wxTreeListItem2*> order;
+        std::function<void(const wxTreeItemId&)> visit = [&](const wxTreeItemId& id) {
+            order.push_back(area->ToItem(id));
+            if (!tree->IsExpanded(id))
+                return;
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = tree->GetFirstChild(id, cookie); c.IsOk(); c = tree->GetNextChild(id, cookie))
+                visit(c);
+        };
+        visit(root);
+        ASSERT_EQ(area->VisibleRowCount(), order.size()) << "step " << step;
+        for (size_t row = 0; row < order.size(); ++row) {
+            ASSERT_EQ(area->RowOf(order[row]), int64_t(row)) << "step " << step;
+            ASSERT_EQ(area->ItemAtRow(row), order[row]) << "step " << step;
+        }
+    }
+    // A sort after the appends reorders by the whole children list.
+    tree->SortChildren(root);
+    wxTreeItemIdValue cookie;
+    std::string previous;
+    for (wxTreeItemId c = tree->GetFirstChild(root, cookie); c.IsOk(); c = tree->GetNextChild(root, cookie)) {
+        const std::string name = text(c);
+        EXPECT_LE(previous, name);
+        previous = name;
     }
 }

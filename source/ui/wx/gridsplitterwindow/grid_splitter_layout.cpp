@@ -176,6 +176,9 @@ void eGridSplitterLayout::movePane(eGridSplitterNode* leaf, eGridSplitterNode* t
 {
     if (!leaf || !target || zone == dropNone || leaf == target || !activeRoot)
         return;
+    // A pane closed or a desktop switched during the caption drag leaves stale nodes behind.
+    if (!inActiveTree(leaf) || !inActiveTree(target) || !leaf->window || !leaf->parent)
+        return;
     eGridSplitterNode* newTarget = removeNode(leaf, target);
     if (!insertPane(newTarget, zone, leaf)) {
         // No place found: the pane goes back at the end rather than being lost.

@@ -77,6 +77,18 @@ void wxTreeListItem2::childRowsChanged(size_t child, int64_t delta)
         rowTree[i] = uint64_t(int64_t(rowTree[i]) + delta);
 }
 
+void wxTreeListItem2::childAppended()
+{
+    const size_t n = children.size();
+    children[n - 1]->index = n - 1;
+    if (rowTreeDirty || rowTree.size() != n)
+        return void(rowTreeDirty = true);
+    // Entry n covers children (n - lowbit(n), n]: the new one plus sums the tree already has.
+    const size_t low = n - (n & (~n + 1));
+    const uint64_t value = children[n - 1]->rows + rowsBeforeChild(n - 1) - rowsBeforeChild(low);
+    rowTree.push_back(value);
+}
+
 int wxTreeListItem2::Depth() const
 {
     int depth = 0;

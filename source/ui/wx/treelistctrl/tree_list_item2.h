@@ -97,6 +97,9 @@ public:
     // The child whose rows hold offset `offset`; the offset within it is left in `offset`.
     size_t childAtOffset(uint64_t& offset) const;
     void childRowsChanged(size_t child, int64_t delta);
+    // The last child was just appended: its index is set and the tree grows by one entry
+    // (logarithmic), instead of a rebuild over all children at the next lookup.
+    void childAppended();
 
     bool HasChildren() const { return !children.empty(); }
     bool HasPlus() const { return hasPlus || !children.empty(); }

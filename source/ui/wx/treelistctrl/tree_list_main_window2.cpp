@@ -8,6 +8,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 wxBEGIN_EVENT_TABLE(wxTreeListMainWindow2, wxScrolledWindow)
     EVT_PAINT(wxTreeListMainWindow2::OnPaint)
@@ -164,8 +165,14 @@ void wxTreeListMainWindow2::setSelected(wxTreeListItem2* item, bool selected)
 void wxTreeListMainWindow2::insertChild(wxTreeListItem2* parent, size_t index, wxTreeListItem2* item)
 {
     index = std::min(index, parent->children.size());
-    parent->children.insert(parent->children.begin() + std::ptrdiff_t(index), item);
-    parent->renumberChildren(index);
+    if (index == parent->children.size()) {
+        // Filling a list appends: no renumbering, no rebuild of the row tree.
+        parent->children.push_back(item);
+        parent->childAppended();
+    } else {
+        parent->children.insert(parent->children.begin() + std::ptrdiff_t(index), item);
+        parent->renumberChildren(index);
+    }
     addRows(parent, int64_t(item->rows));
     markDirty();
 }
@@ -1323,9 +1330,18 @@ void wxTreeListMainWindow2::SortChildren(const wxTreeItemId& id)
         return owner->OnCompareItems(ToId(a), ToId(b)) < 0;
     });
     sorting = false;
-    // The comparison may have changed the tree: keep only children that are still there.
-    if (ToItem(id) == item && sorted.size() == item->children.size() &&
-        std::is_permutation(sorted.begin(), sorted.end(), item->children.begin())) {
+    // The comparison may have changed the tree: keep only children that are still there
+    // (checked in linear time, by pointer only: a removed child must not be touched).
+    bool same = ToItem(id) == item && sorted.size() == item->children.size();
+    if (same) {
+        std::unordered_set<const wxTreeListItem2*> present(item->children.begin(), item->children.end());
+        for (const wxTreeListItem2* child : sorted)
+            if (present.erase(child) == 0) {
+                same = false;
+                break;
+            }
+    }
+    if (same) {
         item->children = sorted;
         item->renumberChildren(0);
     }
