@@ -30,11 +30,18 @@ void loadFullMap()
     std::string xml = "<logMap><frameData><paramlists><paramlist name='gear'>";
     for (int i = 0; i < 8; ++i)
         xml += "<item name='g" + std::to_string(i) + "' value='" + std::to_string(i) + "'/>";
-    xml += "</paramlist></paramlists><variables><group name='g'>";
-    for (int i = 0; i < 511; ++i)
+    xml += "</paramlist></paramlists><variables>";
+    // A group holds at most 255 variables and an array at most 255 elements.
+    for (int i = 0; i < 511; ++i) {
+        if (i % 255 == 0)
+            xml += (i ? "</group><group name='b" : "<group name='b") + std::to_string(i / 255) + "'>";
         xml += "<symbol name='kvq.b" + std::to_string(i) + ".value' type='u8'" +
                (i % 4 == 3 ? " paramList='gear'" : "") + "/>";
-    xml += "<array name='kvq.w$.value' type='u16' count='511' paramList='gear'/>";
+    }
+    xml += "</group><group name='w'>";
+    xml += "<array name='kvq.w$.value' type='u16' count='255' paramList='gear'/>";
+    xml += "<array name='kvq.x$.value' type='u16' count='255' paramList='gear'/>";
+    xml += "<symbol name='kvq.y.value' type='u16' paramList='gear'/>";
     xml += "</group></variables></frameData></logMap>";
     const std::string path = "/tmp/channel_names_bench.xml";
     FILE* f = std::fopen(path.c_str(), "wb");
