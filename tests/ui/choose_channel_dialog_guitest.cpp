@@ -37,8 +37,12 @@ protected:
         for (int i = int(ecuRpmNames.size()) - 1; i >= 0; --i)
             symbols += "<symbol name='" + ecuRpmNames[size_t(i)] + "' type='u8'/>";
         symbols += "<symbol name='ecu.speed' type='u8'/><symbol name='rpm.engine' type='u8'/>";
-        for (int i = 0; i < 284; ++i)
+        // A group holds at most 255 variables.
+        for (int i = 0; i < 284; ++i) {
+            if (i == 200)
+                symbols += "</group><group name='h'>";
             symbols += "<symbol name='chan" + std::to_string(i) + "' type='u8'/>";
+        }
         symbols += "</group>";
         ASSERT_TRUE(loadDefinition(definitionWith(symbols)));
         ASSERT_EQ(g_logMap.findChannel("chan283"), 300);
