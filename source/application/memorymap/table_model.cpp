@@ -175,37 +175,17 @@ bool eTableModel::isFlaggedB(int32_t x, int32_t y) const
     return flagsB && table && flagsB[x + y * table->width()] != 0;
 }
 
-namespace {
-int32_t indexOf(const eMemoryMapTblEntry* table) { return table ? g_memoryMap.tableIndexOf(*table) : -1; }
-} // namespace
-
-bool eTableModel::insertColumn(int32_t i)
+bool eTableModel::changeShape(bool (eMemoryMap::*change)(int32_t, int32_t), int32_t i)
 {
-    const bool done = g_memoryMap.insertTableColumn(indexOf(table), i);
+    const bool done = (g_memoryMap.*change)(table ? g_memoryMap.tableIndexOf(*table) : -1, i);
     updateValueRange();
     return done;
 }
 
-bool eTableModel::insertRow(int32_t i)
-{
-    const bool done = g_memoryMap.insertTableRow(indexOf(table), i);
-    updateValueRange();
-    return done;
-}
-
-bool eTableModel::deleteColumn(int32_t i)
-{
-    const bool done = g_memoryMap.deleteTableColumn(indexOf(table), i);
-    updateValueRange();
-    return done;
-}
-
-bool eTableModel::deleteRow(int32_t i)
-{
-    const bool done = g_memoryMap.deleteTableRow(indexOf(table), i);
-    updateValueRange();
-    return done;
-}
+bool eTableModel::insertColumn(int32_t i) { return changeShape(&eMemoryMap::insertTableColumn, i); }
+bool eTableModel::insertRow(int32_t i) { return changeShape(&eMemoryMap::insertTableRow, i); }
+bool eTableModel::deleteColumn(int32_t i) { return changeShape(&eMemoryMap::deleteTableColumn, i); }
+bool eTableModel::deleteRow(int32_t i) { return changeShape(&eMemoryMap::deleteTableRow, i); }
 
 void eTableModel::takeSnapshot()
 {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class eMemoryMap;
 class eMemoryMapTblEntry;
 class eTableAxis;
 
@@ -77,6 +78,8 @@ public:
     float maxValue = 100.0f;
 
 private:
+    bool changeShape(bool (eMemoryMap::*change)(int32_t, int32_t), int32_t i);
+
     const eTableAxis* xAxis = nullptr;
     const eTableAxis* yAxis = nullptr;
     const int* flagsA = nullptr;

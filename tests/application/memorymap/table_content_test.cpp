@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,20 @@ TEST_F(TableContentTest, CountsPastThirtyTwoAreCutWhenRead)
     ASSERT_TRUE(c.writeToObject(tb));
     EXPECT_EQ(tb.width(), 32);
     EXPECT_EQ(tb.height(), 32);
-    EXPECT_EQ(tb.blockSize, tableBlockSize(32, 32, varTypeU8, 0));
+    EXPECT_EQ(tb.blockSize, 4 + 66 + 66 + 1024);
+
+    // A cell type past 5 holds no cells: they read as 0, and the record's type is written.
+    ASSERT_TRUE(g_memoryMap.resizeTableBlock(t, 4 + 6 + 6));
+    p = tb.base + tb.blockOffset;
+    const uint8_t odd[] = {0xE3, 2, 2, 7, 0, 1, 0, 0, 0, 1, 0, 2, 0, 0, 0, 1};
+    std::memcpy(p, odd, sizeof odd);
+    tb.attach(tb.base, tb.blockOffset);
+    c.readFromObject(tb);
+    EXPECT_EQ(c.cols, 2u);
+    EXPECT_EQ(c.cells[1][1], 0);
+    EXPECT_EQ(c.x.breakpoints[1], 1);
+    ASSERT_TRUE(c.writeToObject(tb));
+    EXPECT_EQ(tableBytes(tb.blockOffset, 4), (Bytes{0xE3, 2, 2, varTypeU8}));
+    EXPECT_EQ(tb.blockSize, 4 + 6 + 6 + 4);
 }
 } // namespace
