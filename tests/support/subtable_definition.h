@@ -2,6 +2,10 @@
 // A generated definition with table groups: "Fuel" (five 3 x 2 u8 subtables, x 0 10 20,
 // y 0 100), "Spark" (three 2-column s16 curves), and the switch tables "Sw" of the item
 // "Switches" (two u8 tables of 4 columns and 3 rows) whose rows the tests point at the groups.
+#include "application/configtreestructure/config_tree_structure.h"
+#include "application/memorymap/memory_map.h"
+#include "support/test_env.h"
+
 #include <string>
 
 namespace eSubtableDefinition {
@@ -25,6 +29,21 @@ inline std::string generate(int userTablesKiB = 16)
          "</item>\n";
     x += "</configuration>\n</project>\n";
     return x;
+}
+
+// Written to a file and read as the definition loader reads it, with the default image built.
+inline bool load(int userTablesKiB = 16)
+{
+    g_configTree.clear();
+    const std::string path = eTestEnv::freshFolder("subtables") + "/project0_test.xml";
+    eTestEnv::writeFile(path, generate(userTablesKiB));
+    const wxString file = wxString::FromUTF8(path.c_str());
+    wxString error;
+    if (!g_memoryMap.parseXMLFile(file, 84) || !g_configTree.parseXMLFile(file) ||
+        !g_memoryMap.layoutVariables(&error) || !g_memoryMap.buildDefaultImage(false))
+        return false;
+    g_memoryMap.computeLayoutCrc();
+    return true;
 }
 
 } // namespace eSubtableDefinition

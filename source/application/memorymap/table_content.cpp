@@ -157,8 +157,7 @@ bool eTableContent::writeToObject(eMemoryMapTblEntry& table) const
     }
     const int32_t cellRows = storedRows == 0 ? 1 : storedRows;
     for (int32_t r = 0; r < cellRows; r++)
-        for (int32_t c = 0; c < w; c++)
-            table.setRawCell(c, r, cells[r][c]);
+        table.setRawRow(0, r, cells[r], w);
     if (nameLength > 0)
         std::memcpy(area + table.offset + tableDataSize(w, storedRows, cellType), nameBytes.data(),
                     size_t(nameLength));

@@ -46,16 +46,7 @@ public:
     }
     void load(int userTablesKiB)
     {
-        g_configTree.clear();
-        const std::string path = eTestEnv::freshFolder("subtables") + "/project0_test.xml";
-        eTestEnv::writeFile(path, eSubtableDefinition::generate(userTablesKiB));
-        const wxString file = wxString::FromUTF8(path.c_str());
-        ASSERT_TRUE(g_memoryMap.parseXMLFile(file, 84));
-        ASSERT_TRUE(g_configTree.parseXMLFile(file));
-        wxString error;
-        ASSERT_TRUE(g_memoryMap.layoutVariables(&error)) << error;
-        ASSERT_TRUE(g_memoryMap.buildDefaultImage(false));
-        g_memoryMap.computeLayoutCrc();
+        ASSERT_TRUE(eSubtableDefinition::load(userTablesKiB));
         fuel = g_configTree.findParamBlock("Engine", "Fuel");
         spark = g_configTree.findParamBlock("Engine", "Spark");
         switches = g_configTree.findParamBlock("Switches", "Sw");

@@ -309,6 +309,42 @@ TEST_F(TableContentTest, IncreasingNamesAndBreakpointValues)
     }
 }
 
+TEST_F(TableContentTest, RowsOfCellsAreLimitedByTheRecordThenTheCellType)
+{
+    struct eLimitCase {
+        int32_t cellType, min, max;
+        std::vector<int32_t> raw, stored;
+    };
+    const std::vector<eLimitCase> cases = {
+        {varTypeU8, -1000, 1000, {-5, 0, 255, 300}, {0, 0, 255, 255}},
+        {varTypeS8, -100, 1000, {-128, -101, 127, 500}, {-100, -100, 127, 127}},
+        {varTypeU12, 0, 5000, {4096, 4095, 7, -1}, {4095, 4095, 7, 0}},
+        {varTypeS12, -3000, 3000, {-2049, 2048, -7, 0}, {-2048, 2047, -7, 0}},
+        {varTypeS16, -40000, 40000, {-32768, 32767, -1, 12}, {-32768, 32767, -1, 12}},
+        {varTypeU8, 300, 400, {0, 350, 500, 1}, {255, 255, 255, 255}},   // limits above the type's
+        {varTypeS8, -500, -300, {0, 1, -400, 7}, {-128, -128, -128, -128}},  // and below
+    };
+    for (const eLimitCase& c : cases) {
+        const int32_t t = oneTable(c.cellType);
+        eMemoryMapTblEntry& tb = table(t);
+        ASSERT_TRUE(g_memoryMap.resizeTable(t, 4, 2, ""));
+        tb.min = c.min;
+        tb.max = c.max;
+        tb.setRawRow(0, 1, c.raw.data(), 4);
+        std::vector<int32_t> back;
+        for (int x = 0; x < 4; x++)
+            back.push_back(tb.getRawCell(x, 1));
+        EXPECT_EQ(back, c.stored) << c.cellType << " " << c.min << ".." << c.max;
+        // Past the table nothing is written.
+        const Bytes before = tableBytes(tb.blockOffset, tb.blockSize + 8);
+        tb.setRawCell(4, 0, 9);
+        tb.setRawCell(0, 2, 9);
+        tb.setRawCell(-1, 0, 9);
+        tb.setRawRow(2, 0, c.raw.data(), 3);
+        EXPECT_EQ(tableBytes(tb.blockOffset, tb.blockSize + 8), before);
+    }
+}
+
 TEST_F(TableContentTest, CountsPastThirtyTwoAreCutWhenRead)
 {
     // A 40 x 33 block of bytes, as a device or file could hold it.
