@@ -13,6 +13,8 @@ eFirstPass eCommandLine::firstPass(const wxArrayString& args)
         wxString lower = args[i].Lower();
         if (lower == "-dev") {
             pass.developerMode = true;
+        } else if (lower == "-t") {
+            pass.tableSelfTest = true;
         } else if (lower == "-c") {
             pass.runSelfTest = true;
             break;

@@ -10,6 +10,7 @@ struct eFirstPass {
     bool developerMode = false;         // "-dev"
     bool projectOnCommandLine = false;  // a ".kvq" project file
     bool runSelfTest = false;           // "-c": nothing after it is examined
+    bool tableSelfTest = false;         // "-t"
 };
 
 enum class eStartupActionKind { loadLog, compareLaps, loadScope, openProject };

@@ -2,6 +2,7 @@
 
 #include "application/children_manager.h"
 #include "application/command_line.h"
+#include "application/configtreestructure/subtables.h"
 #include "application/device_manager.h"
 #include "application/mdi/jqt_frame.h"
 #include "application/memorymap/memory_map.h"
@@ -95,6 +96,8 @@ bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
         bool ok = runCompressionSelfTest();
         exitProcess(ok ? 0 : 1);
     }
+    if (first.tableSelfTest)
+        tableSelfTestHook();
 
     // The user's locale for what is shown; numbers in files stay in the C locale.
     {

@@ -52,6 +52,14 @@ TEST(CommandLine, FirstPassClassification)
     }
 }
 
+TEST(CommandLine, TableSelfTestSwitch)
+{
+    EXPECT_TRUE(eCommandLine::firstPass(argsOf({"KestrelDesk", "-t"})).tableSelfTest);
+    EXPECT_TRUE(eCommandLine::firstPass(argsOf({"KestrelDesk", "-dev", "-T"})).tableSelfTest);
+    EXPECT_FALSE(eCommandLine::firstPass(argsOf({"KestrelDesk", "-c", "-t"})).tableSelfTest);
+    EXPECT_FALSE(eCommandLine::firstPass(argsOf({"-t"})).tableSelfTest);
+}
+
 TEST(CommandLine, SecondPassActions)
 {
     using K = eStartupActionKind;

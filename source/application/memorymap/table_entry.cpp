@@ -8,6 +8,7 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -77,43 +78,60 @@ void eMemoryMapTblEntry::attach(uint8_t* tablesArea, uint16_t newBlockOffset)
 }
 
 
-void eMemoryMapTblEntry::setRawCell(int x, int y, int32_t raw)
+void eMemoryMapTblEntry::setRawCell(int x, int y, int32_t raw) { setRawRow(x, y, &raw, 1); }
+
+void eMemoryMapTblEntry::setRawRow(int x, int y, const int32_t* raw, int n)
 {
     uint8_t* p = cells();
-    if (!p || !header)
-        return;
     const int32_t w = width();
-    raw = std::clamp(raw, std::min(min, max), std::max(min, max));
-    switch (cellType()) {
-    case varTypeU8:
-        p[y * w + x] = uint8_t(std::clamp(raw, 0, 255));
-        break;
-    case varTypeS8:
-        p[y * w + x] = uint8_t(int8_t(std::clamp(raw, -128, 127)));
-        break;
-    case varTypeU12:
-    case varTypeS12: {
-        const int32_t v = cellType() == varTypeU12 ? std::clamp(raw, 0, 4095) : std::clamp(raw, -2048, 2047);
-        const uint32_t bits = uint32_t(v) & 0xFFF;
-        uint8_t* g = p + y * packedRowBytes(w) + (x / 2) * 3;
-        if (x & 1) {
-            g[1] = uint8_t((g[1] & 0xF0) | (bits >> 8));
-            g[2] = uint8_t(bits);
-        } else {
-            g[0] = uint8_t(bits >> 4);
-            g[1] = uint8_t((g[1] & 0x0F) | ((bits & 0xF) << 4));
-        }
-        break;
-    }
+    if (!p || !header || x < 0 || y < 0 || y >= rows() || n <= 0 || int64_t(x) + n > w)
+        return;
+    const int32_t lo = std::min(min, max);
+    const int32_t hi = std::max(min, max);
+    const int32_t type = cellType();
+    int32_t typeLo = INT32_MIN;
+    int32_t typeHi = INT32_MAX;
+    switch (type) {
+    case varTypeU8: typeLo = 0, typeHi = 255; break;
+    case varTypeS8: typeLo = -128, typeHi = 127; break;
+    case varTypeU12: typeLo = 0, typeHi = 4095; break;
+    case varTypeS12: typeLo = -2048, typeHi = 2047; break;
     case varTypeU16:
-    case varTypeS16: {
-        uint8_t* c = p + 2 * (y * w + x);
-        c[0] = uint8_t(uint32_t(raw) >> 8);
-        c[1] = uint8_t(raw);
-        break;
+    case varTypeS16: break;
+    default: return;
     }
-    default:
-        break;
+    // The record's limits, then the cell type's range, as one range (a single value when the
+    // two do not overlap).
+    int32_t first = std::max(lo, typeLo);
+    int32_t last = std::min(hi, typeHi);
+    if (first > last)
+        first = last = hi < typeLo ? typeLo : typeHi;
+    const auto limit = [first, last](int32_t r) { return std::min(std::max(r, first), last); };
+    // One loop per cell size: whole tables are written this way.
+    if (type == varTypeU8 || type == varTypeS8) {
+        uint8_t* row = p + y * w + x;
+        for (int k = 0; k < n; k++)
+            row[k] = uint8_t(limit(raw[k]));
+    } else if (type == varTypeU16 || type == varTypeS16) {
+        uint8_t* row = p + 2 * (y * w + x);
+        for (int k = 0; k < n; k++) {
+            const uint32_t v = uint32_t(limit(raw[k]));
+            row[2 * k] = uint8_t(v >> 8);
+            row[2 * k + 1] = uint8_t(v);
+        }
+    } else {
+        for (int k = 0; k < n; k++) {
+            const uint32_t bits = uint32_t(limit(raw[k])) & 0xFFF;
+            const int32_t c = x + k;
+            uint8_t* g = p + y * packedRowBytes(w) + (c / 2) * 3;
+            if (c & 1) {
+                g[1] = uint8_t((g[1] & 0xF0) | (bits >> 8));
+                g[2] = uint8_t(bits);
+            } else {
+                g[0] = uint8_t(bits >> 4);
+                g[1] = uint8_t((g[1] & 0x0F) | ((bits & 0xF) << 4));
+            }
+        }
     }
 }
 

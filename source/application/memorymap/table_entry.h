@@ -36,7 +36,11 @@ public:
 
     // Inline: table editors read every cell on every refresh.
     int32_t getRawCell(int x, int y) const;
+    // Limited to the record's raw limits and the cell type's range; cells outside the table
+    // are not written.
     void setRawCell(int x, int y, int32_t raw);
+    // Cells x .. x + n - 1 of row y at once.
+    void setRawRow(int x, int y, const int32_t* raw, int n);
     double getCellValue(int x, int y) const;
     void setCellValue(int x, int y, double value);
     void setRawCells(const eArray<int32_t>& raw);

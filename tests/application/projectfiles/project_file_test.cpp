@@ -57,7 +57,7 @@ protected:
         g_userTextureBank.putTexture(2, &logo, "/pictures/logo.bmp", 16, 0);
         g_userTextureBank.pack(g_memoryMap.working());
         g_memoryMap.tables[0].setRawCell(1, 0, 77);
-        g_memoryMap.tables[2].setRawCell(2, 1, 1234);
+        g_memoryMap.tables[1].setRawCell(2, 1, 1234);
         g_memoryMap.fillChannelFrequency(g_logMap.findChannel("kvq.temp"), 2);
     }
     // The working image as it stands.
@@ -115,7 +115,7 @@ TEST_F(ProjectFiles, ArchiveRebuiltArchiveAndBareDocumentLoadToTheSameImage)
         ASSERT_TRUE(g_memoryMap.openProject(wxString::FromUTF8(path(name)), true)) << name;
         EXPECT_EQ(variablesArea(), saved) << name;
         EXPECT_TRUE(g_memoryMap.imagesEqual(*image, g_memoryMap.working())) << name;
-        EXPECT_EQ(g_memoryMap.tables[2].getRawCell(2, 1), 1234);
+        EXPECT_EQ(g_memoryMap.tables[1].getRawCell(2, 1), 1234);
         EXPECT_EQ(g_memoryMap.projectPath, wxString::FromUTF8(path(name)));
         EXPECT_EQ(var("projectName").getValueString(), "beta");
     }
