@@ -35,6 +35,8 @@ struct eLogMap::eLoadLists {
 
 // In log_map_image_link.cpp.
 void registerLogMapImageLink();
+// In log_store_link.cpp.
+void linkLogStoreLayout(const eLogMap& logMap);
 
 namespace {
 
@@ -255,6 +257,7 @@ bool eLogMap::parseXMLFile(const wxString& path)
     }
     rebuildIndex();
     lookUpSpecialChannels();
+    linkLogStoreLayout(*this);
     fillScalingTable();
     if (g_logMapFamily.zdx)
         buildDisplayEnumerationTables();
