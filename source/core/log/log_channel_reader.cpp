@@ -31,7 +31,8 @@ void eLogChannelReader::attach(uint16_t code, int32_t value)
     bitShift = 0;
     mask = -1;
     const eLogChannelData* s = nullptr;
-    if (code & 0x4000) {
+    // 0xC000 carries bit 14 too, but names no channel: only codes below 0x8000 are bit codes.
+    if ((code & 0xC000) == 0x4000) {
         s = store().slot(code & 0x3FF);
         mask = 1;
     } else if (code < logStoreChannelCount) {

@@ -213,7 +213,7 @@ int32_t readLogSample(const eLogBuffer& buffer, uint16_t code, bool isSigned, in
     case eLogSlotGroup::x32: std::memcpy(&v, p, 4); break;
     case eLogSlotGroup::x128: return 0;
     }
-    if (code & 0x4000)
+    if ((code & 0xC000) == 0x4000)
         v = (v >> ((code >> 10) & 15)) & 1;
     return v;
 }
@@ -297,10 +297,10 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
             if (k + step > count)
                 break;  // a value cut by the range's end
             const uint16_t target = channelMap[number];
-            if (target < logStoreChannelCount) {
+            if (target < logStoreChannelCount &&
+                (slots[target] ? slots[target]->group : map.groupOf(target)) == streamGroup) {
                 eLogChannelData* s = slotFor(target);
-                if (s->group == streamGroup)
-                    values.push_back(Value{int(k) * numberBytes, s, s->getBuffer(freq, tickCount)});
+                values.push_back(Value{int(k) * numberBytes, s, s->getBuffer(freq, tickCount)});
             }
             k += step;
         }
