@@ -51,6 +51,7 @@ public:
 
     // Full front end: keeps the main frame's status bar view and resets the status blink counter.
     void initialize(eIConnectionView* view);
+    eIConnectionView* connectionView() const { return view; }
     // At program end.
     void close();
 

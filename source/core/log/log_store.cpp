@@ -241,7 +241,7 @@ eLogChannelData* eLogStore::slotFor(uint32_t channel)
     return slots[channel];
 }
 
-bool eLogStore::addPacket(const uint8_t* record, size_t recordBytes)
+bool eLogStore::addPacket(const uint8_t* record, size_t recordBytes, int missedFrames)
 {
     if (!checkPacket(record, recordBytes))
         return false;
@@ -263,6 +263,8 @@ bool eLogStore::addPacket(const uint8_t* record, size_t recordBytes)
             tracePrintf("WARNING: addPacket(): the log is full\n");
             return false;
         }
+        if (missedFrames > 0 && missedFrames < 25)
+            tickCount += missedFrames * logTicksPerFrame;
         storePacket(packet, size);
         break;
     }

@@ -147,8 +147,9 @@ public:
     const eLogStoreLayout& layout() const { return map; }
 
     // A record is a little-endian u16 size and the packet; recordBytes is what the caller
-    // holds (size field included), so a size beyond it is refused.
-    bool addPacket(const uint8_t* record, size_t recordBytes);
+    // holds (size field included), so a size beyond it is refused. missedFrames: frames the
+    // stream lost before this one (their time passes before its samples are stored).
+    bool addPacket(const uint8_t* record, size_t recordBytes, int missedFrames = 0);
     bool checkPacket(const uint8_t* record, size_t recordBytes) const;
     void dumpPacket(const uint8_t* record, size_t recordBytes) const;
 
