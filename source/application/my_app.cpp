@@ -4,6 +4,7 @@
 #include "application/command_line.h"
 #include "application/device_manager.h"
 #include "application/jqt_frame.h"
+#include "application/live_log_link.h"
 #include "application/memorymap/memory_map.h"
 #include "application/out_of_memory.h"
 #include "application/pane_openers.h"
@@ -120,6 +121,7 @@ bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
     DoRegisterDeviceInterfaceToHwnd(frame);
     loadKeypadPalettes();
     theDeviceManager.initialize();
+    startLiveLog();
     handlePendingReconnect(0);
     frame->loadDesktops();
     frame->offerWelcome(first.projectOnCommandLine);
