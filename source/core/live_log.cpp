@@ -87,7 +87,8 @@ eLiveLog::eLiveLog(eCommunication& communication, eLogStore& store) : comm(commu
     deviceDirectory = [this] { return currentDeviceDirectory(comm); };
 }
 
-eLiveLog::~eLiveLog() = default;
+// At program end the open autosave file is closed and named, not abandoned.
+eLiveLog::~eLiveLog() { closeAutosaveStream(); }
 
 void eLiveLog::attach()
 {

@@ -15,6 +15,7 @@
 #include <wx/filename.h>
 
 #include <chrono>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -437,4 +438,52 @@ TEST_F(LiveLog, runningThreadBesideTheIntake)
     ASSERT_GT(live.itemCount(), 0u);
     EXPECT_EQ(live.item(0), namesBlob()) << "the clear took effect at a tick";
     EXPECT_EQ(int64_t(store.tickCount), int64_t(live.itemCount() - 1) * 20);
+}
+
+TEST_F(LiveLog, streamFlags)
+{
+    EXPECT_FALSE(live.isLogStreamLost());
+    live.enableLogStream(false);
+    EXPECT_FALSE(thread->streamAllowed);
+    thread->runCycle();
+    EXPECT_EQ(thread->recordCount(), 0u) << "no poll while the bus is needed alone";
+    live.enableLogStream(true);
+    EXPECT_TRUE(thread->streamAllowed);
+    live.flagLogStreamLost();
+    EXPECT_TRUE(live.isLogStreamLost());
+    EXPECT_TRUE(rig.comm.isLogStreamLost());
+}
+
+// The default history: 450,000 data items beside the names snapshot.
+TEST(LiveLogHistory, theDataItemAfterTheLimitEvictsTheOldestDataItem)
+{
+    eLogStore store;
+    eCommunication comm;
+    eLiveLog live(comm, store);
+    live.autosaveEnabled = [] { return false; };
+    live.logRunning = true;
+    const std::vector<uint8_t> names = {0xE9, 0x02, 0x00, 0x08, 0x00, 0x19, 0x01, 0xD6};
+    live.namesSnapshot = [&] { return names; };
+    live.recordNamesSnapshot();
+    std::vector<eLogRecord> batch(1000);
+    uint32_t next = 0;
+    for (int round = 0; round < 451; ++round) {
+        batch.resize(round == 450 ? 1 : 1000);
+        for (eLogRecord& r : batch) {
+            r.byteCount = 8;
+            // Numbered in a custom item of id 2 and three bytes.
+            const uint8_t packet[8] = {0xE8, 0, uint8_t(next % 25), 0, 0x43, uint8_t(next >> 16), uint8_t(next >> 8),
+                                       uint8_t(next)};
+            std::memcpy(r.data, packet, 8);
+            ++next;
+        }
+        live.processLogFrames(batch);
+    }
+    ASSERT_EQ(next, 450001u);
+    ASSERT_EQ(live.itemCount(), 450001u);
+    EXPECT_EQ(live.item(0), names);
+    EXPECT_EQ(live.item(1)[7], 1) << "data item 0 went, item 1 is the oldest";
+    EXPECT_EQ(live.item(450000)[5], uint8_t(450000 >> 16));
+    EXPECT_EQ(live.namesSnapshotCount(), 1);
+    EXPECT_EQ(store.tickCount, 18000 * 500) << "the store keeps five hours";
 }

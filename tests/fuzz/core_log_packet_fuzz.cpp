@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const size_t held = std::min(claimed, size - pos - 2);
         std::vector<uint8_t> record(data + pos, data + pos + 2 + held);
         store->addPacket(record.data(), record.size());
+        store->dumpPacket(record.data(), record.size());
         pos += 2 + held;
         if (store->tickCount > 200000)
             store->trimHistory(100);

@@ -518,3 +518,72 @@ TEST_F(LogStore, fileRecordsAndTheFirstHeader)
     store.getFirstFileHeader(first);
     EXPECT_EQ(first[13], 0x32);
 }
+
+TEST_F(LogStore, dumpOfAPacket)
+{
+    eLogStoreLayout layout = store.layout();
+    layout.channelName = [](uint16_t c) { return wxString::Format("ch%d", int(c)); };
+    layout.signedType[5] = true;
+    store.setLayout(layout);
+    // Condition 1, stamp 7; channels 4-5 at 25 Hz (8-bit), 600 at 5 Hz (16-bit), a BLOB item.
+    const auto record = raw({0xE8, 2, 0x27, 2, 0x00, 0x44, 0, 2, 0x25, 0x85, 0, 1, 0x05, 0xFB, 0x12, 0x34, 0x22, 9,
+                             0xAB, 0, 0, 0, 0, 0});
+    std::string traced;
+    {
+        eTraceCapture capture;
+        store.dumpPacket(record.data(), record.size());
+        traced = capture.text();
+    }
+    const std::string expected = "magic:\t\t  0xE8\n"
+                                 "dataPackets: 2 (24 bytes)\n"
+                                 "condition:   1\n"
+                                 "timestamp:   7\n"
+                                 "numEntries:  2\n"
+                                 "\n"
+                                 "chnlId: 4, count: 2, freq: 25 Hz (data at 12)\n"
+                                 "  (  4)                       ch4: 5\n"
+                                 "  (  5)                       ch5: -5\n"
+                                 "\n"
+                                 "chnlId: 600, count: 1, freq: 5 Hz (data at 14)\n"
+                                 "  (600)                     ch600: 4660\n"
+                                 "customID 0x1 'BLOB', 2 bytes: 0x09 0xAB\n"
+                                 "STATUS: OKAY\n";
+    EXPECT_EQ(traced, expected);
+
+    // Data past the end of a truncated record.
+    const auto cut = raw({0xE8, 0, 0, 1, 0x00, 0x40, 0, 3});
+    {
+        eTraceCapture capture;
+        store.dumpPacket(cut.data(), cut.size());
+        traced = capture.text();
+    }
+    EXPECT_NE(traced.find("  (  4)                       ch4: -- BROKEN --\n"), std::string::npos) << traced;
+    EXPECT_NE(traced.find("STATUS: ERROR: parsing of packet terminated...\n"), std::string::npos);
+}
+
+TEST_F(LogStore, dumpOfTheChannels)
+{
+    eLogStoreLayout layout = store.layout();
+    layout.channelName = [](uint16_t c) { return wxString::Format("ch%d", int(c)); };
+    layout.channelText = [](uint16_t) { return wxString("text"); };
+    store.setLayout(layout);
+    for (uint8_t v = 7; v <= 9; ++v)
+        ASSERT_TRUE(add(makeSampleRecord({{2, 4, 1, {v}}})));
+    ASSERT_TRUE(add(makeSampleRecord({{x16Channel, 4, 1, {0x12, 0x34}}})));
+    std::string traced;
+    {
+        eTraceCapture capture;
+        store.dumpChannels();
+        traced = capture.text();
+    }
+    EXPECT_EQ(traced, "---------------------------------\n"
+                      "channel #2: ch2, text\n"
+                      "    buffer #0: freq=4, count=3, numPages=1\n"
+                      "    --- page #0 ------------------------------------------------\n"
+                      "  7   8   9 \n"
+                      "---------------------------------\n"
+                      "channel #600: ch600, text\n"
+                      "    buffer #0: freq=4, count=1, numPages=1\n"
+                      "    --- page #0 ------------------------------------------------\n"
+                      " 4660 \n");
+}
