@@ -41,6 +41,20 @@ struct OptionGuard {
     int saved;
 };
 
+// The overlay over a white 400 x 300 area, the diagnostic option as given.
+wxImage drawnOverlay(eLogStore& store, int diagnosticOption)
+{
+    wxBitmap bitmap(400, 300, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        OptionGuard diagnostics(diagnosticOption);
+        drawLogOverlay(dc, wxRect(0, 0, 400, 300), store, 0);
+    }
+    return bitmap.ConvertToImage();
+}
+
 wxColour pixel(const wxImage& image, int x, int y)
 {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
@@ -99,15 +113,7 @@ TEST(LogOverlay, drawnIntoAMemoryDC)
     fillFiveThousand(store);
     store.addFileRecord("/logs/a.kvqlog", header(818, 845).data(), true);
     store.addFileRecord("/logs/b.kvqlog", header(818, 845).data(), true);
-    wxBitmap bitmap(400, 300, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        OptionGuard diagnostics(1);
-        drawLogOverlay(dc, wxRect(0, 0, 400, 300), store, 0);
-    }
-    const wxImage image = bitmap.ConvertToImage();
+    const wxImage image = drawnOverlay(store, 1);
     const wxColour box(238, 238, 238);
     EXPECT_EQ(pixel(image, 400 - 161 + 2, 300 - 106 + 2), box) << "memory status, bottom right";
     EXPECT_EQ(pixel(image, 400 - 161 + 158, 300 - 106 + 103), box);
@@ -126,15 +132,7 @@ TEST(LogOverlay, drawnIntoAMemoryDC)
     EXPECT_TRUE(image.SaveFile(folder + "/log_overlay.png", wxBITMAP_TYPE_PNG));
 
     // Without the option only the file versions are drawn.
-    wxBitmap plain(400, 300, 24);
-    {
-        wxMemoryDC dc(plain);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        OptionGuard diagnostics(0);
-        drawLogOverlay(dc, wxRect(0, 0, 400, 300), store, 0);
-    }
-    const wxImage second = plain.ConvertToImage();
+    const wxImage second = drawnOverlay(store, 0);
     EXPECT_EQ(pixel(second, 400 - 161 + 2, 300 - 106 + 2), *wxWHITE);
     EXPECT_EQ(pixel(second, 398, 2), box);
 }

@@ -587,3 +587,21 @@ TEST_F(LogStore, dumpOfTheChannels)
                       "    --- page #0 ------------------------------------------------\n"
                       " 4660 \n");
 }
+
+TEST_F(LogStore, slotsCopiedOutAndBackForUndo)
+{
+    ASSERT_TRUE(add(makeSampleRecord({{2, 4, 2, {1, 2}}})));
+    eLogChannelData* saved[1024];
+    store.copySlotsTo(saved);
+    EXPECT_EQ(saved[2], store.slot(2));
+    EXPECT_EQ(saved[5], nullptr);
+    eLogChannelData* moved[1024] = {};
+    moved[7] = saved[2];
+    moved[8] = saved[3];
+    store.copySlotsFrom(moved);
+    EXPECT_EQ(store.slot(2), nullptr);
+    EXPECT_EQ(store.slot(7), saved[2]);
+    bool valid = false;
+    EXPECT_EQ(store.getLastRawValue(8, valid), 2);
+    EXPECT_EQ(s_numPages - pagesBefore, countedPages()) << "nothing freed or lost";
+}
