@@ -40,6 +40,14 @@ int32_t readBigEndian32(const uint8_t* b)
 
 } // namespace
 
+namespace {
+
+// By group (x8, x128, x32, x16): bytes per sample and log2 of the samples per page.
+constexpr uint8_t groupBytes[4] = {1, 16, 4, 2};
+constexpr uint8_t groupPageShift[4] = {12, 8, 10, 11};
+
+} // namespace
+
 int logGroupSampleBytes(eLogSlotGroup group)
 {
     switch (group) {
@@ -52,11 +60,6 @@ int logGroupSampleBytes(eLogSlotGroup group)
 }
 
 int logGroupPerPage(eLogSlotGroup group) { return logPageBytes / logGroupSampleBytes(group); }
-
-int logGroupStep(eLogSlotGroup group)
-{
-    return group == eLogSlotGroup::x128 ? 8 : group == eLogSlotGroup::x32 ? 2 : 1;
-}
 
 eLogSlotGroup eLogStoreLayout::groupOf(uint32_t slot) const
 {
@@ -73,8 +76,9 @@ eLogSlotGroup eLogStoreLayout::groupOf(uint32_t slot) const
 
 const uint8_t* eLogBuffer::sampleAt(int32_t i) const
 {
-    const int perPage = logGroupPerPage(group);
-    return pages[size_t(i / perPage)] + size_t(i % perPage) * size_t(logGroupSampleBytes(group));
+    const unsigned shift = groupPageShift[size_t(group)];
+    const uint32_t index = uint32_t(i);
+    return pages[index >> shift] + size_t(index & ((1u << shift) - 1)) * groupBytes[size_t(group)];
 }
 
 eLogChannelData::eLogChannelData(uint16_t channelNumber, bool isSignedType, eLogSlotGroup slotGroup)
@@ -89,21 +93,17 @@ void eLogChannelData::releaseBuffers()
     for (eLogBuffer* b : buffers)
         freeBuffer(b);
     buffers.clear();
+    lastBuffer = nullptr;
 }
 
-eLogBuffer* eLogChannelData::getBuffer(int freqCode, int32_t tick)
+eLogBuffer* eLogChannelData::newBuffer(int freqCode, int32_t tick)
 {
-    if (!buffers.empty()) {
-        eLogBuffer* last = buffers.back();
-        if (last->freqCode == freqCode &&
-            int64_t(last->startTick) + int64_t(last->period()) * last->count + logTicksPerFrame >= tick)
-            return last;
-    }
     auto* fresh = new eLogBuffer;
     fresh->startTick = tick;
     fresh->freqCode = freqCode;
     fresh->group = group;
     buffers.push_back(fresh);
+    lastBuffer = fresh;
     return fresh;
 }
 
@@ -112,12 +112,12 @@ namespace {
 // The place of the next sample of a buffer, with a new page where one begins.
 uint8_t* nextSamplePlace(eLogBuffer& buffer)
 {
-    const int perPage = logGroupPerPage(buffer.group);
-    const int pos = buffer.count % perPage;
+    const unsigned shift = groupPageShift[size_t(buffer.group)];
+    const unsigned pos = uint32_t(buffer.count) & ((1u << shift) - 1);
     if (pos == 0)
-        buffer.pages.push_back(allocatePage());
+        buffer.pages.push_back(buffer.lastPage = allocatePage());
     ++buffer.count;
-    return buffer.pages.back() + size_t(pos) * size_t(logGroupSampleBytes(buffer.group));
+    return buffer.lastPage + size_t(pos) * groupBytes[size_t(buffer.group)];
 }
 
 void takeMinMax(eLogBuffer& buffer, int32_t v)
@@ -150,13 +150,83 @@ void eLogChannelData::append(eLogBuffer& buffer, const uint8_t* value)
     }
     case eLogSlotGroup::x128: {
         std::memcpy(place, value, 16);
-        for (int pair = 0; pair < 8; ++pair)
-            if (value[2 * pair] == 0xFF && value[2 * pair + 1] == 0x00)
-                return;  // a marker value: not a measurement
-        takeMinMax(buffer, *std::min_element(value, value + 16));
-        takeMinMax(buffer, *std::max_element(value, value + 16));
+        uint8_t lo = 255, hi = 0;
+        bool marker = false;
+        for (int pair = 0; pair < 8; ++pair) {
+            const uint8_t a = value[2 * pair], b = value[2 * pair + 1];
+            marker |= a == 0xFF && b == 0x00;
+            lo = std::min(lo, std::min(a, b));
+            hi = std::max(hi, std::max(a, b));
+        }
+        if (marker)
+            return;  // a marker value: not a measurement
+        takeMinMax(buffer, lo);
+        takeMinMax(buffer, hi);
         break;
     }
+    }
+}
+
+namespace {
+
+// n samples of one group from src, src + stride, ...: the same as n appends, without the
+// per-sample dispatch (the store's hot path).
+template <eLogSlotGroup group, bool isSigned>
+void appendRunOf(eLogBuffer& buffer, const uint8_t* src, size_t stride, int n)
+{
+    constexpr int size = group == eLogSlotGroup::x8 ? 1 : group == eLogSlotGroup::x16 ? 2 : 4;
+    constexpr int perPage = logPageBytes / size;
+    int32_t lo = buffer.min, hi = buffer.max;
+    while (n > 0) {
+        const int pos = buffer.count & (perPage - 1);
+        if (pos == 0)
+            buffer.pages.push_back(buffer.lastPage = allocatePage());
+        const int chunk = std::min(n, perPage - pos);
+        uint8_t* place = buffer.lastPage + pos * size;
+        for (int i = 0; i < chunk; ++i, src += stride, place += size) {
+            int32_t v;
+            if constexpr (group == eLogSlotGroup::x8) {
+                *place = src[0];
+                v = isSigned ? int32_t(int8_t(src[0])) : int32_t(src[0]);
+            } else if constexpr (group == eLogSlotGroup::x16) {
+                const uint16_t raw = uint16_t(src[0] << 8 | src[1]);
+                std::memcpy(place, &raw, 2);
+                v = isSigned ? int32_t(int16_t(raw)) : int32_t(raw);
+            } else {
+                v = readBigEndian32(src);
+                std::memcpy(place, &v, 4);
+            }
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+        buffer.count += chunk;
+        n -= chunk;
+    }
+    buffer.min = lo;
+    buffer.max = hi;
+}
+
+template <eLogSlotGroup group>
+void appendRunOf(eLogBuffer& buffer, const uint8_t* src, size_t stride, int n, bool isSigned)
+{
+    if (isSigned)
+        appendRunOf<group, true>(buffer, src, stride, n);
+    else
+        appendRunOf<group, false>(buffer, src, stride, n);
+}
+
+} // namespace
+
+[[gnu::flatten]] void eLogChannelData::appendRun(eLogBuffer& buffer, const uint8_t* src, size_t stride, int n)
+{
+    switch (group) {
+    case eLogSlotGroup::x8: appendRunOf<eLogSlotGroup::x8>(buffer, src, stride, n, isSigned); break;
+    case eLogSlotGroup::x16: appendRunOf<eLogSlotGroup::x16>(buffer, src, stride, n, isSigned); break;
+    case eLogSlotGroup::x32: appendRunOf<eLogSlotGroup::x32>(buffer, src, stride, n, isSigned); break;
+    case eLogSlotGroup::x128:
+        for (int i = 0; i < n; ++i)
+            append(buffer, src + size_t(i) * stride);
+        break;
     }
 }
 
@@ -275,6 +345,7 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
 {
     struct Value {
         int offset;  // from the start of the set
+        uint16_t target;
         eLogChannelData* slot;
         eLogBuffer* buffer;
     };
@@ -289,6 +360,7 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
         const bool wide = first >= 512;
         const int numberBytes = wide ? 2 : 1;
         const size_t setBytes = size_t(count) * size_t(numberBytes);
+        const int sets = g_logFreqSamples[freq];
         // Each value's width is the stream's group of its number; a value whose slot has
         // another group is dropped, never read across widths.
         values.clear();
@@ -302,15 +374,36 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
             if (target < logStoreChannelCount &&
                 (slots[target] ? slots[target]->group : map.groupOf(target)) == streamGroup) {
                 eLogChannelData* s = slotFor(target);
-                values.push_back(Value{int(k) * numberBytes, s, s->getBuffer(freq, tickCount)});
+                eLogBuffer* b = s->getBuffer(freq, tickCount);
+                const uint8_t* value = packet + pos + k * unsigned(numberBytes);
+                if (sets == 1 && streamGroup == eLogSlotGroup::x8)
+                    s->appendRun(*b, value, 1, 1);
+                else if (sets == 1)
+                    s->append(*b, value);  // one set: in order as is
+                else
+                    values.push_back(Value{int(k) * numberBytes, target, s, b});
             }
             k += step;
         }
-        const int sets = g_logFreqSamples[freq];
-        for (int set = 0; set < sets; ++set) {
-            const uint8_t* base = packet + pos + size_t(set) * setBytes;
+        // Each slot's samples in one run, unless two numbers share a slot (then set by set,
+        // so that their samples stay interleaved as they came).
+        static uint32_t seen[logStoreChannelCount] = {};
+        static uint32_t generation = 0;
+        ++generation;
+        bool shared = false;
+        for (const Value& v : values) {
+            shared = shared || seen[v.target] == generation;
+            seen[v.target] = generation;
+        }
+        if (!shared) {
             for (const Value& v : values)
-                v.slot->append(*v.buffer, base + v.offset);
+                v.slot->appendRun(*v.buffer, packet + pos + size_t(v.offset), setBytes, sets);
+        } else {
+            for (int set = 0; set < sets; ++set) {
+                const uint8_t* base = packet + pos + size_t(set) * setBytes;
+                for (const Value& v : values)
+                    v.slot->append(*v.buffer, base + v.offset);
+            }
         }
         pos += size_t(sets) * setBytes;
     }

@@ -35,7 +35,10 @@ enum class eLogSlotGroup : uint8_t { x8, x128, x32, x16 };
 int logGroupSampleBytes(eLogSlotGroup group);
 int logGroupPerPage(eLogSlotGroup group);
 // Channel numbers one value takes in a packet (8 for x128, 2 for x32, else 1).
-int logGroupStep(eLogSlotGroup group);
+inline int logGroupStep(eLogSlotGroup group)
+{
+    return group == eLogSlotGroup::x128 ? 8 : group == eLogSlotGroup::x32 ? 2 : 1;
+}
 
 // The channels whose statistics the store writes after every sample packet, and the device
 // channel it reads for them.
@@ -85,6 +88,7 @@ struct eLogBuffer {
     int32_t freqCode = 0;
     eLogSlotGroup group = eLogSlotGroup::x8;
     std::vector<uint8_t*> pages;
+    uint8_t* lastPage = nullptr;  // pages.back(), kept beside it for the intake
     int32_t min = INT32_MAX;
     int32_t max = INT32_MIN;
 
@@ -104,9 +108,19 @@ public:
 
     // The buffer the samples of a frame at this tick go to: the last one continued when it has
     // the same frequency and its end plus one frame reaches the tick, else a new one.
-    eLogBuffer* getBuffer(int freqCode, int32_t tick);
+    eLogBuffer* getBuffer(int freqCode, int32_t tick)
+    {
+        eLogBuffer* last = lastBuffer;
+        if (last && last->freqCode == freqCode &&
+            int64_t(last->startTick) + int64_t(g_logFreqPeriod[freqCode & 7]) * last->count + 20 >= tick)
+            return last;
+        return newBuffer(freqCode, tick);
+    }
+    eLogBuffer* newBuffer(int freqCode, int32_t tick);
     void append(eLogBuffer& buffer, const uint8_t* value);
     void appendValue(eLogBuffer& buffer, int32_t value);
+    // n values from src, src + stride, ... (packet bytes), as n appends.
+    void appendRun(eLogBuffer& buffer, const uint8_t* src, size_t stride, int n);
     void releaseBuffers();
     // (min, max) over all buffers; (INT32_MAX, INT32_MIN) without any.
     std::pair<int32_t, int32_t> getMinMax() const;
@@ -115,6 +129,7 @@ public:
     uint8_t isSigned;
     eLogSlotGroup group;
     std::vector<eLogBuffer*> buffers;
+    eLogBuffer* lastBuffer = nullptr;  // buffers.back(), kept beside it for the intake
 };
 
 // The slot object that stands in for every absent channel.

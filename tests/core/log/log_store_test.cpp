@@ -605,3 +605,15 @@ TEST_F(LogStore, slotsCopiedOutAndBackForUndo)
     EXPECT_EQ(store.getLastRawValue(8, valid), 2);
     EXPECT_EQ(s_numPages - pagesBefore, countedPages()) << "nothing freed or lost";
 }
+
+TEST_F(LogStore, twoNumbersOfOneSlotStayInterleaved)
+{
+    store.channelMap[6] = 5;
+    ASSERT_TRUE(add(makeSampleRecord({{5, 3, 2, {10, 20, 11, 21}}})));  // 50 Hz: two sets
+    const eLogBuffer* b = store.slot(5)->buffers.at(0);
+    ASSERT_EQ(b->count, 4);
+    const int expected[4] = {10, 20, 11, 21};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(readLogSample(*b, 5, false, i), expected[i]) << i;
+    EXPECT_EQ(store.slot(6), nullptr);
+}
