@@ -59,12 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             store->channelMap[size_t(c)] = (seed >> 40) % 7 == 0 ? 0xFFFF : target;
         }
     }
+    int records = 0;
     while (pos + 2 <= size) {
         const size_t claimed = size_t(data[pos] | data[pos + 1] << 8);
         const size_t held = std::min(claimed, size - pos - 2);
         std::vector<uint8_t> record(data + pos, data + pos + 2 + held);
         store->addPacket(record.data(), record.size());
-        store->dumpPacket(record.data(), record.size());
+        if (++records <= 64)  // the diagnostic dump, on the first ones (it formats every value)
+            store->dumpPacket(record.data(), record.size());
         pos += 2 + held;
         if (store->tickCount > 200000)
             store->trimHistory(100);
