@@ -1,8 +1,10 @@
 #include "application/command_line.h"
 
+#include "core/log/log_file_header.h"
+
 namespace {
 const char* const projectExtension = ".kvq";
-const char* const logExtension = ".kvqlog";
+const char* const logExtension = logFileExtension;
 const char* const scopeExtension = ".kvqscp";
 } // namespace
 

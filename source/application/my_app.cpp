@@ -4,6 +4,7 @@
 #include "application/command_line.h"
 #include "application/configtreestructure/subtables.h"
 #include "application/device_manager.h"
+#include "application/live_log_link.h"
 #include "application/mdi/jqt_frame.h"
 #include "application/memorymap/memory_map.h"
 #include "application/out_of_memory.h"
@@ -125,6 +126,7 @@ bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
     DoRegisterDeviceInterfaceToHwnd(frame);
     loadKeypadPalettes();
     theDeviceManager.initialize();
+    startLiveLog();
     handlePendingReconnect(0);
     frame->loadDesktops();
     frame->offerWelcome(first.projectOnCommandLine);

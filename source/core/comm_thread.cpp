@@ -99,7 +99,11 @@ void eCommThread::poll(uint8_t* area)
 void eCommThread::takeRecords(std::vector<eLogRecord>& out)
 {
     eCheckedLock guard(recordLock);
-    out.insert(out.end(), records.begin(), records.end());
+    // The whole queue in one swap; the thread goes on with an empty array.
+    if (out.empty())
+        out.swap(records);
+    else
+        out.insert(out.end(), records.begin(), records.end());
     records.clear();
 }
 
@@ -264,7 +268,8 @@ void eCommunication::drainLogRecords()
         return;
     std::vector<eLogRecord> drained;
     thread->takeRecords(drained);
-    if (logRecordSink && !drained.empty())
+    // Also without records: a clear asked for while connected is carried out at a tick.
+    if (logRecordSink)
         logRecordSink(drained);
 }
 

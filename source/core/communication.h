@@ -53,6 +53,7 @@ public:
 
     // Full front end: keeps the main frame's status bar view and resets the status blink counter.
     void initialize(eIConnectionView* view);
+    eIConnectionView* connectionView() const { return view; }
     // At program end: stops the deferred senders and the thread, then deletes the thread.
     void close();
     // When connected: the unfinalize command on the packet identifier, under the adapter lock.

@@ -53,6 +53,8 @@ uint64_t textCharacters(const eLogMapEntry& e)
 
 // In log_map_image_link.cpp.
 void registerLogMapImageLink();
+// In log_store_link.cpp.
+void linkLogStoreLayout(const eLogMap& logMap);
 
 namespace {
 
@@ -280,6 +282,7 @@ bool eLogMap::parseXMLFile(const wxString& path)
     }
     rebuildIndex();
     lookUpSpecialChannels();
+    linkLogStoreLayout(*this);
     fillScalingTable();
     if (g_logMapFamily.zdx)
         buildDisplayEnumerationTables();

@@ -1,27 +1,634 @@
 #include "core/log/log_store.h"
 
+#include "foundation/trace.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
 eLogStore theLogStore;
+int s_numPages = 0;
 
-void eLogStore::compareLaps(int, int, bool, bool, bool) {}
+const uint16_t g_logFreqPeriod[8] = {1, 2, 4, 10, 20, 100, 500, 500};
+const uint8_t g_logFreqSamples[8] = {20, 10, 5, 2, 1, 1, 1, 0};
 
-double eLogStore::getLastValue(uint32_t channel, bool& valid) const
+namespace {
+
+uint8_t* allocatePage()
 {
-    valid = channel < logStoreChannelCount && hasValue[channel];
-    return valid ? lastValues[channel] : 0.0;
+    ++s_numPages;
+    return new uint8_t[logPageBytes];
 }
 
-void eLogStore::storeLastValue(uint32_t channel, double value)
+void freePage(uint8_t* page)
+{
+    --s_numPages;
+    delete[] page;
+}
+
+void freeBuffer(eLogBuffer* buffer)
+{
+    for (uint8_t* p : buffer->pages)
+        freePage(p);
+    delete buffer;
+}
+
+int32_t readBigEndian32(const uint8_t* b)
+{
+    return int32_t(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
+}
+
+} // namespace
+
+namespace {
+
+// By group (x8, x128, x32, x16): bytes per sample and log2 of the samples per page.
+constexpr uint8_t groupBytes[4] = {1, 16, 4, 2};
+constexpr uint8_t groupPageShift[4] = {12, 8, 10, 11};
+
+} // namespace
+
+int logGroupSampleBytes(eLogSlotGroup group)
+{
+    switch (group) {
+    case eLogSlotGroup::x8: return 1;
+    case eLogSlotGroup::x128: return 16;
+    case eLogSlotGroup::x32: return 4;
+    case eLogSlotGroup::x16: return 2;
+    }
+    return 1;
+}
+
+int logGroupPerPage(eLogSlotGroup group) { return logPageBytes / logGroupSampleBytes(group); }
+
+eLogSlotGroup eLogStoreLayout::groupOf(uint32_t slot) const
+{
+    if (slot < 512)
+        return eLogSlotGroup::x8;
+    if (slot < limit128End)
+        return eLogSlotGroup::x128;
+    if (slot < limit32End)
+        return eLogSlotGroup::x32;
+    return eLogSlotGroup::x16;
+}
+
+// ---- buffers and slots ------------------------------------------------------------------------
+
+const uint8_t* eLogBuffer::sampleAt(int32_t i) const
+{
+    const unsigned shift = groupPageShift[size_t(group)];
+    const uint32_t index = uint32_t(i);
+    return pages[index >> shift] + size_t(index & ((1u << shift) - 1)) * groupBytes[size_t(group)];
+}
+
+eLogChannelData::eLogChannelData(uint16_t channelNumber, bool isSignedType, eLogSlotGroup slotGroup)
+    : channel(channelNumber), isSigned(isSignedType ? 1 : 0), group(slotGroup)
+{
+}
+
+eLogChannelData::~eLogChannelData() { releaseBuffers(); }
+
+void eLogChannelData::releaseBuffers()
+{
+    for (eLogBuffer* b : buffers)
+        freeBuffer(b);
+    buffers.clear();
+    lastBuffer = nullptr;
+}
+
+eLogBuffer* eLogChannelData::newBuffer(int freqCode, int32_t tick)
+{
+    auto* fresh = new eLogBuffer;
+    fresh->startTick = tick;
+    fresh->freqCode = freqCode;
+    fresh->group = group;
+    buffers.push_back(fresh);
+    lastBuffer = fresh;
+    return fresh;
+}
+
+namespace {
+
+// The place of the next sample of a buffer, with a new page where one begins.
+uint8_t* nextSamplePlace(eLogBuffer& buffer)
+{
+    const unsigned shift = groupPageShift[size_t(buffer.group)];
+    const unsigned pos = uint32_t(buffer.count) & ((1u << shift) - 1);
+    if (pos == 0)
+        buffer.pages.push_back(buffer.lastPage = allocatePage());
+    ++buffer.count;
+    return buffer.lastPage + size_t(pos) * groupBytes[size_t(buffer.group)];
+}
+
+void takeMinMax(eLogBuffer& buffer, int32_t v)
+{
+    buffer.min = std::min(buffer.min, v);
+    buffer.max = std::max(buffer.max, v);
+}
+
+} // namespace
+
+void eLogChannelData::append(eLogBuffer& buffer, const uint8_t* value)
+{
+    uint8_t* place = nextSamplePlace(buffer);
+    switch (group) {
+    case eLogSlotGroup::x8:
+        *place = value[0];
+        takeMinMax(buffer, isSigned ? int32_t(int8_t(value[0])) : int32_t(value[0]));
+        break;
+    case eLogSlotGroup::x16: {
+        const uint16_t raw = uint16_t(value[0] << 8 | value[1]);
+        std::memcpy(place, &raw, 2);
+        takeMinMax(buffer, isSigned ? int32_t(int16_t(raw)) : int32_t(raw));
+        break;
+    }
+    case eLogSlotGroup::x32: {
+        const int32_t raw = readBigEndian32(value);
+        std::memcpy(place, &raw, 4);
+        takeMinMax(buffer, raw);
+        break;
+    }
+    case eLogSlotGroup::x128: {
+        std::memcpy(place, value, 16);
+        uint8_t lo = 255, hi = 0;
+        bool marker = false;
+        for (int pair = 0; pair < 8; ++pair) {
+            const uint8_t a = value[2 * pair], b = value[2 * pair + 1];
+            marker |= a == 0xFF && b == 0x00;
+            lo = std::min(lo, std::min(a, b));
+            hi = std::max(hi, std::max(a, b));
+        }
+        if (marker)
+            return;  // a marker value: not a measurement
+        takeMinMax(buffer, lo);
+        takeMinMax(buffer, hi);
+        break;
+    }
+    }
+}
+
+namespace {
+
+// n samples of one group from src, src + stride, ...: the same as n appends, without the
+// per-sample dispatch (the store's hot path).
+template <eLogSlotGroup group, bool isSigned>
+void appendRunOf(eLogBuffer& buffer, const uint8_t* src, size_t stride, int n)
+{
+    constexpr int size = group == eLogSlotGroup::x8 ? 1 : group == eLogSlotGroup::x16 ? 2 : 4;
+    constexpr int perPage = logPageBytes / size;
+    int32_t lo = buffer.min, hi = buffer.max;
+    while (n > 0) {
+        const int pos = buffer.count & (perPage - 1);
+        if (pos == 0)
+            buffer.pages.push_back(buffer.lastPage = allocatePage());
+        const int chunk = std::min(n, perPage - pos);
+        uint8_t* place = buffer.lastPage + pos * size;
+        for (int i = 0; i < chunk; ++i, src += stride, place += size) {
+            int32_t v;
+            if constexpr (group == eLogSlotGroup::x8) {
+                *place = src[0];
+                v = isSigned ? int32_t(int8_t(src[0])) : int32_t(src[0]);
+            } else if constexpr (group == eLogSlotGroup::x16) {
+                const uint16_t raw = uint16_t(src[0] << 8 | src[1]);
+                std::memcpy(place, &raw, 2);
+                v = isSigned ? int32_t(int16_t(raw)) : int32_t(raw);
+            } else {
+                v = readBigEndian32(src);
+                std::memcpy(place, &v, 4);
+            }
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+        buffer.count += chunk;
+        n -= chunk;
+    }
+    buffer.min = lo;
+    buffer.max = hi;
+}
+
+template <eLogSlotGroup group>
+void appendRunOf(eLogBuffer& buffer, const uint8_t* src, size_t stride, int n, bool isSigned)
+{
+    if (isSigned)
+        appendRunOf<group, true>(buffer, src, stride, n);
+    else
+        appendRunOf<group, false>(buffer, src, stride, n);
+}
+
+} // namespace
+
+[[gnu::flatten]] void eLogChannelData::appendRun(eLogBuffer& buffer, const uint8_t* src, size_t stride, int n)
+{
+    switch (group) {
+    case eLogSlotGroup::x8: appendRunOf<eLogSlotGroup::x8>(buffer, src, stride, n, isSigned); break;
+    case eLogSlotGroup::x16: appendRunOf<eLogSlotGroup::x16>(buffer, src, stride, n, isSigned); break;
+    case eLogSlotGroup::x32: appendRunOf<eLogSlotGroup::x32>(buffer, src, stride, n, isSigned); break;
+    case eLogSlotGroup::x128:
+        for (int i = 0; i < n; ++i)
+            append(buffer, src + size_t(i) * stride);
+        break;
+    }
+}
+
+void eLogChannelData::appendValue(eLogBuffer& buffer, int32_t value)
+{
+    uint8_t bytes[4];
+    switch (group) {
+    case eLogSlotGroup::x8: bytes[0] = uint8_t(value); break;
+    case eLogSlotGroup::x16:
+        bytes[0] = uint8_t(value >> 8);
+        bytes[1] = uint8_t(value);
+        break;
+    case eLogSlotGroup::x32:
+        bytes[0] = uint8_t(uint32_t(value) >> 24);
+        bytes[1] = uint8_t(value >> 16);
+        bytes[2] = uint8_t(value >> 8);
+        bytes[3] = uint8_t(value);
+        break;
+    case eLogSlotGroup::x128: return;
+    }
+    append(buffer, bytes);
+}
+
+std::pair<int32_t, int32_t> eLogChannelData::getMinMax() const
+{
+    int32_t lo = INT32_MAX, hi = INT32_MIN;
+    for (const eLogBuffer* b : buffers) {
+        lo = std::min(lo, b->min);
+        hi = std::max(hi, b->max);
+    }
+    return {lo, hi};
+}
+
+eLogChannelData& emptyLogSlot()
+{
+    static eLogChannelData empty(0, false, eLogSlotGroup::x8);
+    return empty;
+}
+
+int32_t readLogSample(const eLogBuffer& buffer, uint16_t code, bool isSigned, int32_t index)
+{
+    if (index < 0 || index >= buffer.count)
+        return 0;
+    const uint8_t* p = buffer.sampleAt(index);
+    int32_t v = 0;
+    switch (buffer.group) {
+    case eLogSlotGroup::x8: v = isSigned ? int32_t(int8_t(*p)) : int32_t(*p); break;
+    case eLogSlotGroup::x16: {
+        uint16_t raw;
+        std::memcpy(&raw, p, 2);
+        v = isSigned ? int32_t(int16_t(raw)) : int32_t(raw);
+        break;
+    }
+    case eLogSlotGroup::x32: std::memcpy(&v, p, 4); break;
+    case eLogSlotGroup::x128: return 0;
+    }
+    if ((code & 0xC000) == 0x4000)
+        v = (v >> ((code >> 10) & 15)) & 1;
+    return v;
+}
+
+// ---- the store ---------------------------------------------------------------------------------
+
+eLogStore::eLogStore() { resetChannelMap(); }
+
+eLogStore::~eLogStore()
+{
+    for (eLogChannelData*& s : slots) {
+        delete s;
+        s = nullptr;
+    }
+}
+
+void eLogStore::setLayout(const eLogStoreLayout& layout) { map = layout; }
+
+eLogChannelData* eLogStore::slotFor(uint32_t channel)
+{
+    if (channel >= logStoreChannelCount)
+        return nullptr;
+    if (!slots[channel])
+        slots[channel] = new eLogChannelData(uint16_t(channel), map.signedType[channel], map.groupOf(channel));
+    return slots[channel];
+}
+
+bool eLogStore::addPacket(const uint8_t* record, size_t recordBytes, int missedFrames)
+{
+    if (!checkPacket(record, recordBytes))
+        return false;
+    const uint16_t size = uint16_t(record[0] | record[1] << 8);
+    const uint8_t* packet = record + 2;
+    switch (packet[0]) {
+    case 0xE9:
+        // Not built yet: the stream layout's names and channel map from the name buffer; the
+        // buffer is remembered so that a repeated one is recognised.
+        if (nameBuffer.size() != size || !std::equal(packet, packet + size, nameBuffer.begin()))
+            nameBuffer.assign(packet, packet + size);
+        break;
+    case 0xEB:
+        // Not built yet: reading the log base map of the stream; only the first one counts.
+        baseBufferTaken = true;
+        break;
+    default:
+        if (tickCount > INT32_MAX - 2 * logTicksPerFrame) {
+            tracePrintf("WARNING: addPacket(): the log is full\n");
+            return false;
+        }
+        if (missedFrames > 0 && missedFrames < 25)
+            tickCount += missedFrames * logTicksPerFrame;
+        storePacket(packet, size);
+        break;
+    }
+    return true;
+}
+
+void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
+{
+    struct Value {
+        int offset;  // from the start of the set
+        uint16_t target;
+        eLogChannelData* slot;
+        eLogBuffer* buffer;
+    };
+    static std::vector<Value> values;
+    const int entries = packet[3];
+    size_t pos = 4 + 4 * size_t(entries);
+    for (int e = 0; e < entries; ++e) {
+        const uint8_t* entry = packet + 4 + 4 * e;
+        const unsigned first = unsigned(entry[0] << 8 | entry[1]) >> 4;
+        const int freq = entry[1] & 7;
+        const unsigned count = unsigned(entry[2] << 8 | entry[3]);
+        const bool wide = first >= 512;
+        const int numberBytes = wide ? 2 : 1;
+        const size_t setBytes = size_t(count) * size_t(numberBytes);
+        const int sets = g_logFreqSamples[freq];
+        // Each value's width is the stream's group of its number; a value whose slot has
+        // another group is dropped, never read across widths.
+        values.clear();
+        for (unsigned k = 0; k < count;) {
+            const unsigned number = first + k;
+            const eLogSlotGroup streamGroup = wide ? map.groupOf(number) : eLogSlotGroup::x8;
+            const unsigned step = unsigned(logGroupStep(streamGroup));
+            if (k + step > count)
+                break;  // a value cut by the range's end
+            const uint16_t target = channelMap[number];
+            if (target < logStoreChannelCount &&
+                (slots[target] ? slots[target]->group : map.groupOf(target)) == streamGroup) {
+                eLogChannelData* s = slotFor(target);
+                eLogBuffer* b = s->getBuffer(freq, tickCount);
+                const uint8_t* value = packet + pos + k * unsigned(numberBytes);
+                if (sets == 1 && streamGroup == eLogSlotGroup::x8)
+                    s->appendRun(*b, value, 1, 1);
+                else if (sets == 1)
+                    s->append(*b, value);  // one set: in order as is
+                else
+                    values.push_back(Value{int(k) * numberBytes, target, s, b});
+            }
+            k += step;
+        }
+        // Each slot's samples in one run, unless two numbers share a slot (then set by set,
+        // so that their samples stay interleaved as they came).
+        static uint32_t seen[logStoreChannelCount] = {};
+        static uint32_t generation = 0;
+        ++generation;
+        bool shared = false;
+        for (const Value& v : values) {
+            shared = shared || seen[v.target] == generation;
+            seen[v.target] = generation;
+        }
+        if (!shared) {
+            for (const Value& v : values)
+                v.slot->appendRun(*v.buffer, packet + pos + size_t(v.offset), setBytes, sets);
+        } else {
+            for (int set = 0; set < sets; ++set) {
+                const uint8_t* base = packet + pos + size_t(set) * setBytes;
+                for (const Value& v : values)
+                    v.slot->append(*v.buffer, base + v.offset);
+            }
+        }
+        pos += size_t(sets) * setBytes;
+    }
+    addStatistics(packet);
+    tickCount += logTicksPerFrame;
+    if (packetListener)
+        walkCustomData(packet, pos, size);
+}
+
+void eLogStore::addStatistics(const uint8_t* packet)
+{
+    const uint32_t u = uint32_t(packet[1]) + 1;
+    const uint8_t b = packet[2];
+    addClientSample(map.special[statPktsPerFrame], int32_t(u));
+    addClientSample(map.special[statBytesPerFrame], int32_t(u * 8));
+    addClientSample(map.special[statKbytesPerSec], int32_t(u * 350));
+    addClientSample(map.special[statSequence], b & 0x1F);
+    addClientSample(map.special[statCondition], (b >> 5) + 1);
+    addRamp(map.special[statSample]);
+    bool valid = false;
+    const int32_t v = getLastRawValue(map.special[statLzufSize], valid);
+    if (valid && v != 0) {
+        compressionSum += uint32_t(v);
+        compressionBytes += u * 8;
+        addClientSample(map.special[statCompression], int32_t(uint64_t(uint32_t(v)) * 1000 / (u * 8)));
+        if (compressionBytes != 0)
+            addClientSample(map.special[statAvgCompression],
+                            int32_t(uint64_t(compressionSum) * 1000 / compressionBytes));
+    }
+}
+
+void eLogStore::walkCustomData(const uint8_t* packet, size_t from, size_t size)
+{
+    size_t pos = from;
+    while (pos < size) {
+        const uint8_t header = packet[pos];
+        const size_t length = header & 0x1F;
+        if (header == 0 || length == 0) {
+            ++pos;
+            continue;
+        }
+        if (pos + 1 + length > size)
+            return;  // checked before; never read past the packet
+        if ((header >> 5) == 1)
+            packetListener->onLogBlob(packet[pos + 1], packet + pos + 2, int(length) - 1);
+        pos += 1 + length;
+    }
+}
+
+void eLogStore::addClientSample(uint32_t channel, int32_t value)
+{
+    if (channel >= logStoreChannelCount)
+        return;  // the log map lacks the channel
+    eLogChannelData* s = slotFor(channel);
+    if (s->group == eLogSlotGroup::x128)
+        return;
+    s->appendValue(*s->getBuffer(4, tickCount), value);
+}
+
+void eLogStore::addRamp(uint32_t channel)
 {
     if (channel >= logStoreChannelCount)
         return;
-    lastValues[channel] = value;
-    hasValue[channel] = true;
+    eLogChannelData* s = slotFor(channel);
+    if (s->group == eLogSlotGroup::x128)
+        return;
+    eLogBuffer* b = s->getBuffer(0, tickCount);
+    for (int i = 1; i <= 20; ++i)
+        s->appendValue(*b, i);
+}
+
+const eLogBuffer* eLogStore::freshLastBuffer(uint32_t channel) const
+{
+    const eLogChannelData* s = slot(channel);
+    if (!s || s->buffers.empty())
+        return nullptr;
+    const eLogBuffer* last = s->buffers.back();
+    if (last->count <= 0 || int64_t(tickCount) >= int64_t(last->startTick) + int64_t(last->period()) * (last->count + 2))
+        return nullptr;
+    return last;
+}
+
+int32_t eLogStore::getLastRawValue(uint32_t channel, bool& valid) const
+{
+    const eLogBuffer* last = freshLastBuffer(channel);
+    valid = last != nullptr;
+    if (!last)
+        return 0;
+    return readLogSample(*last, 0, slots[channel]->isSigned != 0, last->count - 1);
+}
+
+int32_t eLogStore::getLastRawValue(const wxString& name, bool& valid) const
+{
+    return getLastRawValue(map.findChannel ? map.findChannel(name) : logNoChannel, valid);
+}
+
+double eLogStore::getLastValue(uint32_t channel, bool& valid) const
+{
+    const int32_t raw = getLastRawValue(channel, valid);
+    if (!valid)
+        return 0.0;
+    if (map.toPhysical)
+        return map.toPhysical(uint16_t(channel), raw);
+    if (!map.scale)
+        return raw;
+    const eLogChannelScale s = map.scale(uint16_t(channel));
+    const double divider = s.divider == 0 ? 1.0 : s.divider;
+    return double(raw) * s.multiplier / divider + s.offset;
+}
+
+double eLogStore::getLastValue(const wxString& name, bool& valid) const
+{
+    return getLastValue(map.findChannel ? map.findChannel(name) : logNoChannel, valid);
+}
+
+const uint8_t* eLogStore::getLastWideSample(uint32_t channel, bool& valid) const
+{
+    const eLogBuffer* last = freshLastBuffer(channel);
+    valid = last && last->group == eLogSlotGroup::x128;
+    return valid ? last->sampleAt(last->count - 1) : nullptr;
+}
+
+void eLogStore::trimHistory(int seconds)
+{
+    const int64_t keep = int64_t(std::max(seconds, 0)) * logTicksPerSecond;
+    if (tickCount <= keep)
+        return;
+    const int32_t d = int32_t(tickCount - keep);
+    tickCount = int32_t(keep);
+    // Every slot, also those beyond the log map's channel count, so that none keeps old times.
+    for (eLogChannelData*& s : slots) {
+        if (!s)
+            continue;
+        for (eLogBuffer* b : s->buffers)
+            b->startTick -= d;
+        while (!s->buffers.empty()) {
+            eLogBuffer* first = s->buffers.front();
+            const int perPage = logGroupPerPage(first->group);
+            if (int64_t(first->startTick) + int64_t(first->period()) * perPage > 0)
+                break;
+            if (!first->pages.empty()) {
+                freePage(first->pages.front());
+                first->pages.erase(first->pages.begin());
+            }
+            first->startTick += first->period() * perPage;
+            first->count -= perPage;
+            if (first->count > 0)
+                break;
+            freeBuffer(first);
+            s->buffers.erase(s->buffers.begin());
+        }
+        if (s->buffers.empty()) {
+            delete s;
+            s = nullptr;
+        }
+    }
+}
+
+void eLogStore::swapChannels(uint32_t a, uint32_t b)
+{
+    if (a < logStoreChannelCount && b < logStoreChannelCount)
+        std::swap(slots[a], slots[b]);
+}
+
+void eLogStore::removeChannels(uint32_t first, uint32_t count, uint32_t base, uint32_t windowSize)
+{
+    if (count == 0 || uint64_t(base) + windowSize > logStoreChannelCount || uint64_t(first) + count > windowSize)
+        return;
+    for (uint32_t i = base + first; i < base + first + count; ++i) {
+        delete slots[i];
+        slots[i] = nullptr;
+    }
+    for (uint32_t i = base + first; i + count < base + windowSize; ++i) {
+        slots[i] = slots[i + count];
+        slots[i + count] = nullptr;
+    }
+}
+
+void eLogStore::copySlotsTo(eLogChannelData* destination[logStoreChannelCount]) const
+{
+    std::copy(std::begin(slots), std::end(slots), destination);
+}
+
+void eLogStore::copySlotsFrom(eLogChannelData* const source[logStoreChannelCount])
+{
+    std::copy(source, source + logStoreChannelCount, slots);
+}
+
+void eLogStore::resetChannelMap()
+{
+    for (int i = 0; i < logStoreChannelCount; ++i)
+        channelMap[size_t(i)] = uint16_t(i);
+    nameBuffer.clear();
+    baseBufferTaken = false;
 }
 
 void eLogStore::clear()
 {
-    for (int i = 0; i < logStoreChannelCount; i++) {
-        lastValues[i] = 0.0;
-        hasValue[i] = false;
+    fileRecords.clear();
+    tickCount = 0;
+    for (eLogChannelData*& s : slots) {
+        delete s;
+        s = nullptr;
     }
+    compressionSum = compressionBytes = 0;
 }
+
+void eLogStore::addFileRecord(const wxString& path, const uint8_t header[logFileHeaderBytes], bool append)
+{
+    if (!append)
+        clear();
+    nameBuffer.clear();
+    baseBufferTaken = false;
+    eLogFileRecord r;
+    r.path = path;
+    std::memcpy(r.header, header, logFileHeaderBytes);
+    fileRecords.push_back(r);
+}
+
+void eLogStore::getFirstFileHeader(uint8_t out[logFileHeaderBytes]) const
+{
+    if (fileRecords.empty())
+        std::memset(out, 0, logFileHeaderBytes);
+    else
+        std::memcpy(out, fileRecords.front().header, logFileHeaderBytes);
+}
+
+void eLogStore::compareLaps(int, int, bool, bool, bool) {}

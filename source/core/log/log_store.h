@@ -1,23 +1,228 @@
 #pragma once
-// The live log store: logged samples of the loaded or recorded log.
+// The log sample store: every logged sample the program holds, from the live stream or from
+// log files. Samples are addressed by slot (a log map channel number, 0..1023) and by tick
+// (2 ms); they live in 4096-byte pages at their logged width. GUI thread only.
+//
+// The store sits below the log map: what it needs of it (group limits, signed types, the
+// special channels, scaling and names) comes in one record the log map fills at each load.
+#include <wx/string.h>
+
+#include <array>
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 constexpr int logStoreChannelCount = 1024;
+constexpr uint16_t logNoChannel = 0xC000;
+constexpr int logPageBytes = 4096;
+constexpr int logTicksPerFrame = 20;
+constexpr int logTicksPerSecond = 500;
+constexpr int logLiveHistorySeconds = 18000;
+constexpr int logFileHeaderBytes = 128;
+
+// Per frequency code 0..7: ticks per sample, samples per 40 ms frame.
+extern const uint16_t g_logFreqPeriod[8];
+extern const uint8_t g_logFreqSamples[8];
+
+// Pages allocated and not yet freed.
+extern int s_numPages;
+
+// How a slot stores one sample.
+enum class eLogSlotGroup : uint8_t { x8, x128, x32, x16 };
+int logGroupSampleBytes(eLogSlotGroup group);
+int logGroupPerPage(eLogSlotGroup group);
+// Channel numbers one value takes in a packet (8 for x128, 2 for x32, else 1).
+inline int logGroupStep(eLogSlotGroup group)
+{
+    return group == eLogSlotGroup::x128 ? 8 : group == eLogSlotGroup::x32 ? 2 : 1;
+}
+
+// The channels whose statistics the store writes after every sample packet, and the device
+// channel it reads for them.
+enum eLogStatChannel {
+    statPktsPerFrame,
+    statBytesPerFrame,
+    statKbytesPerSec,
+    statCondition,
+    statSequence,
+    statSample,
+    statCompression,
+    statAvgCompression,
+    statLzufSize,
+    statChannelCount
+};
+
+// Scaling and configured range of one channel, as the log map has it.
+struct eLogChannelScale {
+    double multiplier = 1;
+    double divider = 1;
+    double offset = 0;
+    float minimum = 0;
+    float maximum = 0;
+};
+
+// What the log map tells the store at each load.
+struct eLogStoreLayout {
+    uint16_t limit128End = 512;
+    uint16_t limit32End = 512;
+    int channelCount = logStoreChannelCount;
+    std::bitset<logStoreChannelCount> signedType;  // the channel's type code is odd
+    std::array<uint16_t, statChannelCount> special;
+    std::function<eLogChannelScale(uint16_t channel)> scale;
+    std::function<double(uint16_t channel, int32_t raw)> toPhysical;
+    std::function<uint16_t(const wxString& name)> findChannel;  // logNoChannel when none
+    std::function<wxString(uint16_t code)> channelName;
+    std::function<wxString(uint16_t channel)> channelText;  // the entry's second text (dumps)
+
+    eLogStoreLayout() { special.fill(logNoChannel); }
+    eLogSlotGroup groupOf(uint32_t slot) const;
+};
+
+// One run of samples at one frequency.
+struct eLogBuffer {
+    int32_t startTick = 0;
+    int32_t count = 0;
+    int32_t freqCode = 0;
+    eLogSlotGroup group = eLogSlotGroup::x8;
+    std::vector<uint8_t*> pages;
+    uint8_t* lastPage = nullptr;  // pages.back(), kept beside it for the intake
+    int32_t min = INT32_MAX;
+    int32_t max = INT32_MIN;
+
+    int32_t period() const { return g_logFreqPeriod[freqCode & 7]; }
+    int32_t ticksToSamples(int32_t ticks) const { return ticks / period(); }
+    // Address of sample i (i below count).
+    const uint8_t* sampleAt(int32_t i) const;
+    int32_t endTick() const { return startTick + period() * count; }
+};
+
+class eLogChannelData {
+public:
+    eLogChannelData(uint16_t channel, bool isSigned, eLogSlotGroup group);
+    ~eLogChannelData();
+    eLogChannelData(const eLogChannelData&) = delete;
+    eLogChannelData& operator=(const eLogChannelData&) = delete;
+
+    // The buffer the samples of a frame at this tick go to: the last one continued when it has
+    // the same frequency and its end plus one frame reaches the tick, else a new one.
+    eLogBuffer* getBuffer(int freqCode, int32_t tick)
+    {
+        eLogBuffer* last = lastBuffer;
+        if (last && last->freqCode == freqCode &&
+            int64_t(last->startTick) + int64_t(g_logFreqPeriod[freqCode & 7]) * last->count + 20 >= tick)
+            return last;
+        return newBuffer(freqCode, tick);
+    }
+    eLogBuffer* newBuffer(int freqCode, int32_t tick);
+    void append(eLogBuffer& buffer, const uint8_t* value);
+    void appendValue(eLogBuffer& buffer, int32_t value);
+    // n values from src, src + stride, ... (packet bytes), as n appends.
+    void appendRun(eLogBuffer& buffer, const uint8_t* src, size_t stride, int n);
+    void releaseBuffers();
+    // (min, max) over all buffers; (INT32_MAX, INT32_MIN) without any.
+    std::pair<int32_t, int32_t> getMinMax() const;
+
+    uint16_t channel;
+    uint8_t isSigned;
+    eLogSlotGroup group;
+    std::vector<eLogBuffer*> buffers;
+    eLogBuffer* lastBuffer = nullptr;  // buffers.back(), kept beside it for the intake
+};
+
+// The slot object that stands in for every absent channel.
+eLogChannelData& emptyLogSlot();
+
+class eILogBlobListener {
+public:
+    virtual ~eILogBlobListener() = default;
+    virtual void onLogBlob(uint8_t type, const uint8_t* data, int length) = 0;
+};
+
+struct eLogFileRecord {
+    wxString path;
+    uint8_t header[logFileHeaderBytes] = {};
+    int32_t startTick = 0;
+    int32_t endTick = 0;
+    int32_t firstLap = 0;
+    int32_t lapCount = 0;
+};
 
 class eLogStore {
 public:
-    // Starts the comparison of two laps of the loaded log.
+    eLogStore();
+    ~eLogStore();
+    eLogStore(const eLogStore&) = delete;
+    eLogStore& operator=(const eLogStore&) = delete;
+
+    // The log map's record; taken at each load.
+    void setLayout(const eLogStoreLayout& layout);
+    const eLogStoreLayout& layout() const { return map; }
+
+    // A record is a little-endian u16 size and the packet; recordBytes is what the caller
+    // holds (size field included), so a size beyond it is refused. missedFrames: frames the
+    // stream lost before this one (their time passes before its samples are stored).
+    bool addPacket(const uint8_t* record, size_t recordBytes, int missedFrames = 0);
+    bool checkPacket(const uint8_t* record, size_t recordBytes) const;
+    void dumpPacket(const uint8_t* record, size_t recordBytes) const;
+
+    void clear();
+    void addFileRecord(const wxString& path, const uint8_t header[logFileHeaderBytes], bool append);
+    void getFirstFileHeader(uint8_t out[logFileHeaderBytes]) const;
+    const std::vector<eLogFileRecord>& files() const { return fileRecords; }
+
+    int32_t getLastRawValue(uint32_t channel, bool& valid) const;
+    int32_t getLastRawValue(const wxString& name, bool& valid) const;
+    double getLastValue(uint32_t channel, bool& valid) const;
+    double getLastValue(const wxString& name, bool& valid) const;
+    const uint8_t* getLastWideSample(uint32_t channel, bool& valid) const;
+
+    void trimHistory(int seconds);
+    void swapChannels(uint32_t a, uint32_t b);
+    void removeChannels(uint32_t first, uint32_t count, uint32_t base, uint32_t windowSize);
+    void copySlotsTo(eLogChannelData* destination[logStoreChannelCount]) const;
+    void copySlotsFrom(eLogChannelData* const source[logStoreChannelCount]);
+    void resetChannelMap();
+    void resetCompressionAverage() { compressionSum = compressionBytes = 0; }
+    void setPacketListener(eILogBlobListener* listener) { packetListener = listener; }
+
+    void addClientSample(uint32_t channel, int32_t value);
+    void addRamp(uint32_t channel);
+
+    // Starts the comparison of two laps of the loaded log. Not built yet: laps.
     void compareLaps(int lapA, int lapB, bool flag1, bool flag2, bool flag3);
 
-    // The newest physical value of a channel; valid is false while it has no sample.
-    double getLastValue(uint32_t channel, bool& valid) const;
-    // Records a channel's newest sample. The sample pages: not built yet.
-    void storeLastValue(uint32_t channel, double value);
-    void clear();
+    // The slot of a channel, null when it has no samples (or is not a slot).
+    eLogChannelData* slot(uint32_t channel) const { return channel < logStoreChannelCount ? slots[channel] : nullptr; }
+    int32_t tickCount = 0;
+    uint32_t compressionSum = 0;
+    uint32_t compressionBytes = 0;
+    int32_t lastMemoryTraceBucket = -1;
+    std::array<uint16_t, logStoreChannelCount> channelMap;
+    bool baseBufferTaken = false;
+    const std::vector<uint8_t>& rememberedNameBuffer() const { return nameBuffer; }
+
+    // Diagnostics (log_memory_status.cpp).
+    void dumpChannels() const;
 
 private:
-    double lastValues[logStoreChannelCount] = {};
-    bool hasValue[logStoreChannelCount] = {};
+    void storePacket(const uint8_t* packet, uint16_t size);
+    void addStatistics(const uint8_t* packet);
+    void walkCustomData(const uint8_t* packet, size_t from, size_t size);
+    eLogChannelData* slotFor(uint32_t channel);
+    const eLogBuffer* freshLastBuffer(uint32_t channel) const;
+
+    eLogStoreLayout map;
+    eLogChannelData* slots[logStoreChannelCount] = {};
+    std::vector<eLogFileRecord> fileRecords;
+    std::vector<uint8_t> nameBuffer;
+    eILogBlobListener* packetListener = nullptr;
 };
 
 extern eLogStore theLogStore;
+
+// Sample i of a buffer as a value (the channel reader reads through it); for a bit code (0x4000) the
+// bit (code >> 10) & 15 of it. x128 samples read 0 here.
+int32_t readLogSample(const eLogBuffer& buffer, uint16_t code, bool isSigned, int32_t index);

@@ -45,6 +45,21 @@ bool testRecords(uint32_t number, eChannelRecord& r)
     return true;
 }
 
+// Stores one 25 Hz sample of an 8-bit channel as the device sends it: a 16-byte sample packet
+// (E8, one data frame, one range entry, the byte, fillers).
+void storeSample(uint16_t channel, uint8_t raw)
+{
+    uint8_t record[2 + 16] = {16, 0, 0xE8, 1, 0, 1, uint8_t(channel >> 4), uint8_t(channel << 4 | 4), 0, 1, raw};
+    ASSERT_TRUE(theLogStore.addPacket(record, sizeof record));
+}
+
+// The physical values the axis tests ask for, by raw sample (the log map's scaling stands in).
+double testPhysical(uint16_t, int32_t raw)
+{
+    static const double values[] = {0, 150, 400, -1, 60};
+    return raw >= 1 && raw <= 4 ? values[raw] : 0;
+}
+
 int32_t testChannels(const wxString& name) { return name == "rpmIn" ? 17 : noChannelNumber; }
 
 class Tables : public ::testing::Test {
@@ -61,6 +76,10 @@ protected:
         g_memoryMap.variables.clear();
         g_memoryMap.scopes.clear();
         theLogStore.clear();
+        savedLayout = theLogStore.layout();
+        eLogStoreLayout layout;
+        layout.toPhysical = testPhysical;
+        theLogStore.setLayout(layout);
     }
     void TearDown() override
     {
@@ -70,7 +89,9 @@ protected:
         g_memoryMap.variables.clear();
         g_memoryMap.scopes.clear();
         theLogStore.clear();
+        theLogStore.setLayout(savedLayout);
     }
+    eLogStoreLayout savedLayout;
     // Writes a block header (and zero axis words and cells) at position at, as the block
     // writer does, and attaches a table to it.
     eMemoryMapTblEntry makeTable(uint16_t at, uint8_t w, uint8_t h, uint8_t type, const char* name = "")
@@ -238,11 +259,11 @@ TEST_F(Tables, OrderedBinsAndCursor)
     five.xAxis.setChannel(301);
     for (int i = 0; i < 5; i++)
         five.xAxis.setRawBin(i, 100 * i);
-    theLogStore.storeLastValue(301, 150);
+    storeSample(301, 1);  // 150
     EXPECT_DOUBLE_EQ(five.xAxis.currentPosition(), 0.375);
-    theLogStore.storeLastValue(301, 400);
+    storeSample(301, 2);  // 400
     EXPECT_DOUBLE_EQ(five.xAxis.currentPosition(), 0.995);
-    theLogStore.storeLastValue(301, -1);
+    storeSample(301, 3);  // -1
     EXPECT_DOUBLE_EQ(five.xAxis.currentPosition(), 0.0);
     EXPECT_DOUBLE_EQ(five.xAxis.binPosition(1), 0.25);
     eTableAxis unbound;
@@ -278,7 +299,7 @@ TEST_F(Tables, ScalingAndOneBinAxes)
     one.xAxis.setBinValue(0, 44);
     EXPECT_EQ(one.xAxis.rawBin(0), 44);
     EXPECT_DOUBLE_EQ(one.xAxis.binPosition(0), 0.0);
-    theLogStore.storeLastValue(301, 60);
+    storeSample(301, 4);  // 60
     EXPECT_DOUBLE_EQ(one.xAxis.currentPosition(), 0.0);
 }
 

@@ -16,6 +16,7 @@ eSimFullDevice::eSimFullDevice(std::string name, uint8_t nibble) : eSimNode(std:
     identity[30] = 0x05;  // B1
     setSerialBcd(0x12345670u + nibble);
     setName("Sim device");
+    onItem(150, [this](const uint8_t* data, size_t length) { takeLogRequests(data, length); });
     config.assign(0x10000, 0);
     memory.assign(0x80000, 0);
     for (size_t i = 0; i < memory.size(); ++i)
@@ -347,7 +348,18 @@ void eSimFullDevice::sendLogGroup()
     }
     if (skipStampsOnce) {
         nextStamp = uint8_t((nextStamp + skipStampsOnce) % 25);
+        logFrame += uint32_t(skipStampsOnce);
         skipStampsOnce = 0;
+    }
+    if (!logRequests.empty()) {
+        std::vector<uint8_t> packet = makeLogPacket(logFrame++);
+        logOversizeOnce = false;
+        packet[2] = uint8_t((packet[2] & 0xE0) | nextStamp);
+        nextStamp = uint8_t((nextStamp + 1) % 25);
+        logPacketsSent.push_back(packet);
+        for (size_t at = 0; at < packet.size(); at += 8)
+            reply(packet.data() + at);
+        return;
     }
     const uint32_t counter = groupCounter++;
     const int n = std::clamp(framesPerGroup, 0, 255);

@@ -73,6 +73,27 @@ public:
     int skipStampsOnce = 0;  // the next group jumps over this many stamps
     uint8_t nextStamp = 0;
 
+    // ---- log stream as item 150 asked (sim_full_device_log.cpp) ----
+    // With requests, each poll answers a sample packet of the base condition's ranges (split
+    // at 512, never reaching 511 or 1023; 5 Hz ranges in one frame of five, 1 Hz in one of 25,
+    // by their order); every value follows logWave. Without, the counter groups above.
+    struct eLogRequest {
+        uint16_t first;
+        uint16_t word;  // a frequency code per condition, the base one in the low 4 bits
+        uint16_t count;
+    };
+    std::vector<eLogRequest> logRequests;
+    uint16_t logLimit128 = 512;  // the device's numbering: 128-bit values from 512, 32-bit from
+    uint16_t logLimit32 = 512;   // logLimit128, 16-bit from logLimit32
+    uint32_t logFrame = 0;       // frames made since the request, lost ones included
+    int logBlobEvery = 0;        // a BLOB item (type 7, bytes B1 B2 B3) in every n-th frame
+    bool logOversizeOnce = false;  // the next packet is padded to 1,032 bytes
+    std::vector<std::vector<uint8_t>> logPacketsSent;
+    // The value that starts at a channel number, at a tick (2 ms) of the device's time.
+    static uint32_t logWave(uint16_t number, uint32_t tick);
+    void takeLogRequests(const uint8_t* data, size_t length);
+    std::vector<uint8_t> makeLogPacket(uint32_t frame) const;
+
     // ---- compressed blocks ----
     int compressedBlocksPerStart = 4;
 

@@ -1,0 +1,14 @@
+#pragma once
+// The current device's name and folder, where its per-device files live (log autosave among
+// them): the per-user folder followed by the device's name made safe for a folder name.
+// Not built yet: the device manager's user-chosen device names; until then the connected
+// device's own name, "Default" when none is connected.
+#include <wx/string.h>
+
+class eCommunication;
+
+wxString currentDeviceName(const eCommunication& communication);
+// Letters, digits, '-', '_', '.' and blanks stay; every other character becomes '_'. A name
+// that is empty or only dots (a folder of its own) reads "Default".
+wxString safeDeviceFolderName(const wxString& name);
+wxString currentDeviceDirectory(const eCommunication& communication);

@@ -1,0 +1,175 @@
+#include "core/log/log_channel_reader.h"
+
+#include <cmath>
+#include <cstring>
+
+uint16_t eLogChannelReader::reset()
+{
+    buffer = nullptr;
+    channelCode = logNoChannel;
+    isSigned = 0;
+    bitShift = 0;
+    mask = -1;
+    defaultValue = 0;
+    slot = &emptyLogSlot();
+    bufferIndex = -1;
+    bufferDuration = 0;
+    nextStartDistance = INT32_MAX;
+    return logNoChannel;
+}
+
+void eLogChannelReader::attachByName(const wxString& name, int32_t value)
+{
+    const auto& find = store().layout().findChannel;
+    attach(find ? find(name) : logNoChannel, value);
+}
+
+void eLogChannelReader::attach(uint16_t code, int32_t value)
+{
+    channelCode = code;
+    defaultValue = value;
+    bitShift = 0;
+    mask = -1;
+    const eLogChannelData* s = nullptr;
+    // 0xC000 carries bit 14 too, but names no channel: only codes below 0x8000 are bit codes.
+    if ((code & 0xC000) == 0x4000) {
+        s = store().slot(code & 0x3FF);
+        mask = 1;
+    } else if (code < logStoreChannelCount) {
+        s = store().slot(code);
+    }
+    slot = s ? s : &emptyLogSlot();
+    isSigned = slot->isSigned;
+    rewind(0);
+}
+
+void eLogChannelReader::rewind(int32_t tick)
+{
+    const auto& buffers = slot->buffers;
+    if (buffers.empty()) {
+        buffer = nullptr;
+        bufferIndex = -1;
+        bufferDuration = 0;
+        nextStartDistance = INT32_MAX;
+        return;
+    }
+    for (size_t i = 0; i < buffers.size(); ++i) {
+        buffer = buffers[i];
+        bufferIndex = int(i);
+        bufferDuration = buffer->period() * buffer->count;
+        if (i + 1 == buffers.size()) {
+            nextStartDistance = INT32_MAX;
+            return;
+        }
+        nextStartDistance = buffers[i + 1]->startTick - buffer->startTick;
+        if (tick < buffers[i + 1]->startTick)
+            return;
+    }
+}
+
+int32_t eLogChannelReader::indexInCurrent(int32_t tick) const
+{
+    const int64_t d = int64_t(tick) - buffer->startTick;
+    if (d < 0 || d >= nextStartDistance)
+        return -1;
+    return int32_t(std::min<int64_t>(d, int64_t(bufferDuration) - 1) / buffer->period());
+}
+
+int32_t eLogChannelReader::getValueAtTick(int32_t tick)
+{
+    if (!buffer)
+        return (defaultValue >> bitShift) & mask;
+    int32_t index = indexInCurrent(tick);
+    if (index < 0) {
+        if (tick < slot->buffers.front()->startTick)
+            return (defaultValue >> bitShift) & mask;
+        rewind(tick);
+        index = indexInCurrent(tick);
+        if (index < 0)
+            return (defaultValue >> bitShift) & mask;
+    }
+    return (readLogSample(*buffer, channelCode, isSigned != 0, index) >> bitShift) & mask;
+}
+
+void eLogChannelReader::getWideSampleAt(uint8_t out[16], int32_t frame)
+{
+    const int32_t tick = int32_t(int64_t(frame) * logTicksPerFrame);
+    int32_t index = buffer && buffer->group == eLogSlotGroup::x128 ? indexInCurrent(tick) : -1;
+    if (buffer && buffer->group == eLogSlotGroup::x128 && index < 0 && tick >= slot->buffers.front()->startTick) {
+        rewind(tick);
+        index = indexInCurrent(tick);
+    }
+    if (index < 0) {
+        std::memset(out, uint8_t(defaultValue), 16);
+        return;
+    }
+    std::memcpy(out, buffer->sampleAt(index), 16);
+}
+
+int eLogChannelReader::findBuffer(int32_t tick) const
+{
+    const auto& buffers = slot->buffers;
+    if (buffers.empty())
+        return -1;
+    int found = 0;
+    for (size_t i = 1; i < buffers.size(); ++i)
+        if (buffers[i]->startTick <= tick)
+            found = int(i);
+    return found;
+}
+
+int32_t eLogChannelReader::getBufferStart(int i) const
+{
+    return i >= 0 && size_t(i) < slot->buffers.size() ? slot->buffers[size_t(i)]->startTick : 0;
+}
+
+int32_t eLogChannelReader::getBufferDuration(int i) const
+{
+    if (i < 0 || size_t(i) >= slot->buffers.size())
+        return 0;
+    const eLogBuffer* b = slot->buffers[size_t(i)];
+    return b->period() * b->count;
+}
+
+int32_t eLogChannelReader::getBufferPeriod(int i) const
+{
+    return i >= 0 && size_t(i) < slot->buffers.size() ? slot->buffers[size_t(i)]->period() : 1;
+}
+
+int32_t eLogChannelReader::getEndTime() const
+{
+    if (slot->buffers.empty())
+        return 0;
+    return slot->buffers.back()->endTick() / logTicksPerFrame;
+}
+
+std::pair<int32_t, int32_t> eLogChannelReader::getDisplayRange() const
+{
+    const uint16_t entry = channelCode < logStoreChannelCount ? channelCode : 1;
+    const auto& scaleOf = store().layout().scale;
+    const eLogChannelScale s = scaleOf ? scaleOf(entry) : eLogChannelScale{};
+    int32_t low = 0, high = 1;
+    const bool configured = s.maximum > s.minimum;
+    if (!configured) {
+        if (s.divider > 1000)
+            high = int32_t(std::ceil(float(s.divider) / 1000.0f));
+    } else {
+        const float multiplier = s.multiplier == 0 ? 1.0f : float(s.multiplier);
+        low = int32_t(std::floor(float(s.divider) * (s.minimum - float(s.offset)) / multiplier));
+        high = int32_t(std::ceil((s.maximum - float(s.offset)) * float(s.divider) / multiplier));
+    }
+    const auto [dataMin, dataMax] = getMinMax();
+    std::pair<int32_t, int32_t> r{low, high};
+    if (dataMax >= dataMin)
+        r = configured ? std::pair<int32_t, int32_t>{std::min(low, dataMin), std::max(high, dataMax)}
+                       : std::pair<int32_t, int32_t>{dataMin, dataMax};
+    if (r.first >= r.second)
+        r.second = r.first + 1;
+    return r;
+}
+
+wxString eLogChannelReader::getChannelName() const
+{
+    const auto& name = store().layout().channelName;
+    return name ? name(channelCode) : wxString();
+}

@@ -1,0 +1,148 @@
+// The channel reader over a store filled with real sample packets.
+#include "core/log/log_channel_reader.h"
+#include "log_packet_maker.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LogReader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        eLogStoreLayout layout;
+        layout.limit128End = 520;  // 512..519 128-bit
+        layout.limit32End = 530;
+        layout.scale = [](uint16_t channel) {
+            eLogChannelScale s;
+            if (channel == 30) {  // a configured range -5 .. 50, raw x 2 / 10 + 1
+                s.multiplier = 2;
+                s.divider = 10;
+                s.offset = 1;
+                s.minimum = -5;
+                s.maximum = 50;
+            }
+            if (channel == 31)
+                s.divider = 2500;
+            return s;
+        };
+        store.setLayout(layout);
+        // Channel 5: 25 Hz frames 0-4 (values 10..14), absent 5-19, again from frame 20 (values 50..).
+        // Channel 6: first sample at tick 1000. Channel 600: 16-bit values 8 then 7.
+        // Channel 7: 25 Hz, 10 samples 100..109 from tick 0.
+        for (int frame = 0; frame < 60; ++frame) {
+            std::vector<eTestRange> ranges;
+            if (frame < 5)
+                ranges.push_back({5, 4, 1, {uint8_t(10 + frame)}});
+            if (frame >= 20 && frame < 25)
+                ranges.push_back({5, 4, 1, {uint8_t(50 + frame - 20)}});
+            if (frame >= 50)
+                ranges.push_back({6, 4, 1, {uint8_t(frame)}});
+            if (frame < 10)
+                ranges.push_back({7, 4, 1, {uint8_t(100 + frame)}});
+            if (frame == 0)
+                ranges.push_back({600, 4, 1, {0, 8}});
+            if (frame == 1)
+                ranges.push_back({600, 4, 1, {0, 7}});
+            if (frame < 3)
+                ranges.push_back({30, 4, 1, {uint8_t(100 + 75 * frame)}});
+            const auto record = makeSampleRecord(ranges);
+            ASSERT_TRUE(store.addPacket(record.data(), record.size()));
+        }
+    }
+    eLogStore store;
+};
+
+struct ReadCase {
+    const char* what;
+    uint16_t code;
+    int32_t tick;
+    int32_t expected;
+};
+
+} // namespace
+
+TEST_F(LogReader, valuesByTick)
+{
+    const ReadCase cases[] = {
+        {"no channel", 0xC000, 0, -3},
+        {"no channel, later", 0xC000, 900, -3},
+        {"channel without samples", 200, 40, -3},
+        {"1024", 1024, 40, -3},
+        {"before the first buffer", 6, 500, -3},
+        {"first sample of a late buffer", 6, 1000, 50},
+        {"back before it after reading it", 6, 999, -3},
+        {"25 Hz, tick 0", 7, 0, 100},
+        {"tick 19", 7, 19, 100},
+        {"tick 180", 7, 180, 109},
+        {"tick 199", 7, 199, 109},
+        {"tick 200, no further buffer", 7, 200, 109},
+        {"long after", 7, 5000, 109},
+        {"in the gap after the first buffer", 5, 250, 14},
+        {"the second buffer's first", 5, 400, 50},
+        {"back into the first", 5, 20, 11},
+        {"bit 3 of 8", 0x4000 | 3 << 10 | 600, 0, 1},
+        {"bit 3 of 7", 0x4000 | 3 << 10 | 600, 20, 0},
+        {"bit 0 of 7", 0x4000 | 0 << 10 | 600, 20, 1},
+    };
+    eLogChannelReader reader(store);
+    bool attached = false;
+    for (const ReadCase& c : cases) {
+        if (!attached || reader.getChannelCode() != c.code)
+            reader.attach(c.code, -3);
+        attached = true;
+        EXPECT_EQ(reader.getValueAtTick(c.tick), c.expected) << c.what;
+    }
+    // By frame: frame 10 of channel 7 is tick 200.
+    reader.attach(7, 0);
+    EXPECT_EQ(reader.getValueAt(4), 104);
+    EXPECT_EQ(reader.getEndTime(), 10);
+}
+
+TEST_F(LogReader, buffersAndRanges)
+{
+    eLogChannelReader reader(store);
+    reader.attach(5, 0);
+    EXPECT_TRUE(reader.hasData());
+    EXPECT_EQ(reader.findBuffer(0), 0);
+    EXPECT_EQ(reader.findBuffer(399), 0);
+    EXPECT_EQ(reader.findBuffer(400), 1);
+    EXPECT_EQ(reader.getBufferStart(1), 400);
+    EXPECT_EQ(reader.getBufferDuration(0), 100);
+    EXPECT_EQ(reader.getBufferPeriod(0), 20);
+    EXPECT_EQ(reader.getMinMax(), std::make_pair(10, 54));
+    EXPECT_EQ(reader.getDisplayRange(), std::make_pair(10, 54)) << "no configured range: the data's";
+
+    // Configured -5 .. 50 at raw x 2 / 10 + 1: raw -30 .. 245; data 100 .. 250 widens the top.
+    reader.attach(30, 0);
+    EXPECT_EQ(reader.getDisplayRange(), std::make_pair(-30, 250));
+
+    reader.attach(200, 0);
+    EXPECT_FALSE(reader.hasData());
+    EXPECT_EQ(reader.findBuffer(0), -1);
+    EXPECT_EQ(reader.getDisplayRange(), std::make_pair(0, 1)) << "no samples, no range";
+    reader.attach(31, 0);
+    EXPECT_EQ(reader.getDisplayRange(), std::make_pair(0, 3)) << "divider 2500: up to 3";
+    EXPECT_EQ(reader.reset(), 0xC000);
+    EXPECT_EQ(reader.getChannelCode(), 0xC000);
+    EXPECT_EQ(reader.getEndTime(), 0);
+}
+
+TEST_F(LogReader, wideSamplesByFrame)
+{
+    std::vector<uint8_t> sample;
+    for (int i = 0; i < 16; ++i)
+        sample.push_back(uint8_t(0xA0 + i));
+    const auto record = makeSampleRecord({{512, 4, 8, sample}});
+    ASSERT_TRUE(store.addPacket(record.data(), record.size()));
+    eLogChannelReader reader(store);
+    reader.attach(512, 0x1234);
+    uint8_t out[16];
+    reader.getWideSampleAt(out, 59);
+    EXPECT_EQ(out[0], 0x34) << "before its first sample: the default's low byte";
+    EXPECT_EQ(out[15], 0x34);
+    reader.getWideSampleAt(out, 60);
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 16), sample);
+    reader.getWideSampleAt(out, 200);
+    EXPECT_EQ(out[3], 0xA3);
+}

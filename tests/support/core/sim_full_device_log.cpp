@@ -1,0 +1,98 @@
+// The simulated device's log stream: its own reading of item 150 and its own sample packets.
+#include "support/core/sim_full_device.h"
+
+#include <algorithm>
+
+namespace {
+
+// Samples per 40 ms frame and ticks (2 ms) per sample, by frequency code 0..6.
+const int samplesPerFrame[7] = {20, 10, 5, 2, 1, 1, 1};
+const int ticksPerSample[7] = {1, 2, 4, 10, 20, 100, 500};
+
+} // namespace
+
+uint32_t eSimFullDevice::logWave(uint16_t number, uint32_t tick)
+{
+    return (uint32_t(number) * 1009u + tick * 7u) * 2654435761u >> 3;
+}
+
+void eSimFullDevice::takeLogRequests(const uint8_t* d, size_t length)
+{
+    logRequests.clear();
+    if (length < 2)
+        return;
+    const size_t ranges = d[0];
+    for (size_t i = 0; i < ranges && 2 + 6 * i + 6 <= length; ++i) {
+        const uint8_t* r = d + 2 + 6 * i;
+        logRequests.push_back({uint16_t(r[0] << 8 | r[1]), uint16_t(r[2] << 8 | r[3]), uint16_t(r[4] << 8 | r[5])});
+    }
+    logFrame = 0;
+}
+
+std::vector<uint8_t> eSimFullDevice::makeLogPacket(uint32_t frame) const
+{
+    struct Piece {
+        unsigned first, count;
+        int code;
+    };
+    std::vector<Piece> pieces;
+    int fiveHz = 0, oneHz = 0;
+    for (const eLogRequest& r : logRequests) {
+        const int code = r.word & 0xF;
+        if (code > 6)
+            continue;
+        if (code == 5 && int(frame % 5) != fiveHz++ % 5)
+            continue;
+        if (code == 6 && int(frame % 25) != oneHz++ % 25)
+            continue;
+        const unsigned end = unsigned(r.first) + r.count;
+        // The device never sends numbers 511 and 1023, and no range crosses 512.
+        if (r.first < 511 && std::min(end, 511u) > r.first)
+            pieces.push_back({r.first, std::min(end, 511u) - r.first, code});
+        const unsigned wideFirst = std::max(unsigned(r.first), 512u);
+        const unsigned wideEnd = std::min(end, 1023u);
+        if (wideEnd > wideFirst)
+            pieces.push_back({wideFirst, wideEnd - wideFirst, code});
+    }
+    if (pieces.size() > 255)
+        pieces.resize(255);
+    std::vector<uint8_t> p = {0xE8, 0, 0, uint8_t(pieces.size())};
+    for (const Piece& pc : pieces) {
+        const uint16_t word = uint16_t(pc.first << 4 | unsigned(pc.code));
+        p.insert(p.end(), {uint8_t(word >> 8), uint8_t(word), uint8_t(pc.count >> 8), uint8_t(pc.count)});
+    }
+    for (const Piece& pc : pieces) {
+        for (int set = 0; set < samplesPerFrame[pc.code]; ++set) {
+            const uint32_t tick = frame * 20 + uint32_t(set * ticksPerSample[pc.code]);
+            for (unsigned n = pc.first; n < pc.first + pc.count; ++n) {
+                if (n < 512) {
+                    p.push_back(uint8_t(logWave(uint16_t(n), tick)));
+                    continue;
+                }
+                // The two bytes of its value that this number carries (values big-endian).
+                unsigned start = n, bytes = 2;
+                if (n < logLimit128) {
+                    start = 512 + (n - 512) / 8 * 8;
+                    bytes = 16;
+                } else if (n < logLimit32) {
+                    start = logLimit128 + (n - logLimit128) / 2 * 2;
+                    bytes = 4;
+                }
+                const uint32_t v = logWave(uint16_t(start), tick);
+                uint8_t value[16];
+                for (unsigned i = 0; i < bytes; ++i)
+                    value[i] = bytes == 16 ? uint8_t(v + i * 29) : uint8_t(v >> (8 * (bytes - 1 - i)));
+                const unsigned at = (n - start) * 2;
+                p.push_back(value[at]);
+                p.push_back(value[at + 1]);
+            }
+        }
+    }
+    if (logBlobEvery > 0 && frame % uint32_t(logBlobEvery) == 0)
+        p.insert(p.end(), {0x24, 0x07, 0xB1, 0xB2, 0xB3});
+    const size_t least = logOversizeOnce ? 1032 : 0;
+    while (p.size() % 8 || p.size() < least)
+        p.push_back(0x00);
+    p[1] = uint8_t(p.size() / 8 - 1);
+    return p;
+}
