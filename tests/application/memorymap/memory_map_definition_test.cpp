@@ -355,6 +355,25 @@ TEST_F(DefinitionFile, AnArrayNoVariablesAreaCouldHoldRefusesTheDefinition)
     EXPECT_EQ(g_memoryMap.structures[0].fields.getCount(), 30720);
 }
 
+TEST_F(DefinitionFile, StructuresTogetherHaveAFieldBudget)
+{
+    // 50 structures of a 30,000-element array each: a 3 KB file that asked for gigabytes.
+    wxString many;
+    for (int i = 0; i < 50; i++)
+        many += wxString::Format("<struct name=\"s%d\"><array id=\"a\" type=\"u8\" count=\"30000\"/></struct>", i);
+    EXPECT_FALSE(load("<memorymap><structures>" + many + "</structures></memorymap>"));
+    EXPECT_EQ(g_memoryMap.structures.getCount(), 2);
+    EXPECT_EQ(promptMessages(), (std::vector<wxString>{"Structures declare more than 61440 fields together, more "
+                                                       "than the variables area holds."}));
+    // Exactly the budget is read.
+    testPrompt().clear();
+    EXPECT_TRUE(load("<memorymap><structures><struct name=\"a\"><array id=\"x\" type=\"u8\" count=\"30720\"/>"
+                     "</struct><struct name=\"b\"><array id=\"x\" type=\"u8\" count=\"30719\"/><variable id=\"v\" "
+                     "type=\"u8\"/></struct></structures></memorymap>"));
+    EXPECT_EQ(g_memoryMap.structures.getCount(), 2);
+    EXPECT_EQ(testPrompt().count(), 0u);
+}
+
 TEST_F(DefinitionFile, TableAttributes)
 {
     wxString bins40;
