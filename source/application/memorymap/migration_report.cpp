@@ -40,20 +40,26 @@ void eMigrationReport::resolveChannelReferences()
         wxString error;
         eIOperandParser* parser = theOperandParser();
         uint16_t code = operandInvalid;
+        bool found = false;
         if (parser) {
             code = parser->parseOperand(ref.channelName, error);
+            found = code != operandInvalid;
         } else {
             // Without the project items' parser channels are written as their numbers (and
-            // older files name them): both read back.
+            // older files name them): both read back. The numbers are whole operands, with
+            // the constant and member bits above the channel's, so any 16-bit number is one.
             unsigned long number = 0;
-            if (!ref.channelName.empty() && ref.channelName.ToULong(&number) && number < 1024)
+            if (!ref.channelName.empty() && ref.channelName.ToULong(&number) && number <= 0xFFFF) {
                 code = uint16_t(number);
-            else if (const int32_t found = lookupChannelNumber(ref.channelName); found >= 0 && found < 1024)
-                code = uint16_t(found);
-            else
+                found = true;
+            } else if (const int32_t channel = lookupChannelNumber(ref.channelName); channel >= 0 && channel < 1024) {
+                code = uint16_t(channel);
+                found = true;
+            } else {
                 error = wxString::Format("Channel '%s' not found.", ref.channelName);
+            }
         }
-        if (code == operandInvalid) {
+        if (!found) {
             addNote(error);
             code = 3;
         }
@@ -66,6 +72,11 @@ void eMigrationReport::resolveChannelReferences()
 bool eMigrationReport::isUpgrade() const { return projectVersion < currentConfigurationVersion(); }
 
 bool eMigrationReport::isDowngrade() const { return currentConfigurationVersion() < projectVersion; }
+
+wxString eMigrationReport::headlineText() const
+{
+    return errorCount > 0 ? "Project has been loaded with errors." : "Project has been converted successfully.";
+}
 
 wxString eMigrationReport::summaryText() const
 {

@@ -33,6 +33,8 @@ public:
     bool isDowngrade() const;
     // The summary text showSummary shows; empty when there is nothing to report.
     wxString summaryText() const;
+    // The line above the summary: success only without errors.
+    wxString headlineText() const;
     void showSummary();
 
     std::vector<ePendingChannelReference> pendingReferences;
