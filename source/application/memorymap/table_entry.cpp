@@ -83,6 +83,8 @@ void eMemoryMapTblEntry::setRawCell(int x, int y, int32_t raw)
     if (!p || !header)
         return;
     const int32_t w = width();
+    if (x < 0 || x >= w || y < 0 || y >= rows())
+        return;
     raw = std::clamp(raw, std::min(min, max), std::max(min, max));
     switch (cellType()) {
     case varTypeU8:

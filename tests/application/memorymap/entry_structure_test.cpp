@@ -531,6 +531,11 @@ TEST_F(ProjectValues, NumbersAreCheckedAgainstTheDefinition)
         {"x", varTypeU32, 0, 1000, 17, "4294967296", 0, 17,
          "Error: Cannot parse value for symbol 'x'. Default value has been assigned."},
         {"x", varTypeU32, INT32_MIN, INT32_MAX, 0, "4294967295", 0, -1, nullptr},
+        // 2^31 and more within a range of no negative values: above the range, not below it.
+        {"x", varTypeU32, 0, 1000, 17, "2147483648", 0, 1000,
+         "Note: Value 2147483648 for variable 'x' is out of range. Clamping."},
+        {"x", varTypeU32, 0, INT32_MAX, 17, "4294967295", 0, INT32_MAX,
+         "Note: Value 4294967295 for variable 'x' is out of range. Clamping."},
     };
     for (const Case& c : cases) {
         std::memset(g_memoryMap.working().bytes, 0xAA, 64);
