@@ -108,6 +108,24 @@ TEST_F(Structures, FieldsArePlacedByClass)
     EXPECT_EQ(fieldOf(s, "f").stringvIndex, 0);
 }
 
+// Variable-length fields are numbered in 8 bits, 255 meaning none: 255 of them fit, 256 do not.
+TEST_F(Structures, AtMost255VariableLengthFields)
+{
+    std::vector<eMemoryMapEntry> fields;
+    for (int i = 0; i < 255; i++)
+        fields.push_back(field(wxString::Format("s%d", i).utf8_str().data(), varTypeStringv));
+    const int32_t fits = addStructure("fits", fields);
+    fields.push_back(field("s255", varTypeStringv));
+    const int32_t over = addStructure("over", fields);
+    ASSERT_TRUE(structure(fits).layout());
+    EXPECT_EQ(fieldOf(fits, "s254").stringvIndex, 254);
+    EXPECT_FALSE(structure(over).layout());
+    EXPECT_EQ(structure(over).variableFields.getCount(), 0);
+    // Through a base the count is the same.
+    const int32_t derived = addStructure("derived", {field("more", varTypeStringv)}, fits);
+    EXPECT_FALSE(structure(derived).layout());
+}
+
 TEST_F(Structures, OwnFieldsStartAfterTheBase)
 {
     std::vector<eMemoryMapEntry> seven;
