@@ -147,6 +147,19 @@ bool eMemoryMap::loadProjectFile(eProjectXmlDocument& document, const wxString& 
     }
     file->SeekI(0);
     if (head[0] == 'E' && head[1] == 'E') {
+        // Under another key the deciphered bytes are noise, not an archive: say so rather
+        // than that the file holds no project.
+        {
+            eBlowfishInputStream probe(*file);
+            uint8_t start[4] = {};
+            probe.Read(start, 4);
+            if (probe.LastRead() == 4 && std::memcmp(start, "PK\x03\x04", 4) != 0) {
+                warn("Opened file cannot be deciphered with the key of this installation.");
+                document.minimumClientNumber = document.projectVersion = 0xFFFF;
+                return false;
+            }
+        }
+        file->SeekI(0);
         eBlowfishInputStream deciphered(*file);
         return readProjectArchive(document, deciphered, zipKind);
     }
@@ -190,6 +203,15 @@ bool eMemoryMap::readProjectArchive(eProjectXmlDocument& document, wxInputStream
     } else {
         projectSeen = true;
         parsed = readEntry(stream, bytes) && parseDocument(document, bytes.data(), bytes.size());
+    }
+    // The archive's end (its directory) is not read for the entries: a cut there shows only
+    // when the rest of the stream is read.
+    if (kind == zipKind && projectSeen && parsed && !tooManyPixels) {
+        uint8_t rest[65536];
+        while (stream.IsOk() && stream.Read(rest, sizeof rest).LastRead() > 0) {
+        }
+        if (stream.GetLastError() == wxSTREAM_READ_ERROR)
+            warn("Opened file is truncated: its end could not be read. The project was loaded, but check it.");
     }
     if (tooManyPixels) {
         document.images.clear();

@@ -175,6 +175,41 @@ TEST_F(ProjectFiles, WithTheCustomerSolutionSettingProjectsAreEnciphered)
     EXPECT_TRUE(load(path("plain.xml"), document));
 }
 
+TEST_F(ProjectFiles, EncipheredFilesUnderAnotherKeyOrCutAtTheirEndSaySo)
+{
+    g_userCipherContext.setKey(kKey, true);
+    setCustomSolutionBuild(true);
+    fillProject("delta");
+    const std::vector<uint8_t> saved = variablesArea();
+    const std::string file = path("delta.kvq");
+    ASSERT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(file), false));
+    const std::string bytes = eTestEnv::readFile(file);
+
+    // The archive's directory cut short: the entries load, with a warning.
+    eTestEnv::writeFile(path("cut.kvq"), bytes.substr(0, bytes.size() - 5));
+    clearValues();
+    testPrompt().clear();
+    eProjectXmlDocument document;
+    EXPECT_TRUE(load(path("cut.kvq"), document));
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message,
+              "Opened file is truncated: its end could not be read. The project was loaded, but check it.");
+    // The whole file loads without one.
+    testPrompt().clear();
+    ASSERT_TRUE(g_memoryMap.openProject(wxString::FromUTF8(file), true));
+    EXPECT_EQ(variablesArea(), saved);
+    EXPECT_EQ(testPrompt().count(), 0u);
+
+    // Another installation's key.
+    g_userCipherContext.setKey("F0E1D2C3B4A5968778695A4B3C2D1E0F0123456789ABCDEF01234567", true);
+    testPrompt().clear();
+    eProjectXmlDocument other;
+    EXPECT_FALSE(load(file, other));
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message, "Opened file cannot be deciphered with the key of this installation.");
+    EXPECT_EQ(other.projectVersion, 0xFFFF);
+}
+
 struct eBrokenCase {
     const char* name;
     const char* python;  // writes "f" in the working folder; empty: the bytes below
