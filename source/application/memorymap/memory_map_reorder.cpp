@@ -66,10 +66,13 @@ bool eMemoryMap::swapAdjacentNames(ePacketBuffer& packet, int32_t symbol, int32_
     appendSwapItem(packet, 0x9B, int32_t(o0), int32_t(o1 - o0), int32_t(o2 - o1));
     uint8_t* block = workingImage.names();
     exchangeRuns(block + o0, o1 - o0, o2 - o1);
+    // Names the last rebuild could not reach (a corrupt block) stay empty at the end of the
+    // runs: the walk never passes them.
     uint32_t pos = o0;
     for (int32_t k = symbol; k < symbol + count1 + count2; k++) {
         nameOffsets[k] = uint16_t(pos);
-        pos += 1u + block[pos];
+        if (pos < o2)
+            pos = std::min<uint32_t>(o2, pos + 1u + block[pos]);
     }
     namesChanged = 1;
     if (record)
