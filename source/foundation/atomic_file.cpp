@@ -65,12 +65,15 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Temporaries are named after a hash of the target's name, so that a name near the system's
-// limit still has room for one, and the temporaries a crash left of the same file are known.
+// Temporaries are named after the target's name ("name.tmpXXXXXX"), or after a hash of it when
+// the name leaves no room below the system's limit of 255 bytes, so that the temporaries a crash
+// left of the same file are known.
 std::string temporaryPrefix(const std::string& target)
 {
     const size_t slash = target.rfind('/');
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (base.size() + 10 <= 255)
+        return base + ".tmp";
     uint64_t hash = 0xcbf29ce484222325ull;
     for (unsigned char c : base)
         hash = (hash ^ c) * 0x100000001b3ull;

@@ -75,6 +75,11 @@ TEST(AtomicFile, ANameNearTheSystemsLimitSaves)
     ASSERT_EQ(saveFileAtomically(native(folder + "/" + name), "one", 3), eSaveResult::ok);
     eAtomicFileWriter writer;
     ASSERT_TRUE(writer.open(native(folder + "/" + name)));
+    // The temporary beside it has a short name.
+    for (const std::string& n : namesIn(folder))
+        if (n != name)
+            EXPECT_EQ(n.size(), 27u) << n;  // "." + 16 hex digits + ".tmp" + 6
+    EXPECT_EQ(namesIn(folder).size(), 2u);
     ASSERT_TRUE(writer.write("two", 3));
     ASSERT_EQ(writer.commit(), eSaveResult::ok);
     EXPECT_EQ(eTestEnv::readFile(folder + "/" + name), "two");
@@ -94,11 +99,12 @@ TEST(AtomicFile, StaleTemporariesOfTheSameFileAreSweptAndOthersKept)
             if (!before.count(n))
                 temporary = n;
     }
-    ASSERT_EQ(temporary.size(), 27u) << temporary;  // "." + 16 hex digits + ".tmp" + 6
+    ASSERT_EQ(temporary.size(), 15u) << temporary;  // "a.kvq.tmp" + 6
+    EXPECT_EQ(temporary.rfind("a.kvq.tmp", 0), 0u) << temporary;
     const std::string prefix = temporary.substr(0, temporary.size() - 6);
     const std::string stale = folder + "/" + prefix + "OLD123";
     const std::string recent = folder + "/" + prefix + "NEW123";
-    const std::string otherFile = folder + "/.0000000000000000.tmpOLD123";
+    const std::string otherFile = folder + "/b.kvq.tmpOLD123";
     for (const std::string& path : {stale, recent, otherFile})
         eTestEnv::writeFile(path, "left by a crash");
     const struct timeval twoHoursAgo[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
@@ -106,5 +112,5 @@ TEST(AtomicFile, StaleTemporariesOfTheSameFileAreSweptAndOthersKept)
     ASSERT_EQ(utimes(otherFile.c_str(), twoHoursAgo), 0);
 
     ASSERT_EQ(saveFileAtomically(native(folder + "/a.kvq"), "a", 1), eSaveResult::ok);
-    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"a.kvq", prefix + "NEW123", ".0000000000000000.tmpOLD123"}));
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"a.kvq", prefix + "NEW123", "b.kvq.tmpOLD123"}));
 }

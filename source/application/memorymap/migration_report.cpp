@@ -29,9 +29,20 @@ void eMigrationReport::addNote(const wxString& text)
     noteCount++;
 }
 
+void ePendingChannelReference::write(int32_t code) const
+{
+    eMemoryMapEntry field;
+    field.type = type;
+    field.base = base;
+    field.offset = offset;
+    field.setRaw(code, displacement);
+}
+
 void eMigrationReport::addChannelReference(eMemoryMapEntry* entry, int32_t displacement, const wxString& channelName)
 {
-    pendingReferences.push_back({entry, displacement, channelName});
+    if (!entry)
+        return;
+    pendingReferences.push_back({entry->type, entry->base, entry->offset, displacement, channelName});
 }
 
 void eMigrationReport::resolveChannelReferences()
@@ -63,8 +74,7 @@ void eMigrationReport::resolveChannelReferences()
             addNote(error);
             code = 3;
         }
-        if (ref.entry)
-            ref.entry->setRaw(code, ref.displacement);
+        ref.write(code);
     }
     pendingReferences.clear();
 }

@@ -436,7 +436,7 @@ TEST_F(Structures, ATableOfStructuresReadsBackTheSameBytes)
     ASSERT_EQ(int(report.pendingReferences.size()), 3);
     for (const ePendingChannelReference& ref : report.pendingReferences) {
         EXPECT_EQ(ref.channelName, "kvq.a1");
-        ref.entry->setRaw(5, ref.displacement);
+        ref.write(5);
     }
     EXPECT_EQ(Bytes(image + 200, image + 200 + 3 * size), before);
     EXPECT_EQ(report.lines.getCount(), 0);
@@ -606,7 +606,9 @@ TEST_F(ProjectValues, ChannelsTextsAndColours)
         } else {
             EXPECT_EQ(e.getRaw(), 0x7777) << c.value;
             ASSERT_EQ(int(report.pendingReferences.size()), 1) << c.value;
-            EXPECT_EQ(report.pendingReferences[0].entry, &e);
+            EXPECT_EQ(report.pendingReferences[0].base, e.base);
+            EXPECT_EQ(report.pendingReferences[0].offset, e.offset);
+            EXPECT_EQ(report.pendingReferences[0].type, e.type);
             EXPECT_EQ(report.pendingReferences[0].channelName, c.value);
         }
         EXPECT_EQ(report.lines.getCount(), c.line ? 1 : 0) << c.value;

@@ -97,6 +97,25 @@ TEST_F(MigrationReport, WithoutAParserEverySixteenBitNumberReadsBack)
     }
 }
 
+// The entries a reference was taken from live in a list that may grow (and move) before the
+// references are resolved.
+TEST_F(MigrationReport, ReferencesSurviveTheirListGrowing)
+{
+    uint8_t image[8] = {};
+    std::vector<eMemoryMapVarEntry> entries;
+    entries.push_back(u16Field(image, 0));
+    entries.push_back(u16Field(image, 4));
+    eMigrationReport report;
+    report.addChannelReference(&entries[0], 0, "7");
+    report.addChannelReference(&entries[1], 2, "1030");
+    for (int i = 0; i < 1000; i++)
+        entries.push_back(u16Field(image, 0));
+    entries[0].offset = 6;  // what the entry says now does not matter: its place was taken
+    report.resolveChannelReferences();
+    EXPECT_EQ(std::vector<uint8_t>(image, image + 8), (std::vector<uint8_t>{0x00, 0x07, 0, 0, 0, 0, 0x04, 0x06}));
+    EXPECT_EQ(report.noteCount, 0);
+}
+
 TEST_F(MigrationReport, ManyReferencesAreResolvedInOrder)
 {
     eTestOperandParser parser;
