@@ -125,6 +125,25 @@ TEST_F(FirmwareDefinitions, AMalformedTreeEndsTheProgram)
     EXPECT_NE(testPrompt().records()[0].message.Find("40000"), wxNOT_FOUND) << testPrompt().records()[0].message;
 }
 
+// The device keeps its quota of the variables: a definition whose variables need more (the
+// shipped ones take 16,064 bytes) cannot run one.
+TEST_F(FirmwareDefinitions, VariablesBeyondTheQuotaEndTheProgram)
+{
+    std::string text = eTestEnv::readFile(shipped("project", "project0_084.xml"));
+    const std::string quota = "<variableQuota value=\"24K\"/>";
+    ASSERT_NE(text.find(quota), std::string::npos);
+    text.replace(text.find(quota), quota.size(), "<variableQuota value=\"12K\"/>");
+    const std::string source = eTestEnv::freshFolder("defs_quota_src") + "/project0_084.xml";
+    eTestEnv::writeFile(source, text);
+    const std::string folder = dataFolder("defs_quota", source, shipped("log", "log0_084.xml"));
+    eShownBox shown;
+    expectFatalBox(shown);
+    EXPECT_EQ(endCode([&] { g_memoryMap.loadFirmwareDefinitions(folders(folder), 84); }), -1);
+    EXPECT_TRUE(shown.message.StartsWith("Corrupted firmware configuration file for version 84.x.\nPlease reinstall "
+                                         "KestrelDesk software.\n"))
+        << shown.message;
+}
+
 TEST_F(FirmwareDefinitions, TheShippedVersionLoadsAndASecondLoadReplacesEverything)
 {
     g_memoryMap.loadFirmwareDefinitions(folders(eFolders::dataFolder().utf8_string()), 84);
