@@ -35,6 +35,14 @@ TEST(ShippedImages, LayoutDefaultsAndCheckValueOfTheShippedDefinition)
     EXPECT_EQ(g_memoryMap.storedVariableCount, 907);
     EXPECT_EQ(g_memoryMap.defaultTablesSize, 372u);
     EXPECT_EQ(g_memoryMap.layoutCrc, 0x6ABF);
+    // The peer lays out the definition file by itself: the same value and figures.
+    std::string peer;
+    ASSERT_EQ(eTestEnv::run(eTestEnv::python() + " '" + eTestEnv::sourceDir() + "/tests/peers/layout_crc.py' --definition '" +
+                                (folder + "project/project0_084.xml").utf8_string() + "' 84",
+                            &peer),
+              0)
+        << peer;
+    EXPECT_EQ(peer, "0x6ABF\n16064 907 372\n");
     const uint16_t header = uint16_t(g_memoryMap.layoutCrc ^ g_logMap.logBaseMap.layoutCrc);
     EXPECT_EQ(imageBytes(g_memoryMap.working(), 0, 4), (Bytes{0x00, 84, uint8_t(header >> 8), uint8_t(header)}));
     EXPECT_EQ(g_memoryMap.combinedCrc(), header);
