@@ -9,6 +9,7 @@
 #include "foundation/build_version.h"
 #include "foundation/configuration.h"
 #include "platform/folders.h"
+#include "support/hostile_xml.h"
 #include "support/log_capture.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -20,15 +21,6 @@
 #include <vector>
 
 namespace {
-std::string repeat(const std::string& piece, size_t times)
-{
-    std::string out;
-    out.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
-
 // The text with more inserted right after the root element's start tag.
 std::string insideRoot(const std::string& text, const std::string& more)
 {
@@ -54,8 +46,8 @@ struct Variant {
 const std::vector<Variant>& hostileVariants()
 {
     static const std::vector<Variant> variants = {
-        {"300 levels", repeat("<nest>", 300) + repeat("</nest>", 300)},
-        {"200,000 levels", repeat("<nest>", 200000) + repeat("</nest>", 200000)},
+        {"300 levels", nestedElements(300, "nest")},
+        {"200,000 levels", nestedElements(200000, "nest")},
         {"a 1.5 MiB attribute", "<note text=\"" + std::string(1536 * 1024, 'a') + "\"/>"},
         {"a 1.5 MiB comment", "<!--" + std::string(1536 * 1024, 'c') + "-->"},
         {"a 1.5 MiB text run", "<note>" + std::string(1536 * 1024, 't') + "</note>"},

@@ -1,5 +1,6 @@
 #include "foundation/guarded_xml.h"
 
+#include "support/hostile_xml.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,8 @@
 namespace {
 constexpr size_t MiB = 1048576;
 
-std::string repeat(const std::string& piece, size_t times)
-{
-    std::string out;
-    out.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
-
-std::string nested(size_t depth) { return repeat("<a>", depth) + repeat("</a>", depth); }
+std::string repeat(const std::string& piece, size_t times) { return repeatText(piece, times); }
+std::string nested(size_t depth) { return nestedElements(depth); }
 
 const char* shapeName(eXmlShape shape)
 {
