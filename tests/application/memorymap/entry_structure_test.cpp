@@ -126,6 +126,27 @@ TEST_F(Structures, AtMost255VariableLengthFields)
     EXPECT_FALSE(structure(derived).layout());
 }
 
+// References between fields (and the ordered and variable-length lists) point into the
+// structure's own fields: the list of structures growing after the layout does not move them.
+TEST_F(Structures, FieldReferencesSurviveTheListOfStructuresGrowing)
+{
+    eMemoryMapEntry value = field("v", varTypeU16);
+    value.decimalPlacesVariableName = "dp";
+    const int32_t s = addStructure("rec", {field("dp", varTypeU8), value, field("t", varTypeStringv)});
+    layoutAll();
+    for (int i = 0; i < 200; i++)
+        addStructure("more", {field("x", varTypeU8)});
+    eEntryStructure& r = structure(s);
+    const eMemoryMapEntry* first = &r.fields[0];
+    const eMemoryMapEntry* end = first + r.fields.getCount();
+    EXPECT_EQ(r.findField("v")->decimalPlacesVariable, r.findField("dp"));
+    ASSERT_EQ(r.orderedFields.getCount(), 3);
+    for (const eMemoryMapEntry* f : r.orderedFields)
+        EXPECT_TRUE(f >= first && f < end);
+    ASSERT_EQ(r.variableFields.getCount(), 1);
+    EXPECT_EQ(r.variableFields[0], r.findField("t"));
+}
+
 TEST_F(Structures, OwnFieldsStartAfterTheBase)
 {
     std::vector<eMemoryMapEntry> seven;
