@@ -1,6 +1,7 @@
 #include "application/children_manager.h"
 
 #include "foundation/atomic_file.h"
+#include "foundation/guarded_xml.h"
 #include "foundation/ui_utilities.h"
 
 #include <wx/app.h>
@@ -87,10 +88,7 @@ bool eChildrenManager::loadDesktops(const wxString& fileName)
 {
     wxXmlDocument document;
     bool loaded = false;
-    {
-        wxLogNull quiet;
-        loaded = wxFileExists(fileName) && document.Load(fileName) && document.GetRoot();
-    }
+    loaded = loadGuardedXmlFile(document, fileName);
     if (!loaded) {
         showMessageBox(wxString::Format("Failed to load desktop template '%s'.", fileName), wxOK);
         return false;

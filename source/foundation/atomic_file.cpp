@@ -1,8 +1,11 @@
 #include "foundation/atomic_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -32,11 +35,81 @@ bool writeAll(int fd, const void* data, size_t count)
     return true;
 }
 
+// The file a path names after its symbolic links (a link is saved through, not replaced);
+// a dangling link names the file it points to. Empty for a loop (more links than the system
+// follows).
+std::string resolveLinks(std::string path)
+{
+    for (int hops = 0; hops < 40; hops++) {
+        struct stat st{};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string link(4096, '\0');
+        const ssize_t n = readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0 || size_t(n) >= link.size())
+            return std::string();
+        link.resize(size_t(n));
+        if (link[0] == '/') {
+            path = link;
+        } else {
+            const size_t slash = path.rfind('/');
+            path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+        }
+    }
+    return std::string();
+}
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Temporaries are named after the target's name ("name.tmpXXXXXX"), or after a hash of it when
+// the name leaves no room below the system's limit of 255 bytes, so that the temporaries a crash
+// left of the same file are known.
+std::string temporaryPrefix(const std::string& target)
+{
+    const size_t slash = target.rfind('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (base.size() + 10 <= 255)
+        return base + ".tmp";
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : base)
+        hash = (hash ^ c) * 0x100000001b3ull;
+    char text[40];
+    std::snprintf(text, sizeof text, ".%016llx.tmp", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// Removes temporaries of the same target that nothing wrote to for an hour (a save that
+// crashed); a file being written now is newer and stays.
+void sweepStaleTemporaries(const std::string& target, const std::string& current)
+{
+    const std::string folder = folderOf(target);
+    const std::string prefix = temporaryPrefix(target);
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string path = folder + name;
+        struct stat st{};
+        if (path == current || lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < 3600)
+            continue;
+        unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
 // A temporary file beside the target, with the permissions an existing target has (new
 // files get 0666 under the umask). Returns the descriptor, -1 on failure.
 int createTemporaryBeside(const std::string& target, std::string& tmpl)
 {
-    tmpl = target + ".tmpXXXXXX";
+    tmpl = folderOf(target) + temporaryPrefix(target) + "XXXXXX";
     int fd = mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0)
         return -1;
@@ -55,7 +128,9 @@ int createTemporaryBeside(const std::string& target, std::string& tmpl)
 
 eSaveResult saveFileAtomically(const wxString& path, const void* data, size_t count)
 {
-    const std::string target = pathToNative(path);
+    const std::string target = resolveLinks(pathToNative(path));
+    if (target.empty())
+        return eSaveResult::cannotCreate;
 
     // A device or pipe is written in place: renaming over it would replace the node.
     struct stat existing{};
@@ -87,6 +162,7 @@ eSaveResult saveFileAtomically(const wxString& path, const void* data, size_t co
         unlink(tmpl.c_str());
         return eSaveResult::renameFailed;
     }
+    sweepStaleTemporaries(target, tmpl);
     return eSaveResult::ok;
 }
 
@@ -98,9 +174,11 @@ eAtomicFileWriter::~eAtomicFileWriter()
 bool eAtomicFileWriter::open(const wxString& path)
 {
     abandon();
-    target = pathToNative(path);
-    fd = createTemporaryBeside(target, temporary);
+    target = resolveLinks(pathToNative(path));
     failed = false;
+    if (target.empty())
+        return false;
+    fd = createTemporaryBeside(target, temporary);
     return fd >= 0;
 }
 
@@ -138,6 +216,7 @@ eSaveResult eAtomicFileWriter::commit(bool keepPartial)
         unlink(temporary.c_str());
         return eSaveResult::renameFailed;
     }
+    sweepStaleTemporaries(target, temporary);
     return ok ? eSaveResult::ok : eSaveResult::writeFailed;
 }
 

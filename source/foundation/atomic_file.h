@@ -1,6 +1,7 @@
 #pragma once
 // Saving kept files: write a temporary file in the target's folder, fsync, rename over the
-// target. On failure the temporary file is removed and the old file stays.
+// target. On failure the temporary file is removed and the old file stays. A target that is a
+// symbolic link is saved through to the file it names, which is replaced; the link stays.
 #include <wx/string.h>
 
 #include <cstddef>

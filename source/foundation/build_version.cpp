@@ -1,5 +1,6 @@
 #include "foundation/build_version.h"
 
+#include "foundation/guarded_xml.h"
 #include "foundation/product.h"
 #include "foundation/ui_utilities.h"
 #include "foundation/xml_helpers.h"
@@ -27,12 +28,7 @@ void eBuildVersion::loadFrom(const wxString& path)
     wxString error;
 
     wxXmlDocument doc;
-    {
-        wxLogNull quiet;  // the message below reports it
-        if (wxFileName::FileExists(path))
-            doc.Load(path, "UTF-8");
-    }
-    wxXmlNode* root = doc.IsOk() ? doc.GetRoot() : nullptr;
+    wxXmlNode* root = loadGuardedXmlFile(doc, path) ? doc.GetRoot() : nullptr;
     if (!root) {
         error = wxString::Format("File '%s' could not be loaded.", path);
     } else {

@@ -1,6 +1,7 @@
 #include "foundation/configuration.h"
 
 #include "foundation/atomic_file.h"
+#include "foundation/guarded_xml.h"
 #include "foundation/number_functions.h"
 #include "foundation/product.h"
 #include "foundation/shortcut_manager.h"
@@ -164,10 +165,7 @@ void eConfiguration::load()
 {
     wxXmlDocument doc;
     bool loaded = false;
-    if (wxFileName::FileExists(configPath())) {
-        wxLogNull quiet;
-        loaded = doc.Load(configPath(), "UTF-8") && doc.GetRoot();
-    }
+    loaded = loadGuardedXmlFile(doc, configPath());
     if (!loaded) {
         colorScheme = 0;
         return;

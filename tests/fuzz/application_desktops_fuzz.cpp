@@ -2,6 +2,7 @@
 // sash drags on every desktop read, under the layout tree's invariants.
 #include "application/childrenmanager/desktops_file.h"
 #include "support/ui/layout_invariants.h"
+#include "foundation/guarded_xml.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -68,9 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static wxInitializer init;
     wxLogNull quiet;
-    wxMemoryInputStream stream(data, size);
     wxXmlDocument document;
-    if (!document.Load(stream) || !document.GetRoot())
+    if (!loadGuardedXml(document, data, size))
         return 0;
     const wxXmlNode* desktops = document.GetRoot()->GetChildren();
     while (desktops && desktops->GetName() != "desktops")

@@ -1,6 +1,7 @@
 #pragma once
 // What the definition-file fuzz targets share: the toolkit set up once, logs and traces
-// muted, the input read as an XML document.
+// muted, the input read as an XML document through the guarded loader the readers use.
+#include "foundation/guarded_xml.h"
 #include "foundation/trace.h"
 
 #include <wx/init.h>
@@ -17,6 +18,5 @@ inline bool loadDefinitionInput(const uint8_t* data, size_t size, wxXmlDocument&
     static wxLogNull noLog;
     static bool muted = (setTraceMuted(true), true);
     (void)muted;
-    wxMemoryInputStream in(data, size);
-    return doc.Load(in) && doc.GetRoot();
+    return loadGuardedXml(doc, data, size);
 }

@@ -3,6 +3,7 @@
 #include "foundation/blowfish_streams.h"
 #include "foundation/trace.h"
 #include "foundation/user_cipher.h"
+#include "foundation/guarded_xml.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -29,7 +30,7 @@ void readArchive(const uint8_t* data, size_t size)
         std::unique_ptr<wxZipEntry> owned(entry);
         if (entry->GetName().EndsWith(".xml")) {
             wxXmlDocument doc;
-            doc.Load(zip);
+            loadGuardedXml(doc, zip);
         } else {
             char buffer[4096];
             while (zip.Read(buffer, sizeof buffer).LastRead() > 0 && total < (1u << 24))

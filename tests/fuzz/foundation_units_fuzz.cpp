@@ -1,6 +1,7 @@
 // Units definitions from log map files: parse, flatten, generate, look up.
 #include "foundation/trace.h"
 #include "foundation/unit_table.h"
+#include "foundation/guarded_xml.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -16,9 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool muted = (setTraceMuted(true), true);  // no warning boxes here
     (void)muted;
     wxLogNull quiet;
-    wxMemoryInputStream in(data, size);
     wxXmlDocument doc;
-    if (!doc.Load(in) || !doc.GetRoot())
+    if (!loadGuardedXml(doc, data, size))
         return 0;
     eUnitTable table;
     const wxXmlNode* units = doc.GetRoot();

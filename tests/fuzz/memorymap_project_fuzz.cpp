@@ -6,6 +6,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/migration_report.h"
 #include "foundation/trace.h"
+#include "foundation/guarded_xml.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -113,9 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static std::vector<uint8_t> before(m.working().bytes, m.working().bytes + imageLayout::imageSize);
     std::memcpy(before.data(), m.working().bytes, imageLayout::imageSize);
 
-    wxMemoryInputStream in(data, size);
     wxXmlDocument doc;
-    if (!doc.Load(in) || !doc.GetRoot())
+    if (!loadGuardedXml(doc, data, size))
         return 0;
     wxXmlNode* root = doc.GetRoot();
     const uint16_t version = parseVersionAttribute(root, "version", "0.084");

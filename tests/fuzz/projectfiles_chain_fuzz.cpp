@@ -4,6 +4,7 @@
 #include "foundation/trace.h"
 #include "foundation/xml_helpers.h"
 #include "xml_round_trip.h"
+#include "foundation/guarded_xml.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -35,9 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint16_t m = uint16_t(data[2] << 8 | data[3]);
     const uint16_t T = uint16_t(data[4] << 8 | data[5]);
     wxLogNull quiet;
-    wxMemoryInputStream in(data + 6, size - 6);
     wxXmlDocument doc;
-    if (!doc.Load(in) || !doc.GetRoot())
+    if (!loadGuardedXml(doc, data + 6, size - 6))
         return 0;
     wxXmlNode* root = doc.GetRoot();
     // The loader refuses documents without the parts; here they are added instead.

@@ -11,6 +11,7 @@
 #include "support/silent_prompt.h"
 #include "application/memorymap/image_test_support.h"
 #include "xml_round_trip.h"
+#include "foundation/guarded_xml.h"
 
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -93,9 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     wxLogNull quiet;
     // The first byte: the project's version, below or at the configuration version.
     const uint16_t version = uint16_t(data[0] < 128 ? 84 : data[0] - 128);
-    wxMemoryInputStream in(data + 1, size - 1);
     wxXmlDocument document;
-    if (!document.Load(in) || !document.GetRoot())
+    if (!loadGuardedXml(document, data + 1, size - 1))
         return 0;
     g_memoryMap.buildDefaultImage(false);
     wxXmlNode* root = document.GetRoot();

@@ -8,6 +8,7 @@
 #include "application/projectfiles/project_xml_document.h"
 #include "foundation/trace.h"
 #include "xml_round_trip.h"
+#include "foundation/guarded_xml.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -58,9 +59,8 @@ void buildDefinition()
 
 std::unique_ptr<eProjectXmlDocument> load(const uint8_t* data, size_t size)
 {
-    wxMemoryInputStream in(data, size);
     auto doc = std::make_unique<eProjectXmlDocument>();
-    if (!doc->Load(in))
+    if (!loadGuardedXml(*doc, data, size))
         doc->clear();
     return doc;
 }

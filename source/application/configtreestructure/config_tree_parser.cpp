@@ -4,6 +4,7 @@
 
 #include "application/memorymap/config_image.h"
 #include "application/memorymap/memory_map.h"
+#include "foundation/guarded_xml.h"
 #include "foundation/number_functions.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
@@ -105,8 +106,14 @@ bool eConfigTreeStructure::parseItems(wxXmlNode* configuration)
     return true;
 }
 
-bool eConfigTreeStructure::parseParamBlocks(wxXmlNode* node, eTreeGroup* parent)
+bool eConfigTreeStructure::parseParamBlocks(wxXmlNode* node, eTreeGroup* parent, size_t depth)
 {
+    // The tree is walked recursively everywhere: a file nesting groups deeper than any
+    // document of ours is refused rather than left to exhaust the stack.
+    if (depth >= xmlDepthLimit) {
+        reportWarning("Groups nested deeper than %u levels.", unsigned(xmlDepthLimit));
+        return false;
+    }
     const eParamList* initMaskList = g_memoryMap.findParamList("initMask");
     if (!initMaskList)
         reportWarning("Paramlist 'initMask' not found.");
@@ -140,7 +147,7 @@ bool eConfigTreeStructure::parseParamBlocks(wxXmlNode* node, eTreeGroup* parent)
                 reportWarning("Treeitem name is not defined.");
             group->icon = child->GetAttribute(L"icon", L"group");
             group->hidden = parseBoolOrDefault(child->GetAttribute(L"hidden", L""), false);
-            ok = parseParamBlocks(child, group.get());
+            ok = parseParamBlocks(child, group.get(), depth + 1);
             parent->addChild(group.release());
         }
         if (!ok)
@@ -226,6 +233,12 @@ bool eConfigTreeStructure::parseTable(wxXmlNode* node, eTreeGroup* parent)
         return false;
     eMemoryMapTblEntry table;
     m.parseTableAttributes(table, node);
+    // Cells are 8, 12 or 16 bits: a table of another type has a block no reader can size.
+    if (!isTableCellType(table.type)) {
+        reportWarning("Table '%s' has type '%s', which is not a type of table cells. The table is left out.",
+                      narrow(table.id).c_str(), narrow(node->GetAttribute(L"type", L"")).c_str());
+        return true;
+    }
     auto block = std::make_unique<eParamBlock>();
     block->kind = treeNodeTable;
     block->icon = table.defaultHeight != 0 ? "table3d" : "table2d";

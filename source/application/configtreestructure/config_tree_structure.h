@@ -9,6 +9,7 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
 
 class wxXmlNode;
@@ -27,7 +28,7 @@ public:
     // Every "configuration" child of the root, in order; false when the definition is refused.
     bool parseConfigurationSections(wxXmlNode* root);
     bool parseItems(wxXmlNode* configuration);
-    bool parseParamBlocks(wxXmlNode* element, eTreeGroup* parent);
+    bool parseParamBlocks(wxXmlNode* element, eTreeGroup* parent, size_t depth = 0);
     bool parseControls(eParamBlock* block, wxXmlNode* element, int32_t kind, const wxString& icon,
                        const eParamList* initMaskList);
     void clear();

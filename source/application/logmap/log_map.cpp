@@ -4,6 +4,7 @@
 
 #include "application/logmap/log_map_host.h"
 #include "application/memorymap/channel_lookup.h"
+#include "foundation/guarded_xml.h"
 #include "foundation/number_functions.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
@@ -209,10 +210,7 @@ bool eLogMap::parseXMLFile(const wxString& path)
 
     bool read = false;
     wxXmlDocument doc;
-    {
-        wxLogNull quiet;
-        read = wxFileName::FileExists(path) && doc.Load(path, "UTF-8") && doc.GetRoot();
-    }
+    read = loadGuardedXmlFile(doc, path);
     if (!read) {
         wxLogStatus("XML file %s not found! eLogMap::parseXMLFile aborted", path);
     } else {

@@ -45,6 +45,15 @@ bool eEntryStructure::layout()
     needs32BitAlignment = aligned ? 1 : 0;
     if (aligned)
         start = roundUp(start, 4);
+    // Indices are 8 bits and 255 means "none": more variable-length fields cannot be numbered.
+    int64_t variableLength = variableFields.getCount();
+    for (const eMemoryMapEntry& f : fields)
+        variableLength += isVariableLength(f.type) ? 1 : 0;
+    if (variableLength > 255) {
+        orderedFields.clear();
+        variableFields.clear();
+        return false;
+    }
     for (eMemoryMapEntry& f : fields)
         if (isVariableLength(f.type)) {
             f.stringvIndex = uint8_t(variableFields.getCount());

@@ -385,11 +385,19 @@ void eMemoryMap::applyInitMask(eMemoryMapEntry& entry, const wxString& maskText,
     if (!list || maskText.empty())
         return;
     uint32_t mask = 0;
-    for (const wxString& token : wxSplit(maskText, '|', 0)) {
+    for (wxString token : wxSplit(maskText, '|', 0)) {
+        // "a | b" names a and b.
+        token.Trim(true).Trim(false);
         const int32_t i = list->indexOfText(token);
         if (i < 0) {
             reportWarning("initMask '%s' not found for variable '%s'.", bytesFromString(token).c_str(),
                           bytesFromString(entry.id).c_str());
+            continue;
+        }
+        // A negative value would set every bit of the mask.
+        if (list->values[i] < 0) {
+            reportWarning("initMask '%s' of variable '%s' has the value %i, which is no mask.",
+                          bytesFromString(token).c_str(), bytesFromString(entry.id).c_str(), int(list->values[i]));
             continue;
         }
         mask |= uint32_t(list->values[i]);

@@ -90,7 +90,8 @@ public:
     // The document's parts into the working image.
     void loadProjectVariables(wxXmlNode* variablesNode, eMigrationReport* report, bool elementKinds);
     void loadProjectTables(wxXmlNode* tablesNode, eMigrationReport* report);
-    void loadArrayItems(int32_t firstIndex, wxXmlNode* arrayNode, uint8_t* imageBase, eMigrationReport* report);
+    // The number of surplus items the array had no room for.
+    int32_t loadArrayItems(int32_t firstIndex, wxXmlNode* arrayNode, uint8_t* imageBase, eMigrationReport* report);
     void loadLoggedChannels(wxXmlNode* node, eMigrationReport* report);
     void loadLoggedGroups(wxXmlNode* node, eMigrationReport* report);
     bool applyProjectDocument(eProjectXmlDocument& document, bool quiet);

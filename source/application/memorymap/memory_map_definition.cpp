@@ -1,5 +1,6 @@
 // The memory-map section of a configuration version's definition file.
 #include "application/memorymap/memory_map.h"
+#include "foundation/guarded_xml.h"
 #include "foundation/number_functions.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
@@ -51,8 +52,9 @@ wxXmlNode* firstElement(wxXmlNode* node, const wxString& name)
     return nullptr;
 }
 
-// The decimal number at the start (leading white space and a sign allowed), saturated to
-// 32 bits; no digits gives 0.
+// The decimal number at the start (leading white space and a sign allowed); no digits gives
+// 0. The magnitude saturates past 32 bits before the sign applies, so that both ends of the
+// 32-bit range read exactly and anything beyond stays beyond.
 int64_t leadingInteger(const wxString& text, size_t& i)
 {
     while (i < text.length() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
@@ -62,7 +64,7 @@ int64_t leadingInteger(const wxString& text, size_t& i)
         negative = text[i++] == '-';
     int64_t n = 0;
     for (; i < text.length() && text[i] >= '0' && text[i] <= '9'; i++)
-        n = std::min<int64_t>(n * 10 + (text[i] - '0'), INT32_MAX);
+        n = std::min<int64_t>(n * 10 + (text[i] - '0'), int64_t(1) << 32);
     return negative ? -n : n;
 }
 
@@ -189,10 +191,13 @@ bool readDefinitionFile(const wxString& fileName, const char* reader, const std:
         std::string().swap(last.bytes);
     }
     if (loaded && !doc) {
-        wxLogNull quiet;  // the toolkit's own parse errors would open a box
         doc = std::make_unique<wxXmlDocument>();
-        wxMemoryInputStream stream(bytes.data(), bytes.size());
-        loaded = doc->Load(stream, "UTF-8") && doc->GetRoot();
+        eXmlShape shape = eXmlShape::ok;
+        loaded = loadGuardedXml(*doc, bytes.data(), bytes.size(), &shape);
+        if (shape != eXmlShape::ok) {
+            wxLogStatus("XML file %s is corrupted! %s::parseXMLFile aborted", fileName, reader);
+            return false;
+        }
     }
     if (!loaded) {
         wxLogStatus("XML file %s not found! %s::parseXMLFile aborted", fileName, reader);
@@ -266,6 +271,11 @@ void eMemoryMap::parseParamList(wxXmlNode* node)
         const wxString name = attributeOr(item, L"name", L"undefined param");
         const wxString shortName = attributeOr(item, L"short", name);
         const int32_t value = parseIntOrDefault(attributeText(item, L"value"), 0);
+        // Values are stored in the list's width: one that does not fit would be cut silently.
+        const int32_t widest = list.wide ? 0xFFFF : 0xFF;
+        if (value > widest || value < -(widest + 1) / 2)
+            reportWarning("Paramlist '%s': value '%i' of '%s' does not fit its %i-bit type.", listName.c_str(),
+                          int(value), narrow(name).c_str(), list.wide ? 16 : 8);
         for (int32_t i = 0; i < list.itemCount(); i++) {
             if (list.texts[i] == name) {
                 reportWarning("Paramlist '%s' has duplicated entry '%s'.", listName.c_str(), narrow(name).c_str());
@@ -287,7 +297,7 @@ bool wholeDecimal(const wxString& text, int32_t& value)
         return false;
     const int64_t n = leadingInteger(text, i);
     if (i != text.length() || !(text[0] == '-' || text[0] == '+' || (text[0] >= '0' && text[0] <= '9')) ||
-        n >= INT32_MAX || n < INT32_MIN)
+        n > INT32_MAX || n < INT32_MIN)
         return false;
     const wxUniChar last = text[text.length() - 1];
     if (last < '0' || last > '9')
@@ -497,14 +507,27 @@ int32_t structureFieldCount(wxXmlNode* node)
         return 0;
     return int32_t(single + elements);
 }
+
+// The fields of all structures together: a record is large, and a short file can ask for
+// arrays of many thousand elements in every structure. Twice the variables area is far more
+// than any definition can lay out.
+constexpr int64_t maxStructureFieldsTotal = int64_t(imageLayout::variablesSize) * 2;
 } // namespace
 
 bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
 {
     wxXmlNode* list = firstElement(memorymap, "structures");
+    int64_t fieldsTotal = 0;
     for (wxXmlNode* node = list ? list->GetChildren() : nullptr; node; node = node->GetNext()) {
         if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != L"struct")
             continue;
+        const int32_t declared = structureFieldCount(node);
+        fieldsTotal += declared;
+        if (fieldsTotal > maxStructureFieldsTotal) {
+            reportWarning("Structures declare more than %lld fields together, more than the variables area holds.",
+                          (long long)maxStructureFieldsTotal);
+            return false;
+        }
         eEntryStructure s;
         const wxString name = attributeOr(node, L"name", L"undefined structure");
         s.displayName = name;
@@ -521,7 +544,7 @@ bool eMemoryMap::parseStructures(wxXmlNode* memorymap)
                 reportWarning("Base struct '%s' not found, while parsing struct '%s'.", narrow(baseId).c_str(),
                               narrow(s.displayName).c_str());
         }
-        s.fields.reserve(structureFieldCount(node));
+        s.fields.reserve(declared);
         for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
             if (child->GetType() != wxXML_ELEMENT_NODE)
                 continue;

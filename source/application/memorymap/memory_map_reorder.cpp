@@ -28,13 +28,6 @@ void appendSwapItem(ePacketBuffer& packet, uint8_t code, int32_t a, int32_t b, i
 
 void exchangeRuns(uint8_t* p, int64_t n1, int64_t n2) { std::rotate(p, p + n1, p + n1 + n2); }
 
-// The entry's cell type; a record without one keeps its block's.
-int32_t blockCellType(const eMemoryMapTblEntry& t)
-{
-    if (t.type >= varTypeU8 && t.type <= varTypeS16)
-        return t.type;
-    return t.header ? t.header[3] & 7 : 0;
-}
 } // namespace
 
 int32_t eMemoryMap::tableIndexOf(const eMemoryMapTblEntry& table) const
@@ -73,10 +66,13 @@ bool eMemoryMap::swapAdjacentNames(ePacketBuffer& packet, int32_t symbol, int32_
     appendSwapItem(packet, 0x9B, int32_t(o0), int32_t(o1 - o0), int32_t(o2 - o1));
     uint8_t* block = workingImage.names();
     exchangeRuns(block + o0, o1 - o0, o2 - o1);
+    // Names the last rebuild could not reach (a corrupt block) stay empty at the end of the
+    // runs: the walk never passes them.
     uint32_t pos = o0;
     for (int32_t k = symbol; k < symbol + count1 + count2; k++) {
         nameOffsets[k] = uint16_t(pos);
-        pos += 1u + block[pos];
+        if (pos < o2)
+            pos = std::min<uint32_t>(o2, pos + 1u + block[pos]);
     }
     namesChanged = 1;
     if (record)
@@ -187,7 +183,7 @@ int32_t eMemoryMap::initTableBlock(int32_t table, int32_t width, int32_t height,
     uint8_t* area = t.base;
     const int32_t w = std::clamp(width, 0, maxTableDimension);
     const int32_t h = w == 0 ? 0 : std::clamp(height, 0, maxTableDimension);
-    const int32_t cellType = blockCellType(t);
+    const int32_t cellType = tableCellTypeOf(t);
     const std::string nameBytes = name == "default" ? std::string() : bytesFromString(name).substr(0, maxTableNameLength);
     const int32_t nameLength = int32_t(nameBytes.size());
     const int32_t size = tableBlockSize(w, h, cellType, nameLength);
@@ -257,7 +253,7 @@ bool eMemoryMap::initSubTable(int32_t table, const wxString& name)
     eMemoryMapTblEntry& t = tables[table];
     const int32_t w = std::clamp(t.defaultWidth, 0, maxTableDimension);
     const int32_t h = w == 0 ? 0 : std::clamp(t.defaultHeight, 0, maxTableDimension);
-    if (!resizeTableBlock(table, tableBlockSize(w, h, blockCellType(t), tableNameLength(name))))
+    if (!resizeTableBlock(table, tableBlockSize(w, h, tableCellTypeOf(t), tableNameLength(name))))
         return false;
     initTableBlock(table, w, h, name);
     t.clear();
@@ -275,7 +271,7 @@ bool eMemoryMap::resizeTable(int32_t table, int32_t width, int32_t height, const
     const bool hadY = t.yAxis.present();
     const uint16_t xChannel = t.xAxis.channel;
     const uint16_t yChannel = t.yAxis.channel;
-    if (!resizeTableBlock(table, tableBlockSize(w, h, blockCellType(t), tableNameLength(name))))
+    if (!resizeTableBlock(table, tableBlockSize(w, h, tableCellTypeOf(t), tableNameLength(name))))
         return false;
     // The header is written for a width of 0 too, so that it matches the block's size.
     initTableBlock(table, w, h, name);

@@ -29,9 +29,20 @@ void eMigrationReport::addNote(const wxString& text)
     noteCount++;
 }
 
+void ePendingChannelReference::write(int32_t code) const
+{
+    eMemoryMapEntry field;
+    field.type = type;
+    field.base = base;
+    field.offset = offset;
+    field.setRaw(code, displacement);
+}
+
 void eMigrationReport::addChannelReference(eMemoryMapEntry* entry, int32_t displacement, const wxString& channelName)
 {
-    pendingReferences.push_back({entry, displacement, channelName});
+    if (!entry)
+        return;
+    pendingReferences.push_back({entry->type, entry->base, entry->offset, displacement, channelName});
 }
 
 void eMigrationReport::resolveChannelReferences()
@@ -40,25 +51,30 @@ void eMigrationReport::resolveChannelReferences()
         wxString error;
         eIOperandParser* parser = theOperandParser();
         uint16_t code = operandInvalid;
+        bool found = false;
         if (parser) {
             code = parser->parseOperand(ref.channelName, error);
+            found = code != operandInvalid;
         } else {
             // Without the project items' parser channels are written as their numbers (and
-            // older files name them): both read back.
+            // older files name them): both read back. The numbers are whole operands, with
+            // the constant and member bits above the channel's, so any 16-bit number is one.
             unsigned long number = 0;
-            if (!ref.channelName.empty() && ref.channelName.ToULong(&number) && number < 1024)
+            if (!ref.channelName.empty() && ref.channelName.ToULong(&number) && number <= 0xFFFF) {
                 code = uint16_t(number);
-            else if (const int32_t found = lookupChannelNumber(ref.channelName); found >= 0 && found < 1024)
-                code = uint16_t(found);
-            else
+                found = true;
+            } else if (const int32_t channel = lookupChannelNumber(ref.channelName); channel >= 0 && channel < 1024) {
+                code = uint16_t(channel);
+                found = true;
+            } else {
                 error = wxString::Format("Channel '%s' not found.", ref.channelName);
+            }
         }
-        if (code == operandInvalid) {
+        if (!found) {
             addNote(error);
             code = 3;
         }
-        if (ref.entry)
-            ref.entry->setRaw(code, ref.displacement);
+        ref.write(code);
     }
     pendingReferences.clear();
 }
@@ -66,6 +82,11 @@ void eMigrationReport::resolveChannelReferences()
 bool eMigrationReport::isUpgrade() const { return projectVersion < currentConfigurationVersion(); }
 
 bool eMigrationReport::isDowngrade() const { return currentConfigurationVersion() < projectVersion; }
+
+wxString eMigrationReport::headlineText() const
+{
+    return errorCount > 0 ? "Project has been loaded with errors." : "Project has been converted successfully.";
+}
 
 wxString eMigrationReport::summaryText() const
 {

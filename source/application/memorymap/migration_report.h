@@ -13,11 +13,16 @@
 class eMemoryMapEntry;
 
 // The operand field is the entry (its type and width) at the displacement: the code goes
-// where entry->setRaw(code, displacement) writes.
+// where entry->setRaw(code, displacement) writes. The entry's place is kept, not the entry:
+// the list that holds it may grow before the references are resolved.
 struct ePendingChannelReference {
-    eMemoryMapEntry* entry = nullptr;
+    int32_t type = -1;
+    uint8_t* base = nullptr;  // an image's bytes, which do not move
+    int32_t offset = 0;
     int32_t displacement = 0;
     wxString channelName;
+    // Writes the code where the entry's setRaw at the displacement would.
+    void write(int32_t code) const;
 };
 
 class eMigrationReport {
@@ -33,6 +38,8 @@ public:
     bool isDowngrade() const;
     // The summary text showSummary shows; empty when there is nothing to report.
     wxString summaryText() const;
+    // The line above the summary: success only without errors.
+    wxString headlineText() const;
     void showSummary();
 
     std::vector<ePendingChannelReference> pendingReferences;

@@ -137,10 +137,14 @@ void eMemoryMap::parseEntryValue(eMemoryMapEntry& entry, wxXmlNode* node, int32_
         }
         return;
     }
-    if (!(entry.type == varTypeTexture && value == 0) && (value < entry.min || value > entry.max)) {
+    // A u32 value of 2^31 and more reads as a negative 32-bit number: with a range that has no
+    // negative values it lies above the range, not below.
+    const int64_t wide = entry.type == varTypeU32 && entry.min >= 0 ? int64_t(uint32_t(value)) : int64_t(value);
+    if (!(entry.type == varTypeTexture && value == 0) && (wide < entry.min || wide > entry.max)) {
         if (report)
-            report->addNote(wxString::Format("Value %i for %s '%s' is out of range. Clamping.", value, kind, entry.id));
-        value = value < entry.min ? entry.min : entry.max;
+            report->addNote(wxString::Format("Value %lld for %s '%s' is out of range. Clamping.", (long long)wide, kind,
+                                             entry.id));
+        value = wide < entry.min ? entry.min : entry.max;
     }
     entry.setRaw(value, displacement);
 }

@@ -132,7 +132,7 @@ bool eTableContent::writeToObject(eMemoryMapTblEntry& table) const
     const int32_t nameLength = int32_t(nameBytes.size());
     const int32_t w = int32_t(std::min<uint32_t>(cols, 32));
     const int32_t storedRows = w > 0 && rows >= 2 ? int32_t(std::min<uint32_t>(rows, 32)) : 0;
-    const int32_t cellType = table.type >= varTypeU8 && table.type <= varTypeS16 ? table.type : std::max(table.cellType(), 0);
+    const int32_t cellType = tableCellTypeOf(table);
     if (!g_memoryMap.resizeTableBlock(index, tableBlockSize(w, storedRows, cellType, nameLength)))
         return false;
     uint8_t* area = table.base;

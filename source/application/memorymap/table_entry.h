@@ -34,7 +34,8 @@ public:
     int32_t rows() const { return height() == 0 ? 1 : height(); }
     int32_t cellType() const { return header ? (header[3] & 7) : -1; }
 
-    // Inline: table editors read every cell on every refresh.
+    // Inline: table editors read every cell on every refresh. A cell outside the table
+    // reads 0 and is not written.
     int32_t getRawCell(int x, int y) const;
     // Limited to the record's raw limits and the cell type's range; cells outside the table
     // are not written.
@@ -86,12 +87,26 @@ private:
 
 inline int32_t packedRowBytes(int32_t width) { return (12 * width + 7) / 8; }
 
+// Whether a type can be a table's cells (u8 .. s16).
+inline bool isTableCellType(int32_t type) { return type >= varTypeU8 && type <= varTypeS16; }
+// The cells' type a table's block is sized and written with: the table's own type, else the
+// type its block header holds (0 without a block).
+inline int32_t tableCellTypeOf(const eMemoryMapTblEntry& table)
+{
+    if (isTableCellType(table.type))
+        return table.type;
+    return table.header ? table.header[3] & 7 : 0;
+}
+
 inline int32_t eMemoryMapTblEntry::getRawCell(int x, int y) const
 {
     const uint8_t* p = cells();
     if (!p || !header)
         return 0;
     const int32_t w = width();
+    // A cell outside the table would be another table's byte (or past the area).
+    if (x < 0 || x >= w || y < 0 || y >= rows())
+        return 0;
     switch (cellType()) {
     case varTypeU8:
         return p[y * w + x];

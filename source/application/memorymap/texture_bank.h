@@ -46,6 +46,8 @@ public:
     bool writeUserBankImages(wxZipOutputStream& archive) const;
     // One picture entry of an opened project; false after its message when it does not fit.
     bool embedProjectImage(const wxString& entryName, const wxImage& picture);
+    // Whether a project's entry of that name goes into a slot at all (others are not decoded).
+    static bool takesProjectEntry(const wxString& entryName);
 
     wxString names[maxUserAssets];
     eTextureDescription directory[maxUserAssets];

@@ -85,7 +85,8 @@ void eUserTextureBank::putTexture(int slot, const wxImage* picture, const wxStri
     if (size < 0)
         reset(*std::make_unique<eConfigImage>());
     // 1-2. The name record.
-    const wxString name = truncateToUtf8Bytes(wxFileName(pathOrName).GetFullName(), maxNameBytes);
+    // Paths from other systems separate with a backslash as well.
+    const wxString name = truncateToUtf8Bytes(pathOrName.AfterLast('/').AfterLast('\\'), maxNameBytes);
     std::string bytes = utf8Of(name);
     if (bytes.size() > maxNameBytes)
         bytes.clear();
@@ -150,23 +151,40 @@ bool eUserTextureBank::writeUserBankImages(wxZipOutputStream& archive) const
     return true;
 }
 
-bool eUserTextureBank::embedProjectImage(const wxString& entryName, const wxImage& picture)
+namespace {
+// "<id>_<format tag>_<name>": false for a name that names no user slot or no known format.
+bool parseEntryName(const wxString& entryName, long& id, uint8_t& format, wxString& slotName)
 {
     const size_t firstBar = entryName.find('_');
     const size_t secondBar = firstBar == wxString::npos ? wxString::npos : entryName.find('_', firstBar + 1);
     if (secondBar == wxString::npos)
-        return true;
+        return false;
     const wxString idText = entryName.Left(firstBar);
     const wxString tag = entryName.Mid(firstBar + 1, secondBar - firstBar - 1);
-    wxString slotName = entryName.Mid(secondBar + 1);
+    slotName = entryName.Mid(secondBar + 1);
     if (endsWithNoCase(slotName, ".bmp.png") || endsWithNoCase(slotName, ".jpg.png"))
         slotName.RemoveLast(4);
-    const uint8_t format = textureFormatFromTag(tag);
+    format = textureFormatFromTag(tag);
     if (format == 255)
-        return true;
+        return false;
+    return !idText.empty() && idText.ToLong(&id) && id >= firstUserTextureId && id < firstUserTextureId + maxUserAssets;
+}
+} // namespace
+
+bool eUserTextureBank::takesProjectEntry(const wxString& entryName)
+{
     long id = 0;
-    if (idText.empty() || !idText.ToLong(&id) || id < firstUserTextureId ||
-        id >= firstUserTextureId + maxUserAssets)
+    uint8_t format = 0;
+    wxString slotName;
+    return parseEntryName(entryName, id, format, slotName);
+}
+
+bool eUserTextureBank::embedProjectImage(const wxString& entryName, const wxImage& picture)
+{
+    long id = 0;
+    uint8_t format = 0;
+    wxString slotName;
+    if (!parseEntryName(entryName, id, format, slotName))
         return true;
     if (!picture.IsOk())
         return true;

@@ -95,6 +95,12 @@ void eMemoryMap::loadFirmwareDefinitions(const eArray<wxString>& searchFolders, 
         tracePrintf("loadFirmwareDefinitions: %s\n", static_cast<const char*>(layoutError.utf8_str()));
         fatalConfigurationError(corrupted);
     }
+    // The device keeps only its quota of the variables: more would be cut on upload.
+    if (variablesUsed > variableQuota) {
+        tracePrintf("loadFirmwareDefinitions: the variables need %u bytes, more than the quota of %u\n",
+                    unsigned(variablesUsed), unsigned(variableQuota));
+        fatalConfigurationError(corrupted);
+    }
     // The dashboards' camera variables: not built yet.
     if (!g_logMap.parseXMLFile(logFile))
         fatalConfigurationError(corrupted);

@@ -208,29 +208,74 @@ bool eMemoryMap::writeProjectXML(wxOutputStream& stream)
     return writeDocument(document, stream);
 }
 
-void eMemoryMap::loadArrayItems(int32_t firstIndex, wxXmlNode* arrayNode, uint8_t* imageBase,
-                                eMigrationReport* report)
+int32_t eMemoryMap::loadArrayItems(int32_t firstIndex, wxXmlNode* arrayNode, uint8_t* imageBase,
+                                   eMigrationReport* report)
 {
     if (!arrayNode || firstIndex < 0 || firstIndex >= variables.getCount())
-        return;
+        return 0;
     const int32_t count =
         std::min<int32_t>(std::max<int32_t>(variables[firstIndex].arrayCount, 1), variables.getCount() - firstIndex);
     // Entries point into the working image; another image is reached by the distance.
     const int32_t displacement = imageBase ? int32_t(imageBase - workingImage.bytes) : 0;
     int32_t e = 0;
-    for (wxXmlNode* item = arrayNode->GetChildren(); item && e < count; item = item->GetNext())
-        if (isElementNode(item, "item"))
+    int32_t surplus = 0;
+    for (wxXmlNode* item = arrayNode->GetChildren(); item; item = item->GetNext()) {
+        if (!isElementNode(item, "item"))
+            continue;
+        if (e < count)
             parseEntryValue(variables[firstIndex + e++], item, displacement, report);
+        else
+            surplus++;
+    }
+    return surplus;
 }
+
+namespace {
+// Settings a project holds that the loaded configuration has no place for: noted one by one
+// at the current version, silently during an upgrade, and always counted once in the end so
+// that the summary shows them.
+void noteSettingsNotCarriedOver(eMigrationReport* report, int32_t count)
+{
+    if (report && count > 0)
+        report->addNote(wxString::Format("%i settings of the project are not known to this firmware configuration "
+                                         "and were not carried over",
+                                         int(count)));
+}
+
+// A table group whose sizes do not apply: a size in the document other than the table's own
+// is noted, since the cells written for it cannot be read into the table as it stands.
+void noteIgnoredSize(const eMemoryMapTblEntry& table, wxXmlNode* node, int32_t sub, eMigrationReport& report)
+{
+    wxXmlNode* x = nullptr;
+    wxXmlNode* y = nullptr;
+    for (wxXmlNode* c = node->GetChildren(); c; c = c->GetNext()) {
+        if (!x && isElementNode(c, "x"))
+            x = c;
+        else if (!y && isElementNode(c, "y"))
+            y = c;
+    }
+    long width = 0;
+    long height = 0;
+    if (!x || !x->GetAttribute("size", "").ToLong(&width) || (y && !y->GetAttribute("size", "").ToLong(&height)))
+        return;
+    if (width != table.width() || height != table.height())
+        report.addNote(wxString::Format("Size %li x %li of table '%s' sub=%i is not applied: the table keeps %i x %i.",
+                                        width, height, table.name, int(sub), int(table.width()),
+                                        int(table.height())));
+}
+} // namespace
 
 void eMemoryMap::loadProjectVariables(wxXmlNode* variablesNode, eMigrationReport* report, bool elementKinds)
 {
     if (!variablesNode)
         return;
     const bool upgrading = report && report->isUpgrade();
+    int32_t notCarried = 0;
     auto note = [&](const char* format, const wxString& id) {
         if (report && !upgrading)
             report->addNote(wxString::Format(format, id));
+        else
+            notCarried++;
     };
     eArray<wxXmlNode*> arrayNodes;
     for (int32_t i = 0; i < variables.getCount(); i++)
@@ -258,7 +303,7 @@ void eMemoryMap::loadProjectVariables(wxXmlNode* variablesNode, eMigrationReport
                 const int32_t index = findVarIndexInScope(scope, id + "0");
                 if (index >= 0) {
                     arrayNodes[index] = child;
-                    loadArrayItems(index, child, workingImage.bytes, report);
+                    notCarried += loadArrayItems(index, child, workingImage.bytes, report);
                 } else {
                     note("Array variable '%s' not found. Skipped.", id);
                 }
@@ -278,6 +323,7 @@ void eMemoryMap::loadProjectVariables(wxXmlNode* variablesNode, eMigrationReport
             if (a->present)
                 a->readItemsXml(a->firstVariableIndex >= 0 ? arrayNodes[a->firstVariableIndex] : nullptr, report);
     }
+    noteSettingsNotCarriedOver(report, notCarried);
     if (report)
         report->resolveChannelReferences();
 }
@@ -287,6 +333,18 @@ void eMemoryMap::loadProjectTables(wxXmlNode* tablesNode, eMigrationReport* repo
     if (!tablesNode)
         return;
     const bool upgrading = report && report->isUpgrade();
+    int32_t notCarried = 0;
+    auto note = [&](const wxString& text) {
+        if (report && !upgrading)
+            report->addNote(text);
+        else
+            notCarried++;
+    };
+    // Whether sizes apply is decided per table group from its state before the document was
+    // read: reading sub-table 0 changes its axes, and with them the answer for the others.
+    std::vector<char> resizable(size_t(tables.getCount()), 0);
+    for (int32_t i = 0; i < tables.getCount(); i++)
+        resizable[size_t(i)] = tables[i].hasAxisChannels() ? 1 : 0;
     for (wxXmlNode* node = tablesNode->GetChildren(); node; node = node->GetNext()) {
         if (!isElementNode(node, "table"))
             continue;
@@ -294,17 +352,20 @@ void eMemoryMap::loadProjectTables(wxXmlNode* tablesNode, eMigrationReport* repo
         const int32_t sub = subNumber(node->GetAttribute("sub", ""));
         const int32_t index = findTableIndex(id);
         if (index < 0) {
-            if (report && !upgrading)
-                report->addNote(wxString::Format("Table '%s' not found. Skipped.", id));
+            note(wxString::Format("Table '%s' not found. Skipped.", id));
             continue;
         }
         const eMemoryMapTblEntry& main = tables[index];
         const int32_t subCount = std::min<int32_t>(main.subCount, tables.getCount() - index);
         if (sub < 0 || sub >= subCount) {
-            if (report && !upgrading)
-                report->addNote(wxString::Format("Table '%s' sub=%i is out of range. Skipped.", id, sub));
+            note(wxString::Format("Table '%s' sub=%i is out of range. Skipped.", id, sub));
             continue;
         }
-        parseTable(tables[index + sub], node, report, true, main.hasAxisChannels());
+        eMemoryMapTblEntry& table = tables[index + sub];
+        const bool resize = resizable[size_t(index)] != 0;
+        if (!resize && report)
+            noteIgnoredSize(table, node, sub, *report);
+        parseTable(table, node, report, true, resize);
     }
+    noteSettingsNotCarriedOver(report, notCarried);
 }

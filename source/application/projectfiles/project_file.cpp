@@ -7,6 +7,7 @@
 #include "foundation/atomic_file.h"
 #include "foundation/blowfish_streams.h"
 #include "foundation/build_settings.h"
+#include "foundation/guarded_xml.h"
 #include "foundation/ui_utilities.h"
 #include "foundation/xml_helpers.h"
 
@@ -29,6 +30,9 @@ const wxString projectEntryName = "project.KESTREL";
 // treated as damaged rather than allowed to exhaust memory.
 constexpr size_t maxEntryBytes = size_t(64) << 20;
 constexpr uint64_t maxPicturePixels = uint64_t(16) << 20;
+// All pictures of one project together (as decoded images, four bytes a pixel): 30 slots
+// of the largest picture a slot takes fit.
+constexpr uint64_t maxProjectPicturePixels = uint64_t(16) << 20;
 
 void warn(const wxString& text) { showMessageBox(text, wxOK | wxICON_WARNING); }
 
@@ -53,8 +57,9 @@ bool readEntry(wxInputStream& stream, std::vector<uint8_t>& out)
 }
 
 // The picture's size from its header, before anything is decoded.
-bool pngWithinLimits(const std::vector<uint8_t>& bytes)
+bool pngWithinLimits(const std::vector<uint8_t>& bytes, uint64_t& pixels)
 {
+    pixels = 0;
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0 ||
         std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
@@ -65,13 +70,22 @@ bool pngWithinLimits(const std::vector<uint8_t>& bytes)
     };
     const uint64_t width = be32(16);
     const uint64_t height = be32(20);
-    return width > 0 && height > 0 && width * height <= maxPicturePixels;
+    pixels = width * height;
+    return width > 0 && height > 0 && pixels <= maxPicturePixels;
 }
 
-bool decodePng(const std::vector<uint8_t>& bytes, wxImage& image)
+// The picture, unless it is damaged, too large alone, or would take the project's pictures
+// past their budget (then tooMany is set).
+bool decodePng(const std::vector<uint8_t>& bytes, wxImage& image, uint64_t& decodedPixels, bool& tooMany)
 {
-    if (!pngWithinLimits(bytes))
+    uint64_t pixels = 0;
+    if (!pngWithinLimits(bytes, pixels))
         return false;
+    if (decodedPixels + pixels > maxProjectPicturePixels) {
+        tooMany = true;
+        return false;
+    }
+    decodedPixels += pixels;
     wxLogNull quiet;
     wxMemoryInputStream in(bytes.data(), bytes.size());
     // The handler itself, so that no registration is needed.
@@ -81,9 +95,7 @@ bool decodePng(const std::vector<uint8_t>& bytes, wxImage& image)
 
 bool parseDocument(eProjectXmlDocument& document, const void* data, size_t length)
 {
-    wxLogNull quiet;
-    wxMemoryInputStream in(data, length);
-    return document.Load(in, "UTF-8") && document.GetRoot();
+    return loadGuardedXml(document, data, length);
 }
 
 // The saved file's bytes go to the temporary file of the writer.
@@ -135,6 +147,19 @@ bool eMemoryMap::loadProjectFile(eProjectXmlDocument& document, const wxString& 
     }
     file->SeekI(0);
     if (head[0] == 'E' && head[1] == 'E') {
+        // Under another key the deciphered bytes are noise, not an archive: say so rather
+        // than that the file holds no project.
+        {
+            eBlowfishInputStream probe(*file);
+            uint8_t start[4] = {};
+            probe.Read(start, 4);
+            if (probe.LastRead() == 4 && std::memcmp(start, "PK\x03\x04", 4) != 0) {
+                warn("Opened file cannot be deciphered with the key of this installation.");
+                document.minimumClientNumber = document.projectVersion = 0xFFFF;
+                return false;
+            }
+        }
+        file->SeekI(0);
         eBlowfishInputStream deciphered(*file);
         return readProjectArchive(document, deciphered, zipKind);
     }
@@ -149,6 +174,8 @@ bool eMemoryMap::readProjectArchive(eProjectXmlDocument& document, wxInputStream
 {
     bool projectSeen = false;
     bool parsed = false;
+    uint64_t decodedPixels = 0;
+    bool tooManyPixels = false;
     std::vector<uint8_t> bytes;
     if (kind == zipKind) {
         wxLogNull quiet;
@@ -162,10 +189,13 @@ bool eMemoryMap::readProjectArchive(eProjectXmlDocument& document, wxInputStream
                     break;
             } else if (name.empty()) {
                 warn("Embedded project element has incorrect encoding. Use UTF8.");
-            } else if (name.Lower().EndsWith(".png")) {
+            } else if (name.Lower().EndsWith(".png") && eUserTextureBank::takesProjectEntry(name)) {
+                // Only pictures a slot takes are decoded; the rest would only cost memory.
                 wxImage image;
-                if (readEntry(zip, bytes) && decodePng(bytes, image))
+                if (readEntry(zip, bytes) && decodePng(bytes, image, decodedPixels, tooManyPixels))
                     document.images[name] = image;
+                else if (tooManyPixels)
+                    break;
                 else
                     warn(wxString::Format("Failed to load embedded PNG file (%s)!", name));
             }
@@ -173,6 +203,23 @@ bool eMemoryMap::readProjectArchive(eProjectXmlDocument& document, wxInputStream
     } else {
         projectSeen = true;
         parsed = readEntry(stream, bytes) && parseDocument(document, bytes.data(), bytes.size());
+    }
+    // The archive's end (its directory) is not read for the entries: a cut there shows only
+    // when the rest of the stream is read.
+    if (kind == zipKind && projectSeen && parsed && !tooManyPixels) {
+        uint8_t rest[65536];
+        while (stream.IsOk() && stream.Read(rest, sizeof rest).LastRead() > 0) {
+        }
+        if (stream.GetLastError() == wxSTREAM_READ_ERROR)
+            warn("Opened file is truncated: its end could not be read. The project was loaded, but check it.");
+    }
+    if (tooManyPixels) {
+        document.images.clear();
+        warn(wxString::Format("Embedded images of the project are too large to be loaded (more than %u million "
+                              "pixels together).",
+                              unsigned(maxProjectPicturePixels >> 20)));
+        document.minimumClientNumber = document.projectVersion = 0xFFFF;
+        return false;
     }
     if (!projectSeen) {
         warn("Opened file does not contain valid project file!");

@@ -57,7 +57,6 @@ void eMigrationReport::showSummary()
     const wxString summary = summaryText();
     if (summary.empty())
         return;
-    eReportWindowDialog dialog(theMainFrame, "Project conversion report", "Project has been converted successfully.",
-                               summary, reportText, wxSize(700, 400));
+    eReportWindowDialog dialog(theMainFrame, "Project conversion report", headlineText(), summary, reportText, wxSize(700, 400));
     thePrompt().showModal(dialog, eReportWindowDialog::promptName());
 }

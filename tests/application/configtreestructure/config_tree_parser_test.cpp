@@ -3,6 +3,8 @@
 #include "config_tree_support.h"
 #include "support/log_capture.h"
 
+#include <wx/xml/xml.h>
+
 namespace {
 using ConfigTreeParser = ConfigTreeTest;
 
@@ -411,5 +413,68 @@ TEST_F(ConfigTreeParser, CountsTheImageCouldNeverHoldRefuseTheDefinition)
                                 "link='1'/><array id='m' count='212' type='u8' link='1'/></item></configuration>")));
     EXPECT_EQ(g_memoryMap.symbolCount, 512);
     EXPECT_EQ(g_memoryMap.variables[511].symbol, 511);
+}
+
+// Groups are walked recursively: a tree deeper than the reader's bound is refused, also when
+// it did not come through the file loader (which refuses such a file before).
+TEST_F(ConfigTreeParser, GroupsNestNoDeeperThanTheBound)
+{
+    ASSERT_TRUE(load(definition("<configuration/>")));
+    for (int depth : {250, 256, 300, 5000}) {
+        SCOPED_TRACE(depth);
+        testPrompt().clear();
+        g_configTree.clear();
+        wxXmlNode root(wxXML_ELEMENT_NODE, "project");
+        auto* configuration = new wxXmlNode(&root, wxXML_ELEMENT_NODE, "configuration");
+        auto* item = new wxXmlNode(configuration, wxXML_ELEMENT_NODE, "item");
+        item->AddAttribute("name", "I");
+        item->AddAttribute("scope", "s");
+        wxXmlNode* parent = item;
+        for (int i = 0; i < depth; i++) {
+            parent = new wxXmlNode(parent, wxXML_ELEMENT_NODE, "group");
+            parent->AddAttribute("name", "g");
+        }
+        const bool accepted = depth < 256;
+        EXPECT_EQ(g_configTree.parseConfigurationSections(&root), accepted);
+        EXPECT_EQ(g_configTree.getCount(), accepted ? 1 : 0);
+        EXPECT_EQ(warnings(), accepted ? std::vector<wxString>{}
+                                       : std::vector<wxString>{"Groups nested deeper than 256 levels."});
+    }
+}
+
+TEST_F(ConfigTreeParser, ATableWhoseTypeIsNoCellTypeIsLeftOut)
+{
+    ASSERT_TRUE(load(definition("<configuration><item name='I' scope='s'>"
+                                "<table id='wide' type='u32' width='2'/><table id='text' type='string64' width='2'/>"
+                                "<table id='odd' type='nonsense' width='2'/><table id='fine' type='s12' width='2'/>"
+                                "</item></configuration>")));
+    ASSERT_EQ(g_memoryMap.tables.getCount(), 1);
+    EXPECT_EQ(g_memoryMap.tables[0].id, "fine");
+    EXPECT_EQ(warnings(),
+              (std::vector<wxString>{
+                  "Table 'wide' has type 'u32', which is not a type of table cells. The table is left out.",
+                  "Table 'text' has type 'string64', which is not a type of table cells. The table is left out.",
+                  "Storage 'nonsense' not found.\n",
+                  "Table 'odd' has type 'nonsense', which is not a type of table cells. The table is left out."}));
+}
+
+TEST_F(ConfigTreeParser, InitMaskPiecesAreTrimmedAndNegativeItemsRefused)
+{
+    wxString text = definition("<configuration><item name='I' scope='s'><paramblock name='P'>"
+                               "<variable id='spaced' type='u16' initMask=' a | b '/>"
+                               "<variable id='negative' type='u16' initMask='a|minus'/>"
+                               "</paramblock></item></configuration>",
+                               "", false);
+    ASSERT_EQ(text.Replace("<paramlists>",
+                           "<paramlists><paramlist name='initMask'><item name='a' value='1'/><item name='b' "
+                           "value='4'/><item name='minus' value='-1'/></paramlist>",
+                           false),
+              1u);
+    ASSERT_TRUE(load(text));
+    ASSERT_EQ(g_memoryMap.variables.getCount(), 2);
+    EXPECT_EQ(g_memoryMap.variables[0].initMask, 5u);
+    EXPECT_EQ(g_memoryMap.variables[1].initMask, 1u);
+    EXPECT_EQ(warnings(), (std::vector<wxString>{"initMask 'minus' of variable 'negative' has the value -1, which is "
+                                                 "no mask."}));
 }
 } // namespace

@@ -28,6 +28,21 @@ TEST(ShippedImages, LayoutDefaultsAndCheckValueOfTheShippedDefinition)
     EXPECT_LE(g_memoryMap.variablesUsed, g_memoryMap.variableQuota);
 
     EXPECT_EQ(g_memoryMap.layoutCrc, pythonLayoutCrc());
+    // The shipped layout as figures: a change to the layout rules or the definition shows.
+    // (16,056 bytes while the keypad type was an 8-bit list; its 16-bit field adds a byte to
+    // each keypad record.)
+    EXPECT_EQ(g_memoryMap.variablesUsed, 16064u);
+    EXPECT_EQ(g_memoryMap.storedVariableCount, 907);
+    EXPECT_EQ(g_memoryMap.defaultTablesSize, 372u);
+    EXPECT_EQ(g_memoryMap.layoutCrc, 0x6ABF);
+    // The peer lays out the definition file by itself: the same value and figures.
+    std::string peer;
+    ASSERT_EQ(eTestEnv::run(eTestEnv::python() + " '" + eTestEnv::sourceDir() + "/tests/peers/layout_crc.py' --definition '" +
+                                (folder + "project/project0_084.xml").utf8_string() + "' 84",
+                            &peer),
+              0)
+        << peer;
+    EXPECT_EQ(peer, "0x6ABF\n16064 907 372\n");
     const uint16_t header = uint16_t(g_memoryMap.layoutCrc ^ g_logMap.logBaseMap.layoutCrc);
     EXPECT_EQ(imageBytes(g_memoryMap.working(), 0, 4), (Bytes{0x00, 84, uint8_t(header >> 8), uint8_t(header)}));
     EXPECT_EQ(g_memoryMap.combinedCrc(), header);

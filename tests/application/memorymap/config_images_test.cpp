@@ -86,6 +86,30 @@ TEST_F(ConfigImages, VariableLayoutCases)
          {6, 7, 8, 4, 10},
          12,
          5},
+        // A colour is placed before the bytes but not on a word: 4-byte alignment is for class 0.
+        {"a top-level colour variable",
+         [](eTestDefinition& d) {
+             d.scope("a");
+             d.variable("x", varTypeU8);
+             d.scope("b");
+             d.variable("c", varTypeColor3);
+             d.variable("y", varTypeU8);
+         },
+         {4, 6, 10},
+         12,
+         3},
+        // The previous scope ends at 6: a scope holding a u32 starts on the next word and ends on one.
+        {"a word-aligned scope after a scope ending at 2 mod 4",
+         [](eTestDefinition& d) {
+             d.scope("a");
+             d.variable("w", varTypeU16);
+             d.scope("b");
+             d.variable("d", varTypeU32);
+             d.variable("b", varTypeU8);
+         },
+         {4, 8, 12},
+         16,
+         3},
         {"class-0 structure and a heading",
          [](eTestDefinition& d) {
              addWordStructure();

@@ -108,6 +108,45 @@ TEST_F(Structures, FieldsArePlacedByClass)
     EXPECT_EQ(fieldOf(s, "f").stringvIndex, 0);
 }
 
+// Variable-length fields are numbered in 8 bits, 255 meaning none: 255 of them fit, 256 do not.
+TEST_F(Structures, AtMost255VariableLengthFields)
+{
+    std::vector<eMemoryMapEntry> fields;
+    for (int i = 0; i < 255; i++)
+        fields.push_back(field(wxString::Format("s%d", i).utf8_str().data(), varTypeStringv));
+    const int32_t fits = addStructure("fits", fields);
+    fields.push_back(field("s255", varTypeStringv));
+    const int32_t over = addStructure("over", fields);
+    ASSERT_TRUE(structure(fits).layout());
+    EXPECT_EQ(fieldOf(fits, "s254").stringvIndex, 254);
+    EXPECT_FALSE(structure(over).layout());
+    EXPECT_EQ(structure(over).variableFields.getCount(), 0);
+    // Through a base the count is the same.
+    const int32_t derived = addStructure("derived", {field("more", varTypeStringv)}, fits);
+    EXPECT_FALSE(structure(derived).layout());
+}
+
+// References between fields (and the ordered and variable-length lists) point into the
+// structure's own fields: the list of structures growing after the layout does not move them.
+TEST_F(Structures, FieldReferencesSurviveTheListOfStructuresGrowing)
+{
+    eMemoryMapEntry value = field("v", varTypeU16);
+    value.decimalPlacesVariableName = "dp";
+    const int32_t s = addStructure("rec", {field("dp", varTypeU8), value, field("t", varTypeStringv)});
+    layoutAll();
+    for (int i = 0; i < 200; i++)
+        addStructure("more", {field("x", varTypeU8)});
+    eEntryStructure& r = structure(s);
+    const eMemoryMapEntry* first = &r.fields[0];
+    const eMemoryMapEntry* end = first + r.fields.getCount();
+    EXPECT_EQ(r.findField("v")->decimalPlacesVariable, r.findField("dp"));
+    ASSERT_EQ(r.orderedFields.getCount(), 3);
+    for (const eMemoryMapEntry* f : r.orderedFields)
+        EXPECT_TRUE(f >= first && f < end);
+    ASSERT_EQ(r.variableFields.getCount(), 1);
+    EXPECT_EQ(r.variableFields[0], r.findField("t"));
+}
+
 TEST_F(Structures, OwnFieldsStartAfterTheBase)
 {
     std::vector<eMemoryMapEntry> seven;
@@ -418,7 +457,7 @@ TEST_F(Structures, ATableOfStructuresReadsBackTheSameBytes)
     ASSERT_EQ(int(report.pendingReferences.size()), 3);
     for (const ePendingChannelReference& ref : report.pendingReferences) {
         EXPECT_EQ(ref.channelName, "kvq.a1");
-        ref.entry->setRaw(5, ref.displacement);
+        ref.write(5);
     }
     EXPECT_EQ(Bytes(image + 200, image + 200 + 3 * size), before);
     EXPECT_EQ(report.lines.getCount(), 0);
@@ -531,6 +570,11 @@ TEST_F(ProjectValues, NumbersAreCheckedAgainstTheDefinition)
         {"x", varTypeU32, 0, 1000, 17, "4294967296", 0, 17,
          "Error: Cannot parse value for symbol 'x'. Default value has been assigned."},
         {"x", varTypeU32, INT32_MIN, INT32_MAX, 0, "4294967295", 0, -1, nullptr},
+        // 2^31 and more within a range of no negative values: above the range, not below it.
+        {"x", varTypeU32, 0, 1000, 17, "2147483648", 0, 1000,
+         "Note: Value 2147483648 for variable 'x' is out of range. Clamping."},
+        {"x", varTypeU32, 0, INT32_MAX, 17, "4294967295", 0, INT32_MAX,
+         "Note: Value 4294967295 for variable 'x' is out of range. Clamping."},
     };
     for (const Case& c : cases) {
         std::memset(g_memoryMap.working().bytes, 0xAA, 64);
@@ -583,7 +627,9 @@ TEST_F(ProjectValues, ChannelsTextsAndColours)
         } else {
             EXPECT_EQ(e.getRaw(), 0x7777) << c.value;
             ASSERT_EQ(int(report.pendingReferences.size()), 1) << c.value;
-            EXPECT_EQ(report.pendingReferences[0].entry, &e);
+            EXPECT_EQ(report.pendingReferences[0].base, e.base);
+            EXPECT_EQ(report.pendingReferences[0].offset, e.offset);
+            EXPECT_EQ(report.pendingReferences[0].type, e.type);
             EXPECT_EQ(report.pendingReferences[0].channelName, c.value);
         }
         EXPECT_EQ(report.lines.getCount(), c.line ? 1 : 0) << c.value;

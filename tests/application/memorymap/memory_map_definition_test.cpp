@@ -355,6 +355,62 @@ TEST_F(DefinitionFile, AnArrayNoVariablesAreaCouldHoldRefusesTheDefinition)
     EXPECT_EQ(g_memoryMap.structures[0].fields.getCount(), 30720);
 }
 
+TEST_F(DefinitionFile, StructuresTogetherHaveAFieldBudget)
+{
+    // 50 structures of a 30,000-element array each: a 3 KB file that asked for gigabytes.
+    wxString many;
+    for (int i = 0; i < 50; i++)
+        many += wxString::Format("<struct name=\"s%d\"><array id=\"a\" type=\"u8\" count=\"30000\"/></struct>", i);
+    EXPECT_FALSE(load("<memorymap><structures>" + many + "</structures></memorymap>"));
+    EXPECT_EQ(g_memoryMap.structures.getCount(), 2);
+    EXPECT_EQ(promptMessages(), (std::vector<wxString>{"Structures declare more than 61440 fields together, more "
+                                                       "than the variables area holds."}));
+    // Exactly the budget is read.
+    testPrompt().clear();
+    EXPECT_TRUE(load("<memorymap><structures><struct name=\"a\"><array id=\"x\" type=\"u8\" count=\"30720\"/>"
+                     "</struct><struct name=\"b\"><array id=\"x\" type=\"u8\" count=\"30719\"/><variable id=\"v\" "
+                     "type=\"u8\"/></struct></structures></memorymap>"));
+    EXPECT_EQ(g_memoryMap.structures.getCount(), 2);
+    EXPECT_EQ(testPrompt().count(), 0u);
+}
+
+TEST_F(DefinitionFile, LimitsReachBothEndsOfThe32BitRange)
+{
+    struct Case {
+        const char* type;
+        const char* min;
+        const char* max;
+        int32_t readMin, readMax;
+    } cases[] = {
+        {"s32", "-2147483648", "2147483647", INT32_MIN, INT32_MAX},
+        {"u16", "-2147483648", "2147483647", INT32_MIN, INT32_MAX},
+        // Beyond 32 bits: the type's own limits.
+        {"u16", "-2147483649", "2147483648", 0, 65535},
+        {"u16", "-99999999999", "99999999999", 0, 65535},
+        {"u16", "-5", "7", -5, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.min);
+        ASSERT_TRUE(load(wxString::Format("<memorymap><structures><struct name=\"a\"><variable id=\"v\" type=\"%s\" "
+                                          "min=\"%s\" max=\"%s\"/></struct></structures></memorymap>",
+                                          c.type, c.min, c.max)));
+        ASSERT_EQ(g_memoryMap.structures[0].fields.getCount(), 1);
+        EXPECT_EQ(g_memoryMap.structures[0].fields[0].min, c.readMin);
+        EXPECT_EQ(g_memoryMap.structures[0].fields[0].max, c.readMax);
+    }
+}
+
+TEST_F(DefinitionFile, ListItemsThatDoNotFitTheirWidthAreWarnedAbout)
+{
+    ASSERT_TRUE(load("<memorymap><paramlists><paramlist name=\"narrow\"><item name=\"a\" value=\"255\"/>"
+                     "<item name=\"b\" value=\"342\"/><item name=\"c\" value=\"-129\"/></paramlist>"
+                     "<paramlist name=\"wide\" type=\"u16\"><item name=\"a\" value=\"342\"/>"
+                     "<item name=\"b\" value=\"65536\"/></paramlist></paramlists></memorymap>"));
+    EXPECT_EQ(promptMessages(), (std::vector<wxString>{"Paramlist 'narrow': value '342' of 'b' does not fit its 8-bit type.",
+                                                       "Paramlist 'narrow': value '-129' of 'c' does not fit its 8-bit type.",
+                                                       "Paramlist 'wide': value '65536' of 'b' does not fit its 16-bit type."}));
+}
+
 TEST_F(DefinitionFile, TableAttributes)
 {
     wxString bins40;

@@ -1,4 +1,5 @@
 #include "application/memorymap/memory_map.h"
+#include "core/packet_buffer.h"
 #include "support/scripted_prompt.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,24 @@ TEST_F(NamesBlock, RebuildWalksTheLengthBytesWithinTheBlock)
     EXPECT_EQ(g_memoryMap.getSymbolName(399), "");
     g_memoryMap.setSymbolName(399, "x");  // nothing past the area either
     EXPECT_LE(g_memoryMap.namesUsed, imageLayout::namesSize);
+}
+
+// After a corrupt block the rebuild stops: a swap over the names it could not reach keeps them
+// empty and every offset within the block.
+TEST_F(NamesBlock, ASwapAfterACorruptBlockStaysWithinIt)
+{
+    resetWith(400);
+    uint8_t* names = g_memoryMap.working().names();
+    std::memset(names + 12, 0xFF, imageLayout::namesSize - 12);
+    g_memoryMap.rebuildNameOffsets();
+    const uint32_t used = g_memoryMap.namesUsed;
+    ePacketBuffer packet;
+    ASSERT_TRUE(g_memoryMap.swapAdjacentNames(packet, 100, 50, 50, false));
+    for (int i = 0; i <= 400; i++)
+        ASSERT_LE(g_memoryMap.nameOffsets[i], used) << i;
+    for (int i = 100; i < 200; i++)
+        EXPECT_EQ(g_memoryMap.getSymbolName(i), "") << i;
+    EXPECT_EQ(g_memoryMap.namesUsed, used);
 }
 
 TEST_F(NamesBlock, NameEntriesReadRenameAndClearTheirElementsSymbol)

@@ -1,12 +1,15 @@
 // The shipped definition of configuration version 84 and the old-version fixture: both pass
 // the schema, load without a warning box and lay out every structure.
 #include "application/memorymap/memory_map.h"
+#include "application/memorymap/migration_report.h"
 #include "memory_map_support.h"
 #include "support/log_capture.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
 
 #include <string>
 #include <vector>
@@ -113,6 +116,32 @@ TEST_F(ShippedDefinition, ElementStructuresHoldTheMembersTheirKindsRead)
     EXPECT_EQ(analog->rules.getCount(), 2);
     EXPECT_EQ(analog->displayName, "Analog input");
     EXPECT_EQ(analog->menuLabel, "&Analog input");
+}
+// Keypad types go up to 342: the list is 16-bit and holds every keypad type a project can use.
+TEST_F(ShippedDefinition, TheKeypadTypeIsSixteenBitAndListsEveryKeypad)
+{
+    ASSERT_TRUE(g_memoryMap.parseXMLFile(wxString::FromUTF8(shippedProjectDefinition().c_str()), 84));
+    eEntryStructure* keypad = g_memoryMap.findStructure("eCanbusKeyboard");
+    ASSERT_NE(keypad, nullptr);
+    ASSERT_TRUE(keypad->layout());
+    eMemoryMapEntry* size = keypad->findField("keyboardSize");
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->getSize(), 2);
+    const eParamList* list = size->getParamList();
+    ASSERT_NE(list, nullptr);
+    std::vector<int32_t> values(list->values.begin(), list->values.end());
+    EXPECT_EQ(values, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 8, 9, 45, 142, 153, 224, 234, 242, 253, 254, 342}));
+    // 342 is stored as it stands.
+    std::vector<uint8_t> record(size_t(keypad->size) + 8, 0);
+    eMemoryMapEntry field = *size;
+    field.base = record.data();
+    wxXmlDocument document;
+    wxStringInputStream in("<variable id=\"keyboardSize\" value=\"342\"/>");
+    ASSERT_TRUE(document.Load(in));
+    eMigrationReport report(50, 84);
+    g_memoryMap.parseEntryValue(field, document.GetRoot(), 0, &report);
+    EXPECT_EQ(field.getRaw(0), 342);
+    EXPECT_EQ(report.lines.getCount(), 0);
 }
 } // namespace
 

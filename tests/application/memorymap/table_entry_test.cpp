@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -164,6 +165,35 @@ TEST_F(Tables, PackedTwelveBitCells)
     s.max = 100;
     s.setRawCell(2, 0, 1000);
     EXPECT_EQ(s.getRawCell(2, 0), 100);
+}
+
+// A cell outside the table is another table's byte, or past the area: never written, read 0.
+TEST_F(Tables, CellsOutsideTheTableAreNeitherWrittenNorRead)
+{
+    for (uint8_t type : {uint8_t(varTypeU8), uint8_t(varTypeU12), uint8_t(varTypeS16)}) {
+        SCOPED_TRACE(int(type));
+        std::fill(area.begin(), area.end(), 0xAA);
+        eMemoryMapTblEntry t = makeTable(2, 3, 2, type);
+        const int32_t end = 2 + tableBlockSize(3, 2, type, 0);
+        const Bytes before = bytes(0, size_t(end) + 64);
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{3, 0}, {3, 1}, {-1, 0}, {0, 2}, {0, -1}, {200, 200}})
+            t.setRawCell(x, y, 77);
+        EXPECT_EQ(bytes(0, size_t(end) + 64), before);
+        t.setRawCell(2, 1, 9);
+        EXPECT_EQ(t.getRawCell(2, 1), 9);
+        // Past the last column the next row's first cell would be read.
+        t.setRawCell(0, 1, 5);
+        EXPECT_EQ(t.getRawCell(3, 0), 0);
+        EXPECT_EQ(t.getRawCell(0, 2), 0);
+        EXPECT_EQ(t.getRawCell(-1, 1), 0);
+    }
+    // A table without cells (0 x 0) takes none.
+    std::fill(area.begin(), area.end(), 0xAA);
+    eMemoryMapTblEntry empty = makeTable(2, 0, 0, varTypeU16);
+    const Bytes before = bytes(0, 64);
+    empty.setRawCell(0, 0, 1234);
+    EXPECT_EQ(bytes(0, 64), before);
+    EXPECT_EQ(empty.getRawCell(0, 0), 0);
 }
 
 TEST_F(Tables, CellTypesAndPhysicalValues)

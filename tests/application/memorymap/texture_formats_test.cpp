@@ -176,6 +176,11 @@ TEST_F(UserTextureBank, NamesAndOffsets)
     // 29 bytes of "x" then a two-byte character: the character does not fit.
     g_userTextureBank.putTexture(1, &picture, wxString(std::string(29, 'x')) + wxString::FromUTF8("\xC3\xA9"), 3, 0);
     EXPECT_EQ(g_userTextureBank.names[1], wxString(std::string(29, 'x')));
+    // A path from another system: cut at its backslashes too.
+    g_userTextureBank.putTexture(2, &picture, "C:\\Pictures\\logo.bmp", 3, 0);
+    EXPECT_EQ(g_userTextureBank.names[2], "logo.bmp");
+    g_userTextureBank.putTexture(2, &picture, "/home/u/dir\\part/pic.png", 3, 0);
+    EXPECT_EQ(g_userTextureBank.names[2], "pic.png");
     g_userTextureBank.pack(*image);
     EXPECT_TRUE(g_userTextureBank.decompressUserBank(*image));
     EXPECT_EQ(g_userTextureBank.names[0], "abc");

@@ -63,6 +63,27 @@ protected:
     {
         return eTestEnv::sourceDir() + "/resources/Xml/KestrelDesk/" + kind + "/" + name;
     }
+    // Loading the folder ends the program with the box for a corrupted definition.
+    static void expectCorruptedEnd(const std::string& folder)
+    {
+        eShownBox shown;
+        expectFatalBox(shown);
+        EXPECT_EQ(endCode([&] { g_memoryMap.loadFirmwareDefinitions(folders(folder), 84); }), -1);
+        EXPECT_TRUE(shown.message.StartsWith("Corrupted firmware configuration file for version 84.x.\nPlease "
+                                             "reinstall KestrelDesk software.\n"))
+            << shown.message;
+    }
+    // A data folder with the shipped files, one text of the shipped definition replaced.
+    static std::string editedShipped(const char* name, const std::string& from, const std::string& to)
+    {
+        std::string text = eTestEnv::readFile(shipped("project", "project0_084.xml"));
+        EXPECT_NE(text.find(from), std::string::npos) << from;
+        if (text.find(from) != std::string::npos)
+            text.replace(text.find(from), from.size(), to);
+        const std::string source = eTestEnv::freshFolder(std::string(name) + "_src") + "/project0_084.xml";
+        eTestEnv::writeFile(source, text);
+        return dataFolder(name, source, shipped("log", "log0_084.xml"));
+    }
     // A data folder holding the given definition files.
     static std::string dataFolder(const char* name, const std::string& project, const std::string& log)
     {
@@ -106,23 +127,22 @@ TEST_F(FirmwareDefinitions, AMissingLogMapEndsTheProgram)
 
 TEST_F(FirmwareDefinitions, AMalformedTreeEndsTheProgram)
 {
-    std::string text = eTestEnv::readFile(shipped("project", "project0_084.xml"));
-    const std::string groups = "count=\"16\" type=\"eGroup\"";
-    ASSERT_NE(text.find(groups), std::string::npos);
-    text.replace(text.find(groups), groups.size(), "count=\"40000\" type=\"eGroup\"");
-    const std::string source = eTestEnv::freshFolder("defs_src") + "/project0_084.xml";
-    eTestEnv::writeFile(source, text);
-    const std::string folder = dataFolder("defs_badtree", source, shipped("log", "log0_084.xml"));
+    const std::string folder =
+        editedShipped("defs_badtree", "count=\"16\" type=\"eGroup\"", "count=\"40000\" type=\"eGroup\"");
     testPrompt().pushButton(wxOK);  // the tree parser's warning
-    eShownBox shown;
-    expectFatalBox(shown);
-    EXPECT_EQ(endCode([&] { g_memoryMap.loadFirmwareDefinitions(folders(folder), 84); }), -1);
-    EXPECT_TRUE(shown.message.StartsWith("Corrupted firmware configuration file for version 84.x.\nPlease reinstall "
-                                         "KestrelDesk software.\n"))
-        << shown.message;
+    expectCorruptedEnd(folder);
     // The tree parser's own warning came first.
     ASSERT_GE(testPrompt().records().size(), 2u);
     EXPECT_NE(testPrompt().records()[0].message.Find("40000"), wxNOT_FOUND) << testPrompt().records()[0].message;
+}
+
+// The device keeps its quota of the variables: a definition whose variables need more (the
+// shipped ones take 16,064 bytes) cannot run one.
+TEST_F(FirmwareDefinitions, VariablesBeyondTheQuotaEndTheProgram)
+{
+    const std::string folder =
+        editedShipped("defs_quota", "<variableQuota value=\"24K\"/>", "<variableQuota value=\"12K\"/>");
+    expectCorruptedEnd(folder);
 }
 
 TEST_F(FirmwareDefinitions, TheShippedVersionLoadsAndASecondLoadReplacesEverything)

@@ -133,7 +133,12 @@ TEST_F(ProjectXml, SkipNotesOnlyAtTheCurrentVersion)
         g_memoryMap.loadProjectVariables(child(root, "variables"), &report, true);
         g_memoryMap.loadProjectTables(child(root, "tables"), &report);
         std::vector<wxString> lines(report.lines.begin(), report.lines.end());
-        EXPECT_EQ(lines, version == 84 ? expected : std::vector<wxString>{});
+        // During an upgrade the items are not named, but counted once per part.
+        const std::vector<wxString> counted = {
+            "Note: 3 settings of the project are not known to this firmware configuration and were not carried over",
+            "Note: 3 settings of the project are not known to this firmware configuration and were not carried over",
+        };
+        EXPECT_EQ(lines, version == 84 ? expected : counted);
     }
 }
 
@@ -161,7 +166,97 @@ TEST_F(ProjectXml, SurplusItemsAreDroppedAndMissingOnesKept)
     EXPECT_EQ(g_memoryMap.variables[levels].getRaw(), 9);
     for (int i = 1; i < 8; i++)
         EXPECT_EQ(g_memoryMap.variables[levels + i].getRaw(), i + 1) << i;
-    EXPECT_TRUE(report.lines.getCount() == 0);
+    // The four surplus items are not dropped without a word.
+    EXPECT_EQ(std::vector<wxString>(report.lines.begin(), report.lines.end()),
+              (std::vector<wxString>{"Note: 4 settings of the project are not known to this firmware configuration "
+                                     "and were not carried over"}));
+}
+
+// A file the program wrote itself: sub-table 0 with its axes unbound ("none"), sub-table 1
+// grown to 4 x 2 with a user name. Reading sub-table 0 first must not take the sizes of the
+// others away.
+TEST_F(ProjectXml, EverySubTableOfAGroupTakesItsOwnSize)
+{
+    eMemoryMap& m = g_memoryMap;
+    const int32_t first = m.findTableIndex("grid");
+    ASSERT_GE(first, 0);
+    eMemoryMapTblEntry& sub0 = m.tables[first];
+    eMemoryMapTblEntry& sub1 = m.tables[first + 1];
+    m.userTablesSize = 1024;  // room for the user's tables
+    ASSERT_TRUE(m.resizeTable(sub1, 4, 2, "mine"));
+    sub1.setRawCell(3, 1, 4321);
+    sub1.xAxis.setChannel(5);
+    sub1.yAxis.setChannel(6);
+    sub0.xAxis.setChannel(2);
+    sub0.yAxis.setChannel(2);
+    const std::string text = written();
+    // The state before the document is read: the group's axes bound, the sizes the defaults.
+    sub0.xAxis.setChannel(5);
+    sub0.yAxis.setChannel(6);
+    ASSERT_TRUE(m.resizeTable(sub1, 3, 2, ""));
+    ASSERT_TRUE(sub0.hasAxisChannels());
+    wxXmlDocument document;
+    eMigrationReport report(50, 84);
+    m.loadProjectTables(child(parse(text, document), "tables"), &report);
+    EXPECT_EQ(sub1.width(), 4);
+    EXPECT_EQ(sub1.height(), 2);
+    EXPECT_EQ(sub1.getUserName(), "mine");
+    EXPECT_EQ(sub1.getRawCell(3, 1), 4321);
+    EXPECT_EQ(sub0.xAxis.channel, 2);
+    EXPECT_EQ(std::vector<wxString>(report.lines.begin(), report.lines.end()), std::vector<wxString>());
+}
+
+// A group whose axes are unbound keeps its sizes; a different size in the file is noted.
+TEST_F(ProjectXml, ASizeThatDoesNotApplyIsNoted)
+{
+    eMemoryMap& m = g_memoryMap;
+    const int32_t first = m.findTableIndex("grid");
+    ASSERT_GE(first, 0);
+    eMemoryMapTblEntry& sub1 = m.tables[first + 1];
+    ASSERT_TRUE(m.resizeTable(sub1, 4, 3, "mine"));
+    const std::string text = written();
+    ASSERT_TRUE(m.resizeTable(sub1, 3, 2, ""));
+    m.tables[first].xAxis.setChannel(2);
+    ASSERT_FALSE(m.tables[first].hasAxisChannels());
+    wxXmlDocument document;
+    eMigrationReport report(50, 84);
+    m.loadProjectTables(child(parse(text, document), "tables"), &report);
+    EXPECT_EQ(sub1.width(), 3);
+    EXPECT_EQ(sub1.height(), 2);
+    ASSERT_GE(report.lines.getCount(), 1);
+    EXPECT_EQ(report.lines[0], "Note: Size 4 x 3 of table 'grid' sub=1 is not applied: the table keeps 3 x 2.");
+}
+
+TEST_F(ProjectXml, AnUpgradeCountsTheSettingsItCannotCarryOver)
+{
+    const std::string text =
+        "<project><variables>"
+        "<scope id=\"nowhere\"><variable id=\"a\" value=\"1\"/></scope>"
+        "<scope id=\"general\"><variable id=\"ghost\" value=\"1\"/><array id=\"phantom\"/>"
+        "<array id=\"levels\">" +
+        [] {
+            std::string items;
+            for (int i = 0; i < 10; i++)
+                items += "<item value=\"" + std::to_string(i) + "\"/>";
+            return items;
+        }() +
+        "</array></scope>"
+        "</variables><tables>"
+        "<table id=\"absent\"/><table id=\"map\" sub=\"1\"/>"
+        "</tables></project>";
+    wxXmlDocument document;
+    wxXmlNode* root = parse(text, document);
+    eMigrationReport report(50, 83);
+    ASSERT_TRUE(report.isUpgrade());
+    g_memoryMap.loadProjectVariables(child(root, "variables"), &report, true);
+    g_memoryMap.loadProjectTables(child(root, "tables"), &report);
+    // A scope, a variable, an array and two surplus items; a table and a sub-table.
+    EXPECT_EQ(std::vector<wxString>(report.lines.begin(), report.lines.end()),
+              (std::vector<wxString>{"Note: 5 settings of the project are not known to this firmware configuration "
+                                     "and were not carried over",
+                                     "Note: 2 settings of the project are not known to this firmware configuration "
+                                     "and were not carried over"}));
+    EXPECT_NE(report.summaryText(), "");
 }
 
 TEST(LogFrequency, TextsAndCodes)

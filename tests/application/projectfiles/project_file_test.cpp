@@ -57,6 +57,7 @@ protected:
         g_userTextureBank.putTexture(2, &logo, "/pictures/logo.bmp", 16, 0);
         g_userTextureBank.pack(g_memoryMap.working());
         g_memoryMap.tables[0].setRawCell(1, 0, 77);
+        // The first sub-table: the others start empty (0 x 0) and take no cell.
         g_memoryMap.tables[1].setRawCell(2, 1, 1234);
         g_memoryMap.fillChannelFrequency(g_logMap.findChannel("kvq.temp"), 2);
     }
@@ -174,6 +175,41 @@ TEST_F(ProjectFiles, WithTheCustomerSolutionSettingProjectsAreEnciphered)
     EXPECT_TRUE(load(path("plain.xml"), document));
 }
 
+TEST_F(ProjectFiles, EncipheredFilesUnderAnotherKeyOrCutAtTheirEndSaySo)
+{
+    g_userCipherContext.setKey(kKey, true);
+    setCustomSolutionBuild(true);
+    fillProject("delta");
+    const std::vector<uint8_t> saved = variablesArea();
+    const std::string file = path("delta.kvq");
+    ASSERT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(file), false));
+    const std::string bytes = eTestEnv::readFile(file);
+
+    // The archive's directory cut short: the entries load, with a warning.
+    eTestEnv::writeFile(path("cut.kvq"), bytes.substr(0, bytes.size() - 5));
+    clearValues();
+    testPrompt().clear();
+    eProjectXmlDocument document;
+    EXPECT_TRUE(load(path("cut.kvq"), document));
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message,
+              "Opened file is truncated: its end could not be read. The project was loaded, but check it.");
+    // The whole file loads without one.
+    testPrompt().clear();
+    ASSERT_TRUE(g_memoryMap.openProject(wxString::FromUTF8(file), true));
+    EXPECT_EQ(variablesArea(), saved);
+    EXPECT_EQ(testPrompt().count(), 0u);
+
+    // Another installation's key.
+    g_userCipherContext.setKey("F0E1D2C3B4A5968778695A4B3C2D1E0F0123456789ABCDEF01234567", true);
+    testPrompt().clear();
+    eProjectXmlDocument other;
+    EXPECT_FALSE(load(file, other));
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message, "Opened file cannot be deciphered with the key of this installation.");
+    EXPECT_EQ(other.projectVersion, 0xFFFF);
+}
+
 struct eBrokenCase {
     const char* name;
     const char* python;  // writes "f" in the working folder; empty: the bytes below
@@ -221,6 +257,26 @@ TEST_F(ProjectFiles, EveryMessageOfLoadingAndReading)
          "chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')\n"
          "z = zipfile.ZipFile('f', 'w')\nz.writestr('project.KESTREL', P)\nz.writestr('12_L1_big.png', png)",
          nullptr, true, "Failed to load embedded PNG file (12_L1_big.png)!"},
+        // 100 grey pictures of 4096 x 4096 pixels, each within the limit of one picture: the
+        // project's pictures together are refused after the first.
+        {"pictures over the project's budget",
+         "w = h = 4096\nraw = (b'\\x00' + b'\\x80' * w) * h\n"
+         "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+         "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 0, 0, 0, 0)) + "
+         "chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')\n"
+         "z = zipfile.ZipFile('f', 'w')\nz.writestr('project.KESTREL', P)\n"
+         "for i in range(100): z.writestr('%d_L8_p%d.png' % (10 + i % 30, i), png)",
+         nullptr, false,
+         "Embedded images of the project are too large to be loaded (more than 16 million pixels together)."},
+        // The same pictures under names no slot takes are not decoded at all.
+        {"pictures no slot takes",
+         "w = h = 4096\nraw = (b'\\x00' + b'\\x80' * w) * h\n"
+         "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+         "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 0, 0, 0, 0)) + "
+         "chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')\n"
+         "z = zipfile.ZipFile('f', 'w')\nz.writestr('project.KESTREL', P)\n"
+         "for i in range(100): z.writestr(('%d_L8_p%d.png' if i % 2 else 'picture%d_%d.png') % (i + 40, i), png)",
+         nullptr, true, ""},
     };
     for (const eBrokenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,6 +297,7 @@ TEST_F(ProjectFiles, EveryMessageOfLoadingAndReading)
         }
         if (c.loads)
             EXPECT_EQ(document.minimumClientNumber, std::string(c.name) == "no minimum version" ? 11 : 50);
+        EXPECT_EQ(document.images.size(), 0u);
     }
     eProjectXmlDocument document;
     testPrompt().clear();

@@ -79,7 +79,8 @@ TEST_F(ReportWindow, SummaryGoesThroughThePromptService)
         auto texts = staticTexts(d);
         EXPECT_EQ(texts.size(), 2u);
         if (texts.size() == 2) {
-            EXPECT_EQ(texts[0]->GetLabel(), "Project has been converted successfully.");
+            // Not "successfully" above its errors.
+            EXPECT_EQ(texts[0]->GetLabel(), "Project has been loaded with errors.");
             EXPECT_EQ(texts[1]->GetLabel(), "This project has been upgraded from version 40.x to firmware "
                                             "configuration 84.x.\n\n - 2 errors\n - 1 message");
             EXPECT_EQ(texts[1]->GetMinSize().GetHeight(), 68);
