@@ -14,6 +14,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/timer.h>
 
 #include <filesystem>
 #include <functional>
@@ -203,6 +204,64 @@ TEST_F(eFileBrowserWizardTest, CancelDuringTheDownloadSavesNothing)
     EXPECT_TRUE(wizard.downloadedPath().empty());
     EXPECT_TRUE(messages().empty());
     EXPECT_FALSE(std::filesystem::exists(cache + "/p_1.10.vrn-kvq16"));
+}
+
+// Cancel or close while a file download waits in the wizard's own modal loop: the download is
+// cancelled and the wizard's modal loop ends once it returned, with nothing downloaded.
+TEST_F(eFileBrowserWizardTest, CancelOrCloseWhileADownloadWaitsEndsTheWizard)
+{
+    setMakerServerAddress(wxString::FromUTF8(server->url("/slow/")));
+    const int delay = eWebDownlaoder::progressDelayMs;
+    eWebDownlaoder::progressDelayMs = 60000;  // no progress dialog: the wizard's own buttons
+    for (const bool viaClose : {false, true}) {
+        SCOPED_TRACE(viaClose ? "close" : "Cancel");
+        std::filesystem::remove_all(cache);
+        eKDFileBrowserWizard wizard(nullptr);
+        bool returned = false, hung = false, leftFiles = false;
+        int modalResult = 0;
+        wxTimer stop, watchdog;
+        stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (viaClose)
+                wizard.Close();
+            else
+                press(wizard, wxID_CANCEL);
+        });
+        // A modal loop that never returns is left by force, so that the test ends.
+        watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (returned)
+                return;
+            hung = true;
+            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+                loop->Exit(wxID_ABORT);
+        });
+        testPrompt().pushModal([&](wxDialog& dialog) {
+            wxTheApp->CallAfter([&] {
+                press(wizard, wxID_FORWARD);
+                select(wizard.deviceList, 2);
+                press(wizard, wxID_FORWARD);
+                stop.StartOnce(300);  // the file's answer takes 1.5 s
+                watchdog.Start(6000);
+                press(wizard, wxID_FORWARD);
+                leftFiles = wizard.GetCurrentPage() != wizard.pages[2];
+            });
+            modalResult = dialog.ShowModal();
+            returned = true;
+            return modalResult;
+        });
+        const bool finished = wizard.run();
+        watchdog.Stop();
+        eTestEnv::pumpEvents(50);
+        EXPECT_FALSE(hung);
+        EXPECT_TRUE(returned);
+        EXPECT_EQ(modalResult, wxID_CANCEL);
+        EXPECT_FALSE(finished);
+        EXPECT_FALSE(leftFiles);
+        EXPECT_FALSE(wizard.IsShown());
+        EXPECT_TRUE(wizard.downloadedPath().empty());
+        EXPECT_TRUE(messages().empty());
+        EXPECT_FALSE(std::filesystem::exists(cache + "/p_1.10.vrn-kvq16"));
+    }
+    eWebDownlaoder::progressDelayMs = delay;
 }
 
 } // namespace

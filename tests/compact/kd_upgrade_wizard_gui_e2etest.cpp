@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/listctrl.h>
+#include <wx/timer.h>
 
 #include <filesystem>
 #include <functional>
@@ -144,6 +145,62 @@ TEST_F(eUpgradeWizardTest, listsTheFolderDownloadsTheChosenFileAndStarts)
     cancelled.button = wxID_CANCEL;
     testPrompt().push(cancelled);
     EXPECT_EQ(runUpgradeWizard(nullptr, "dev", address(), "Zentravol", false), wxString());
+}
+
+// Cancel or close while the chosen file still downloads (in the wizard's own modal loop): the
+// download is cancelled and the wizard ends once it returned, with no file kept.
+TEST_F(eUpgradeWizardTest, cancelOrCloseWhileTheFileDownloadsEndsTheWizard)
+{
+    const int delay = eWebDownlaoder::progressDelayMs;
+    eWebDownlaoder::progressDelayMs = 60000;  // no progress dialog: the wizard's own buttons
+    const wxString slow = wxString::FromUTF8(server->url("/slow/files/devices/dev/"));
+    for (const bool viaClose : {false, true}) {
+        SCOPED_TRACE(viaClose ? "close" : "Cancel");
+        std::filesystem::remove_all(local);
+        auto* wizard = new eKDUpgradeWizard(nullptr, "dev", slow, "Zentravol", false);
+        bool returned = false, hung = false, leftList = false;
+        int modalResult = 0;
+        wxTimer stop, watchdog;
+        stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (viaClose)
+                wizard->Close();
+            else
+                press(*wizard, wxID_CANCEL);
+        });
+        // A modal loop that never returns is left by force, so that the test ends.
+        watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (returned)
+                return;
+            hung = true;
+            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+                loop->Exit(wxID_ABORT);
+        });
+        testPrompt().pushModal([&](wxDialog& dialog) {
+            wxTheApp->CallAfter([&] {
+                press(*wizard, wxID_FORWARD);  // the listing comes at once
+                stop.StartOnce(300);            // the file's answer takes 1.5 s
+                watchdog.Start(6000);
+                press(*wizard, wxID_FORWARD);
+                leftList = wizard->GetCurrentPage() != wizard->pages[1];
+            });
+            modalResult = static_cast<eKDUpgradeWizard&>(dialog).eKDUpgradeWizardBase::ShowModal();
+            returned = true;
+            return modalResult;
+        });
+        const bool finished = wizard->run();
+        watchdog.Stop();
+        eTestEnv::pumpEvents(50);
+        EXPECT_FALSE(hung);
+        EXPECT_TRUE(returned);
+        EXPECT_EQ(modalResult, wxID_CANCEL);
+        EXPECT_FALSE(finished);
+        EXPECT_FALSE(leftList);
+        EXPECT_TRUE(wizard->resultPath().empty());
+        EXPECT_FALSE(std::filesystem::exists(local + "/dev_1.10.bin"));
+        wizard->Destroy();
+        eTestEnv::pumpEvents(20);
+    }
+    eWebDownlaoder::progressDelayMs = delay;
 }
 
 TEST_F(eUpgradeWizardTest, onlyExperimentalFilesLeaveTheListEmptyAndNextStaysOnPageTwo)
