@@ -157,9 +157,10 @@ TEST(SimBench, kestrelDeskFindsTheBenchAt250AndReleasesTheDeviceOnClose)
     unsetenv("KORALINK_PORT");
     const std::string folder = eTestEnv::freshFolder("bench-run");
     const std::string log = folder + "/bench.log";
+    const std::string busLog = folder + "/bus.log";
     const std::string statusFile = folder + "/status";
-    eTestEnv::run("(GDK_BACKEND=x11 " + bench() + " --rate 250 -- " + eTestEnv::binDir() + "/KestrelDesk 2>" + log +
-                  "; echo $? > " + statusFile + ") >/dev/null 2>&1 &");
+    eTestEnv::run("(GDK_BACKEND=x11 " + bench() + " --rate 250 --bus-log " + busLog + " -- " + eTestEnv::binDir() +
+                  "/KestrelDesk 2>" + log + "; echo $? > " + statusFile + ") >/dev/null 2>&1 &");
 
     const std::string dialogTitle = "Zentravol Kestrel Desk v2.5            \\(c\\) Zentravol, for Zentravol devices";
     const unsigned long dialog = waitForWindow(dialogTitle, 30);
@@ -184,7 +185,11 @@ TEST(SimBench, kestrelDeskFindsTheBenchAt250AndReleasesTheDeviceOnClose)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(eTestEnv::readFile(statusFile), "0\n") << eTestEnv::readFile(log).substr(0, 4000);
-    const std::string frames = eTestEnv::readFile(log);
+    // Frames go to the bus log only; stderr keeps the bench's own lines.
+    const std::string frames = eTestEnv::readFile(busLog);
     EXPECT_NE(frames.find("adapter  0x032 [8] F0 FF FF FF 00 00 00 00"), std::string::npos) << "release frame";
-    EXPECT_NE(frames.find("adapter at 250 kbit/s"), std::string::npos);
+    const std::string errors = eTestEnv::readFile(log);
+    EXPECT_NE(errors.find("sim_bench: adapter at 250 kbit/s"), std::string::npos) << errors.substr(0, 4000);
+    EXPECT_NE(errors.find("sim_bench: bus frames go to " + busLog), std::string::npos);
+    EXPECT_EQ(errors.find(" 0x032 [8]"), std::string::npos) << "no frame on stderr";
 }

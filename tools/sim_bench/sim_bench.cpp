@@ -1,16 +1,22 @@
 // A bench without hardware: the simulated Koralink adapter on a pseudo-terminal, and on its
-// CAN side two simulated compact devices of two types (sending their channel frames) and a
-// seven-colour keypad at node 0x15, all at one bit rate. With a command after "--" it runs that command with
+// CAN side three simulated compact devices of three types (sending their channel frames; the
+// logger can be upgraded and has tools) and a seven-colour keypad at node 0x15, all at one
+// bit rate. With a command after "--" it runs that command with
 // KORALINK_PORT pointing at the adapter and returns its exit status; alone it prints the
-// link and serves until interrupted. Every frame on the bus is logged on stderr.
+// link and serves until interrupted. With --bus-log every frame on the bus is written to that
+// file; stderr has only the start-up lines and errors.
 //
-//     sim_bench [--rate 1000|500|250|125] [--unless-adapter] [-- program [arguments...]]
+//     sim_bench [--rate 1000|500|250|125] [--unless-adapter] [--bus-log FILE] [-- program [arguments...]]
+//
+// sim_bench --write-firmware FILE writes the logger's firmware package and ends (the build
+// puts it beside the program as bench/Logger_53_2.package).
 //
 // --unless-adapter asks the adapter library's port discovery first: when a Koralink adapter
 // is plugged in, the program runs on it directly, without the bench (make run).
 #include "support/compact/sim_bench_devices.h"
 #include "support/compact/sim_canopen_keypad.h"
 #include "support/compact/sim_compact_device.h"
+#include "support/compact/sim_upgradable_device.h"
 #include "support/koralink_can_bridge.h"
 #include "support/simulated_bus.h"
 #include "support/virtual_clock.h"
@@ -43,21 +49,26 @@ void onSignal(int) { stopRequested = 1; }
 
 int usage(const char* message)
 {
-    std::fprintf(stderr, "sim_bench: %s\nusage: sim_bench [--rate 1000|500|250|125] [--unless-adapter] [-- program "
-                 "[arguments...]]\n",
+    std::fprintf(stderr, "sim_bench: %s\nusage: sim_bench [--rate 1000|500|250|125] [--unless-adapter] [--bus-log FILE] "
+                 "[-- program [arguments...]]\n",
                  message);
     return 2;
 }
 
+// The bus log named by --bus-log; none: frames are not logged.
+FILE* busLog = nullptr;
+
 void logFrame(const char* from, const eSimFrame& frame)
 {
+    if (!busLog)
+        return;
     std::string bytes;
     for (int i = 0; i < frame.length && i < 8; ++i) {
         char b[4];
         std::snprintf(b, sizeof b, " %02X", frame.data[i]);
         bytes += b;
     }
-    std::fprintf(stderr, "sim_bench: %-8s 0x%03X [%d]%s\n", from, unsigned(frame.id & 0x1FFFFFFFu), frame.length,
+    std::fprintf(busLog, "%-8s 0x%03X [%d]%s\n", from, unsigned(frame.id & 0x1FFFFFFFu), frame.length,
                  bytes.c_str());
 }
 
@@ -102,6 +113,7 @@ int main(int argc, char** argv)
 {
     int speed = 1;
     bool unlessAdapter = false;
+    std::string busLogPath;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -114,6 +126,20 @@ int main(int argc, char** argv)
         }
         if (a == "--unless-adapter") {
             unlessAdapter = true;
+            continue;
+        }
+        if (a == "--write-firmware" && i + 1 < argc) {
+            const std::vector<uint8_t> bytes = benchLoggerFirmware();
+            FILE* out = std::fopen(argv[i + 1], "wb");
+            const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+            if (!out || std::fclose(out) != 0 || !written) {
+                std::fprintf(stderr, "sim_bench: cannot write %s\n", argv[i + 1]);
+                return 1;
+            }
+            return 0;
+        }
+        if (a == "--bus-log" && i + 1 < argc) {
+            busLogPath = argv[++i];
             continue;
         }
         if (a == "--rate" && i + 1 < argc) {
@@ -143,6 +169,16 @@ int main(int argc, char** argv)
             std::perror("sim_bench: exec");
             return 127;
         }
+    }
+
+    if (!busLogPath.empty()) {
+        busLog = std::fopen(busLogPath.c_str(), "w");
+        if (!busLog) {
+            std::fprintf(stderr, "sim_bench: cannot write the bus log %s: %s\n", busLogPath.c_str(), std::strerror(errno));
+            return 1;
+        }
+        std::setvbuf(busLog, nullptr, _IOLBF, 0);
+        std::fprintf(stderr, "sim_bench: bus frames go to %s\n", busLogPath.c_str());
     }
 
     char folderTemplate[] = "/tmp/sim_bench.XXXXXX";
@@ -203,6 +239,8 @@ int main(int argc, char** argv)
     eSimCompactDevice first("gauge", speed), second("switchbox", speed);
     describeBenchGauge(first);
     describeBenchSwitchbox(second);
+    eSimUpgradableDevice logger("logger", speed);
+    describeBenchLogger(logger);
     eSimCanopenKeypad keypad("keypad", 0x15, 994, speed);
     keypad.setText(0x1008, "KeyPad");
     keypad.setText(0x100B, "PKP2600");
@@ -211,11 +249,13 @@ int main(int argc, char** argv)
     bus.attach(bridge);
     bus.attach(first);
     bus.attach(second);
+    bus.attach(logger);
     bus.attach(keypad);
     // The devices' channel frames every 20 ms: a listening adapter hears traffic at the
     // bench's rate, and the Channels view has live values.
     first.startChannelFrames(20000);
     second.startChannelFrames(20000);
+    logger.startChannelFrames(20000);
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -256,6 +296,7 @@ int main(int argc, char** argv)
         exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     bus.detach(keypad);
+    bus.detach(logger);
     bus.detach(second);
     bus.detach(first);
     bus.detach(bridge);
