@@ -25,6 +25,7 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/trace_capture.h"
+#include "support/ui/layout_check.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -691,8 +692,11 @@ TEST_F(eKDWindowCommands, settingsAreStoredOnOkOnly)
         settings.Show();
         eTestEnv::pumpEvents(20);
         eTestEnv::saveScreenshot(&settings, "kestrel_desk_settings");
+        EXPECT_LAYOUT_OK(&settings);
         settings.Hide();
         for (ePropertyDescriptor* d : settings.grid->heldDescriptors()) {
+            // The label column holds the label whole.
+            EXPECT_GT(settings.grid->GetSplitterPosition(), settings.grid->GetTextExtent(d->label).x) << d->label;
             labels.push_back(d->label);
             settings.grid->ChangePropertyValue(d->property, 1L);
         }

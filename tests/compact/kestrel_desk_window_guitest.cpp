@@ -3,6 +3,7 @@
 #include "compact/kd_change_speed_dialog.h"
 #include "compact/kestrel_desk_timer.h"
 #include "compact/kestrel_desk_window.h"
+#include "compact/maker_server.h"
 #include "core/adapter_notifications.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
@@ -675,15 +676,17 @@ TEST_F(eKDWindow, aDescriptorAskingForANewerProgramLeavesANoticeForTheNextTick)
         device.descriptor = b.build();
         device.variables = std::vector<uint8_t>(4, 0);
         testBus.attach(device);
+        setMakerServerAddress("http://127.0.0.1:8123/");
         eKestrelDeskWindow& w = onlineWindow();
+        setMakerServerAddress(wxString());
         w.getTimer()->Stop();
         testPrompt().clear();
         w.onTick();
         if (c.notice) {
+            // The maker's address is the one setting the downloads use too.
             ASSERT_EQ(testPrompt().count(), 1u);
-            EXPECT_TRUE(testPrompt().last().message.StartsWith(
-                "Kestrel Desk version 2.6 or higher is required.\nPlease download it from https://"))
-                << testPrompt().last().message;
+            EXPECT_EQ(testPrompt().last().message,
+                      "Kestrel Desk version 2.6 or higher is required.\nPlease download it from http://127.0.0.1:8123/");
         } else {
             EXPECT_EQ(testPrompt().count(), 0u);
         }
