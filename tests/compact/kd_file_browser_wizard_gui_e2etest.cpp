@@ -8,13 +8,13 @@
 
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
+#include "support/ui/ending_wizard.h"
 #include "support/web_server_test.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
-#include <wx/timer.h>
 
 #include <filesystem>
 #include <functional>
@@ -217,42 +217,26 @@ TEST_F(eFileBrowserWizardTest, CancelOrCloseWhileADownloadWaitsEndsTheWizard)
         SCOPED_TRACE(viaClose ? "close" : "Cancel");
         std::filesystem::remove_all(cache);
         eKDFileBrowserWizard wizard(nullptr);
-        bool returned = false, hung = false, leftFiles = false;
+        eEndingWizard ending(wizard, viaClose);
+        bool leftFiles = false;
         int modalResult = 0;
-        wxTimer stop, watchdog;
-        stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (viaClose)
-                wizard.Close();
-            else
-                press(wizard, wxID_CANCEL);
-        });
-        // A modal loop that never returns is left by force, so that the test ends.
-        watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (returned)
-                return;
-            hung = true;
-            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-                loop->Exit(wxID_ABORT);
-        });
         testPrompt().pushModal([&](wxDialog& dialog) {
             wxTheApp->CallAfter([&] {
                 press(wizard, wxID_FORWARD);
                 select(wizard.deviceList, 2);
                 press(wizard, wxID_FORWARD);
-                stop.StartOnce(300);  // the file's answer takes 1.5 s
-                watchdog.Start(6000);
+                ending.arm(300);  // the file's answer takes 1.5 s
                 press(wizard, wxID_FORWARD);
                 leftFiles = wizard.GetCurrentPage() != wizard.pages[2];
             });
             modalResult = dialog.ShowModal();
-            returned = true;
+            ending.returned = true;
             return modalResult;
         });
         const bool finished = wizard.run();
-        watchdog.Stop();
         eTestEnv::pumpEvents(50);
-        EXPECT_FALSE(hung);
-        EXPECT_TRUE(returned);
+        EXPECT_FALSE(ending.hung);
+        EXPECT_TRUE(ending.returned);
         EXPECT_EQ(modalResult, wxID_CANCEL);
         EXPECT_FALSE(finished);
         EXPECT_FALSE(leftFiles);

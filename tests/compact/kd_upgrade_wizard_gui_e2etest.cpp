@@ -13,6 +13,7 @@
 #include "support/compact/kd_test_bus.h"
 #include "support/compact/kd_upgrade_helpers.h"
 #include "support/prompt_records.h"
+#include "support/ui/ending_wizard.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/web_server_test.h"
@@ -20,7 +21,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/listctrl.h>
-#include <wx/timer.h>
 
 #include <filesystem>
 #include <functional>
@@ -158,40 +158,24 @@ TEST_F(eUpgradeWizardTest, cancelOrCloseWhileTheFileDownloadsEndsTheWizard)
         SCOPED_TRACE(viaClose ? "close" : "Cancel");
         std::filesystem::remove_all(local);
         auto* wizard = new eKDUpgradeWizard(nullptr, "dev", slow, "Zentravol", false);
-        bool returned = false, hung = false, leftList = false;
+        eEndingWizard ending(*wizard, viaClose);
+        bool leftList = false;
         int modalResult = 0;
-        wxTimer stop, watchdog;
-        stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (viaClose)
-                wizard->Close();
-            else
-                press(*wizard, wxID_CANCEL);
-        });
-        // A modal loop that never returns is left by force, so that the test ends.
-        watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (returned)
-                return;
-            hung = true;
-            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-                loop->Exit(wxID_ABORT);
-        });
         testPrompt().pushModal([&](wxDialog& dialog) {
             wxTheApp->CallAfter([&] {
                 press(*wizard, wxID_FORWARD);  // the listing comes at once
-                stop.StartOnce(300);            // the file's answer takes 1.5 s
-                watchdog.Start(6000);
+                ending.arm(300);                // the file's answer takes 1.5 s
                 press(*wizard, wxID_FORWARD);
                 leftList = wizard->GetCurrentPage() != wizard->pages[1];
             });
             modalResult = static_cast<eKDUpgradeWizard&>(dialog).eKDUpgradeWizardBase::ShowModal();
-            returned = true;
+            ending.returned = true;
             return modalResult;
         });
         const bool finished = wizard->run();
-        watchdog.Stop();
         eTestEnv::pumpEvents(50);
-        EXPECT_FALSE(hung);
-        EXPECT_TRUE(returned);
+        EXPECT_FALSE(ending.hung);
+        EXPECT_TRUE(ending.returned);
         EXPECT_EQ(modalResult, wxID_CANCEL);
         EXPECT_FALSE(finished);
         EXPECT_FALSE(leftList);
