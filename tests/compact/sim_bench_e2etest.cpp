@@ -20,19 +20,25 @@ namespace {
 
 std::string bench() { return eTestEnv::binDir() + "/sim_bench"; }
 
-// A window's id by its exact title, 0 while there is none.
-unsigned long findWindow(const std::string& title)
+// The bit-rate dialog's title as a pattern of xdotool.
+const char* const bitRateDialogTitle = "Zentravol Kestrel Desk v2.5            \\(c\\) Zentravol, for Zentravol devices";
+
+// A window's id by its exact title, 0 while there is none (or, with onlyVisible, while it is
+// not mapped).
+unsigned long findWindow(const std::string& title, bool onlyVisible = false)
 {
     std::string out;
-    eTestEnv::run("xdotool search --name '^" + title + "$' 2>/dev/null | head -1", &out);
+    eTestEnv::run(std::string("xdotool search ") + (onlyVisible ? "--onlyvisible " : "") + "--name '^" + title +
+                      "$' 2>/dev/null | head -1",
+                  &out);
     return std::strtoul(out.c_str(), nullptr, 10);
 }
 
-unsigned long waitForWindow(const std::string& title, int seconds)
+unsigned long waitForWindow(const std::string& title, int seconds, bool onlyVisible = false)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < until) {
-        if (unsigned long id = findWindow(title))
+        if (unsigned long id = findWindow(title, onlyVisible))
             return id;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
@@ -162,7 +168,7 @@ TEST(SimBench, kestrelDeskFindsTheBenchAt250AndReleasesTheDeviceOnClose)
     eTestEnv::run("(GDK_BACKEND=x11 " + bench() + " --rate 250 --bus-log " + busLog + " -- " + eTestEnv::binDir() +
                   "/KestrelDesk 2>" + log + "; echo $? > " + statusFile + ") >/dev/null 2>&1 &");
 
-    const std::string dialogTitle = "Zentravol Kestrel Desk v2.5            \\(c\\) Zentravol, for Zentravol devices";
+    const std::string dialogTitle = bitRateDialogTitle;
     const unsigned long dialog = waitForWindow(dialogTitle, 30);
     ASSERT_NE(dialog, 0u) << eTestEnv::readFile(log);
     // Enter takes the default choice, Auto. A key that arrives before the dialog takes input
@@ -192,4 +198,45 @@ TEST(SimBench, kestrelDeskFindsTheBenchAt250AndReleasesTheDeviceOnClose)
     EXPECT_NE(errors.find("sim_bench: adapter at 250 kbit/s"), std::string::npos) << errors.substr(0, 4000);
     EXPECT_NE(errors.find("sim_bench: bus frames go to " + busLog), std::string::npos);
     EXPECT_EQ(errors.find(" 0x032 [8]"), std::string::npos) << "no frame on stderr";
+}
+
+// Without devices the adapter is alone on its bus: autodetection finds no rate, the bit-rate
+// dialog comes back (with its failure line) instead of a window at 1 Mbit/s.
+TEST(SimBench, withoutDevicesAutodetectionFailsAndTheDialogComesBack)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    unsetenv("KORALINK_PORT");
+    const std::string folder = eTestEnv::freshFolder("bench-empty");
+    const std::string log = folder + "/bench.log";
+    const std::string statusFile = folder + "/status";
+    eTestEnv::run("(GDK_BACKEND=x11 HOME=" + folder + " " + bench() + " --no-devices -- " + eTestEnv::binDir() +
+                  "/KestrelDesk 2>" + log + "; echo $? > " + statusFile + ") >/dev/null 2>&1 &");
+
+    const std::string dialogTitle = bitRateDialogTitle;
+    const unsigned long dialog = waitForWindow(dialogTitle, 30, true);
+    ASSERT_NE(dialog, 0u) << eTestEnv::readFile(log);
+    // Enter takes Auto; pressed again while the dialog still waits for input.
+    bool left = false;
+    for (int attempt = 0; attempt < 10 && !left; ++attempt) {
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(dialog) + " key Return");
+        for (int i = 0; i < 20 && !left; ++i) {
+            left = findWindow(dialogTitle, true) == 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    ASSERT_TRUE(left) << "the dialog never took Enter";
+    const unsigned long again = waitForWindow(dialogTitle, 60, true);
+    ASSERT_NE(again, 0u) << "the bit-rate dialog did not come back: " << eTestEnv::readFile(log);
+    EXPECT_EQ(findWindow("Zentravol Kestrel Desk: .*"), 0u) << "no window at any rate";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(screenshot(again, "sim_bench_empty_bus_autodetection_failed"));
+    closeWindow(again);
+
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(statusFile) || eTestEnv::readFile(statusFile).empty()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the program did not end";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(eTestEnv::readFile(statusFile), "0\n") << eTestEnv::readFile(log).substr(0, 4000);
 }

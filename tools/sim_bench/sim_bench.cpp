@@ -6,7 +6,11 @@
 // link and serves until interrupted. With --bus-log every frame on the bus is written to that
 // file; stderr has only the start-up lines and errors.
 //
-//     sim_bench [--rate 1000|500|250|125] [--unless-adapter] [--bus-log FILE] [-- program [arguments...]]
+//     sim_bench [--rate 1000|500|250|125] [--unless-adapter] [--bus-log FILE] [--no-devices]
+//               [-- program [arguments...]]
+//
+// --no-devices leaves the adapter alone on its bus: nobody acknowledges, its frames never
+// leave, and it hears no traffic at any rate (as an adapter plugged into an empty bus).
 //
 // sim_bench --write-firmware FILE writes the logger's firmware package and ends (the build
 // puts it beside the program as bench/Logger_53_2.package).
@@ -50,7 +54,7 @@ void onSignal(int) { stopRequested = 1; }
 int usage(const char* message)
 {
     std::fprintf(stderr, "sim_bench: %s\nusage: sim_bench [--rate 1000|500|250|125] [--unless-adapter] [--bus-log FILE] "
-                 "[-- program [arguments...]]\n",
+                 "[--no-devices] [-- program [arguments...]]\n",
                  message);
     return 2;
 }
@@ -113,6 +117,7 @@ int main(int argc, char** argv)
 {
     int speed = 1;
     bool unlessAdapter = false;
+    bool noDevices = false;
     std::string busLogPath;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
@@ -126,6 +131,10 @@ int main(int argc, char** argv)
         }
         if (a == "--unless-adapter") {
             unlessAdapter = true;
+            continue;
+        }
+        if (a == "--no-devices") {
+            noDevices = true;
             continue;
         }
         if (a == "--write-firmware" && i + 1 < argc) {
@@ -195,9 +204,13 @@ int main(int argc, char** argv)
         std::perror("sim_bench: pipe");
         return 1;
     }
-    const pid_t adapterPid = spawn({"/usr/bin/python3", peersFolder() + "/koralink_adapter.py", "--mode", "F",
-                                    "--fw", "15.1.0", "--link", link, "--can-socket", socketPath},
-                                   {}, control[0], answers[1]);
+    std::vector<std::string> adapterArgs = {"/usr/bin/python3", peersFolder() + "/koralink_adapter.py", "--mode", "F",
+                                            "--fw", "15.1.0", "--link", link, "--can-socket", socketPath};
+    if (noDevices) {
+        adapterArgs.push_back("--bus");
+        adapterArgs.push_back("empty");
+    }
+    const pid_t adapterPid = spawn(adapterArgs, {}, control[0], answers[1]);
     ::close(control[0]);
     ::close(answers[1]);
     if (adapterPid < 0) {
@@ -247,15 +260,17 @@ int main(int argc, char** argv)
     keypad.setValue(0x1009, 0, 'V' << 24 | '1' << 16 | '.' << 8 | '2');
     keypad.setValue(0x100A, 0, 'V' << 24 | '2' << 16 | '.' << 8 | '0');
     bus.attach(bridge);
-    bus.attach(first);
-    bus.attach(second);
-    bus.attach(logger);
-    bus.attach(keypad);
-    // The devices' channel frames every 20 ms: a listening adapter hears traffic at the
-    // bench's rate, and the Channels view has live values.
-    first.startChannelFrames(20000);
-    second.startChannelFrames(20000);
-    logger.startChannelFrames(20000);
+    if (!noDevices) {
+        bus.attach(first);
+        bus.attach(second);
+        bus.attach(logger);
+        bus.attach(keypad);
+        // The devices' channel frames every 20 ms: a listening adapter hears traffic at the
+        // bench's rate, and the Channels view has live values.
+        first.startChannelFrames(20000);
+        second.startChannelFrames(20000);
+        logger.startChannelFrames(20000);
+    }
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -295,10 +310,12 @@ int main(int argc, char** argv)
         waitpid(program, &status, 0);
         exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    bus.detach(keypad);
-    bus.detach(logger);
-    bus.detach(second);
-    bus.detach(first);
+    if (!noDevices) {
+        bus.detach(keypad);
+        bus.detach(logger);
+        bus.detach(second);
+        bus.detach(first);
+    }
     bus.detach(bridge);
     ::close(fd);
     cleanUp();
