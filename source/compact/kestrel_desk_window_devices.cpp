@@ -192,7 +192,6 @@ bool eKestrelDeskWindow::selectDevice(int row, bool readFull, bool firmwarePromp
             releasePending = protocol.sendSetDevice(device, status, timeoutMs);
             usable = releasePending;
             comm.setFilter(kdReplyId, kdReplyId2);
-            hasTools = device.descriptor.size() >= kdDescriptorHeaderSize && device.header().toolCount > 0;
         }
         if (usable) {
             if (readFull && device.online) {
@@ -211,6 +210,10 @@ bool eKestrelDeskWindow::selectDevice(int row, bool readFull, bool firmwarePromp
             if (usable)
                 showDeviceProperties(device);
             upgradable = device.isUpgradable();
+            // Taken after the full read: a device just programmed from its bootloader has the
+            // tools of its new descriptor.
+            hasTools = device.online && device.descriptor.size() >= kdDescriptorHeaderSize &&
+                       device.header().toolCount > 0;
             hasVariables = device.state == kdStateOkay && device.descriptor.size() >= kdDescriptorHeaderSize &&
                            device.header().variableCount > 0;
         }

@@ -401,6 +401,8 @@ TEST(eKDBenchLogger, upgradesToTheBenchPackageAndRunsItsTools)
         EXPECT_EQ(logger.flash.size(), 16u * 256u);
         EXPECT_EQ(window.deviceList()->GetItemText(0, 3), "FW 53.2");
         EXPECT_EQ(window.getDevices()[0]->state, 8);
+        // The programmed firmware's descriptor declares the tools, not the bootloader's.
+        EXPECT_TRUE(window.button(25233)->IsEnabled()) << "Tools... after the upgrade";
 
         const struct {
             int id;
