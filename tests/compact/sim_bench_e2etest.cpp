@@ -240,3 +240,88 @@ TEST(SimBench, withoutDevicesAutodetectionFailsAndTheDialogComesBack)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(eTestEnv::readFile(statusFile), "0\n") << eTestEnv::readFile(log).substr(0, 4000);
 }
+
+// A newcomer's direct CSV trace on the bench, the program started as `make run` starts it: the
+// settings ask for CSV written directly, "&Start trace" records into the named file, and
+// Python's csv module reads it while it still grows; "&Stop trace" ends it.
+TEST(SimBench, aDirectCsvTraceIsReadByPythonWhileItRecords)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    unsetenv("KORALINK_PORT");
+    const std::string home = eTestEnv::freshFolder("bench-trace");
+    fs::create_directories(home + "/config/ZENTRAVOL");
+    eTestEnv::writeFile(home + "/config/ZENTRAVOL/KESTREL.conf", "traceExtension=1\ntraceSaveMethod=1\n");
+    const std::string log = home + "/bench.log";
+    const std::string statusFile = home + "/status";
+    eTestEnv::run("(cd " + home + " && GDK_BACKEND=x11 HOME=" + home + " XDG_CONFIG_HOME=" + home + "/config " +
+                  bench() + " --unless-adapter --rate 500 --bus-log " + home + "/bus.log -- " + eTestEnv::binDir() +
+                  "/KestrelDesk 2>" + log + "; echo $? > " + statusFile + ") >/dev/null 2>&1 &");
+
+    const unsigned long dialog = waitForWindow(bitRateDialogTitle, 30, true);
+    ASSERT_NE(dialog, 0u) << eTestEnv::readFile(log);
+    unsigned long window = 0;
+    for (int attempt = 0; attempt < 10 && !window; ++attempt) {
+        if (findWindow(bitRateDialogTitle, true) == dialog)
+            eTestEnv::run("xdotool windowfocus --sync " + std::to_string(dialog) + " key Return");
+        window = waitForWindow("Zentravol Kestrel Desk: 500 kbps", 6, true);
+    }
+    ASSERT_NE(window, 0u) << eTestEnv::readFile(log);
+
+    // "&Start trace", then the name without extension in the file dialog.
+    const std::string trace = home + "/newcomer";
+    unsigned long save = 0;
+    for (int attempt = 0; attempt < 5 && !save; ++attempt) {
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+s");
+        save = waitForWindow("Save trace file", 5, true);
+    }
+    ASSERT_NE(save, 0u) << "no file dialog";
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(save) + " key ctrl+a type --delay 10 '" + trace + "'");
+    eTestEnv::run("xdotool key Return");
+
+    const std::string reader = home + "/read_trace.py";
+    eTestEnv::writeFile(reader, "import csv, sys\n"
+                                "rows = list(csv.reader(open(sys.argv[1], newline=''), delimiter=';'))\n"
+                                "head = rows.index(['Number', 'Offset[ms]', 'Type', 'ID(hex)', 'DLC', 'Data0(hex)',\n"
+                                "    'Data1(hex)', 'Data2(hex)', 'Data3(hex)', 'Data4(hex)', 'Data5(hex)',\n"
+                                "    'Data6(hex)', 'Data7(hex)'])\n"
+                                "data = rows[head + 1:]\n"
+                                "whole = data if not data or len(data[-1]) == 13 else data[:-1]\n"
+                                "assert all(len(r) == 13 and r[2] == 'Rx' for r in whole), 'a short row'\n"
+                                "assert [int(r[0]) for r in whole] == list(range(len(whole))), 'numbering'\n"
+                                "print('rows=%d logger=%d' % (len(whole), sum(r[3] == '1C0' for r in whole)))\n");
+    const std::string csvPath = trace + ".csv";
+    auto readRows = [&](std::string& out) {
+        return eTestEnv::run(eTestEnv::python() + " " + reader + " " + csvPath + " 2>&1", &out);
+    };
+    // Flushed every 5 s while it records: two reads 6 s apart see it grow.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(csvPath) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(fs::exists(csvPath)) << "written in place under its own name";
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    std::string first, second;
+    EXPECT_EQ(readRows(first), 0) << first;
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    EXPECT_EQ(readRows(second), 0) << second;
+    const long firstRows = std::strtol(first.c_str() + first.find("rows=") + 5, nullptr, 10);
+    const long secondRows = std::strtol(second.c_str() + second.find("rows=") + 5, nullptr, 10);
+    EXPECT_GT(firstRows, 100) << first;
+    EXPECT_GT(secondRows, firstRows) << second;
+    EXPECT_EQ(second.find("logger=0"), std::string::npos) << "the logger's frames 1C0 are in it: " << second;
+    EXPECT_TRUE(screenshot(window, "sim_bench_direct_csv_trace"));
+
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+s");  // "&Stop trace"
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto stopped = fs::file_size(csvPath);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(fs::file_size(csvPath), stopped) << "the trace ended";
+    closeWindow(window);
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(statusFile) || eTestEnv::readFile(statusFile).empty()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), end) << "the program did not end";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(eTestEnv::readFile(statusFile), "0\n") << eTestEnv::readFile(log).substr(0, 4000);
+}
