@@ -325,3 +325,84 @@ TEST(SimBench, aDirectCsvTraceIsReadByPythonWhileItRecords)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(eTestEnv::readFile(statusFile), "0\n") << eTestEnv::readFile(log).substr(0, 4000);
 }
+
+// The newcomer's upgrade, the program started as `make run` starts it: the logger row, "&Upgrade",
+// the local package the bench build wrote, Start; then the logger's first tool. The controls
+// are reached at their places in the window (design pixels at DPI 1.0, as the layout puts them).
+TEST(SimBench, theLoggerUpgradesToTheBenchPackageAndRunsATool)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    unsetenv("KORALINK_PORT");
+    const std::string home = eTestEnv::freshFolder("bench-upgrade");
+    const std::string log = home + "/bench.log";
+    const std::string statusFile = home + "/status";
+    const std::string package = eTestEnv::binDir() + "/bench/Logger_53_2.package";
+    ASSERT_TRUE(fs::exists(package)) << "built with the bench";
+    eTestEnv::run("(cd " + home + " && GDK_BACKEND=x11 HOME=" + home + " XDG_CONFIG_HOME=" + home + "/config " +
+                  bench() + " --unless-adapter --rate 500 -- " + eTestEnv::binDir() + "/KestrelDesk 2>" + log +
+                  "; echo $? > " + statusFile + ") >/dev/null 2>&1 &");
+    const unsigned long dialog = waitForWindow(bitRateDialogTitle, 30, true);
+    ASSERT_NE(dialog, 0u) << eTestEnv::readFile(log);
+    unsigned long window = 0;
+    for (int attempt = 0; attempt < 10 && !window; ++attempt) {
+        if (findWindow(bitRateDialogTitle, true) == dialog)
+            eTestEnv::run("xdotool windowfocus --sync " + std::to_string(dialog) + " key Return");
+        window = waitForWindow("Zentravol Kestrel Desk: 500 kbps", 6, true);
+    }
+    ASSERT_NE(window, 0u) << eTestEnv::readFile(log);
+    const std::string w = std::to_string(window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // Row 1 (Logger, after Gauge) is activated, then "&Upgrade".
+    eTestEnv::run("xdotool mousemove --window " + w + " 60 85 click --repeat 2 --delay 80 1");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const std::string box = "Zentravol Kestrel Desk";  // the title of every message box
+    EXPECT_EQ(findWindow(box, true), 0u) << "no message on selection";
+    eTestEnv::run("xdotool mousemove --window " + w + " 740 170 click 1");
+    const unsigned long wizard = waitForWindow("Upgrade wizard", 10, true);
+    ASSERT_NE(wizard, 0u) << "Upgrade is enabled for the logger";
+    const std::string u = std::to_string(wizard);
+    eTestEnv::run("xdotool mousemove --window " + u + " 26 84 click 1");  // "Select file from local computer"
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    eTestEnv::run("xdotool windowfocus --sync " + u + " key alt+n");
+    const unsigned long chooser = waitForWindow("Select package", 10, true);
+    ASSERT_NE(chooser, 0u) << "package mode asks for a package";
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(chooser) + "; sleep 0.3; xdotool key ctrl+l; sleep 0.5; "
+                  "xdotool key ctrl+a type --delay 10 '" + package + "'; sleep 0.5; xdotool key Return");
+    const auto chosen = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (findWindow("Select package", true) && std::chrono::steady_clock::now() < chosen)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(findWindow("Select package", true), 0u);
+    eTestEnv::run("xdotool mousemove --window " + u + " 541 448 click 1");  // Start
+    const auto programmed = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (findWindow("Upgrade wizard", true) && std::chrono::steady_clock::now() < programmed)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(findWindow("Upgrade wizard", true), 0u) << "the wizard ended";
+    // The programming progress box goes away by itself; a failure box would stay.
+    const auto done = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    while (findWindow(box, true) && std::chrono::steady_clock::now() < done)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(findWindow(box, true), 0u) << "no box left after the upgrade";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(screenshot(window, "sim_bench_logger_upgraded"));
+
+    // "Tools...", the first tool (Calibrate): its result box.
+    eTestEnv::run("xdotool mousemove --window " + w + " 211 638 click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    eTestEnv::run("xdotool key Down Return");
+    const unsigned long result = waitForWindow(box, 20, true);
+    ASSERT_NE(result, 0u) << "the tool ran and showed its result";
+    EXPECT_TRUE(screenshot(window, "sim_bench_logger_tool"));
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(result) + " key Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    closeWindow(window);
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(statusFile) || eTestEnv::readFile(statusFile).empty()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), end) << "the program did not end";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(eTestEnv::readFile(statusFile), "0\n") << eTestEnv::readFile(log).substr(0, 4000);
+}
