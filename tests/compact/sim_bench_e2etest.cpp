@@ -89,6 +89,43 @@ bool screenshot(unsigned long window, const std::string& name)
     return saved;
 }
 
+// Starts KestrelDesk on the bench as `make run` does (sim_bench --unless-adapter), with its own
+// HOME and settings folder; stderr goes to home/bench.log, the exit status to home/status.
+void startOnBench(const std::string& home, const std::string& benchOptions)
+{
+    eTestEnv::run("(cd " + home + " && GDK_BACKEND=x11 HOME=" + home + " XDG_CONFIG_HOME=" + home + "/config " +
+                  bench() + " --unless-adapter " + benchOptions + " -- " + eTestEnv::binDir() + "/KestrelDesk 2>" +
+                  home + "/bench.log; echo $? > " + home + "/status) >/dev/null 2>&1 &");
+}
+
+// Enter takes Auto in the bit-rate dialog (pressed again while the dialog is still there: a key
+// that arrives before it takes input is lost); the main window with that title, 0 if none.
+unsigned long passTheBitRateDialog(const std::string& home, const std::string& title)
+{
+    const unsigned long dialog = waitForWindow(bitRateDialogTitle, 30, true);
+    EXPECT_NE(dialog, 0u) << eTestEnv::readFile(home + "/bench.log");
+    unsigned long window = 0;
+    for (int attempt = 0; dialog && attempt < 10 && !window; ++attempt) {
+        if (findWindow(bitRateDialogTitle, true) == dialog)
+            eTestEnv::run("xdotool windowfocus --sync " + std::to_string(dialog) + " key Return");
+        window = waitForWindow(title, 6, true);
+    }
+    return window;
+}
+
+// Waits for the program to end and expects exit status 0.
+void expectCleanExit(const std::string& home)
+{
+    const std::string statusFile = home + "/status";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(statusFile) || eTestEnv::readFile(statusFile).empty()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the program did not end";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(eTestEnv::readFile(statusFile), "0\n") << eTestEnv::readFile(home + "/bench.log").substr(0, 4000);
+}
+
 } // namespace
 
 TEST(SimBench, badOptionsPrintTheUsageAndStartNothing)
@@ -208,9 +245,7 @@ TEST(SimBench, withoutDevicesAutodetectionFailsAndTheDialogComesBack)
     unsetenv("KORALINK_PORT");
     const std::string folder = eTestEnv::freshFolder("bench-empty");
     const std::string log = folder + "/bench.log";
-    const std::string statusFile = folder + "/status";
-    eTestEnv::run("(GDK_BACKEND=x11 HOME=" + folder + " " + bench() + " --no-devices -- " + eTestEnv::binDir() +
-                  "/KestrelDesk 2>" + log + "; echo $? > " + statusFile + ") >/dev/null 2>&1 &");
+    startOnBench(folder, "--no-devices");
 
     const std::string dialogTitle = bitRateDialogTitle;
     const unsigned long dialog = waitForWindow(dialogTitle, 30, true);
@@ -232,13 +267,7 @@ TEST(SimBench, withoutDevicesAutodetectionFailsAndTheDialogComesBack)
     EXPECT_TRUE(screenshot(again, "sim_bench_empty_bus_autodetection_failed"));
     closeWindow(again);
 
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(statusFile) || eTestEnv::readFile(statusFile).empty()) {
-        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the program did not end";
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(eTestEnv::readFile(statusFile), "0\n") << eTestEnv::readFile(log).substr(0, 4000);
+    expectCleanExit(folder);
 }
 
 // A newcomer's direct CSV trace on the bench, the program started as `make run` starts it: the
@@ -251,21 +280,9 @@ TEST(SimBench, aDirectCsvTraceIsReadByPythonWhileItRecords)
     const std::string home = eTestEnv::freshFolder("bench-trace");
     fs::create_directories(home + "/config/ZENTRAVOL");
     eTestEnv::writeFile(home + "/config/ZENTRAVOL/KESTREL.conf", "traceExtension=1\ntraceSaveMethod=1\n");
-    const std::string log = home + "/bench.log";
-    const std::string statusFile = home + "/status";
-    eTestEnv::run("(cd " + home + " && GDK_BACKEND=x11 HOME=" + home + " XDG_CONFIG_HOME=" + home + "/config " +
-                  bench() + " --unless-adapter --rate 500 --bus-log " + home + "/bus.log -- " + eTestEnv::binDir() +
-                  "/KestrelDesk 2>" + log + "; echo $? > " + statusFile + ") >/dev/null 2>&1 &");
-
-    const unsigned long dialog = waitForWindow(bitRateDialogTitle, 30, true);
-    ASSERT_NE(dialog, 0u) << eTestEnv::readFile(log);
-    unsigned long window = 0;
-    for (int attempt = 0; attempt < 10 && !window; ++attempt) {
-        if (findWindow(bitRateDialogTitle, true) == dialog)
-            eTestEnv::run("xdotool windowfocus --sync " + std::to_string(dialog) + " key Return");
-        window = waitForWindow("Zentravol Kestrel Desk: 500 kbps", 6, true);
-    }
-    ASSERT_NE(window, 0u) << eTestEnv::readFile(log);
+    startOnBench(home, "--rate 500 --bus-log " + home + "/bus.log");
+    const unsigned long window = passTheBitRateDialog(home, "Zentravol Kestrel Desk: 500 kbps");
+    ASSERT_NE(window, 0u) << eTestEnv::readFile(home + "/bench.log");
 
     // "&Start trace", then the name without extension in the file dialog.
     const std::string trace = home + "/newcomer";
@@ -317,13 +334,7 @@ TEST(SimBench, aDirectCsvTraceIsReadByPythonWhileItRecords)
     EXPECT_EQ(fs::file_size(csvPath), stopped) << "the trace ended";
     closeWindow(window);
 
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(statusFile) || eTestEnv::readFile(statusFile).empty()) {
-        ASSERT_LT(std::chrono::steady_clock::now(), end) << "the program did not end";
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(eTestEnv::readFile(statusFile), "0\n") << eTestEnv::readFile(log).substr(0, 4000);
+    expectCleanExit(home);
 }
 
 // The newcomer's upgrade, the program started as `make run` starts it: the logger row, "&Upgrade",
@@ -334,22 +345,11 @@ TEST(SimBench, theLoggerUpgradesToTheBenchPackageAndRunsATool)
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
     unsetenv("KORALINK_PORT");
     const std::string home = eTestEnv::freshFolder("bench-upgrade");
-    const std::string log = home + "/bench.log";
-    const std::string statusFile = home + "/status";
     const std::string package = eTestEnv::binDir() + "/bench/Logger_53_2.package";
     ASSERT_TRUE(fs::exists(package)) << "built with the bench";
-    eTestEnv::run("(cd " + home + " && GDK_BACKEND=x11 HOME=" + home + " XDG_CONFIG_HOME=" + home + "/config " +
-                  bench() + " --unless-adapter --rate 500 -- " + eTestEnv::binDir() + "/KestrelDesk 2>" + log +
-                  "; echo $? > " + statusFile + ") >/dev/null 2>&1 &");
-    const unsigned long dialog = waitForWindow(bitRateDialogTitle, 30, true);
-    ASSERT_NE(dialog, 0u) << eTestEnv::readFile(log);
-    unsigned long window = 0;
-    for (int attempt = 0; attempt < 10 && !window; ++attempt) {
-        if (findWindow(bitRateDialogTitle, true) == dialog)
-            eTestEnv::run("xdotool windowfocus --sync " + std::to_string(dialog) + " key Return");
-        window = waitForWindow("Zentravol Kestrel Desk: 500 kbps", 6, true);
-    }
-    ASSERT_NE(window, 0u) << eTestEnv::readFile(log);
+    startOnBench(home, "--rate 500");
+    const unsigned long window = passTheBitRateDialog(home, "Zentravol Kestrel Desk: 500 kbps");
+    ASSERT_NE(window, 0u) << eTestEnv::readFile(home + "/bench.log");
     const std::string w = std::to_string(window);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
@@ -398,11 +398,5 @@ TEST(SimBench, theLoggerUpgradesToTheBenchPackageAndRunsATool)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     closeWindow(window);
 
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(statusFile) || eTestEnv::readFile(statusFile).empty()) {
-        ASSERT_LT(std::chrono::steady_clock::now(), end) << "the program did not end";
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(eTestEnv::readFile(statusFile), "0\n") << eTestEnv::readFile(log).substr(0, 4000);
+    expectCleanExit(home);
 }
