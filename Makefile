@@ -26,14 +26,22 @@ build-dev: deps
 	cmake --build --preset dev -j $(JOBS)
 
 # With a Koralink adapter plugged in the program runs on it; without one, on the simulated
-# bench (two devices and a keypad) at BENCH_RATE kbit/s.
+# bench (three devices and a keypad) at BENCH_RATE kbit/s.
 BENCH_RATE ?= 500
+# The program needs a display a user can see: without one it says so and fails (tests keep
+# their own Xvfb). The bench's bus frames go to build/release/bench-bus.log.
 run: build-release
-	$(XRUN) ./build/release/bin/sim_bench --unless-adapter --rate $(BENCH_RATE) -- ./build/release/bin/KestrelDesk
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	    echo "make run: no display (DISPLAY is not set); KestrelDesk needs a desktop session" >&2; exit 1; fi
+	./build/release/bin/sim_bench --unless-adapter --rate $(BENCH_RATE) --bus-log build/release/bench-bus.log \
+	    -- ./build/release/bin/KestrelDesk
 
 # The full front end, on the bench's full-front-end device when no adapter is plugged in.
 run-full: build-release
-	$(XRUN) ./build/release/bin/sim_bench --unless-adapter --full -- ./build/release/bin/KestrelDeskFull
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	    echo "make run-full: no display (DISPLAY is not set); KestrelDeskFull needs a desktop session" >&2; exit 1; fi
+	./build/release/bin/sim_bench --unless-adapter --full --bus-log build/release/bench-bus.log \
+	    -- ./build/release/bin/KestrelDeskFull
 
 # A skipped test passes in ctest without a word: the test main marks each skip with a line,
 # printed here.

@@ -395,6 +395,9 @@ int KoralinkLibrary::write(const KoralinkCanMessage* message)
         return KORALINK_STAT_NOT_INITIALIZED;
     if (!message || message->dlc > 8)
         return KORALINK_STAT_PARAM_OUT_OF_RANGE;
+    // A lost port takes nothing: the sender learns it as from waitWriteFinish.
+    if (port.isLost())
+        return KORALINK_STAT_ERROR;
     uint8_t frame[maxFrameBytes];
     const size_t n = encodeCanFrame(*message, frame);
     port.queueTx(frame, n);

@@ -33,6 +33,8 @@ public:
     size_t close();
     void stopWorker();
     bool isOpen() const { return fd >= 0; }
+    // The worker found the port gone: nothing written reaches the adapter any more.
+    bool isLost() const { return portLost.load(); }
     // Blocks until the worker has signalled that it runs.
     void waitStarted();
 

@@ -184,6 +184,7 @@ bool eKDBufferProtocol::writeSetDevice(const uint8_t frame[8])
 bool eKDBufferProtocol::sendSetDevice(eKDDevice& device, wxString& error, int timeoutMs)
 {
     const uint8_t* f = device.identity;
+    dropStaleReplies();  // a late frame would be taken for the answer
     tracePrintf("sending setDevice: %02X %02X %02X %02X  %02X %02X %02X %02X\n", f[0], f[1], f[2], f[3], f[4], f[5],
                 f[6], f[7]);
     if (!writeSetDevice(f)) {
@@ -241,6 +242,7 @@ uint16_t eKDBufferProtocol::enumerateDevices(std::vector<eKDFrame>& replies)
 {
     replies.clear();
     comm.setFilter(kdReplyId, kdReplyId);
+    dropStaleReplies();  // a late frame would count as an answer
     uint16_t flags = 0;
     if (!comm.sendDataID_N(kdRequestId, 4, 0x0E, 0xE3, 0x00, 0x00, 0, 0, 0, 0, true)) {
         comm.setFilter(kdReplyId, kdReplyId2);
@@ -274,6 +276,7 @@ bool eKDBufferProtocol::readDeviceInfo(eKDIdentityRecord& record, const eKDFrame
     record.setDeviceFrame[0] = kdSetDeviceMagic;
     std::memcpy(record.setDeviceFrame + 1, reply.data() + 1, 7);
     comm.setFilter(kdReplyId, kdReplyId);
+    dropStaleReplies();  // a late frame would be taken for the version frame
     if (!writeSetDevice(record.setDeviceFrame)) {
         comm.setFilter(kdReplyId, kdReplyId2);
         error = "failed to send frame";

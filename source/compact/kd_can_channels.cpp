@@ -38,27 +38,55 @@ bool eKDCanChannels::conditionTrue(const eKDExportChannel& channel) const
     return descriptor.conditionResults && descriptor.conditionResults[channel.entry->condition];
 }
 
+void eKDCanChannels::addCandidates(uint32_t first, uint32_t end, uint64_t base, const wxString& prefix, int depth,
+                                  int slot, std::vector<eKDExportChannel>& candidates) const
+{
+    if (depth > eKDDescriptor::maxStructNesting)
+        return;
+    for (uint32_t i = first; i < end && visitBudget > 0; ++i, --visitBudget) {
+        const eKDChannelEntry& entry = descriptor.channels[i];
+        if (entry.isEmpty() || entry.type == 0xFF)
+            continue;
+        auto [label, unit] = splitFirstLine(entry.nameAndUnit, sizeof entry.nameAndUnit);
+        const uint64_t at = base + entry.position;
+        // A channel struct, or an array of them: its members are signals at its position
+        // (plus the element's stride), named after it as the Channels view heads them.
+        if ((entry.type & 0xCF) == 8) {
+            if (entry.decimals >= descriptor.channelStructRanges.size())
+                continue;
+            const auto& range = descriptor.channelStructRanges[entry.decimals];
+            const uint64_t size = descriptor.channelStructs[entry.decimals].size;
+            const bool array = entry.type & 0x10;
+            const unsigned elements = array ? entry.bitCount : 1;
+            for (unsigned k = 0; k < elements; ++k) {
+                const wxString name =
+                    array ? prefix + label + wxString::Format(" %i ", int(k) + entry.bitPosition) : prefix + label + " ";
+                addCandidates(range.first, range.end, at + size * k, name, depth + 1, slot, candidates);
+            }
+            continue;
+        }
+        if ((entry.flags & 0x0F) != slot || at >= 256u * 8u)
+            continue;
+        eKDChannelEntry& placed = expanded.emplace_back(entry);
+        placed.position = uint16_t(at);
+        eKDExportChannel channel;
+        channel.entry = &placed;
+        channel.name = prefix + label;
+        channel.unit = unit;
+        candidates.push_back(channel);
+    }
+}
+
 void eKDCanChannels::forEachCandidate(int slot, const std::function<void(const eKDExportChannel&)>& visit) const
 {
     const eKDDescriptorHeader* header = descriptor.header;
     if (!header || !descriptor.channels)
         return;
     std::vector<eKDExportChannel> candidates;
-    unsigned group = 0;
-    for (unsigned i = descriptor.firstCanChannel; i < header->channelCount; ++i) {
-        const eKDChannelEntry& entry = descriptor.channels[i];
-        if (entry.isEmpty()) {
-            ++group;
-            continue;
-        }
-        if (group != descriptor.canGroup || (entry.flags & 0x0F) != slot || entry.type == 0xFF ||
-            (entry.type & 0xCF) == 8)
-            continue;
-        eKDExportChannel channel;
-        channel.entry = &entry;
-        std::tie(channel.name, channel.unit) = splitFirstLine(entry.nameAndUnit, sizeof entry.nameAndUnit);
-        candidates.push_back(channel);
-    }
+    visitBudget = eKDDescriptor::maxRows;
+    const std::vector<uint16_t>& set = descriptor.canChannelSet(descriptor.canGroup);
+    if (!set.empty())
+        addCandidates(set.front(), uint32_t(set.back()) + 1, 0, wxString(), 0, slot, candidates);
     if (candidates.empty())
         return;
     // Without a base identifier the slot's frames have no identifier to be exported under.
@@ -89,7 +117,12 @@ bool eKDCanChannels::frameIdentifier(int slot, unsigned pageOffset, uint32_t& id
     return false;
 }
 
-void eKDCanChannels::reportArray() const { kdExportMessage("Arrays not supported.", wxICON_INFORMATION, parent); }
+void eKDCanChannels::reportArray() const
+{
+    if (!reportedArray)
+        kdExportMessage("Arrays not supported.", wxICON_INFORMATION, parent);
+    reportedArray = true;
+}
 
 wxString eKDNameNumbering::next(const wxString& name)
 {

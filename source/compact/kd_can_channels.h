@@ -12,9 +12,11 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class wxWindow;
 
@@ -43,9 +45,11 @@ public:
     // Slot identifier: frameBaseId + frameIdOffset (32-bit sum).
     uint32_t slotIdentifier(int slot) const;
 
-    // Calls visit for every candidate of the slot in table order: an entry of the active group
-    // (empty entries count groups) whose slot nibble is the slot and whose type is neither 0xFF
-    // nor a channel struct (8), which is no signal of its own.
+    // Calls visit for every candidate of the slot in table order: an entry of the active
+    // channel set (every empty entry starts the next set) whose slot nibble is the slot and
+    // whose type is not 0xFF. A channel struct or an array of them gives its members, at their
+    // absolute positions and named "<struct> <member>" or "<array> <element> <member>" as the
+    // Channels view heads them; the struct entry itself is no signal.
     // A slot whose base identifier was never set (-1) is reported once, when it has a channel
     // to export, and gives no candidates.
     void forEachCandidate(int slot, const std::function<void(const eKDExportChannel&)>& visit) const;
@@ -56,7 +60,7 @@ public:
     // identifier beyond 11 bits, which no frame can carry: reported once per export.
     bool frameIdentifier(int slot, unsigned pageOffset, uint32_t& identifier) const;
 
-    // "Arrays not supported." (information box).
+    // "Arrays not supported." (information box), once per export.
     void reportArray() const;
 
     const eKDDescriptor& descriptor;
@@ -64,8 +68,16 @@ public:
 
 private:
     bool slotIdentifierSet(int slot) const;
+    void addCandidates(uint32_t first, uint32_t end, uint64_t base, const wxString& prefix, int depth, int slot,
+                       std::vector<eKDExportChannel>& candidates) const;
 
     mutable bool reportedBeyondStandard = false;
+    mutable bool reportedArray = false;
+    // The struct members placed at their absolute positions; the writers keep pointers into it
+    // while they export.
+    mutable std::deque<eKDChannelEntry> expanded;
+    // Entries a slot's walk may still visit: nested arrays cannot make it grow without bound.
+    mutable size_t visitBudget = 0;
 };
 
 // Counts export names while grouping; numbers repeated ones while writing ("rpm1", "rpm2").

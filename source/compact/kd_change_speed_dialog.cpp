@@ -26,6 +26,7 @@ eKDChangeSpeedDialog::eKDChangeSpeedDialog(wxWindow* parent, bool permanentAllow
     if (fixedRateDevices)
         permanentCheck->SetValue(false);
     okButton->SetDefault();
+    growToSizerMinimum(this);
     Layout();
 }
 

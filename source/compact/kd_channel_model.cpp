@@ -189,19 +189,9 @@ void eKDChannelModel::rebuild()
     const eKDDescriptorHeader* header = descriptor.header;
     if (!header || !descriptor.channels || (header->flags & KD_DESC_NO_FIRMWARE))
         return;
-    // The channel sets are the runs of top-level entries between entries with an empty name.
-    unsigned set = 0;
-    uint32_t first = descriptor.firstCanChannel;
-    for (uint32_t c = descriptor.firstCanChannel; c <= header->channelCount; ++c) {
-        if (c < header->channelCount && !descriptor.channels[c].isEmpty())
-            continue;
-        if (set == descriptor.canGroup) {
-            addChannelRows(first, c, 0, 0);
-            break;
-        }
-        ++set;
-        first = c + 1;
-    }
+    const std::vector<uint16_t>& set = descriptor.canChannelSet(descriptor.canGroup);
+    if (!set.empty())
+        addChannelRows(set.front(), uint32_t(set.back()) + 1, 0, 0);
     lastRaw.assign(rows.size(), 0);
     hasRaw.assign(rows.size(), 0);
     for (uint32_t i = 0; i < rows.size(); ++i) {

@@ -161,11 +161,11 @@ void eKDDescriptor::parse(const eKDDescriptorHeader* h)
     }
     firstCanChannel = channelSum;
 
+    // Every empty entry ends a set, also an empty one: the device counts its sets that way.
     std::vector<uint16_t> group;
     for (unsigned c = firstCanChannel; c < h->channelCount; ++c) {
         if (channels[c].isEmpty()) {
-            if (!group.empty())
-                canChannelGroups.push_back(std::move(group));
+            canChannelGroups.push_back(std::move(group));
             group.clear();
         } else {
             group.push_back(uint16_t(c));
@@ -173,6 +173,12 @@ void eKDDescriptor::parse(const eKDDescriptorHeader* h)
     }
     if (!group.empty())
         canChannelGroups.push_back(std::move(group));
+}
+
+const std::vector<uint16_t>& eKDDescriptor::canChannelSet(unsigned n) const
+{
+    static const std::vector<uint16_t> none;
+    return n < canChannelGroups.size() ? canChannelGroups[n] : none;
 }
 
 std::vector<const eKDValueTextEntry*> eKDDescriptor::valueTextList(unsigned n) const

@@ -206,7 +206,11 @@ public:
     uint32_t firstTopLevelRule = 0;
     std::vector<eChannelRange> channelStructRanges;
     uint32_t firstCanChannel = 0;
-    std::vector<std::vector<uint16_t>> canChannelGroups;  // channel indices
+    // The CAN channel sets (channel indices): set n follows the n-th empty entry, empty sets
+    // included, as the device, the Channels view and the exporters number them.
+    std::vector<std::vector<uint16_t>> canChannelGroups;
+    // The entries of set n; none when there is no such set.
+    const std::vector<uint16_t>& canChannelSet(unsigned n) const;
     std::vector<eConditionSet> conditionSets;
     uint8_t* conditionResults = nullptr;
 

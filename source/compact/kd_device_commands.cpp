@@ -45,12 +45,33 @@ wxString kdSafeDeviceName(const wxString& deviceName)
     return out;
 }
 
+std::vector<eKDAccelerator> kdWindowAccelerators(bool developer)
+{
+    std::vector<eKDAccelerator> keys = {{false, 'O', kdIdLoadProject}, {false, 'S', kdIdSaveProject}};
+    if (developer) {
+        keys.push_back({true, 'E', kdIdBatchExport});
+        keys.push_back({true, 'A', kdIdSaveSimpleCanApi});
+    }
+    return keys;
+}
+
 wxString kdProjectExtension(const wxString& deviceName) { return "vrn-" + kdSafeDeviceName(deviceName); }
 
 wxString kdProjectFileType(const wxString& deviceName)
 {
     const wxString extension = kdProjectExtension(deviceName);
     return wxString::Format("Project file (*.%s)|*.%s", extension, extension);
+}
+
+wxString kdPathWithExtension(const wxString& path, const wxString& wildcard)
+{
+    const wxFileName name(path);
+    if (path.empty() || name.HasExt() || name.GetName().empty())
+        return path;
+    const wxString pattern = wildcard.AfterFirst('|').BeforeFirst('|').BeforeFirst(';');
+    if (!pattern.StartsWith("*.") || pattern.length() < 3 || pattern.find_first_of("*?", 2) != wxString::npos)
+        return path;
+    return path + pattern.Mid(1);
 }
 
 wxString kdMountFileType() { return "Project file (*.vrn-*)|*.vrn-*"; }

@@ -37,6 +37,17 @@ struct eKDMenuEntry {
 // The entries in order. withDevice: the "Set comment" button's state when the menu opens.
 std::vector<eKDMenuEntry> kdMoreMenuEntries(const wxString& siteName, bool withDevice);
 
+// A key of the main window: Ctrl (and Shift) with a letter, and its command.
+struct eKDAccelerator {
+    bool shift = false;
+    char key = 0;
+    int id = 0;
+};
+// Ctrl+O and Ctrl+S for Load and Save project, as the menu shows them; with developer, also
+// Ctrl+Shift+E for the batch export and Ctrl+Shift+A for the Simple CAN API page, which have
+// no menu entry.
+std::vector<eKDAccelerator> kdWindowAccelerators(bool developer);
+
 // The device name as one safe path segment: letters, digits, "-", "_", ".", space; anything
 // else becomes "_", and an empty name, "." or ".." become underscores.
 wxString kdSafeDeviceName(const wxString& deviceName);
@@ -44,6 +55,10 @@ wxString kdSafeDeviceName(const wxString& deviceName);
 wxString kdProjectExtension(const wxString& deviceName);
 // "Project file (*.vrn-NAME)|*.vrn-NAME".
 wxString kdProjectFileType(const wxString& deviceName);
+// The path as typed, or, when its file name has no extension, with the extension of the
+// wildcard's first pattern ("*.vrn-NAME" of "Project file (*.vrn-NAME)|*.vrn-NAME"): the
+// save dialog adds none, and a file without one is never listed again.
+wxString kdPathWithExtension(const wxString& path, const wxString& wildcard);
 // "Project file (*.vrn-*)|*.vrn-*": any device.
 wxString kdMountFileType();
 // The per-user folder with a trailing "/": where mounting and the documents start.

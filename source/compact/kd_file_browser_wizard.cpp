@@ -53,19 +53,21 @@ void eKDFileBrowserWizard::onPageChanging(wxWizardEvent& event)
     if (!event.GetDirection())
         return;
     wxWizardPage* page = event.GetPage();
-    if (page == pages[0]) {
-        if (!loadDevices())
-            event.Veto();
-    } else if (page == pages[1]) {
-        if (!loadFiles())
-            event.Veto();
-    } else if (page == pages[2]) {
-        downloaded = downloadSelectedFile();
-        if (downloaded.empty())
-            event.Veto();
-        else
-            showDownloadResult();
+    bool ok = true;
+    if (page == pages[0])
+        ok = loadDevices();
+    else if (page == pages[1])
+        ok = loadFiles();
+    else if (page == pages[2])
+        ok = !(downloaded = downloadSelectedFile()).empty();
+    if (downloadGuard.endIfCancelled(event)) {
+        downloaded.clear();  // a file that arrived anyway is not handed on
+        return;
     }
+    if (!ok)
+        event.Veto();
+    else if (page == pages[2])
+        showDownloadResult();
 }
 
 void eKDFileBrowserWizard::onPageChanged(wxWizardEvent& event)

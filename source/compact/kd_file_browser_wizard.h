@@ -48,5 +48,6 @@ private:
     wxString filesAddress;
     wxString selectedFolder;
     eWebDownlaoder downloader;
+    eWizardDownloadGuard downloadGuard{*this, downloader};
     bool inPrompt = false;
 };

@@ -1,6 +1,7 @@
 #include "compact/kd_frame_to_transmit_dialog_base.h"
 
 #include "compact/kd_form_rows.h"
+#include "foundation/dialog_sizing.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -42,8 +43,6 @@ eKDFrameToTransmitDialogBase::eKDFrameToTransmitDialogBase(wxWindow* parent, wxW
     wxBoxSizer* idRow = new wxBoxSizer(wxHORIZONTAL);
     idField = new wxTextCtrl(this, idText, "1DDDDDDD");
     idField->SetMaxLength(8);
-    idField->SetMinSize(wxSize(75, -1));
-    idField->SetMaxSize(wxSize(75, -1));
     idRow->Add(idField, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     lengthLabel = new wxStaticText(this, wxID_ANY, "&Length:");
     idRow->Add(lengthLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 20);
@@ -58,8 +57,6 @@ eKDFrameToTransmitDialogBase::eKDFrameToTransmitDialogBase(wxWindow* parent, wxW
     for (int i = 0; i < 8; ++i) {
         dataField[i] = new wxTextCtrl(this, idData0 + i, "AA");
         dataField[i]->SetMaxLength(2);
-        dataField[i]->SetMinSize(wxSize(30, -1));
-        dataField[i]->SetMaxSize(wxSize(30, -1));
         bytes->Add(dataField[i], 0, wxALL, 1);
     }
     for (int i = 0; i < 8; ++i) {
@@ -104,11 +101,41 @@ eKDFrameToTransmitDialogBase::eKDFrameToTransmitDialogBase(wxWindow* parent, wxW
     commentField = new wxTextCtrl(this, idComment, wxEmptyString);
     grid->Add(commentField, 1, wxEXPAND | wxALL, 5);
     grid->AddGrowableCol(1);
-    topSizer->Add(grid, 1, wxEXPAND | wxALL, 5);
+    // The form keeps its own height: spare height would only stand empty below the comment.
+    topSizer->Add(grid, 0, wxEXPAND | wxALL, 5);
 
     buttonSizer = addOkCancelRow(this, topSizer, staticLine, okButton, cancelButton);
 
+    widenFieldsToText();
+    // The toolkit measures an entry's frame only once the entry is shown: measure again then.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown() || fieldsMeasured)
+            return;
+        fieldsMeasured = true;
+        if (widenFieldsToText()) {
+            Layout();
+            fitDialogToSizer(this, false);
+        }
+    });
     finishForm(this, topSizer);
+}
+
+bool eKDFrameToTransmitDialogBase::widenFieldsToText()
+{
+    bool widened = false;
+    auto fit = [&](wxTextCtrl* field, const char* widest) {
+        const int needed = field->GetSizeFromTextSize(field->GetTextExtent(widest).x).x;
+        if (field->GetMinSize().x >= needed)
+            return;
+        field->SetMinSize(wxSize(needed, -1));
+        field->SetMaxSize(wxSize(needed, -1));
+        widened = true;
+    };
+    fit(idField, "DDDDDDDD");
+    for (wxTextCtrl* field : dataField)
+        fit(field, "DD");
+    return widened;
 }
 
 eKDFrameToTransmitDialogBase::~eKDFrameToTransmitDialogBase() = default;

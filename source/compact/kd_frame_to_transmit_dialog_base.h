@@ -36,6 +36,11 @@ public:
     ~eKDFrameToTransmitDialogBase() override;
 
 protected:
+    // The identifier and data fields as wide as their widest text needs (in the user's font);
+    // true when one grew.
+    bool widenFieldsToText();
+    bool fieldsMeasured = false;
+
     virtual void onIdText(wxCommandEvent& event) { event.Skip(); }
     virtual void onLengthSpin(wxSpinEvent& event);
     virtual void onLengthText(wxCommandEvent& event) { event.Skip(); }

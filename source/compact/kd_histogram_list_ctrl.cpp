@@ -2,6 +2,8 @@
 
 #include "foundation/dialog_sizing.h"
 
+#include <algorithm>
+
 namespace {
 
 // Shared by all lists of this class; grey from the first list on.
@@ -48,6 +50,11 @@ void setupFrameListColumns(eKDHistogramListCtrl* list)
         {transmit ? "Comment" : "Tx", 77, wxLIST_FORMAT_LEFT},
     };
     int index = 0;
-    for (const Column& c : columns)
-        list->InsertColumn(index++, c.header, c.format, int(c.width * dpiScaleX));
+    for (const Column& c : columns) {
+        int width = int(c.width * dpiScaleX);
+        // An extended identifier is shown whole ("18FF1234h").
+        if (index == 1)
+            width = std::max(width, list->GetTextExtent("DDDDDDDDh").x + 16);
+        list->InsertColumn(index++, c.header, c.format, width);
+    }
 }

@@ -467,6 +467,11 @@ bool eKDPropertyModel::applyEdit(eKDDevice& device, int r, bool* channelSetChang
         device.setVariableValue(e, raw != 0 ? 1 : 0, row.baseOffset);
     else
         device.setVariableValue(e, raw, row.baseOffset);
+    if (views[r].kind == propertyFloat) {
+        // The row shows what the device holds, not the digits typed beyond its precision.
+        row.value = int32_t(device.getVariableValue(e, row.baseOffset));
+        row.scaled = float(scaledFromRaw(e, row.value));
+    }
     if ((e.role & 0xF0) == 0x10 && channelSetChanged)
         *channelSetChanged = true;
     if ((e.role & 0xF0) >= 0x10 && (e.role & 0xF0) <= 0x70)

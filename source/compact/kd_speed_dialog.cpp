@@ -22,6 +22,7 @@ eKDSpeedDialog::eKDSpeedDialog(wxWindow* parent, const wxString& title)
     failureText->Hide();
     applyDialogFont(this, failureText);
     Layout();
+    growToSizerMinimum(this);
 }
 
 bool eKDSpeedDialog::isAutodetect() const
@@ -50,6 +51,7 @@ int eKDSpeedDialog::getSpeed() const
 void eKDSpeedDialog::showAutodetectionFailed()
 {
     failureText->Show();
+    growToSizerMinimum(this);
     Layout();
 }
 

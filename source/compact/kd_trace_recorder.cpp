@@ -1,5 +1,7 @@
 #include "compact/kd_trace_recorder.h"
 
+#include "compact/kd_device_commands.h"
+
 #include "foundation/atomic_file.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_folder.h"
@@ -280,7 +282,7 @@ bool eKDTraceRecorder::openDirect(const wxString& path)
 {
     closeDirect();
     auto opened = std::make_unique<eAtomicFileWriter>();
-    if (!opened->open(path)) {
+    if (!opened->openInPlace(path)) {
         showError(wxString::Format("Cannot open file '%s' for writing.", path));
         return false;
     }
@@ -328,8 +330,10 @@ void eKDTraceRecorder::startStopSave(wxWindow* parent)
                                                   int(now.GetDay()), int(now.GetHour()), int(now.GetMinute()));
     const wxString wildcard =
         extension == 1 ? "CSV files|*.csv|Trace files|*.trace" : "Trace files|*.trace|CSV files|*.csv";
-    const wxString path = thePrompt().fileDialog("Save trace file", eDialogFolder::current(), defaultName, wildcard,
-                                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
+    const wxString path = kdPathWithExtension(thePrompt().fileDialog("Save trace file", eDialogFolder::current(),
+                                                                     defaultName, wildcard,
+                                                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent),
+                                              wildcard);
     if (path.empty())
         return;
     eDialogFolder::follow(path);

@@ -2,8 +2,8 @@
 // The CAN trace recorder of the compact main window. Every frame read or sent goes into a ring
 // of the last 999,999 frames ("Buffered": saved on demand) and, while a "Direct" trace is
 // running, into an open file. Direct lines are formatted on the caller's thread and written
-// by the writer thread "traceWriter", so the GUI thread never waits for the disk; the file
-// gets its name when it is closed. Files are ".trace" text or ";"-separated values, as the
+// by the writer thread "traceWriter", so the GUI thread never waits for the disk; the direct
+// file is written in place, so it can be watched while it grows. Files are ".trace" text or ";"-separated values, as the
 // extension setting says. GUI thread only, except the writer.
 #include <wx/string.h>
 
@@ -68,7 +68,7 @@ public:
     wxString newButtonLabel() const;
     bool isNewButtonEnabled() const;
     bool isDirectOpen() const;
-    // The path the open direct trace gets at close.
+    // The path of the open direct trace.
     wxString directPath() const { return directFilePath; }
 
     const std::deque<eKDTraceFrame>& queuedFrames() const { return frames; }

@@ -103,24 +103,29 @@ void eKDUpgradeWizard::onPageChanging(wxWizardEvent& event)
     if (!event.GetDirection())
         return;
     wxWizardPage* page = event.GetPage();
+    if (page == pages[0] && webChosen()) {
+        const bool listed = loadWebListing();
+        if (downloadGuard.endIfCancelled(event))
+            return;
+        if (!listed)
+            event.Veto();
+        return;
+    }
     if (page == pages[0]) {
-        if (webChosen()) {
-            if (!loadWebListing())
-                event.Veto();
-        } else {
-            result = selectLocalFile();
-            if (result.empty())
-                event.Veto();
-            else
-                showResult();
-        }
+        result = selectLocalFile();
     } else if (page == pages[1]) {
         result = downloadSelected();
-        if (result.empty())
-            event.Veto();
-        else
-            showResult();
+        if (downloadGuard.endIfCancelled(event)) {
+            result.clear();  // a file that arrived anyway is not used
+            return;
+        }
+    } else {
+        return;
     }
+    if (result.empty())
+        event.Veto();
+    else
+        showResult();
 }
 
 void eKDUpgradeWizard::onPageChanged(wxWizardEvent& event)

@@ -55,6 +55,7 @@ private:
     const wxString lastLabel = "Start";
     std::vector<eKDUpgradeFileRow> rows;
     eWebDownlaoder downloader;
+    eWizardDownloadGuard downloadGuard{*this, downloader};
     bool inPrompt = false;
 };
 

@@ -1,5 +1,7 @@
 #include "compact/kestrel_desk_window.h"
 
+#include "compact/developer_mode.h"
+
 #include "compact/kd_frame_statistics.h"
 #include "compact/kd_histogram_list_ctrl.h"
 #include "compact/kd_trace_recorder.h"
@@ -17,6 +19,7 @@
 #include <wx/button.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/accel.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -130,6 +133,10 @@ void eKestrelDeskWindow::construct()
     createFrameModels();
     timer = new eKestrelDeskTimer(*this);
     SetMinSize(wxSize(sx(1300), sy(600)));
+    std::vector<wxAcceleratorEntry> keys;
+    for (const eKDAccelerator& key : kdWindowAccelerators(developerMode))
+        keys.emplace_back(wxACCEL_CTRL | (key.shift ? wxACCEL_SHIFT : 0), int(key.key), key.id);
+    SetAcceleratorTable(wxAcceleratorTable(int(keys.size()), keys.data()));
 
     images = new wxImageList(16, 16, true, 3);
     images->Add(theIconRegistry.getBitmap("vrn_active"));
@@ -202,6 +209,12 @@ void eKestrelDeskWindow::createDeviceSection(wxSizer* parentSizer)
     add(kdIdUpgrade, "&Upgrade", false);
     buttons->AddSpacer(sy(10));
     add(kdIdMore, "More...", true);
+    // One width for the column: the design's, or what the widest label needs in this font.
+    int width = buttonSize.x;
+    for (wxButton* b : deviceButtons)
+        width = std::max(width, b->GetBestSize().x);
+    for (wxButton* b : deviceButtons)
+        b->SetMinSize(wxSize(width, -1));
     row->Add(buttons, 0);
     section->Add(row, 1, wxEXPAND);
     parentSizer->Add(section, 1, wxEXPAND | wxALL, 5);

@@ -2,6 +2,8 @@
 // the release frame.
 #include "compact/kestrel_desk_window.h"
 
+#include "compact/maker_server.h"
+
 #include "core/communication.h"
 #include "foundation/product.h"
 #include "foundation/trace.h"
@@ -91,7 +93,9 @@ bool eKestrelDeskWindow::enumAllDevicesAndKeypads()
             device->setIdentity(record);
             wxString readError;  // collected, not shown
             device->readFromDevice(protocol, readError);
-            // The property grid of the device comes with the device Parts of the window.
+            // Showing it once gives its status text the identifiers it uses, for its Info cell.
+            if (device->state == kdStateOkay)
+                showDeviceProperties(*device);
             devices.push_back(std::move(device));
         }
     } else if (errors == 0) {
@@ -118,7 +122,7 @@ bool eKestrelDeskWindow::enumAllDevicesAndKeypads()
     if (required > programVersionCode)
         noticeText = wxString::Format("Kestrel Desk version %i.%i or higher is required.\nPlease download it from ",
                                       requiredMajor, requiredMinor) +
-                     makerWebAddress;
+                     makerServerAddress();
 
     comm.setFilter(kdReplyId, kdReplyId2);
     keypadList.discover();
@@ -136,6 +140,13 @@ bool eKestrelDeskWindow::enumAllDevicesAndKeypads()
             devicesList->SetItemData(row, row);
         }
     }
+
+    // The Type column shows every type whole (beside the active icon).
+    int typeWidth = devicesList->GetColumnWidth(0);
+    for (long i = 0; i < devicesList->GetItemCount(); ++i)
+        typeWidth = std::max(typeWidth, devicesList->GetTextExtent(devicesList->GetItemText(i, 0)).x + 16 + 16);
+    if (typeWidth != devicesList->GetColumnWidth(0))
+        devicesList->SetColumnWidth(0, typeWidth);
 
     traceRule();
     tracePrintf("enumAllDevicesAndKeypads took %.3f s\n", stopwatchSeconds(started));
@@ -181,7 +192,6 @@ bool eKestrelDeskWindow::selectDevice(int row, bool readFull, bool firmwarePromp
             releasePending = protocol.sendSetDevice(device, status, timeoutMs);
             usable = releasePending;
             comm.setFilter(kdReplyId, kdReplyId2);
-            hasTools = device.descriptor.size() >= kdDescriptorHeaderSize && device.header().toolCount > 0;
         }
         if (usable) {
             if (readFull && device.online) {
@@ -200,6 +210,10 @@ bool eKestrelDeskWindow::selectDevice(int row, bool readFull, bool firmwarePromp
             if (usable)
                 showDeviceProperties(device);
             upgradable = device.isUpgradable();
+            // Taken after the full read: a device just programmed from its bootloader has the
+            // tools of its new descriptor.
+            hasTools = device.online && device.descriptor.size() >= kdDescriptorHeaderSize &&
+                       device.header().toolCount > 0;
             hasVariables = device.state == kdStateOkay && device.descriptor.size() >= kdDescriptorHeaderSize &&
                            device.header().variableCount > 0;
         }
@@ -242,6 +256,10 @@ bool eKestrelDeskWindow::selectKeypad(int index)
         row->initInt("CANopen node ID (hex)", &keypadNodeId, 0x10, 0x1F, 1, true);
         propertyDescriptors.push_back(row);
         grid->addProperty(row, *wxWHITE);
+        // The label column shows the one label whole.
+        const int labelWidth = grid->GetTextExtent(row->label).x + 2 * grid->GetMarginWidth() + 8;
+        if (grid->GetSplitterPosition() < labelWidth)
+            grid->SetSplitterPosition(labelWidth);
     }
     grid->Refresh();
     return true;

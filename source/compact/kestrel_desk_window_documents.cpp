@@ -32,8 +32,10 @@ void eKestrelDeskWindow::exportDocument(int commandId)
     eKDDevice* device = usableSelectedDevice();
     if (!command || !device)
         return;
-    const wxString path = thePrompt().fileDialog(command->title, kdProductFolder(), kdSafeDeviceName(device->typeName),
-                                                 command->fileType, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    const wxString path = kdPathWithExtension(
+        thePrompt().fileDialog(command->title, kdProductFolder(), kdSafeDeviceName(device->typeName),
+                               command->fileType, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this),
+        command->fileType);
     if (path.empty())
         return;
     // The window's descriptor was parsed for this device when it was shown, with its

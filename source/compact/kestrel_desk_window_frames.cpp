@@ -63,7 +63,11 @@ void eKestrelDeskWindow::updateActiveFlags()
     if (!statisticsChanged)
         return;
     statisticsChanged = false;
-    frameStatistics->SetItemCount(long(statistics->entries().size()));
+    // Setting the count marks the whole list for a new layout, and a paint before that comes
+    // draws nothing: only when it changed.
+    const long count = long(statistics->entries().size());
+    if (frameStatistics->GetItemCount() != count)
+        frameStatistics->SetItemCount(count);
     frameStatistics->Refresh();
 }
 

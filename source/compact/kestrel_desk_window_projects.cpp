@@ -117,7 +117,9 @@ void eKestrelDeskWindow::saveProject()
     eKDDevice* device = usableSelectedDevice();
     if (!device)
         return;
-    const wxString path = askProjectPath(*device, "Save project file", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    const wxString path = kdPathWithExtension(
+        askProjectPath(*device, "Save project file", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this),
+        kdProjectFileType(device->typeName));
     if (!path.empty())
         device->saveProject(path, this);
 }
@@ -175,8 +177,9 @@ bool eKestrelDeskWindow::mountDevice(const wxString& path)
     eKDDevice& mounted = *devices.back();
     selectedRow = index;
     clearGrid();
-    showDeviceProperties(mounted);
+    // The row first: showing the device writes its identifiers into its row's Info cell.
     addDeviceRow(mounted, index);
+    showDeviceProperties(mounted);
 
     for (int id : {kdIdSetComment, kdIdUserManual})
         if (wxButton* b = button(id))

@@ -146,6 +146,8 @@ void eKestrelDeskWindow::onPropertyChanged(ePropertyDescriptor* changed)
     bool channelSetChanged = false;
     if (!properties.applyEdit(device, r, &channelSetChanged))
         return;
+    if (changed->kind == propertyFloat && changed->property)
+        grid->SetPropertyValue(changed->property, double(row.scaled));
     if (channelSetChanged)
         refreshChannels(device);
     sendVariables(device);

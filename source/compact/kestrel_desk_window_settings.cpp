@@ -12,6 +12,8 @@
 
 #include <wx/listctrl.h>
 
+#include <algorithm>
+
 void eKestrelDeskWindow::onSettings(wxCommandEvent&) { runSettings(); }
 
 void eKestrelDeskWindow::onSetComment(wxCommandEvent&)
@@ -31,7 +33,11 @@ void eKestrelDeskWindow::runSettings()
     ePropertyWindow dialog(this, "Zentravol Kestrel Desk settings", 0);
     dialog.addProperty(&extensionRow, *wxWHITE);
     dialog.addProperty(&saveMethodRow, *wxWHITE);
-    if (dialog.runModal(450, -1) != wxID_OK)
+    // The label column shows both labels whole.
+    int splitter = dialog.getSplitterPosition();
+    for (const ePropertyDescriptor* row : {&extensionRow, &saveMethodRow})
+        splitter = std::max(splitter, dialog.GetTextExtent(row->label).x + 30);
+    if (dialog.runModal(std::max(450, splitter + 150), splitter) != wxID_OK)
         return;
     recorder->setExtension(extension);
     recorder->setSaveMethod(saveMethod);

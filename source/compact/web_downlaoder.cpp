@@ -11,6 +11,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
+#include <wx/wizard.h>
 
 #include <cstring>
 
@@ -98,8 +99,17 @@ void eWebDownlaoder::endWait(int result)
         return;
     waitEnded = true;
     waitResult = result;
+    // The progress dialog goes before any message about the outcome.
+    progressTimer.Stop();
+    progress.reset();
     if (loop.IsRunning())
         loop.Exit(result);
+}
+
+void eWebDownlaoder::cancel()
+{
+    if (isWaiting())
+        request->cancel();
 }
 
 void eWebDownlaoder::onWebRequestState(wxThreadEvent& event)
@@ -112,15 +122,15 @@ void eWebDownlaoder::onWebRequestState(wxThreadEvent& event)
     case httpCompleted: {
         tracePrintf("wxWebRequest::State_Completed: URL:'%s'\n", request->effectiveUrl().c_str());
         if (request->tooLarge()) {
+            endWait(waitFailed);
             showError(wxString::Format("Failed to download remote file (content to large, size: %.1f kB).",
                                        double(request->tooLargeSize()) / 1024.0));
-            endWait(waitFailed);
             return;
         }
         const std::vector<unsigned char>& body = request->body();
         if (body.size() > downloadBufferSize) {
-            showError("Failed to download remote file (read failed).");
             endWait(waitFailed);
+            showError("Failed to download remote file (read failed).");
             return;
         }
         if (!body.empty())
@@ -130,11 +140,12 @@ void eWebDownlaoder::onWebRequestState(wxThreadEvent& event)
         endWait(waitSucceeded);
         return;
     }
-    case httpFailed:
-        showError(wxString::Format("Failed to download remote file.\nError: %s.",
-                                   wxString::FromUTF8(request->errorText())));
+    case httpFailed: {
+        const wxString error = wxString::FromUTF8(request->errorText());
         endWait(waitFailed);
+        showError(wxString::Format("Failed to download remote file.\nError: %s.", error));
         return;
+    }
     case httpCancelled:
         // The user stopped it in the progress dialog: nothing more to say.
         endWait(waitFailed);
@@ -185,5 +196,33 @@ bool eWebDownlaoder::downloadChangelog(eKDChangelogView& view, const wxString& a
         return false;
     }
     view.loadData(downloadBuffer, downloadSize);
+    return true;
+}
+
+eWizardDownloadGuard::eWizardDownloadGuard(wxWizard& wizard, eWebDownlaoder& downloader)
+    : wizard(wizard), downloader(downloader)
+{
+    // Close comes here too: the dialog turns it into its Cancel button.
+    wizard.Bind(wxEVT_WIZARD_CANCEL, [this](wxWizardEvent& event) {
+        if (!this->downloader.isWaiting()) {
+            event.Skip();
+            return;
+        }
+        event.Veto();
+        asked = true;
+        this->downloader.cancel();
+    });
+}
+
+bool eWizardDownloadGuard::endIfCancelled(wxWizardEvent& event)
+{
+    if (!asked)
+        return false;
+    asked = false;
+    event.Veto();
+    if (wizard.IsModal())
+        wizard.EndModal(wxID_CANCEL);
+    else
+        wizard.Hide();
     return true;
 }

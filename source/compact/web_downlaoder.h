@@ -13,6 +13,8 @@
 #include <vector>
 
 class eHttpGet;
+class wxWizard;
+class wxWizardEvent;
 class eIProgress;
 class eKDChangelogView;
 class wxThreadEvent;
@@ -38,6 +40,11 @@ public:
 
     void onWebRequestState(wxThreadEvent& event);
 
+    // True while a download waits in its local loop.
+    bool isWaiting() const { return request && !waitEnded; }
+    // Stops the waiting download; it then returns as failed, without a message.
+    void cancel();
+
     // How long a download runs before its progress dialog appears.
     static int progressDelayMs;
 
@@ -54,4 +61,22 @@ private:
     long waitedMs = 0;
     bool waitEnded = false;
     int waitResult = 0;
+};
+
+// A wizard that downloads inside its page-change handler runs the download's loop inside its
+// own modal loop: ending the wizard there would leave its modal loop running with no window.
+// This keeps Cancel and close from ending it while a download waits: the download is
+// cancelled instead, and the wizard ends once it has returned.
+class eWizardDownloadGuard {
+public:
+    eWizardDownloadGuard(wxWizard& wizard, eWebDownlaoder& downloader);
+    // Called by the page-change handler after its download returned: true (the change vetoed
+    // and the wizard ended) when the user asked to end it meanwhile.
+    bool endIfCancelled(wxWizardEvent& event);
+    bool cancelAsked() const { return asked; }
+
+private:
+    wxWizard& wizard;
+    eWebDownlaoder& downloader;
+    bool asked = false;
 };

@@ -5,18 +5,18 @@
 #include "foundation/prompt.h"
 #include "foundation/ui_utilities.h"
 
-#include <wx/msgdlg.h>
+#include <wx/arrstr.h>
 
 const wxString launchBrowserPromptName = "launchBrowser";
 
 int messageBoxLaunchBrowser(const wxString& text, long style, const wxString& cancelLabel)
 {
-    wxMessageDialog dialog(theMainFrame, text, productTitle, style | wxOK | wxCANCEL);
-    dialog.SetOKCancelLabels("Launch browser", cancelLabel);
-    const int answer = thePrompt().showModal(dialog, launchBrowserPromptName);
-    if (answer == wxID_OK) {
-        openInDefaultBrowser(makerWebAddress);
-        return wxID_OK;
-    }
-    return wxID_CANCEL;
+    wxArrayString labels;
+    labels.Add("Launch browser");
+    labels.Add(cancelLabel);
+    if (thePrompt().labelledMessage(launchBrowserPromptName, text, productTitle, style | wxOK | wxCANCEL, labels, wxOK,
+                                    theMainFrame) != wxOK)
+        return wxID_CANCEL;
+    openInDefaultBrowser(makerWebAddress);
+    return wxID_OK;
 }

@@ -182,6 +182,16 @@ bool eAtomicFileWriter::open(const wxString& path)
     return fd >= 0;
 }
 
+bool eAtomicFileWriter::openInPlace(const wxString& path)
+{
+    abandon();
+    target = pathToNative(path);
+    temporary.clear();
+    fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    failed = false;
+    return fd >= 0;
+}
+
 bool eAtomicFileWriter::write(const void* data, size_t count)
 {
     if (fd < 0 || failed)
@@ -208,6 +218,8 @@ eSaveResult eAtomicFileWriter::commit(bool keepPartial)
     if (::close(fd) != 0)
         ok = false;
     fd = -1;
+    if (temporary.empty())  // written in place: nothing to rename or remove
+        return ok ? eSaveResult::ok : eSaveResult::writeFailed;
     if (!ok && !keepPartial) {
         unlink(temporary.c_str());
         return eSaveResult::writeFailed;
@@ -226,5 +238,6 @@ void eAtomicFileWriter::abandon()
         return;
     ::close(fd);
     fd = -1;
-    unlink(temporary.c_str());
+    if (!temporary.empty())
+        unlink(temporary.c_str());
 }

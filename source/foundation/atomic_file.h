@@ -30,6 +30,10 @@ public:
 
     // False when the temporary file cannot be created.
     bool open(const wxString& path);
+    // Writes the named file itself, from its start: a recording that others may read while it
+    // grows, and whose flushed part outlives a crash. commit then only closes it, and nothing
+    // ever removes it.
+    bool openInPlace(const wxString& path);
     bool isOpen() const { return fd >= 0; }
     // False on a write error (disk full, file size limit); later writes keep failing.
     bool write(const void* data, size_t count);

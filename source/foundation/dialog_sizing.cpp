@@ -1,5 +1,7 @@
 #include "foundation/dialog_sizing.h"
 
+#include <algorithm>
+
 #include "foundation/trace.h"
 
 #include <wx/app.h>
@@ -158,6 +160,19 @@ void scaleClientSizeByDpi(wxWindow* window)
     window->SetSize(int(client.x * dpiScaleX) + decorations.x, int(client.y * dpiScaleY) + decorations.y);
 }
 
+void growToSizerMinimum(wxWindow* window)
+{
+    wxSizer* sizer = window ? window->GetSizer() : nullptr;
+    if (!sizer)
+        return;
+    const wxSize client = window->GetClientSize();
+    const wxSize minimum = sizer->GetMinSize();
+    if (client.x >= minimum.x && client.y >= minimum.y)
+        return;
+    const wxSize decorations = window->GetSize() - client;
+    window->SetSize(std::max(client.x, minimum.x) + decorations.x, std::max(client.y, minimum.y) + decorations.y);
+}
+
 void setSizeWithinWorkArea(wxWindow* dialog, int width, int height)
 {
     if (!dialog)
@@ -187,6 +202,12 @@ void fitDialogToSizer(wxWindow* dialog, bool centre, int width)
     }
     if (width != -1)
         w = width + getFrameBorderWidth(dialog);
+    // Never smaller than what the sizer needs: its controls would be cut off.
+    if (sizer) {
+        const wxSize minimum = sizer->GetMinSize();
+        w = std::max(w, minimum.x + getFrameBorderWidth(dialog));
+        height = std::max(height, minimum.y + getCaptionHeight(dialog));
+    }
     wxSize fitted = clampToWorkArea(wxSize(w, height), dialog);
     if (centre) {
         dialog->SetSize(fitted);

@@ -64,6 +64,9 @@ wxSize clampToWorkArea(const wxSize& size, const wxWindow* window = nullptr);
 // with the decorations added, because GTK loses a client size set before the first showing.
 void scaleClientSizeByDpi(wxWindow* window);
 
+// Grows the window (never shrinks it) until its client area holds its sizer's minimum size.
+void growToSizerMinimum(wxWindow* window);
+
 // Sizes the window within the work area and centres it.
 void setSizeWithinWorkArea(wxWindow* dialog, int width, int height);
 

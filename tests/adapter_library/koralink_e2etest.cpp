@@ -1010,11 +1010,12 @@ TEST_F(KoralinkE2E, FarEndHangsUpMidSession)
     EXPECT_LE(contextSwitches(task) - switches, 250);
     EXPECT_LE(cpuTicks(task) - ticks, 20);
 
-    // Later calls fail cleanly, and writes to the lost port are not kept until uninitialise.
+    // Later calls fail cleanly: a write says so as the other calls do, and writes to the lost
+    // port are not kept until uninitialise.
     const KoralinkCanMessage m = numberedFrame(1);
     const size_t heldBefore = allocatedBytes();
     for (int i = 0; i < 100000; ++i)
-        ASSERT_EQ(KORALINK_STAT_OK, api().write(&m));
+        ASSERT_EQ(KORALINK_STAT_ERROR, api().write(&m));
     EXPECT_LT(allocatedBytes(), heldBefore + 500000) << "100,000 frames of 21 bytes";
     EXPECT_EQ(KORALINK_STAT_GET_VER_ERR, api().getVersion(nullptr, nullptr, nullptr));
     EXPECT_EQ(KORALINK_STAT_ERROR, api().waitWriteFinish(50));

@@ -391,3 +391,36 @@ TEST_F(KoralinkConnectorE2E, AnUnreadableFirmwareImageIsShownAndTheAdapterStillO
         connector->uninitialize();
     }
 }
+
+// Nobody else on the bus: the adapter keeps the frame, reports the missing acknowledgement and
+// puts nothing on the bus; a listening adapter transmits nothing and sees no error.
+TEST_F(KoralinkConnectorE2E, AnEmptyBusKeepsTheFrameAndReportsTheMissingAcknowledgement)
+{
+    open();
+    ASSERT_EQ(peer->command("bus empty"), "ok");
+    connector->setFilter(52, 52);
+    uint8_t data[8] = {};
+    int count = -1;
+    int16_t error = -1;
+
+    connector->setListenOnly(true);
+    EXPECT_TRUE(connector->writeDataN(0x32, 4, 0x0E, 0xE3, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(connector->read(data, 1, false, 200, &count, nullptr, nullptr, &error));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(connector->getCANbusStatusText(), "OK");
+
+    connector->setListenOnly(false);
+    EXPECT_TRUE(connector->writeDataN(0x32, 4, 0x0E, 0xE3, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(connector->read(data, 1, false, 200, &count, nullptr, nullptr, &error));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(connector->getCANbusStatusText(), "passive - ack");
+    EXPECT_TRUE(peer->frames().empty());
+    // 17 wire bytes each (more when a byte is stuffed): both still wait in the adapter.
+    EXPECT_LE(peer->count("free"), 2000 - 2 * 17);
+
+    // Another station joins: the waiting frames leave.
+    ASSERT_EQ(peer->command("bus peers"), "ok");
+    EXPECT_EQ(framesOnBus(2).size(), 2u);
+}

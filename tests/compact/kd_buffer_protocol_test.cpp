@@ -459,3 +459,31 @@ TEST_F(eBufferProtocol, aLateReplyIsNotTheAnswerToTheNextRequest)
     device.replyDelayUs = 0;
     EXPECT_TRUE(bus.protocol.sendSetBuffer(KD_BUF_TOOL_CANCEL, nullptr, 0, error, "")) << error;
 }
+
+// A late acknowledgement still queued must not be taken for the answer of a selection or for
+// an enumeration reply.
+TEST_F(eBufferProtocol, aLateReplyIsNoSelectionAnswerAndNoEnumerationReply)
+{
+    device.replyDelayUs = 501000;
+    wxString error;
+    EXPECT_FALSE(bus.protocol.sendSetBuffer(KD_BUF_TOOL_CANCEL, nullptr, 0, error, ""));
+    bus.clock.clock.advanceMs(100);  // the late acknowledgement arrives and waits
+    device.replyDelayUs = 0;
+    eKDDevice d;
+    const uint8_t nobody[8] = {0xF0, 0x01, 0x00, 0x00, 0x77, 0x77, 0x77, 0x77};
+    std::memcpy(d.identity, nobody, 8);
+    EXPECT_FALSE(bus.protocol.sendSetDevice(d, error, 50));
+    EXPECT_EQ(error, "failed to get setDevice reply");
+
+    selectDevice();
+    device.replyDelayUs = 501000;
+    EXPECT_FALSE(bus.protocol.sendSetBuffer(KD_BUF_TOOL_CANCEL, nullptr, 0, error, ""));
+    bus.clock.clock.advanceMs(100);
+    device.replyDelayUs = 0;
+    device.answerEnumeration = false;
+    std::vector<eKDFrame> replies;
+    eTraceCapture trace;
+    EXPECT_EQ(bus.protocol.enumerateDevices(replies), 0);
+    EXPECT_TRUE(replies.empty());
+    EXPECT_EQ(trace.text().find("-- INVALID"), std::string::npos) << trace.text();
+}

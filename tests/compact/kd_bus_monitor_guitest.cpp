@@ -15,6 +15,8 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/confbase.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -137,6 +139,61 @@ TEST_F(BusMonitorWindow, AllFramesListShowsTheBus)
     // Every frame also reached the trace.
     EXPECT_EQ(w.traceRecorder().queuedFrames().size(), size_t(w.frameStatisticsModel().entries()[0].count +
                                                               w.frameStatisticsModel().entries()[1].count));
+    w.Hide();
+}
+
+namespace {
+
+// Dark pixels in what a window shows after it was painted at once, with no idle time between.
+int inkPixels(wxWindow* window)
+{
+    window->Update();
+    const wxSize size = window->GetClientSize();
+    wxWindowDC source(window);
+    wxBitmap bitmap(size);
+    wxMemoryDC dc(bitmap);
+    dc.Blit(0, 0, size.x, size.y, &source, 0, 0);
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    int ink = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            ink += image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100 && image.GetBlue(x, y) < 100;
+    return ink;
+}
+
+// The list's rows window (below its header): the taller child.
+wxWindow* listRows(wxListCtrl* list)
+{
+    wxWindow* rows = nullptr;
+    for (wxWindow* child : list->GetChildren())
+        if (!rows || child->GetSize().y > rows->GetSize().y)
+            rows = child;
+    return rows;
+}
+
+} // namespace
+
+// A tick whose frames add no row repaints the rows at once: the list is never drawn blank.
+TEST_F(BusMonitorWindow, AllFramesListIsNeverBlankAfterATick)
+{
+    eKestrelDeskWindow& w = makeWindow();
+    ePeriodicNode node(0x123, {0x11, 0x22, 0x33}, 10000);
+    testBus.attach(node);
+    node.start();
+    w.Show();
+    tick(4);
+    eTestEnv::pumpEvents(200);
+    wxListCtrl* list = w.frameStatisticsList();
+    ASSERT_EQ(list->GetItemCount(), 1);
+    wxWindow* rows = listRows(list);
+    ASSERT_NE(rows, nullptr);
+    const int drawn = inkPixels(rows);
+    ASSERT_GT(drawn, 20) << "the row's text is drawn";
+    for (int i = 0; i < 5; ++i) {
+        tick();
+        EXPECT_GT(inkPixels(rows), drawn / 2) << "tick " << i;
+    }
     w.Hide();
 }
 

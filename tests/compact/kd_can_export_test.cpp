@@ -2,6 +2,8 @@
 // number formats and names, the messages shown, and the files read back by independent tools.
 #include "compact/kd_canx_writer.h"
 #include "compact/kd_can_channels.h"
+#include "compact/kd_channel_model.h"
+#include "compact/kd_device.h"
 #include "compact/kd_channel_value.h"
 #include "compact/kd_dbc_writer.h"
 #include "compact/kd_html_writer.h"
@@ -776,25 +778,93 @@ TEST(CanExport, ChannelWalk)
               (std::vector<std::string>{"BO_ 256 Unit_100: 8 Vector__XXX", "BO_ 512 Unit_200: 8 Vector__XXX"}));
 }
 
-// A channel-struct entry among the CAN channels describes others; it is no signal itself.
-TEST(CanExport, ChannelStructEntriesAreNoSignals)
+// The members of a channel struct and of an array of them are signals at their absolute
+// positions, named after the struct (and element) the Channels view heads them with; the
+// struct entry itself is none. Other tools decode them as the Channels view shows them.
+TEST(CanExport, ChannelStructMembersAreSignalsAtTheirPositions)
 {
     eKDDescriptorBuilder b = slotZeroDevice({});
     const int cs = b.addChannelStruct(8);
-    b.addChannelMember(cs, eKDChan::u8("member", 0, 0));
+    b.addChannelMember(cs, eKDChan::u8("Current", 0, 0));
+    b.addChannelMember(cs, eKDChan::u16("Volt", 2, 0));
     b.addChannel(eKDChan::u8("plain", 0, 0));
-    b.addChannel(eKDChan::structure("group", 1, cs));
+    b.addChannel(eKDChan::structure("Out", 1, cs));
+    b.addChannel(eKDChan::structArray("Ch", 8, cs, 2, 1));
     eKDExportDevice d(b);
     testPrompt().clear();
-    EXPECT_EQ(linesStartingWith(writeDbc(d, "struct-entry"), " SG_"),
-              std::vector<std::string>{" SG_ plain : 7|8@0+ (1,0) [0|0] \"\" Vector__XXX"});
-    const std::string canx = writeCanx(d, "struct-entry");
-    EXPECT_NE(canx.find("id=\"plain\""), std::string::npos);
-    EXPECT_EQ(canx.find("group"), std::string::npos);
-    const auto rows = kdHtmlRows(writeHtml(d, "struct-entry"));
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][1], "plain");
+    const std::string dbcPath = kdExportOutputPath("struct-members.dbc");
+    exportDBC(d.device(), d.descriptor, dbcPath, nullptr);
+    const std::string dbc = eTestEnv::readFile(dbcPath);
+    EXPECT_EQ(linesStartingWith(dbc, " SG_"),
+              (std::vector<std::string>{
+                  " SG_ plain : 7|8@0+ (1,0) [0|0] \"\" Vector__XXX",
+                  " SG_ Out_Current : 15|8@0+ (1,0) [0|0] \"\" Vector__XXX",
+                  " SG_ Out_Volt : 31|16@0+ (1,0) [0|0] \"\" Vector__XXX",
+                  " SG_ Ch_1_Current : 7|8@0+ (1,0) [0|0] \"\" Vector__XXX",
+                  " SG_ Ch_1_Volt : 23|16@0+ (1,0) [0|0] \"\" Vector__XXX",
+                  " SG_ Ch_2_Current : 7|8@0+ (1,0) [0|0] \"\" Vector__XXX",
+                  " SG_ Ch_2_Volt : 23|16@0+ (1,0) [0|0] \"\" Vector__XXX",
+              }));
+    const std::string canx = writeCanx(d, "struct-members");
+    for (const char* id : {"id=\"plain\"", "id=\"Out_Current\"", "id=\"Out_Volt\"", "id=\"Ch_1_Current\"",
+                           "id=\"Ch_2_Volt\""})
+        EXPECT_NE(canx.find(id), std::string::npos) << id;
+    EXPECT_EQ(canx.find("id=\"Out\""), std::string::npos);
+    std::vector<std::string> htmlNames;
+    for (const auto& row : kdHtmlRows(writeHtml(d, "struct-members")))
+        htmlNames.push_back(row[1]);
+    EXPECT_EQ(htmlNames, (std::vector<std::string>{"plain", "Out Current", "Out Volt", "Ch 1 Current", "Ch 1 Volt",
+                                                    "Ch 2 Current", "Ch 2 Volt"}));
     EXPECT_EQ(testPrompt().count(), 0u);
+
+    // One frame per page, decoded by canmatrix and by the Channels view.
+    const uint8_t page0[8] = {5, 10, 0, 0x01, 0x02, 0, 0, 0};
+    const uint8_t page1[8] = {7, 0, 0x03, 0xE8, 0, 0, 0, 0};
+    const uint8_t page2[8] = {9, 0, 0x00, 0x2A, 0, 0, 0, 0};
+    const std::string framesPath = kdExportOutputPath("struct-members-frames.txt");
+    eTestEnv::writeFile(framesPath, canmatrixFrameLine(0x123, false, page0) + canmatrixFrameLine(0x124, false, page1) +
+                                        canmatrixFrameLine(0x125, false, page2));
+    const eCanmatrixFile file = readWithCanmatrix(dbcPath, framesPath);
+    ASSERT_TRUE(file.errors.empty()) << file.errors.front();
+    ASSERT_EQ(file.decoded.size(), 3u);
+    EXPECT_EQ(file.decoded.at(0), (std::map<std::string, double>{{"plain", 5}, {"Out_Current", 10}, {"Out_Volt", 258}}));
+    EXPECT_EQ(file.decoded.at(1), (std::map<std::string, double>{{"Ch_1_Current", 7}, {"Ch_1_Volt", 1000}}));
+    EXPECT_EQ(file.decoded.at(2), (std::map<std::string, double>{{"Ch_2_Current", 9}, {"Ch_2_Volt", 42}}));
+
+    eKDChannelModel view(d.descriptor);
+    view.rebuild();
+    for (const auto& [id, data] : {std::pair<uint32_t, const uint8_t*>{0x123, page0}, {0x124, page1}, {0x125, page2}})
+        view.decode(id, data, false, kdStateOkay);
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (const eKDChannelListRow& row : view.list)
+        shown.push_back({row.name.utf8_string(), row.value});
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{{"plain", "5"},
+                                                                       {"Out:", ""},
+                                                                       {"    Current", "10"},
+                                                                       {"    Volt", "258"},
+                                                                       {"Ch 1:", ""},
+                                                                       {"    Current", "7"},
+                                                                       {"    Volt", "1000"},
+                                                                       {"Ch 2:", ""},
+                                                                       {"    Current", "9"},
+                                                                       {"    Volt", "42"}}));
+}
+
+// An array channel that no writer can describe is reported once per export, not per entry.
+TEST(CanExport, ArrayChannelsAreReportedOnce)
+{
+    eKDExportDevice d(slotZeroDevice({eKDChan::u8("a", 0, 0), arrayChannel("arr1", 1), arrayChannel("arr2", 2)}));
+    for (const char* kind : {"dbc", "canx", "html"}) {
+        SCOPED_TRACE(kind);
+        testPrompt().clear();
+        if (kind == std::string("dbc"))
+            writeDbc(d, "arrays");
+        else if (kind == std::string("canx"))
+            writeCanx(d, "arrays");
+        else
+            writeHtml(d, "arrays");
+        EXPECT_EQ(kdShownMessages(), std::vector<std::string>{"Arrays not supported."});
+    }
 }
 
 // A standard slot identifier plus the page can pass 0x7FF: such frames are left out (masking

@@ -189,9 +189,14 @@ TEST(KDDescriptor, channelGroupsSplitAtEmptyEntries)
     b.addChannel(eKDChan::u8("b", 1, 0));
     b.addChannel(eKDChan::u8("c", 2, 0));
     eParsedDevice p = checked(b.build());
-    ASSERT_EQ(p.parsed.canChannelGroups.size(), 2u);
-    EXPECT_EQ(p.parsed.canChannelGroups[0], (std::vector<uint16_t>{1}));
-    EXPECT_EQ(p.parsed.canChannelGroups[1], (std::vector<uint16_t>{4, 5}));
+    // Every empty entry starts the next set, also at the start and twice in a row: set 1 is
+    // "a", set 3 "b" and "c".
+    ASSERT_EQ(p.parsed.canChannelGroups.size(), 4u);
+    EXPECT_TRUE(p.parsed.canChannelGroups[0].empty());
+    EXPECT_EQ(p.parsed.canChannelGroups[1], (std::vector<uint16_t>{1}));
+    EXPECT_TRUE(p.parsed.canChannelGroups[2].empty());
+    EXPECT_EQ(p.parsed.canChannelGroups[3], (std::vector<uint16_t>{4, 5}));
+    EXPECT_TRUE(p.parsed.canChannelSet(4).empty());
 }
 
 TEST(KDDescriptor, resetClearsTheCanValues)

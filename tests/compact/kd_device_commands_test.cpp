@@ -79,6 +79,29 @@ TEST(eKDProjectFiles, NamesFoldersAndFileTypesStayInsideThePerUserFolder)
     EXPECT_EQ(kdProductFolder(), eFolders::perUserFolder() + "/");
 }
 
+// A name typed without extension gets the one of the dialog's file type, so that the lists
+// of Load and Mount find the file again; a name with any extension stays as typed.
+TEST(eKDProjectFiles, SavedNamesWithoutExtensionGetTheFileTypes)
+{
+    const struct {
+        const char* path;
+        const char* wildcard;
+        const char* expected;
+    } cases[] = {
+        {"/p/mygauge", "Project file (*.vrn-KVQ16-DL)|*.vrn-KVQ16-DL", "/p/mygauge.vrn-KVQ16-DL"},
+        {"/p/mygauge.vrn-KVQ16-DL", "Project file (*.vrn-KVQ16-DL)|*.vrn-KVQ16-DL", "/p/mygauge.vrn-KVQ16-DL"},
+        {"/p/my.gauge", "Project file (*.vrn-KVQ16-DL)|*.vrn-KVQ16-DL", "/p/my.gauge"},
+        {"/p/run", "CSV files|*.csv|Trace files|*.trace", "/p/run.csv"},
+        {"/p/run", "Trace files|*.trace|CSV files|*.csv", "/p/run.trace"},
+        {"/p/KVQ16", "DBC file (*.dbc)|*.dbc", "/p/KVQ16.dbc"},
+        {"/p.d/KVQ16", "HTML file (*.html)|*.html", "/p.d/KVQ16.html"},
+        {"/p/any", "Project file (*.vrn-*)|*.vrn-*", "/p/any"},
+        {"", "DBC file (*.dbc)|*.dbc", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kdPathWithExtension(c.path, c.wildcard), c.expected) << c.path << " " << c.wildcard;
+}
+
 TEST(eKDProjectFiles, OnlyTheMajorVersionAsks)
 {
     const struct {

@@ -8,6 +8,7 @@
 
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
+#include "support/ui/ending_wizard.h"
 #include "support/web_server_test.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,48 @@ TEST_F(eFileBrowserWizardTest, CancelDuringTheDownloadSavesNothing)
     EXPECT_TRUE(wizard.downloadedPath().empty());
     EXPECT_TRUE(messages().empty());
     EXPECT_FALSE(std::filesystem::exists(cache + "/p_1.10.vrn-kvq16"));
+}
+
+// Cancel or close while a file download waits in the wizard's own modal loop: the download is
+// cancelled and the wizard's modal loop ends once it returned, with nothing downloaded.
+TEST_F(eFileBrowserWizardTest, CancelOrCloseWhileADownloadWaitsEndsTheWizard)
+{
+    setMakerServerAddress(wxString::FromUTF8(server->url("/slow/")));
+    const int delay = eWebDownlaoder::progressDelayMs;
+    eWebDownlaoder::progressDelayMs = 60000;  // no progress dialog: the wizard's own buttons
+    for (const bool viaClose : {false, true}) {
+        SCOPED_TRACE(viaClose ? "close" : "Cancel");
+        std::filesystem::remove_all(cache);
+        eKDFileBrowserWizard wizard(nullptr);
+        eEndingWizard ending(wizard, viaClose);
+        bool leftFiles = false;
+        int modalResult = 0;
+        testPrompt().pushModal([&](wxDialog& dialog) {
+            wxTheApp->CallAfter([&] {
+                press(wizard, wxID_FORWARD);
+                select(wizard.deviceList, 2);
+                press(wizard, wxID_FORWARD);
+                ending.arm(300);  // the file's answer takes 1.5 s
+                press(wizard, wxID_FORWARD);
+                leftFiles = wizard.GetCurrentPage() != wizard.pages[2];
+            });
+            modalResult = dialog.ShowModal();
+            ending.returned = true;
+            return modalResult;
+        });
+        const bool finished = wizard.run();
+        eTestEnv::pumpEvents(50);
+        EXPECT_FALSE(ending.hung);
+        EXPECT_TRUE(ending.returned);
+        EXPECT_EQ(modalResult, wxID_CANCEL);
+        EXPECT_FALSE(finished);
+        EXPECT_FALSE(leftFiles);
+        EXPECT_FALSE(wizard.IsShown());
+        EXPECT_TRUE(wizard.downloadedPath().empty());
+        EXPECT_TRUE(messages().empty());
+        EXPECT_FALSE(std::filesystem::exists(cache + "/p_1.10.vrn-kvq16"));
+    }
+    eWebDownlaoder::progressDelayMs = delay;
 }
 
 } // namespace

@@ -405,7 +405,9 @@ TEST_F(FrameListTest, ColumnsRowsAndGreyRows)
         list->GetColumn(i, column);
         EXPECT_EQ(column.GetText(), headers[i]);
     }
-    EXPECT_EQ(list->GetColumnWidth(1), 70);
+    // The design's 70 px, or what an extended identifier needs in this font.
+    EXPECT_GE(list->GetColumnWidth(1), 70);
+    EXPECT_GT(list->GetColumnWidth(1), list->GetTextExtent("18FF1234h").x);
     fill(3);
     EXPECT_EQ(list->GetItemText(2, 1), "002h");
     EXPECT_EQ(list->GetItemText(2, 5), "3");

@@ -137,6 +137,29 @@ TEST_F(ePropertyModel, floatRowsStepAndDecimals)
     }
 }
 
+// After an edit a float row holds what the device stores: the typed digits beyond its
+// precision are gone, a value beyond its limits is the limit.
+TEST_F(ePropertyModel, floatEditsShowTheStoredValue)
+{
+    eKDDescriptorBuilder b;
+    b.littleEndian(true).variablesSize(4);
+    b.add(eKDVar::u16("Speed\nkm/h", 0).scaled(1, 50011, 1).limits(0, 1000).withDefault(123));
+    build(b);
+    const struct {
+        float typed;
+        float shown;
+        uint8_t low, high;
+    } cases[] = {{12.34f, 12.3f, 123, 0}, {55.56f, 55.6f, 0x2C, 0x02}, {250.0f, 100.0f, 0xE8, 0x03}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        model.rows[0].scaled = c.typed;
+        ASSERT_TRUE(model.applyEdit(*device, 0));
+        EXPECT_FLOAT_EQ(model.rows[0].scaled, c.shown);
+        EXPECT_EQ(device->variableImage[0], c.low);
+        EXPECT_EQ(device->variableImage[1], c.high);
+    }
+}
+
 TEST_F(ePropertyModel, orConditionsAndSlots)
 {
     eKDDescriptorBuilder b;

@@ -10,6 +10,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include <vector>
@@ -167,17 +168,25 @@ TEST_F(SpeedDialogsTest, FailedAutodetectionShowsTheRedLineAndKeepsTheChoice)
     EXPECT_FALSE(dialog.isAutodetect());
 }
 
+// The designed client area times the factors; at 1.0 the forms grow where their controls need
+// more room than the design gave them.
 TEST_F(SpeedDialogsTest, ClientAreaFollowsTheDpiFactors)
 {
     wxSize plain;
     {
+        eKDSpeedDialogBase design(nullptr, wxID_ANY, "t");
+        plain = design.GetClientSize();
         eKDSpeedDialog dialog(nullptr, "t");
-        plain = dialog.GetClientSize();
+        EXPECT_GE(dialog.GetClientSize().x, plain.x);
+        EXPECT_GE(dialog.GetClientSize().y, plain.y);
     }
     wxSize plainChange;
     {
+        eKDChangeSpeedDialogBase design(nullptr);
+        plainChange = design.GetClientSize();
         eKDChangeSpeedDialog dialog(nullptr, true, false, 1, false);
-        plainChange = dialog.GetClientSize();
+        EXPECT_GE(dialog.GetClientSize().x, dialog.GetSizer()->GetMinSize().x);
+        EXPECT_GE(dialog.GetClientSize().y, plainChange.y);
     }
     dpiScaleX = 1.5f;
     dpiScaleY = 1.5f;

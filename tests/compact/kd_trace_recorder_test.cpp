@@ -70,7 +70,7 @@ std::vector<std::string> bodyLines(const std::string& path)
     return lines;
 }
 
-// The file a running direct trace writes before it gets its name.
+// A file written under a temporary name beside the named one.
 std::string writingFile(const std::string& folder, const std::string& name)
 {
     for (const auto& e : fs::directory_iterator(folder))
@@ -281,11 +281,18 @@ TEST_F(TraceRecorderTest, DirectTraceLinesFlushesAndNumberedFiles)
         r.drain();
         EXPECT_EQ(trace.text(), "Direct trace: tactical flush\n");
     }
-    // Flushed: the line is on the disk while the old file is still whole.
-    const std::string writing = writingFile(folder, "run.csv");
-    ASSERT_FALSE(writing.empty());
-    EXPECT_EQ(bodyLines(writing), std::vector<std::string>{"0;0.0;Rx;100;1;01;;;;;;;"});
-    EXPECT_EQ(eTestEnv::readFile(first), "the old run\n");
+    // Flushed: the line is in the named file itself while the trace runs (the old run is
+    // replaced), and no other file is written beside it.
+    EXPECT_TRUE(writingFile(folder, "run.csv").empty());
+    EXPECT_EQ(bodyLines(first), std::vector<std::string>{"0;0.0;Rx;100;1;01;;;;;;;"});
+    // Another program reads the growing file as CSV.
+    eTestEnv::writeFile(folder + "/read.py",
+                        "import csv, sys\n"
+                        "rows = [r for r in csv.reader(open(sys.argv[1], newline=''), delimiter=';') if r and r[0].isdigit()]\n"
+                        "print(len(rows), rows[-1][2], rows[-1][3], rows[-1][5])\n");
+    std::string csvRead;
+    EXPECT_EQ(eTestEnv::run(eTestEnv::python() + " " + folder + "/read.py " + first, &csvRead), 0) << csvRead;
+    EXPECT_EQ(csvRead, "1 Rx 100 01\n");
     {
         eTraceCapture trace;
         add(r, frameOf(0x123, {0x0A, 0x0B}, 1500));

@@ -13,6 +13,7 @@
 #include "support/compact/kd_test_bus.h"
 #include "support/compact/kd_upgrade_helpers.h"
 #include "support/prompt_records.h"
+#include "support/ui/ending_wizard.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/web_server_test.h"
@@ -144,6 +145,46 @@ TEST_F(eUpgradeWizardTest, listsTheFolderDownloadsTheChosenFileAndStarts)
     cancelled.button = wxID_CANCEL;
     testPrompt().push(cancelled);
     EXPECT_EQ(runUpgradeWizard(nullptr, "dev", address(), "Zentravol", false), wxString());
+}
+
+// Cancel or close while the chosen file still downloads (in the wizard's own modal loop): the
+// download is cancelled and the wizard ends once it returned, with no file kept.
+TEST_F(eUpgradeWizardTest, cancelOrCloseWhileTheFileDownloadsEndsTheWizard)
+{
+    const int delay = eWebDownlaoder::progressDelayMs;
+    eWebDownlaoder::progressDelayMs = 60000;  // no progress dialog: the wizard's own buttons
+    const wxString slow = wxString::FromUTF8(server->url("/slow/files/devices/dev/"));
+    for (const bool viaClose : {false, true}) {
+        SCOPED_TRACE(viaClose ? "close" : "Cancel");
+        std::filesystem::remove_all(local);
+        auto* wizard = new eKDUpgradeWizard(nullptr, "dev", slow, "Zentravol", false);
+        eEndingWizard ending(*wizard, viaClose);
+        bool leftList = false;
+        int modalResult = 0;
+        testPrompt().pushModal([&](wxDialog& dialog) {
+            wxTheApp->CallAfter([&] {
+                press(*wizard, wxID_FORWARD);  // the listing comes at once
+                ending.arm(300);                // the file's answer takes 1.5 s
+                press(*wizard, wxID_FORWARD);
+                leftList = wizard->GetCurrentPage() != wizard->pages[1];
+            });
+            modalResult = static_cast<eKDUpgradeWizard&>(dialog).eKDUpgradeWizardBase::ShowModal();
+            ending.returned = true;
+            return modalResult;
+        });
+        const bool finished = wizard->run();
+        eTestEnv::pumpEvents(50);
+        EXPECT_FALSE(ending.hung);
+        EXPECT_TRUE(ending.returned);
+        EXPECT_EQ(modalResult, wxID_CANCEL);
+        EXPECT_FALSE(finished);
+        EXPECT_FALSE(leftList);
+        EXPECT_TRUE(wizard->resultPath().empty());
+        EXPECT_FALSE(std::filesystem::exists(local + "/dev_1.10.bin"));
+        wizard->Destroy();
+        eTestEnv::pumpEvents(20);
+    }
+    eWebDownlaoder::progressDelayMs = delay;
 }
 
 TEST_F(eUpgradeWizardTest, onlyExperimentalFilesLeaveTheListEmptyAndNextStaysOnPageTwo)

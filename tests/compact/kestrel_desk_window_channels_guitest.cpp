@@ -262,7 +262,8 @@ TEST_F(eKDChannelsPane, canmatrixDecodesTheDeviceFramesAsTheView)
         {0, &gauge,
          {{"Speed", "Speed"}, {"Temp", "Temp"}, {"Flags", "Flags"}, {"Level", "Level"}, {"Mode", "Mode"},
           {"Energy", "Energy"}, {"Volt", "Volt"}, {"Pressure", "Pressure"}, {"Count", "Count"},
-          {"Torque", "Torque"}, {"Page1", "Page"}, {"A", "A"}, {"B", "B"}, {"C", "C"}},
+          {"Torque", "Torque"}, {"Page1", "Page"}, {"A", "A"}, {"B", "B"}, {"C", "C"},
+          {"Out_1_Current", "Out 1 Current"}, {"Out_2_Current", "Out 2 Current"}},
          6},
         {1, &switchbox,
          {{"Current", "Current"}, {"State", "State"}, {"Ratio", "Ratio"}, {"Raw", "Raw"}, {"Load", "Load"}},
@@ -280,9 +281,23 @@ TEST_F(eKDChannelsPane, canmatrixDecodesTheDeviceFramesAsTheView)
         EXPECT_TRUE(testPrompt().records().empty());
 
         // Rows by name, the multiplexed slot's rows by frame too; decimals of each.
+        // A member row is named after its heading ("Out 1:" and "Current" give "Out 1 Current").
+        std::map<int, std::string> rowNames;
+        std::string heading;
+        for (long i = 0; i < list().GetItemCount(); ++i) {
+            const wxString text = list().GetItemText(i, 0);
+            std::string name(text.Strip(wxString::both).utf8_str());
+            if (window->channelModel().list[size_t(i)].header) {
+                if (!name.empty() && name.back() == ':')
+                    name.pop_back();
+                heading = name;
+                continue;
+            }
+            rowNames[int(i)] = text.StartsWith("    ") ? heading + " " + name : name;
+        }
         std::map<std::string, std::vector<const eKDChannelRow*>> rowsByName;
         for (const eKDChannelRow& r : window->channelModel().rows)
-            rowsByName[std::string(list().GetItemText(r.row, 0).Strip(wxString::both).utf8_str())].push_back(&r);
+            rowsByName[rowNames[r.row]].push_back(&r);
 
         // Cycle by cycle: the view after one tick beside canmatrix on that cycle's frames.
         d.node->startChannelFrames(20000);

@@ -2,6 +2,7 @@
 // files saved, loaded, refused and restored, devices mounted from files, documents, the
 // manual, about, the batch export, the settings dialog, the trace clear command and the
 // device comment.
+#include "compact/developer_mode.h"
 #include "compact/kd_device_commands.h"
 #include "compact/kd_frame_statistics.h"
 #include "compact/kd_trace_recorder.h"
@@ -24,6 +25,7 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/trace_capture.h"
+#include "support/ui/layout_check.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -33,6 +35,7 @@
 #include <wx/menu.h>
 #include <wx/textdlg.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 #include <wx/zipstrm.h>
 #include <wx/wfstream.h>
 
@@ -255,6 +258,55 @@ TEST_F(eKDWindowCommands, savedProjectIsAZipAndLoadingItWritesItsImageBack)
     EXPECT_EQ(device.requests.back().code, 0xF4);
     EXPECT_EQ(device.variables, savedImage);
     EXPECT_EQ(*gridRow("Node")->intValue(), 5);
+}
+
+// A project saved under a name without extension gets the device's, so that Load lists it.
+TEST_F(eKDWindowCommands, aProjectNameWithoutExtensionGetsTheDevicesOne)
+{
+    saveAs(perUser() + "/kvq16/mygauge");
+    EXPECT_TRUE(fs::is_regular_file(perUser() + "/kvq16/mygauge.vrn-kvq16"));
+    EXPECT_FALSE(fs::exists(perUser() + "/kvq16/mygauge"));
+    testPrompt().clear();
+}
+
+// The keys the More... menu shows beside Load and Save project work in the window; with
+// -dev, so do the keys of the two commands without a menu entry.
+TEST_F(eKDWindowCommands, theMenusKeysAndTheDeveloperKeysRunTheirCommands)
+{
+    const struct {
+        bool developer;
+        int modifiers;
+        int key;
+        const char* asked;
+    } cases[] = {
+        {false, wxMOD_CONTROL, 'S', "Save project file"},
+        {false, wxMOD_CONTROL, 'O', "Load project file"},
+        {true, wxMOD_CONTROL | wxMOD_SHIFT, 'A', "Save Simple CAN API documentation"},
+        {false, wxMOD_CONTROL | wxMOD_SHIFT, 'A', nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << char(c.key) << " developer " << c.developer);
+        window.reset();
+        developerMode = c.developer;
+        window = kdWindowOnBus(testBus);
+        developerMode = false;
+        window->Show();
+        ASSERT_TRUE(eTestEnv::activateWindow(window.get()));
+        testPrompt().clear();
+        testPrompt().pushText(wxString());  // the file dialog is cancelled
+        wxUIActionSimulator sim;
+        sim.Char(c.key, c.modifiers);
+        eTestEnv::pumpEvents(200);
+        if (c.asked) {
+            ASSERT_EQ(testPrompt().count(), 1u);
+            EXPECT_EQ(testPrompt().last().message, c.asked);
+        } else {
+            EXPECT_EQ(testPrompt().count(), 0u);
+            testPrompt().clear();
+        }
+        window->Hide();
+    }
+    testPrompt().reset();
 }
 
 TEST_F(eKDWindowCommands, anotherMajorVersionAsksBeforeLoading)
@@ -640,8 +692,11 @@ TEST_F(eKDWindowCommands, settingsAreStoredOnOkOnly)
         settings.Show();
         eTestEnv::pumpEvents(20);
         eTestEnv::saveScreenshot(&settings, "kestrel_desk_settings");
+        EXPECT_LAYOUT_OK(&settings);
         settings.Hide();
         for (ePropertyDescriptor* d : settings.grid->heldDescriptors()) {
+            // The label column holds the label whole.
+            EXPECT_GT(settings.grid->GetSplitterPosition(), settings.grid->GetTextExtent(d->label).x) << d->label;
             labels.push_back(d->label);
             settings.grid->ChangePropertyValue(d->property, 1L);
         }

@@ -3,6 +3,7 @@
 #include "compact/kd_change_speed_dialog.h"
 #include "compact/kestrel_desk_timer.h"
 #include "compact/kestrel_desk_window.h"
+#include "compact/maker_server.h"
 #include "core/adapter_notifications.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
@@ -25,6 +26,7 @@
 #include <wx/toolbar.h>
 
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -326,6 +328,46 @@ TEST_F(eKDWindow, aFixedRateWithDevicesListsThemSortedWithTheKeypadLast)
     w.Show();
     eTestEnv::saveScreenshot(&w, "kestrel_desk_window_online");
     w.Hide();
+}
+
+// Every device row shows the identifiers its device uses from the enumeration on, selected
+// or not; a device mounted from a file gets them in its own row, the keypad keeps its own.
+TEST_F(eKDWindow, theInfoColumnShowsEachRowsIdentifiers)
+{
+    eSimCompactDevice first("first", 1), second("second", 1);
+    second.identityBytes[6] = 0x79;
+    for (auto [device, name, base] : {std::tuple<eSimCompactDevice*, const char*, int32_t>{&first, "Alpha", 0x100},
+                                      {&second, "Beta", 0x280}}) {
+        device->setTypeName(name);
+        eKDDescriptorBuilder b;
+        b.littleEndian(true).variablesSize(4);
+        b.add(eKDVar::u32("Base", 0).withRole(0x20).withDefault(base));
+        b.addChannel(eKDChan::u8("level", 0, 0));
+        b.addChannel(eKDChan::u8("load", 8, 0));
+        device->descriptor = b.build();
+        device->variables = {uint8_t(base), uint8_t(base >> 8), 0, 0};
+    }
+    eSimCanopenKeypad pad("pad", 0x15, 994, 1);
+    testBus.attach(first);
+    testBus.attach(second);
+    testBus.attach(pad);
+    eKestrelDeskWindow& w = makeWindow();
+    bool offline = false;
+    ASSERT_TRUE(w.build(false, offline, 1));
+    ASSERT_EQ(w.deviceList()->GetItemCount(), 3);
+    EXPECT_EQ(w.getSelectedRow(), 0);
+    const wxString keypadText = "In: 000, 215, 315, 415, 515, 615   Out: 195, 595, 715";
+    EXPECT_EQ(w.deviceList()->GetItemText(0, 6), "Out: 100-101");
+    EXPECT_EQ(w.deviceList()->GetItemText(1, 6), "Out: 280-281");
+    EXPECT_EQ(w.deviceList()->GetItemText(2, 6), keypadText);
+
+    const std::string path = eTestEnv::freshFolder("info-column") + "/beta.vrn-Beta";
+    ASSERT_TRUE(w.getDevices()[1]->saveProject(wxString::FromUTF8(path), nullptr));
+    ASSERT_TRUE(w.mountDevice(wxString::FromUTF8(path)));
+    ASSERT_EQ(w.deviceList()->GetItemCount(), 4);
+    EXPECT_EQ(w.deviceList()->GetItemText(2, 0), "Beta");
+    EXPECT_EQ(w.deviceList()->GetItemText(2, 6), "Out: 280-281");
+    EXPECT_EQ(w.deviceList()->GetItemText(3, 6), keypadText);
 }
 
 TEST_F(eKDWindow, aFixedRateWithoutDevicesReportsFailureButStaysOnline)
@@ -634,15 +676,17 @@ TEST_F(eKDWindow, aDescriptorAskingForANewerProgramLeavesANoticeForTheNextTick)
         device.descriptor = b.build();
         device.variables = std::vector<uint8_t>(4, 0);
         testBus.attach(device);
+        setMakerServerAddress("http://127.0.0.1:8123/");
         eKestrelDeskWindow& w = onlineWindow();
+        setMakerServerAddress(wxString());
         w.getTimer()->Stop();
         testPrompt().clear();
         w.onTick();
         if (c.notice) {
+            // The maker's address is the one setting the downloads use too.
             ASSERT_EQ(testPrompt().count(), 1u);
-            EXPECT_TRUE(testPrompt().last().message.StartsWith(
-                "Kestrel Desk version 2.6 or higher is required.\nPlease download it from https://"))
-                << testPrompt().last().message;
+            EXPECT_EQ(testPrompt().last().message,
+                      "Kestrel Desk version 2.6 or higher is required.\nPlease download it from http://127.0.0.1:8123/");
         } else {
             EXPECT_EQ(testPrompt().count(), 0u);
         }

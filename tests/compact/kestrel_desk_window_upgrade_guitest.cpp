@@ -6,6 +6,7 @@
 #include "foundation/icon_registry.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"
+#include "support/compact/sim_bench_devices.h"
 #include "support/compact/sim_upgradable_device.h"
 #include "support/compact/kd_upgrade_helpers.h"
 #include "support/core/firmware_file_builder.h"
@@ -18,6 +19,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 
 #include <algorithm>
 
@@ -361,4 +363,63 @@ TEST_F(eKDWindowUpgrade, aCutUpgradeIsAbortedAndTheInstallationIsOfferedAgain)
         sim.programmed = false;
         sim.flash.clear();
     }
+}
+
+// The bench's logger, as `make run` has it: Upgrade to the package the bench build writes,
+// then its two tools.
+TEST(eKDBenchLogger, upgradesToTheBenchPackageAndRunsItsTools)
+{
+    theIconRegistry.registerAll();
+    eKDUpgradeWizard::setRememberedWebSource(false);
+    eKDTestBus testBus;
+    testBus.communication->setSpeedAll(1);
+    eSimUpgradableDevice logger("logger", 1);
+    describeBenchLogger(logger);
+    const std::vector<uint8_t> package = benchLoggerFirmware();
+    const std::string path = eTestEnv::freshFolder("bench-logger") + "/Logger_53_2.package";
+    eTestEnv::writeFile(path, std::string(package.begin(), package.end()));
+    testBus.attach(logger);
+    {
+        eKestrelDeskWindow window(nullptr, "2.5", *testBus.communication);
+        bool offline = false;
+        ASSERT_TRUE(window.build(false, offline, 1));
+        ASSERT_EQ(window.getDevices().size(), 1u);
+        EXPECT_EQ(window.deviceList()->GetItemText(0, 0), "Logger");
+        EXPECT_TRUE(window.button(8219)->IsEnabled()) << "Upgrade";
+        EXPECT_TRUE(window.button(25233)->IsEnabled()) << "Tools...";
+        testPrompt().clear();
+        answerUpgradeWizardWith(path);
+        wxCommandEvent click(wxEVT_BUTTON, 8219);
+        window.GetEventHandler()->ProcessEvent(click);
+        std::vector<wxString> files;
+        for (const ePromptRecord& r : testPrompt().records())
+            if (r.kind == "file")
+                files.push_back(r.message);
+        EXPECT_EQ(files, std::vector<wxString>{"Select package"}) << "package mode";
+        EXPECT_TRUE(promptMessages().empty());
+        EXPECT_TRUE(logger.programmed);
+        EXPECT_EQ(logger.flash.size(), 16u * 256u);
+        EXPECT_EQ(window.deviceList()->GetItemText(0, 3), "FW 53.2");
+        EXPECT_EQ(window.getDevices()[0]->state, 8);
+        // The programmed firmware's descriptor declares the tools, not the bootloader's.
+        EXPECT_TRUE(window.button(25233)->IsEnabled()) << "Tools... after the upgrade";
+
+        const struct {
+            int id;
+            const char* result;
+        } tools[] = {{25234, "Calibrate FINISHED SUCCESSFULLY\n\nDone"}, {25235, "Self test FINISHED SUCCESSFULLY\n\nPassed"}};
+        for (const auto& t : tools) {
+            SCOPED_TRACE(t.result);
+            testPrompt().clear();
+            const std::unique_ptr<wxMenu> menu = window.buildToolsMenu();
+            ASSERT_TRUE(menu);
+            EXPECT_TRUE(menu->IsEnabled(t.id));
+            window.startTool(t.id);
+            EXPECT_EQ(promptMessages(), std::vector<wxString>{t.result});
+        }
+    }
+    testBus.bus.detach(logger);
+    eTestEnv::pumpEvents(10);
+    testBus.clock.clock.advanceMs(10000);
+    eKDUpgradeWizard::setRememberedWebSource(true);
 }

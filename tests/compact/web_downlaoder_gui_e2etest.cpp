@@ -225,3 +225,25 @@ TEST_F(eWebDownloaderTest, ListingsAndChangeLogs)
 }
 
 } // namespace
+
+// A download that fails after its progress dialog came up: the dialog is gone before the
+// error box, and nothing counts on behind the box.
+TEST_F(eWebDownloaderTest, AFailureEndsTheProgressBeforeItsMessage)
+{
+    const int delay = eWebDownlaoder::progressDelayMs;
+    eWebDownlaoder::progressDelayMs = 100;
+    httpGetSettings().stallTimeoutMs = 800;
+    size_t before = 0, after = 0;
+    ePromptAnswer answer;
+    answer.during = [&] {
+        before = testPrompt().progressUpdates().size();
+        eTestEnv::pumpEvents(500);
+        after = testPrompt().progressUpdates().size();
+    };
+    testPrompt().push(answer);
+    EXPECT_TRUE(downloader.download(wxString(), wxString::FromUTF8(server->url("/hang")), nullptr).empty());
+    EXPECT_EQ(messages(), std::vector<std::string>{"Failed to download remote file.\nError: Timeout was reached."});
+    EXPECT_GT(before, 0u) << "the progress dialog was up before the failure";
+    EXPECT_EQ(after, before);
+    eWebDownlaoder::progressDelayMs = delay;
+}

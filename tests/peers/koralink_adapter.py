@@ -7,7 +7,7 @@ library under test, so the framing is not checked against itself.
 Start:
     /usr/bin/python3 koralink_adapter.py [--mode F] [--bl 0.4.0] [--fw 15.0.0]
         [--capacity 2000] [--drain-us 0] [--link PATH] [--restart inplace|hangup]
-        [--restart-gap-ms 1500] [--can-socket PATH]
+        [--restart-gap-ms 1500] [--can-socket PATH] [--bus peers|empty]
 
 It opens a pseudo-terminal, sets the slave side raw, keeps a descriptor of the slave open
 (a USB serial port does not hang up when a program closes it) and, with --link, keeps a
@@ -40,6 +40,7 @@ Numbers may be decimal or 0x-hex; data is hex without blanks.
                                         the far end hangs up, the link disappears, and gap ms later
                                         a fresh pseudo-terminal appears under the link
     stall on|off                        stops/resumes reading the port (the library's writes back up)
+    bus peers|empty                     whether other stations share the bus (below)
     hold mode=flock|excl|both | unhold  another program holds the slave: flock and/or TIOCEXCL
     hangup                              closes the master: the far end hangs up
     reopen                              a fresh pseudo-terminal (the link follows it)
@@ -71,6 +72,14 @@ one client at a time, the rest of a bus. Lines, one per event:
                                             a frame on the bus: the adapter reports it received;
                                             with gen, only while that rate is still set (a frame
                                             sent at the old rate is not heard at the new one)
+
+Empty bus (--bus empty, or "bus empty"): no other station acknowledges, so a frame the
+adapter transmits never leaves: it stays at the head of the transmit buffer (the buffer status
+shrinks, a write-finished request is never acknowledged, nothing reaches the CAN side). The
+controller turns error passive with an acknowledge error, and the adapter says so once per
+stuck frame run (until a flush, a rate change or a restart) in a received-frame message with
+sub 1, identifier 0, no data and error byte 0x1A, when parameter 2 is 1. A listen-only adapter
+sends nothing and sees no error. With "bus peers" (the default) the buffer drains again.
 
 Update side (bootloader mode only): page n of a firmware image arrives as messages with
 command 0x80 + n (bootloader image: 0x70 + n), each with up to 20 image bytes, and one empty
@@ -198,6 +207,8 @@ class Adapter:
         self.used = 0
         self.next_drain = 0.0
         self.pending_finish = []  # frames still to go before each write-finished ack
+        self.empty_bus = args.get('bus', 'peers') == 'empty'
+        self.ack_error_told = False  # the stuck frame run's error report went out
         self.update_ack = 'normal'
         self.restart_mode = args.get('restart', 'inplace')
         self.restart_gap_ms = num(args.get('restart-gap-ms', '1500'))
@@ -405,6 +416,12 @@ class Adapter:
         if not self.buffer:
             self.next_drain = now
             return
+        if self.empty_bus:
+            # Nobody acknowledges: the head frame is sent again and again and never leaves.
+            if self.params.get(1, 0) == 0 and not self.ack_error_told and self.params.get(2, 0) == 1:
+                self.ack_error_told = True
+                self.send_can(0, 0, 0, b'', err=0x1A, sub=1)
+            return
         while self.buffer and (self.drain_us == 0 or now >= self.next_drain):
             length, frame = self.buffer.pop(0)
             self.used -= length
@@ -469,6 +486,7 @@ class Adapter:
             self.buffer = []
             self.used = 0
             self.pending_finish = []
+            self.ack_error_told = False
             self.reset_window()
         elif command == 0x06:
             self.mode = 'B'
@@ -490,6 +508,7 @@ class Adapter:
             if payload[0] in (4, 7, 10, 14):
                 self.speed = payload[0]
                 self.can_gen += 1
+                self.ack_error_told = False
                 self.can_send_rate()
                 self.answer(0x00)
         elif command == 0x11 and len(payload) == 5:
@@ -564,6 +583,11 @@ class Adapter:
             self.restart_gap_ms = num(kv.get('gap', str(self.restart_gap_ms)))
         elif verb == 'stall':
             self.stalled = 'on' in flags
+        elif verb == 'bus':
+            if 'empty' not in flags and 'peers' not in flags:
+                return 'error bus needs peers or empty'
+            self.empty_bus = 'empty' in flags
+            self.ack_error_told = False
         elif verb == 'hold':
             mode = kv.get('mode', 'both')
             self.unhold()
@@ -629,6 +653,7 @@ class Adapter:
 
     def restart(self):
         self.restarts += 1
+        self.ack_error_told = False
         if self.restart_mode != 'hangup':
             return
         # The answers already queued reach the host before the device leaves the bus; from now
@@ -656,6 +681,7 @@ class Adapter:
         self.buffer = []
         self.used = 0
         self.pending_finish = []
+        self.ack_error_told = False
         self.reset_window()
 
     def unhold(self):

@@ -62,6 +62,10 @@ void eKoralinkAdapterPeer::start(const Options& options)
         args.push_back("--can-socket");
         args.push_back(options.canSocket);
     }
+    if (options.emptyBus) {
+        args.push_back("--bus");
+        args.push_back("empty");
+    }
     pid = spawnPeer(args, toPeer, fromPeer);
     if (pid <= 0)
         return;

@@ -16,6 +16,7 @@ public:
         int capacity = 2000; // bytes of wire frames the adapter's transmit buffer holds
         int drainUs = 0;     // time the CAN side takes per frame; 0 = at once
         std::string canSocket;  // the CAN side's Unix socket (eKoralinkCanBridge); empty = none
+        bool emptyBus = false;  // no station acknowledges: frames never leave, an error report comes
     };
     struct Frame {
         uint32_t id = 0;

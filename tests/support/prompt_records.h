@@ -20,3 +20,13 @@ inline size_t promptCount(const wxString& kind)
     const auto records = testPrompt().records();
     return size_t(std::count_if(records.begin(), records.end(), [&](const ePromptRecord& r) { return r.kind == kind; }));
 }
+
+// Answers the next labelled box (a "Launch browser" box, say) with button and keeps its record:
+// message, caption, style, and the button labels in choices.
+inline void answerLabelledBox(int button, ePromptRecord& shown)
+{
+    ePromptAnswer answer;
+    answer.button = button;
+    answer.during = [&shown] { shown = testPrompt().last(); };
+    testPrompt().push(answer);
+}

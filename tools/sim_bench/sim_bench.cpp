@@ -1,19 +1,29 @@
 // A bench without hardware: the simulated Koralink adapter on a pseudo-terminal, and on its
-// CAN side two simulated compact devices of two types (sending their channel frames) and a
-// seven-colour keypad at node 0x15, all at one bit rate. With a command after "--" it runs that command with
+// CAN side three simulated compact devices of three types (sending their channel frames; the
+// logger can be upgraded and has tools) and a seven-colour keypad at node 0x15, all at one
+// bit rate. With a command after "--" it runs that command with
 // KORALINK_PORT pointing at the adapter and returns its exit status; alone it prints the
-// link and serves until interrupted. Every frame on the bus is logged on stderr.
+// link and serves until interrupted. With --bus-log every frame on the bus is written to that
+// file; stderr has only the start-up lines and errors.
 //
-//     sim_bench [--rate 1000|500|250|125] [--unless-adapter] [--full] [-- program [arguments...]]
+//     sim_bench [--rate 1000|500|250|125] [--unless-adapter] [--full] [--bus-log FILE] [--no-devices]
+//               [-- program [arguments...]]
 //
 // --full puts the full front end's device alone on the bus instead ("Bench device", firmware
 // 84.5), for KestrelDeskFull (make run-full).
+//
+// --no-devices leaves the adapter alone on its bus: nobody acknowledges, its frames never
+// leave, and it hears no traffic at any rate (as an adapter plugged into an empty bus).
+//
+// sim_bench --write-firmware FILE writes the logger's firmware package and ends (the build
+// puts it beside the program as bench/Logger_53_2.package).
 //
 // --unless-adapter asks the adapter library's port discovery first: when a Koralink adapter
 // is plugged in, the program runs on it directly, without the bench (make run).
 #include "support/compact/sim_bench_devices.h"
 #include "support/compact/sim_canopen_keypad.h"
 #include "support/compact/sim_compact_device.h"
+#include "support/compact/sim_upgradable_device.h"
 #include "support/core/sim_full_device.h"
 #include "support/koralink_can_bridge.h"
 #include "support/simulated_bus.h"
@@ -47,21 +57,26 @@ void onSignal(int) { stopRequested = 1; }
 
 int usage(const char* message)
 {
-    std::fprintf(stderr, "sim_bench: %s\nusage: sim_bench [--rate 1000|500|250|125] [--unless-adapter] [--full] [-- "
-                 "program [arguments...]]\n",
+    std::fprintf(stderr, "sim_bench: %s\nusage: sim_bench [--rate 1000|500|250|125] [--unless-adapter] [--full] "
+                 "[--bus-log FILE] [--no-devices] [-- program [arguments...]]\n",
                  message);
     return 2;
 }
 
+// The bus log named by --bus-log; none: frames are not logged.
+FILE* busLog = nullptr;
+
 void logFrame(const char* from, const eSimFrame& frame)
 {
+    if (!busLog)
+        return;
     std::string bytes;
     for (int i = 0; i < frame.length && i < 8; ++i) {
         char b[4];
         std::snprintf(b, sizeof b, " %02X", frame.data[i]);
         bytes += b;
     }
-    std::fprintf(stderr, "sim_bench: %-8s 0x%03X [%d]%s\n", from, unsigned(frame.id & 0x1FFFFFFFu), frame.length,
+    std::fprintf(busLog, "%-8s 0x%03X [%d]%s\n", from, unsigned(frame.id & 0x1FFFFFFFu), frame.length,
                  bytes.c_str());
 }
 
@@ -107,6 +122,8 @@ int main(int argc, char** argv)
     int speed = 1;
     bool unlessAdapter = false;
     bool fullDevice = false;
+    bool noDevices = false;
+    std::string busLogPath;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -123,6 +140,24 @@ int main(int argc, char** argv)
         }
         if (a == "--full") {
             fullDevice = true;
+            continue;
+        }
+        if (a == "--no-devices") {
+            noDevices = true;
+            continue;
+        }
+        if (a == "--write-firmware" && i + 1 < argc) {
+            const std::vector<uint8_t> bytes = benchLoggerFirmware();
+            FILE* out = std::fopen(argv[i + 1], "wb");
+            const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+            if (!out || std::fclose(out) != 0 || !written) {
+                std::fprintf(stderr, "sim_bench: cannot write %s\n", argv[i + 1]);
+                return 1;
+            }
+            return 0;
+        }
+        if (a == "--bus-log" && i + 1 < argc) {
+            busLogPath = argv[++i];
             continue;
         }
         if (a == "--rate" && i + 1 < argc) {
@@ -154,6 +189,16 @@ int main(int argc, char** argv)
         }
     }
 
+    if (!busLogPath.empty()) {
+        busLog = std::fopen(busLogPath.c_str(), "w");
+        if (!busLog) {
+            std::fprintf(stderr, "sim_bench: cannot write the bus log %s: %s\n", busLogPath.c_str(), std::strerror(errno));
+            return 1;
+        }
+        std::setvbuf(busLog, nullptr, _IOLBF, 0);
+        std::fprintf(stderr, "sim_bench: bus frames go to %s\n", busLogPath.c_str());
+    }
+
     char folderTemplate[] = "/tmp/sim_bench.XXXXXX";
     if (!mkdtemp(folderTemplate)) {
         std::perror("sim_bench: mkdtemp");
@@ -168,9 +213,13 @@ int main(int argc, char** argv)
         std::perror("sim_bench: pipe");
         return 1;
     }
-    const pid_t adapterPid = spawn({"/usr/bin/python3", peersFolder() + "/koralink_adapter.py", "--mode", "F",
-                                    "--fw", "15.1.0", "--link", link, "--can-socket", socketPath},
-                                   {}, control[0], answers[1]);
+    std::vector<std::string> adapterArgs = {"/usr/bin/python3", peersFolder() + "/koralink_adapter.py", "--mode", "F",
+                                            "--fw", "15.1.0", "--link", link, "--can-socket", socketPath};
+    if (noDevices) {
+        adapterArgs.push_back("--bus");
+        adapterArgs.push_back("empty");
+    }
+    const pid_t adapterPid = spawn(adapterArgs, {}, control[0], answers[1]);
     ::close(control[0]);
     ::close(answers[1]);
     if (adapterPid < 0) {
@@ -212,6 +261,8 @@ int main(int argc, char** argv)
     eSimCompactDevice first("gauge", speed), second("switchbox", speed);
     describeBenchGauge(first);
     describeBenchSwitchbox(second);
+    eSimUpgradableDevice logger("logger", speed);
+    describeBenchLogger(logger);
     eSimCanopenKeypad keypad("keypad", 0x15, 994, speed);
     keypad.setText(0x1008, "KeyPad");
     keypad.setText(0x100B, "PKP2600");
@@ -223,14 +274,16 @@ int main(int argc, char** argv)
     bus.attach(bridge);
     if (fullDevice) {
         bus.attach(full);
-    } else {
+    } else if (!noDevices) {
         bus.attach(first);
         bus.attach(second);
+        bus.attach(logger);
         bus.attach(keypad);
         // The devices' channel frames every 20 ms: a listening adapter hears traffic at the
         // bench's rate, and the Channels view has live values.
         first.startChannelFrames(20000);
         second.startChannelFrames(20000);
+        logger.startChannelFrames(20000);
     }
 
     std::signal(SIGINT, onSignal);
@@ -273,8 +326,9 @@ int main(int argc, char** argv)
     }
     if (fullDevice) {
         bus.detach(full);
-    } else {
+    } else if (!noDevices) {
         bus.detach(keypad);
+        bus.detach(logger);
         bus.detach(second);
         bus.detach(first);
     }

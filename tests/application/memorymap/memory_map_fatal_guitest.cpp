@@ -3,6 +3,7 @@
 #include "foundation/process_exit.h"
 #include "foundation/product.h"
 #include "foundation/ui_utilities.h"
+#include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
 
 #include <gtest/gtest.h>
@@ -71,32 +72,27 @@ TEST_F(MemoryMapFatal, FatalConfigurationErrorOffersTheBrowserAndEnds)
         return true;
     });
     setProcessExitHandler([](int code) { throw eProcessExit{code}; });
-    for (int button : {wxID_OK, wxID_CANCEL}) {
+    for (int button : {wxOK, wxCANCEL}) {
         opened.clear();
-        long style = 0;
-        wxString ok, cancel, caption, message;
-        testPrompt().pushModal([&](wxDialog& d) {
-            auto& box = static_cast<wxMessageDialog&>(d);
-            style = box.GetMessageDialogStyle();
-            ok = box.GetOKLabel();
-            cancel = box.GetCancelLabel();
-            caption = box.GetTitle();
-            message = box.GetMessage();
-            return button;
-        });
+        ePromptRecord box;
+        answerLabelledBox(button, box);
         try {
             g_memoryMap.fatalConfigurationError("Definition file missing.");
             ADD_FAILURE() << "returned";
         } catch (const eProcessExit& e) {
             EXPECT_EQ(uint8_t(e.code), 255);
         }
-        EXPECT_EQ(message, "Definition file missing.");
-        EXPECT_EQ(caption, productTitle);
-        EXPECT_TRUE(style & wxICON_ERROR);
-        EXPECT_TRUE(style & wxCANCEL);
-        EXPECT_EQ(ok, "Launch browser");
-        EXPECT_EQ(cancel, "Quit");
-        EXPECT_EQ(opened.size(), button == wxID_OK ? 1u : 0u);
+        EXPECT_EQ(box.kind, "labelled") << "through the prompt service";
+        EXPECT_EQ(box.name, "launchBrowser");
+        EXPECT_EQ(box.message, "Definition file missing.");
+        EXPECT_EQ(box.caption, productTitle);
+        EXPECT_TRUE(box.style & wxICON_ERROR);
+        EXPECT_TRUE(box.style & wxCANCEL);
+        wxArrayString labels;
+        labels.Add("Launch browser");
+        labels.Add("Quit");
+        EXPECT_EQ(box.choices, labels);
+        EXPECT_EQ(opened.size(), button == wxOK ? 1u : 0u);
         EXPECT_FALSE(promptsEnabledFlag());
         setPromptsEnabledFlag(true);
     }

@@ -5,6 +5,7 @@
 #include "foundation/process_exit.h"
 #include "foundation/ui_utilities.h"
 #include "platform/folders.h"
+#include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 
@@ -41,14 +42,16 @@ protected:
     // Answers the next "Launch browser" box with Quit and keeps what it showed.
     static void expectFatalBox(eShownBox& shown)
     {
-        testPrompt().pushModal([&shown](wxDialog& d) {
-            auto& box = static_cast<wxMessageDialog&>(d);
-            shown.message = box.GetMessage();
-            shown.ok = box.GetOKLabel();
-            shown.cancel = box.GetCancelLabel();
-            shown.style = box.GetMessageDialogStyle();
-            return wxID_CANCEL;
-        });
+        ePromptAnswer answer;
+        answer.button = wxCANCEL;
+        answer.during = [&shown] {
+            const ePromptRecord box = testPrompt().last();
+            shown.message = box.message;
+            shown.ok = box.choices.size() > 0 ? box.choices[0] : wxString();
+            shown.cancel = box.choices.size() > 1 ? box.choices[1] : wxString();
+            shown.style = box.style;
+        };
+        testPrompt().push(answer);
     }
     static int endCode(const std::function<void()>& run)
     {

@@ -2,6 +2,10 @@
 
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/sim_compact_device.h"
+#include "support/compact/sim_upgradable_device.h"
+#include "support/core/firmware_file_builder.h"
+
+#include <deque>
 
 void describeBenchGauge(eSimCompactDevice& device)
 {
@@ -77,4 +81,46 @@ void describeBenchSwitchbox(eSimCompactDevice& device)
     b.addChannel(eKDChan::u16("Load\n%", 12, 0).littleEndian().scaled(1, 50012, 20, 2).when(255));
     device.descriptor = b.build();
     device.variables = kdDefaultImage(device.descriptor);
+}
+
+void describeBenchLogger(eSimUpgradableDevice& device)
+{
+    device.setTypeName("Logger");
+    device.setComment("bench logger");
+    device.identityBytes[0] = 0x03;
+    device.identityBytes[6] = 0x7A;
+    eKDDescriptorBuilder b;
+    b.upgradable().architecture(0x81).verificationBlockSize(16);
+    b.add(eKDVar::u8("Sample rate", 0).limits(1, 100).withDefault(10));
+    b.add(eKDVar::u16("Threshold", 2).scaled(1, 10, 1).limits(0, 1000).withDefault(250));
+    b.add(eKDVar::u16("Frame id", 4).withRole(0x20).limits(0, 0x7FF).withDefault(0x1C0));
+    b.variablesSize(8);
+    b.addChannel(eKDChan::u16("Samples", 0, 0).when(255));
+    b.addChannel(eKDChan::u16("Level\n%", 2, 0).scaled(1, 10, 0, 1).when(255));
+    b.addTool("Calibrate", 3, 255, {"Measuring", "Adjusting", "Done"});
+    b.addTool("Self test", 1, 255, {"Passed"});
+    device.descriptor = b.build();
+    device.variables = kdDefaultImage(device.descriptor);
+    device.pageSize = 256;
+    // Tools, polled every 10 ms: each step takes half a second.
+    std::deque<std::vector<uint8_t>> calibrate;
+    for (uint8_t step = 0; step < 3; ++step)
+        for (int poll = 0; poll < 50; ++poll)
+            calibrate.push_back({0x00, uint8_t(step == 0 ? 1 : 2), step});
+    calibrate.push_back({0x01, 3, 3});
+    device.toolScript[0] = calibrate;
+    device.toolScript[1] = {{0x00, 0, 0}, {0x01, 1, 1}};
+}
+
+std::vector<uint8_t> benchLoggerFirmware()
+{
+    eFirmwareFileBuilder file;
+    file.architecture = 0x81;
+    file.requiredProgramMajor = 2;
+    file.requiredProgramMinor = 0;
+    file.firmwareVersion = 532;
+    file.deviceType = 1;
+    file.setDeviceName("Logger");
+    file.image = eFirmwareFileBuilder::pattern(16 * 256);
+    return file.build();
 }

@@ -1,10 +1,10 @@
 #include "support/core/firmware_file_builder.h"
 
 #include "core/crc16.h"
-#include "support/test_env.h"
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 void eFirmwareFileBuilder::setDeviceName(const std::string& name)
 {
@@ -58,5 +58,5 @@ std::vector<uint8_t> eFirmwareFileBuilder::build() const
 void eFirmwareFileBuilder::writeTo(const std::string& path) const
 {
     const std::vector<uint8_t> bytes = build();
-    eTestEnv::writeFile(path, std::string(bytes.begin(), bytes.end()));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }

@@ -1,7 +1,9 @@
 #include "support/ui/layout_check.h"
 
+#include <wx/listctrl.h>
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/string.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -40,12 +42,22 @@ void walk(wxWindow* parent, std::vector<std::string>& found)
                             + " lies outside " + nameOf(parent) + "'s client area "
                             + std::to_string(client.x) + "x" + std::to_string(client.y));
         }
-        const wxSize best = child->GetBestSize();
+        // An entry's best width is the toolkit's default, no measure of what it holds: it
+        // must show its text whole. A list's is the sum of its columns, which it scrolls.
+        // Other controls need their best width.
+        int needed = child->GetBestSize().x;
+        const char* what = "its best width ";
+        if (dynamic_cast<wxListCtrl*>(child)) {
+            needed = 0;
+        } else if (auto* entry = dynamic_cast<wxTextCtrl*>(child)) {
+            needed = entry->IsMultiLine() ? 0 : entry->GetSizeFromTextSize(entry->GetTextExtent(entry->GetValue()).x).x;
+            what = "the width its text needs ";
+        }
         // Labels that wrap may be narrower than their one-line best width.
         const bool wraps = dynamic_cast<wxStaticText*>(child) && child->HasFlag(wxST_NO_AUTORESIZE);
-        if (!wraps && rect.width < best.x && rect.width > 0)
-            found.push_back(nameOf(child) + " is " + std::to_string(rect.width)
-                            + " px wide, narrower than its best width " + std::to_string(best.x));
+        if (!wraps && rect.width < needed && rect.width > 0)
+            found.push_back(nameOf(child) + " is " + std::to_string(rect.width) + " px wide, narrower than " + what
+                            + std::to_string(needed));
         walk(child, found);
     }
 }
