@@ -1,6 +1,6 @@
 // The full front end's main frame as start-up builds it, on the bench's device: menus, tool
 // bars, titles, status panes, desktops, the refresh timer and the close question.
-#include "application/children_manager.h"
+#include "application/childrenmanager/children_manager.h"
 #include "application/mdi/device_tool_bar.h"
 #include "application/mdi/jqt_frame.h"
 #include "application/mdi/main_menus.h"
