@@ -245,9 +245,71 @@ void eChildrenManager::updateAllPanes(bool force)
     }
 }
 
+void eChildrenManager::resolveChannelReferences()
+{
+    for (const auto& record : tabs)
+        for (eChannelReference& graph : record->graphs)
+            graph.resolve();
+    for (auto& group : customGroupChannels)
+        for (eChannelReference& channel : group)
+            channel.resolve();
+}
+
+void eChildrenManager::reresolveChannelReferences()
+{
+    for (const auto& record : tabs)
+        for (eChannelReference& graph : record->graphs)
+            graph.resolveAfresh();
+    for (auto& group : customGroupChannels)
+        for (eChannelReference& channel : group)
+            channel.resolveAfresh();
+}
+
+void eChildrenManager::addGraphTab(eGraphTabRecord* record)
+{
+    if (record)
+        tabs.emplace_back(record);
+}
+
+void eChildrenManager::insertGraphTab(eGraphTabRecord* record, size_t index)
+{
+    if (!record)
+        return;
+    index = std::min(index, tabs.size());
+    tabs.emplace(tabs.begin() + long(index), record);
+}
+
+void eChildrenManager::removeGraphTab(eGraphTabRecord* record)
+{
+    for (auto it = tabs.begin(); it != tabs.end(); ++it)
+        if (it->get() == record) {
+            it->release();
+            tabs.erase(it);
+            return;
+        }
+}
+
+void eChildrenManager::moveGraphTab(eGraphTabRecord* record, int step)
+{
+    for (size_t i = 0; i < tabs.size(); ++i)
+        if (tabs[i].get() == record) {
+            const long long j = static_cast<long long>(i) + step;
+            if (j >= 0 && j < static_cast<long long>(tabs.size()))
+                std::swap(tabs[i], tabs[size_t(j)]);
+            return;
+        }
+}
+
+void eChildrenManager::moveGraphTabLeft(eGraphTabRecord* record) { moveGraphTab(record, -1); }
+
+void eChildrenManager::moveGraphTabRight(eGraphTabRecord* record) { moveGraphTab(record, +1); }
+
+void eChildrenManager::clearGraphTabs() { tabs.clear(); }
+
 void eChildrenManager::rebuildAllPanes()
 {
     g_adapterManager.updateAllChannelRanges();
+    reresolveChannelReferences();
     std::vector<eContainerPane*> all;
     collectAllPanes(all);
     for (eContainerPane* pane : all)

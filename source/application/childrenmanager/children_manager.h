@@ -2,11 +2,15 @@
 // The live panes (those of the current desktop), their activation, the fan-out of changes to
 // the panes of one or all desktops, the refresh tick, and the keyboard moves between panes.
 #include "application/childrenmanager/desktops_file.h"
+#include "application/childrenmanager/graph_tab_record.h"
 #include "application/childrenmanager/timer_updatable.h"
 #include "application/childrenmanager/window_type.h"
 
 #include <wx/event.h>
 
+#include <array>
+#include <map>
+#include <memory>
 #include <vector>
 
 class eContainerPane;
@@ -81,8 +85,32 @@ public:
 
     bool isTabHeld() const { return tabHeld; }
 
+    // Channel references of the graph tabs, then of the custom groups 1 to 3: kept where the
+    // channel still has its name, or all looked up by name again.
+    void resolveChannelReferences();
+    void reresolveChannelReferences();
+
+    // The graph log's tabs, in tab order; the list owns the records it holds.
+    void addGraphTab(eGraphTabRecord* record);
+    void insertGraphTab(eGraphTabRecord* record, size_t index);
+    // Takes the record out without deleting it (the caller has it again).
+    void removeGraphTab(eGraphTabRecord* record);
+    void moveGraphTabLeft(eGraphTabRecord* record);
+    void moveGraphTabRight(eGraphTabRecord* record);
+    void clearGraphTabs();
+    const std::vector<std::unique_ptr<eGraphTabRecord>>& graphTabs() const { return tabs; }
+
+    // The channel simulator's values: channel name to value text, in key order.
+    void setSimulatorValue(const wxString& name, const wxString& value) { simulatorValues[name] = value; }
+    void removeSimulatorValue(const wxString& name) { simulatorValues.erase(name); }
+
+    // The channels of the variables inspector's custom groups 1, 2 and 3 (index 0 to 2).
+    std::array<std::vector<eChannelReference>, 3> customGroupChannels;
+    std::map<wxString, wxString> simulatorValues;
+
 private:
     void cyclePane(int step);
+    void moveGraphTab(eGraphTabRecord* record, int step);
     eContainerPane* neighbourInLayout(eContainerPane* from, int key) const;
 
     int tickCount = 0;
@@ -96,6 +124,7 @@ private:
     eDesktopTabs* desktopTabs = nullptr;
     ePaneFactory paneFactory;
     eContainerWindow* container = nullptr;
+    std::vector<std::unique_ptr<eGraphTabRecord>> tabs;
 };
 
 extern eChildrenManager theChildrenManager;
