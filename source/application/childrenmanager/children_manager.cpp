@@ -388,9 +388,13 @@ void eChildrenManager::onPaneCharHook(wxKeyEvent& event)
     if (event.ControlDown()) {
         if (key == WXK_TAB)
             cyclePane(event.ShiftDown() ? -1 : +1);
-        else if (key == WXK_F4 && container)
-            container->onClosePane();
-        else if (key != WXK_F4)
+        else if (key == WXK_F4)
+            // After this key's handling: closing deletes the window the key came from.
+            wxTheApp->CallAfter([] {
+                if (eContainerWindow* window = theChildrenManager.containerWindow())
+                    window->onClosePane();
+            });
+        else
             event.Skip();
         return;
     }

@@ -5,6 +5,7 @@
 #include "application/mdi/container_window.h"
 #include "application/mdi/main_menus.h"
 
+#include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -104,15 +105,19 @@ void eContainerPaneCaption::onMouseDown(wxMouseEvent& event)
 
 void eContainerPaneCaption::onMenuCommand(wxCommandEvent& event)
 {
-    eContainerWindow* container = theChildrenManager.containerWindow();
-    if (!container)
-        return;
-    switch (event.GetId()) {
-    case cmdAddPaneAbove: container->addNewPaneInDirection(WXK_UP); break;
-    case cmdAddPaneBelow: container->addNewPaneInDirection(WXK_DOWN); break;
-    case cmdAddPaneLeft: container->addNewPaneInDirection(WXK_LEFT); break;
-    case cmdAddPaneRight: container->addNewPaneInDirection(WXK_RIGHT); break;
-    case cmdClosePaneFromCaption: container->onClosePane(); break;
-    default: break;
-    }
+    // Run once the menu has gone: closing the pane deletes this caption with it.
+    const int id = event.GetId();
+    wxTheApp->CallAfter([id] {
+        eContainerWindow* container = theChildrenManager.containerWindow();
+        if (!container)
+            return;
+        switch (id) {
+        case cmdAddPaneAbove: container->addNewPaneInDirection(WXK_UP); break;
+        case cmdAddPaneBelow: container->addNewPaneInDirection(WXK_DOWN); break;
+        case cmdAddPaneLeft: container->addNewPaneInDirection(WXK_LEFT); break;
+        case cmdAddPaneRight: container->addNewPaneInDirection(WXK_RIGHT); break;
+        case cmdClosePaneFromCaption: container->onClosePane(); break;
+        default: break;
+        }
+    });
 }

@@ -176,10 +176,14 @@ void JqtFrame::onAddPane(wxCommandEvent&)
         container->addNewPaneFromChooser();
 }
 
+// Also reached from a pane caption's menu: the old pane (and that caption) may be deleted, so
+// the replacement runs once the menu has gone.
 void JqtFrame::onReplacePane(wxCommandEvent&)
 {
-    if (container)
-        container->replaceActivePane();
+    CallAfter([this] {
+        if (container)
+            container->replaceActivePane();
+    });
 }
 
 void JqtFrame::onNextWindow(wxCommandEvent&) { theChildrenManager.activateNextPane(); }
