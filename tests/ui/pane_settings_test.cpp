@@ -1,6 +1,8 @@
 // A pane's settings map: typed values stored as text, the same in a comma locale as in "C".
 #include "ui/pane_settings.h"
 
+#include "support/test_env.h"
+
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
 
@@ -120,6 +122,29 @@ TEST(PaneSettings, WriteAttributesInCodeUnitOrder)
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"s.Z", "upper"}, {"s.a", "1"}, {"s.b", "2"}, {"s.cw.name", "120"}, {"s.\xc3\xa9", "e acute"}};
     EXPECT_EQ(written, expected);
+}
+
+// The same order as Python's ElementTree reads it back from a saved file.
+TEST(PaneSettings, WrittenAttributesReadBackInOrderByElementTree)
+{
+    ePaneSettings settings;
+    settings.set("zoom", "2");
+    settings.set("Zebra", "z");
+    settings.set("cw.name", "120");
+    settings.set("a-b", "x\"y<&");
+    wxXmlDocument document;
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "window");
+    document.SetRoot(root);
+    settings.writeAttributes(root);
+    const std::string path = eTestEnv::freshFolder("pane-settings") + "/window.xml";
+    ASSERT_TRUE(document.Save(wxString::FromUTF8(path)));
+    std::string out;
+    const int status = eTestEnv::run(eTestEnv::python() +
+                                         " -c \"import sys, xml.etree.ElementTree as t; "
+                                         "print(list(t.parse(sys.argv[1]).getroot().attrib.items()))\" " + path,
+                                     &out);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "[('s.Zebra', 'z'), ('s.a-b', 'x\"y<&'), ('s.cw.name', '120'), ('s.zoom', '2')]\n");
 }
 
 } // namespace
