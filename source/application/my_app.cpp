@@ -1,6 +1,6 @@
 #include "application/my_app.h"
 
-#include "application/children_manager.h"
+#include "application/childrenmanager/children_manager.h"
 #include "application/command_line.h"
 #include "application/configtreestructure/subtables.h"
 #include "application/device_manager.h"

@@ -2,15 +2,12 @@
 // What the docking area needs of a pane: its identity, its rectangle, its caption and its
 // settings. Panes of the main window (eContainerPane) implement it; the layout tree and the
 // splitter window know panes only through it, so that they are tested without the main window.
+#include "ui/pane_settings.h"
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
-#include <map>
-
 class wxWindow;
-
-// A pane's own settings, stored per layout leaf: key -> value, in key order.
-using ePaneSettings = std::map<wxString, wxString>;
 
 class eDockPane {
 public:

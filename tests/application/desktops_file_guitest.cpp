@@ -1,6 +1,6 @@
 // Desktops saved and read back: names, sizes, the active desktop, trees and pane settings,
 // and the files the reader skips or refuses.
-#include "application/children_manager.h"
+#include "application/childrenmanager/children_manager.h"
 #include "support/log_capture.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"

@@ -5,6 +5,7 @@
 #include "support/x_display.h"
 
 #include <gtest/gtest.h>
+#include <wx/colour.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -44,6 +45,34 @@ int countColour(const wxImage& image, int x0, int y0, int width, int height, uns
     return n;
 }
 
+// Rows of the upper half where the caption of the left pane (x 4 to w/8) and that of the right
+// pane (w - w/8 to w - 4) show two different even colours, neither of them the panes' grey;
+// with the colours of the first such row.
+struct eCaptionRows {
+    int rows = 0;
+    wxColour left;
+    wxColour right;
+};
+
+eCaptionRows captionRows(const wxImage& shot)
+{
+    eCaptionRows found;
+    const int w = shot.GetWidth();
+    auto at = [&](int x, int y) { return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)); };
+    const wxColour paneGrey(204, 204, 204);
+    for (int y = 0; y < shot.GetHeight() / 2; ++y) {
+        const wxColour left = at(4, y), right = at(w - 4, y);
+        if (left != at(w / 8, y) || right != at(w - w / 8, y) || left == right || left == paneGrey ||
+            right == paneGrey)
+            continue;
+        if (found.rows++ == 0) {
+            found.left = left;
+            found.right = right;
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
@@ -68,17 +97,25 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
     const wxImage shot = eXDisplay::grab(window);
     ASSERT_TRUE(shot.IsOk());
     eXDisplay::save(shot, "full_front_end_process");
-    const int w = shot.GetWidth(), h = shot.GetHeight();
+    const int h = shot.GetHeight();
     // Status panes along the bottom: pane 0 (85 pixels from x 3) green, pane 14 (60 pixels
     // from x 576) grey.
     EXPECT_GT(countColour(shot, 3, h - 14, 85, 12, 0, 255, 0), 85 * 12 / 3);
     EXPECT_GT(countColour(shot, 576, h - 14, 60, 12, 208, 208, 208), 60 * 12 / 3);
-    // The project tree's slot holds the active pane, at the left: its highlighted caption (at
-    // least ten rows) is in the left quarter; the right quarter has only the line below the
-    // desktop tabs in that colour.
-    const int left = countColour(shot, 0, 0, w / 4, h / 2, 117, 179, 255);
-    const int right = countColour(shot, w - w / 4, 0, w / 4, h / 2, 117, 179, 255);
-    EXPECT_GE(left - right, (w / 4) * 10) << left << " " << right;
+    // The project tree's slot at the left holds the active pane: its caption and that of the
+    // pane on the right show the two caption colours over at least ten rows.
+    const eCaptionRows initial = captionRows(shot);
+    EXPECT_GE(initial.rows, 10);
+    // Ctrl+Tab moves the activation to the right pane: the captions swap their colours.
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key ctrl+Tab");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const wxImage moved = eXDisplay::grab(window);
+    ASSERT_TRUE(moved.IsOk());
+    eXDisplay::save(moved, "full_front_end_next_pane");
+    const eCaptionRows second = captionRows(moved);
+    EXPECT_GE(second.rows, 10);
+    EXPECT_EQ(second.left, initial.right);
+    EXPECT_EQ(second.right, initial.left);
 
     // Alt+F opens the File menu: one more window is mapped.
     const int before = eXDisplay::mappedTopWindows();

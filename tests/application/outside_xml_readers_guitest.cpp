@@ -1,7 +1,7 @@
 // Every reader of a document that comes from outside, fed its own good file and the same file
 // nested too deep or holding one very long token: the good file loads, the others are refused
 // with the reader's message, quickly and without a crash.
-#include "application/children_manager.h"
+#include "application/childrenmanager/children_manager.h"
 #include "application/configtreestructure/config_tree_structure.h"
 #include "application/logmap/log_map.h"
 #include "application/memorymap/memory_map.h"

@@ -55,6 +55,26 @@ public:
     size_t count = 0;
 };
 
+// The typed readings of every stored value, as the panes make them: no crash, no overflow, and
+// what setDouble writes reads back in the same locale.
+void readSettings(const eGridSplitterNode* node)
+{
+    for (const auto& [key, value] : node->settings) {
+        ePaneSettings& settings = const_cast<ePaneSettings&>(node->settings);
+        (void)settings.getInt(key, 7);
+        (void)settings.getBool(key, true);
+        (void)settings.getFloat(key, 1.5f);
+        (void)settings.getString(key, "d");
+        const double reading = settings.getDouble(key, 0.5);
+        ePaneSettings copy;
+        copy.setDouble("v", reading, uint8_t(value.length() % 20));
+        if (copy.get("v").Find(',') != wxNOT_FOUND)
+            std::abort();
+    }
+    for (const eGridSplitterNode* child : node->children)
+        readSettings(child);
+}
+
 void check(const std::string& violation)
 {
     if (!violation.empty()) {
@@ -93,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::mt19937 random(uint32_t(std::hash<std::string>()(std::string((const char*)data, size))));
     for (size_t d = 0; d < layout.desktops.size(); ++d) {
+        readSettings(layout.desktops[d]);
         layout.activateDesktop(d);
         eGridSplitterDesktop* root = layout.activeRoot;
         check(layout_invariants::parents(root));

@@ -1,10 +1,10 @@
 // The main frame's construction and destruction, in the order the parts depend on each other.
 #include "application/mdi/jqt_frame.h"
 
-#include "application/children_manager.h"
+#include "application/childrenmanager/children_manager.h"
 #include "application/childrenmanager/desktop_tab_strip.h"
-#include "application/container_pane.h"
-#include "application/container_window.h"
+#include "application/mdi/container_pane.h"
+#include "application/mdi/container_window.h"
 #include "application/mdi/device_tool_bar.h"
 #include "application/mdi/main_tree_view.h"
 #include "application/mdi/user_folders.h"
@@ -157,7 +157,10 @@ void JqtFrame::createDesktopTabs()
 void JqtFrame::buildPaneArea()
 {
     splitter = eContainerWindow::createGridSplitter(this);
-    container = std::make_unique<eContainerWindow>(splitter, theChildrenManager);
+    container = std::make_unique<eContainerWindow>(splitter, theChildrenManager, this);
+    container->setPaneFactory([this](const wxString& kind, const wxString& path) {
+        return treeView ? treeView->createPane(splitter, kind, path) : nullptr;
+    });
     splitter->setDockHost(container.get());
 }
 

@@ -76,6 +76,7 @@ public:
     wxToolBar* getToolBar() const { return toolBar; }
     eTabWindow* getDesktopTabs() const { return desktopTabs; }
     eGridSplitterWindow* getSplitter() const { return splitter; }
+    eContainerWindow* getContainer() const { return container.get(); }
     eMainTreeView* getTreeView() const { return treeView; }
     wxTextCtrl* getLogText() const { return logText; }
     const eFamilyBuild& family() const { return build; }
@@ -108,6 +109,11 @@ private:
     void onInitDialog(wxInitDialogEvent& event);
     void onPassOnKey(wxKeyEvent& event);
     void onPassOnFocus(wxChildFocusEvent& event);
+    void onCharHook(wxKeyEvent& event);
+    void onAddPane(wxCommandEvent& event);
+    void onReplacePane(wxCommandEvent& event);
+    void onNextWindow(wxCommandEvent& event);
+    void onPreviousWindow(wxCommandEvent& event);
     void onNotBuilt(wxCommandEvent& event);
 
     eTabWindow* desktopTabs = nullptr;

@@ -1,7 +1,7 @@
 // The main frame's desktops, their commands, and the configuration version with its panes.
 #include "application/mdi/jqt_frame.h"
 
-#include "application/children_manager.h"
+#include "application/childrenmanager/children_manager.h"
 #include "application/mdi/main_tree_view.h"
 #include "application/mdi/user_folders.h"
 #include "application/memorymap/memory_map.h"

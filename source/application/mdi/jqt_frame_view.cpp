@@ -1,8 +1,8 @@
 // The main frame's placement of its children, title, status panes, close and refresh.
 #include "application/mdi/jqt_frame.h"
 
-#include "application/children_manager.h"
-#include "application/container_window.h"
+#include "application/childrenmanager/children_manager.h"
+#include "application/mdi/container_window.h"
 #include "application/contributors_splash_screen.h"
 #include "application/device_manager.h"
 #include "application/mdi/device_tool_bar.h"
@@ -153,6 +153,41 @@ void JqtFrame::onInitDialog(wxInitDialogEvent&)
 
 void JqtFrame::onPassOnKey(wxKeyEvent& event) { event.Skip(); }
 
-void JqtFrame::onPassOnFocus(wxChildFocusEvent& event) { event.Skip(); }
+// The pane that owns the newly focused window becomes the active one.
+void JqtFrame::onPassOnFocus(wxChildFocusEvent& event)
+{
+    if (container)
+        container->onChildFocus(event);
+    else
+        event.Skip();
+}
+
+void JqtFrame::onCharHook(wxKeyEvent& event)
+{
+    if (container)
+        container->onCharHook(event);
+    else
+        event.Skip();
+}
+
+void JqtFrame::onAddPane(wxCommandEvent&)
+{
+    if (container)
+        container->addNewPaneFromChooser();
+}
+
+// Also reached from a pane caption's menu: the old pane (and that caption) may be deleted, so
+// the replacement runs once the menu has gone.
+void JqtFrame::onReplacePane(wxCommandEvent&)
+{
+    CallAfter([this] {
+        if (container)
+            container->replaceActivePane();
+    });
+}
+
+void JqtFrame::onNextWindow(wxCommandEvent&) { theChildrenManager.activateNextPane(); }
+
+void JqtFrame::onPreviousWindow(wxCommandEvent&) { theChildrenManager.activatePreviousPane(); }
 
 void JqtFrame::onNothing(wxCommandEvent&) {}

@@ -1,31 +1,16 @@
 #include "application/mdi/main_tree_view.h"
 
-#include "application/container_pane.h"
-#include "foundation/window_metrics.h"
-
-#include <wx/dcclient.h>
+#include "application/mdi/container_pane.h"
 
 namespace {
 
 // What a pane of a kind not built yet shows: its kind and path in the caption.
 class ePlaceholderPane : public eContainerPane {
 public:
-    ePlaceholderPane(wxWindow* parent, const wxString& kind, const wxString& path)
-        : eContainerPane(parent, kind, path)
+    ePlaceholderPane(wxWindow* parent, const wxString& kind, const wxString& path) : eContainerPane(parent, kind, path)
     {
-        caption->Bind(wxEVT_PAINT, &ePlaceholderPane::onCaptionPaint, this);
-    }
-
-private:
-    void onCaptionPaint(wxPaintEvent&)
-    {
-        wxPaintDC dc(caption);
-        dc.SetBackground(wxBrush(caption->GetBackgroundColour()));
-        dc.Clear();
-        dc.SetTextForeground(*wxBLACK);
-        const wxString text = path.empty() ? typeName : typeName + " " + path;
-        const int h = dc.GetCharHeight();
-        dc.DrawText(text, 4, std::max(0, (paneCaptionMetric - h) / 2));
+        title = path.empty() ? kind : kind + " " + path;
+        createCaptionWithSizer();
     }
 };
 

@@ -1,6 +1,7 @@
 // The full front end's main frame as start-up builds it, on the bench's device: menus, tool
 // bars, titles, status panes, desktops, the refresh timer and the close question.
-#include "application/children_manager.h"
+#include "application/childrenmanager/children_manager.h"
+#include "application/mdi/container_pane.h"
 #include "application/mdi/device_tool_bar.h"
 #include "application/mdi/jqt_frame.h"
 #include "application/mdi/main_menus.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/config.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -654,4 +656,64 @@ TEST_F(eFullFrontEnd, theLogStripTakesItsRoomAndGivesItBack)
     toggle();
     EXPECT_FALSE(frame->getLogText()->IsShown());
     EXPECT_EQ(frame->getSplitter()->GetSize().y, paneArea);
+}
+
+// The frame's pane commands and keys on the shipped desktop (the project tree and a
+// parameter pane): next and previous window, F1 at the frame, the pane chooser that is not
+// there yet, Ctrl+F4 on the active pane, and every destroyed window through the app's filter.
+TEST_F(eFullFrontEnd, paneCommandsAndKeysReachThePanes)
+{
+    start();
+    frame->loadDesktops();
+    eTestEnv::pumpEvents(50);
+    ASSERT_EQ(theChildrenManager.panes().size(), 2u);
+    eContainerPane* tree = theChildrenManager.panes()[0];
+    eContainerPane* second = theChildrenManager.panes()[1];
+    EXPECT_EQ(tree->windowTypeName(), "ProjectTree");
+    EXPECT_EQ(theChildrenManager.findActivePane(), tree);
+    EXPECT_EQ(theChildrenManager.findPaneByKind("ProjectTree"), tree);
+
+    frame->ProcessCommand(cmdNextWindow);
+    EXPECT_EQ(theChildrenManager.findActivePane(), second);
+    frame->ProcessCommand(cmdNextWindow);
+    EXPECT_EQ(theChildrenManager.findActivePane(), tree);
+    frame->ProcessCommand(cmdPreviousWindow);
+    EXPECT_EQ(theChildrenManager.findActivePane(), second);
+
+    // Add and Replace ask the chooser, which offers nothing yet: no pane changes.
+    frame->ProcessCommand(cmdAddPane);
+    frame->ProcessCommand(cmdReplacePane);
+    EXPECT_EQ(theChildrenManager.panes().size(), 2u);
+
+    auto keyOn = [](wxWindow* target, int code, bool ctrl) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = code;
+        event.SetControlDown(ctrl);
+        event.SetEventObject(target);
+        return target->ProcessWindowEvent(event);
+    };
+    EXPECT_TRUE(keyOn(second, WXK_F1, false)) << "F1 stops at the frame";
+    EXPECT_FALSE(keyOn(second, 'A', false));
+    // The key hook works from the desktop tab strip too.
+    EXPECT_TRUE(keyOn(frame->getDesktopTabs(), WXK_TAB, true));
+    EXPECT_EQ(theChildrenManager.findActivePane(), tree);
+
+    EXPECT_TRUE(keyOn(tree, WXK_F4, true));
+    eTestEnv::pumpEvents(30);
+    ASSERT_EQ(theChildrenManager.panes().size(), 1u);
+    EXPECT_EQ(theChildrenManager.panes()[0], second);
+    EXPECT_EQ(theChildrenManager.findActivePane(), second);
+
+    // A focus target destroyed with its parent while the frame runs: the event filter (the
+    // program's application passes every event to it) hands the pane back its own focus.
+    struct eManagerFilter : wxEventFilter {
+        int FilterEvent(wxEvent& event) override { return theChildrenManager.filterEvent(event); }
+    } filter;
+    wxEvtHandler::AddFilter(&filter);
+    auto* sub = new wxPanel(second);
+    auto* inner = new wxPanel(sub);
+    second->setFocusTarget(inner);
+    sub->Destroy();
+    wxEvtHandler::RemoveFilter(&filter);
+    EXPECT_EQ(second->getFocusTarget(), second);
 }

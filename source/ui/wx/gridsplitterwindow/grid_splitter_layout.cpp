@@ -38,6 +38,8 @@ eGridSplitterLayout::~eGridSplitterLayout()
 {
     for (eGridSplitterDesktop* desktop : desktops)
         freeDesktop(desktop);
+    desktops.clear();
+    activeRoot = nullptr;
 }
 
 eGridSplitterNode* eGridSplitterLayout::createPaneNode(eDockPane* pane, int length)

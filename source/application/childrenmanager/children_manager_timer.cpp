@@ -1,7 +1,9 @@
-// The children manager's refresh timer: at most one refresh event of the main frame queued.
-#include "application/children_manager.h"
+// The children manager's start, end and refresh timer: at most one refresh event of the main frame queued.
+#include "application/childrenmanager/children_manager.h"
 #include "application/mdi/jqt_frame.h"
 #include "application/mdi/main_menus.h"
+#include "application/status_bar.h"
+#include "ui/tab_window.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -23,8 +25,12 @@ public:
 
 } // namespace
 
-void eChildrenManager::initialize(eTabWindow*, eStatusBar*)
+void eChildrenManager::initialize(eTabWindow* tabs, eStatusBar* bar)
 {
+    // The keyboard moves work while the tab strip or the status bar has the focus, too.
+    for (wxWindow* window : {static_cast<wxWindow*>(tabs), static_cast<wxWindow*>(bar)})
+        if (window)
+            window->Bind(wxEVT_CHAR_HOOK, &eChildrenManager::onPaneCharHook, this);
     if (!timer)
         timer = new eChildrenManagerTimer;
     timer->Start(47, wxTIMER_CONTINUOUS);

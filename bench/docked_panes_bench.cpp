@@ -1,0 +1,131 @@
+// Docked panes under a display (make bench runs it under Xvfb): the refresh tick over 20 live
+// panes (4 fast) and a refresh listener, 1,000 ticks per pass, and a keyboard move (Tab held,
+// an arrow, Tab released) in a desktop of 32 panes; each beside the 47 ms refresh period. The
+// goal is under 1% of the period per tick and per move.
+#include "application/childrenmanager/children_manager.h"
+#include "application/mdi/container_window.h"
+#include "support/ui/recording_pane.h"
+#include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
+
+#include "bench_toolkit.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/frame.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kTickSeconds = 0.047;
+
+struct eBenchListener : eITimerUpdatable {
+    void onTimerUpdate() override { ++calls; }
+    int calls = 0;
+};
+
+// A frame with the pane area and one desktop of `panes` recording panes in sqrt(n) columns.
+struct eBenchArea {
+    explicit eBenchArea(int panes, int fast)
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1200, 900));
+        splitter = eContainerWindow::createGridSplitter(frame);
+        splitter->SetSize(0, 0, 1200, 900);
+        container = std::make_unique<eContainerWindow>(splitter, theChildrenManager, frame);
+        splitter->setDockHost(container.get());
+        eGridSplitterLayout& layout = splitter->layout();
+        eGridSplitterDesktop* root = layout.addEmptyDesktop(0, "Bench");
+        int columns = 1;
+        while (columns * columns < panes)
+            ++columns;
+        std::vector<eGridSplitterNode*> lists;
+        for (int c = 0; c < columns; ++c) {
+            lists.push_back(layout.appendChild(root, 200));
+            lists.back()->horizontal = false;
+        }
+        for (int i = 0; i < panes; ++i) {
+            auto* pane = new eRecordingPane(splitter, wxString::Format("P%i", i), "", i < fast);
+            all.push_back(pane);
+            layout.insertPaneAt(lists[size_t(i % columns)], pane, 200);
+        }
+        frame->Show();
+        splitter->activateDesktop(0);
+        wxTheApp->ProcessIdle();
+    }
+    ~eBenchArea()
+    {
+        theChildrenManager.clearPanes();
+        splitter->removeAllDesktops();
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        container.reset();
+    }
+    wxFrame* frame = nullptr;
+    eGridSplitterWindow* splitter = nullptr;
+    std::unique_ptr<eContainerWindow> container;
+    std::vector<eRecordingPane*> all;
+};
+
+void report(benchmark::State& state, double seconds, double perIteration)
+{
+    const double each = seconds / double(state.iterations()) / perIteration;
+    state.counters["us"] = each * 1e6;
+    state.counters["period_%"] = each / kTickSeconds * 100.0;
+}
+
+void BM_RefreshTick20Panes(benchmark::State& state)
+{
+    if (!benchToolkit("bench_docked_panes")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    eBenchArea area(20, 4);
+    eBenchListener listener;
+    theChildrenManager.addRefreshListener(&listener);
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int tick = 0; tick < 1000; ++tick)
+            theChildrenManager.onRefreshTick();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    theChildrenManager.removeRefreshListener(&listener);
+    benchmark::DoNotOptimize(listener.calls);
+    report(state, total, 1000.0);
+}
+BENCHMARK(BM_RefreshTick20Panes);
+
+void BM_KeyboardMove32Panes(benchmark::State& state)
+{
+    if (!benchToolkit("bench_docked_panes")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    eBenchArea area(32, 0);
+    auto key = [](wxWindow* target, wxEventType type, int code) {
+        wxKeyEvent event(type);
+        event.m_keyCode = code;
+        event.SetEventObject(target);
+        return event;
+    };
+    double total = 0;
+    int step = 0;
+    for (auto _ : state) {
+        eContainerPane* active = theChildrenManager.findActivePane();
+        wxWindow* from = active ? static_cast<wxWindow*>(active) : area.all.front();
+        const int arrow = (step++ / 5) % 2 ? WXK_LEFT : WXK_RIGHT;
+        const auto start = std::chrono::steady_clock::now();
+        wxKeyEvent tab = key(from, wxEVT_CHAR_HOOK, WXK_TAB);
+        theChildrenManager.onPaneCharHook(tab);
+        wxKeyEvent move = key(from, wxEVT_CHAR_HOOK, arrow);
+        theChildrenManager.onPaneCharHook(move);
+        wxKeyEvent release = key(from, wxEVT_KEY_UP, WXK_TAB);
+        theChildrenManager.filterEvent(release);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    report(state, total, 1.0);
+}
+BENCHMARK(BM_KeyboardMove32Panes);
+
+} // namespace

@@ -1,0 +1,725 @@
+// Docked panes under a display: recording panes in two desktops of the pane area, added,
+// activated, closed and replaced through the container window; the refresh tick, the keyboard
+// moves and the fan-out of the children manager; the caption bar and its menu.
+#include "application/childrenmanager/children_manager.h"
+#include "application/mdi/container_pane_caption.h"
+#include "application/mdi/container_window.h"
+#include "foundation/dialog_sizing.h"
+#include "foundation/ui_utilities.h"
+#include "foundation/window_metrics.h"
+#include "support/test_env.h"
+#include "support/ui/layout_check.h"
+#include "support/ui/recording_pane.h"
+#include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DockedPanesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "panes", wxPoint(0, 0), wxSize(800, 600));
+        theMainFrame = frame;
+        splitter = eContainerWindow::createGridSplitter(frame);
+        splitter->SetSize(0, 0, 780, 540);
+        container = std::make_unique<eContainerWindow>(splitter, theChildrenManager, frame);
+        splitter->setDockHost(container.get());
+        container->setPaneFactory([this](const wxString& kind, const wxString& path) -> eContainerPane* {
+            ++created;
+            return make(kind.utf8_string().c_str(), path.utf8_string().c_str());
+        });
+        container->setPaneChooser([this] { return choice; });
+        // As the main frame forwards them.
+        frame->Bind(wxEVT_CHAR_HOOK, &eContainerWindow::onCharHook, container.get());
+        frame->Bind(wxEVT_CHILD_FOCUS, &eContainerWindow::onChildFocus, container.get());
+        one = splitter->layout().addEmptyDesktop(0, "One");
+        two = splitter->layout().addEmptyDesktop(1, "Two");
+        frame->Show();
+    }
+
+    void TearDown() override
+    {
+        eContainerPaneCaption::menuPresenter = savedPresenter;
+        theChildrenManager.setRefreshEnabled(true);
+        theChildrenManager.clearPanes();
+        splitter->removeAllDesktops();
+        theMainFrame = nullptr;
+        frame->Destroy();
+        eTestEnv::pumpEvents(20);
+        container.reset();
+    }
+
+    eRecordingPane* make(const char* kind, const char* path = "", bool fast = false)
+    {
+        auto* pane = new eRecordingPane(splitter, kind, path, fast, &destroyed[kind]);
+        byKind[kind] = pane;
+        return pane;
+    }
+    eRecordingPane* put(eGridSplitterNode* list, const char* kind, bool fast = false)
+    {
+        eRecordingPane* pane = make(kind, "", fast);
+        splitter->insertPaneAt(list, pane, 200);
+        return pane;
+    }
+    // A list child of the given orientation inside list.
+    eGridSplitterNode* sublist(eGridSplitterNode* list, bool alongX)
+    {
+        eGridSplitterNode* node = splitter->layout().appendChild(list, 200);
+        node->horizontal = alongX;
+        return node;
+    }
+    void show(unsigned desktop)
+    {
+        splitter->activateDesktop(desktop);
+        eTestEnv::pumpEvents(30);
+    }
+    std::vector<wxString> currentKinds()
+    {
+        std::vector<eContainerPane*> panes;
+        theChildrenManager.collectCurrentPanes(panes);
+        std::vector<wxString> kinds;
+        for (eContainerPane* pane : panes)
+            kinds.push_back(pane->windowTypeName());
+        return kinds;
+    }
+    wxString activeKind()
+    {
+        eContainerPane* active = theChildrenManager.findActivePane();
+        return active ? active->windowTypeName() : wxString("none");
+    }
+    // A key through the pane's key hook, as the toolkit sends it from the focused control;
+    // true when it was consumed.
+    bool key(eRecordingPane* pane, int code, bool ctrl = false, bool shift = false)
+    {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = code;
+        event.SetControlDown(ctrl);
+        event.SetShiftDown(shift);
+        event.SetEventObject(pane->control);
+        return pane->control->ProcessWindowEvent(event);
+    }
+    void tabUp()
+    {
+        wxKeyEvent event(wxEVT_KEY_UP);
+        event.m_keyCode = WXK_TAB;
+        EXPECT_EQ(theChildrenManager.filterEvent(event), -1);
+    }
+
+    wxFrame* frame = nullptr;
+    eGridSplitterWindow* splitter = nullptr;
+    std::unique_ptr<eContainerWindow> container;
+    eGridSplitterDesktop* one = nullptr;
+    eGridSplitterDesktop* two = nullptr;
+    std::map<std::string, bool> destroyed;
+    std::map<std::string, eRecordingPane*> byKind;
+    ePaneChoice choice;
+    int created = 0;
+    decltype(eContainerPaneCaption::menuPresenter) savedPresenter = eContainerPaneCaption::menuPresenter;
+};
+
+TEST_F(DockedPanesTest, SetActiveOnTheActivePaneChangesNothingAndAPaneWithoutCaptionActivates)
+{
+    eRecordingPane* a = put(one, "A");
+    eRecordingPane* b = put(one, "B");
+    show(0);
+    ASSERT_EQ(activeKind(), "A");
+    b->control->SetFocus();
+    eTestEnv::pumpEvents(30);
+    ASSERT_EQ(activeKind(), "B"); // the focused control's pane became active
+    int paints = 0;
+    b->getCaption()->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    a->control->SetFocus();
+    eTestEnv::pumpEvents(30);
+    ASSERT_EQ(activeKind(), "A");
+    theChildrenManager.setActivePane(b); // the focus moves back to B's control
+    eTestEnv::pumpEvents(30);
+    EXPECT_EQ(wxWindow::FindFocus(), b->control);
+    EXPECT_GE(paints, 1);
+    // The focus in a control of no pane leaves B active; activating B again moves nothing.
+    auto* outside = new wxTextCtrl(frame, wxID_ANY, "outside", wxPoint(0, 545), wxSize(200, 30));
+    outside->SetFocus();
+    eTestEnv::pumpEvents(30);
+    ASSERT_EQ(activeKind(), "B");
+    const int paintsAfterActivation = paints;
+    b->setActive(true);
+    theChildrenManager.setActivePane(b);
+    eTestEnv::pumpEvents(30);
+    EXPECT_EQ(paints, paintsAfterActivation);
+    EXPECT_EQ(wxWindow::FindFocus(), outside);
+    outside->Destroy();
+
+    auto* bare = new eRecordingPane(splitter, "Bare", "", false, nullptr, false);
+    EXPECT_EQ(bare->getCaption(), nullptr);
+    bare->setFocusTarget(bare->control);
+    bare->setActive(true);
+    eTestEnv::pumpEvents(20);
+    EXPECT_TRUE(bare->isActive());
+    EXPECT_EQ(wxWindow::FindFocus(), bare->control);
+    bare->Destroy();
+}
+
+TEST_F(DockedPanesTest, AddingAnExistingPaneOnlyActivatesIt)
+{
+    put(one, "A");
+    put(one, "B");
+    show(0);
+    EXPECT_EQ(container->addNewPaneAtEnd("B", ""), byKind["B"]);
+    EXPECT_EQ(created, 0);
+    EXPECT_EQ(activeKind(), "B");
+    EXPECT_EQ(currentKinds(), (std::vector<wxString>{"A", "B"}));
+
+    eContainerPane* c = container->addNewPaneAtEnd("C", "x");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(activeKind(), "C");
+    EXPECT_EQ(currentKinds(), (std::vector<wxString>{"A", "B", "C"}));
+    EXPECT_EQ(one->children.back()->weight, 200);
+    // Kind and path are compared exactly.
+    EXPECT_EQ(container->findPaneInDesktops("C", "X"), nullptr);
+    EXPECT_EQ(container->findPaneInDesktops("C", "x"), c);
+}
+
+TEST_F(DockedPanesTest, APaneInTwoDesktopsClosedInOneIsHiddenAndComesBackWithTheOther)
+{
+    eRecordingPane* shared = put(one, "Shared");
+    put(one, "A");
+    show(1);
+    put(two, "B");
+    show(1);
+    // Adding it in the second desktop places the same window there too.
+    EXPECT_EQ(container->addNewPaneAtEnd("Shared", ""), shared);
+    EXPECT_EQ(created, 0);
+    EXPECT_EQ(currentKinds(), (std::vector<wxString>{"B", "Shared"}));
+    EXPECT_TRUE(shared->IsShown());
+
+    std::vector<eContainerPane*> all;
+    theChildrenManager.collectAllPanes(all);
+    EXPECT_EQ(all.size(), 3u); // the shared pane once
+
+    theChildrenManager.setActivePane(shared);
+    container->onClosePane();
+    EXPECT_FALSE(destroyed["Shared"]);
+    EXPECT_FALSE(shared->IsShown());
+    EXPECT_EQ(currentKinds(), (std::vector<wxString>{"B"}));
+    EXPECT_EQ(activeKind(), "B");
+
+    show(0);
+    EXPECT_TRUE(shared->IsShown());
+    EXPECT_EQ(currentKinds(), (std::vector<wxString>{"Shared", "A"}));
+    eTestEnv::saveScreenshot(frame, "docked_panes_shared_pane_back");
+}
+
+TEST_F(DockedPanesTest, ClosingTheFirstActivatesTheNextAnyOtherThePrevious)
+{
+    put(one, "A");
+    put(one, "B");
+    put(one, "C");
+    put(one, "D");
+    show(0);
+    theChildrenManager.setActivePane(byKind["C"]);
+    container->onClosePane();
+    EXPECT_TRUE(destroyed["C"]);
+    EXPECT_EQ(activeKind(), "B");
+    theChildrenManager.setActivePane(byKind["A"]);
+    container->onClosePane();
+    EXPECT_TRUE(destroyed["A"]);
+    EXPECT_EQ(activeKind(), "B");
+    EXPECT_EQ(currentKinds(), (std::vector<wxString>{"B", "D"}));
+    EXPECT_EQ(theChildrenManager.panes().size(), 2u);
+}
+
+TEST_F(DockedPanesTest, TheSiblingTakesTheCellOfTheLastPaneOfASplitCell)
+{
+    put(one, "A");
+    eGridSplitterNode* column = sublist(one, false);
+    put(column, "B");
+    put(column, "C");
+    show(0);
+    theChildrenManager.setActivePane(byKind["C"]);
+    container->onClosePane();
+    ASSERT_EQ(one->children.size(), 2u);
+    EXPECT_TRUE(one->children[1]->children.empty());
+    EXPECT_EQ(one->children[1]->window, byKind["B"]);
+    EXPECT_EQ(activeKind(), "B");
+
+    // No active pane: the first is activated, nothing closes.
+    theChildrenManager.setActivePane(nullptr);
+    container->onClosePane();
+    EXPECT_EQ(activeKind(), "A");
+    EXPECT_EQ(currentKinds(), (std::vector<wxString>{"A", "B"}));
+}
+
+TEST_F(DockedPanesTest, ClosingWithNoPaneDoesNothing)
+{
+    show(0);
+    container->onClosePane();
+    EXPECT_EQ(activeKind(), "none");
+    EXPECT_TRUE(one->children.empty());
+}
+
+TEST_F(DockedPanesTest, TabShiftLeftInAYListMakesTheCellAnXListWithTheNewPaneLeft)
+{
+    eGridSplitterNode* column = sublist(one, false);
+    put(column, "Top");
+    eRecordingPane* bottom = put(column, "Bottom");
+    show(0);
+    theChildrenManager.setActivePane(bottom);
+    choice = ePaneChoice{"New", ""};
+    EXPECT_TRUE(key(bottom, WXK_TAB));
+    EXPECT_TRUE(key(bottom, WXK_LEFT, false, true));
+    tabUp();
+    ASSERT_EQ(column->children.size(), 2u);
+    eGridSplitterNode* cell = column->children[1];
+    ASSERT_EQ(cell->children.size(), 2u);
+    EXPECT_TRUE(cell->horizontal);
+    EXPECT_EQ(cell->children[0]->window, byKind["New"]);
+    EXPECT_EQ(cell->children[1]->window, bottom);
+    EXPECT_EQ(activeKind(), "New");
+    EXPECT_EQ(bottom->tabKeys, 0) << "Tab with Shift and an arrow is no Tab key";
+}
+
+TEST_F(DockedPanesTest, ReplaceHidesAPaneAnotherDesktopHoldsAndDestroysAnyOther)
+{
+    eRecordingPane* shared = put(one, "Shared");
+    put(one, "Own");
+    splitter->insertPaneAt(two, shared, 200);
+    show(0);
+    eContainerPane* first = container->replacePane(shared, "First", "");
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(destroyed["Shared"]);
+    EXPECT_FALSE(shared->IsShown());
+    EXPECT_EQ(currentKinds(), (std::vector<wxString>{"First", "Own"}));
+    EXPECT_EQ(activeKind(), "First");
+
+    theChildrenManager.setActivePane(byKind["Own"]);
+    choice = ePaneChoice{"Second", "p"};
+    eContainerPane* second = container->replaceActivePane();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(destroyed["Own"]);
+    EXPECT_EQ(currentKinds(), (std::vector<wxString>{"First", "Second"}));
+    // Nothing is replaced by a pane already in the desktop: it is only activated.
+    EXPECT_EQ(container->replacePane(second, "First", ""), first);
+    EXPECT_EQ(currentKinds(), (std::vector<wxString>{"First", "Second"}));
+}
+
+TEST_F(DockedPanesTest, F1ReachesNoControlAndAForgottenFocusTargetFallsBackToThePane)
+{
+    eRecordingPane* a = put(one, "A");
+    show(0);
+    int f1Seen = 0;
+    a->control->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F1)
+            ++f1Seen;
+        event.Skip();
+    });
+    EXPECT_TRUE(key(a, WXK_F1));
+    EXPECT_FALSE(key(a, 'A')) << "other keys reach the control";
+    EXPECT_EQ(f1Seen, 0);
+
+    auto* sub = new wxPanel(a);
+    auto* inner = new wxTextCtrl(sub, wxID_ANY);
+    a->setFocusTarget(inner);
+    // A window destroyed by itself: its parent takes over.
+    a->forgetFocusTarget(inner);
+    EXPECT_EQ(a->getFocusTarget(), sub);
+    auto* other = new wxTextCtrl(sub, wxID_ANY);
+    a->setFocusTarget(other);
+    a->forgetFocusTarget(inner);
+    EXPECT_EQ(a->getFocusTarget(), other) << "another window leaves the target";
+    // The whole sub-panel goes: the target falls back to the pane, through the event filter
+    // only while a main frame is set... here through the pane itself for every destroyed window.
+    other->Bind(wxEVT_DESTROY, [a, other](wxWindowDestroyEvent& event) {
+        a->forgetFocusTarget(other);
+        event.Skip();
+    });
+    sub->Destroy();
+    EXPECT_EQ(a->getFocusTarget(), a);
+}
+
+TEST_F(DockedPanesTest, CaptionClicksActivateAndTheIconOrARightClickOpenTheMenu)
+{
+    eRecordingPane* a = put(one, "A");
+    eRecordingPane* b = put(one, "B");
+    show(0);
+    theChildrenManager.setActivePane(a);
+    std::vector<std::pair<int, wxString>> items;
+    int shown = 0;
+    int pick = 0;
+    eContainerPaneCaption::menuPresenter = [&](eContainerPaneCaption& caption, wxMenu& menu, const wxPoint&) {
+        ++shown;
+        items.clear();
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            items.emplace_back(item->IsSeparator() ? 0 : item->GetId(), item->GetItemLabel());
+        if (pick) {
+            wxCommandEvent command(wxEVT_MENU, pick);
+            command.SetEventObject(&caption);
+            caption.ProcessWindowEvent(command);
+        }
+    };
+    auto click = [](eContainerPaneCaption* caption, wxEventType type, int x) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, 5));
+        event.m_leftDown = type == wxEVT_LEFT_DOWN;
+        event.m_rightDown = type == wxEVT_RIGHT_DOWN;
+        event.SetEventObject(caption);
+        caption->ProcessWindowEvent(event);
+    };
+    click(b->getCaption(), wxEVT_LEFT_DOWN, 25);
+    EXPECT_EQ(activeKind(), "B");
+    EXPECT_EQ(shown, 0);
+    click(b->getCaption(), wxEVT_LEFT_DOWN, 10);
+    EXPECT_EQ(shown, 1);
+    const std::vector<std::pair<int, wxString>> expected = {
+        {25117, "Add pane above\tTab+Shift+Up"},    {25118, "Add pane below\tTab+Shift+Down"}, {0, ""},
+        {25119, "Add pane on left\tTab+Shift+Left"}, {25120, "Add pane on right\tTab+Shift+Right"}, {0, ""},
+        {8217, "Replace pane\tShift+F9"},            {0, ""},
+        {25121, "Close pane\tCtrl+F4"}};
+    EXPECT_EQ(items, expected);
+
+    // A right click on the title of the inactive pane, then "Close pane": that pane goes.
+    theChildrenManager.setActivePane(b);
+    pick = 25121;
+    click(a->getCaption(), wxEVT_RIGHT_DOWN, 60);
+    EXPECT_EQ(shown, 2);
+    eTestEnv::pumpEvents(20);
+    EXPECT_TRUE(destroyed["A"]);
+    EXPECT_FALSE(destroyed["B"]);
+    EXPECT_EQ(currentKinds(), (std::vector<wxString>{"B"}));
+}
+
+TEST_F(DockedPanesTest, ActiveAndInactiveCaptionsLookDifferent)
+{
+    eRecordingPane* a = put(one, "Active");
+    put(one, "Inactive");
+    show(0);
+    theChildrenManager.setActivePane(a);
+    eTestEnv::pumpEvents(50);
+    EXPECT_NE(eContainerPaneCaption::backgroundColour(true), eContainerPaneCaption::backgroundColour(false));
+    // What the screen shows at the captions' middle left, beyond the icon and before the text.
+    auto sample = [](wxWindow* caption) {
+        wxClientDC dc(caption);
+        wxColour colour;
+        dc.GetPixel(2, caption->GetClientSize().y / 2, &colour);
+        return colour;
+    };
+    const wxColour activeShown = sample(a->getCaption());
+    const wxColour inactiveShown = sample(byKind["Inactive"]->getCaption());
+    EXPECT_NE(activeShown, inactiveShown);
+    EXPECT_EQ(activeShown, eContainerPaneCaption::backgroundColour(true));
+    EXPECT_EQ(a->getCaption()->GetSize().y, captionHeight());
+    eTestEnv::saveScreenshot(frame, "docked_panes_captions");
+}
+
+struct eCountingListener : eITimerUpdatable {
+    void onTimerUpdate() override
+    {
+        ++calls;
+        if (then)
+            then();
+    }
+    int calls = 0;
+    std::function<void()> then;
+};
+
+TEST_F(DockedPanesTest, TickRefreshesFastPanesEveryTickAndTheOthersEveryThird)
+{
+    eRecordingPane* fast = put(one, "Fast", true);
+    eRecordingPane* slow = put(one, "Slow");
+    show(0);
+    const int start = theChildrenManager.refreshTickCount();
+    // Align on a multiple of three, so that the six ticks are ticks 1 to 6 of the pattern.
+    const int offset = (3 - start % 3) % 3;
+    for (int i = 0; i < offset; ++i)
+        theChildrenManager.onRefreshTick();
+    fast->refreshes = slow->refreshes = 0;
+    std::vector<int> slowTicks;
+    slow->duringRefresh = [&] { slowTicks.push_back(theChildrenManager.refreshTickCount() - start - offset); };
+    for (int i = 0; i < 6; ++i)
+        theChildrenManager.onRefreshTick();
+    EXPECT_EQ(fast->refreshes, 6);
+    EXPECT_EQ(slowTicks, (std::vector<int>{3, 6}));
+
+    theChildrenManager.setRefreshEnabled(false);
+    const int before = theChildrenManager.refreshTickCount();
+    theChildrenManager.onRefreshTick();
+    EXPECT_EQ(theChildrenManager.refreshTickCount(), before);
+    EXPECT_EQ(fast->refreshes, 6);
+}
+
+TEST_F(DockedPanesTest, ANestedEventLoopInsideARefreshDoesNotReenterTheTick)
+{
+    eRecordingPane* fast = put(one, "Fast", true);
+    show(0);
+    int nestedRan = 0;
+    fast->duringRefresh = [&] {
+        if (fast->refreshes > 1)
+            return;
+        wxTheApp->CallAfter([&] {
+            ++nestedRan;
+            theChildrenManager.onRefreshTick();
+        });
+        wxTheApp->Yield(true);
+    };
+    const int before = theChildrenManager.refreshTickCount();
+    theChildrenManager.onRefreshTick();
+    EXPECT_EQ(nestedRan, 1);
+    EXPECT_EQ(fast->refreshes, 1);
+    EXPECT_EQ(theChildrenManager.refreshTickCount(), before + 1);
+}
+
+TEST_F(DockedPanesTest, ListenersAreCalledOnceAndOneAddedDuringAPassInIt)
+{
+    eCountingListener first;
+    eCountingListener late;
+    theChildrenManager.addRefreshListener(&first);
+    theChildrenManager.addRefreshListener(&first);
+    first.then = [&] { theChildrenManager.addRefreshListener(&late); };
+    theChildrenManager.onRefreshTick();
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(late.calls, 1);
+    theChildrenManager.removeRefreshListener(&first);
+    theChildrenManager.removeRefreshListener(&late);
+    theChildrenManager.removeRefreshListener(&late);
+    theChildrenManager.onRefreshTick();
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(late.calls, 1);
+}
+
+TEST_F(DockedPanesTest, APaneClosedByAnEarlierPanesRefreshIsSkipped)
+{
+    eRecordingPane* closer = put(one, "Closer", true);
+    eRecordingPane* gone = put(one, "Gone", true);
+    eRecordingPane* after = put(one, "After", true);
+    show(0);
+    closer->duringRefresh = [&] {
+        if (!destroyed["Gone"])
+            gone->Destroy();
+    };
+    theChildrenManager.onRefreshTick();
+    EXPECT_TRUE(destroyed["Gone"]);
+    EXPECT_EQ(after->refreshes, 1);
+    EXPECT_EQ(theChildrenManager.panes().size(), 2u);
+    // Only taken out of the live list (still alive): skipped as well.
+    closer->duringRefresh = [&] { theChildrenManager.removePane(after); };
+    theChildrenManager.onRefreshTick();
+    EXPECT_EQ(after->refreshes, 1);
+}
+
+TEST_F(DockedPanesTest, APaneClosedByItsOwnCloseHandlingLeavesTheListAndEveryLeaf)
+{
+    eRecordingPane* shared = put(one, "Shared", true);
+    put(one, "A", true);
+    splitter->insertPaneAt(two, shared, 200);
+    show(0);
+    wxCommandEvent command(wxEVT_MENU, wxID_CLOSE);
+    command.SetEventObject(shared);
+    shared->ProcessWindowEvent(command);
+    eTestEnv::pumpEvents(30);
+    EXPECT_TRUE(destroyed["Shared"]);
+    EXPECT_EQ(theChildrenManager.panes().size(), 1u);
+    EXPECT_EQ(splitter->layout().containsWindow(shared), false);
+    theChildrenManager.onRefreshTick(); // no call into the freed pane
+    EXPECT_EQ(byKind["A"]->refreshes, 1);
+    show(1);
+    splitter->relayout();
+    EXPECT_TRUE(currentKinds().empty());
+}
+
+TEST_F(DockedPanesTest, TabArrowMovesToTheNeighbourAndTabAloneReachesThePaneOnRelease)
+{
+    eRecordingPane* left = put(one, "Left");
+    eRecordingPane* right = put(one, "Right");
+    show(0);
+    theChildrenManager.setActivePane(left);
+    EXPECT_TRUE(key(left, WXK_TAB));
+    EXPECT_TRUE(key(left, WXK_RIGHT));
+    tabUp();
+    EXPECT_EQ(activeKind(), "Right");
+    EXPECT_EQ(left->tabKeys + right->tabKeys, 0);
+
+    EXPECT_TRUE(key(right, WXK_TAB));
+    EXPECT_EQ(right->tabKeys, 0) << "not before the release";
+    tabUp();
+    EXPECT_EQ(right->tabKeys, 1);
+    tabUp();
+    EXPECT_EQ(right->tabKeys, 1) << "a release without a press reaches nobody";
+
+    // The right edge: nothing moves, and the release is a Tab key.
+    EXPECT_TRUE(key(right, WXK_TAB));
+    EXPECT_TRUE(key(right, WXK_RIGHT));
+    EXPECT_EQ(activeKind(), "Right");
+    tabUp();
+    EXPECT_EQ(right->tabKeys, 2);
+
+    // An arrow without Tab reaches the control.
+    EXPECT_FALSE(key(right, WXK_LEFT));
+    EXPECT_EQ(activeKind(), "Right");
+}
+
+TEST_F(DockedPanesTest, ArrowsEnterListsAtTheirNearEdge)
+{
+    // Row: [Up-target column: (U1, U2)] above the start... build: y-list root column.
+    eGridSplitterNode* column = sublist(one, false);
+    eGridSplitterNode* upper = sublist(column, false);
+    put(upper, "U1");
+    put(upper, "U2");
+    eGridSplitterNode* middle = sublist(column, true);
+    put(middle, "M1");
+    put(middle, "M2");
+    eRecordingPane* start = put(column, "Start");
+    show(0);
+    struct Case {
+        const char* from;
+        int arrow;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"Start", WXK_UP, "M1"}, // Up into an x-list: its left-most
+        {"M1", WXK_UP, "U2"},    // Up into a y-list: its bottom pane
+        {"M2", WXK_LEFT, "M1"},
+        {"U1", WXK_DOWN, "U2"},
+    };
+    for (const Case& c : cases) {
+        eRecordingPane* from = byKind[c.from];
+        theChildrenManager.setActivePane(from);
+        key(from, WXK_TAB);
+        key(from, c.arrow);
+        tabUp();
+        EXPECT_EQ(activeKind(), c.expected) << c.from << " " << c.arrow;
+    }
+    (void)start;
+}
+
+TEST_F(DockedPanesTest, LeftIntoAnXListEntersItsRightMostAndAHandledNeighbourMovesNothing)
+{
+    eGridSplitterNode* row = sublist(one, true);
+    put(row, "L1");
+    put(row, "L2");
+    eRecordingPane* end = put(one, "End");
+    show(0);
+    theChildrenManager.setActivePane(end);
+    key(end, WXK_TAB);
+    key(end, WXK_LEFT);
+    tabUp();
+    EXPECT_EQ(activeKind(), "L2");
+
+    eRecordingPane* l2 = byKind["L2"];
+    l2->neighbour = eContainerPane::handled;
+    key(l2, WXK_TAB);
+    key(l2, WXK_LEFT);
+    tabUp();
+    EXPECT_EQ(activeKind(), "L2");
+    EXPECT_EQ(l2->lastArrow, WXK_LEFT);
+    EXPECT_EQ(l2->tabKeys, 0) << "a handled arrow counts as a move";
+
+    // A named neighbour wins over the layout.
+    l2->neighbour = end;
+    key(l2, WXK_TAB);
+    key(l2, WXK_LEFT);
+    tabUp();
+    EXPECT_EQ(activeKind(), "End");
+}
+
+TEST_F(DockedPanesTest, CtrlTabCyclesAndCtrlF4Closes)
+{
+    eRecordingPane* a = put(one, "A");
+    put(one, "B");
+    eRecordingPane* c = put(one, "C");
+    show(0);
+    theChildrenManager.setActivePane(c);
+    EXPECT_TRUE(key(c, WXK_TAB, true));
+    EXPECT_EQ(activeKind(), "A");
+    EXPECT_TRUE(key(a, WXK_TAB, true, true));
+    EXPECT_EQ(activeKind(), "C");
+    theChildrenManager.setActivePane(nullptr);
+    EXPECT_TRUE(key(a, WXK_TAB, true));
+    EXPECT_EQ(activeKind(), "B");
+    EXPECT_FALSE(key(a, 'S', true)) << "Ctrl with another key reaches the control";
+    EXPECT_TRUE(key(a, WXK_F4, true));
+    eTestEnv::pumpEvents(20);
+    EXPECT_TRUE(destroyed["B"]);
+    EXPECT_EQ(activeKind(), "A");
+    EXPECT_EQ(a->tabKeys, 0);
+}
+
+TEST_F(DockedPanesTest, FanOutReachesLivePanesOrEveryPaneOnce)
+{
+    eRecordingPane* shared = put(one, "Shared");
+    eRecordingPane* a = put(one, "A");
+    splitter->insertPaneAt(two, shared, 200);
+    eRecordingPane* hidden = put(two, "Hidden");
+    a->setDataGroup(2);
+    hidden->setDataGroup(2);
+    shared->setDataGroup(1);
+    show(0);
+
+    theChildrenManager.updateAllPanes(false);
+    EXPECT_EQ(a->updates, 1);
+    EXPECT_EQ(hidden->updates, 0) << "live panes only";
+    EXPECT_EQ(a->forcedUpdates, 0);
+    theChildrenManager.updateAllPanes(true);
+    EXPECT_EQ(a->forcedUpdates, 1);
+    EXPECT_TRUE(a->getNeedsUpdate());
+
+    theChildrenManager.rebuildAllPanes();
+    EXPECT_EQ(shared->rebuilds, 1) << "a pane of two desktops once";
+    EXPECT_EQ(hidden->rebuilds, 1);
+    theChildrenManager.rebuildPanesOfItem(WT_TABLE);
+    EXPECT_EQ(a->rebuilds, 2);
+    EXPECT_EQ(hidden->rebuilds, 2);
+    EXPECT_EQ(shared->rebuilds, 1);
+
+    theChildrenManager.commitAllPanes();
+    theChildrenManager.resetAllPanes();
+    theChildrenManager.notifyUndoRedo();
+    for (eRecordingPane* pane : {shared, a, hidden}) {
+        EXPECT_EQ(pane->commits, 1);
+        EXPECT_EQ(pane->resets, 1);
+        EXPECT_EQ(pane->undos, 1);
+    }
+}
+
+TEST_F(DockedPanesTest, TwoDesktopsWithOneActivePaneAtBothDpiFactors)
+{
+    for (const double dpi : {1.0, 1.5}) {
+        eDisplayOverride display;
+        display.dpiX = display.dpiY = unsigned(96 * dpi);
+        setDisplayOverride(display);
+        initDpiScale();
+        updateCaptionHeight();
+        EXPECT_EQ(captionHeight(), int(16 * dpi + 2));
+        theChildrenManager.clearPanes();
+        splitter->removeAllDesktops();
+        one = splitter->layout().addEmptyDesktop(0, "One");
+        two = splitter->layout().addEmptyDesktop(1, "Two");
+        put(one, "Tree");
+        eGridSplitterNode* column = sublist(one, false);
+        put(column, "Monitor");
+        put(column, "Graph");
+        put(two, "Other");
+        show(0);
+        theChildrenManager.setActivePane(byKind["Monitor"]);
+        eTestEnv::pumpEvents(50);
+        EXPECT_LAYOUT_OK(frame);
+        eTestEnv::saveScreenshot(frame, "docked_panes_dpi_" + std::to_string(int(dpi * 10)));
+    }
+    clearDisplayOverride();
+    initDpiScale();
+    updateCaptionHeight();
+}
+
+} // namespace
