@@ -20,6 +20,7 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
+#include "ui/element_toolbar.h"
 #include "ui/tab.h"
 #include "ui/tab_window.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
@@ -598,6 +599,8 @@ TEST_F(eFullFrontEnd, developerSwitchAddsTheDeveloperCommands)
 {
     start({"-dev"});
     EXPECT_TRUE(frame->isDeveloperMode());
+    // The element dialogs' export key asks the frame's switch.
+    EXPECT_TRUE(uiFrameDeveloperMode);
     const std::set<int> ids = allIds(frame->GetMenuBar());
     for (int id : {25198, 8298, 8344, 8346, 8235})
         EXPECT_TRUE(ids.count(id)) << id;
@@ -670,6 +673,7 @@ TEST_F(eFullFrontEnd, startInstallsTheKeysAndReachesTheSettingsDialogs)
                                 "<config name=\"Log Zoom Extent\" key=\"88\" isCtrl=\"0\" isAlt=\"0\" isShift=\"0\"/>\n"
                                 "</Configuration>\n");
     start();
+    EXPECT_FALSE(uiFrameDeveloperMode);
     ASSERT_EQ(theShortcuts.getCount(), 22);
     EXPECT_EQ(theShortcuts.getKeyTextByName("Interpolate horizontally"), "Ctrl+H");
     EXPECT_TRUE(theShortcuts.isShortcut("Select all cells", 65, true, false, false));
