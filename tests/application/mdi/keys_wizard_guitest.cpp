@@ -250,3 +250,24 @@ TEST_F(KeysWizardTest, OkSavesCancelRestores)
     EXPECT_EQ(theShortcuts.getKeyTextByName("Toggle log"), "F5");
     EXPECT_EQ(eTestEnv::readFile(configPath()), saved);
 }
+
+// The keyboard state of the display: the binding's key held with exactly its modifiers.
+TEST_F(KeysWizardTest, IsPressedAsksTheHeldKeys)
+{
+    eKeysWizard w(nullptr, "Customize keys");
+    showActive(w);
+    wxUIActionSimulator sim;
+    EXPECT_FALSE(theShortcuts.isPressed("Log Zoom In"));
+    sim.KeyDown('Q');
+    eTestEnv::pumpEvents(100);
+    EXPECT_TRUE(theShortcuts.isPressed("Log Zoom In"));
+    EXPECT_FALSE(theShortcuts.isPressed("Log Zoom Out"));
+    sim.KeyDown(WXK_SHIFT);
+    eTestEnv::pumpEvents(100);
+    EXPECT_FALSE(theShortcuts.isPressed("Log Zoom In"));
+    sim.KeyUp(WXK_SHIFT);
+    sim.KeyUp('Q');
+    eTestEnv::pumpEvents(100);
+    EXPECT_FALSE(theShortcuts.isPressed("Log Zoom In"));
+    w.Hide();
+}
