@@ -8,6 +8,7 @@
 #include "foundation/icon_registry.h"
 #include "foundation/ui_utilities.h"
 #include "platform/folders.h"
+#include "support/ui/channel_dialog_support.h"
 #include "support/ui/layout_check.h"
 #include "ui/select_channel_controller.h"
 #include "ui/ui_services.h"
@@ -142,10 +143,7 @@ TEST_F(ElementToolbar, StripToolsLabelsAndLayout)
 {
     for (float scale : {1.0f, 1.5f}) {
         SCOPED_TRACE(scale);
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * scale);
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(unsigned(96 * scale));
         eTestElementDialog d(analog, 0);
         wxToolBar* bar = d.strip.toolBar;
         ASSERT_NE(bar, nullptr);

@@ -6,6 +6,7 @@
 #include "foundation/dialog_sizing.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
+#include "support/ui/channel_dialog_support.h"
 #include "support/ui/layout_check.h"
 #include "ui/property_descriptor.h"
 #include "ui/property_grid.h"
@@ -49,10 +50,7 @@ TEST(ConditionalLogWindow, RowsRangesStepsAndLayout)
     };
     for (float scale : {1.0f, 1.5f}) {
         SCOPED_TRACE(scale);
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * scale);
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(unsigned(96 * scale));
         eConditionalLogWindow w(nullptr, "Conditional log");
         EXPECT_EQ(w.cancelButton != nullptr, true);
         EXPECT_EQ(w.assignButton, nullptr);

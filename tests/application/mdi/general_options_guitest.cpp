@@ -6,6 +6,7 @@
 #include "foundation/shortcut_manager.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
+#include "support/ui/channel_dialog_support.h"
 #include "support/ui/layout_check.h"
 #include "ui/property_grid.h"
 #include "ui/property_window.h"
@@ -124,10 +125,7 @@ TEST_F(GeneralOptionsTest, RowsInOrderAndTheHiddenOnesNeverShown)
     };
     for (float scale : {1.0f, 1.5f}) {
         SCOPED_TRACE(scale);
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * scale);
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(unsigned(96 * scale));
         run(
             [&](ePropertyWindow& w) {
                 EXPECT_EQ(rowsOf(w.grid), expected);

@@ -7,6 +7,7 @@
 #include "foundation/shortcut_manager.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
+#include "support/ui/channel_dialog_support.h"
 #include "support/ui/layout_check.h"
 #include "ui/property_descriptor.h"
 #include "ui/property_grid.h"
@@ -80,10 +81,7 @@ TEST_F(KeysWizardTest, RowsChoicesAndLayout)
     theShortcuts.setBinding("Log Zoom Extent", 88, true, false, false);
     for (float scale : {1.0f, 1.5f}) {
         SCOPED_TRACE(scale);
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * scale);
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(unsigned(96 * scale));
         eKeysWizard w(nullptr, "Customize keys");
         EXPECT_EQ(w.GetEscapeId(), wxID_NONE);
         ASSERT_NE(w.assignButton, nullptr);
