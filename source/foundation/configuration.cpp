@@ -129,7 +129,7 @@ wxString eConfiguration::toXml() const
     for (int32_t i = 0; i < table.getCount(); ++i) {
         int32_t key = 0;
         bool ctrl = false, alt = false, shift = false;
-        wxString name = table.getShortcut(i, key, ctrl, alt, shift);
+        wxString name = table.getBinding(i, key, ctrl, alt, shift);
         wxXmlNode* node = new wxXmlNode(wxXML_ELEMENT_NODE, "config");
         node->AddAttribute("name", name);
         node->AddAttribute("key", wxString::Format("%d", key));
@@ -190,7 +190,7 @@ void eConfiguration::load()
             readDecimal(attr("isCtrl"), ctrl);
             readDecimal(attr("isAlt"), alt);
             readDecimal(attr("isShift"), shift);
-            shortcuts().setShortcut(name, keyCode, ctrl != 0, alt != 0, shift != 0);
+            shortcuts().setBinding(name, keyCode, ctrl != 0, alt != 0, shift != 0);
         }
         if (!lang.empty()) {
             readDecimal(lang, language);

@@ -73,7 +73,7 @@ TEST_F(ConfigurationTest, SaveCreatesTheFolderAndRoundTrips)
     config.squareTables = false;
     config.referenceTrackName = wxString(L"N\u00fcrburgring & <Nord>");
     config.setOption(4, 128);
-    shortcuts.setShortcut("Toggle log", 'L', true, false, true);
+    shortcuts.setBinding("Toggle log", 'L', true, false, true);
     ASSERT_TRUE(config.save());
 
     eShortcutManager otherShortcuts;
@@ -88,7 +88,7 @@ TEST_F(ConfigurationTest, SaveCreatesTheFolderAndRoundTrips)
     ASSERT_EQ(otherShortcuts.getCount(), 1);
     int32_t key = 0;
     bool ctrl = false, alt = true, shift = false;
-    EXPECT_EQ(otherShortcuts.getShortcut(0, key, ctrl, alt, shift), "Toggle log");
+    EXPECT_EQ(otherShortcuts.getBinding(0, key, ctrl, alt, shift), "Toggle log");
     EXPECT_EQ(key, 'L');
     EXPECT_TRUE(ctrl);
     EXPECT_FALSE(alt);
@@ -132,7 +132,7 @@ TEST_F(ConfigurationTest, LoadCases)
              ASSERT_EQ(s.getCount(), 2);  // "Existing" + "New"
              int32_t key = 0;
              bool ctrl, alt, shift;
-             EXPECT_EQ(s.getShortcut(1, key, ctrl, alt, shift), "New");
+             EXPECT_EQ(s.getBinding(1, key, ctrl, alt, shift), "New");
              EXPECT_EQ(key, 340);
              EXPECT_TRUE(alt);
              EXPECT_FALSE(shift);
@@ -148,7 +148,7 @@ TEST_F(ConfigurationTest, LoadCases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         eShortcutManager shortcutTable;
-        shortcutTable.setShortcut("Existing", 1, false, false, false);
+        shortcutTable.setBinding("Existing", 1, false, false, false);
         eConfiguration cfg(&shortcutTable);
         registerMainFrameOptions(cfg);
         cfg.referenceTrackName = "kept";

@@ -31,9 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fwrite(data, 1, size, f);
     std::fclose(f);
     eShortcutManager shortcuts;
+    shortcuts.installDefaults();
     eConfiguration config(&shortcuts);
     registerMainFrameOptions(config);
     config.load();
     (void)config.toXml();
+    // The stored bindings as the dialogs and panes meet them.
+    for (int32_t i = 0; i < shortcuts.getCount(); ++i) {
+        int32_t key = 0;
+        bool ctrl = false, alt = false, shift = false;
+        const wxString name = shortcuts.getBinding(i, key, ctrl, alt, shift);
+        (void)shortcuts.getKeyText(i);
+        (void)shortcuts.findByKey(key, ctrl, alt, shift);
+        (void)shortcuts.isShortcut(name, key, ctrl, alt, shift);
+    }
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "foundation/user_cipher.h"
 #include "foundation/window_utilities.h"
 #include "platform/clock.h"
+#include "ui/element_toolbar.h"
 #include "ui/tab_window.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
@@ -70,6 +71,7 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     g_userCipherContext.loadFromSettings();
     showStartUpSplash();
     developerMode = developer;
+    uiFrameDeveloperMode = developer;
 
     const eMenuBuild menus{build, developerMode, g_userCipherContext.context.blowfish_isEncrypted,
                            isCustomSolutionBuild(), supervisorMode};

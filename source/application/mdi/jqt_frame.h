@@ -106,6 +106,7 @@ private:
     void onPreviousDesktop(wxCommandEvent& event);
     void onSelectDevice(wxCommandEvent& event);
     void onOptions(wxCommandEvent& event);
+    void onCustomizeKeys(wxCommandEvent& event);
     void onInitDialog(wxInitDialogEvent& event);
     void onPassOnKey(wxKeyEvent& event);
     void onPassOnFocus(wxChildFocusEvent& event);

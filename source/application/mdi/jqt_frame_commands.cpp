@@ -4,6 +4,9 @@
 #include "application/mdi/jqt_frame.h"
 
 #include "application/mdi/device_tool_bar.h"
+#include "application/mdi/general_options.h"
+#include "application/mdi/keys_wizard.h"
+#include "foundation/configuration.h"
 #include "foundation/chm_help.h"
 
 wxBEGIN_EVENT_TABLE(JqtFrame, wxFrame)
@@ -43,7 +46,7 @@ wxBEGIN_EVENT_TABLE(JqtFrame, wxFrame)
     EVT_MENU(cmdPreviousWindow, JqtFrame::onPreviousWindow)
     EVT_MENU(cmdOpenDesktopsTemplate, JqtFrame::onOpenDesktopsTemplate)
     EVT_MENU(cmdSaveDesktopsTemplate, JqtFrame::onSaveDesktopsTemplate)
-    EVT_MENU(cmdCustomizeKeys, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdCustomizeKeys, JqtFrame::onCustomizeKeys)
     EVT_MENU(cmdLoggedChannels, JqtFrame::onNotBuilt)
     EVT_MENU(cmdProjectTree, JqtFrame::onNotBuilt)
     EVT_MENU(cmdOutputMonitor, JqtFrame::onNotBuilt)
@@ -88,12 +91,14 @@ void JqtFrame::onNotBuilt(wxCommandEvent&) {}
 
 void JqtFrame::onHelp(wxCommandEvent&) { showHelpTopic("Help"); }
 
-// The options dialog: not built yet; the placement is redone as after it.
 void JqtFrame::onOptions(wxCommandEvent&)
 {
+    showGeneralOptions(this, theConfiguration);
     layoutChildren();
     Refresh();
 }
+
+void JqtFrame::onCustomizeKeys(wxCommandEvent&) { showKeysWizard(this); }
 
 // Switching devices: not built yet beyond the tool bar's current slot.
 void JqtFrame::onSelectDevice(wxCommandEvent& event) { setToolbarDevice(event.GetId() - cmdSetDevice1); }

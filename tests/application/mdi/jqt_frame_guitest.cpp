@@ -4,6 +4,7 @@
 #include "application/mdi/container_pane.h"
 #include "application/mdi/device_tool_bar.h"
 #include "application/mdi/jqt_frame.h"
+#include "application/mdi/keys_wizard.h"
 #include "application/mdi/main_menus.h"
 #include "application/mdi/main_tree_view.h"
 #include "application/memorymap/memory_map.h"
@@ -12,12 +13,15 @@
 #include "core/communication.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
+#include "foundation/shortcut_manager.h"
+#include "platform/folders.h"
 #include "foundation/ui_utilities.h"
 #include "foundation/user_cipher.h"
 #include "support/core/bench_device_rig.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
+#include "ui/element_toolbar.h"
 #include "ui/tab.h"
 #include "ui/tab_window.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
@@ -597,6 +601,8 @@ TEST_F(eFullFrontEnd, developerSwitchAddsTheDeveloperCommands)
 {
     start({"-dev"});
     EXPECT_TRUE(frame->isDeveloperMode());
+    // The element dialogs' export key asks the frame's switch.
+    EXPECT_TRUE(uiFrameDeveloperMode);
     const std::set<int> ids = allIds(frame->GetMenuBar());
     for (int id : {25198, 8298, 8344, 8346, 8235})
         EXPECT_TRUE(ids.count(id)) << id;
@@ -716,4 +722,51 @@ TEST_F(eFullFrontEnd, paneCommandsAndKeysReachThePanes)
     sub->Destroy();
     wxEvtHandler::RemoveFilter(&filter);
     EXPECT_EQ(second->getFocusTarget(), second);
+}
+
+// The key bindings at start-up, a stored binding of the settings file, and the two settings
+// dialogs reached from their commands.
+TEST_F(eFullFrontEnd, startInstallsTheKeysAndReachesTheSettingsDialogs)
+{
+    theShortcuts.clear();
+    eFolders::ensureFolder(eFolders::perUserFolder());
+    const std::string config(eFolders::join(eFolders::perUserFolder(), "config.xml").utf8_str());
+    eTestEnv::writeFile(config, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Configuration version=\"1.0\">\n"
+                                "<config name=\"Log Zoom Extent\" key=\"88\" isCtrl=\"0\" isAlt=\"0\" isShift=\"0\"/>\n"
+                                "</Configuration>\n");
+    start();
+    EXPECT_FALSE(uiFrameDeveloperMode);
+    ASSERT_EQ(theShortcuts.getCount(), 22);
+    EXPECT_EQ(theShortcuts.getKeyTextByName("Interpolate horizontally"), "Ctrl+H");
+    EXPECT_TRUE(theShortcuts.isShortcut("Select all cells", 65, true, false, false));
+    EXPECT_EQ(theShortcuts.getKeyTextByName("Log Zoom Extent"), "X");
+
+    auto command = [this](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->GetEventHandler()->ProcessEvent(event);
+    };
+    testPrompt().pushModal([](wxDialog& dialog) {
+        auto* wizard = dynamic_cast<eKeysWizard*>(&dialog);
+        EXPECT_NE(wizard, nullptr);
+        EXPECT_EQ(dialog.GetTitle(), "Customize keys");
+        EXPECT_EQ(dialog.GetParent(), mainFrame());
+        if (!wizard)
+            return int(wxID_CANCEL);
+        EXPECT_EQ(wizard->functionChoices.getCount(), 22);
+        EXPECT_EQ(wizard->functionChoices[21].name, "Log Zoom Extent");
+        return int(wxID_CANCEL);
+    });
+    command(cmdCustomizeKeys);
+    testPrompt().pushModal([](wxDialog& dialog) {
+        EXPECT_EQ(dialog.GetTitle(), "General Options");
+        EXPECT_EQ(dialog.GetParent(), mainFrame());
+        return int(wxID_CANCEL);
+    });
+    command(cmdOptions);
+    const std::vector<ePromptRecord> shown = testPrompt().records();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2].message, "Customize keys");
+    EXPECT_EQ(shown.back().message, "General Options");
+    theShortcuts.clear();
+    theShortcuts.installDefaults();
 }
