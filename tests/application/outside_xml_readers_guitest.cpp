@@ -9,6 +9,7 @@
 #include "foundation/build_version.h"
 #include "foundation/configuration.h"
 #include "platform/folders.h"
+#include "ui/element_toolbar.h"
 #include "support/hostile_xml.h"
 #include "support/log_capture.h"
 #include "support/scripted_prompt.h"
@@ -113,6 +114,12 @@ std::vector<Reader> readers()
                         eTestEnv::writeFile(settings.configPath().utf8_string(), eTestEnv::readFile(path));
                         settings.load();
                         return settings.colorScheme == 2;
+                    },
+                    ""});
+    list.push_back({"parameters file", "<?xml version=\"1.0\"?>\n<element version=\"0.084\"><variable id=\"a\" value=\"1\"/></element>\n",
+                    [](const std::string& path) {
+                        wxXmlDocument document;
+                        return parametersFile::load(wxString::FromUTF8(path), document);
                     },
                     ""});
     list.push_back({"build version", "<b><type value=\"final\" version=\"7\"/></b>",
