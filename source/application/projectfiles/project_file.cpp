@@ -19,6 +19,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -29,6 +30,8 @@ const wxString projectEntryName = "project.KESTREL";
 // What one entry may inflate to, and the largest picture decoded: beyond, the entry is
 // treated as damaged rather than allowed to exhaust memory.
 constexpr size_t maxEntryBytes = size_t(64) << 20;
+// The whole archive is held while it is read: its directory is compared with its entries.
+constexpr size_t maxArchiveBytes = size_t(256) << 20;
 constexpr uint64_t maxPicturePixels = uint64_t(16) << 20;
 // All pictures of one project together (as decoded images, four bytes a pixel): 30 slots
 // of the largest picture a slot takes fit.
@@ -36,8 +39,10 @@ constexpr uint64_t maxProjectPicturePixels = uint64_t(16) << 20;
 
 void warn(const wxString& text) { showMessageBox(text, wxOK | wxICON_WARNING); }
 
-// The whole entry, at most maxEntryBytes; false when it is longer or cannot be read.
-bool readEntry(wxInputStream& stream, std::vector<uint8_t>& out)
+enum class eStreamEnd { whole, cut, tooLong };
+
+// The stream to its end, at most limit bytes; what was read before a cut stays in out.
+eStreamEnd readStream(wxInputStream& stream, std::vector<uint8_t>& out, size_t limit)
 {
     out.clear();
     uint8_t buffer[65536];
@@ -45,15 +50,57 @@ bool readEntry(wxInputStream& stream, std::vector<uint8_t>& out)
         stream.Read(buffer, sizeof buffer);
         const size_t got = stream.LastRead();
         if (got > 0) {
-            if (out.size() + got > maxEntryBytes)
-                return false;
+            if (out.size() + got > limit)
+                return eStreamEnd::tooLong;
             out.insert(out.end(), buffer, buffer + got);
         }
         if (stream.Eof())
-            return true;
+            return eStreamEnd::whole;
         if (!stream.IsOk() || got == 0)
-            return false;
+            return eStreamEnd::cut;
     }
+}
+
+// The whole entry, at most maxEntryBytes; false when it is longer or cannot be read.
+bool readEntry(wxInputStream& stream, std::vector<uint8_t>& out)
+{
+    return readStream(stream, out, maxEntryBytes) == eStreamEnd::whole;
+}
+
+// Bytes in memory that cannot seek: the ZIP reader then walks the entries' own headers in
+// archive order, as it must for a deciphered stream.
+class eForwardMemoryStream : public wxInputStream {
+public:
+    explicit eForwardMemoryStream(const std::vector<uint8_t>& source) : bytes(source) {}
+    bool IsSeekable() const override { return false; }
+    wxFileOffset GetLength() const override { return wxInvalidOffset; }
+
+protected:
+    size_t OnSysRead(void* buffer, size_t size) override
+    {
+        const size_t n = std::min(size, bytes.size() - position);
+        std::memcpy(buffer, bytes.data() + position, n);
+        position += n;
+        if (n < size)
+            m_lasterror = wxSTREAM_EOF;
+        return n;
+    }
+
+private:
+    const std::vector<uint8_t>& bytes;
+    size_t position = 0;
+};
+
+// The entry names of the archive's directory, in its order; false when the directory
+// cannot be read to its end record.
+bool directoryNames(const std::vector<uint8_t>& archive, std::vector<wxString>& names)
+{
+    names.clear();
+    wxMemoryInputStream in(archive.data(), archive.size());
+    wxZipInputStream zip(in, wxConvUTF8);
+    for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry()))
+        names.push_back(entry->GetName(wxPATH_UNIX));
+    return zip.GetLastError() == wxSTREAM_EOF;
 }
 
 // The picture's size from its header, before anything is decoded.
@@ -176,15 +223,35 @@ bool eMemoryMap::readProjectArchive(eProjectXmlDocument& document, wxInputStream
     bool parsed = false;
     uint64_t decodedPixels = 0;
     bool tooManyPixels = false;
+    // Set when the archive's end is missing, or its directory and its entries disagree.
+    bool cut = false;
+    bool namesDisagree = false;
     std::vector<uint8_t> bytes;
     if (kind == zipKind) {
+        // Plain and deciphered archives are read alike: the entries in archive order by their
+        // own headers, then checked against the directory that other tools read instead.
+        std::vector<uint8_t> archive;
+        const eStreamEnd end = readStream(stream, archive, maxArchiveBytes);
+        if (end == eStreamEnd::tooLong) {
+            warn(wxString::Format("Opened file is too large to be loaded (more than %u MB).",
+                                  unsigned(maxArchiveBytes >> 20)));
+            document.minimumClientNumber = document.projectVersion = 0xFFFF;
+            return false;
+        }
         wxLogNull quiet;
-        wxZipInputStream zip(stream, wxConvUTF8);
+        std::vector<wxString> listed;
+        cut = end == eStreamEnd::cut || !directoryNames(archive, listed);
+        std::vector<wxString> seen;
+        bool stopped = false;
+        eForwardMemoryStream forward(archive);
+        wxZipInputStream zip(forward, wxConvUTF8);
         for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry())) {
             const wxString name = entry->GetName(wxPATH_UNIX);
+            seen.push_back(name);
             if (name == projectEntryName) {
                 projectSeen = true;
                 parsed = readEntry(zip, bytes) && parseDocument(document, bytes.data(), bytes.size());
+                stopped = !parsed;
                 if (!parsed)
                     break;
             } else if (name.empty()) {
@@ -194,25 +261,27 @@ bool eMemoryMap::readProjectArchive(eProjectXmlDocument& document, wxInputStream
                 wxImage image;
                 if (readEntry(zip, bytes) && decodePng(bytes, image, decodedPixels, tooManyPixels))
                     document.images[name] = image;
-                else if (tooManyPixels)
+                else if ((stopped = tooManyPixels))
                     break;
                 else
                     warn(wxString::Format("Failed to load embedded PNG file (%s)!", name));
             }
         }
+        namesDisagree = !stopped && !cut && seen != listed;
     } else {
         projectSeen = true;
         parsed = readEntry(stream, bytes) && parseDocument(document, bytes.data(), bytes.size());
     }
-    // The archive's end (its directory) is not read for the entries: a cut there shows only
-    // when the rest of the stream is read.
-    if (kind == zipKind && projectSeen && parsed && !tooManyPixels) {
-        uint8_t rest[65536];
-        while (stream.IsOk() && stream.Read(rest, sizeof rest).LastRead() > 0) {
-        }
-        if (stream.GetLastError() == wxSTREAM_READ_ERROR)
-            warn("Opened file is truncated: its end could not be read. The project was loaded, but check it.");
+    if (namesDisagree) {
+        // Another reader would take other entries from the same file: trust neither.
+        warn("Opened file has corrupted structure (the names of its entries and of its directory differ) and "
+             "cannot be loaded!");
+        document.images.clear();
+        document.minimumClientNumber = document.projectVersion = 0xFFFF;
+        return false;
     }
+    if (cut && projectSeen && parsed && !tooManyPixels)
+        warn("Opened file is truncated: its end could not be read. The project was loaded, but check it.");
     if (tooManyPixels) {
         document.images.clear();
         warn(wxString::Format("Embedded images of the project are too large to be loaded (more than %u million "

@@ -210,6 +210,68 @@ TEST_F(ProjectFiles, EncipheredFilesUnderAnotherKeyOrCutAtTheirEndSaySo)
     EXPECT_EQ(other.projectVersion, 0xFFFF);
 }
 
+struct eTwoNamesCase {
+    const char* name;
+    const char* python;  // changes the bytes "b" of a sound archive
+    bool loads;
+    const char* message;  // empty: none
+};
+
+// One archive read by two tools may show two different sets of entries when the names of
+// its entries and of its directory differ: plain and enciphered files are read alike.
+TEST_F(ProjectFiles, PlainAndEncipheredArchivesCompareEntryAndDirectoryNamesAlike)
+{
+    g_userCipherContext.setKey(kKey, true);
+    const char* const disagree =
+        "Opened file has corrupted structure (the names of its entries and of its directory differ) and cannot be "
+        "loaded!";
+    const eTwoNamesCase cases[] = {
+        {"sound", "", true, ""},
+        // Each name keeps its length, so every offset stays right.
+        {"project named only by its entry", "i = b.rfind(b'project.KESTREL')\nb = b[:i] + b'project.KESTREX' + b[i + 15:]",
+         false, disagree},
+        {"project named only by the directory", "i = b.find(b'project.KESTREL')\nb = b[:i] + b'project.KESTREX' + b[i + 15:]",
+         false, disagree},
+        {"another entry renamed in the directory", "i = b.rfind(b'notes.txt')\nb = b[:i] + b'notes.png' + b[i + 9:]",
+         false, disagree},
+        // A directory that cannot be read to its end: the entries load, with a warning.
+        {"directory cut", "b = b[:-5]", true,
+         "Opened file is truncated: its end could not be read. The project was loaded, but check it."},
+    };
+    const std::string peer = q(eTestEnv::sourceDir() + "/tests/peers/blowfish_peer.py");
+    for (const eTwoNamesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        python("import zipfile, os\nos.chdir('" + folder + "')\nP = '''" + std::string(minimalProject) +
+               "'''\nz = zipfile.ZipFile('sound.zip', 'w', zipfile.ZIP_DEFLATED)\n"
+               "z.writestr('project.KESTREL', P)\nz.writestr('notes.txt', 'kept aside')\nz.close()\n"
+               "b = open('sound.zip', 'rb').read()\n" +
+               c.python + "\nopen('plain.kvq', 'wb').write(b)\n");
+        std::string out;
+        ASSERT_EQ(sh(eTestEnv::python() + " " + peer + " eeencrypt 8 " + kKey + " " + q(path("plain.kvq")) + " " +
+                         q(path("enciphered.kvq")),
+                     &out),
+                  0)
+            << out;
+        ASSERT_EQ(eTestEnv::readFile(path("plain.kvq")).substr(0, 2), "PK");
+        ASSERT_EQ(eTestEnv::readFile(path("enciphered.kvq")).substr(0, 2), "EE");
+        for (const char* file : {"plain.kvq", "enciphered.kvq"}) {
+            SCOPED_TRACE(file);
+            testPrompt().clear();
+            eProjectXmlDocument document;
+            EXPECT_EQ(load(path(file), document), c.loads);
+            if (*c.message) {
+                ASSERT_EQ(testPrompt().count(), 1u);
+                EXPECT_EQ(testPrompt().last().message, c.message);
+                EXPECT_EQ(testPrompt().last().style & wxICON_WARNING, wxICON_WARNING);
+            } else {
+                EXPECT_EQ(testPrompt().count(), 0u);
+            }
+            EXPECT_EQ(document.minimumClientNumber, c.loads ? 50 : 0xFFFF);
+            EXPECT_EQ(document.projectVersion, c.loads ? 84 : 0xFFFF);
+        }
+    }
+}
+
 struct eBrokenCase {
     const char* name;
     const char* python;  // writes "f" in the working folder; empty: the bytes below
