@@ -68,7 +68,7 @@ bool readEntry(wxInputStream& stream, std::vector<uint8_t>& out)
 }
 
 // Bytes in memory that cannot seek: the ZIP reader then walks the entries' own headers in
-// archive order, as it must for a deciphered stream.
+// archive order, the only way into an archive whose directory is cut.
 class eForwardMemoryStream : public wxInputStream {
 public:
     explicit eForwardMemoryStream(const std::vector<uint8_t>& source) : bytes(source) {}
@@ -91,15 +91,36 @@ private:
     size_t position = 0;
 };
 
-// The entry names of the archive's directory, in its order; false when the directory
-// cannot be read to its end record.
-bool directoryNames(const std::vector<uint8_t>& archive, std::vector<wxString>& names)
+// The name in the entry's own header at offset, read as the ZIP reader reads names; false
+// when no header lies there.
+bool localEntryName(const std::vector<uint8_t>& archive, wxFileOffset offset, wxString& name)
 {
-    names.clear();
+    if (offset < 0 || uint64_t(offset) + 30 > archive.size())
+        return false;
+    const uint8_t* header = archive.data() + offset;
+    if (std::memcmp(header, "PK\x03\x04", 4) != 0)
+        return false;
+    const size_t length = size_t(header[26] | header[27] << 8);
+    if (uint64_t(offset) + 30 + length > archive.size())
+        return false;
+    const wxString text =
+        length == 0 ? wxString() : wxString(reinterpret_cast<const char*>(header + 30), wxConvUTF8, length);
+    name = wxZipEntry::GetInternalName(text, wxPATH_UNIX);
+    return true;
+}
+
+// Whether the archive's directory can be read to its end record; agree is cleared when an
+// entry of the directory has another name (or none) in its own header.
+bool checkDirectory(const std::vector<uint8_t>& archive, bool& agree)
+{
+    agree = true;
     wxMemoryInputStream in(archive.data(), archive.size());
     wxZipInputStream zip(in, wxConvUTF8);
-    for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry()))
-        names.push_back(entry->GetName(wxPATH_UNIX));
+    for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry())) {
+        wxString local;
+        if (!localEntryName(archive, entry->GetOffset(), local) || local != entry->GetInternalName())
+            agree = false;
+    }
     return zip.GetLastError() == wxSTREAM_EOF;
 }
 
@@ -228,8 +249,8 @@ bool eMemoryMap::readProjectArchive(eProjectXmlDocument& document, wxInputStream
     bool namesDisagree = false;
     std::vector<uint8_t> bytes;
     if (kind == zipKind) {
-        // Plain and deciphered archives are read alike: the entries in archive order by their
-        // own headers, then checked against the directory that other tools read instead.
+        // Plain and deciphered archives are read alike: by their directory, as other tools
+        // read them, once every entry's own header carries the name the directory gives.
         std::vector<uint8_t> archive;
         const eStreamEnd end = readStream(stream, archive, maxArchiveBytes);
         if (end == eStreamEnd::tooLong) {
@@ -239,19 +260,20 @@ bool eMemoryMap::readProjectArchive(eProjectXmlDocument& document, wxInputStream
             return false;
         }
         wxLogNull quiet;
-        std::vector<wxString> listed;
-        cut = end == eStreamEnd::cut || !directoryNames(archive, listed);
-        std::vector<wxString> seen;
-        bool stopped = false;
-        eForwardMemoryStream forward(archive);
-        wxZipInputStream zip(forward, wxConvUTF8);
-        for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry())) {
+        bool agree = true;
+        const bool directoryRead = checkDirectory(archive, agree);
+        cut = !directoryRead || end == eStreamEnd::cut;
+        namesDisagree = directoryRead && !agree;
+        // Without its directory only the entries' own headers lead through the archive.
+        wxMemoryInputStream byDirectory(archive.data(), archive.size());
+        eForwardMemoryStream byHeaders(archive);
+        wxZipInputStream zip(directoryRead ? static_cast<wxInputStream&>(byDirectory) : byHeaders, wxConvUTF8);
+        for (std::unique_ptr<wxZipEntry> entry(namesDisagree ? nullptr : zip.GetNextEntry()); entry;
+             entry.reset(zip.GetNextEntry())) {
             const wxString name = entry->GetName(wxPATH_UNIX);
-            seen.push_back(name);
             if (name == projectEntryName) {
                 projectSeen = true;
                 parsed = readEntry(zip, bytes) && parseDocument(document, bytes.data(), bytes.size());
-                stopped = !parsed;
                 if (!parsed)
                     break;
             } else if (name.empty()) {
@@ -261,22 +283,20 @@ bool eMemoryMap::readProjectArchive(eProjectXmlDocument& document, wxInputStream
                 wxImage image;
                 if (readEntry(zip, bytes) && decodePng(bytes, image, decodedPixels, tooManyPixels))
                     document.images[name] = image;
-                else if ((stopped = tooManyPixels))
+                else if (tooManyPixels)
                     break;
                 else
                     warn(wxString::Format("Failed to load embedded PNG file (%s)!", name));
             }
         }
-        namesDisagree = !stopped && !cut && seen != listed;
     } else {
         projectSeen = true;
         parsed = readEntry(stream, bytes) && parseDocument(document, bytes.data(), bytes.size());
     }
     if (namesDisagree) {
-        // Another reader would take other entries from the same file: trust neither.
+        // Readers that walk the entries' headers would take other entries from the same file.
         warn("Opened file has corrupted structure (the names of its entries and of its directory differ) and "
              "cannot be loaded!");
-        document.images.clear();
         document.minimumClientNumber = document.projectVersion = 0xFFFF;
         return false;
     }
