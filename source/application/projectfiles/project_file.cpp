@@ -18,6 +18,7 @@
 #include <wx/msgdlg.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -90,6 +91,57 @@ private:
     const std::vector<uint8_t>& bytes;
     size_t position = 0;
 };
+
+// A cut archive is walked by the entries' own headers, and an entry whose sizes follow its
+// data must be inflated to be passed. What that walk inflates is bounded: the archive is taken
+// to end before the entry that would go past the budget. Returns where it ends.
+constexpr uint64_t maxWalkInflatedBytes = uint64_t(2) * maxEntryBytes;
+
+size_t headerWalkEnd(const std::vector<uint8_t>& archive)
+{
+    auto le16 = [&](size_t at) { return size_t(archive[at] | archive[at + 1] << 8); };
+    auto le32 = [&](size_t at) { return uint64_t(le16(at)) | uint64_t(le16(at + 2)) << 16; };
+    uint64_t inflated = 0;
+    std::vector<uint8_t> scratch(65536);
+    uint64_t at = 0;
+    while (at + 30 <= archive.size() && std::memcmp(archive.data() + at, "PK\x03\x04", 4) == 0) {
+        const size_t flags = le16(size_t(at) + 6);
+        const size_t method = le16(size_t(at) + 8);
+        const uint64_t data = at + 30 + le16(size_t(at) + 26) + le16(size_t(at) + 28);
+        if (data > archive.size())
+            break;
+        if ((flags & 8) == 0 || method != 8) {
+            // Sizes in the header: passed without inflating (or the reader stops there).
+            if ((flags & 8) != 0)
+                break;
+            at = data + le32(size_t(at) + 18);
+            continue;
+        }
+        z_stream z = {};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            break;
+        z.next_in = const_cast<Bytef*>(archive.data() + data);
+        z.avail_in = uInt(std::min<uint64_t>(archive.size() - data, UINT32_MAX));
+        int result = Z_OK;
+        while (result == Z_OK && inflated <= maxWalkInflatedBytes) {
+            z.next_out = scratch.data();
+            z.avail_out = uInt(scratch.size());
+            result = inflate(&z, Z_NO_FLUSH);
+            inflated += scratch.size() - z.avail_out;
+        }
+        const uint64_t consumed = z.total_in;
+        inflateEnd(&z);
+        if (inflated > maxWalkInflatedBytes)
+            return size_t(at);
+        if (result != Z_STREAM_END)
+            break;
+        // The descriptor: crc and both sizes, after an optional signature.
+        at = data + consumed;
+        const bool signature = at + 4 <= archive.size() && std::memcmp(archive.data() + at, "PK\x07\x08", 4) == 0;
+        at += signature ? 16 : 12;
+    }
+    return archive.size();
+}
 
 // The name in the entry's own header at offset, read as the ZIP reader reads names; false
 // when no header lies there.
@@ -263,6 +315,8 @@ bool eMemoryMap::readProjectArchive(eProjectXmlDocument& document, wxInputStream
         bool agree = true;
         const bool directoryRead = checkDirectory(archive, agree);
         cut = !directoryRead || end == eStreamEnd::cut;
+        if (!directoryRead)
+            archive.resize(headerWalkEnd(archive));
         namesDisagree = directoryRead && !agree;
         // Without its directory only the entries' own headers lead through the archive.
         wxMemoryInputStream byDirectory(archive.data(), archive.size());

@@ -272,6 +272,49 @@ TEST_F(ProjectFiles, PlainAndEncipheredArchivesCompareEntryAndDirectoryNamesAlik
     }
 }
 
+// Without its directory an archive is walked by its entries' headers, and an entry whose sizes
+// follow its data must be inflated to be passed: the walk ends before the entry that would
+// inflate past its budget (a 160 MiB run of zero bytes here), the entries before it load.
+TEST_F(ProjectFiles, ACutArchiveIsWalkedByItsHeadersWithinABudget)
+{
+    g_userCipherContext.setKey(kKey, true);
+    python("import zipfile, zlib, struct, io, os\nos.chdir('" + folder + "')\nP = '''" + std::string(minimalProject) +
+           "'''\n"
+           "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+           "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 2, 2, 8, 0, 0, 0, 0)) + "
+           "chunk(b'IDAT', zlib.compress(b'\\x00\\x10\\x20\\x00\\x30\\x40')) + chunk(b'IEND', b'')\n"
+           "class Forward(io.RawIOBase):\n"
+           "    def __init__(self): self.b = bytearray()\n"
+           "    def writable(self): return True\n"
+           "    def write(self, d): self.b += d; return len(d)\n"
+           "out = Forward()\n"
+           "z = zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED)\n"
+           "z.writestr('project.KESTREL', P)\nz.writestr('12_L8_before.png', png)\n"
+           "with z.open('filler.bin', 'w') as f:\n"
+           "    for i in range(160): f.write(bytes(1 << 20))\n"
+           "z.writestr('13_L8_after.png', png)\nz.close()\n"
+           "b = bytes(out.b)\nassert b[6] & 8\nopen('plain.kvq', 'wb').write(b[:-5])\n");
+    std::string out;
+    ASSERT_EQ(sh(eTestEnv::python() + " " + q(eTestEnv::sourceDir() + "/tests/peers/blowfish_peer.py") +
+                     " eeencrypt 8 " + kKey + " " + q(path("plain.kvq")) + " " + q(path("enciphered.kvq")),
+                 &out),
+              0)
+        << out;
+    for (const char* file : {"plain.kvq", "enciphered.kvq"}) {
+        SCOPED_TRACE(file);
+        testPrompt().clear();
+        eProjectXmlDocument document;
+        EXPECT_TRUE(load(path(file), document));
+        ASSERT_EQ(testPrompt().count(), 1u);
+        EXPECT_EQ(testPrompt().last().message,
+                  "Opened file is truncated: its end could not be read. The project was loaded, but check it.");
+        ASSERT_EQ(document.images.size(), 1u);
+        EXPECT_EQ(document.images.begin()->first, "12_L8_before.png");
+        EXPECT_EQ(document.images.begin()->second.GetWidth(), 2);
+        EXPECT_EQ(document.projectVersion, 84);
+    }
+}
+
 struct eBrokenCase {
     const char* name;
     const char* python;  // writes "f" in the working folder; empty: the bytes below
