@@ -110,13 +110,14 @@ size_t headerWalkEnd(const std::vector<uint8_t>& archive)
         const uint64_t data = at + 30 + le16(size_t(at) + 26) + le16(size_t(at) + 28);
         if (data > archive.size())
             break;
-        if ((flags & 8) == 0 || method != 8) {
-            // Sizes in the header: passed without inflating (or the reader stops there).
-            if ((flags & 8) != 0)
-                break;
+        if ((flags & 8) == 0) {
+            // Sizes in the header: passed without inflating.
             at = data + le32(size_t(at) + 18);
             continue;
         }
+        // Stored data of unknown size cannot be passed: the reader stops there as well.
+        if (method != 8)
+            break;
         z_stream z = {};
         if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
             break;
