@@ -80,7 +80,8 @@ protected:
     size_t OnSysRead(void* buffer, size_t size) override
     {
         const size_t n = std::min(size, bytes.size() - position);
-        std::memcpy(buffer, bytes.data() + position, n);
+        if (n > 0)
+            std::memcpy(buffer, bytes.data() + position, n);
         position += n;
         if (n < size)
             m_lasterror = wxSTREAM_EOF;
