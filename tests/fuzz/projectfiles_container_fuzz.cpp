@@ -52,7 +52,9 @@ std::string buildArchive(const std::string& input, bool deflate)
     wxMemoryOutputStream out;
     {
         wxZipOutputStream zip(out, deflate ? -1 : 0, wxConvUTF8);
-        for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
+        // The toolkit's writer takes seconds and gigabytes for thousands of entries under the
+        // sanitizers; the reader's paths are reached with far fewer.
+        for (size_t i = 0; i + 1 < pieces.size() && i < 2 * 64; i += 2) {
             // Names as raw bytes: not every input is UTF-8.
             const wxString name = wxString::FromUTF8(pieces[i].data(), pieces[i].size());
             if (!zip.PutNextEntry(name.empty() ? wxString("project.KESTREL") : name))

@@ -168,10 +168,9 @@ eLogMap::eLogMap()
 
 const eLogMapEntry& eLogMap::channel(uint32_t number) const
 {
+    // 1024 and more (constants, member selectors, 0xC000) name no channel of the map.
     static const eLogMapEntry outside = makePlaceholder(0xC000);
-    if (number >= uint32_t(logMapChannelCount))
-        number = 1;
-    if (number >= uint32_t(entries.getCount()))
+    if (number >= uint32_t(logMapChannelCount) || number >= uint32_t(entries.getCount()))
         return outside;
     return entries[int32_t(number)];
 }
@@ -179,9 +178,7 @@ const eLogMapEntry& eLogMap::channel(uint32_t number) const
 eLogMapEntry& eLogMap::channel(uint32_t number)
 {
     static eLogMapEntry scratch;
-    if (number >= uint32_t(logMapChannelCount))
-        number = 1;
-    if (number >= uint32_t(entries.getCount())) {
+    if (number >= uint32_t(logMapChannelCount) || number >= uint32_t(entries.getCount())) {
         // Writes to a number the map does not hold go nowhere.
         scratch = makePlaceholder(0xC000);
         return scratch;
@@ -197,6 +194,10 @@ void eLogMap::clearForLoad()
     counters.clear();
     headerVariables.clear();
     theUnitTable.clear();
+    // A file without "user" or "client" must not keep the previous file's counts.
+    const uint16_t initialCounts[4] = {0xFFFF, 0xFFFF, 0, 0};
+    std::copy(initialCounts, initialCounts + 4, countsAtUser);
+    std::copy(initialCounts, initialCounts + 4, countsAtClient);
 }
 
 bool eLogMap::parseXMLFile(const wxString& path)

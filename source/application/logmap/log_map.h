@@ -123,8 +123,8 @@ public:
     const eParamList* findParamListRecord(const wxString& name) const;
     void buildDisplayEnumerationTables() const;
 
-    // Channels by number: numbers of 1024 and more read channel 1; a number the map does not
-    // hold (an empty map after a failed load) reads a placeholder record.
+    // Channels by number: a number the map does not hold (1024 and more, or any number of an
+    // empty map after a failed load) reads the placeholder record of "no channel".
     const eLogMapEntry& channel(uint32_t number) const;
     eLogMapEntry& channel(uint32_t number);
     int getChannelCount() const { return entries.getCount(); }

@@ -18,7 +18,9 @@
 #include <wx/msgdlg.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -29,6 +31,8 @@ const wxString projectEntryName = "project.KESTREL";
 // What one entry may inflate to, and the largest picture decoded: beyond, the entry is
 // treated as damaged rather than allowed to exhaust memory.
 constexpr size_t maxEntryBytes = size_t(64) << 20;
+// The whole archive is held while it is read: its directory is compared with its entries.
+constexpr size_t maxArchiveBytes = size_t(256) << 20;
 constexpr uint64_t maxPicturePixels = uint64_t(16) << 20;
 // All pictures of one project together (as decoded images, four bytes a pixel): 30 slots
 // of the largest picture a slot takes fit.
@@ -36,8 +40,10 @@ constexpr uint64_t maxProjectPicturePixels = uint64_t(16) << 20;
 
 void warn(const wxString& text) { showMessageBox(text, wxOK | wxICON_WARNING); }
 
-// The whole entry, at most maxEntryBytes; false when it is longer or cannot be read.
-bool readEntry(wxInputStream& stream, std::vector<uint8_t>& out)
+enum class eStreamEnd { whole, cut, tooLong };
+
+// The stream to its end, at most limit bytes; what was read before a cut stays in out.
+eStreamEnd readStream(wxInputStream& stream, std::vector<uint8_t>& out, size_t limit)
 {
     out.clear();
     uint8_t buffer[65536];
@@ -45,15 +51,131 @@ bool readEntry(wxInputStream& stream, std::vector<uint8_t>& out)
         stream.Read(buffer, sizeof buffer);
         const size_t got = stream.LastRead();
         if (got > 0) {
-            if (out.size() + got > maxEntryBytes)
-                return false;
+            if (out.size() + got > limit)
+                return eStreamEnd::tooLong;
             out.insert(out.end(), buffer, buffer + got);
         }
         if (stream.Eof())
-            return true;
+            return eStreamEnd::whole;
         if (!stream.IsOk() || got == 0)
-            return false;
+            return eStreamEnd::cut;
     }
+}
+
+// The whole entry, at most maxEntryBytes; false when it is longer or cannot be read.
+bool readEntry(wxInputStream& stream, std::vector<uint8_t>& out)
+{
+    return readStream(stream, out, maxEntryBytes) == eStreamEnd::whole;
+}
+
+// Bytes in memory that cannot seek: the ZIP reader then walks the entries' own headers in
+// archive order, the only way into an archive whose directory is cut.
+class eForwardMemoryStream : public wxInputStream {
+public:
+    explicit eForwardMemoryStream(const std::vector<uint8_t>& source) : bytes(source) {}
+    bool IsSeekable() const override { return false; }
+    wxFileOffset GetLength() const override { return wxInvalidOffset; }
+
+protected:
+    size_t OnSysRead(void* buffer, size_t size) override
+    {
+        const size_t n = std::min(size, bytes.size() - position);
+        if (n > 0)
+            std::memcpy(buffer, bytes.data() + position, n);
+        position += n;
+        if (n < size)
+            m_lasterror = wxSTREAM_EOF;
+        return n;
+    }
+
+private:
+    const std::vector<uint8_t>& bytes;
+    size_t position = 0;
+};
+
+// A cut archive is walked by the entries' own headers, and an entry whose sizes follow its
+// data must be inflated to be passed. What that walk inflates is bounded: the archive is taken
+// to end before the entry that would go past the budget. Returns where it ends.
+constexpr uint64_t maxWalkInflatedBytes = uint64_t(2) * maxEntryBytes;
+
+size_t headerWalkEnd(const std::vector<uint8_t>& archive)
+{
+    auto le16 = [&](size_t at) { return size_t(archive[at] | archive[at + 1] << 8); };
+    auto le32 = [&](size_t at) { return uint64_t(le16(at)) | uint64_t(le16(at + 2)) << 16; };
+    uint64_t inflated = 0;
+    std::vector<uint8_t> scratch(65536);
+    uint64_t at = 0;
+    while (at + 30 <= archive.size() && std::memcmp(archive.data() + at, "PK\x03\x04", 4) == 0) {
+        const size_t flags = le16(size_t(at) + 6);
+        const size_t method = le16(size_t(at) + 8);
+        const uint64_t data = at + 30 + le16(size_t(at) + 26) + le16(size_t(at) + 28);
+        if (data > archive.size())
+            break;
+        if ((flags & 8) == 0) {
+            // Sizes in the header: passed without inflating.
+            at = data + le32(size_t(at) + 18);
+            continue;
+        }
+        // Stored data of unknown size cannot be passed: the reader stops there as well.
+        if (method != 8)
+            break;
+        z_stream z = {};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            break;
+        z.next_in = const_cast<Bytef*>(archive.data() + data);
+        z.avail_in = uInt(std::min<uint64_t>(archive.size() - data, UINT32_MAX));
+        int result = Z_OK;
+        while (result == Z_OK && inflated <= maxWalkInflatedBytes) {
+            z.next_out = scratch.data();
+            z.avail_out = uInt(scratch.size());
+            result = inflate(&z, Z_NO_FLUSH);
+            inflated += scratch.size() - z.avail_out;
+        }
+        const uint64_t consumed = z.total_in;
+        inflateEnd(&z);
+        if (inflated > maxWalkInflatedBytes)
+            return size_t(at);
+        if (result != Z_STREAM_END)
+            break;
+        // The descriptor: crc and both sizes, after an optional signature.
+        at = data + consumed;
+        const bool signature = at + 4 <= archive.size() && std::memcmp(archive.data() + at, "PK\x07\x08", 4) == 0;
+        at += signature ? 16 : 12;
+    }
+    return archive.size();
+}
+
+// The name in the entry's own header at offset, read as the ZIP reader reads names; false
+// when no header lies there.
+bool localEntryName(const std::vector<uint8_t>& archive, wxFileOffset offset, wxString& name)
+{
+    if (offset < 0 || uint64_t(offset) + 30 > archive.size())
+        return false;
+    const uint8_t* header = archive.data() + offset;
+    if (std::memcmp(header, "PK\x03\x04", 4) != 0)
+        return false;
+    const size_t length = size_t(header[26] | header[27] << 8);
+    if (uint64_t(offset) + 30 + length > archive.size())
+        return false;
+    const wxString text =
+        length == 0 ? wxString() : wxString(reinterpret_cast<const char*>(header + 30), wxConvUTF8, length);
+    name = wxZipEntry::GetInternalName(text, wxPATH_UNIX);
+    return true;
+}
+
+// Whether the archive's directory can be read to its end record; agree is cleared when an
+// entry of the directory has another name (or none) in its own header.
+bool checkDirectory(const std::vector<uint8_t>& archive, bool& agree)
+{
+    agree = true;
+    wxMemoryInputStream in(archive.data(), archive.size());
+    wxZipInputStream zip(in, wxConvUTF8);
+    for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry())) {
+        wxString local;
+        if (!localEntryName(archive, entry->GetOffset(), local) || local != entry->GetInternalName())
+            agree = false;
+    }
+    return zip.GetLastError() == wxSTREAM_EOF;
 }
 
 // The picture's size from its header, before anything is decoded.
@@ -176,11 +298,34 @@ bool eMemoryMap::readProjectArchive(eProjectXmlDocument& document, wxInputStream
     bool parsed = false;
     uint64_t decodedPixels = 0;
     bool tooManyPixels = false;
+    // Set when the archive's end is missing, or its directory and its entries disagree.
+    bool cut = false;
+    bool namesDisagree = false;
     std::vector<uint8_t> bytes;
     if (kind == zipKind) {
+        // Plain and deciphered archives are read alike: by their directory, as other tools
+        // read them, once every entry's own header carries the name the directory gives.
+        std::vector<uint8_t> archive;
+        const eStreamEnd end = readStream(stream, archive, maxArchiveBytes);
+        if (end == eStreamEnd::tooLong) {
+            warn(wxString::Format("Opened file is too large to be loaded (more than %u MB).",
+                                  unsigned(maxArchiveBytes >> 20)));
+            document.minimumClientNumber = document.projectVersion = 0xFFFF;
+            return false;
+        }
         wxLogNull quiet;
-        wxZipInputStream zip(stream, wxConvUTF8);
-        for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry())) {
+        bool agree = true;
+        const bool directoryRead = checkDirectory(archive, agree);
+        cut = !directoryRead || end == eStreamEnd::cut;
+        if (!directoryRead)
+            archive.resize(headerWalkEnd(archive));
+        namesDisagree = directoryRead && !agree;
+        // Without its directory only the entries' own headers lead through the archive.
+        wxMemoryInputStream byDirectory(archive.data(), archive.size());
+        eForwardMemoryStream byHeaders(archive);
+        wxZipInputStream zip(directoryRead ? static_cast<wxInputStream&>(byDirectory) : byHeaders, wxConvUTF8);
+        for (std::unique_ptr<wxZipEntry> entry(namesDisagree ? nullptr : zip.GetNextEntry()); entry;
+             entry.reset(zip.GetNextEntry())) {
             const wxString name = entry->GetName(wxPATH_UNIX);
             if (name == projectEntryName) {
                 projectSeen = true;
@@ -204,15 +349,15 @@ bool eMemoryMap::readProjectArchive(eProjectXmlDocument& document, wxInputStream
         projectSeen = true;
         parsed = readEntry(stream, bytes) && parseDocument(document, bytes.data(), bytes.size());
     }
-    // The archive's end (its directory) is not read for the entries: a cut there shows only
-    // when the rest of the stream is read.
-    if (kind == zipKind && projectSeen && parsed && !tooManyPixels) {
-        uint8_t rest[65536];
-        while (stream.IsOk() && stream.Read(rest, sizeof rest).LastRead() > 0) {
-        }
-        if (stream.GetLastError() == wxSTREAM_READ_ERROR)
-            warn("Opened file is truncated: its end could not be read. The project was loaded, but check it.");
+    if (namesDisagree) {
+        // Readers that walk the entries' headers would take other entries from the same file.
+        warn("Opened file has corrupted structure (the names of its entries and of its directory differ) and "
+             "cannot be loaded!");
+        document.minimumClientNumber = document.projectVersion = 0xFFFF;
+        return false;
     }
+    if (cut && projectSeen && parsed && !tooManyPixels)
+        warn("Opened file is truncated: its end could not be read. The project was loaded, but check it.");
     if (tooManyPixels) {
         document.images.clear();
         warn(wxString::Format("Embedded images of the project are too large to be loaded (more than %u million "

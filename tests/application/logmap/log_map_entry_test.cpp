@@ -121,8 +121,9 @@ TEST_F(LogChannel, namesOfLinkedAndUnlinkedChannels)
     EXPECT_EQ(formatOperand(0xBFFF, true), "16383");
     EXPECT_EQ(formatOperand(0xC000, true), "-16384");
     EXPECT_EQ(formatOperand(0x4000 | (3 << 10) | 0, true), "plain.?");
-    // 1024 and more read channel 1.
-    EXPECT_EQ(g_logMap.channel(1024).name, "x1");
+    // 1024 and more name no channel: not channel 1's record.
+    EXPECT_TRUE(g_logMap.channel(1024).isPlaceholder());
+    EXPECT_EQ(getChannelDisplayName(1024 | 1, true), "xplaceholder#49152");
 }
 
 TEST_F(LogChannel, settingsRecordsMoveAndSwap)

@@ -115,7 +115,7 @@ TEST_F(LogMap, layoutByWidthWithLimitsAndTheInternalChannel)
     EXPECT_EQ(slip.interpolate, 0);
     EXPECT_EQ(slip.hotspotMax, 1);
     EXPECT_EQ(g_logMap.specialChannels[specialTimeSlip], 524);
-    // The counts at "user" and "client" are those of earlier loads here (no such elements).
+    // No "user" or "client" element: their counts stay at the values before any load.
     EXPECT_NE(text.find("1024 log variables found: "), std::string::npos) << text;
     EXPECT_NE(text.find(" client\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" client x16\n"), std::string::npos) << text;
@@ -326,6 +326,42 @@ TEST_F(LogMap, groupsInNaturalOrderWithSlotsOffsetsAndScaling)
     EXPECT_TRUE(g_logMap.isListedGroupName(""));
     EXPECT_TRUE(g_logMap.isListedGroupName("g9"));
     EXPECT_FALSE(g_logMap.isListedGroupName("hidden"));
+}
+
+TEST_F(LogMap, countsAtUserAndClientStartAgainWithEveryLoad)
+{
+    ASSERT_TRUE(loadDefinition(definitionWith(R"(<group name="a"><symbol name="b1" type="u8"/></group>
+        <user/><group name="u"><symbol name="w2" type="s16"/><symbol name="q2" type="u32"/></group>
+        <client/><group name="c"><symbol name="b3" type="u8"/></group>)")));
+    ASSERT_EQ(g_logMap.countsAtUser[0], 1);
+    ASSERT_EQ(g_logMap.countsAtClient[1], 1);
+    eTraceCapture trace;
+    ASSERT_TRUE(loadDefinition(definitionWith(R"(<group name="g"><symbol name="only" type="u8"/></group>)")));
+    const uint16_t initial[4] = {0xFFFF, 0xFFFF, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(g_logMap.countsAtUser[k], initial[k]) << k;
+        EXPECT_EQ(g_logMap.countsAtClient[k], initial[k]) << k;
+    }
+    EXPECT_NE(trace.text().find("1024 log variables found: 65535+65535+0+0 basics, 0+0+0+0 user, "), std::string::npos)
+        << trace.text();
+}
+
+TEST_F(LogMap, numbersOf1024AndMoreNameNoChannel)
+{
+    ASSERT_TRUE(loadDefinition(definitionWith(R"(<group name="g"><symbol name="zero" type="u8"/>
+        <symbol name="one" userName="One" type="u8" unit="V"/></group>)")));
+    ASSERT_EQ(g_logMap.channel(1).name, "one");
+    // Member selectors (bits 10-14), constants (bit 15), "no channel" and the widest number.
+    for (uint32_t number : {1024u, 1025u, 0x4000u | (3u << 10) | 1u, 0x8001u, 0xC000u, 0xFFFFu, 0x10001u}) {
+        SCOPED_TRACE(number);
+        const eLogMap& map = g_logMap;
+        EXPECT_TRUE(map.channel(number).isPlaceholder());
+        EXPECT_NE(map.channel(number).name, "one");
+        // A write through such a number goes nowhere: channel 1 keeps its record.
+        g_logMap.channel(number).userName = "changed";
+        EXPECT_EQ(g_logMap.channel(1).userName, "One");
+        EXPECT_EQ(g_logMap.entries[1].unit, "V");
+    }
 }
 
 TEST_F(LogMap, missingOrMalformedFileLeavesAnEmptyMapAndKeepsLimitsAndGroups)

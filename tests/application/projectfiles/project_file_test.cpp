@@ -210,6 +210,111 @@ TEST_F(ProjectFiles, EncipheredFilesUnderAnotherKeyOrCutAtTheirEndSaySo)
     EXPECT_EQ(other.projectVersion, 0xFFFF);
 }
 
+struct eTwoNamesCase {
+    const char* name;
+    const char* python;  // changes the bytes "b" of a sound archive
+    bool loads;
+    const char* message;  // empty: none
+};
+
+// One archive read by two tools may show two different sets of entries when the names of
+// its entries and of its directory differ: plain and enciphered files are read alike.
+TEST_F(ProjectFiles, PlainAndEncipheredArchivesCompareEntryAndDirectoryNamesAlike)
+{
+    g_userCipherContext.setKey(kKey, true);
+    const char* const disagree =
+        "Opened file has corrupted structure (the names of its entries and of its directory differ) and cannot be "
+        "loaded!";
+    const eTwoNamesCase cases[] = {
+        {"sound", "", true, ""},
+        // Each name keeps its length, so every offset stays right.
+        {"project named only by its entry", "i = b.rfind(b'project.KESTREL')\nb = b[:i] + b'project.KESTREX' + b[i + 15:]",
+         false, disagree},
+        {"project named only by the directory", "i = b.find(b'project.KESTREL')\nb = b[:i] + b'project.KESTREX' + b[i + 15:]",
+         false, disagree},
+        {"another entry renamed in the directory", "i = b.rfind(b'notes.txt')\nb = b[:i] + b'notes.png' + b[i + 9:]",
+         false, disagree},
+        // A directory that cannot be read to its end: the entries load, with a warning.
+        {"directory cut", "b = b[:-5]", true,
+         "Opened file is truncated: its end could not be read. The project was loaded, but check it."},
+    };
+    const std::string peer = q(eTestEnv::sourceDir() + "/tests/peers/blowfish_peer.py");
+    for (const eTwoNamesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        python("import zipfile, os\nos.chdir('" + folder + "')\nP = '''" + std::string(minimalProject) +
+               "'''\nz = zipfile.ZipFile('sound.zip', 'w', zipfile.ZIP_DEFLATED)\n"
+               "z.writestr('project.KESTREL', P)\nz.writestr('notes.txt', 'kept aside')\nz.close()\n"
+               "b = open('sound.zip', 'rb').read()\n" +
+               c.python + "\nopen('plain.kvq', 'wb').write(b)\n");
+        std::string out;
+        ASSERT_EQ(sh(eTestEnv::python() + " " + peer + " eeencrypt 8 " + kKey + " " + q(path("plain.kvq")) + " " +
+                         q(path("enciphered.kvq")),
+                     &out),
+                  0)
+            << out;
+        ASSERT_EQ(eTestEnv::readFile(path("plain.kvq")).substr(0, 2), "PK");
+        ASSERT_EQ(eTestEnv::readFile(path("enciphered.kvq")).substr(0, 2), "EE");
+        for (const char* file : {"plain.kvq", "enciphered.kvq"}) {
+            SCOPED_TRACE(file);
+            testPrompt().clear();
+            eProjectXmlDocument document;
+            EXPECT_EQ(load(path(file), document), c.loads);
+            if (*c.message) {
+                ASSERT_EQ(testPrompt().count(), 1u);
+                EXPECT_EQ(testPrompt().last().message, c.message);
+                EXPECT_EQ(testPrompt().last().style & wxICON_WARNING, wxICON_WARNING);
+            } else {
+                EXPECT_EQ(testPrompt().count(), 0u);
+            }
+            EXPECT_EQ(document.minimumClientNumber, c.loads ? 50 : 0xFFFF);
+            EXPECT_EQ(document.projectVersion, c.loads ? 84 : 0xFFFF);
+        }
+    }
+}
+
+// Without its directory an archive is walked by its entries' headers, and an entry whose sizes
+// follow its data must be inflated to be passed: the walk ends before the entry that would
+// inflate past its budget (a 160 MiB run of zero bytes here), the entries before it load.
+TEST_F(ProjectFiles, ACutArchiveIsWalkedByItsHeadersWithinABudget)
+{
+    g_userCipherContext.setKey(kKey, true);
+    python("import zipfile, zlib, struct, io, os\nos.chdir('" + folder + "')\nP = '''" + std::string(minimalProject) +
+           "'''\n"
+           "def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))\n"
+           "png = b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 2, 2, 8, 0, 0, 0, 0)) + "
+           "chunk(b'IDAT', zlib.compress(b'\\x00\\x10\\x20\\x00\\x30\\x40')) + chunk(b'IEND', b'')\n"
+           "class Forward(io.RawIOBase):\n"
+           "    def __init__(self): self.b = bytearray()\n"
+           "    def writable(self): return True\n"
+           "    def write(self, d): self.b += d; return len(d)\n"
+           "out = Forward()\n"
+           "z = zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED)\n"
+           "z.writestr('project.KESTREL', P)\nz.writestr('12_L8_before.png', png)\n"
+           "with z.open('filler.bin', 'w') as f:\n"
+           "    for i in range(160): f.write(bytes(1 << 20))\n"
+           "z.writestr('13_L8_after.png', png)\nz.close()\n"
+           "b = bytes(out.b)\nassert b[6] & 8\nopen('plain.kvq', 'wb').write(b[:-5])\n");
+    std::string out;
+    ASSERT_EQ(sh(eTestEnv::python() + " " + q(eTestEnv::sourceDir() + "/tests/peers/blowfish_peer.py") +
+                     " eeencrypt 8 " + kKey + " " + q(path("plain.kvq")) + " " + q(path("enciphered.kvq")),
+                 &out),
+              0)
+        << out;
+    for (const char* file : {"plain.kvq", "enciphered.kvq"}) {
+        SCOPED_TRACE(file);
+        testPrompt().clear();
+        eProjectXmlDocument document;
+        EXPECT_TRUE(load(path(file), document));
+        ASSERT_EQ(testPrompt().count(), 1u);
+        EXPECT_EQ(testPrompt().last().message,
+                  "Opened file is truncated: its end could not be read. The project was loaded, but check it.");
+        ASSERT_EQ(document.images.size(), 1u);
+        EXPECT_EQ(document.images.begin()->first, "12_L8_before.png");
+        EXPECT_EQ(document.images.begin()->second.GetWidth(), 2);
+        EXPECT_EQ(document.projectVersion, 84);
+    }
+}
+
 struct eBrokenCase {
     const char* name;
     const char* python;  // writes "f" in the working folder; empty: the bytes below
