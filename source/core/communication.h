@@ -114,6 +114,7 @@ public:
 
     // Connection state.
     bool isAdapterOpen() const { return adapterOpen; }
+    void setAdapterOpen(bool on) { adapterOpen = on; }
     bool isConnected() const { return connected; }
     void setConnected(bool on) { connected = on; }
     bool isAdapterLost() const { return adapterLost; }
