@@ -237,7 +237,8 @@ bool eCommunication::afterConnect(eCommTimer* commTimer, bool compare)
 {
     if (connectChecks)
         return connectChecks(commTimer, compare);
-    // Without the full front end's checks every device found is taken as connected.
+    // Until the full front end installs its checks (not built yet), every device found is
+    // taken as connected.
     if (commTimer)
         commTimer->Stop();
     updateConnectionStatus(true);
