@@ -6,6 +6,7 @@
 #include "core/comm_thread.h"
 #include "core/transport.h"
 #include "support/core/full_device_rig.h"
+#include "support/connect_host_stub.h"
 #include "support/silent_prompt.h"
 
 #include <benchmark/benchmark.h>
@@ -15,44 +16,15 @@
 
 namespace {
 
-// The frame and model: every answer is the one that leads to CONNECTED; the configuration
-// read is the 32 KiB tables block of the device.
-struct eBenchHost : eIConnectHost {
+// The frame and model: every answer leads to CONNECTED; the configuration read is the 32 KiB
+// tables block of the device.
+struct eBenchHost : eStubConnectHost {
     eTransport* transport = nullptr;
     std::vector<uint8_t> image = std::vector<uint8_t>(32768);
-    wxWindow* frame() override { return nullptr; }
-    void setRefreshEnabled(bool) override {}
-    void clearCurrentDevice() override {}
-    void updateTitle() override {}
-    void setPane(int, const wxString&) override {}
-    void setPaneIcon(int, const char*) override {}
-    void checkDeviceIdentity() override {}
-    void offerSaveChanges() override {}
-    uint16_t openConfigurationVersion() override { return 19; }
-    bool setConfigurationVersion(uint16_t) override { return false; }
-    void loadDesktops() override {}
-    uint16_t layoutCrc() override { return 0xBEEF; }
-    bool startFirmwareUpgrade() override { return false; }
     bool readAllDataToTransfer() override
     {
         return transport->requestBufferChunked(0x41, image.data(), 0, uint32_t(image.size()), 1, 61440);
     }
-    bool workingEqualsReference() override { return true; }
-    bool deviceDiffersFromWorking() override { return false; }
-    wxString takeConversionReport() override { return wxString(); }
-    bool sendAllDataToDevice() override { return true; }
-    void rebuildAllPanes() override {}
-    bool takeDeviceData() override { return true; }
-    void clearUndo() override {}
-    bool openProject(const wxString&) override { return false; }
-    bool restoreToDefault() override { return false; }
-    void takeReferenceImage() override {}
-    bool makeMapsPermanent() override { return true; }
-    void success() override {}
-    void postRefresh() override {}
-    void updateDeviceButtons() override {}
-    wxString quickSaveFolder() override { return wxString(); }
-    wxString deviceName() override { return "KESTREL"; }
 };
 
 void connectToConnected(benchmark::State& state)
@@ -66,6 +38,7 @@ void connectToConnected(benchmark::State& state)
     rig.adapter.setSpeed(canSpeed500k);
     rig.device.setBuffer(0x41, std::vector<uint8_t>(32768, 0x5A));
     eBenchHost host;
+    host.equalsReference = true;
     host.transport = &rig.transport;
     eConnectChecks checks(rig.comm, rig.transport, host);
     double connectNs = 0, busNs = 0;

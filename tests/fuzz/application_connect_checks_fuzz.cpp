@@ -3,11 +3,13 @@
 // The restore dialog needs a display, so the device's report is taken as "valid"; every other
 // path runs, the "Quit" ones ending in the exit seam.
 #include "application/deviceservices/connect_checks.h"
+#include "can/simulator/kd_simulator_connector.h"
 #include "core/communication.h"
 #include "core/transport.h"
 #include "foundation/process_exit.h"
 #include "foundation/prompt.h"
 #include "platform/clock.h"
+#include "support/connect_host_stub.h"
 #include "support/silent_prompt.h"
 
 #include <wx/init.h>
@@ -34,20 +36,11 @@ struct eInput {
     uint8_t next() { return pos < size ? data[pos++] : 0; }
 };
 
-class eReplyAdapter : public UsbInterface {
+// The simulator connector's no-op writes, with reads from the input.
+class eReplyAdapter : public eKDSimulatorConnector {
 public:
     eInput* input = nullptr;
     int loadDLL() override { return loadOpened; }
-    void uninitialize() override {}
-    int getMaxTransferSize() override { return 61440; }
-    void setListenOnly(bool) override {}
-    void setSpeed(int) override {}
-    bool writeBuffer(uint32_t, const uint8_t*, unsigned, bool) override { return true; }
-    bool writeCommand(int) override { return true; }
-    bool writeDataN(uint32_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) override
-    {
-        return true;
-    }
     bool read(uint8_t* out, int maxFrames, bool, int timeoutMs, int* framesRead, uint32_t* ids, eCanFrameInfo* infos,
               int16_t* errorFlag) override
     {
@@ -77,11 +70,6 @@ public:
             *errorFlag = 0;
         return filled > 0;
     }
-    void flush() override {}
-    bool isOpen() override { return true; }
-    wxString getCANbusStatusText() override { return "OK"; }
-    wxString getName() override { return "FUZZ"; }
-    void setFilter(uint32_t, uint32_t) override {}
 };
 
 // Answers from the input.
@@ -106,39 +94,21 @@ public:
     }
 };
 
-struct eFuzzHost : eIConnectHost {
+// The answers of the frame and model from the input; the device's data always unpacks.
+struct eFuzzHost : eStubConnectHost {
     eInput* input = nullptr;
     bool bit() { return input->next() & 1; }
-    wxWindow* frame() override { return nullptr; }
-    void setRefreshEnabled(bool) override {}
-    void clearCurrentDevice() override {}
-    void updateTitle() override {}
-    void setPane(int, const wxString&) override {}
-    void setPaneIcon(int, const char*) override {}
-    void checkDeviceIdentity() override {}
-    void offerSaveChanges() override {}
-    uint16_t openConfigurationVersion() override { return 84; }
     bool setConfigurationVersion(uint16_t) override { return bit(); }
-    void loadDesktops() override {}
+    uint16_t openConfigurationVersion() override { return 84; }
     uint16_t layoutCrc() override { return bit() ? 0x1844 : uint16_t(input->next() << 8 | input->next()); }
     bool startFirmwareUpgrade() override { return bit(); }
     bool readAllDataToTransfer() override { return bit(); }
     bool workingEqualsReference() override { return bit(); }
     bool deviceDiffersFromWorking() override { return bit(); }
-    wxString takeConversionReport() override { return wxString(); }
     bool sendAllDataToDevice() override { return bit(); }
-    void rebuildAllPanes() override {}
-    bool takeDeviceData() override { return true; }
-    void clearUndo() override {}
     bool openProject(const wxString&) override { return bit(); }
     bool restoreToDefault() override { return bit(); }
-    void takeReferenceImage() override {}
     bool makeMapsPermanent() override { return bit(); }
-    void success() override {}
-    void postRefresh() override {}
-    void updateDeviceButtons() override {}
-    wxString quickSaveFolder() override { return wxString(); }
-    wxString deviceName() override { return "KESTREL"; }
 };
 
 struct eWorld {

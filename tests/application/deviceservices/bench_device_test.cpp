@@ -1,8 +1,6 @@
 // The bench's full-front-end device against the program's shipped definition: the same layout
 // check value, and factory state until a whole configuration has been sent.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
+#include "application/projectitems/element_kinds_fixture.h"
 #include "core/device_access.h"
 #include "support/core/bench_full_device.h"
 #include "support/core/full_device_rig.h"
@@ -11,18 +9,13 @@
 
 #include <gtest/gtest.h>
 
-TEST(BenchFullDevice, CarriesTheShippedLayoutValueAndLeavesFactoryStateAfterAWholeUpload)
+namespace {
+class BenchFullDevice : public ElementKinds {};
+} // namespace
+
+TEST_F(BenchFullDevice, CarriesTheShippedLayoutValueAndLeavesFactoryStateAfterAWholeUpload)
 {
-    testPrompt().clear();
-    const wxString folder = wxString::FromUTF8((eTestEnv::binDir() + "/Xml/KestrelDesk/").c_str());
-    ASSERT_TRUE(g_memoryMap.parseXMLFile(folder + "project/project0_084.xml", 84));
-    ASSERT_TRUE(g_configTree.parseXMLFile(folder + "project/project0_084.xml"));
-    wxString error;
-    ASSERT_TRUE(g_memoryMap.layoutVariables(&error)) << error;
-    ASSERT_TRUE(g_logMap.parseXMLFile(folder + "log/log0_084.xml"));
-    g_memoryMap.resolveChannelDefaults();
-    ASSERT_TRUE(g_memoryMap.buildDefaultImage(false));
-    g_memoryMap.computeLayoutCrc();
+    loadShipped();
     EXPECT_EQ(g_memoryMap.layoutCrc, benchLayoutCheckValue);
 
     eFullDeviceRig rig;
@@ -36,7 +29,7 @@ TEST(BenchFullDevice, CarriesTheShippedLayoutValueAndLeavesFactoryStateAfterAWho
     EXPECT_EQ(rig.comm.deviceState, 0);
 }
 
-TEST(BenchFullDevice, PasswordProtectedBenchAdmitsItsPassword)
+TEST_F(BenchFullDevice, PasswordProtectedBenchAdmitsItsPassword)
 {
     eFullDeviceRig rig;
     describeBenchFullDevice(rig.device);

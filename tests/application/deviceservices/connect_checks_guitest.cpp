@@ -4,6 +4,7 @@
 #include "core/comm_thread.h"
 #include "foundation/process_exit.h"
 #include "support/core/full_device_rig.h"
+#include "support/connect_host_stub.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/trace_capture.h"
@@ -21,98 +22,15 @@
 
 namespace {
 
-// The frame and model as the checks see them: knobs and a log of what was asked of them.
-struct eFakeHost : eIConnectHost {
+// The stub host, recording what was asked of it.
+struct eFakeHost : eStubConnectHost {
     std::vector<std::string> calls;
-    uint16_t openVersion = 19;
-    uint16_t crc = 0xBEEF;
-    bool readOk = true;
-    bool equalsReference = false;
-    bool deviceDiffers = false;
-    bool unpackOk = true;
-    bool sendOk = true;
-    bool openOk = true;
-    wxString folder;
-    wxString pane14;
-
-    void note(const std::string& what) { calls.push_back(what); }
+    void note(const std::string& what) override { calls.push_back(what); }
     bool called(const std::string& what) const { return std::find(calls.begin(), calls.end(), what) != calls.end(); }
     size_t indexOf(const std::string& what) const
     {
         return size_t(std::find(calls.begin(), calls.end(), what) - calls.begin());
     }
-
-    wxWindow* frame() override { return nullptr; }
-    void setRefreshEnabled(bool on) override { note(on ? "refresh on" : "refresh off"); }
-    void clearCurrentDevice() override { note("clearCurrent"); }
-    void updateTitle() override {}
-    void setPane(int index, const wxString& text) override
-    {
-        if (index == 14)
-            pane14 = text;
-    }
-    void setPaneIcon(int index, const char* name) override { note("icon " + std::to_string(index) + " " + name); }
-    void checkDeviceIdentity() override { note("identity"); }
-    void offerSaveChanges() override { note("offerSave"); }
-    uint16_t openConfigurationVersion() override { return openVersion; }
-    bool setConfigurationVersion(uint16_t major) override
-    {
-        note("version " + std::to_string(major));
-        openVersion = major;
-        return true;
-    }
-    void loadDesktops() override { note("desktops"); }
-    uint16_t layoutCrc() override
-    {
-        note("layoutCrc");
-        return crc;
-    }
-    bool startFirmwareUpgrade() override
-    {
-        note("upgrade");
-        return false;
-    }
-    bool readAllDataToTransfer() override
-    {
-        note("read");
-        return readOk;
-    }
-    bool workingEqualsReference() override { return equalsReference; }
-    bool deviceDiffersFromWorking() override { return deviceDiffers; }
-    wxString takeConversionReport() override { return wxString(); }
-    bool sendAllDataToDevice() override
-    {
-        note("send");
-        return sendOk;
-    }
-    void rebuildAllPanes() override { note("rebuild"); }
-    bool takeDeviceData() override
-    {
-        note("takeDevice");
-        return unpackOk;
-    }
-    void clearUndo() override { note("clearUndo"); }
-    bool openProject(const wxString& path) override
-    {
-        note("open " + wxFileName(path).GetFullName().ToStdString());
-        return openOk;
-    }
-    bool restoreToDefault() override
-    {
-        note("default");
-        return sendOk;
-    }
-    void takeReferenceImage() override { note("reference"); }
-    bool makeMapsPermanent() override
-    {
-        note("permanent");
-        return true;
-    }
-    void success() override { note("success"); }
-    void postRefresh() override {}
-    void updateDeviceButtons() override { note("buttons"); }
-    wxString quickSaveFolder() override { return folder; }
-    wxString deviceName() override { return "KESTREL"; }
 };
 
 class eConnectChecksTest : public ::testing::Test {
