@@ -54,16 +54,6 @@ void cipherFromSetting(eBlowfishContext& context, const char* name, const char* 
     std::memset(key, 0, sizeof key);
 }
 
-uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-
-void putBigEndian32(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v >> 24);
-    p[1] = uint8_t(v >> 16);
-    p[2] = uint8_t(v >> 8);
-    p[3] = uint8_t(v);
-}
-
 bool hostIsLittleEndian()
 {
     const uint16_t probe = 1;
@@ -169,7 +159,8 @@ void eCommunication::deriveStreamKey(bool enabled, const uint8_t* password, size
     uint32_t block[8];
     const auto [low, high] = passwordDigest(block, bytes, deviceInput);
     for (int w = 0; w < 8; ++w)
-        putBigEndian32(passwordProof + 4 * w, block[w]);
+        for (int b = 0; b < 4; ++b)
+            passwordProof[4 * w + b] = uint8_t(block[w] >> (24 - 8 * b));
     streamScramble = uint64_t(high) << 32 | low;
     std::memset(bytes, 0, sizeof bytes);
     std::memset(block, 0, sizeof block);
@@ -230,11 +221,9 @@ bool sendKeyHandshake(eCommunication& comm, eTransport& transport)
     uint8_t address[8] = {};
     if (record)
         std::memcpy(address, record->addressA, 8);
-    const uint32_t a0 = bigEndian32(address), a1 = bigEndian32(address + 4);
-    for (int pair = 0; pair < 4; ++pair) {
-        putBigEndian32(block + 8 * pair, bigEndian32(block + 8 * pair) ^ a0);
-        putBigEndian32(block + 8 * pair + 4, bigEndian32(block + 8 * pair + 4) ^ a1);
-    }
+    // Each pair of big-endian words with the address as two big-endian words: bytewise.
+    for (size_t i = 0; i < sizeof block; ++i)
+        block[i] ^= address[i % 8];
     auto cipher = std::make_unique<eBlowfishContext>();
     cipherFromSetting(*cipher, "keyHandshakeCipherKey", placeholderHandshakeKey);
     blowfishEncryptBuffer(*cipher, block, sizeof block);

@@ -10,13 +10,12 @@
 #include "foundation/prompt.h"
 #include "platform/clock.h"
 #include "support/connect_host_stub.h"
+#include "support/fuzz_folders.h"
 #include "support/silent_prompt.h"
 
 #include <wx/init.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -114,12 +113,7 @@ struct eFuzzHost : eStubConnectHost {
 struct eWorld {
     eWorld()
     {
-        // Settings and the device folder stay out of the user's own.
-        char folder[] = "/tmp/kestrel-connectfuzz-XXXXXX";
-        if (!mkdtemp(folder))
-            std::abort();
-        setenv("XDG_CONFIG_HOME", folder, 1);
-        setenv("HOME", folder, 1);
+        useTemporaryHome("kestrel-connectfuzz");
         installClock(&clock);
         setProcessExitHandler([](int code) { throw eProcessExit{code}; });
         adapter.input = &input;

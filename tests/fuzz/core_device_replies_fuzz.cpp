@@ -6,6 +6,7 @@
 #include "core/compressed_block_reader.h"
 #include "core/transport.h"
 #include "foundation/prompt.h"
+#include "support/fuzz_folders.h"
 #include "support/silent_prompt.h"
 #include "foundation/trace.h"
 #include "platform/clock.h"
@@ -92,11 +93,7 @@ public:
 struct eWorld {
     eWorld()
     {
-        char folder[] = "/tmp/kestrel-devfuzz-XXXXXX";
-        if (!mkdtemp(folder))
-            std::abort();
-        setenv("XDG_CONFIG_HOME", folder, 1);
-        setenv("HOME", folder, 1);
+        useTemporaryHome("kestrel-devfuzz");
         installClock(&clock);
         installPrompt(&prompt);
         setTraceMuted(true);
