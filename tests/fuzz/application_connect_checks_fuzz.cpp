@@ -10,7 +10,7 @@
 #include "foundation/prompt.h"
 #include "platform/clock.h"
 #include "support/connect_host_stub.h"
-#include "support/fuzz_folders.h"
+#include "support/fuzz_world.h"
 #include "support/silent_prompt.h"
 
 #include <wx/init.h>
@@ -18,13 +18,6 @@
 #include <cstring>
 
 namespace {
-
-class eCountingClock : public eClock {
-public:
-    uint64_t nowNs() override { return now; }
-    void sleepNs(uint64_t ns) override { now += ns ? ns : 1000; }
-    uint64_t now = 1000000000ull;
-};
 
 // Input bytes in order: the first holds the compare flag; then each read takes one frame of 8
 // bytes (a first byte 0xEE: no frame this time).
