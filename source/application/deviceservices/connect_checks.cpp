@@ -173,6 +173,11 @@ bool eConnectChecks::restore(uint8_t state)
                              haveCopy ? wxFileName(latest).GetFullName() : wxString("n/a")),
             "Restore to default", wxString(), "Quit", haveCopy, haveCopy, wxDefaultPosition, wxSize(500, 200),
             wxDEFAULT_DIALOG_STYLE);
+        // The design size cuts the longer questions off: grow to what the content needs.
+        wxSize size = dialog.GetSize();
+        size.IncTo(dialog.GetBestSize());
+        dialog.SetSize(size);
+        dialog.Layout();
         dialog.Centre();
         if (thePrompt().showModal(dialog, "restoreChoice") != wxID_OK)
             exitProcess(0);

@@ -2,17 +2,20 @@
 // can have: connected flag, timer period, log stream, and the exit status of "Quit".
 #include "application/deviceservices/connect_checks.h"
 #include "core/comm_thread.h"
+#include "foundation/dialog_sizing.h"
 #include "foundation/process_exit.h"
 #include "support/core/full_device_rig.h"
 #include "support/connect_host_stub.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
+#include "support/ui/layout_check.h"
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <cstring>
@@ -415,4 +418,35 @@ TEST_F(eConnectChecksTest, refusedKeyWorksOffline)
     rig.comm.selectDevice(0, 100);
     EXPECT_TRUE(checks.checkKeyProtection());
     EXPECT_TRUE(host.called("icon 14 lock"));
+}
+
+TEST_F(eConnectChecksTest, restoreDialogFitsAtBothScales)
+{
+    quickSave("20261219_1200_00.kvq");
+    rig.device.deviceState = 4;  // the longest question
+    for (const unsigned dpi : {96u, 144u}) {
+        SCOPED_TRACE(dpi);
+        eDisplayOverride display;
+        display.dpiX = display.dpiY = dpi;
+        setDisplayOverride(display);
+        initDpiScale();
+        testPrompt().clear();
+        testPrompt().pushModal([dpi](wxDialog& shown) {
+            shown.Show();
+            eTestEnv::pumpEvents(150);
+            EXPECT_LAYOUT_OK(&shown);
+            // The question is shown whole, not cut to the room a fixed size leaves it.
+            for (wxWindow* w : shown.GetChildren())
+                if (auto* text = dynamic_cast<wxStaticText*>(w)) {
+                    EXPECT_GE(text->GetSize().y, text->GetBestSize().y);
+                    EXPECT_GE(text->GetSize().x, text->GetBestSize().x);
+                }
+            eTestEnv::saveScreenshot(&shown, dpi == 96 ? "restore_dialog" : "restore_dialog_dpi150");
+            return int(wxID_OK);
+        });
+        EXPECT_EQ(run(), noExit);
+        EXPECT_TRUE(host.called("open 20261219_1200_00.kvq"));
+    }
+    clearDisplayOverride();
+    initDpiScale();
 }
