@@ -19,7 +19,8 @@ eCommThread::eCommThread(eCommunication& communication) : wxThread(wxTHREAD_JOIN
 wxThread::ExitCode eCommThread::Entry()
 {
     setThreadName("commThread");
-    while (!exitRequested)
+    // TestDestroy is where a paused thread waits.
+    while (!exitRequested && !TestDestroy())
         runCycle();
     return nullptr;
 }
@@ -242,14 +243,18 @@ void eCommunication::stopCommThread()
     if (!thread || !threadStarted)
         return;
     thread->requestExit();
+    if (thread->IsPaused())
+        thread->Resume();
     thread->Wait();
     threadStarted = false;
 }
 
-bool eCommunication::afterConnect(eCommTimer* commTimer, bool)
+bool eCommunication::afterConnect(eCommTimer* commTimer, bool compare)
 {
-    // Not built yet: the checks after connecting. Until then every device found is taken
-    // as connected: log stream on, timer at 50 ms.
+    if (connectChecks)
+        return connectChecks(commTimer, compare);
+    // Until the full front end installs its checks (not built yet), every device found is
+    // taken as connected.
     if (commTimer)
         commTimer->Stop();
     updateConnectionStatus(true);

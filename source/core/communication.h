@@ -117,6 +117,7 @@ public:
 
     // Connection state.
     bool isAdapterOpen() const { return adapterOpen; }
+    void setAdapterOpen(bool on) { adapterOpen = on; }
     bool isConnected() const { return connected; }
     void setConnected(bool on) { connected = on; }
     bool isAdapterLost() const { return adapterLost; }
@@ -159,24 +160,14 @@ public:
     static const char* getAckResultName(int code);
     void demixLogFrames(uint8_t* frames, int count);
 
-    // Log-stream key from the project password. Not built yet: the key itself belongs to the
-    // device services; the object keeps what it is given (never traced: it is a secret).
-    void deriveStreamKey(bool enabled, const uint8_t* password, size_t length)
-    {
-        streamKeyEnabled = enabled;
-        streamKeyPassword.assign(password, password + std::min<size_t>(length, 16));
-        streamKeyDerived = true;
-    }
-    void clearStreamKey()
-    {
-        streamKeyEnabled = false;
-        streamKeyPassword.assign(16, 0);
-        streamKeyPassword.clear();
-        streamKeyDerived = false;
-    }
-    bool streamKeyDerived = false;
-    bool streamKeyEnabled = false;
-    std::vector<uint8_t> streamKeyPassword;
+    // Password protection: the 32-byte proof sent to the device and the value the device
+    // scrambles its data frames with, both derived from the password and the current device's
+    // identity. Neither is traced or stored.
+    void deriveStreamKey(bool enabled, const uint8_t* password, size_t length);
+    void clearStreamKey();
+    const uint8_t* passwordBlock() const { return passwordProof; }
+    // Read by the communication thread without a lock.
+    uint64_t streamValue() const { return streamScramble.load(); }
 
     // Adapter lock of the communication thread; nothing while there is no thread. The owner
     // may take it again (a timer tick's exchange from a modal loop inside another exchange):
@@ -208,6 +199,17 @@ public:
     int findLastUsedDevice(int fallbackIndex);
     bool selectDevice(int index, int timeoutMs);
     bool sendSelect(eDeviceRecord& record, int timeoutMs);
+
+    // Device access (device_access.cpp).
+    // After a restart: up to 40 selects of 100 ms each, 50 ms apart. No lock.
+    bool selectAfterUpgrade(eDeviceRecord& record);
+    // The release frames of the connected device, under the adapter lock.
+    bool sendRelease() { return sendUnfinalize(); }
+    void flushAdapter(bool once);
+    void pauseCommThread();
+    void resumeCommThread();
+    // The checks after connecting, set by the full front end; afterConnect runs them.
+    std::function<bool(eCommTimer*, bool)> connectChecks;
     void clearDeviceList();
     int deviceCount() const { return int(deviceList.size()); }
     eDeviceRecord* deviceAt(int index) const;
@@ -259,6 +261,10 @@ private:
     wxString pendingCrcMessage;
     std::mutex senderMutex;
     std::vector<eDeferredPacketSender*> senders;
+    // Fills the connected-device state from one select reply; false (state reset) when refused.
+    bool takeSelectReply(const uint8_t reply[8]);
+    uint8_t passwordProof[32] = {};
+    std::atomic<uint64_t> streamScramble{0};
     std::vector<std::unique_ptr<eDeviceRecord>> deviceList;
     int currentDevice = -1;
     unsigned statusBlinkCounter = 0;

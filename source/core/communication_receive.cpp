@@ -207,10 +207,11 @@ void eCommunication::waitForReadQueueEmpty()
 
 void eCommunication::demixLogFrames(uint8_t* frames, int count)
 {
-    // Not built yet: the stream key of the device password protection; without one the
-    // stream value is 0 and the frames pass unchanged.
-    const uint64_t streamValue = 0;
+    // Zero without a password: the frames pass unchanged.
+    const uint64_t value = streamScramble.load();
+    if (value == 0)
+        return;
     for (int i = 0; i < count; ++i)
         for (int b = 0; b < 8; ++b)
-            frames[8 * i + b] ^= uint8_t(streamValue >> (56 - 8 * b));
+            frames[8 * size_t(i) + size_t(b)] ^= uint8_t(value >> (56 - 8 * b));
 }

@@ -76,6 +76,11 @@ bool eCommunication::sendSelect(eDeviceRecord& record, int timeoutMs)
         tracePrintf("Failed to receive finalize reply\n");
         return false;
     }
+    return takeSelectReply(reply);
+}
+
+bool eCommunication::takeSelectReply(const uint8_t reply[8])
+{
     firmwareVersion = 0;
     firmwareMajor = 0;
     firmwareMinor = 0;

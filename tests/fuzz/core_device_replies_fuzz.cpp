@@ -6,6 +6,7 @@
 #include "core/compressed_block_reader.h"
 #include "core/transport.h"
 #include "foundation/prompt.h"
+#include "support/fuzz_world.h"
 #include "support/silent_prompt.h"
 #include "foundation/trace.h"
 #include "platform/clock.h"
@@ -20,14 +21,6 @@
 #include <vector>
 
 namespace {
-
-// Time passes only when someone sleeps.
-class eCountingClock : public eClock {
-public:
-    uint64_t nowNs() override { return now; }
-    void sleepNs(uint64_t ns) override { now += ns ? ns : 1000; }
-    uint64_t now = 1000000000ull;
-};
 
 // An adapter whose received frames come from the fuzz input: 9 bytes each, a length byte
 // (0xFF: a time-out at this point) and 8 data bytes. Everything sent is accepted.
@@ -92,11 +85,7 @@ public:
 struct eWorld {
     eWorld()
     {
-        char folder[] = "/tmp/kestrel-devfuzz-XXXXXX";
-        if (!mkdtemp(folder))
-            std::abort();
-        setenv("XDG_CONFIG_HOME", folder, 1);
-        setenv("HOME", folder, 1);
+        useTemporaryHome("kestrel-devfuzz");
         installClock(&clock);
         installPrompt(&prompt);
         setTraceMuted(true);

@@ -6,11 +6,13 @@
 // link and serves until interrupted. With --bus-log every frame on the bus is written to that
 // file; stderr has only the start-up lines and errors.
 //
-//     sim_bench [--rate 1000|500|250|125] [--unless-adapter] [--full] [--bus-log FILE] [--no-devices]
+//     sim_bench [--rate 1000|500|250|125] [--unless-adapter] [--full [--password TEXT] [--key-protected]]
+//               [--bus-log FILE] [--no-devices]
 //               [-- program [arguments...]]
 //
 // --full puts the full front end's device alone on the bus instead ("Bench device", firmware
-// 84.5), for KestrelDeskFull (make run-full).
+// 84.5, in factory state until a whole configuration arrives), for KestrelDeskFull (make
+// run-full); --password makes it ask for that password, --key-protected for the key handshake.
 //
 // --no-devices leaves the adapter alone on its bus: nobody acknowledges, its frames never
 // leave, and it hears no traffic at any rate (as an adapter plugged into an empty bus).
@@ -24,6 +26,7 @@
 #include "support/compact/sim_canopen_keypad.h"
 #include "support/compact/sim_compact_device.h"
 #include "support/compact/sim_upgradable_device.h"
+#include "support/core/bench_full_device.h"
 #include "support/core/sim_full_device.h"
 #include "support/koralink_can_bridge.h"
 #include "support/simulated_bus.h"
@@ -57,8 +60,9 @@ void onSignal(int) { stopRequested = 1; }
 
 int usage(const char* message)
 {
-    std::fprintf(stderr, "sim_bench: %s\nusage: sim_bench [--rate 1000|500|250|125] [--unless-adapter] [--full] "
-                 "[--bus-log FILE] [--no-devices] [-- program [arguments...]]\n",
+    std::fprintf(stderr, "sim_bench: %s\nusage: sim_bench [--rate 1000|500|250|125] [--unless-adapter] "
+                 "[--full [--password TEXT] [--key-protected]] [--bus-log FILE] [--no-devices] "
+                 "[-- program [arguments...]]\n",
                  message);
     return 2;
 }
@@ -115,6 +119,36 @@ std::string peersFolder()
     return KESTREL_PEERS_DIR_DEFAULT;
 }
 
+// The first 32 bytes of hex digits a peer command prints (its lines joined), empty when it fails.
+std::vector<uint8_t> peerBlock(const std::string& arguments, int lines)
+{
+    const std::string command = "/usr/bin/python3 '" + peersFolder() + "/blowfish_peer.py' " + arguments;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string hex;
+    char line[256];
+    for (int i = 0; i < lines && std::fgets(line, sizeof line, pipe); ++i)
+        for (const char* c = line; *c && *c != '\n'; ++c)
+            hex += *c;
+    pclose(pipe);
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i + 1 < hex.size() && out.size() < 32; i += 2)
+        out.push_back(uint8_t(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
+    return out.size() == 32 ? out : std::vector<uint8_t>();
+}
+
+std::string hexOf(const std::string& text, size_t bytes)
+{
+    std::string out;
+    for (size_t i = 0; i < bytes; ++i) {
+        char b[3];
+        std::snprintf(b, sizeof b, "%02X", i < text.size() ? unsigned(uint8_t(text[i])) : 0u);
+        out += b;
+    }
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,6 +158,8 @@ int main(int argc, char** argv)
     bool fullDevice = false;
     bool noDevices = false;
     std::string busLogPath;
+    bool keyProtected = false;
+    std::string password;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -158,6 +194,14 @@ int main(int argc, char** argv)
         }
         if (a == "--bus-log" && i + 1 < argc) {
             busLogPath = argv[++i];
+            continue;
+        }
+        if (a == "--password" && i + 1 < argc) {
+            password = argv[++i];
+            continue;
+        }
+        if (a == "--key-protected") {
+            keyProtected = true;
             continue;
         }
         if (a == "--rate" && i + 1 < argc) {
@@ -269,8 +313,32 @@ int main(int argc, char** argv)
     keypad.setValue(0x1009, 0, 'V' << 24 | '1' << 16 | '.' << 8 | '2');
     keypad.setValue(0x100A, 0, 'V' << 24 | '2' << 16 | '.' << 8 | '0');
     eSimFullDevice full("bench");
-    full.setName("Bench device");
-    full.firmware = 845;
+    describeBenchFullDevice(full);
+    // The bench's secrets are the program's placeholders; its identifiers 0x1003 and 0x2003
+    // and address A 03 51 52 53 54 55 56 03 enter as the device's own.
+    std::vector<uint8_t> passwordBlock, keyBlock;
+    if (!password.empty()) {
+        passwordBlock = peerBlock("digest 67452301EFCDAB8998BADCFE10325476C3D2E1F0 0123 "
+                                  "03100000000000000320000000000000 " + hexOf(password, 16), 8);
+        if (passwordBlock.empty())
+            return usage("the password block cannot be computed");
+    }
+    if (keyProtected) {
+        const uint8_t secret[32] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0xFE, 0xDC, 0xBA,
+                                    0x98, 0x76, 0x54, 0x32, 0x10, 0x0F, 0x1E, 0x2D, 0x3C, 0x4B, 0x5A,
+                                    0x69, 0x78, 0x87, 0x96, 0xA5, 0xB4, 0xC3, 0xD2, 0xE1, 0xF0};
+        const uint8_t address[8] = {0x03, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x03};
+        std::string mixed;
+        for (int i = 0; i < 32; ++i) {
+            char b[3];
+            std::snprintf(b, sizeof b, "%02X", unsigned(secret[i] ^ address[i % 8]));
+            mixed += b;
+        }
+        keyBlock = peerBlock("encrypt 8 243F6A8885A308D313198A2E03707344A4093822299F31D0082EFA98 " + mixed, 1);
+        if (keyBlock.empty())
+            return usage("the key block cannot be computed");
+    }
+    protectBenchFullDevice(full, passwordBlock, keyBlock);
     bus.attach(bridge);
     if (fullDevice) {
         bus.attach(full);

@@ -2,6 +2,7 @@
 #include "image_test_support.h"
 #include "memory_map_support.h"
 #include "support/core/full_device_rig.h"
+#include "support/core/password_peer.h"
 #include "support/core/sim_device_image.h"
 
 #include <gtest/gtest.h>
@@ -122,10 +123,11 @@ TEST_F(WholeUpload, ItemsInOrderAndTheDeviceImageEqualsOurs)
             together = true;
     EXPECT_TRUE(together);
     expectDeviceEqualsOurs("after the whole upload");
-    // The stream key gets the password (from 30 on).
-    EXPECT_TRUE(rig.comm.streamKeyDerived);
-    EXPECT_TRUE(rig.comm.streamKeyEnabled);
-    EXPECT_EQ(std::string(rig.comm.streamKeyPassword.begin(), rig.comm.streamKeyPassword.end()), "secret");
+    // The stream key gets the password (from 30 on), with the selected device's identifiers
+    // 0x1003 and 0x2003 (stored little-endian, read big-endian).
+    EXPECT_EQ(Bytes(rig.comm.passwordBlock(), rig.comm.passwordBlock() + 32),
+              peerPasswordProof("03100000000000000320000000000000", "73656372657400000000000000000000"));
+    EXPECT_NE(rig.comm.streamValue(), 0u);
 }
 
 TEST_F(WholeUpload, EditsSwapsAndResizesAsItemsKeepTheDeviceInStep)
@@ -184,8 +186,8 @@ TEST_F(WholeUpload, BelowVersion30TheStreamKeyIsCleared)
     rig.comm.deriveStreamKey(true, reinterpret_cast<const uint8_t*>("old"), 3);
     g_memoryMap.definitionVersion = 29;
     ASSERT_TRUE(g_memoryMap.sendWholeConfiguration(rig.transport, rig.comm));
-    EXPECT_FALSE(rig.comm.streamKeyDerived);
-    EXPECT_TRUE(rig.comm.streamKeyPassword.empty());
+    EXPECT_EQ(rig.comm.streamValue(), 0u);
+    EXPECT_EQ(Bytes(rig.comm.passwordBlock(), rig.comm.passwordBlock() + 32), Bytes(32, 0));
 }
 
 TEST_F(WholeUpload, ProjectNameGoesAloneWhileConnected)

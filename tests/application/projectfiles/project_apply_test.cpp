@@ -4,6 +4,7 @@
 #include "core/communication.h"
 #include "foundation/xml_helpers.h"
 #include "project_fixture.h"
+#include "support/core/password_peer.h"
 
 #include <gtest/gtest.h>
 #include <wx/mstream.h>
@@ -147,13 +148,13 @@ TEST_F(ApplyProject, ThePasswordGoesToTheCommunicationFromVersion30)
     g_memoryMap.definitionVersion = 29;
     theCommunication.deriveStreamKey(true, reinterpret_cast<const uint8_t*>("x"), 1);
     g_memoryMap.applyProjectPassword();
-    EXPECT_FALSE(theCommunication.streamKeyDerived);
+    EXPECT_EQ(theCommunication.streamValue(), 0u);
     g_memoryMap.definitionVersion = 30;
     g_memoryMap.applyProjectPassword();
-    EXPECT_TRUE(theCommunication.streamKeyDerived);
-    EXPECT_TRUE(theCommunication.streamKeyEnabled);
-    EXPECT_EQ(std::string(theCommunication.streamKeyPassword.begin(), theCommunication.streamKeyPassword.end()),
-              "abcdefghijklmnop");
+    // No device selected: zero device input; the first 16 bytes of the password.
+    EXPECT_EQ(std::vector<uint8_t>(theCommunication.passwordBlock(), theCommunication.passwordBlock() + 32),
+              peerPasswordProof(std::string(32, '0'), "6162636465666768696A6B6C6D6E6F70"));
+    EXPECT_NE(theCommunication.streamValue(), 0u);
 }
 
 TEST_F(ApplyProject, TheConversionReportIsEmptyOutsideThePowerDistributionFamily)

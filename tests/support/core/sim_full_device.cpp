@@ -246,7 +246,8 @@ void eSimFullDevice::handlePacket()
     p[4] = p[5] = 0;
     const uint8_t seqA = p[1];
     const uint8_t seqB = p[6];
-    uint8_t ack[8] = {0xE3, 0, 0, 0, 0, 0, seqA, ackResult};
+    const uint8_t result = verdict ? verdict(p.data() + 7, p.size() - 7) : ackResult;
+    uint8_t ack[8] = {0xE3, 0, 0, 0, 0, 0, seqA, result};
     if (crc16(p.data(), p.size()) != sent) {
         ++crcErrors;
         ack[7] = 3;
@@ -272,7 +273,7 @@ void eSimFullDevice::handlePacket()
         reply(ack);
         return;
     }
-    if (ackResult == 2 || ackResult == 4 || ackResult == 5) {
+    if (result == 2 || result == 4 || result == 5) {
         haveLastPacket = true;
         lastSeqA = seqA;
         lastSeqB = seqB;

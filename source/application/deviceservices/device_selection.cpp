@@ -1,0 +1,91 @@
+#include "application/deviceservices/device_selection.h"
+
+#include "application/device_manager.h"
+#include "application/status_bar.h"
+#include "core/communication.h"
+#include "core/device_record.h"
+#include "foundation/configuration.h"
+#include "foundation/ui_utilities.h"
+#include "platform/folders.h"
+
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+void updateDeviceButtons(const eCommunication& comm, const eDeviceButtonSetter& setButton)
+{
+    if (!setButton)
+        return;
+    for (int i = 0; i < 5; ++i) {
+        if (const eDeviceRecord* record = comm.deviceAt(i)) {
+            // Not built yet: the device manager's stored name for a record without one.
+            setButton(i, wxString::Format("#%i: %s", i + 1, record->getNameText()), true);
+        } else {
+            setButton(i, wxString::Format("#%i: -", i + 1), false);
+        }
+    }
+}
+
+void showVersionPanes(const eCommunication& comm, eStatusBar* bar)
+{
+    if (!bar)
+        return;
+    const wxColour black(0, 0, 0), grey(208, 208, 208);
+    bar->setPane(14, comm.getVersionText(), black, grey);
+    bar->setPane(15, comm.getVariantText(), black, grey);
+    bar->Refresh();
+}
+
+wxString safeDeviceFolderName(const wxString& name)
+{
+    wxString out;
+    for (wxUniChar c : name) {
+        const auto v = c.GetValue();
+        const bool bad = v < 0x20 || v == 0x7F || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
+                         c == '"' || c == '<' || c == '>' || c == '|';
+        out += bad ? wxUniChar('_') : c;
+    }
+    out.Trim(true).Trim(false);
+    // "." and ".." would leave the documents folder; a leading dot hides it.
+    while (!out.empty() && out[0] == '.')
+        out[0] = '_';
+    if (out.empty())
+        out = "Default";
+    return out;
+}
+
+wxString checkDeviceIdentity(const eCommunication& comm)
+{
+    if (comm.isConnected()) {
+        const eDeviceRecord* record = comm.currentDeviceRecord();
+        const eSerialNumber serial = record ? record->getSerialNumber() : eSerialNumber();
+        if (!serial.valid)
+            showMessageBox("Serial Number of this device is invalid.\nPlease contact ZENTRAVOL technical support.",
+                           wxOK | wxCENTRE | wxICON_WARNING);
+        // Not built yet: the device manager's registration; it has no current device.
+    }
+    const wxString folder = eFolders::join(eFolders::join(eFolders::documentsFolder(), "KestrelDesk"),
+                                           safeDeviceFolderName(theDeviceManager.getCurrentDeviceName()));
+    if (!wxDirExists(folder))
+        wxMkdir(folder, 0777);
+    return folder;
+}
+
+bool switchToDevice(eCommunication& comm, int index, int timeoutMs, const std::function<void()>& updateTitle)
+{
+    comm.lock();
+    const bool selected = comm.selectDevice(index, timeoutMs);
+    comm.unlock();
+    if (!selected)
+        return false;
+    comm.setPaused(true);
+    checkDeviceIdentity(comm);
+    comm.setPaused(false);
+    if (updateTitle)
+        updateTitle();
+    if (const eDeviceRecord* record = comm.currentDeviceRecord()) {
+        theConfiguration.regConfig().Write("lastUsedDevice", record->getSerialText());
+        theConfiguration.regConfig().Flush();
+    }
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The bench's full-front-end device (sim_bench --full): "Bench device", firmware 84.5, the
+// layout check value of the shipped definition of configuration version 84, in factory state
+// until a whole configuration has arrived, its owner's copyright and contact in buffer 49.
+#include "support/core/sim_full_device.h"
+
+#include <cstdint>
+#include <vector>
+
+constexpr uint16_t benchLayoutCheckValue = 0x6ABF;
+
+void describeBenchFullDevice(eSimFullDevice& device);
+// Password (flag bit 5): item A9 accepted only with this block. Key (flag bit 6): item B1 only
+// with that one. An empty block leaves that protection off.
+void protectBenchFullDevice(eSimFullDevice& device, const std::vector<uint8_t>& passwordBlock,
+                            const std::vector<uint8_t>& keyBlock);

@@ -1,0 +1,25 @@
+#pragma once
+// What fuzz targets of the device protocol share: a clock that moves only when someone
+// sleeps, and settings and user folders in a fresh temporary folder of their own.
+#include "platform/clock.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+class eCountingClock : public eClock {
+public:
+    uint64_t nowNs() override { return now; }
+    void sleepNs(uint64_t ns) override { now += ns ? ns : 1000; }
+    uint64_t now = 1000000000ull;
+};
+
+inline void useTemporaryHome(const char* prefix)
+{
+    std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
+    setenv("HOME", pattern.c_str(), 1);
+}
