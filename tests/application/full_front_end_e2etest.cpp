@@ -82,13 +82,14 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
     const std::string folder = eTestEnv::freshFolder("full-front-end-run");
     const std::string log = folder + "/bench.log";
     const std::string statusFile = folder + "/status";
+    const std::string busLog = folder + "/bus.log";
     fs::create_directories(folder + "/home/.config");
     fs::create_directories(folder + "/documents");
     const std::string environment = "HOME=" + folder + "/home XDG_CONFIG_HOME=" + folder +
                                     "/home/.config KESTREL_DOCUMENTS_DIR=" + folder +
                                     "/documents KESTREL_TRACE_STDERR=1 GDK_BACKEND=x11";
     eTestEnv::run("(cd " + folder + " && " + environment + " timeout 120 " + eTestEnv::binDir() +
-                  "/sim_bench --full -- " + eTestEnv::binDir() + "/KestrelDeskFull 2>" + log + "; echo $? > " +
+                  "/sim_bench --full --bus-log " + busLog + " -- " + eTestEnv::binDir() + "/KestrelDeskFull 2>" + log + "; echo $? > " +
                   statusFile + ") >/dev/null 2>&1 &");
 
     const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
@@ -144,11 +145,12 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const std::string frames = eTestEnv::readFile(log);
-    EXPECT_EQ(eTestEnv::readFile(statusFile), "0\n") << frames.substr(frames.size() > 4000 ? frames.size() - 4000 : 0);
+    const std::string trace = eTestEnv::readFile(log);
+    const std::string frames = eTestEnv::readFile(busLog);
+    EXPECT_EQ(eTestEnv::readFile(statusFile), "0\n") << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
     const size_t first = frames.find("adapter  0x012 [8] F0 00 00 00 00 00 00 00\n");
     ASSERT_NE(first, std::string::npos) << "release frames";
     EXPECT_NE(frames.find("adapter  0x012 [8] 90 00 00 00 00 00 00 00\n", first), std::string::npos);
-    EXPECT_NE(frames.find("sending unfinalize"), std::string::npos);
+    EXPECT_NE(trace.find("sending unfinalize"), std::string::npos);
     EXPECT_TRUE(fs::exists(folder + "/documents/KestrelDesk/DEFAULT/desktops.kvqlayout"));
 }
