@@ -5,10 +5,10 @@
 // shown beside the toolkit's own wxTreeCtrl on the same tree.
 // Filling (AppendItem and SetItemText) and SortChildren of one parent with n children, and of
 // n rows in groups of 1 + 10, from 1,000 to 100,000 rows, beside the toolkit's wxTreeListCtrl
-// doing the same (flat at 1,000 to 5,000 rows only: there it grows with the square). The texts are
-// made before the clock starts. Counters: "ms" per
-// fill and sort, "us_per_row"; the goal is linear (doubling n at most 2.2 times the time) and
-// at least 100 times the toolkit's control at the same size.
+// doing the same (flat at 1,000 to 5,000 rows only: there it grows with the square). The row
+// texts are made before the clock starts. Counters: "ms" per fill and sort, "us_per_row"; the
+// goal is linear (doubling n at most 2.2 times the time) and at least 100 times the toolkit's
+// control at the same size.
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
 #include "bench_toolkit.h"
@@ -309,9 +309,9 @@ void BM_wxTreeListCtrlFillAndSortGroups(benchmark::State& state) { fillAndSortTo
 } // namespace
 
 BENCHMARK(BM_FillAndSortFlat)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_FillAndSortGroups)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FillAndSortGroups)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(20000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_wxTreeListCtrlFillAndSortFlat)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_wxTreeListCtrlFillAndSortGroups)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_wxTreeListCtrlFillAndSortGroups)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(20000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Paint)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToggleTenChildren)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DownAtTheBottom)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
