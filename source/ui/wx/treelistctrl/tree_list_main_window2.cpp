@@ -79,9 +79,13 @@ wxTreeListMainWindow2::~wxTreeListMainWindow2()
 wxTreeListItem2* wxTreeListMainWindow2::ToItem(const wxTreeItemId& id) const
 {
     auto* item = static_cast<wxTreeListItem2*>(id.GetID());
-    if (!item || !live.contains(item))
+    if (!item)
         return nullptr;
-    return item;
+    // The two items a sort compares are alive while nothing was added or removed since it
+    // began: a comparison reading their texts needs no lookup.
+    if (sorting && structureChanges == sortStamp && (item == comparing[0] || item == comparing[1]))
+        return item;
+    return live.contains(item) ? item : nullptr;
 }
 
 bool wxTreeListMainWindow2::IsAlive(const wxTreeListItem2* item, uint64_t serial) const
@@ -1338,10 +1342,15 @@ void wxTreeListMainWindow2::SortChildren(const wxTreeItemId& id)
         return;
     sorting = true;
     const uint64_t changesBefore = structureChanges;
+    sortStamp = structureChanges;
     std::vector<wxTreeListItem2*> sorted;
     sorted.swap(sortScratch);   // its capacity is kept from one sort to the next
     sorted.assign(item->children.begin(), item->children.end());
-    auto before = [&](wxTreeListItem2* a, wxTreeListItem2* b) { return owner->OnCompareItems(ToId(a), ToId(b)) < 0; };
+    auto before = [&](wxTreeListItem2* a, wxTreeListItem2* b) {
+        comparing[0] = a;
+        comparing[1] = b;
+        return owner->OnCompareItems(ToId(a), ToId(b)) < 0;
+    };
     if (sorted.size() <= 16) {
         // Groups of a few children are the common case: an insertion sort needs no buffer.
         for (size_t i = 1; i < sorted.size(); ++i) {
@@ -1355,6 +1364,7 @@ void wxTreeListMainWindow2::SortChildren(const wxTreeItemId& id)
         std::stable_sort(sorted.begin(), sorted.end(), before);
     }
     sorting = false;
+    comparing[0] = comparing[1] = nullptr;
     // The comparison may have changed the tree: keep only children that are still there
     // (checked in linear time, by pointer only: a removed child must not be touched).
     // Without an item added or removed meanwhile, the children are the ones sorted.

@@ -295,6 +295,9 @@ private:
     // changed the tree.
     uint64_t structureChanges = 0;
     std::vector<wxTreeListItem2*> sortScratch;
+    // The pair a running sort compares, and the count of changes when it began.
+    const wxTreeListItem2* comparing[2] = {nullptr, nullptr};
+    uint64_t sortStamp = 0;
     std::unordered_set<wxTreeListItem2*> selectedItems;
 
     // Type-ahead: the text of the current burst and when its last key came (clock seam).
