@@ -227,7 +227,6 @@ wxTreeItemId wxTreeListMainWindow2::AppendItem(const wxTreeItemId& parentId, con
     return ToId(item);
 }
 
-
 void wxTreeListMainWindow2::Delete(const wxTreeItemId& id)
 {
     wxTreeListItem2* item = ToItem(id);
@@ -1341,7 +1340,6 @@ void wxTreeListMainWindow2::SortChildren(const wxTreeItemId& id)
     if (item->children.size() < 2)
         return;
     sorting = true;
-    const uint64_t changesBefore = structureChanges;
     sortStamp = structureChanges;
     std::vector<wxTreeListItem2*> sorted;
     sorted.swap(sortScratch);   // its capacity is kept from one sort to the next
@@ -1369,7 +1367,7 @@ void wxTreeListMainWindow2::SortChildren(const wxTreeItemId& id)
     // (checked in linear time, by pointer only: a removed child must not be touched).
     // Without an item added or removed meanwhile, the children are the ones sorted.
     bool same = ToItem(id) == item && sorted.size() == item->children.size();
-    if (same && structureChanges != changesBefore) {
+    if (same && structureChanges != sortStamp) {
         std::unordered_set<const wxTreeListItem2*> present(item->children.begin(), item->children.end());
         for (const wxTreeListItem2* child : sorted)
             if (present.erase(child) == 0) {
