@@ -5,9 +5,10 @@
 // shown beside the toolkit's own wxTreeCtrl on the same tree.
 // Filling (AppendItem and SetItemText) and SortChildren of one parent with n children, and of
 // n rows in groups of 1 + 10, from 1,000 to 100,000 rows, beside the toolkit's wxTreeListCtrl
-// doing the same (at 1,000 to 5,000 rows only: flat, it grows with the square). Counters: "ms" per
-// fill and sort, "us_per_row"; the goal is linear (doubling n at most 2.2 times the time) and
-// at least 100 times the toolkit's control at the same size.
+// doing the same (flat at 1,000 to 5,000 rows only: there it grows with the square). The row
+// texts are made before the clock starts. Counters: "ms" per fill and sort, "us_per_row"; the
+// goal is linear (doubling n at most 2.2 times the time) and at least 100 times the toolkit's
+// control at the same size.
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
 #include "bench_toolkit.h"
@@ -198,23 +199,40 @@ void BM_TypeAheadFindingNothing(benchmark::State& state)
 // Row names in an order the sort has to change.
 wxString rowName(int i) { return wxString::Format("row %06d", int((uint64_t(i) * 7919u) % 1000003u)); }
 
+// The texts of the rows, made before the clock starts: formatting them costs more than either
+// control spends on a row, and it is the same for both.
+struct RowTexts {
+    std::vector<wxString> names;
+    std::vector<wxString> values;
+    RowTexts(int rows, bool flat)
+    {
+        names.reserve(size_t(rows));
+        values.reserve(size_t(rows));
+        for (int i = 0; i < rows; ++i) {
+            names.push_back(rowName(i));
+            values.push_back(flat ? wxString::Format("%d", i) : i % 11 == 0 ? wxString("group") : wxString::Format("%d", i % 11));
+        }
+    }
+};
+
 // Appends the rows, flat (one parent) or in groups of 1 + 10, each with a second text;
 // the parents that have children are kept for the sort.
 template <typename Tree, typename Item>
-void fillRows(Tree* tree, const Item& root, int rows, bool flat, std::vector<Item>& parents)
+void fillRows(Tree* tree, const Item& root, const RowTexts& texts, bool flat, std::vector<Item>& parents)
 {
+    const int rows = int(texts.names.size());
     parents.push_back(root);
     if (flat) {
         for (int i = 0; i < rows; ++i)
-            tree->SetItemText(tree->AppendItem(root, rowName(i)), 1, wxString::Format("%d", i));
+            tree->SetItemText(tree->AppendItem(root, texts.names[size_t(i)]), 1, texts.values[size_t(i)]);
         return;
     }
     for (int made = 0; made < rows; made += 11) {
-        const Item group = tree->AppendItem(root, rowName(made));
-        tree->SetItemText(group, 1, "group");
+        const Item group = tree->AppendItem(root, texts.names[size_t(made)]);
+        tree->SetItemText(group, 1, texts.values[size_t(made)]);
         parents.push_back(group);
-        for (int i = 1; i <= 10 && made + i < rows; ++i)
-            tree->SetItemText(tree->AppendItem(group, rowName(made + i)), 1, wxString::Format("%d", i));
+        for (int i = made + 1; i <= made + 10 && i < rows; ++i)
+            tree->SetItemText(tree->AppendItem(group, texts.names[size_t(i)]), 1, texts.values[size_t(i)]);
         tree->Expand(group);
     }
 }
@@ -227,6 +245,7 @@ void fillAndSort(benchmark::State& state, bool flat, Make make, Sort sort)
     if (!toolkit())
         return state.SkipWithError("no display");
     const int rows = int(state.range(0));
+    const RowTexts texts(rows, flat);
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -237,7 +256,7 @@ void fillAndSort(benchmark::State& state, bool flat, Make make, Sort sort)
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         std::vector<Item> parents;
-        fillRows(tree, root, rows, flat, parents);
+        fillRows(tree, root, texts, flat, parents);
         sort(tree, parents);
         wxTheApp->ProcessIdle();
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -289,10 +308,10 @@ void BM_wxTreeListCtrlFillAndSortGroups(benchmark::State& state) { fillAndSortTo
 
 } // namespace
 
-BENCHMARK(BM_FillAndSortFlat)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_FillAndSortGroups)->Arg(1000)->Arg(2000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FillAndSortFlat)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FillAndSortGroups)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(20000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_wxTreeListCtrlFillAndSortFlat)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_wxTreeListCtrlFillAndSortGroups)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_wxTreeListCtrlFillAndSortGroups)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(20000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Paint)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToggleTenChildren)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DownAtTheBottom)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);

@@ -353,6 +353,83 @@ TEST_F(TreeListModel, SortChildrenByCharacterCodeAndNotReentrant)
     EXPECT_EQ(nestedTree->GetItemText(nestedTree->GetFirstChild(r, c2)), "x");
 }
 
+namespace {
+// A comparison that changes the children once, on its first call.
+class ChangingSortTree : public wxTreeListCtrl2 {
+public:
+    using wxTreeListCtrl2::wxTreeListCtrl2;
+    int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override
+    {
+        if (change) {
+            auto once = std::move(change);
+            change = nullptr;
+            once();
+        }
+        // Items the change removed are compared as equal, never read.
+        if (!GetMainWindow()->ToItem(a) || !GetMainWindow()->ToItem(b))
+            return 0;
+        return wxTreeListCtrl2::OnCompareItems(a, b);
+    }
+    std::function<void()> change;
+};
+} // namespace
+
+// A comparison that adds or deletes children leaves the children as they now are, unsorted,
+// for short lists (sorted in place) and long ones alike; ASan reports any use of a freed child.
+TEST_F(TreeListModel, SortKeepsTheChildrenAComparisonLeft)
+{
+    build(kVisibleRootSingle);
+    struct Case {
+        const char* name;
+        int children;   // named "n<k>" for k = children - 1 down to 0
+        bool remove;    // the comparison deletes child "n1"
+        bool append;    // and/or appends "added"
+    };
+    const Case cases[] = {
+        {"short, deleted", 5, true, false},  {"short, appended", 5, false, true},
+        {"short, both", 5, true, true},      {"long, deleted", 20, true, false},
+        {"long, appended", 20, false, true}, {"long, both", 20, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* sorted = new ChangingSortTree(frame, wxID_ANY, wxPoint(0, 0), wxSize(200, 100), kVisibleRootSingle);
+        sorted->AddColumn("Name", 100);
+        const wxTreeItemId r = sorted->AddRoot("r");
+        wxTreeItemId doomed;
+        std::vector<std::string> expected;
+        for (int k = c.children - 1; k >= 0; --k) {
+            const std::string name = "n" + std::to_string(k);
+            const wxTreeItemId id = sorted->AppendItem(r, name);
+            if (k == 1)
+                doomed = id;
+            if (!(c.remove && k == 1))
+                expected.push_back(name);
+        }
+        if (c.append)
+            expected.push_back("added");
+        sorted->change = [&] {
+            if (c.remove)
+                sorted->Delete(doomed);
+            if (c.append)
+                sorted->AppendItem(r, "added");
+        };
+        sorted->SortChildren(r);
+        std::vector<std::string> order;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId id = sorted->GetFirstChild(r, cookie); id.IsOk(); id = sorted->GetNextChild(r, cookie))
+            order.push_back(std::string(sorted->GetItemText(id).utf8_str()));
+        EXPECT_EQ(order, expected);
+        // A later sort, with nothing changing, orders them.
+        sorted->SortChildren(r);
+        order.clear();
+        for (wxTreeItemId id = sorted->GetFirstChild(r, cookie); id.IsOk(); id = sorted->GetNextChild(r, cookie))
+            order.push_back(std::string(sorted->GetItemText(id).utf8_str()));
+        EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+        EXPECT_EQ(order.size(), expected.size());
+        sorted->Destroy();
+    }
+}
+
 // Handlers that delete or rebuild the tree while a deletion sends its events: the control
 // goes on only with what still exists (ASan reports any use of a freed item).
 TEST_F(TreeListModel, HandlersMayRebuildTheTreeDuringDelete)

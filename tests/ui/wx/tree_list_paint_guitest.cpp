@@ -3,6 +3,7 @@
 #include "support/test_env.h"
 #include "tree_list_fixture.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
@@ -156,4 +157,40 @@ TEST_F(TreeListPaint, OnlyTheRowsInTheRegionArePainted)
     tree->EnsureVisible(tree->GetLastChild(tree->GetLastChild(root)));
     wxMemoryDC dc2(bitmap);
     EXPECT_EQ(area->PaintRegion(dc2, wxRect(wxPoint(0, 0), size), false), all);
+}
+
+// A row changed while a relayout is pending asks for no repaint of its own: the idle that
+// follows repaints the whole area, even when a paint did the relayout in between.
+TEST_F(TreeListPaint, RowsChangedWhileARelayoutIsPendingAreRepaintedAtIdle)
+{
+    build(kProjectTreeStyle);
+    const wxTreeItemId root = tree->AddRoot("root");
+    std::vector<wxTreeItemId> rows;
+    for (int i = 0; i < 8; ++i)
+        rows.push_back(add(root, ("row " + std::to_string(i)).c_str()));
+    wxTreeListMainWindow2* area = tree->GetMainWindow();
+    eTestEnv::pumpEvents(200);
+
+    std::vector<wxRect> repainted;
+    area->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        repainted.push_back(area->GetUpdateRegion().GetBox());
+        event.Skip();
+    });
+    add(root, "appended");   // relayout pending
+    const int line = area->GetLineHeight();
+    {
+        // A paint of the first row only does the relayout.
+        wxBitmap bitmap(area->GetClientSize());
+        wxMemoryDC dc(bitmap);
+        area->PaintRegion(dc, wxRect(0, 2, area->GetClientSize().GetWidth(), line), false);
+    }
+    tree->SetItemText(rows[5], 1, "changed");
+    eTestEnv::pumpEvents(200);
+    ASSERT_FALSE(repainted.empty());
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(rows[5], rect));
+    bool covered = false;
+    for (const wxRect& box : repainted)
+        covered = covered || box.Contains(wxPoint(rect.GetLeft() + 1, rect.GetTop() + 1));
+    EXPECT_TRUE(covered);
 }

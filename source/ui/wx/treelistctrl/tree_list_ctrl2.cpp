@@ -269,6 +269,11 @@ wxTreeItemId wxTreeListCtrl2::HitTest(const wxPoint& point, int& flags, int& col
 
 int wxTreeListCtrl2::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
 {
+    // The stored texts where there are any: a sort compares each item several times.
+    const wxString* ta = main->StoredText(a, main->GetMainColumn());
+    const wxString* tb = main->StoredText(b, main->GetMainColumn());
+    if (ta && tb)
+        return ta->compare(*tb);
     return GetItemText(a).compare(GetItemText(b));
 }
 

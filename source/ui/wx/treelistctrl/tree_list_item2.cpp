@@ -4,11 +4,10 @@
 
 wxTreeListItem2::wxTreeListItem2(wxTreeListMainWindow2* owner, wxTreeListItem2* parent, size_t columns, int column,
                                  const wxString& text, int image, int selectedImage, wxTreeItemData* data)
-    : owner(owner), parent(parent), texts(std::max<size_t>(columns, 1)), image(image), selectedImage(selectedImage),
-      columnImages(std::max<size_t>(columns, 1), -1), data(data)
+    : owner(owner), parent(parent), image(image), selectedImage(selectedImage), data(data)
 {
-    if (column >= 0 && size_t(column) < texts.size())
-        texts[size_t(column)] = text;
+    if (column >= 0 && size_t(column) < std::max<size_t>(columns, 1))
+        SetText(size_t(column), text);
 }
 
 wxTreeListItem2::~wxTreeListItem2()
@@ -100,14 +99,104 @@ int wxTreeListItem2::Depth() const
 const wxString& wxTreeListItem2::GetText(size_t column) const
 {
     static const wxString none;
-    return column < texts.size() ? texts[column] : none;
+    if (column < kInlineTexts)
+        return firstTexts[column];
+    column -= kInlineTexts;
+    return column < moreTexts.size() ? moreTexts[column] : none;
 }
 
 void wxTreeListItem2::SetText(size_t column, const wxString& text)
 {
-    if (column >= texts.size()) {
-        texts.resize(column + 1);
-        columnImages.resize(column + 1, -1);
+    if (column < kInlineTexts)
+        return void(firstTexts[column] = text);
+    column -= kInlineTexts;
+    if (column >= moreTexts.size())
+        moreTexts.resize(column + 1);
+    moreTexts[column] = text;
+}
+
+namespace {
+const wxTreeListItem2* tombstone()
+{
+    return reinterpret_cast<const wxTreeListItem2*>(uintptr_t(1));
+}
+} // namespace
+
+size_t wxTreeListLiveItems2::slotOf(const wxTreeListItem2* item) const
+{
+    // Fibonacci hashing of the address; the table size is a power of two.
+    const uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(item)) * 0x9E3779B97F4A7C15ull;
+    return size_t(h >> shift);
+}
+
+bool wxTreeListLiveItems2::contains(const wxTreeListItem2* item) const
+{
+    if (!item || item == tombstone() || slots.empty())
+        return false;
+    const size_t mask = slots.size() - 1;
+    for (size_t i = slotOf(item);; i = (i + 1) & mask) {
+        const wxTreeListItem2* s = slots[i];
+        if (s == item)
+            return true;
+        if (!s)
+            return false;
     }
-    texts[column] = text;
+}
+
+void wxTreeListLiveItems2::insert(const wxTreeListItem2* item)
+{
+    if (!item || item == tombstone() || contains(item))
+        return;
+    if ((filled + 1) * 4 > slots.size() * 3)
+        grow();
+    const size_t mask = slots.size() - 1;
+    size_t i = slotOf(item);
+    while (slots[i] && slots[i] != tombstone())
+        i = (i + 1) & mask;
+    if (!slots[i])
+        ++filled;
+    slots[i] = item;
+    ++used;
+}
+
+void wxTreeListLiveItems2::erase(const wxTreeListItem2* item)
+{
+    if (!item || item == tombstone() || slots.empty())
+        return;
+    const size_t mask = slots.size() - 1;
+    for (size_t i = slotOf(item); slots[i]; i = (i + 1) & mask)
+        if (slots[i] == item) {
+            slots[i] = tombstone();
+            --used;
+            return;
+        }
+}
+
+void wxTreeListLiveItems2::clear()
+{
+    slots.clear();
+    used = filled = 0;
+}
+
+void wxTreeListLiveItems2::grow()
+{
+    // Twice the live items at least, so that tombstones are dropped and probes stay short.
+    size_t size = 16;
+    shift = 60;
+    while (size < (used + 1) * 2) {
+        size *= 2;
+        --shift;
+    }
+    std::vector<const wxTreeListItem2*> old(size, nullptr);
+    old.swap(slots);
+    used = filled = 0;
+    for (const wxTreeListItem2* item : old)
+        if (item && item != tombstone()) {
+            size_t i = slotOf(item);
+            while (slots[i])
+                i = (i + 1) & (slots.size() - 1);
+            slots[i] = item;
+            ++used;
+            ++filled;
+        }
 }

@@ -69,8 +69,8 @@ public:
     wxTreeListMainWindow2* owner;
     wxTreeListItem2* parent;
     std::vector<wxTreeListItem2*> children;
-    std::vector<wxString> texts;
-    // Normal and selected image of the main column; other columns keep one each.
+    // Normal and selected image of the main column; other columns keep one each, made when
+    // the first is set (a column past the end has none).
     int image = -1;
     int selectedImage = -1;
     std::vector<int> columnImages;
@@ -108,4 +108,32 @@ public:
     int Depth() const;
     const wxString& GetText(size_t column) const;
     void SetText(size_t column, const wxString& text);
+
+private:
+    // The first columns' texts live in the item, so that a row of a few columns costs no
+    // allocation beyond its texts; further columns go to the vector.
+    static constexpr size_t kInlineTexts = 3;
+    wxString firstTexts[kInlineTexts];
+    std::vector<wxString> moreTexts;
+};
+
+// The items alive in one control, so that an id from a caller is checked before it is used.
+// Open addressing over the pointers: no allocation per item, and a lookup is a probe or two,
+// which matters where every comparison of a sort checks two ids.
+class wxTreeListLiveItems2 {
+public:
+    bool contains(const wxTreeListItem2* item) const;
+    void insert(const wxTreeListItem2* item);
+    void erase(const wxTreeListItem2* item);
+    void clear();
+    size_t size() const { return used; }
+
+private:
+    size_t slotOf(const wxTreeListItem2* item) const;
+    void grow();
+
+    std::vector<const wxTreeListItem2*> slots;   // null: empty; tombstone(): erased
+    size_t used = 0;                             // live items
+    size_t filled = 0;                           // live items and tombstones
+    unsigned shift = 60;                         // 64 - log2(slots.size())
 };

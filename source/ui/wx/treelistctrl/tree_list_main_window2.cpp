@@ -79,15 +79,18 @@ wxTreeListMainWindow2::~wxTreeListMainWindow2()
 wxTreeListItem2* wxTreeListMainWindow2::ToItem(const wxTreeItemId& id) const
 {
     auto* item = static_cast<wxTreeListItem2*>(id.GetID());
-    if (!item || !live.count(item))
+    if (!item)
         return nullptr;
-    return item;
+    // The two items a sort compares are alive while nothing was added or removed since it
+    // began: a comparison reading their texts needs no lookup.
+    if (sorting && structureChanges == sortStamp && (item == comparing[0] || item == comparing[1]))
+        return item;
+    return live.contains(item) ? item : nullptr;
 }
 
 bool wxTreeListMainWindow2::IsAlive(const wxTreeListItem2* item, uint64_t serial) const
 {
-    auto it = live.find(item);
-    return it != live.end() && it->second == serial;
+    return live.contains(item) && item->serial == serial;
 }
 
 bool wxTreeListMainWindow2::checkItem(const wxTreeListItem2* item) const
@@ -133,7 +136,7 @@ wxTreeListItem2* wxTreeListMainWindow2::newItem(wxTreeListItem2* parent, const w
 {
     auto* item = new wxTreeListItem2(this, parent, size_t(columnCount()), mainColumn, text, image, selectedImage, data);
     item->serial = nextSerial++;
-    live.emplace(item, item->serial);
+    live.insert(item);
     if (data)
         data->SetId(ToId(item));
     return item;
@@ -174,6 +177,7 @@ void wxTreeListMainWindow2::insertChild(wxTreeListItem2* parent, size_t index, w
         parent->renumberChildren(index);
     }
     addRows(parent, int64_t(item->rows));
+    ++structureChanges;
     markDirty();
 }
 
@@ -218,7 +222,9 @@ wxTreeItemId wxTreeListMainWindow2::AppendItem(const wxTreeItemId& parentId, con
         wxFAIL_MSG("item must have a parent, at least root!");
         return wxTreeItemId();
     }
-    return InsertItem(parentId, parent->children.size(), text, image, selectedImage, data);
+    wxTreeListItem2* item = newItem(parent, text, image, selectedImage, data);
+    insertChild(parent, parent->children.size(), item);
+    return ToId(item);
 }
 
 void wxTreeListMainWindow2::Delete(const wxTreeItemId& id)
@@ -279,6 +285,7 @@ void wxTreeListMainWindow2::freeItem(wxTreeListItem2* item)
     }
     selectedItems.erase(item);
     live.erase(item);
+    ++structureChanges;
     delete item;
     markDirty();
 }
@@ -407,6 +414,14 @@ wxString wxTreeListMainWindow2::GetItemText(const wxTreeItemId& id, int column) 
     if (HasFlag(wxTL2_VIRTUAL))
         return owner->OnGetItemText(item->data, column);
     return item->GetText(size_t(column));
+}
+
+const wxString* wxTreeListMainWindow2::StoredText(const wxTreeItemId& id, int column) const
+{
+    wxTreeListItem2* item = ToItem(id);
+    if (!item || column < 0 || column >= columnCount() || HasFlag(wxTL2_VIRTUAL))
+        return nullptr;
+    return &item->GetText(size_t(column));
 }
 
 void wxTreeListMainWindow2::SetItemText(const wxTreeItemId& id, int column, const wxString& text)
@@ -1031,7 +1046,7 @@ bool wxTreeListMainWindow2::SelectItem(const wxTreeItemId& id, const wxTreeItemI
     }
 
     wxTreeEvent changed(wxEVT_TREE_SEL_CHANGED, owner->GetId());
-    changed.SetOldItem(live.count(previous) ? ToId(previous) : wxTreeItemId());
+    changed.SetOldItem(live.contains(previous) ? ToId(previous) : wxTreeItemId());
     sendTreeEvent(wxEVT_TREE_SEL_CHANGED, item, &changed);
     return true;
 }
@@ -1325,15 +1340,34 @@ void wxTreeListMainWindow2::SortChildren(const wxTreeItemId& id)
     if (item->children.size() < 2)
         return;
     sorting = true;
-    std::vector<wxTreeListItem2*> sorted = item->children;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](wxTreeListItem2* a, wxTreeListItem2* b) {
+    sortStamp = structureChanges;
+    std::vector<wxTreeListItem2*> sorted;
+    sorted.swap(sortScratch);   // its capacity is kept from one sort to the next
+    sorted.assign(item->children.begin(), item->children.end());
+    auto before = [&](wxTreeListItem2* a, wxTreeListItem2* b) {
+        comparing[0] = a;
+        comparing[1] = b;
         return owner->OnCompareItems(ToId(a), ToId(b)) < 0;
-    });
+    };
+    if (sorted.size() <= 16) {
+        // Groups of a few children are the common case: an insertion sort needs no buffer.
+        for (size_t i = 1; i < sorted.size(); ++i) {
+            wxTreeListItem2* x = sorted[i];
+            size_t j = i;
+            for (; j > 0 && before(x, sorted[j - 1]); --j)
+                sorted[j] = sorted[j - 1];
+            sorted[j] = x;
+        }
+    } else {
+        std::stable_sort(sorted.begin(), sorted.end(), before);
+    }
     sorting = false;
+    comparing[0] = comparing[1] = nullptr;
     // The comparison may have changed the tree: keep only children that are still there
     // (checked in linear time, by pointer only: a removed child must not be touched).
+    // Without an item added or removed meanwhile, the children are the ones sorted.
     bool same = ToItem(id) == item && sorted.size() == item->children.size();
-    if (same) {
+    if (same && structureChanges != sortStamp) {
         std::unordered_set<const wxTreeListItem2*> present(item->children.begin(), item->children.end());
         for (const wxTreeListItem2* child : sorted)
             if (present.erase(child) == 0) {
@@ -1342,9 +1376,11 @@ void wxTreeListMainWindow2::SortChildren(const wxTreeItemId& id)
             }
     }
     if (same) {
-        item->children = sorted;
+        std::copy(sorted.begin(), sorted.end(), item->children.begin());
         item->renumberChildren(0);
     }
+    sorted.clear();
+    sortScratch.swap(sorted);
     markDirty();
 }
 
@@ -1471,10 +1507,14 @@ void wxTreeListMainWindow2::UpdateScrollRange()
 void wxTreeListMainWindow2::markDirty()
 {
     dirty = true;
+    repaintAll = true;
 }
 
 void wxTreeListMainWindow2::refreshItem(const wxTreeListItem2* item)
 {
+    // A pending relayout repaints the whole area; a row found now would cost a walk for nothing.
+    if (repaintAll)
+        return;
     const int64_t row = RowOf(item);
     if (row < 0)
         return;
@@ -1484,6 +1524,8 @@ void wxTreeListMainWindow2::refreshItem(const wxTreeListItem2* item)
 
 void wxTreeListMainWindow2::refreshFrom(const wxTreeListItem2* item)
 {
+    if (repaintAll)
+        return;
     const int64_t row = RowOf(item);
     if (row < 0)
         return;

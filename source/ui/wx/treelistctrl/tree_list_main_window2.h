@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 
 class wxTreeListCtrl2;
@@ -76,6 +75,8 @@ public:
     void CollapseAndReset(const wxTreeItemId& item);
 
     wxString GetItemText(const wxTreeItemId& item, int column) const;
+    // The text kept for a cell, or null for a stale id, a bad column or a virtual control.
+    const wxString* StoredText(const wxTreeItemId& item, int column) const;
     void SetItemText(const wxTreeItemId& item, int column, const wxString& text);
     wxTreeItemData* GetItemData(const wxTreeItemId& item) const;
     void SetItemData(const wxTreeItemId& item, wxTreeItemData* data);
@@ -270,7 +271,10 @@ private:
     bool ownsImageList = false;
     bool ownsStateImageList = false;
     bool ownsButtonsImageList = false;
+    // Layout (scroll range) to redo, and a repaint of the whole area due at the next idle:
+    // while that is pending, single rows ask for no repaint.
     bool dirty = false;
+    bool repaintAll = false;
     bool paintFocused = false;
     wxColour lightColour;
     bool sorting = false;
@@ -285,7 +289,14 @@ private:
     wxBrush unfocusedBrush;
     wxPen dottedPen;
     uint64_t nextSerial = 1;
-    std::unordered_map<const wxTreeListItem2*, uint64_t> live;
+    wxTreeListLiveItems2 live;
+    // Counts additions and removals of items, so that a sort sees whether its comparisons
+    // changed the tree.
+    uint64_t structureChanges = 0;
+    std::vector<wxTreeListItem2*> sortScratch;
+    // The pair a running sort compares, and the count of changes when it began.
+    const wxTreeListItem2* comparing[2] = {nullptr, nullptr};
+    uint64_t sortStamp = 0;
     std::unordered_set<wxTreeListItem2*> selectedItems;
 
     // Type-ahead: the text of the current burst and when its last key came (clock seam).

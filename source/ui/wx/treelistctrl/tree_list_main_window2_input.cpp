@@ -50,7 +50,7 @@ void wxTreeListMainWindow2::selectByKey(wxTreeListItem2* item, bool control, boo
         return;
     ScrollTo(ToId(item));
     current = item;
-    if (old && live.count(old))
+    if (old && live.contains(old))
         refreshItem(old);
     refreshItem(item);
 }
@@ -67,7 +67,7 @@ void wxTreeListMainWindow2::OnChar(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    if (!current || !live.count(current)) {
+    if (!current || !live.contains(current)) {
         current = firstShown();
         if (current)
             SelectItem(ToId(current), wxTreeItemId(), true);
@@ -307,7 +307,7 @@ void wxTreeListMainWindow2::OnMouse(wxMouseEvent& event)
         wxTreeListItem2* old = current;
         current = target;
         currentColumn = target->HasPlus() ? 0 : col;
-        if (old && old != target && live.count(old))
+        if (old && old != target && live.contains(old))
             refreshItem(old);
         refreshItem(target);
     };
@@ -413,9 +413,14 @@ void wxTreeListMainWindow2::OnKillFocus(wxFocusEvent& event)
 
 void wxTreeListMainWindow2::OnIdle(wxIdleEvent& event)
 {
+    // A paint may have done the layout already; the whole area is repainted all the same,
+    // since rows changed meanwhile asked for no repaint of their own.
     if (dirty) {
         dirty = false;
         UpdateScrollRange();
+    }
+    if (repaintAll) {
+        repaintAll = false;
         Refresh(false);
     }
     event.Skip();
