@@ -9,9 +9,10 @@
 #include "application/projectitems/formula_text.h"
 #include "application/projectitems/operation_tables.h"
 #include "foundation/build_settings.h"
-#include "foundation/ui_utilities.h"
+#include "foundation/prompt.h"
 #include "core/packet_buffer.h"
 
+#include <wx/defs.h>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -122,8 +123,9 @@ int eGroupAdapter::showItemDialog(bool isNew, int32_t i, const wxString&)
         return itemDialogCancel;
     wxString name = getName(i);
     for (;;) {
-        if (!showTextEntryDialog(name, "Group name:", isNew ? "Create Group" : "Rename Group", nullptr,
-                                 int(maxChannelNameLength)) ||
+        // Names past 30 characters are refused by the name check below and asked again.
+        if (!thePrompt().textEntry("Group name:", isNew ? "Create Group" : "Rename Group", name,
+                                   wxOK | wxCANCEL | wxCENTRE, nullptr) ||
             name.empty())
             return itemDialogCancel;
         if (g_adapterManager.validateChannelName(this, i, name, -1, true))

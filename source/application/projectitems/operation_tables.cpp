@@ -200,7 +200,7 @@ void rebuildOperationTables()
 
     const int64_t wanted = int64_t(o.numberCount) + o.functionCount + o.outputCount;
     if (full || wanted > maxOperationElements)
-        reportWarning("rebuildOperationTables: more than %i elements with rows; the rest get none\n",
+        reportWarning("More than %i numbers, functions and outputs have operation rows: the rest get none.",
                       int(maxOperationElements));
     const int32_t elements = int32_t(std::min<int64_t>(wanted, maxOperationElements));
     int32_t b = 0;
