@@ -43,10 +43,12 @@ void eMigrationReport::resolveChannelReferences()
         if (parser) {
             code = parser->parseOperand(ref.channelName, error);
         } else {
-            // Without the project items' parser channels are written as their numbers (and
-            // older files name them): both read back.
+            // Without the project items' parser operands are written as their codes (and older
+            // files name channels): both read back. Codes of members (bit 14) and constants
+            // (bit 15) are kept as written.
             unsigned long number = 0;
-            if (!ref.channelName.empty() && ref.channelName.ToULong(&number) && number < 1024)
+            if (!ref.channelName.empty() && ref.channelName.ToULong(&number) &&
+                (number < 1024 || (number >= 0x4000 && number <= 0xFFFF)))
                 code = uint16_t(number);
             else if (const int32_t found = lookupChannelNumber(ref.channelName); found >= 0 && found < 1024)
                 code = uint16_t(found);
