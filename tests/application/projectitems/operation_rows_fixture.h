@@ -69,6 +69,7 @@ protected:
             row.fields.add(field(id, varTypeU8, 0));
         m.structures.add(row);
         d.scope("functions");
+        symbols = 0;
         structured(d, "timers", 2, 0);
         structured(d, "momentarySwitches", 2, 0);
         if (layout.numbers > 0)
@@ -76,9 +77,16 @@ protected:
         structured(d, "functions", layout.functions, 0);
         structured(d, "outputs", 2, 0);
         structured(d, "groups", layout.groups, 0);
-        if (layout.tables > 0)
+        if (layout.tables > 0) {
             structured(d, "tables", layout.tables, 0);
+            // One of 12 columns, one of 8 x 6, then one of 4 columns for each further element.
+            d.table("tables", varTypeU8, 12, 0);
+            d.table("tables_b", varTypeU8, 8, 6);
+            for (int t = 2; t < layout.tables; t++)
+                d.table(("tables_" + std::to_string(t)).c_str(), varTypeU8, 4, 0);
+        }
         structured(d, "operations", layout.rows, 1);
+        m.symbolCount = uint16_t(symbols);
         d.load();
         EXPECT_TRUE(d.layedOut);
         ASSERT_TRUE(g_logMap.parseXMLFile(
@@ -128,6 +136,7 @@ protected:
     }
 
 private:
+    static inline int symbols = 0;
     static eMemoryMapEntry field(const char* id, int32_t type, int32_t defaultValue)
     {
         eMemoryMapEntry f;
@@ -141,7 +150,11 @@ private:
     }
     static void structured(eTestDefinition& d, const char* list, int count, int32_t structure)
     {
-        const int32_t first = d.array(list, varTypeStructure, count, 0, 0);
+        // Elements have symbols, as the log map's links need; the rows have none.
+        const bool named = structure == 0;
+        const int32_t first = d.array(list, varTypeStructure, count, 0, 0, named ? symbols : -1);
+        if (named)
+            symbols += count;
         for (int i = 0; i < count; i++) {
             g_memoryMap.variables[first + i].structure = structure;
             g_memoryMap.variables[first + i].typeName = g_memoryMap.structures[structure].name;
