@@ -194,57 +194,14 @@ wxString formatNumberRow(const eOperationRow& r)
 
 wxString formatNumberRowAt(uint16_t row) { return formatNumberRow(readOperationRow(row)); }
 
-wxString formatLogicFormula(int32_t element)
+namespace {
+// Two or more rows: first(i) prints a row that opens a run, further(i) one that continues it.
+// Without alternatives after the first row one run; otherwise the alternatives separated,
+// each of several rows in braces.
+template <typename First, typename Further>
+wxString joinRows(const eArray<eOperationRow>& rows, const char* separator, First first, Further further)
 {
-    const eArray<eOperationRow> rows = getOperationRows(element);
     const int32_t n = rows.getCount();
-    if (n == 0)
-        return "false";
-    if (n == 1)
-        return formatFunctionRow(rows[0]);
-    wxString text;
-    if (!anyLaterAlternative(rows)) {
-        text = "(" + formatFunctionRow(rows[0]) + ")";
-        for (int32_t i = 1; i < n; i++)
-            text += " and (" + formatFunctionRow(rows[i]) + ")";
-        return text;
-    }
-    for (int32_t i = 0; i < n;) {
-        int32_t end = i + 1;
-        while (end < n && !(rows[end].flags & rowStartsAlternative))
-            end++;
-        if (i > 0)
-            text += "  or  ";
-        if (end - i == 1) {
-            text += "(" + formatFunctionRow(rows[i]) + ")";
-        } else {
-            text += "{(" + formatFunctionRow(rows[i]) + ")";
-            for (int32_t k = i + 1; k < end; k++)
-                text += " and (" + formatFunctionRow(rows[k]) + ")";
-            text += "}";
-        }
-        i = end;
-    }
-    return text;
-}
-
-wxString getFunctionFormula(int32_t i) { return formatLogicFormula(g_operationTables.numberCount + i); }
-
-wxString getOutputFormula(int32_t i)
-{
-    return formatLogicFormula(g_operationTables.numberCount + g_operationTables.functionCount + i);
-}
-
-wxString formatArithmeticFormula(int32_t element)
-{
-    const eArray<eOperationRow> rows = getOperationRows(element);
-    const int32_t n = rows.getCount();
-    if (n == 0)
-        return "0";
-    const auto first = [&](int32_t i) { return arithmeticPrefix(rows[i].type) + "(" + formatNumberRow(rows[i]) + ")"; };
-    const auto further = [&](int32_t i) { return arithmeticJoin(rows[i].type) + "(" + formatNumberRow(rows[i]) + ")"; };
-    if (n == 1)
-        return arithmeticPrefix(rows[0].type) + formatNumberRow(rows[0]);
     wxString text;
     if (!anyLaterAlternative(rows)) {
         text = first(0);
@@ -257,7 +214,7 @@ wxString formatArithmeticFormula(int32_t element)
         while (end < n && !(rows[end].flags & rowStartsAlternative))
             end++;
         if (i > 0)
-            text += "  +  ";
+            text += separator;
         if (end - i == 1) {
             text += first(i);
         } else {
@@ -269,6 +226,39 @@ wxString formatArithmeticFormula(int32_t element)
         i = end;
     }
     return text;
+}
+} // namespace
+
+wxString formatLogicFormula(int32_t element)
+{
+    const eArray<eOperationRow> rows = getOperationRows(element);
+    if (rows.getCount() == 0)
+        return "false";
+    if (rows.getCount() == 1)
+        return formatFunctionRow(rows[0]);
+    return joinRows(
+        rows, "  or  ", [&](int32_t i) { return "(" + formatFunctionRow(rows[i]) + ")"; },
+        [&](int32_t i) { return " and (" + formatFunctionRow(rows[i]) + ")"; });
+}
+
+wxString getFunctionFormula(int32_t i) { return formatLogicFormula(g_operationTables.numberCount + i); }
+
+wxString getOutputFormula(int32_t i)
+{
+    return formatLogicFormula(g_operationTables.numberCount + g_operationTables.functionCount + i);
+}
+
+wxString formatArithmeticFormula(int32_t element)
+{
+    const eArray<eOperationRow> rows = getOperationRows(element);
+    if (rows.getCount() == 0)
+        return "0";
+    if (rows.getCount() == 1)
+        return arithmeticPrefix(rows[0].type) + formatNumberRow(rows[0]);
+    return joinRows(
+        rows, "  +  ",
+        [&](int32_t i) { return arithmeticPrefix(rows[i].type) + "(" + formatNumberRow(rows[i]) + ")"; },
+        [&](int32_t i) { return arithmeticJoin(rows[i].type) + "(" + formatNumberRow(rows[i]) + ")"; });
 }
 
 wxString getNumberFormula(int32_t i) { return formatArithmeticFormula(i); }
