@@ -45,7 +45,8 @@ def item(node):
         out["members"] = members
     programs = [c for c in node if c.tag == "program"]
     if programs:
-        out["program"] = [{"id": p.get("id", ""), "rows": [item(r) for r in p if r.tag == "item"]} for p in programs]
+        out["program"] = [{"id": p.get("id", ""), "type": p.get("type"), "rows": [item(r) for r in p if r.tag == "item"]}
+                          for p in programs]
     for name in ("enumerationItems", "layout"):
         lists = [c for c in node if c.tag == name]
         if lists:

@@ -344,6 +344,8 @@ public:
     // Set by a converted project of the power-distribution family.
     uint8_t convertedFlag = 0;
     uint16_t definitionVersion = 0;
+    // Counts the resets of the definitions: what was bound to older ones is stale.
+    uint32_t definitionGeneration = 0;
     uint16_t layoutCrc = 0xFFFF;
     int32_t projectNameVariable = -1;  // index into variables, -1 when none
     eUndoManager undoManager;

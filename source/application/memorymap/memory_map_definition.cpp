@@ -122,6 +122,7 @@ void eMemoryMap::resetDefinitions(uint16_t configurationVersion)
     constants.reserve(1000);
     imageOrder.clear();
     definitionVersion = configurationVersion;
+    definitionGeneration++;
     layoutCrc = 0xFFFF;
     projectNameVariable = -1;
     uint8_t* image = workingImage.bytes;

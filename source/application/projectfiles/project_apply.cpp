@@ -6,6 +6,7 @@
 #include "application/projectfiles/migration_chain.h"
 #include "application/projectfiles/project_xml_document.h"
 #include "application/projectitems/adapter_manager.h"
+#include "application/projectitems/operation_tables.h"
 #include "core/communication.h"
 #include "foundation/build_settings.h"
 #include "foundation/ui_utilities.h"

@@ -5,6 +5,10 @@
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/blinkers_module_adapter.h"
 #include "application/projectitems/digital_input_adapter.h"
+#include "application/projectitems/function_adapters.h"
+#include "application/projectitems/number_adapter.h"
+#include "application/projectitems/output_adapter.h"
+#include "application/projectitems/operation_tables.h"
 #include "foundation/build_settings.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
@@ -60,8 +64,6 @@ constexpr eKindRow kindRows[elementKindCount] = {
     {"A&larm", "dashboardAlarms0", "", "", "al_", "dash_alarm", 0, 4, never},
     {"&Group", "groups0", "", "", "group", "group", 0, 255, never},
 };
-
-int32_t rebuilds = 0;
 
 void showNameMessage(bool show, const wxString& text)
 {
@@ -178,6 +180,22 @@ void eAdapterManager::createAdapters()
             a = new eDigitalInputAdapter(r.prefix, r.icon);
         else if (kind == blinkersKind)
             a = new eBlinkersModuleAdapter(r.prefix, r.icon);
+        else if (kind == timerKind)
+            a = new eTimerAdapter(r.prefix, r.icon);
+        else if (kind == tableKind)
+            a = new eTableAdapter(r.prefix, r.icon);
+        else if (kind == switchKind)
+            a = new eSwitchAdapter(r.prefix, r.icon);
+        else if (kind == numberKind)
+            a = new eNumberAdapter(r.prefix, r.icon);
+        else if (kind == functionKind)
+            a = new eFunctionAdapter(r.prefix, r.icon);
+        else if (kind == wipersKind)
+            a = new eWipersModuleAdapter(r.prefix, r.icon);
+        else if (kind == outputKind)
+            a = new eOutputAdapter(r.prefix, r.icon);
+        else if (kind == groupKind)
+            a = new eGroupAdapter(r.prefix, r.icon);
         else
             // Kinds whose own adapters are not built yet: the base with their arguments.
             a = new eCustomAdapter(r.label, r.variable, r.channelPath, r.channelSuffix, r.prefix, r.icon,
@@ -210,6 +228,7 @@ void eAdapterManager::createAdapters()
         itemsLogMapHost.rest = &theLogMapHost();
         installLogMapHost(&itemsLogMapHost);
     }
+    bindFunctionTables();
 }
 
 void eAdapterManager::deleteAdapters()
@@ -221,6 +240,8 @@ void eAdapterManager::deleteAdapters()
     buttonVariable = -1;
     buttonCapacity = 0;
     buttonNameMember = nullptr;
+    // The tables point into the definitions that are going away.
+    g_operationTables = eOperationTables();
 }
 
 uint32_t eAdapterManager::buttonSlotCount() const { return buttonNameMember ? buttonCapacity : 0; }
@@ -467,6 +488,3 @@ bool checkKeypadFirmware(int32_t type, uint16_t version)
                                    "Download latest software version from %s",
                                    int(type), makerWebAddress));
 }
-
-void rebuildOperationTables() { rebuilds++; }
-int32_t operationTableRebuilds() { return rebuilds; }

@@ -116,8 +116,3 @@ extern eAdapterManager g_adapterManager;
 // True when the configuration version supports the keypad type; otherwise its message.
 bool checkKeypadFirmware(int32_t type, uint16_t version);
 void showProjectDoesNotFitMessage(const wxString& bus, uint32_t count, uint32_t limit);
-
-// The per-kind tables of functions, numbers and outputs, rebuilt after each replacement of
-// the working image. Not built yet: counts its calls.
-void rebuildOperationTables();
-int32_t operationTableRebuilds();

@@ -1,0 +1,135 @@
+#pragma once
+// The kinds whose logic lives in operation rows (functions, numbers, power outputs share
+// eOperationAdapter), and groups, momentary switches, tables, timers and wipers modules.
+#include "application/projectitems/custom_adapter.h"
+
+#include <cstdint>
+
+class eOperationAdapter : public eCustomAdapter {
+public:
+    using eCustomAdapter::eCustomAdapter;
+    ~eOperationAdapter() override;
+
+    // Element i's rows (table entries firstElement + i to firstElement + i + 1, a placeholder
+    // row included) as one "program" node of parent; nothing for an empty range.
+    void writeOperationsXml(wxXmlNode* parent, const wxString& id, const wxString& type, int32_t firstElement,
+                            int32_t i) const;
+};
+
+class eFunctionAdapter : public eOperationAdapter {
+public:
+    eFunctionAdapter(const wxString& namePrefix, const wxString& iconName);
+    ~eFunctionAdapter() override;
+
+    wxString getFormulaText(int32_t i) const override;
+    wxString getDetailsText(int32_t i) const override;
+    // 0..1.
+    bool getItemRange(eChannelRange& range, int32_t i) const override;
+    void writeItemsXml(wxXmlNode* item, int32_t i) const override;
+};
+
+class eGroupAdapter : public eCustomAdapter {
+public:
+    eGroupAdapter(const wxString& namePrefix, const wxString& iconName);
+    ~eGroupAdapter() override;
+
+    wxString getFormulaText(int32_t i) const override;
+    wxString getDetailsText(int32_t i) const override;
+    // The name through a text entry, asked again while it is refused; 5101 on Cancel, an
+    // empty name or a protected group outside supervisor mode.
+    int showItemDialog(bool isNew, int32_t i, const wxString& title) override;
+    // Elements of deleted groups go to the top level; those of later groups follow them.
+    void onItemsDeleted(ePacketBuffer& list, int32_t at, int32_t count) override;
+    void onItemsSwapped(ePacketBuffer& list, int32_t a, int32_t b) override;
+
+    bool isExpanded(int32_t i) const;
+    void setExpanded(int32_t i, bool expanded);
+    bool isProtected(int32_t i) const;
+    void setProtected(int32_t i, bool on);
+
+private:
+    // Every element of the other kinds with group byte from gets to.
+    template <typename F> void regroup(F newGroup);
+
+    eMemoryMapEntry* expandedMember = nullptr;
+    eMemoryMapEntry* protectedMember = nullptr;
+};
+
+class eSwitchAdapter : public eCustomAdapter {
+public:
+    eSwitchAdapter(const wxString& namePrefix, const wxString& iconName);
+    ~eSwitchAdapter() override;
+
+    wxString getFormulaText(int32_t i) const override;
+    wxString getDetailsText(int32_t i) const override;
+    // firstState..lastState.
+    bool getItemRange(eChannelRange& range, int32_t i) const override;
+    void updateChannelInfo(int32_t i) override;
+    int showItemDialog(bool isNew, int32_t i, const wxString& title) override;
+
+private:
+    int32_t raw(const eMemoryMapEntry* m, int32_t i, int32_t fallback) const;
+    eMemoryMapEntry* typeMember = nullptr;
+    eMemoryMapEntry* firstStateMember = nullptr;
+    eMemoryMapEntry* lastStateMember = nullptr;
+    eMemoryMapEntry* defaultStateMember = nullptr;
+    eMemoryMapEntry* inputMember = nullptr;
+    eMemoryMapEntry* edgeMember = nullptr;
+    eMemoryMapEntry* inputDownMember = nullptr;
+    eMemoryMapEntry* edgeDownMember = nullptr;
+};
+
+class eTableAdapter : public eCustomAdapter {
+public:
+    eTableAdapter(const wxString& namePrefix, const wxString& iconName);
+    ~eTableAdapter() override;
+
+    // The axis channels: "empty" without columns.
+    wxString getFormulaText(int32_t i) const override;
+    // "size: <columns>[x<rows>]".
+    wxString getDetailsText(int32_t i) const override;
+    int showItemDialog(bool isNew, int32_t i, const wxString& title) override;
+    int32_t getDecimalPlaces(int32_t i) const;
+
+private:
+    eMemoryMapEntry* decimalPlacesMember = nullptr;
+};
+
+class eTimerAdapter : public eCustomAdapter {
+public:
+    eTimerAdapter(const wxString& namePrefix, const wxString& iconName);
+    ~eTimerAdapter() override;
+
+    wxString getFormulaText(int32_t i) const override;
+    wxString getDetailsText(int32_t i) const override;
+    // 0 .. the limit in seconds.
+    bool getItemRange(eChannelRange& range, int32_t i) const override;
+    void updateChannelInfo(int32_t i) override;
+    int showItemDialog(bool isNew, int32_t i, const wxString& title) override;
+
+private:
+    eMemoryMapEntry* hoursMember = nullptr;
+    eMemoryMapEntry* minutesMember = nullptr;
+    eMemoryMapEntry* secondsMember = nullptr;
+};
+
+class eWipersModuleAdapter : public eCustomAdapter {
+public:
+    eWipersModuleAdapter(const wxString& namePrefix, const wxString& iconName);
+    ~eWipersModuleAdapter() override;
+
+    wxString getFormulaText(int32_t i) const override;
+    wxString getDetailsText(int32_t i) const override;
+    wxString makeDefaultName() const override;
+    void markOwnedChannels(int32_t i, uint8_t* flags) const override;
+    int showItemDialog(bool isNew, int32_t i, const wxString& title) override;
+    void onItemsDeleted(ePacketBuffer& list, int32_t at, int32_t count) override;
+    void updateChannelLogging(uint32_t channel, int32_t i) override;
+
+private:
+    eMemoryMapEntry* activatorMember = nullptr;
+    eMemoryMapEntry* singleMember = nullptr;
+    eMemoryMapEntry* parkMember = nullptr;
+    eMemoryMapEntry* brakeTimeMember = nullptr;
+    uint16_t outputChannels[3] = {};
+};
