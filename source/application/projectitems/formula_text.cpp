@@ -34,23 +34,6 @@ int constantValue(uint16_t code)
     return value;
 }
 
-bool isScaled(uint16_t code)
-{
-    if (code & 0x8000)
-        return false;
-    return !plainScaling(g_logMap.channel(code & 0x3FF));
-}
-
-wxString numberOperandText(uint16_t code, const wxString& noneText, uint8_t multiplier)
-{
-    wxString text = code == noOperand ? noneText : formatOperand(eOperandCode(code), true);
-    if (multiplier == 0 && isScaled(code))
-        text = "raw " + text;
-    if (multiplier >= 2)
-        text += wxString::Format("_*%i", multiplier == 2 ? 10 : multiplier == 3 ? 100 : 1000);
-    return text;
-}
-
 wxString edgeText(const eOperationRow& r) { return r.edgeFlags == 1 ? "rising" : "falling"; }
 
 wxString arithmeticPrefix(uint8_t type) { return type == 67 ? "1 / " : type == 76 ? "1 mod " : ""; }
@@ -169,9 +152,9 @@ wxString formatFunctionRowAt(uint16_t row) { return formatFunctionRow(readOperat
 
 wxString formatNumberRow(const eOperationRow& r)
 {
-    const wxString x = numberOperandText(r.channel1, "??", r.multiplier1);
-    const wxString y = numberOperandText(r.channel2, "??", r.multiplier2);
-    const wxString z = numberOperandText(r.channel3, "??", r.multiplier3);
+    const wxString x = formatNumberOperand(eOperandCode(r.channel1), "??", r.multiplier1);
+    const wxString y = formatNumberOperand(eOperandCode(r.channel2), "??", r.multiplier2);
+    const wxString z = formatNumberOperand(eOperandCode(r.channel3), "??", r.multiplier3);
     switch (r.type) {
     case 64: return wxString::Format("%i", int(r.const1));
     case 65:
