@@ -11,7 +11,8 @@ set(KESTREL_SIMULATION_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/support/compact/sim_canopen_keypad.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/compact/sim_upgradable_device.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/compact/kd_descriptor_builder.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/core/sim_full_device.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/support/core/sim_full_device.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/core/sim_full_device_log.cpp)
 add_library(kestrel_simulation STATIC ${KESTREL_SIMULATION_SOURCES})
 target_include_directories(kestrel_simulation PUBLIC ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(kestrel_simulation PUBLIC kestrel_compact)

@@ -220,6 +220,7 @@ int main(int argc, char** argv)
     eSimFullDevice full("bench");
     full.setName("Bench device");
     full.firmware = 845;
+    full.standBenchLog();  // a live log stream from the start; the program asks for none yet
     bus.attach(bridge);
     if (fullDevice) {
         bus.attach(full);
