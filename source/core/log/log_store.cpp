@@ -74,6 +74,43 @@ eLogSlotGroup eLogStoreLayout::groupOf(uint32_t slot) const
 
 // ---- buffers and slots ------------------------------------------------------------------------
 
+namespace {
+
+// Buffer objects in slabs of 256 with a free list (GUI thread only, as the store).
+union eBufferCell {
+    eBufferCell* next;
+    alignas(eLogBuffer) unsigned char bytes[sizeof(eLogBuffer)];
+};
+eBufferCell* freeCells = nullptr;
+
+} // namespace
+
+void* eLogBuffer::operator new(size_t bytes)
+{
+    if (bytes != sizeof(eLogBuffer))
+        return ::operator new(bytes);
+    if (!freeCells) {
+        constexpr int perSlab = 256;
+        auto* slab = static_cast<eBufferCell*>(::operator new(sizeof(eBufferCell) * perSlab));
+        for (int i = perSlab - 1; i >= 0; --i) {
+            slab[i].next = freeCells;
+            freeCells = &slab[i];
+        }
+    }
+    eBufferCell* cell = freeCells;
+    freeCells = cell->next;
+    return cell;
+}
+
+void eLogBuffer::operator delete(void* p) noexcept
+{
+    if (!p)
+        return;
+    auto* cell = static_cast<eBufferCell*>(p);
+    cell->next = freeCells;
+    freeCells = cell;
+}
+
 const uint8_t* eLogBuffer::sampleAt(int32_t i) const
 {
     const unsigned shift = groupPageShift[size_t(group)];

@@ -92,6 +92,10 @@ struct eLogBuffer {
     int32_t min = INT32_MAX;
     int32_t max = INT32_MIN;
 
+    // From slabs, one after the other: the intake writes every buffer of a packet in turn.
+    static void* operator new(size_t bytes);
+    static void operator delete(void* p) noexcept;
+
     int32_t period() const { return g_logFreqPeriod[freqCode & 7]; }
     int32_t ticksToSamples(int32_t ticks) const { return ticks / period(); }
     // Address of sample i (i below count).
