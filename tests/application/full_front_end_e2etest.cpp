@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -153,4 +155,11 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
     EXPECT_NE(frames.find("adapter  0x012 [8] 90 00 00 00 00 00 00 00\n", first), std::string::npos);
     EXPECT_NE(trace.find("sending unfinalize"), std::string::npos);
     EXPECT_TRUE(fs::exists(folder + "/documents/KestrelDesk/DEFAULT/desktops.kvqlayout"));
+    // The bench's device answers the program's log polls with sample packets: eight frames, the
+    // first E8 07 <stamp> and two ranges (0-9 at 25 Hz, 600 at 500 Hz), one packet per poll.
+    const std::regex packetHead("adapter  0x012 \\[4\\] 02 00 00 00\n"
+                                "sim_bench: bus      0x014 \\[8\\] E8 07 [0-9A-F]{2} 02 00 04 00 0A\n"
+                                "sim_bench: bus      0x014 \\[8\\] 25 80 00 01 ");
+    const auto packets = std::distance(std::sregex_iterator(frames.begin(), frames.end(), packetHead), std::sregex_iterator());
+    EXPECT_GE(packets, 25) << "a second of the live log stream";
 }

@@ -339,6 +339,7 @@ int main(int argc, char** argv)
             return usage("the key block cannot be computed");
     }
     protectBenchFullDevice(full, passwordBlock, keyBlock);
+    full.standBenchLog();  // a live log stream from the start; the program asks for none yet
     bus.attach(bridge);
     if (fullDevice) {
         bus.attach(full);

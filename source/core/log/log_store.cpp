@@ -74,6 +74,43 @@ eLogSlotGroup eLogStoreLayout::groupOf(uint32_t slot) const
 
 // ---- buffers and slots ------------------------------------------------------------------------
 
+namespace {
+
+// Buffer objects in slabs of 256 with a free list (GUI thread only, as the store).
+union eBufferCell {
+    eBufferCell* next;
+    alignas(eLogBuffer) unsigned char bytes[sizeof(eLogBuffer)];
+};
+eBufferCell* freeCells = nullptr;
+
+} // namespace
+
+void* eLogBuffer::operator new(size_t bytes)
+{
+    if (bytes != sizeof(eLogBuffer))
+        return ::operator new(bytes);
+    if (!freeCells) {
+        constexpr int perSlab = 256;
+        auto* slab = static_cast<eBufferCell*>(::operator new(sizeof(eBufferCell) * perSlab));
+        for (int i = perSlab - 1; i >= 0; --i) {
+            slab[i].next = freeCells;
+            freeCells = &slab[i];
+        }
+    }
+    eBufferCell* cell = freeCells;
+    freeCells = cell->next;
+    return cell;
+}
+
+void eLogBuffer::operator delete(void* p) noexcept
+{
+    if (!p)
+        return;
+    auto* cell = static_cast<eBufferCell*>(p);
+    cell->next = freeCells;
+    freeCells = cell;
+}
+
 const uint8_t* eLogBuffer::sampleAt(int32_t i) const
 {
     const unsigned shift = groupPageShift[size_t(group)];
@@ -126,12 +163,11 @@ void takeMinMax(eLogBuffer& buffer, int32_t v)
     buffer.max = std::max(buffer.max, v);
 }
 
-} // namespace
-
-void eLogChannelData::append(eLogBuffer& buffer, const uint8_t* value)
+// One sample of the buffer's group from its packet bytes.
+void appendOneTo(eLogBuffer& buffer, bool isSigned, const uint8_t* value)
 {
     uint8_t* place = nextSamplePlace(buffer);
-    switch (group) {
+    switch (buffer.group) {
     case eLogSlotGroup::x8:
         *place = value[0];
         takeMinMax(buffer, isSigned ? int32_t(int8_t(value[0])) : int32_t(value[0]));
@@ -166,8 +202,6 @@ void eLogChannelData::append(eLogBuffer& buffer, const uint8_t* value)
     }
     }
 }
-
-namespace {
 
 // n samples of one group from src, src + stride, ...: the same as n appends, without the
 // per-sample dispatch (the store's hot path).
@@ -215,19 +249,54 @@ void appendRunOf(eLogBuffer& buffer, const uint8_t* src, size_t stride, int n, b
         appendRunOf<group, false>(buffer, src, stride, n);
 }
 
-} // namespace
-
-[[gnu::flatten]] void eLogChannelData::appendRun(eLogBuffer& buffer, const uint8_t* src, size_t stride, int n)
+[[gnu::flatten]] void appendRunTo(eLogBuffer& buffer, bool isSigned, const uint8_t* src, size_t stride, int n)
 {
-    switch (group) {
+    switch (buffer.group) {
     case eLogSlotGroup::x8: appendRunOf<eLogSlotGroup::x8>(buffer, src, stride, n, isSigned); break;
     case eLogSlotGroup::x16: appendRunOf<eLogSlotGroup::x16>(buffer, src, stride, n, isSigned); break;
     case eLogSlotGroup::x32: appendRunOf<eLogSlotGroup::x32>(buffer, src, stride, n, isSigned); break;
     case eLogSlotGroup::x128:
         for (int i = 0; i < n; ++i)
-            append(buffer, src + size_t(i) * stride);
+            appendOneTo(buffer, isSigned, src + size_t(i) * stride);
         break;
     }
+}
+
+// One 8-bit sample through the intake's entry, written through to its buffer.
+inline void appendByte(eLogIntakeSlot& h, uint8_t byte)
+{
+    const unsigned pos = uint32_t(h.count) & (logPageBytes - 1);
+    eLogBuffer& b = *h.buffer;
+    if (pos == 0)
+        b.pages.push_back(b.lastPage = h.page = allocatePage());
+    h.page[pos] = byte;
+    const int32_t v = int32_t(byte ^ h.signBit) - int32_t(h.signBit);
+    h.min = v < h.min ? v : h.min;
+    h.max = v > h.max ? v : h.max;
+    ++h.count;
+    h.endTick += h.period;
+    b.count = h.count;
+    b.min = h.min;
+    b.max = h.max;
+}
+
+// The entry again after its buffer took samples by another way.
+inline void refreshIntake(eLogIntakeSlot& h)
+{
+    h.page = h.buffer->lastPage;
+    h.count = h.buffer->count;
+    h.min = h.buffer->min;
+    h.max = h.buffer->max;
+    h.endTick = h.buffer->endTick();
+}
+
+} // namespace
+
+void eLogChannelData::append(eLogBuffer& buffer, const uint8_t* value) { appendOneTo(buffer, isSigned != 0, value); }
+
+void eLogChannelData::appendRun(eLogBuffer& buffer, const uint8_t* src, size_t stride, int n)
+{
+    appendRunTo(buffer, isSigned != 0, src, stride, n);
 }
 
 void eLogChannelData::appendValue(eLogBuffer& buffer, int32_t value)
@@ -300,7 +369,11 @@ eLogStore::~eLogStore()
     }
 }
 
-void eLogStore::setLayout(const eLogStoreLayout& layout) { map = layout; }
+void eLogStore::setLayout(const eLogStoreLayout& layout)
+{
+    map = layout;
+    forgetIntake();
+}
 
 eLogChannelData* eLogStore::slotFor(uint32_t channel)
 {
@@ -341,13 +414,52 @@ bool eLogStore::addPacket(const uint8_t* record, size_t recordBytes, int missedF
     return true;
 }
 
+eLogIntakeSlot* eLogStore::intakeFor(uint32_t target, eLogSlotGroup streamGroup, int freqCode)
+{
+    eLogIntakeSlot& h = intake[target];
+    if (h.continues(freqCode, int64_t(tickCount) - logTicksPerFrame, intakeEpoch))
+        return h.group == streamGroup ? &h : nullptr;
+    return intakeMiss(target, streamGroup, freqCode);
+}
+
+eLogIntakeSlot* eLogStore::intakeMiss(uint32_t target, eLogSlotGroup streamGroup, int freqCode)
+{
+    eLogIntakeSlot& h = intake[target];
+    if ((slots[target] ? slots[target]->group : map.groupOf(target)) != streamGroup)
+        return nullptr;
+    eLogChannelData* s = slotFor(target);
+    syncIntake(target, *s, s->getBuffer(freqCode, tickCount));
+    return &h;
+}
+
+void eLogStore::syncIntake(uint32_t target, const eLogChannelData& slot, eLogBuffer* buffer)
+{
+    eLogIntakeSlot& h = intake[target];
+    h.buffer = buffer;
+    h.period = buffer->period();
+    h.freqCode = uint8_t(buffer->freqCode);
+    h.group = slot.group;
+    h.isSigned = slot.isSigned;
+    h.signBit = slot.isSigned ? 0x80 : 0;
+    h.epoch = intakeEpoch;
+    refreshIntake(h);
+}
+
+void eLogStore::forgetIntake()
+{
+    if (++intakeEpoch == 0) {
+        for (eLogIntakeSlot& h : intake)
+            h.epoch = 0;
+        intakeEpoch = 1;
+    }
+}
+
 void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
 {
     struct Value {
         int offset;  // from the start of the set
         uint16_t target;
-        eLogChannelData* slot;
-        eLogBuffer* buffer;
+        eLogIntakeSlot* intake;
     };
     static std::vector<Value> values;
     const int entries = packet[3];
@@ -361,6 +473,26 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
         const int numberBytes = wide ? 2 : 1;
         const size_t setBytes = size_t(count) * size_t(numberBytes);
         const int sets = g_logFreqSamples[freq];
+        if (!wide && sets == 1) {
+            // One 8-bit sample per channel (most ranges of a busy stream), in order as is.
+            const uint8_t* value = packet + pos;
+            const int64_t reach = int64_t(tickCount) - logTicksPerFrame;
+            const uint32_t epoch = intakeEpoch;  // a local: the page stores may alias members
+            for (unsigned k = 0; k < count; ++k) {
+                const uint16_t target = channelMap[first + k];
+                if (target >= logStoreChannelCount)
+                    continue;
+                eLogIntakeSlot* h = &intake[target];
+                if (!h->continues(freq, reach, epoch))
+                    h = intakeMiss(target, eLogSlotGroup::x8, freq);
+                else if (h->group != eLogSlotGroup::x8)
+                    h = nullptr;
+                if (h)
+                    appendByte(*h, value[k]);
+            }
+            pos += setBytes;
+            continue;
+        }
         // Each value's width is the stream's group of its number; a value whose slot has
         // another group is dropped, never read across widths.
         values.clear();
@@ -371,17 +503,12 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
             if (k + step > count)
                 break;  // a value cut by the range's end
             const uint16_t target = channelMap[number];
-            if (target < logStoreChannelCount &&
-                (slots[target] ? slots[target]->group : map.groupOf(target)) == streamGroup) {
-                eLogChannelData* s = slotFor(target);
-                eLogBuffer* b = s->getBuffer(freq, tickCount);
-                const uint8_t* value = packet + pos + k * unsigned(numberBytes);
-                if (sets == 1 && streamGroup == eLogSlotGroup::x8)
-                    s->appendRun(*b, value, 1, 1);
-                else if (sets == 1)
-                    s->append(*b, value);  // one set: in order as is
-                else
-                    values.push_back(Value{int(k) * numberBytes, target, s, b});
+            eLogIntakeSlot* h = target < logStoreChannelCount ? intakeFor(target, streamGroup, freq) : nullptr;
+            if (h && sets == 1) {
+                appendOneTo(*h->buffer, h->isSigned != 0, packet + pos + k * unsigned(numberBytes));
+                refreshIntake(*h);
+            } else if (h) {
+                values.push_back(Value{int(k) * numberBytes, target, h});
             }
             k += step;
         }
@@ -397,14 +524,16 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
         }
         if (!shared) {
             for (const Value& v : values)
-                v.slot->appendRun(*v.buffer, packet + pos + size_t(v.offset), setBytes, sets);
+                appendRunTo(*v.intake->buffer, v.intake->isSigned != 0, packet + pos + size_t(v.offset), setBytes, sets);
         } else {
             for (int set = 0; set < sets; ++set) {
                 const uint8_t* base = packet + pos + size_t(set) * setBytes;
                 for (const Value& v : values)
-                    v.slot->append(*v.buffer, base + v.offset);
+                    appendOneTo(*v.intake->buffer, v.intake->isSigned != 0, base + v.offset);
             }
         }
+        for (const Value& v : values)
+            refreshIntake(*v.intake);
         pos += size_t(sets) * setBytes;
     }
     addStatistics(packet);
@@ -460,6 +589,7 @@ void eLogStore::addClientSample(uint32_t channel, int32_t value)
     eLogChannelData* s = slotFor(channel);
     if (s->group == eLogSlotGroup::x128)
         return;
+    intake[channel].epoch = 0;  // its last buffer changes by the slot's own way
     s->appendValue(*s->getBuffer(4, tickCount), value);
 }
 
@@ -470,6 +600,7 @@ void eLogStore::addRamp(uint32_t channel)
     eLogChannelData* s = slotFor(channel);
     if (s->group == eLogSlotGroup::x128)
         return;
+    intake[channel].epoch = 0;
     eLogBuffer* b = s->getBuffer(0, tickCount);
     for (int i = 1; i <= 20; ++i)
         s->appendValue(*b, i);
@@ -555,17 +686,23 @@ void eLogStore::trimHistory(int seconds)
             freeBuffer(first);
             s->buffers.erase(s->buffers.begin());
         }
+        eLogIntakeSlot& h = intake[size_t(&s - slots)];
         if (s->buffers.empty()) {
             delete s;
             s = nullptr;
+            h.epoch = 0;
+        } else if (h.epoch == intakeEpoch) {
+            syncIntake(uint32_t(&s - slots), *s, s->buffers.back());
         }
     }
 }
 
 void eLogStore::swapChannels(uint32_t a, uint32_t b)
 {
-    if (a < logStoreChannelCount && b < logStoreChannelCount)
+    if (a < logStoreChannelCount && b < logStoreChannelCount) {
         std::swap(slots[a], slots[b]);
+        forgetIntake();
+    }
 }
 
 void eLogStore::removeChannels(uint32_t first, uint32_t count, uint32_t base, uint32_t windowSize)
@@ -580,6 +717,7 @@ void eLogStore::removeChannels(uint32_t first, uint32_t count, uint32_t base, ui
         slots[i] = slots[i + count];
         slots[i + count] = nullptr;
     }
+    forgetIntake();
 }
 
 void eLogStore::copySlotsTo(eLogChannelData* destination[logStoreChannelCount]) const
@@ -590,6 +728,7 @@ void eLogStore::copySlotsTo(eLogChannelData* destination[logStoreChannelCount]) 
 void eLogStore::copySlotsFrom(eLogChannelData* const source[logStoreChannelCount])
 {
     std::copy(source, source + logStoreChannelCount, slots);
+    forgetIntake();
 }
 
 void eLogStore::resetChannelMap()
@@ -608,6 +747,7 @@ void eLogStore::clear()
         delete s;
         s = nullptr;
     }
+    forgetIntake();
     compressionSum = compressionBytes = 0;
 }
 

@@ -92,6 +92,10 @@ struct eLogBuffer {
     int32_t min = INT32_MAX;
     int32_t max = INT32_MIN;
 
+    // From slabs, one after the other: the intake writes every buffer of a packet in turn.
+    static void* operator new(size_t bytes);
+    static void operator delete(void* p) noexcept;
+
     int32_t period() const { return g_logFreqPeriod[freqCode & 7]; }
     int32_t ticksToSamples(int32_t ticks) const { return ticks / period(); }
     // Address of sample i (i below count).
@@ -130,6 +134,27 @@ public:
     eLogSlotGroup group;
     std::vector<eLogBuffer*> buffers;
     eLogBuffer* lastBuffer = nullptr;  // buffers.back(), kept beside it for the intake
+};
+
+// The intake's own view of a slot's last buffer (see eLogStore::intake).
+struct eLogIntakeSlot {
+    eLogBuffer* buffer = nullptr;
+    uint8_t* page = nullptr;  // buffer->lastPage
+    int32_t endTick = 0;  // buffer->endTick()
+    int32_t period = 1;
+    int32_t count = 0;
+    int32_t min = 0;
+    int32_t max = 0;
+    uint32_t epoch = 0;  // counts while it is the store's
+    uint8_t freqCode = 0;
+    eLogSlotGroup group = eLogSlotGroup::x8;
+    uint8_t isSigned = 0;
+    uint8_t signBit = 0;  // 0x80 for a signed slot: (byte ^ signBit) - signBit is its value
+    // As getBuffer: the buffer takes a frame at a tick whose reach (tick - 20) its end meets.
+    bool continues(int freq, int64_t reach, uint32_t storeEpoch) const
+    {
+        return epoch == storeEpoch && freqCode == freq && endTick >= reach;
+    }
 };
 
 // The slot object that stands in for every absent channel.
@@ -194,7 +219,8 @@ public:
     // Starts the comparison of two laps of the loaded log. Not built yet: laps.
     void compareLaps(int lapA, int lapB, bool flag1, bool flag2, bool flag3);
 
-    // The slot of a channel, null when it has no samples (or is not a slot).
+    // The slot of a channel, null when it has no samples (or is not a slot). Read only: the
+    // intake keeps its own view of every slot's last buffer, so samples change through the store.
     eLogChannelData* slot(uint32_t channel) const { return channel < logStoreChannelCount ? slots[channel] : nullptr; }
     int32_t tickCount = 0;
     uint32_t compressionSum = 0;
@@ -213,9 +239,20 @@ private:
     void walkCustomData(const uint8_t* packet, size_t from, size_t size);
     eLogChannelData* slotFor(uint32_t channel);
     const eLogBuffer* freshLastBuffer(uint32_t channel) const;
+    eLogIntakeSlot* intakeFor(uint32_t target, eLogSlotGroup streamGroup, int freqCode);
+    eLogIntakeSlot* intakeMiss(uint32_t target, eLogSlotGroup streamGroup, int freqCode);
+    void syncIntake(uint32_t target, const eLogChannelData& slot, eLogBuffer* buffer);
+    void forgetIntake();
 
     eLogStoreLayout map;
     eLogChannelData* slots[logStoreChannelCount] = {};
+    // Each slot's last buffer as the intake needs it, in one flat array: a packet of many
+    // small ranges reads one entry per value here instead of the slot's object and then its
+    // buffer's. Written through, so the buffers stay current for every reader; an entry counts
+    // while its epoch is intakeEpoch, which moves on when slots are swapped, moved, restored
+    // or freed.
+    std::array<eLogIntakeSlot, logStoreChannelCount> intake{};
+    uint32_t intakeEpoch = 1;
     std::vector<eLogFileRecord> fileRecords;
     std::vector<uint8_t> nameBuffer;
     eILogBlobListener* packetListener = nullptr;

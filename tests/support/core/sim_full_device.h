@@ -94,6 +94,9 @@ public:
     // The value that starts at a channel number, at a tick (2 ms) of the device's time.
     static uint32_t logWave(uint16_t number, uint32_t tick);
     void takeLogRequests(const uint8_t* data, size_t length);
+    // The bench's standing requests, as if item 150 had asked them: channels 0-9 at 25 Hz and
+    // 600 (16-bit) at 500 Hz, so that a program that asks for nothing yet gets a live log.
+    void standBenchLog();
     std::vector<uint8_t> makeLogPacket(uint32_t frame) const;
 
     // ---- compressed blocks ----

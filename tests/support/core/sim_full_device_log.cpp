@@ -29,6 +29,12 @@ void eSimFullDevice::takeLogRequests(const uint8_t* d, size_t length)
     logFrame = 0;
 }
 
+void eSimFullDevice::standBenchLog()
+{
+    logRequests = {{0, 0x7774, 10}, {600, 0x7770, 1}};
+    logFrame = 0;
+}
+
 std::vector<uint8_t> eSimFullDevice::makeLogPacket(uint32_t frame) const
 {
     struct Piece {
