@@ -4,6 +4,7 @@
 // beside snprintf of as many row fields.
 // "x_reference" is our time over the reference's (goals: save and load within 4, tables and
 // texts within 10).
+#include "reference_command.h"
 #include "application/configtreestructure/config_tree_structure.h"
 #include "application/logmap/log_map.h"
 #include "application/memorymap/memory_map.h"
@@ -94,15 +95,7 @@ bool prepare()
 
 double referenceSeconds(const std::string& file)
 {
-    const std::string command = "unzip -p '" + file + "' project.KESTREL | xmllint --noout -";
-    double best = 1e9;
-    for (int i = 0; i < 5; i++) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0)
-            return 0;
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
+    return referenceCommandSeconds("unzip -p '" + file + "' project.KESTREL | xmllint --noout -");
 }
 
 void BM_SaveProjectWithRows(benchmark::State& state)

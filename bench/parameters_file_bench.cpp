@@ -1,5 +1,6 @@
 // Saving and loading an element's parameters file of 200 fields, beside `xmllint --noout` on
 // the same file. "x_reference" is our time over the reference's (goal: within 3).
+#include "reference_command.h"
 #include "application/memorymap/entry_structure.h"
 #include "ui/element_toolbar.h"
 
@@ -56,18 +57,7 @@ wxXmlDocument* document(const eBenchElement& e)
     return doc;
 }
 
-double referenceSeconds(const std::string& file)
-{
-    const std::string command = "xmllint --noout '" + file + "'";
-    double best = 1e9;
-    for (int i = 0; i < 5; i++) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0)
-            return 0;
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
-}
+double referenceSeconds(const std::string& file) { return referenceCommandSeconds("xmllint --noout '" + file + "'"); }
 
 void BM_SaveParameters(benchmark::State& state)
 {

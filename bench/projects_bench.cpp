@@ -3,6 +3,7 @@
 // tables times 1, 2 and 4.
 // "x_reference" is our time over the reference's (goals: load and apply within 4, save within
 // 3); "us_per_unit" shows the growth (twice the project: at most 2.2 times the time).
+#include "reference_command.h"
 #include "application/logmap/log_map.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/memorymap/memory_map.h"
@@ -66,15 +67,7 @@ void buildDefinition(int scale)
 
 double referenceSeconds(const std::string& file)
 {
-    const std::string command = "unzip -p '" + file + "' project.KESTREL | xmllint --noout -";
-    double best = 1e9;
-    for (int i = 0; i < 5; i++) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0)
-            return 0;
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
+    return referenceCommandSeconds("unzip -p '" + file + "' project.KESTREL | xmllint --noout -");
 }
 
 void BM_SaveProject(benchmark::State& state)

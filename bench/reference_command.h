@@ -1,0 +1,19 @@
+#pragma once
+// The time of a reference command (a tool doing the same work as the product's path): the best
+// of five runs in seconds, 0 when the command fails.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+inline double referenceCommandSeconds(const std::string& command)
+{
+    double best = 1e9;
+    for (int i = 0; i < 5; i++) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0)
+            return 0;
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
+}
