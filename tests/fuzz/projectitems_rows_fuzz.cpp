@@ -7,6 +7,7 @@
 #include "application/projectitems/formula_text.h"
 #include "application/projectitems/operation_tables.h"
 #include "foundation/trace.h"
+#include "support/structure_field.h"
 
 #include <wx/init.h>
 #include <wx/xml/xml.h>
@@ -23,14 +24,7 @@ constexpr int rowCapacity = 256;
 
 eMemoryMapEntry field(const char* id, int32_t type, int32_t defaultValue)
 {
-    eMemoryMapEntry f;
-    f.id = id;
-    f.setType(type);
-    f.defaultValue = defaultValue;
-    f.min = INT32_MIN;
-    f.max = INT32_MAX;
-    f.base = g_memoryMap.working().bytes;
-    return f;
+    return structureField(id, type, defaultValue);
 }
 
 void addArray(const char* list, int count, int32_t structure, const char* typeName)

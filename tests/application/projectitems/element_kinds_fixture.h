@@ -9,6 +9,7 @@
 #include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
+#include "support/structure_field.h"
 
 #include <gtest/gtest.h>
 
@@ -128,14 +129,7 @@ private:
     static inline int symbols = 0;
     static eMemoryMapEntry field(const char* id, int32_t type, int32_t defaultValue)
     {
-        eMemoryMapEntry f;
-        f.id = id;
-        f.setType(type);
-        f.defaultValue = defaultValue;
-        f.min = INT32_MIN;
-        f.max = INT32_MAX;
-        f.base = g_memoryMap.working().bytes;
-        return f;
+        return structureField(id, type, defaultValue);
     }
     static void structured(eTestDefinition& d, const char* list, int count, int32_t structure)
     {
