@@ -13,7 +13,6 @@
 #include <wx/frame.h>
 
 #include <chrono>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -29,11 +28,10 @@ struct eBenchListener : eITimerUpdatable {
 struct eBenchArea {
     explicit eBenchArea(int panes, int fast)
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1200, 900));
-        splitter = eContainerWindow::createGridSplitter(frame);
+        frame = new eContainerWindow(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1200, 900));
+        frame->createGridSplitter();
+        splitter = frame->getSplitter();
         splitter->SetSize(0, 0, 1200, 900);
-        container = std::make_unique<eContainerWindow>(splitter, theChildrenManager, frame);
-        splitter->setDockHost(container.get());
         eGridSplitterLayout& layout = splitter->layout();
         eGridSplitterDesktop* root = layout.addEmptyDesktop(0, "Bench");
         int columns = 1;
@@ -59,11 +57,9 @@ struct eBenchArea {
         splitter->removeAllDesktops();
         frame->Destroy();
         wxTheApp->ProcessIdle();
-        container.reset();
     }
-    wxFrame* frame = nullptr;
+    eContainerWindow* frame = nullptr;
     eGridSplitterWindow* splitter = nullptr;
-    std::unique_ptr<eContainerWindow> container;
     std::vector<eRecordingPane*> all;
 };
 

@@ -13,24 +13,6 @@
 
 namespace {
 
-// Freezes the frame (when there is one) until the end of a layout change.
-class eFreeze {
-public:
-    explicit eFreeze(wxWindow* window) : window(window)
-    {
-        if (window)
-            window->Freeze();
-    }
-    ~eFreeze()
-    {
-        if (window)
-            window->Thaw();
-    }
-
-private:
-    wxWindow* window;
-};
-
 int directionOfKey(int key)
 {
     switch (key) {
@@ -44,26 +26,37 @@ int directionOfKey(int key)
 
 } // namespace
 
-eContainerWindow::eContainerWindow(eGridSplitterWindow* splitter, eChildrenManager& manager, wxWindow* frame)
-    : splitter(splitter), manager(manager), frame(frame), choosePane([] { return ePaneChoice(); })
+wxBEGIN_EVENT_TABLE(eContainerWindow, wxFrame)
+    EVT_CHAR_HOOK(eContainerWindow::onCharHook)
+    EVT_CHILD_FOCUS(eContainerWindow::onChildFocus)
+    EVT_SET_FOCUS(eContainerWindow::onSetFocus)
+wxEND_EVENT_TABLE()
+
+eContainerWindow::eContainerWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
+                                   const wxSize& size, long style, const wxString& name)
+    : wxFrame(parent, id, title, position, size, style, name), manager(theChildrenManager),
+      choosePane([] { return ePaneChoice(); })
 {
     manager.setContainerWindow(this);
 }
 
 eContainerWindow::~eContainerWindow()
 {
+    // The splitter goes with the frame's children, after this.
+    if (splitter)
+        splitter->setDockHost(nullptr);
     if (manager.containerWindow() == this)
         manager.setContainerWindow(nullptr);
 }
 
 eGridSplitterLayout* eContainerWindow::layout() const { return splitter ? &splitter->layout() : nullptr; }
 
-eGridSplitterWindow* eContainerWindow::createGridSplitter(wxWindow* frame)
+void eContainerWindow::createGridSplitter()
 {
-    auto* splitter = new eGridSplitterWindow(frame, wxID_ANY);
+    splitter = new eGridSplitterWindow(this, wxID_ANY);
+    splitter->setDockHost(this);
     splitter->setMinimumPaneSize(20);
     splitter->SetBackgroundColour(wxColour(128, 128, 128));
-    return splitter;
 }
 
 void eContainerWindow::setSplitterRect(const wxRect& rect)
@@ -103,8 +96,7 @@ void eContainerWindow::buildDefaultLayout()
     }
     if (!panes.empty())
         manager.setActivePane(panes.front());
-    if (frame)
-        frame->Refresh();
+    Refresh();
 }
 
 eContainerPane* eContainerWindow::findPaneInNode(const eGridSplitterNode* node, const wxString& kind,
@@ -177,7 +169,7 @@ void eContainerWindow::attachPane(eContainerPane* pane)
 eContainerPane* eContainerWindow::addNewPane(eGridSplitterNode* target, int direction, const wxString& kind,
                                              const wxString& path)
 {
-    eFreeze freeze(frame);
+    wxWindowUpdateLocker freeze(this);
     if (eContainerPane* existing = findPaneInCurrentDesktop(kind, path)) {
         manager.setActivePane(existing);
         return existing;
@@ -198,7 +190,7 @@ eContainerPane* eContainerWindow::addNewPane(eGridSplitterNode* target, int dire
 
 eContainerPane* eContainerWindow::addNewPaneAtEnd(const wxString& kind, const wxString& path)
 {
-    eFreeze freeze(frame);
+    wxWindowUpdateLocker freeze(this);
     if (eContainerPane* existing = findPaneInCurrentDesktop(kind, path)) {
         manager.setActivePane(existing);
         return existing;
@@ -219,7 +211,7 @@ eContainerPane* eContainerWindow::addNewPaneAtEnd(const wxString& kind, const wx
 
 eContainerPane* eContainerWindow::replacePane(eContainerPane* old, const wxString& kind, const wxString& path)
 {
-    eFreeze freeze(frame);
+    wxWindowUpdateLocker freeze(this);
     if (eContainerPane* existing = findPaneInCurrentDesktop(kind, path)) {
         manager.setActivePane(existing);
         return existing;
@@ -248,7 +240,7 @@ void eContainerWindow::hideOrDestroy(eContainerPane* pane)
 void eContainerWindow::onClosePane()
 {
     {
-        eFreeze freeze(frame);
+        wxWindowUpdateLocker freeze(this);
         eContainerPane* active = manager.findActivePane();
         eContainerPane* first = manager.firstCurrentPane();
         if (active) {

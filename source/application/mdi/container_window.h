@@ -1,11 +1,10 @@
 #pragma once
-// The main window's pane area: the grid splitter with the desktops, and the layout commands
-// that add, replace and close panes, keep panes of two desktops apart, and follow the focus.
-// The frame owns one and forwards its key hook and focus events to it.
+// The frame that holds the desktops: the grid splitter, and the layout commands that add,
+// replace and close panes, keep panes of two desktops apart, and follow the focus. The main
+// frame is one.
 #include "ui/dock_host.h"
 
-#include <wx/event.h>
-#include <wx/gdicmn.h>
+#include <wx/frame.h>
 
 #include <functional>
 #include <vector>
@@ -23,17 +22,19 @@ struct ePaneChoice {
     wxString path;
 };
 
-class eContainerWindow : public eDockHost {
+class eContainerWindow : public wxFrame, public eDockHost {
 public:
     using Factory = std::function<eContainerPane*(const wxString& kind, const wxString& path)>;
     using Chooser = std::function<ePaneChoice()>;
 
-    // frame: the window frozen while a layout changes (none in tests of the area alone).
-    eContainerWindow(eGridSplitterWindow* splitter, eChildrenManager& manager, wxWindow* frame = nullptr);
+    eContainerWindow(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position = wxDefaultPosition,
+                     const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE,
+                     const wxString& name = wxFrameNameStr);
     ~eContainerWindow() override;
 
-    // The desktops of the splitter.
+    // The desktops of the splitter; none before createGridSplitter.
     eGridSplitterLayout* layout() const;
+    eGridSplitterWindow* getSplitter() const { return splitter; }
 
     void setPaneFactory(Factory factory) { createPane = std::move(factory); }
     // The pane chooser. not built yet: the default chooser returns nothing.
@@ -44,7 +45,7 @@ public:
     void reactivateActivePane() override;
 
     // The pane area of the frame.
-    static eGridSplitterWindow* createGridSplitter(wxWindow* frame);
+    void createGridSplitter();
     // Places the pane area and lays out the current desktop in it.
     void setSplitterRect(const wxRect& rect);
     void clearDesktops();
@@ -69,19 +70,23 @@ public:
     void activateOwningPane(wxWindow* window);
     void attachPane(eContainerPane* pane);
 
-    // The frame's key hook (F1 is consumed) and focus events (the owning pane becomes active).
+    // The key hook (F1 is consumed) and focus events (the owning pane becomes active).
     void onCharHook(wxKeyEvent& event);
     void onChildFocus(wxChildFocusEvent& event);
     void onSetFocus(wxFocusEvent& event);
+
+protected:
+    // The desktops; none until createGridSplitter.
+    eGridSplitterWindow* splitter = nullptr;
 
 private:
     // A pane no desktop holds any more is destroyed; one another desktop holds is hidden.
     void hideOrDestroy(eContainerPane* pane);
 
-    eGridSplitterWindow* splitter;
-    eChildrenManager& manager;
-    wxWindow* frame;
     wxRect splitterRect;
+    eChildrenManager& manager;
     Factory createPane;
     Chooser choosePane;
+
+    wxDECLARE_EVENT_TABLE();
 };

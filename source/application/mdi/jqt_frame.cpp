@@ -4,7 +4,6 @@
 #include "application/childrenmanager/children_manager.h"
 #include "application/childrenmanager/desktop_tab_strip.h"
 #include "application/mdi/container_pane.h"
-#include "application/mdi/container_window.h"
 #include "application/mdi/device_tool_bar.h"
 #include "application/mdi/main_tree_view.h"
 #include "application/mdi/user_folders.h"
@@ -51,7 +50,8 @@ eFrameMetrics frameMetricsForDpi(int dpi)
 }
 
 JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
-    : wxFrame(nullptr, wxID_ANY, productTitle, wxDefaultPosition, wxSize(800, 600), wxDEFAULT_FRAME_STYLE, "frame"),
+    : eContainerWindow(nullptr, wxID_ANY, productTitle, wxDefaultPosition, wxSize(800, 600), wxDEFAULT_FRAME_STYLE,
+                       "frame"),
       build(family)
 {
     setWindowIcon(this, applicationIconId);
@@ -125,8 +125,6 @@ JqtFrame::~JqtFrame()
     theCommunication.close();
     theChildrenManager.shutdown();
     theChildrenManager.setDesktopArea(nullptr, nullptr, nullptr);
-    if (splitter)
-        splitter->setDockHost(nullptr);
     // The frame's log target goes with the frame; the toolkit goes back to its own.
     if (wxLog::GetActiveTarget() == logTarget)
         wxLog::SetActiveTarget(nullptr);
@@ -158,12 +156,10 @@ void JqtFrame::createDesktopTabs()
 
 void JqtFrame::buildPaneArea()
 {
-    splitter = eContainerWindow::createGridSplitter(this);
-    container = std::make_unique<eContainerWindow>(splitter, theChildrenManager, this);
-    container->setPaneFactory([this](const wxString& kind, const wxString& path) {
+    createGridSplitter();
+    setPaneFactory([this](const wxString& kind, const wxString& path) {
         return treeView ? treeView->createPane(splitter, kind, path) : nullptr;
     });
-    splitter->setDockHost(container.get());
 }
 
 void JqtFrame::showStartUpSplash()

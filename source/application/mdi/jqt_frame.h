@@ -1,22 +1,20 @@
 #pragma once
-// The full front end's main frame: menus and commands, the two tool bars, the status bar, the
-// desktop tab strip above the pane area, and a hidden log control. Its construction is in
-// jqt_frame.cpp, placement, title, close and refresh in jqt_frame_view.cpp, the command table
-// in jqt_frame_commands.cpp, desktops, user folders and the configuration version in
-// jqt_frame_desktops.cpp.
+// The full front end's main frame: the container window of the desktops, with the menus and
+// commands, the two tool bars, the status bar, the desktop tab strip above the pane area, and a
+// hidden log control. Its construction is in jqt_frame.cpp, placement, title, close and refresh
+// in jqt_frame_view.cpp, the command table in jqt_frame_commands.cpp, desktops, user folders and
+// the configuration version in jqt_frame_desktops.cpp.
+#include "application/mdi/container_window.h"
 #include "application/mdi/main_menus.h"
 #include "application/status_bar_connection_view.h"
 
 #include <wx/font.h>
-#include <wx/frame.h>
 
 #include <cstdint>
 #include <memory>
 
-class eContainerWindow;
 class eDeviceToolBar;
 class eDesktopTabStrip;
-class eGridSplitterWindow;
 class eMainTreeView;
 class eStatusBar;
 class eTabWindow;
@@ -34,7 +32,7 @@ struct eFrameMetrics {
 };
 eFrameMetrics frameMetricsForDpi(int screenDpi);
 
-class JqtFrame : public wxFrame {
+class JqtFrame : public eContainerWindow {
 public:
     // family: the device family the program is built for (the program passes its own).
     JqtFrame(bool developerMode, const eFamilyBuild& family = programFamilyBuild());
@@ -75,8 +73,7 @@ public:
     eDeviceToolBar* getDeviceToolBar() const { return deviceToolBar; }
     wxToolBar* getToolBar() const { return toolBar; }
     eTabWindow* getDesktopTabs() const { return desktopTabs; }
-    eGridSplitterWindow* getSplitter() const { return splitter; }
-    eContainerWindow* getContainer() const { return container.get(); }
+    eContainerWindow* getContainer() { return this; }
     eMainTreeView* getTreeView() const { return treeView; }
     wxTextCtrl* getLogText() const { return logText; }
     const eFamilyBuild& family() const { return build; }
@@ -110,7 +107,6 @@ private:
     void onInitDialog(wxInitDialogEvent& event);
     void onPassOnKey(wxKeyEvent& event);
     void onPassOnFocus(wxChildFocusEvent& event);
-    void onCharHook(wxKeyEvent& event);
     void onAddPane(wxCommandEvent& event);
     void onReplacePane(wxCommandEvent& event);
     void onNextWindow(wxCommandEvent& event);
@@ -139,8 +135,6 @@ private:
 
     eFamilyBuild build;
     wxToolBar* toolBar = nullptr;
-    eGridSplitterWindow* splitter = nullptr;
-    std::unique_ptr<eContainerWindow> container;
     std::unique_ptr<eDesktopTabStrip> desktopStrip;
     std::unique_ptr<eStatusBarConnectionView> connectionView;
     int refreshCount = 0;

@@ -9,7 +9,7 @@
 #include "foundation/configuration.h"
 #include "foundation/chm_help.h"
 
-wxBEGIN_EVENT_TABLE(JqtFrame, wxFrame)
+wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
     EVT_MENU(wxID_SAVE, JqtFrame::onNotBuilt)
     EVT_MENU(wxID_SAVEAS, JqtFrame::onNotBuilt)
     EVT_MENU(wxID_OPEN, JqtFrame::onNotBuilt)
@@ -84,7 +84,6 @@ wxBEGIN_EVENT_TABLE(JqtFrame, wxFrame)
     EVT_MENU(cmdDbcToCanx, JqtFrame::onNotBuilt)
     EVT_MENU(cmdExportCanx, JqtFrame::onNotBuilt)
     EVT_CHILD_FOCUS(JqtFrame::onPassOnFocus)
-    EVT_CHAR_HOOK(JqtFrame::onCharHook)
 wxEND_EVENT_TABLE()
 
 void JqtFrame::onNotBuilt(wxCommandEvent&) {}

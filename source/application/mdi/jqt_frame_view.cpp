@@ -2,7 +2,6 @@
 #include "application/mdi/jqt_frame.h"
 
 #include "application/childrenmanager/children_manager.h"
-#include "application/mdi/container_window.h"
 #include "application/contributors_splash_screen.h"
 #include "application/device_manager.h"
 #include "application/mdi/device_tool_bar.h"
@@ -42,8 +41,7 @@ void JqtFrame::layoutChildren()
     desktopTabs->SetSize(0, top, w, tabsHeight);
     logText->SetSize(0, h - barHeight - logHeight, w, logHeight);
     statusBar->SetSize(0, h - barHeight, w, barHeight);
-    if (container)
-        container->setSplitterRect(wxRect(0, top + tabsHeight, w, h - barHeight - top - tabsHeight - logHeight));
+    setSplitterRect(wxRect(0, top + tabsHeight, w, h - barHeight - top - tabsHeight - logHeight));
 }
 
 void JqtFrame::onSize(wxSizeEvent& event)
@@ -153,37 +151,16 @@ void JqtFrame::onInitDialog(wxInitDialogEvent&)
 
 void JqtFrame::onPassOnKey(wxKeyEvent& event) { event.Skip(); }
 
-// The pane that owns the newly focused window becomes the active one.
-void JqtFrame::onPassOnFocus(wxChildFocusEvent& event)
-{
-    if (container)
-        container->onChildFocus(event);
-    else
-        event.Skip();
-}
+// The container window's own table makes the pane of the focused window active.
+void JqtFrame::onPassOnFocus(wxChildFocusEvent& event) { event.Skip(); }
 
-void JqtFrame::onCharHook(wxKeyEvent& event)
-{
-    if (container)
-        container->onCharHook(event);
-    else
-        event.Skip();
-}
-
-void JqtFrame::onAddPane(wxCommandEvent&)
-{
-    if (container)
-        container->addNewPaneFromChooser();
-}
+void JqtFrame::onAddPane(wxCommandEvent&) { addNewPaneFromChooser(); }
 
 // Also reached from a pane caption's menu: the old pane (and that caption) may be deleted, so
 // the replacement runs once the menu has gone.
 void JqtFrame::onReplacePane(wxCommandEvent&)
 {
-    CallAfter([this] {
-        if (container)
-            container->replaceActivePane();
-    });
+    CallAfter([this] { replaceActivePane(); });
 }
 
 void JqtFrame::onNextWindow(wxCommandEvent&) { theChildrenManager.activateNextPane(); }

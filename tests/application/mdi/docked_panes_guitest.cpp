@@ -19,7 +19,6 @@
 #include <wx/menu.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,20 +28,17 @@ class DockedPanesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "panes", wxPoint(0, 0), wxSize(800, 600));
+        container = new eContainerWindow(nullptr, wxID_ANY, "panes", wxPoint(0, 0), wxSize(800, 600));
+        frame = container;
         theMainFrame = frame;
-        splitter = eContainerWindow::createGridSplitter(frame);
+        container->createGridSplitter();
+        splitter = container->getSplitter();
         splitter->SetSize(0, 0, 780, 540);
-        container = std::make_unique<eContainerWindow>(splitter, theChildrenManager, frame);
-        splitter->setDockHost(container.get());
         container->setPaneFactory([this](const wxString& kind, const wxString& path) -> eContainerPane* {
             ++created;
             return make(kind.utf8_string().c_str(), path.utf8_string().c_str());
         });
         container->setPaneChooser([this] { return choice; });
-        // As the main frame forwards them.
-        frame->Bind(wxEVT_CHAR_HOOK, &eContainerWindow::onCharHook, container.get());
-        frame->Bind(wxEVT_CHILD_FOCUS, &eContainerWindow::onChildFocus, container.get());
         one = splitter->layout().addEmptyDesktop(0, "One");
         two = splitter->layout().addEmptyDesktop(1, "Two");
         frame->Show();
@@ -57,7 +53,6 @@ protected:
         theMainFrame = nullptr;
         frame->Destroy();
         eTestEnv::pumpEvents(20);
-        container.reset();
     }
 
     eRecordingPane* make(const char* kind, const char* path = "", bool fast = false)
@@ -118,7 +113,7 @@ protected:
 
     wxFrame* frame = nullptr;
     eGridSplitterWindow* splitter = nullptr;
-    std::unique_ptr<eContainerWindow> container;
+    eContainerWindow* container = nullptr;
     eGridSplitterDesktop* one = nullptr;
     eGridSplitterDesktop* two = nullptr;
     std::map<std::string, bool> destroyed;

@@ -770,3 +770,23 @@ TEST_F(eFullFrontEnd, startInstallsTheKeysAndReachesTheSettingsDialogs)
     theShortcuts.clear();
     theShortcuts.installDefaults();
 }
+
+// The frame is the desktops' container window: its own table passes a child's focus on to the
+// container's, which makes the pane holding the focused control the active one.
+TEST_F(eFullFrontEnd, focusInAPaneActivatesItThroughTheFrame)
+{
+    start();
+    frame->loadDesktops();
+    eTestEnv::pumpEvents(50);
+    ASSERT_EQ(theChildrenManager.panes().size(), 2u);
+    eContainerPane* tree = theChildrenManager.panes()[0];
+    eContainerPane* second = theChildrenManager.panes()[1];
+    ASSERT_EQ(theChildrenManager.findActivePane(), tree);
+    EXPECT_EQ(frame->getContainer(), theChildrenManager.containerWindow());
+
+    auto* field = new wxTextCtrl(second, wxID_ANY, "field", wxPoint(4, 4), wxSize(80, 24));
+    field->SetFocus();
+    eTestEnv::pumpEvents(30);
+    EXPECT_EQ(theChildrenManager.findActivePane(), second);
+    EXPECT_EQ(second->getFocusTarget(), field);
+}

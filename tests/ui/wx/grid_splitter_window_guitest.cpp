@@ -26,13 +26,13 @@ protected:
 
     void build(long style)
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "splitter", wxPoint(0, 0), wxSize(640, 480));
+        auto* host = new eContainerWindow(nullptr, wxID_ANY, "splitter", wxPoint(0, 0), wxSize(640, 480));
+        frame = host;
         theMainFrame = frame;
-        splitter = new eGridSplitterWindow(frame, wxID_ANY, wxPoint(0, 20), wxSize(604, 404), style);
-        splitter->setMinimumPaneSize(20);
-        splitter->SetBackgroundColour(wxColour(128, 128, 128));
-        host = std::make_unique<eContainerWindow>(splitter, theChildrenManager);
-        splitter->setDockHost(host.get());
+        host->createGridSplitter();
+        splitter = host->getSplitter();
+        splitter->SetWindowStyleFlag(style);
+        splitter->SetSize(0, 20, 604, 404);
         tabs = new eTabWindow(frame, splitter, "Desktop", false, wxPoint(0, 0));
         tabs->SetSize(0, 0, 600, 20);
         tabs->newTab();
@@ -84,7 +84,6 @@ protected:
     wxFrame* frame = nullptr;
     eGridSplitterWindow* splitter = nullptr;
     eTabWindow* tabs = nullptr;
-    std::unique_ptr<eContainerWindow> host;
     std::map<std::string, bool> destroyed;
 };
 
