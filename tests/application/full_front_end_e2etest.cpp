@@ -158,8 +158,8 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
     // The bench's device answers the program's log polls with sample packets: eight frames, the
     // first E8 07 <stamp> and two ranges (0-9 at 25 Hz, 600 at 500 Hz), one packet per poll.
     const std::regex packetHead("adapter  0x012 \\[4\\] 02 00 00 00\n"
-                                "sim_bench: bus      0x014 \\[8\\] E8 07 [0-9A-F]{2} 02 00 04 00 0A\n"
-                                "sim_bench: bus      0x014 \\[8\\] 25 80 00 01 ");
+                                "bus      0x014 \\[8\\] E8 07 [0-9A-F]{2} 02 00 04 00 0A\n"
+                                "bus      0x014 \\[8\\] 25 80 00 01 ");
     const auto packets = std::distance(std::sregex_iterator(frames.begin(), frames.end(), packetHead), std::sregex_iterator());
     EXPECT_GE(packets, 25) << "a second of the live log stream";
 }
