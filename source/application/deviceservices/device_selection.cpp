@@ -3,6 +3,7 @@
 #include "application/device_manager.h"
 #include "application/status_bar.h"
 #include "core/communication.h"
+#include "core/current_device.h"
 #include "core/device_record.h"
 #include "foundation/configuration.h"
 #include "foundation/ui_utilities.h"
@@ -34,24 +35,6 @@ void showVersionPanes(const eCommunication& comm, eStatusBar* bar)
     bar->setPane(14, comm.getVersionText(), black, grey);
     bar->setPane(15, comm.getVariantText(), black, grey);
     bar->Refresh();
-}
-
-wxString safeDeviceFolderName(const wxString& name)
-{
-    wxString out;
-    for (wxUniChar c : name) {
-        const auto v = c.GetValue();
-        const bool bad = v < 0x20 || v == 0x7F || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
-                         c == '"' || c == '<' || c == '>' || c == '|';
-        out += bad ? wxUniChar('_') : c;
-    }
-    out.Trim(true).Trim(false);
-    // "." and ".." would leave the documents folder; a leading dot hides it.
-    while (!out.empty() && out[0] == '.')
-        out[0] = '_';
-    if (out.empty())
-        out = "Default";
-    return out;
 }
 
 wxString checkDeviceIdentity(const eCommunication& comm)

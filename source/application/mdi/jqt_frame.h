@@ -15,6 +15,7 @@
 
 class eContainerWindow;
 class eDeviceToolBar;
+class eFrameConnectChecks;
 class eDesktopTabStrip;
 class eGridSplitterWindow;
 class eMainTreeView;
@@ -78,6 +79,7 @@ public:
     eGridSplitterWindow* getSplitter() const { return splitter; }
     eContainerWindow* getContainer() const { return container.get(); }
     eMainTreeView* getTreeView() const { return treeView; }
+    eFrameConnectChecks* getConnectChecks() const { return connectChecks.get(); }
     wxTextCtrl* getLogText() const { return logText; }
     const eFamilyBuild& family() const { return build; }
 
@@ -116,6 +118,7 @@ private:
     void onNextWindow(wxCommandEvent& event);
     void onPreviousWindow(wxCommandEvent& event);
     void onNotBuilt(wxCommandEvent& event);
+    void onReconnect(wxCommandEvent& event);
 
     eTabWindow* desktopTabs = nullptr;
     eMainTreeView* treeView = nullptr;
@@ -143,6 +146,7 @@ private:
     std::unique_ptr<eContainerWindow> container;
     std::unique_ptr<eDesktopTabStrip> desktopStrip;
     std::unique_ptr<eStatusBarConnectionView> connectionView;
+    std::unique_ptr<eFrameConnectChecks> connectChecks;
     int refreshCount = 0;
 
     wxDECLARE_EVENT_TABLE();

@@ -10,6 +10,9 @@
 constexpr uint16_t benchLayoutCheckValue = 0x6ABF;
 
 void describeBenchFullDevice(eSimFullDevice& device);
+// Keeps what a whole upload wrote (tables by item 94, names by item 9A, variables by item
+// 97) and answers the reads of buffer codes 40, 41 and 43 from it.
+void keepBenchConfiguration(eSimFullDevice& device);
 // Password (flag bit 5): item A9 accepted only with this block. Key (flag bit 6): item B1 only
 // with that one. An empty block leaves that protection off.
 void protectBenchFullDevice(eSimFullDevice& device, const std::vector<uint8_t>& passwordBlock,
