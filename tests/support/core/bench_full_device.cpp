@@ -85,18 +85,21 @@ void keepBenchConfiguration(eSimFullDevice& device)
 }
 
 void protectBenchFullDevice(eSimFullDevice& device, const std::vector<uint8_t>& passwordBlock,
-                            const std::vector<uint8_t>& keyBlock)
+                            const std::vector<uint8_t>& keyBlock, uint64_t streamValue)
 {
     if (!passwordBlock.empty())
         device.deviceFlags |= 0x20;
     if (!keyBlock.empty())
         device.deviceFlags |= 0x40;
-    device.verdict = [&device, passwordBlock, keyBlock](const uint8_t* p, size_t n) -> uint8_t {
+    device.verdict = [&device, passwordBlock, keyBlock, streamValue](const uint8_t* p, size_t n) -> uint8_t {
         if (n >= 3 && (p[0] == 0xA9 || p[0] == 0xB1)) {
             const size_t length = size_t(p[1] << 8 | p[2]);
             const std::vector<uint8_t> data(p + 3, p + 3 + std::min(length, n - 3));
             const std::vector<uint8_t>& wanted = p[0] == 0xA9 ? passwordBlock : keyBlock;
-            return wanted.empty() || data == wanted ? 2 : 1;
+            const bool accepted = wanted.empty() || data == wanted;
+            if (p[0] == 0xA9)
+                device.streamMix = accepted && !passwordBlock.empty() ? streamValue : 0;
+            return accepted ? 2 : 1;
         }
         return device.ackResult;
     };

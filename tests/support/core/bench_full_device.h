@@ -14,6 +14,7 @@ void describeBenchFullDevice(eSimFullDevice& device);
 // 97) and answers the reads of buffer codes 40, 41 and 43 from it.
 void keepBenchConfiguration(eSimFullDevice& device);
 // Password (flag bit 5): item A9 accepted only with this block. Key (flag bit 6): item B1 only
-// with that one. An empty block leaves that protection off.
+// with that one. An empty block leaves that protection off. An accepted password starts the
+// mixing of buffer replies with streamValue.
 void protectBenchFullDevice(eSimFullDevice& device, const std::vector<uint8_t>& passwordBlock,
-                            const std::vector<uint8_t>& keyBlock);
+                            const std::vector<uint8_t>& keyBlock, uint64_t streamValue = 0);
