@@ -97,8 +97,9 @@ std::string startOnTheBench(const std::string& name, const std::string& benchOpt
     const std::string environment = "HOME=" + folder + "/home XDG_CONFIG_HOME=" + folder +
                                     "/home/.config KESTREL_DOCUMENTS_DIR=" + folder +
                                     "/documents KESTREL_TRACE_STDERR=1 GDK_BACKEND=x11";
-    eTestEnv::run("(cd " + folder + " && " + environment + " timeout 120 " + eTestEnv::binDir() + "/sim_bench --full " +
-                  benchOptions + " --bus-log " + folder + "/bus.log -- " + eTestEnv::binDir() + "/KestrelDeskFull 2>" + folder +
+    const std::string bench = eTestEnv::binDir() + "/sim_bench --full " + benchOptions + " --bus-log " + folder +
+                              "/bus.log -- " + eTestEnv::binDir() + "/KestrelDeskFull";
+    eTestEnv::run("(cd " + folder + " && " + environment + " timeout 120 " + bench + " 2>" + folder +
                   "/bench.log; echo $? > " + folder + "/status) >/dev/null 2>&1 &");
     return folder;
 }
@@ -185,7 +186,8 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
     for (int i = 0; i < 50; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         reconnected = eTestEnv::readFile(log);
-        if (countOf(reconnected, "enumAllDevices took") > enumerationsBefore && reconnected.find("readNameBuffer") != std::string::npos)
+        if (countOf(reconnected, "enumAllDevices took") > enumerationsBefore &&
+            reconnected.find("readNameBuffer") != std::string::npos)
             break;
     }
     EXPECT_GT(countOf(reconnected, "enumAllDevices took"), enumerationsBefore);
