@@ -21,7 +21,7 @@ wxString safeDeviceFolderName(const wxString& name)
         out += bad ? wxUniChar('_') : c;
     }
     out.Trim(true).Trim(false);
-    // "." and ".." would leave the documents folder; a leading dot hides it.
+    // "." and ".." would leave the per-user folder; a leading dot hides it.
     while (!out.empty() && out[0] == '.')
         out[0] = '_';
     if (out.empty())

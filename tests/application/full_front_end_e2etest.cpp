@@ -1,6 +1,8 @@
-// KestrelDeskFull as a process on tools/sim_bench --full: the window on the bench's device,
-// its status panes and desktop as drawn, a menu opened by its key, and the close question
-// answered with the release frames on the bus.
+// KestrelDeskFull as a process on tools/sim_bench --full: the checks after connecting on the
+// bench's device in factory state (the restore question, the upload), the window with its
+// status panes and desktop as drawn, a silent reconnect, a menu opened by its key, and the
+// close question answered with the release frames on the bus; the password question of a
+// protected device.
 #include "support/test_env.h"
 #include "support/x_display.h"
 
@@ -75,24 +77,83 @@ eCaptionRows captionRows(const wxImage& shot)
     return found;
 }
 
-} // namespace
-
-TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
+// Dark pixels (text) in the rectangle.
+int countDark(const wxImage& image, int x0, int y0, int width, int height)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(image.GetHeight(), y0 + height); ++y)
+        for (int x = std::max(0, x0); x < std::min(image.GetWidth(), x0 + width); ++x)
+            n += image.GetRed(x, y) < 96 && image.GetGreen(x, y) < 96 && image.GetBlue(x, y) < 96;
+    return n;
+}
+
+// sim_bench --full with its options and KestrelDeskFull in a fresh folder, in the background;
+// stderr (the program's trace) into <folder>/bench.log, the bus's frames into
+// <folder>/bus.log, the exit status into <folder>/status.
+std::string startOnTheBench(const std::string& name, const std::string& benchOptions)
+{
     unsetenv("KORALINK_PORT");
-    const std::string folder = eTestEnv::freshFolder("full-front-end-run");
-    const std::string log = folder + "/bench.log";
-    const std::string statusFile = folder + "/status";
-    const std::string busLog = folder + "/bus.log";
+    const std::string folder = eTestEnv::freshFolder(name);
     fs::create_directories(folder + "/home/.config");
     fs::create_directories(folder + "/documents");
     const std::string environment = "HOME=" + folder + "/home XDG_CONFIG_HOME=" + folder +
                                     "/home/.config KESTREL_DOCUMENTS_DIR=" + folder +
                                     "/documents KESTREL_TRACE_STDERR=1 GDK_BACKEND=x11";
-    eTestEnv::run("(cd " + folder + " && " + environment + " timeout 120 " + eTestEnv::binDir() +
-                  "/sim_bench --full --bus-log " + busLog + " -- " + eTestEnv::binDir() + "/KestrelDeskFull 2>" + log + "; echo $? > " +
-                  statusFile + ") >/dev/null 2>&1 &");
+    const std::string bench = eTestEnv::binDir() + "/sim_bench --full " + benchOptions + " --bus-log " + folder +
+                              "/bus.log -- " + eTestEnv::binDir() + "/KestrelDeskFull";
+    eTestEnv::run("(cd " + folder + " && " + environment + " timeout 120 " + bench + " 2>" + folder +
+                  "/bench.log; echo $? > " + folder + "/status) >/dev/null 2>&1 &");
+    return folder;
+}
+
+// Sends the keys to the window until it is gone (at most ten times); true when it went.
+bool typeUntilGone(unsigned long window, const std::string& pattern, const std::string& keys)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (windowMatching(pattern) != window)
+            return true;
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " " + keys + " 2>/dev/null");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return windowMatching(pattern) != window;
+}
+
+void waitForExit(const std::string& folder)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(folder + "/status") || eTestEnv::readFile(folder + "/status").empty()) {
+        const std::string trace = eTestEnv::readFile(folder + "/bench.log");
+        ASSERT_LT(std::chrono::steady_clock::now(), until)
+            << "the program did not end\n" << trace.substr(trace.size() > 3000 ? trace.size() - 3000 : 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    const std::string folder = startOnTheBench("full-front-end-run", "");
+    const std::string log = folder + "/bench.log";
+    const std::string statusFile = folder + "/status";
+
+    // The bench's device is in factory state: the restore question comes first; Return takes
+    // "Restore to default" (no quick save yet) and the whole configuration goes to the device.
+    const unsigned long restore = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
+    ASSERT_NE(restore, 0u) << eTestEnv::readFile(log).substr(0, 4000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    eXDisplay::screenshot(restore, "full_front_end_restore_question");
+    ASSERT_TRUE(typeUntilGone(restore, "^Zentravol Kestrel Desk$", "key Return"));
 
     const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
     ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
@@ -102,9 +163,46 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
     eXDisplay::save(shot, "full_front_end_process");
     const int h = shot.GetHeight();
     // Status panes along the bottom: pane 0 (85 pixels from x 3) green, pane 14 (60 pixels
-    // from x 576) grey.
+    // from x 576) grey with the device's version.
     EXPECT_GT(countColour(shot, 3, h - 14, 85, 12, 0, 255, 0), 85 * 12 / 3);
     EXPECT_GT(countColour(shot, 576, h - 14, 60, 12, 208, 208, 208), 60 * 12 / 3);
+    EXPECT_GT(countDark(shot, 576, h - 14, 60, 12), 10);
+    {
+        const std::string trace = eTestEnv::readFile(log);
+        EXPECT_NE(trace.find("No key protection\n"), std::string::npos);
+        const size_t sent = trace.find("sendAllDataToJQT took ");
+        ASSERT_NE(sent, std::string::npos) << "the upload";
+        // Packets of the upload: item 6 first, item 7 last, acknowledged.
+        EXPECT_GE(countOf(trace.substr(0, sent), "SEND: seq"), 4u);
+        EXPECT_EQ(trace.find("ACK failed"), std::string::npos);
+        EXPECT_EQ(trace.find("readTables"), std::string::npos) << "factory state: nothing read";
+        // The configuration's data frames follow the packet headers.
+        EXPECT_GT(countOf(eTestEnv::readFile(folder + "/bus.log"), "adapter  0x013 [8]"), 1000u);
+    }
+
+    // Ctrl+Shift+B reconnects: enumerated again, the configuration read back equals what the
+    // restore wrote, so no question; pane 0 green again.
+    const size_t enumerationsBefore = countOf(eTestEnv::readFile(log), "enumAllDevices took");
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key ctrl+shift+b");
+    std::string reconnected;
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        reconnected = eTestEnv::readFile(log);
+        if (countOf(reconnected, "enumAllDevices took") > enumerationsBefore &&
+            reconnected.find("readNameBuffer") != std::string::npos)
+            break;
+    }
+    EXPECT_GT(countOf(reconnected, "enumAllDevices took"), enumerationsBefore);
+    EXPECT_NE(reconnected.find("\nreadTables\n"), std::string::npos);
+    EXPECT_NE(reconnected.find("\nreadNameBuffer\n"), std::string::npos);
+    EXPECT_EQ(reconnected.find("FAILED"), std::string::npos);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(windowMatching("^Zentravol Kestrel Desk$"), 0u) << "no question after the reconnect";
+    const wxImage again = eXDisplay::grab(window);
+    ASSERT_TRUE(again.IsOk());
+    eXDisplay::save(again, "full_front_end_reconnected");
+    EXPECT_GT(countColour(again, 3, h - 14, 85, 12, 0, 255, 0), 85 * 12 / 3);
+    EXPECT_GT(countDark(again, 576, h - 14, 60, 12), 10);
     // The project tree's slot at the left holds the active pane: its caption and that of the
     // pane on the right show the two caption colours over at least ten rows.
     const eCaptionRows initial = captionRows(shot);
@@ -148,8 +246,8 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::string trace = eTestEnv::readFile(log);
-    const std::string frames = eTestEnv::readFile(busLog);
     EXPECT_EQ(eTestEnv::readFile(statusFile), "0\n") << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    const std::string frames = eTestEnv::readFile(folder + "/bus.log");
     const size_t first = frames.find("adapter  0x012 [8] F0 00 00 00 00 00 00 00\n");
     ASSERT_NE(first, std::string::npos) << "release frames";
     EXPECT_NE(frames.find("adapter  0x012 [8] 90 00 00 00 00 00 00 00\n", first), std::string::npos);
@@ -160,6 +258,50 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
     const std::regex packetHead("adapter  0x012 \\[4\\] 02 00 00 00\n"
                                 "bus      0x014 \\[8\\] E8 07 [0-9A-F]{2} 02 00 04 00 0A\n"
                                 "bus      0x014 \\[8\\] 25 80 00 01 ");
-    const auto packets = std::distance(std::sregex_iterator(frames.begin(), frames.end(), packetHead), std::sregex_iterator());
+    const auto packets =
+        std::distance(std::sregex_iterator(frames.begin(), frames.end(), packetHead), std::sregex_iterator());
     EXPECT_GE(packets, 25) << "a second of the live log stream";
+}
+
+TEST(FullFrontEndProcess, asksThePasswordOfAProtectedDevice)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    const std::string folder = startOnTheBench("full-front-end-password", "--password bench");
+    const std::string log = folder + "/bench.log";
+    // Factory state first: the password belongs to a device with a configuration.
+    const unsigned long restore = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
+    ASSERT_NE(restore, 0u) << eTestEnv::readFile(log).substr(0, 4000);
+    ASSERT_TRUE(typeUntilGone(restore, "^Zentravol Kestrel Desk$", "key Return"));
+    const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
+    ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(eTestEnv::readFile(log).find("Password match"), std::string::npos);
+
+    // Reconnected, the device asks for its password with its owner's texts.
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key ctrl+shift+b");
+    const unsigned long question = waitForWindowMatching("^Password protection$", 30);
+    ASSERT_NE(question, 0u) << eTestEnv::readFile(log).substr(0, 4000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    eXDisplay::screenshot(question, "full_front_end_password_question");
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(question) + " type --delay 50 bench");
+    ASSERT_TRUE(typeUntilGone(question, "^Password protection$", "key Return"));
+    std::string trace;
+    for (int i = 0; i < 50 && trace.find("Password match\n") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        trace = eTestEnv::readFile(log);
+    }
+    EXPECT_NE(trace.find("Password match\n"), std::string::npos);
+    EXPECT_EQ(trace.find("Wrong password"), std::string::npos);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const wxImage shot = eXDisplay::grab(window);
+    ASSERT_TRUE(shot.IsOk());
+    eXDisplay::save(shot, "full_front_end_password_connected");
+    EXPECT_GT(countColour(shot, 3, shot.GetHeight() - 14, 85, 12, 0, 255, 0), 85 * 12 / 3);
+
+    ASSERT_TRUE(eXDisplay::askToClose(window));
+    const unsigned long close = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
+    ASSERT_NE(close, 0u);
+    EXPECT_TRUE(typeUntilGone(close, "^Zentravol Kestrel Desk$", "key Return"));
+    waitForExit(folder);
+    EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n");
 }

@@ -138,6 +138,21 @@ std::vector<uint8_t> peerBlock(const std::string& arguments, int lines)
     return out.size() == 32 ? out : std::vector<uint8_t>();
 }
 
+// The stream value the digest prints after its block: line 9 the low word, line 10 the high.
+uint64_t peerStreamValue(const std::string& arguments)
+{
+    const std::string command = "/usr/bin/python3 '" + peersFolder() + "/blowfish_peer.py' " + arguments;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return 0;
+    std::vector<uint32_t> words;
+    char line[256];
+    while (words.size() < 10 && std::fgets(line, sizeof line, pipe))
+        words.push_back(uint32_t(std::strtoul(line, nullptr, 16)));
+    pclose(pipe);
+    return words.size() == 10 ? uint64_t(words[9]) << 32 | words[8] : 0;
+}
+
 std::string hexOf(const std::string& text, size_t bytes)
 {
     std::string out;
@@ -317,10 +332,13 @@ int main(int argc, char** argv)
     // The bench's secrets are the program's placeholders; its identifiers 0x1003 and 0x2003
     // and address A 03 51 52 53 54 55 56 03 enter as the device's own.
     std::vector<uint8_t> passwordBlock, keyBlock;
+    uint64_t streamValue = 0;
     if (!password.empty()) {
-        passwordBlock = peerBlock("digest 67452301EFCDAB8998BADCFE10325476C3D2E1F0 0123 "
-                                  "03100000000000000320000000000000 " + hexOf(password, 16), 8);
-        if (passwordBlock.empty())
+        const std::string digest = "digest 67452301EFCDAB8998BADCFE10325476C3D2E1F0 0123 "
+                                   "03100000000000000320000000000000 " + hexOf(password, 16);
+        passwordBlock = peerBlock(digest, 8);
+        streamValue = peerStreamValue(digest);
+        if (passwordBlock.empty() || streamValue == 0)
             return usage("the password block cannot be computed");
     }
     if (keyProtected) {
@@ -338,7 +356,7 @@ int main(int argc, char** argv)
         if (keyBlock.empty())
             return usage("the key block cannot be computed");
     }
-    protectBenchFullDevice(full, passwordBlock, keyBlock);
+    protectBenchFullDevice(full, passwordBlock, keyBlock, streamValue);
     full.standBenchLog();  // a live log stream from the start; the program asks for none yet
     bus.attach(bridge);
     if (fullDevice) {

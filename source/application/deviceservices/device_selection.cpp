@@ -3,6 +3,7 @@
 #include "application/device_manager.h"
 #include "application/status_bar.h"
 #include "core/communication.h"
+#include "core/current_device.h"
 #include "core/device_record.h"
 #include "foundation/configuration.h"
 #include "foundation/ui_utilities.h"

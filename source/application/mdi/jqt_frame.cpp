@@ -3,6 +3,7 @@
 
 #include "application/childrenmanager/children_manager.h"
 #include "application/childrenmanager/desktop_tab_strip.h"
+#include "application/deviceservices/frame_connect_host.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/device_tool_bar.h"
 #include "application/mdi/main_tree_view.h"
@@ -11,6 +12,7 @@
 #include "application/status_bar.h"
 #include "application/text_splash_screen.h"
 #include "core/communication.h"
+#include "core/transport.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/process_exit.h"
@@ -96,6 +98,8 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     connectionView = std::make_unique<eStatusBarConnectionView>(*statusBar);
     connectionView->titleUpdate = [this] { updateTitle(); };
     theCommunication.initialize(connectionView.get());
+    // Every device found runs the checks after connecting before it counts as connected.
+    connectChecks = std::make_unique<eFrameConnectChecks>(*this, theCommunication, theTransport);
     // The calibration libraries of the start folder: not built yet.
 
     buildPaneArea();
@@ -123,6 +127,7 @@ JqtFrame::~JqtFrame()
 {
     Unbind(wxEVT_SIZE, &JqtFrame::onSize, this);
     theCommunication.close();
+    connectChecks.reset();
     theChildrenManager.shutdown();
     theChildrenManager.setDesktopArea(nullptr, nullptr, nullptr);
     // The frame's log target goes with the frame; the toolkit goes back to its own.

@@ -14,6 +14,7 @@
 #include <memory>
 
 class eDeviceToolBar;
+class eFrameConnectChecks;
 class eDesktopTabStrip;
 class eMainTreeView;
 class eStatusBar;
@@ -75,6 +76,7 @@ public:
     eTabWindow* getDesktopTabs() const { return desktopTabs; }
     eContainerWindow* getContainer() { return this; }
     eMainTreeView* getTreeView() const { return treeView; }
+    eFrameConnectChecks* getConnectChecks() const { return connectChecks.get(); }
     wxTextCtrl* getLogText() const { return logText; }
     const eFamilyBuild& family() const { return build; }
 
@@ -112,6 +114,7 @@ private:
     void onNextWindow(wxCommandEvent& event);
     void onPreviousWindow(wxCommandEvent& event);
     void onNotBuilt(wxCommandEvent& event);
+    void onReconnect(wxCommandEvent& event);
 
     eTabWindow* desktopTabs = nullptr;
     eMainTreeView* treeView = nullptr;
@@ -137,6 +140,7 @@ private:
     wxToolBar* toolBar = nullptr;
     std::unique_ptr<eDesktopTabStrip> desktopStrip;
     std::unique_ptr<eStatusBarConnectionView> connectionView;
+    std::unique_ptr<eFrameConnectChecks> connectChecks;
     int refreshCount = 0;
 
     wxDECLARE_EVENT_TABLE();

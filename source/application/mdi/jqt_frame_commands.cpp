@@ -6,6 +6,8 @@
 #include "application/mdi/device_tool_bar.h"
 #include "application/mdi/general_options.h"
 #include "application/mdi/keys_wizard.h"
+#include "core/comm_thread.h"
+#include "core/communication.h"
 #include "foundation/configuration.h"
 #include "foundation/chm_help.h"
 
@@ -67,7 +69,7 @@ wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
     EVT_MENU(cmdNothing8316, JqtFrame::onNothing)
     EVT_MENU(cmdSetDeviceName, JqtFrame::onNotBuilt)
     EVT_MENU(cmdRebootDevice, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdReconnect, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdReconnect, JqtFrame::onReconnect)
     EVT_MENU(cmdOptions, JqtFrame::onOptions)
     EVT_MENU(cmdReceiveLogFile, JqtFrame::onNotBuilt)
     EVT_MENU(cmdSetClock, JqtFrame::onNotBuilt)
@@ -100,6 +102,19 @@ void JqtFrame::onOptions(wxCommandEvent&)
 void JqtFrame::onCustomizeKeys(wxCommandEvent&) { showKeysWizard(this); }
 
 // Switching devices: not built yet beyond the tool bar's current slot.
+// Shows the disconnected state, opens the adapter again and, when no device came back with it,
+// tries once to enumerate and connect (else the timer retries every 500 ms).
+void JqtFrame::onReconnect(wxCommandEvent&)
+{
+    theCommunication.lock();
+    theCommunication.updateConnectionStatus(false);
+    theCommunication.unlock();
+    theCommunication.connectAdapter();
+    if (!theCommunication.isConnected())
+        if (eCommTimer* timer = theCommunication.commTimer())
+            timer->tryConnect();
+}
+
 void JqtFrame::onSelectDevice(wxCommandEvent& event) { setToolbarDevice(event.GetId() - cmdSetDevice1); }
 
 void JqtFrame::setToolbarDevice(int slot) { deviceToolBar->selectTool(slot); }

@@ -36,6 +36,7 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 #include <memory>
@@ -116,10 +117,16 @@ protected:
         args.Add("KestrelDeskFull");
         for (const char* a : extra)
             args.Add(a);
+        // The bench's device starts in factory state: the checks after connecting ask, and
+        // "Restore to default" (preselected without a quick save) is taken.
+        testPrompt().pushModal([](wxDialog&) { return int(wxID_OK); });
         ASSERT_TRUE(MyApp::runStartUp(args, 0));
         frame = mainFrame();
         ASSERT_NE(frame, nullptr);
         eTestEnv::pumpEvents(100);
+        ASSERT_EQ(testPrompt().records().size(), 1u);
+        EXPECT_EQ(testPrompt().records()[0].kind, "modal");
+        testPrompt().clear();
     }
 
     void TearDown() override
@@ -310,10 +317,18 @@ TEST_F(eFullFrontEnd, startsConnectedWithMenusPanesAndTitle)
         EXPECT_EQ(status->pane(i).visible, (i <= 3 || (i >= 12 && i <= 18))) << i;
     EXPECT_EQ(status->pane(0).value, "CONNECTED");
     EXPECT_EQ(status->pane(0).background, wxColour(0, 255, 0));
-    EXPECT_EQ(status->pane(14).value, "84.x");
+    // The checks after connecting show the device's firmware version.
+    EXPECT_EQ(status->pane(14).value, "84.5");
     EXPECT_EQ(status->pane(14).textColour, wxColour(0, 0, 0));
     EXPECT_EQ(status->pane(14).background, wxColour(208, 208, 208));
     EXPECT_EQ(frame->loadedConfigurationVersion(), 84);
+    // The restore to default reached the device: a whole upload took it out of factory state.
+    EXPECT_EQ(rig->device.deviceState, 0);
+    const eDeviceToolBar* devices = frame->getDeviceToolBar();
+    EXPECT_EQ(devices->label(0), "#1: Bench device");
+    EXPECT_TRUE(devices->GetToolEnabled(eDeviceToolBar::firstSlotId));
+    EXPECT_EQ(devices->label(1), "#2: -");
+    EXPECT_FALSE(devices->GetToolEnabled(eDeviceToolBar::firstSlotId + 1));
     EXPECT_FALSE(frame->setConfigurationVersion(84, 3));
     EXPECT_EQ(status->pane(14).value, "84.3");
 
@@ -341,6 +356,32 @@ TEST_F(eFullFrontEnd, startsConnectedWithMenusPanesAndTitle)
     EXPECT_FALSE(frame->getTreeView()->IsShown());
     EXPECT_FALSE(frame->getLogText()->IsShown());
     eTestEnv::saveScreenshot(frame, "full_front_end_bench");
+}
+
+TEST_F(eFullFrontEnd, reconnectTakesTheDeviceDataWithoutAQuestion)
+{
+    start();
+    ASSERT_EQ(rig->device.deviceState, 0);
+    rig->bus.clearLog();
+    wxCommandEvent reconnect(wxEVT_MENU, 8321);
+    frame->GetEventHandler()->ProcessEvent(reconnect);
+    eTestEnv::pumpEvents(100);
+    EXPECT_TRUE(testPrompt().records().empty());
+    EXPECT_TRUE(theCommunication.isConnected());
+    EXPECT_EQ(frame->getStatusBar()->pane(0).value, "CONNECTED");
+    EXPECT_EQ(frame->getStatusBar()->pane(14).value, "84.5");
+    // Enumerated and selected again, then the tables, variables and names read back: what the
+    // restore wrote, so the device image equals the working one.
+    const std::vector<std::string> requests = rig->sentOn(0x012);
+    std::vector<std::string> codes;
+    for (const std::string& frameText : requests)
+        if (frameText.rfind("E0 ", 0) == 0)
+            codes.push_back(frameText.substr(9, 2));
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), "41");
+    EXPECT_NE(std::find(codes.begin(), codes.end(), "40"), codes.end());
+    EXPECT_EQ(codes.back(), "43");
+    EXPECT_FALSE(g_memoryMap.deviceImageDiffers());
 }
 
 TEST_F(eFullFrontEnd, shiftF4ReachesTheReceiveLogCommandOnce)

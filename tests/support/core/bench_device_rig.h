@@ -1,8 +1,9 @@
 #pragma once
-// The bench's full-front-end device ("Bench device", firmware 84.5) on a simulated bus in
-// front of the program's own communication object, with the bus's clock following real time:
+// The bench's full-front-end device (sim_bench --full's, "Bench device", firmware 84.5) on a
+// simulated bus in front of the program's own communication object, with the bus's clock following real time:
 // the communication thread and the toolkit's timers run as in the program.
 #include "core/communication.h"
+#include "support/core/bench_full_device.h"
 #include "support/core/sim_full_device.h"
 #include "support/simulated_bus.h"
 #include "support/virtual_clock.h"
@@ -59,8 +60,7 @@ struct eBenchDeviceRig {
     explicit eBenchDeviceRig(eCommunication& communication) : comm(communication)
     {
         installClock(&clock);
-        device.setName("Bench device");
-        device.firmware = 845;
+        describeBenchFullDevice(device);
         bus.attach(device);
         comm.addConnectorInFront(&adapter);
     }

@@ -1,6 +1,8 @@
 #include "support/core/bench_full_device.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 void describeBenchFullDevice(eSimFullDevice& device)
 {
@@ -18,21 +20,86 @@ void describeBenchFullDevice(eSimFullDevice& device)
     std::memcpy(texts.data(), copyright, sizeof copyright - 1);
     std::memcpy(texts.data() + 32, contact, sizeof contact - 1);
     device.setBuffer(0x49, texts);
+    keepBenchConfiguration(device);
+}
+
+namespace {
+
+struct eBenchConfiguration {
+    // Factory state: no tables (used size 2), no names (count 0, total 4).
+    std::vector<uint8_t> tables = std::vector<uint8_t>{0x00, 0x02};
+    std::vector<uint8_t> names = std::vector<uint8_t>{0x00, 0x00, 0x00, 0x04};
+};
+
+bool answerFrom(const std::vector<uint8_t>& area, size_t size, uint16_t from, uint16_t count,
+                std::vector<uint8_t>& out)
+{
+    if (size_t(from) + count > size)
+        return false;
+    out.assign(size_t(count), 0);
+    for (size_t i = 0; i < count; ++i)
+        if (from + i < area.size())
+            out[i] = area[from + i];
+    return true;
+}
+
+} // namespace
+
+void keepBenchConfiguration(eSimFullDevice& device)
+{
+    auto kept = std::make_shared<eBenchConfiguration>();
+    // Item 94: table index, block offset (16 bits each), the block; the used size at the
+    // area's start follows the furthest block.
+    device.onItem(0x94, [kept](const uint8_t* d, size_t n) {
+        if (n < 4)
+            return;
+        const size_t offset = size_t(d[2] << 8 | d[3]);
+        const size_t end = offset + (n - 4);
+        if (offset < 2 || end > 0x8000)
+            return;
+        if (kept->tables.size() < end)
+            kept->tables.resize(end, 0);
+        std::copy(d + 4, d + n, kept->tables.begin() + std::ptrdiff_t(offset));
+        const size_t used = std::max<size_t>(end, size_t(kept->tables[0] << 8 | kept->tables[1]));
+        kept->tables[0] = uint8_t(used >> 8);
+        kept->tables[1] = uint8_t(used);
+    });
+    // Item 9A: symbol count, length (16 bits each), the whole names block.
+    device.onItem(0x9A, [kept](const uint8_t* d, size_t n) {
+        if (n < 4)
+            return;
+        const size_t length = size_t(d[2] << 8 | d[3]);
+        if (length + 4 > n || length > 0x2400)
+            return;
+        kept->names.assign(d + 4, d + 4 + length);
+    });
+    device.onBuffer(0x40, [&device](uint16_t from, uint16_t count, std::vector<uint8_t>& out) {
+        return answerFrom(device.config, 0x7800, from, count, out);
+    });
+    device.onBuffer(0x41, [kept](uint16_t from, uint16_t count, std::vector<uint8_t>& out) {
+        return answerFrom(kept->tables, 0x8000, from, count, out);
+    });
+    device.onBuffer(0x43, [kept](uint16_t from, uint16_t count, std::vector<uint8_t>& out) {
+        return answerFrom(kept->names, 0x2400, from, count, out);
+    });
 }
 
 void protectBenchFullDevice(eSimFullDevice& device, const std::vector<uint8_t>& passwordBlock,
-                            const std::vector<uint8_t>& keyBlock)
+                            const std::vector<uint8_t>& keyBlock, uint64_t streamValue)
 {
     if (!passwordBlock.empty())
         device.deviceFlags |= 0x20;
     if (!keyBlock.empty())
         device.deviceFlags |= 0x40;
-    device.verdict = [&device, passwordBlock, keyBlock](const uint8_t* p, size_t n) -> uint8_t {
+    device.verdict = [&device, passwordBlock, keyBlock, streamValue](const uint8_t* p, size_t n) -> uint8_t {
         if (n >= 3 && (p[0] == 0xA9 || p[0] == 0xB1)) {
             const size_t length = size_t(p[1] << 8 | p[2]);
             const std::vector<uint8_t> data(p + 3, p + 3 + std::min(length, n - 3));
             const std::vector<uint8_t>& wanted = p[0] == 0xA9 ? passwordBlock : keyBlock;
-            return wanted.empty() || data == wanted ? 2 : 1;
+            const bool accepted = wanted.empty() || data == wanted;
+            if (p[0] == 0xA9)
+                device.streamMix = accepted && !passwordBlock.empty() ? streamValue : 0;
+            return accepted ? 2 : 1;
         }
         return device.ackResult;
     };

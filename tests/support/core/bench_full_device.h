@@ -10,7 +10,11 @@
 constexpr uint16_t benchLayoutCheckValue = 0x6ABF;
 
 void describeBenchFullDevice(eSimFullDevice& device);
+// Keeps what a whole upload wrote (tables by item 94, names by item 9A, variables by item
+// 97) and answers the reads of buffer codes 40, 41 and 43 from it.
+void keepBenchConfiguration(eSimFullDevice& device);
 // Password (flag bit 5): item A9 accepted only with this block. Key (flag bit 6): item B1 only
-// with that one. An empty block leaves that protection off.
+// with that one. An empty block leaves that protection off. An accepted password starts the
+// mixing of buffer replies with streamValue.
 void protectBenchFullDevice(eSimFullDevice& device, const std::vector<uint8_t>& passwordBlock,
-                            const std::vector<uint8_t>& keyBlock);
+                            const std::vector<uint8_t>& keyBlock, uint64_t streamValue = 0);

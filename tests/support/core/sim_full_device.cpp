@@ -210,6 +210,7 @@ void eSimFullDevice::onFrame(const eSimFrame& f, uint64_t)
         haveSelectA = false;
         const bool mine = matches(pendingA, responseA) && matches(d, responseB);
         selected = mine;
+        streamMix = 0;
         if (mine) {
             const uint8_t r[8] = {uint8_t(0x30 | (deviceState & 15)), deviceFlags, uint8_t(firmware >> 8),
                                   uint8_t(firmware),  uint8_t(0x20 | (variantBits & 15)), bootloader,
@@ -337,6 +338,9 @@ void eSimFullDevice::sendBufferReply(uint8_t seqA, const std::vector<uint8_t>& d
     const uint16_t crc = crc16(out.data(), out.size());
     out[2] = uint8_t(crc >> 8);
     out[3] = uint8_t(crc);
+    // The data frames travel mixed, the CRC stays that of the plain data.
+    for (size_t i = 8; i < out.size(); ++i)
+        out[i] ^= uint8_t(streamMix >> (56 - 8 * ((i - 8) % 8)));
     replyFrames(out);
 }
 

@@ -104,6 +104,9 @@ public:
 
     // ---- knobs ----
     uint8_t ackResult = 2;
+    // After an accepted password: buffer reply data bytes XORed with this value (byte 0 with
+    // its top byte); a select clears it.
+    uint64_t streamMix = 0;
     uint64_t replyDelayUs = 0;
     void goSilent(bool on) { silent = on; }
     // Restarts: silent for downUs, then unselected with its sequence memory cleared.

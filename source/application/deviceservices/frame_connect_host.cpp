@@ -1,0 +1,128 @@
+#include "application/deviceservices/frame_connect_host.h"
+
+#include "application/childrenmanager/children_manager.h"
+#include "application/device_manager.h"
+#include "application/deviceservices/configuration_transfer.h"
+#include "application/deviceservices/device_selection.h"
+#include "application/mdi/jqt_frame.h"
+#include "application/memorymap/memory_map.h"
+#include "application/status_bar.h"
+#include "core/communication.h"
+#include "foundation/icon_registry.h"
+#include "foundation/product.h"
+#include "platform/folders.h"
+
+eFrameConnectHost::eFrameConnectHost(JqtFrame& frame, eCommunication& communication, eTransport& transport)
+    : main(frame), comm(communication), transport(transport)
+{
+}
+
+wxWindow* eFrameConnectHost::frame() { return &main; }
+
+// The refresh timer reads the frame's pending flag; the checks keep it from running meanwhile.
+void eFrameConnectHost::setRefreshEnabled(bool on)
+{
+    refreshEnabled = on;
+    if (!on)
+        main.setRefreshPending(false);
+}
+
+// Not built yet: the device manager's current device; there is none to clear.
+void eFrameConnectHost::clearCurrentDevice() { deviceFolder.clear(); }
+
+void eFrameConnectHost::updateTitle() { main.updateTitle(); }
+
+void eFrameConnectHost::setPane(int index, const wxString& text)
+{
+    if (index == 0)
+        main.setStatusPane(0, text, 0x000000, 0x00FF00);
+    else
+        main.setStatusPane(index, text, 0x000000, 0xD0D0D0);
+}
+
+void eFrameConnectHost::setPaneIcon(int index, const char* iconName)
+{
+    if (eStatusBar* bar = main.getStatusBar())
+        bar->setPaneBitmap(index, iconName && *iconName ? theIconRegistry.getBitmap(iconName) : wxNullBitmap);
+}
+
+void eFrameConnectHost::checkDeviceIdentity() { deviceFolder = ::checkDeviceIdentity(comm); }
+
+// Not built yet: the "Save as" question of a firmware change; the working image stays as it is.
+void eFrameConnectHost::offerSaveChanges() {}
+
+uint16_t eFrameConnectHost::openConfigurationVersion() { return main.loadedConfigurationVersion(); }
+
+bool eFrameConnectHost::setConfigurationVersion(uint16_t major) { return main.setConfigurationVersion(major, 255); }
+
+void eFrameConnectHost::loadDesktops() { main.loadDesktops(); }
+
+uint16_t eFrameConnectHost::layoutCrc() { return g_memoryMap.layoutCrc; }
+
+// Not built yet: the device firmware upgrade from the main frame.
+bool eFrameConnectHost::startFirmwareUpgrade() { return false; }
+
+bool eFrameConnectHost::readAllDataToTransfer() { return ::readAllDataToTransfer(g_memoryMap, comm, transport); }
+
+bool eFrameConnectHost::workingEqualsReference() { return g_memoryMap.compareWithReference(); }
+
+bool eFrameConnectHost::deviceDiffersFromWorking() { return g_memoryMap.deviceImageDiffers(); }
+
+wxString eFrameConnectHost::takeConversionReport() { return g_memoryMap.takeConversionReport(); }
+
+bool eFrameConnectHost::sendAllDataToDevice() { return sendAllDataToJQT(g_memoryMap, comm, transport); }
+
+void eFrameConnectHost::rebuildAllPanes() { theChildrenManager.rebuildAllPanes(); }
+
+bool eFrameConnectHost::takeDeviceData()
+{
+    g_memoryMap.restoreDeviceImage();
+    return g_memoryMap.unpackImage();
+}
+
+void eFrameConnectHost::clearUndo() { g_memoryMap.undoManager.clear(); }
+
+bool eFrameConnectHost::openProject(const wxString& path) { return g_memoryMap.openProject(path, true); }
+
+bool eFrameConnectHost::restoreToDefault()
+{
+    g_memoryMap.takeReferenceImage(false);
+    const bool sent = sendAllDataToJQT(g_memoryMap, comm, transport);
+    rebuildAllPanes();
+    return sent;
+}
+
+void eFrameConnectHost::takeReferenceImage() { g_memoryMap.takeReferenceImage(false); }
+
+bool eFrameConnectHost::makeMapsPermanent() { return ::makeMapsPermanent(comm); }
+
+// Not built yet: the project tree's update after connecting; the version panes are shown.
+void eFrameConnectHost::success() { showVersionPanes(comm, main.getStatusBar()); }
+
+void eFrameConnectHost::postRefresh() { main.setRefreshPending(true); }
+
+void eFrameConnectHost::updateDeviceButtons()
+{
+    ::updateDeviceButtons(comm, [this](int slot, const wxString& text, bool enabled) {
+        main.setToolbarDeviceEntry(slot, text, enabled);
+    });
+}
+
+wxString eFrameConnectHost::quickSaveFolder()
+{
+    const wxString folder = deviceFolder.empty()
+                                ? eFolders::join(eFolders::join(eFolders::documentsFolder(), "KestrelDesk"),
+                                                 safeDeviceFolderName(theDeviceManager.getCurrentDeviceName()))
+                                : deviceFolder;
+    return eFolders::join(folder, "QuickSave");
+}
+
+wxString eFrameConnectHost::deviceName() { return productShortName; }
+
+eFrameConnectChecks::eFrameConnectChecks(JqtFrame& frame, eCommunication& communication, eTransport& transport)
+    : frameHost(frame, communication, transport), connectChecks(communication, transport, frameHost)
+{
+    connectChecks.install();
+}
+
+eFrameConnectChecks::~eFrameConnectChecks() { connectChecks.uninstall(); }
