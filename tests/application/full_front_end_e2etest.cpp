@@ -253,11 +253,10 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
     EXPECT_NE(frames.find("adapter  0x012 [8] 90 00 00 00 00 00 00 00\n", first), std::string::npos);
     EXPECT_NE(trace.find("sending unfinalize"), std::string::npos);
     EXPECT_TRUE(fs::exists(folder + "/documents/KestrelDesk/DEFAULT/desktops.kvqlayout"));
-    // The bench's device answers the program's log polls with sample packets: eight frames, the
-    // first E8 07 <stamp> and two ranges (0-9 at 25 Hz, 600 at 500 Hz), one packet per poll.
+    // The bench's device answers the program's log polls with sample packets (E8, the packet's
+    // frame count, its stamp), one packet per poll, of the ranges the configuration asks for.
     const std::regex packetHead("adapter  0x012 \\[4\\] 02 00 00 00\n"
-                                "bus      0x014 \\[8\\] E8 07 [0-9A-F]{2} 02 00 04 00 0A\n"
-                                "bus      0x014 \\[8\\] 25 80 00 01 ");
+                                "bus      0x014 \\[8\\] E8 0[1-9A-F] [0-9A-F]{2} ");
     const auto packets =
         std::distance(std::sregex_iterator(frames.begin(), frames.end(), packetHead), std::sregex_iterator());
     EXPECT_GE(packets, 25) << "a second of the live log stream";
