@@ -692,13 +692,13 @@ void eLogStore::trimHistory(int seconds)
     const int64_t keep = int64_t(std::max(seconds, 0)) * logTicksPerSecond;
     if (tickCount <= keep)
         return;
-    flushIntake();
     const int32_t d = int32_t(tickCount - keep);
     tickCount = int32_t(keep);
     // Every slot, also those beyond the log map's channel count, so that none keeps old times.
     for (eLogChannelData*& s : slots) {
         if (!s)
             continue;
+        flushIntakeOf(uint32_t(&s - slots));  // slot by slot: a live tick trims, and most slots are empty
         for (eLogBuffer* b : s->buffers)
             b->startTick -= d;
         while (!s->buffers.empty()) {
