@@ -45,6 +45,7 @@ void eLogChannelReader::attach(uint16_t code, int32_t value)
 
 void eLogChannelReader::rewind(int32_t tick)
 {
+    flushed();
     const auto& buffers = slot->buffers;
     if (buffers.empty()) {
         buffer = nullptr;
@@ -77,6 +78,7 @@ int32_t eLogChannelReader::indexInCurrent(int32_t tick) const
 
 int32_t eLogChannelReader::getValueAtTick(int32_t tick)
 {
+    flushed();  // readLogSample checks the index against the buffer's count
     if (!buffer)
         return (defaultValue >> bitShift) & mask;
     int32_t index = indexInCurrent(tick);
@@ -93,6 +95,7 @@ int32_t eLogChannelReader::getValueAtTick(int32_t tick)
 
 void eLogChannelReader::getWideSampleAt(uint8_t out[16], int32_t frame)
 {
+    flushed();
     const int32_t tick = int32_t(int64_t(frame) * logTicksPerFrame);
     int32_t index = buffer && buffer->group == eLogSlotGroup::x128 ? indexInCurrent(tick) : -1;
     if (buffer && buffer->group == eLogSlotGroup::x128 && index < 0 && tick >= slot->buffers.front()->startTick) {
@@ -127,6 +130,7 @@ int32_t eLogChannelReader::getBufferDuration(int i) const
 {
     if (i < 0 || size_t(i) >= slot->buffers.size())
         return 0;
+    flushed();
     const eLogBuffer* b = slot->buffers[size_t(i)];
     return b->period() * b->count;
 }
@@ -138,6 +142,7 @@ int32_t eLogChannelReader::getBufferPeriod(int i) const
 
 int32_t eLogChannelReader::getEndTime() const
 {
+    flushed();
     if (slot->buffers.empty())
         return 0;
     return slot->buffers.back()->endTick() / logTicksPerFrame;

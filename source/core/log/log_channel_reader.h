@@ -33,7 +33,11 @@ public:
     int32_t getBufferDuration(int i) const;
     int32_t getBufferPeriod(int i) const;
     int32_t getEndTime() const;
-    std::pair<int32_t, int32_t> getMinMax() const { return slot->getMinMax(); }
+    std::pair<int32_t, int32_t> getMinMax() const
+    {
+        store().flushIntake();
+        return slot->getMinMax();
+    }
     std::pair<int32_t, int32_t> getDisplayRange() const;
     wxString getChannelName() const;
     uint16_t getChannelCode() const { return channelCode; }
@@ -43,6 +47,12 @@ private:
     // Sample index for the tick in the current buffer or its gap; -1 when outside.
     int32_t indexInCurrent(int32_t tick) const;
     const eLogStore& store() const { return source ? *source : theLogStore; }
+    // The store, with the intake's counts written back into the buffers read here.
+    const eLogStore& flushed() const
+    {
+        store().flushIntake();
+        return store();
+    }
 
     const eLogStore* source = nullptr;
     const eLogBuffer* buffer = nullptr;

@@ -87,6 +87,7 @@ wxRect fileVersionsBox(const wxRect& area, const wxSize& extent)
 
 void eLogStore::dumpChannels() const
 {
+    flushIntake();
     for (int c = 0; c < std::min(map.channelCount, logStoreChannelCount); ++c) {
         const eLogChannelData* s = slots[c];
         if (!s)

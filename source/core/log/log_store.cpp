@@ -275,9 +275,14 @@ inline void appendByte(eLogIntakeSlot& h, uint8_t byte)
     h.max = v > h.max ? v : h.max;
     ++h.count;
     h.endTick += h.period;
-    b.count = h.count;
-    b.min = h.min;
-    b.max = h.max;
+}
+
+// An open entry's count, minimum and maximum back into its buffer.
+inline void writeBack(const eLogIntakeSlot& h)
+{
+    h.buffer->count = h.count;
+    h.buffer->min = h.min;
+    h.buffer->max = h.max;
 }
 
 // The entry again after its buffer took samples by another way.
@@ -427,6 +432,7 @@ eLogIntakeSlot* eLogStore::intakeMiss(uint32_t target, eLogSlotGroup streamGroup
     eLogIntakeSlot& h = intake[target];
     if ((slots[target] ? slots[target]->group : map.groupOf(target)) != streamGroup)
         return nullptr;
+    flushIntakeOf(target);  // getBuffer reads the last buffer's count
     eLogChannelData* s = slotFor(target);
     syncIntake(target, *s, s->getBuffer(freqCode, tickCount));
     return &h;
@@ -445,8 +451,24 @@ void eLogStore::syncIntake(uint32_t target, const eLogChannelData& slot, eLogBuf
     refreshIntake(h);
 }
 
+void eLogStore::flushIntakeOf(uint32_t target) const
+{
+    const eLogIntakeSlot& h = intake[target];
+    if (h.epoch == intakeEpoch && h.buffer)
+        writeBack(h);
+}
+
+void eLogStore::flushAllIntake() const
+{
+    for (const eLogIntakeSlot& h : intake)
+        if (h.epoch == intakeEpoch && h.buffer)
+            writeBack(h);
+    intakeDirty = false;
+}
+
 void eLogStore::forgetIntake()
 {
+    flushIntake();
     if (++intakeEpoch == 0) {
         for (eLogIntakeSlot& h : intake)
             h.epoch = 0;
@@ -462,6 +484,7 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
         eLogIntakeSlot* intake;
     };
     static std::vector<Value> values;
+    intakeDirty = true;
     const int entries = packet[3];
     size_t pos = 4 + 4 * size_t(entries);
     for (int e = 0; e < entries; ++e) {
@@ -504,6 +527,8 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
                 break;  // a value cut by the range's end
             const uint16_t target = channelMap[number];
             eLogIntakeSlot* h = target < logStoreChannelCount ? intakeFor(target, streamGroup, freq) : nullptr;
+            if (h)
+                writeBack(*h);  // the buffer takes these samples itself
             if (h && sets == 1) {
                 appendOneTo(*h->buffer, h->isSigned != 0, packet + pos + k * unsigned(numberBytes));
                 refreshIntake(*h);
@@ -589,6 +614,7 @@ void eLogStore::addClientSample(uint32_t channel, int32_t value)
     eLogChannelData* s = slotFor(channel);
     if (s->group == eLogSlotGroup::x128)
         return;
+    flushIntakeOf(channel);
     intake[channel].epoch = 0;  // its last buffer changes by the slot's own way
     s->appendValue(*s->getBuffer(4, tickCount), value);
 }
@@ -600,6 +626,7 @@ void eLogStore::addRamp(uint32_t channel)
     eLogChannelData* s = slotFor(channel);
     if (s->group == eLogSlotGroup::x128)
         return;
+    flushIntakeOf(channel);
     intake[channel].epoch = 0;
     eLogBuffer* b = s->getBuffer(0, tickCount);
     for (int i = 1; i <= 20; ++i)
@@ -608,7 +635,10 @@ void eLogStore::addRamp(uint32_t channel)
 
 const eLogBuffer* eLogStore::freshLastBuffer(uint32_t channel) const
 {
-    const eLogChannelData* s = slot(channel);
+    if (channel >= logStoreChannelCount)
+        return nullptr;
+    flushIntakeOf(channel);  // only this one: the statistics ask after every packet
+    const eLogChannelData* s = slots[channel];
     if (!s || s->buffers.empty())
         return nullptr;
     const eLogBuffer* last = s->buffers.back();
@@ -668,6 +698,7 @@ void eLogStore::trimHistory(int seconds)
     for (eLogChannelData*& s : slots) {
         if (!s)
             continue;
+        flushIntakeOf(uint32_t(&s - slots));  // slot by slot: a live tick trims, and most slots are empty
         for (eLogBuffer* b : s->buffers)
             b->startTick -= d;
         while (!s->buffers.empty()) {
@@ -700,8 +731,8 @@ void eLogStore::trimHistory(int seconds)
 void eLogStore::swapChannels(uint32_t a, uint32_t b)
 {
     if (a < logStoreChannelCount && b < logStoreChannelCount) {
-        std::swap(slots[a], slots[b]);
         forgetIntake();
+        std::swap(slots[a], slots[b]);
     }
 }
 
@@ -709,6 +740,7 @@ void eLogStore::removeChannels(uint32_t first, uint32_t count, uint32_t base, ui
 {
     if (count == 0 || uint64_t(base) + windowSize > logStoreChannelCount || uint64_t(first) + count > windowSize)
         return;
+    forgetIntake();
     for (uint32_t i = base + first; i < base + first + count; ++i) {
         delete slots[i];
         slots[i] = nullptr;
@@ -717,18 +749,18 @@ void eLogStore::removeChannels(uint32_t first, uint32_t count, uint32_t base, ui
         slots[i] = slots[i + count];
         slots[i + count] = nullptr;
     }
-    forgetIntake();
 }
 
 void eLogStore::copySlotsTo(eLogChannelData* destination[logStoreChannelCount]) const
 {
+    flushIntake();
     std::copy(std::begin(slots), std::end(slots), destination);
 }
 
 void eLogStore::copySlotsFrom(eLogChannelData* const source[logStoreChannelCount])
 {
-    std::copy(source, source + logStoreChannelCount, slots);
     forgetIntake();
+    std::copy(source, source + logStoreChannelCount, slots);
 }
 
 void eLogStore::resetChannelMap()
@@ -743,11 +775,11 @@ void eLogStore::clear()
 {
     fileRecords.clear();
     tickCount = 0;
+    forgetIntake();
     for (eLogChannelData*& s : slots) {
         delete s;
         s = nullptr;
     }
-    forgetIntake();
     compressionSum = compressionBytes = 0;
 }
 

@@ -221,7 +221,18 @@ public:
 
     // The slot of a channel, null when it has no samples (or is not a slot). Read only: the
     // intake keeps its own view of every slot's last buffer, so samples change through the store.
-    eLogChannelData* slot(uint32_t channel) const { return channel < logStoreChannelCount ? slots[channel] : nullptr; }
+    eLogChannelData* slot(uint32_t channel) const
+    {
+        flushIntake();
+        return channel < logStoreChannelCount ? slots[channel] : nullptr;
+    }
+    // Writes the count, minimum and maximum the intake holds for the slots' open buffers back
+    // into those buffers. Whoever reads buffers it holds from slot() calls it before reading.
+    void flushIntake() const
+    {
+        if (intakeDirty)
+            flushAllIntake();
+    }
     int32_t tickCount = 0;
     uint32_t compressionSum = 0;
     uint32_t compressionBytes = 0;
@@ -243,16 +254,20 @@ private:
     eLogIntakeSlot* intakeMiss(uint32_t target, eLogSlotGroup streamGroup, int freqCode);
     void syncIntake(uint32_t target, const eLogChannelData& slot, eLogBuffer* buffer);
     void forgetIntake();
+    void flushAllIntake() const;
+    void flushIntakeOf(uint32_t target) const;
 
     eLogStoreLayout map;
     eLogChannelData* slots[logStoreChannelCount] = {};
     // Each slot's last buffer as the intake needs it, in one flat array: a packet of many
-    // small ranges reads one entry per value here instead of the slot's object and then its
-    // buffer's. Written through, so the buffers stay current for every reader; an entry counts
-    // while its epoch is intakeEpoch, which moves on when slots are swapped, moved, restored
-    // or freed.
+    // small ranges reads and writes one entry per value here instead of the slot's object and
+    // then its buffer's. While an entry is open (its epoch is intakeEpoch) its count, minimum
+    // and maximum are the buffer's true ones; the buffer gets them back at flushIntake(), which
+    // every way of reading or changing buffers takes first. The epoch moves on when slots are
+    // swapped, moved, restored or freed.
     std::array<eLogIntakeSlot, logStoreChannelCount> intake{};
     uint32_t intakeEpoch = 1;
+    mutable bool intakeDirty = false;  // some open entry may be ahead of its buffer
     std::vector<eLogFileRecord> fileRecords;
     std::vector<uint8_t> nameBuffer;
     eILogBlobListener* packetListener = nullptr;

@@ -146,3 +146,48 @@ TEST_F(LogReader, wideSamplesByFrame)
     reader.getWideSampleAt(out, 200);
     EXPECT_EQ(out[3], 0xA3);
 }
+
+// The intake keeps an open buffer's count, minimum and maximum beside the buffer: a reader
+// attached to it, and one attached before, see what the packets stored.
+TEST_F(LogReader, followsABufferStillTakingSamples)
+{
+    const uint8_t values[] = {20, 9, 33, 21, 22};
+    auto feed = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const auto record = makeSampleRecord({{40, 4, 1, {values[i]}}});
+            ASSERT_TRUE(store.addPacket(record.data(), record.size()));
+        }
+    };
+    feed(0, 3);  // frames 60-62: ticks 1200, 1220, 1240
+    eLogChannelReader early(store);
+    early.attach(40, -1);
+    EXPECT_EQ(early.getValueAtTick(1240), 33) << "the newest sample";
+    EXPECT_EQ(early.getMinMax(), std::make_pair(9, 33));
+    EXPECT_EQ(early.getBufferDuration(0), 60);
+
+    feed(3, 5);
+    EXPECT_EQ(early.getMinMax(), std::make_pair(9, 33));
+    EXPECT_EQ(early.getBufferDuration(0), 100) << "five samples of 20 ticks";
+    EXPECT_EQ(early.getEndTime(), 65);
+    eLogChannelReader late(store);
+    late.attach(40, -1);
+    EXPECT_EQ(late.getValueAtTick(1280), 22);
+    EXPECT_EQ(late.getValueAtTick(1260), 21);
+    ASSERT_NE(store.slot(40), nullptr);
+    ASSERT_EQ(store.slot(40)->buffers.size(), 1u);
+    EXPECT_EQ(store.slot(40)->buffers[0]->count, 5);
+
+    // A new low and high; then the slot moves while its buffer is open.
+    const auto low = makeSampleRecord({{40, 4, 1, {2}}});
+    ASSERT_TRUE(store.addPacket(low.data(), low.size()));
+    const auto high = makeSampleRecord({{40, 4, 1, {200}}});
+    ASSERT_TRUE(store.addPacket(high.data(), high.size()));
+    EXPECT_EQ(early.getMinMax(), std::make_pair(2, 200));
+    store.swapChannels(40, 41);
+    ASSERT_NE(store.slot(41), nullptr);
+    EXPECT_EQ(store.slot(41)->buffers[0]->count, 7);
+    EXPECT_EQ(store.slot(41)->getMinMax(), std::make_pair(2, 200));
+    bool valid = false;
+    EXPECT_EQ(store.getLastRawValue(41, valid), 200);
+    EXPECT_TRUE(valid);
+}
