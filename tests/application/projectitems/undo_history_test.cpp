@@ -217,6 +217,8 @@ TEST_F(UndoHistory, ATableResizeSendsTheWholeBlockACellChangeItsRange)
     g_undoManager.clear();
     g_undoManager.record("Edit table", nullptr);
     const Bytes cellsBefore = ours(imageLayout::tablesOffset, imageLayout::tablesSize);
+    const int32_t was = g_memoryMap.tables[table].getRawCell(2, 3);
+    ASSERT_NE(was, 77);
     g_memoryMap.tables[table].setRawCell(2, 3, 77);
     g_memoryMap.tables[table].setRawCell(4, 3, 78);
     const Bytes cellsAfter = ours(imageLayout::tablesOffset, imageLayout::tablesSize);
@@ -226,7 +228,7 @@ TEST_F(UndoHistory, ATableResizeSendsTheWholeBlockACellChangeItsRange)
     send(packet);
     mark = device.items.size();
     g_undoManager.undo();
-    EXPECT_EQ(g_memoryMap.tables[table].getRawCell(2, 3), 0);
+    EXPECT_EQ(g_memoryMap.tables[table].getRawCell(2, 3), was);
     writes = itemsSince(mark, 0x95);
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0][0] << 8 | writes[0][1], 1023);
