@@ -143,11 +143,13 @@ TEST_F(UndoHistory, AnEditIsUndoneAndRedoneOnTheDevice)
     g_undoManager.undo();
     EXPECT_EQ(var(word).getRaw(), 0);
     expectDeviceInStep("after undo");
-    EXPECT_NE(trace.text().find("---------------------- undo Modify number\n"), std::string::npos);
     g_undoManager.redo();
     EXPECT_EQ(var(word).getRaw(), 0x1234);
     expectDeviceInStep("after redo");
-    EXPECT_NE(trace.text().find("---------------------- redo Modify number\n"), std::string::npos);
+    const std::string& text = trace.text();
+    const size_t undone = text.find("---------------------- undo Modify number\n");
+    ASSERT_NE(undone, std::string::npos);
+    EXPECT_NE(text.find("---------------------- redo Modify number\n", undone), std::string::npos);
 }
 
 TEST_F(UndoHistory, ThePresentStateIsMadeOnceAndIsTheLastRedo)
