@@ -3,6 +3,7 @@
 #include "application/configtreestructure/config_tree_structure.h"
 #include "application/configtreestructure/subtables.h"
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/undo_history.h"
 #include "core/comm_thread.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_image.h"
@@ -27,6 +28,7 @@ TEST(SubtablesBesideTheThread, OperationsSendWhileTheThreadPolls)
     ASSERT_TRUE(rig.connect());
     rig.comm.afterConnect(nullptr, true);
     ASSERT_TRUE(g_memoryMap.sendWholeConfiguration(rig.transport, rig.comm));
+    g_undoManager.clear();
     eTransport* previous = setSubtableTransport(&rig.transport);
     eCommThread* thread = rig.comm.commThread();
     ASSERT_NE(thread, nullptr);

@@ -80,12 +80,8 @@ bool roomFor(int64_t held, int32_t columns, int32_t rows, int32_t cellType, int6
     return false;
 }
 
-void recordStep(const char* name, const eChildTable3DUndo* undo)
-{
-    const uint8_t* area = g_memoryMap.working().tables();
-    const size_t used = size_t(std::clamp<int32_t>(memoryMapCodec::read16(area), 2, imageLayout::tablesSize));
-    g_memoryMap.undoManager.record(name, undo, area, used);
-}
+// The editor's undo object is not yet one the history can own: the snapshot alone undoes.
+void recordStep(const char* name, const eChildTable3DUndo*) { g_memoryMap.undoManager.record(name, nullptr); }
 
 void send(ePacketBuffer& packet)
 {
@@ -136,19 +132,14 @@ void rewriteSwitches(const eParamBlock& group, ePacketBuffer& packet, const std:
     }
 }
 
-std::vector<std::vector<uint8_t>> blocksOfAllTables()
-{
-    std::vector<std::vector<uint8_t>> out;
-    for (const eMemoryMapTblEntry& t : g_memoryMap.tables)
-        out.push_back(t.header ? std::vector<uint8_t>(t.header, t.header + t.blockSize) : std::vector<uint8_t>());
-    return out;
-}
 } // namespace
 
 eTransport* setSubtableTransport(eTransport* transport)
 {
     eTransport* previous = subtableTransport;
     subtableTransport = transport;
+    if (eUndoHistory* history = theUndoHistory())
+        history->setTransport(transport);
     return previous;
 }
 
@@ -360,31 +351,9 @@ wxString makeDuplicateSubtableName(const eParamBlock& group, int32_t index)
 
 bool undoLastTableStep()
 {
-    eUndoManager& history = g_memoryMap.undoManager;
-    if (history.steps.empty())
+    eUndoHistory* history = theUndoHistory();
+    if (!history || history->position() == 0)
         return false;
-    const eUndoStep step = history.steps.back();
-    history.steps.pop_back();
-    const std::vector<std::vector<uint8_t>> before = blocksOfAllTables();
-    uint8_t* area = g_memoryMap.working().tables();
-    std::copy(step.tables.begin(), step.tables.end(), area);
-    wxString errors;
-    g_memoryMap.unpackTables(errors);
-    if (!errors.empty())
-        tracePrintf("undoLastTableStep: %s", eightBit(errors).c_str());
-    g_memoryMap.showFreeTableBytes();
-    // In index order: the device's blocks before a table are ours by then, so its block sits
-    // where ours does.
-    const std::vector<std::vector<uint8_t>> after = blocksOfAllTables();
-    ePacketBuffer packet;
-    for (int32_t i = 0; i < g_memoryMap.tables.getCount(); i++) {
-        if (before[size_t(i)] == after[size_t(i)] || after[size_t(i)].empty())
-            continue;
-        if (!g_memoryMap.prepareWholeTable(packet, i)) {
-            send(packet);
-            g_memoryMap.prepareWholeTable(packet, i);
-        }
-    }
-    send(packet);
+    history->undo();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "application/mdi/main_tree_view.h"
 #include "application/mdi/user_folders.h"
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/undo_history.h"
 #include "application/status_bar.h"
 #include "application/text_splash_screen.h"
 #include "core/communication.h"
@@ -121,11 +122,23 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     treeView->Hide();
     treeView->Refresh();
     updateTitle();
+
+    // The one undo history drives the Undo and Redo commands.
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { g_undoManager.undo(); }, wxID_UNDO);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { g_undoManager.redo(); }, wxID_REDO);
+    g_undoManager.stateChanged = [this](int steps, int position) { updateUndoRedoState(steps, position); };
+    g_undoManager.imageRestored = [] {
+        theChildrenManager.updateAllPanes(false);
+        theChildrenManager.notifyUndoRedo();
+    };
+    updateUndoRedoState(g_undoManager.stepCount(), g_undoManager.position());
 }
 
 JqtFrame::~JqtFrame()
 {
     Unbind(wxEVT_SIZE, &JqtFrame::onSize, this);
+    g_undoManager.stateChanged = nullptr;
+    g_undoManager.imageRestored = nullptr;
     theCommunication.close();
     connectChecks.reset();
     theChildrenManager.shutdown();

@@ -1,4 +1,5 @@
 #include "application/memorymap/element_kinds.h"
+#include "application/memorymap/undo_manager.h"
 
 namespace {
 class eNoElementKinds : public eElementKindsHost {
@@ -17,3 +18,11 @@ eElementKindsHost* installed = nullptr;
 eElementKindsHost& theElementKindsHost() { return installed ? *installed : noKinds; }
 
 void installElementKindsHost(eElementKindsHost* host) { installed = host; }
+
+namespace {
+eUndoHistory* installedHistory = nullptr;
+}
+
+eUndoHistory* theUndoHistory() { return installedHistory; }
+
+void installUndoHistory(eUndoHistory* history) { installedHistory = history; }

@@ -107,8 +107,11 @@ bool eMemoryMap::swapAdjacentVariables(ePacketBuffer& packet, int32_t var, int32
     }
     if (record)
         undoManager.recordVariableSwap(uint16_t(var), uint16_t(at), uint16_t(count1), uint16_t(count2));
-    if (named)
+    if (named) {
+        undoManager.inVariableSwap = true;
         swapAdjacentNames(packet, v.symbol + at, count1, count2, record);
+        undoManager.inVariableSwap = false;
+    }
     return true;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// The undo history of the project items: the exchanges that an undo step replays backwards.
-// Not built yet: the history itself belongs to the project items; this keeps what it is told,
-// and for the table steps the tables area as it was before the change.
+// The swap queues of the undo history and the history as the memory map and the
+// configuration tree reach it. The history itself lives with the project items, above
+// them, and installs itself here.
 #include <wx/string.h>
 
 #include <cstdint>
 #include <vector>
+
+class eTransport;
 
 struct eUndoSwap {
     enum eKind : uint8_t { binary, names, table, variable };
@@ -14,21 +16,47 @@ struct eUndoSwap {
     int32_t at = 0;     // element of the variable (variable swaps only)
     uint16_t count1 = 0;
     uint16_t count2 = 0;
+    // A names swap made by a variable swap of named elements: replaying the variable swap
+    // swaps the names again.
+    bool byVariable = false;
 };
 
-// One recorded step: its name, the caller's undo object and the tables area (used size first)
-// before the change.
-struct eUndoStep {
-    wxString name;
-    const void* object = nullptr;
-    std::vector<uint8_t> tables;
+// State of an editor that the image does not hold; owned by the step it is recorded with.
+class eCustomUndo {
+public:
+    virtual ~eCustomUndo() = default;
+    virtual void undo() = 0;
+    virtual void redo() = 0;
 };
 
+class eUndoHistory {
+public:
+    virtual ~eUndoHistory() = default;
+    // A step of the image as it is now (record before changing it); custom passes to the step.
+    virtual void record(const wxString& name, eCustomUndo* custom) = 0;
+    virtual void undo() = 0;
+    virtual void redo() = 0;
+    virtual void clear() = 0;
+    virtual int stepCount() const = 0;
+    virtual int position() const = 0;
+    virtual wxString stepName(int i) const = 0;
+    // The transport the restores send through (theTransport for null); the one it replaces.
+    virtual eTransport* setTransport(eTransport* transport) = 0;
+};
+
+// Null while none is installed: steps are then not kept.
+eUndoHistory* theUndoHistory();
+void installUndoHistory(eUndoHistory* history);
+
+// The live queues: the run swaps the memory map made since the last recorded step.
 class eUndoManager {
 public:
-    void record(const wxString& name, const void* object, const uint8_t* tablesArea, size_t used)
+    void record(const wxString& name, eCustomUndo* custom)
     {
-        steps.push_back({name, object, std::vector<uint8_t>(tablesArea, tablesArea + used)});
+        if (eUndoHistory* h = theUndoHistory())
+            h->record(name, custom);
+        else
+            delete custom;
     }
     void recordBinarySwap(uint16_t offset, uint16_t count1, uint16_t count2)
     {
@@ -36,7 +64,7 @@ public:
     }
     void recordNameSwap(uint16_t symbol, uint16_t count1, uint16_t count2)
     {
-        pending.push_back({eUndoSwap::names, symbol, 0, count1, count2});
+        pending.push_back({eUndoSwap::names, symbol, 0, count1, count2, inVariableSwap});
     }
     void recordTableSwap(uint16_t table, uint16_t count1, uint16_t count2)
     {
@@ -46,12 +74,9 @@ public:
     {
         pending.push_back({eUndoSwap::variable, variable, at, count1, count2});
     }
-    void clear()
-    {
-        pending.clear();
-        steps.clear();
-    }
+    // Empties the live queues only.
+    void clear() { pending.clear(); }
 
     std::vector<eUndoSwap> pending;
-    std::vector<eUndoStep> steps;
+    bool inVariableSwap = false;
 };

@@ -113,14 +113,6 @@ bool eCustomAdapter::canAdd() const
     return false;
 }
 
-// The commands with undo and their working copies are not built yet.
-int32_t eCustomAdapter::newItem(int32_t) { return -1; }
-bool eCustomAdapter::editItem(int32_t) { return false; }
-int32_t eCustomAdapter::duplicateItem(int32_t) { return -1; }
-bool eCustomAdapter::deleteItems(int32_t, int32_t, eUndoStep*) { return false; }
-bool eCustomAdapter::moveUp(int32_t, eUndoStep*) { return false; }
-bool eCustomAdapter::moveDown(int32_t, eUndoStep*) { return false; }
-
 int32_t eCustomAdapter::appendItem(const wxString& name, uint8_t group)
 {
     const int32_t index = int32_t(getCount());
@@ -205,9 +197,6 @@ void eCustomAdapter::markOwnedChannels(int32_t i, uint8_t* flags) const
 void eCustomAdapter::writeItemsXml(wxXmlNode*, int32_t) const {}
 void eCustomAdapter::readItemsXml(wxXmlNode*, eMigrationReport*) {}
 
-// Uploads, reference bookkeeping and the working copies belong to the commands with undo:
-// not built yet.
-bool eCustomAdapter::prepareItemUpload(ePacketBuffer&, int32_t) { return false; }
 void eCustomAdapter::updateChannelInfo(int32_t) {}
 // The generic element dialog is not built yet: every dialog reports Cancel.
 int eCustomAdapter::showItemDialog(bool, int32_t, const wxString&) { return itemDialogCancel; }
@@ -238,10 +227,6 @@ void eCustomAdapter::applyChannelLogging(uint32_t first, int32_t i) const
 
 // Per-element tables belong to the table kind: not built yet.
 bool eCustomAdapter::prepareTableUpload(ePacketBuffer&, int32_t) { return false; }
-void eCustomAdapter::saveBackup(int32_t) {}
-void eCustomAdapter::restoreBackup(int32_t) {}
-void eCustomAdapter::saveEdited(int32_t) {}
-void eCustomAdapter::restoreEdited(int32_t) {}
 bool eCustomAdapter::hasChannels(int32_t) const { return true; }
 
 uint32_t eCustomAdapter::getCount() const

@@ -14,7 +14,8 @@ class ePacketBuffer;
 class eEntryStructure;
 class eMemoryMapEntry;
 class eMemoryMapVarEntry;
-class eUndoStep;
+class eCustomUndo;
+class eTransport;
 
 // A channel's value range.
 struct eChannelRange {
@@ -30,10 +31,11 @@ bool isElementChannel(uint32_t channel);
 // A name byte as names are shown: control bytes and double quotes read as spaces.
 char shownNameByte(uint8_t c);
 
-// The bytes and name of one element, kept while its dialog is open (not built yet).
+// The bytes and name of one element, kept while its dialog is open.
 struct eVariableArrayCopy {
     std::vector<uint8_t> bytes;
-    wxString name;
+    std::string name;
+    bool held = false;
 };
 
 // Results of the element dialogs.
@@ -58,13 +60,15 @@ public:
     virtual wxString getDetailsText(int32_t i) const;
     // True while a free element is left; otherwise a warning box and false.
     virtual bool canAdd() const;
-    // The commands with undo: not built yet (they change nothing and report failure).
+    // The commands with undo. The dialog works on the element itself; afterwards the state
+    // before the command is put back, the step recorded from it, and only then the result
+    // applied. The undo objects pass to the step.
     virtual int32_t newItem(int32_t pin);
     virtual bool editItem(int32_t i);
     virtual int32_t duplicateItem(int32_t i);
-    virtual bool deleteItems(int32_t at, int32_t count, eUndoStep* undo);
-    virtual bool moveUp(int32_t i, eUndoStep* undo);
-    virtual bool moveDown(int32_t i, eUndoStep* undo);
+    virtual bool deleteItems(int32_t at, int32_t count, eCustomUndo* undo);
+    virtual bool moveUp(int32_t i, eCustomUndo* undo);
+    virtual bool moveDown(int32_t i, eCustomUndo* undo);
     // Name and group into the first free element; its index. The caller made sure one is free.
     virtual int32_t appendItem(const wxString& name, uint8_t group);
     virtual void setGroup(int32_t i, uint8_t group);
@@ -97,6 +101,12 @@ public:
     virtual void saveEdited(int32_t i);
     virtual void restoreEdited(int32_t i);
     virtual bool hasChannels(int32_t i) const;
+
+    // Elements a and b = a + 1 change places on the device too.
+    void swapItems(int32_t a, int32_t b);
+    void uploadItem(int32_t i);
+    // 5100 becomes 5101, with an error box, while the names block passes its quota.
+    int checkNameBuffer(int result) const;
 
     // Element i's name as ISO-8859-1 bytes, as it is shown.
     std::string getNameBytes(int32_t i) const;
@@ -142,6 +152,10 @@ public:
     int32_t firstTableIndex = -1;
 
 protected:
+    void loadCopy(eVariableArrayCopy& copy, int32_t i) const;
+    void storeCopy(const eVariableArrayCopy& copy, int32_t i);
+    // The element's variable once more to the device, as it stands.
+    void writeElementAgain(int32_t i);
     // The member of the element structure, null when absent or the kind is.
     eMemoryMapEntry* member(const wxString& id) const;
     // Element i's channel of the group starting at first logs at its log group's rate.

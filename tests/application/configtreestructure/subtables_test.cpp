@@ -7,6 +7,7 @@
 #include "application/memorymap/image_test_support.h"
 #include "application/memorymap/table_block_peer.h"
 #include "application/memorymap/table_content.h"
+#include "application/projectitems/undo_history.h"
 #include "core/transport.h"
 #include "foundation/product.h"
 #include "support/core/full_device_rig.h"
@@ -83,6 +84,7 @@ public:
             }
         ASSERT_TRUE(g_memoryMap.sendWholeConfiguration(rig.transport, rig.comm));
         g_memoryMap.undoManager.clear();
+        g_undoManager.clear();
         expectInStep("after the whole upload");
     }
     Row switchRow(int k, int j)
@@ -279,7 +281,7 @@ TEST_F(Subtables, OperationsOnTheDeviceWithSwitchesAndUndo)
         for (size_t i = items; i < device.items.size(); i++)
             swapped = swapped || device.items[i].code == 0x98;
         EXPECT_EQ(swapped, c.swapItem);
-        EXPECT_EQ(g_memoryMap.undoManager.steps.size(), 1u);
+        EXPECT_EQ(g_undoManager.stepCount(), 1);
         expectInStep("after the operation");
         expectPeerReadsTheDevice("after the operation");
 
@@ -308,8 +310,8 @@ TEST_F(Subtables, TheDuplicateCopiesTheCellsAndTheStepsAreNamed)
     moveSubTableRight(*fuel, 0, nullptr);
     moveSubTableLeft(*fuel, 1, nullptr);
     std::vector<wxString> steps;
-    for (const eUndoStep& s : g_memoryMap.undoManager.steps)
-        steps.push_back(s.name);
+    for (int i = 0; i < g_undoManager.stepCount(); i++)
+        steps.push_back(g_undoManager.stepName(i));
     EXPECT_EQ(steps, (std::vector<wxString>{"Duplicate subtable", "New subtable", "Delete subtable", "Rename subtable",
                                             "Move subtable right", "Move subtable left"}));
     expectInStep("after the steps");
@@ -455,6 +457,7 @@ TEST_F(Subtables, RandomSequencesKeepTheGroupsPackedAndTheDeviceInStep)
     const size_t packetsBefore = rig.device.appliedPayloads.size();
     for (int sequence = 0; sequence < 2000; sequence++) {
         g_memoryMap.undoManager.clear();
+        g_undoManager.clear();
         const int length = 1 + pick(4);
         for (int step = 0; step < length; step++) {
             eParamBlock& g = *groups[pick(2)];
@@ -488,7 +491,7 @@ TEST_F(Subtables, RandomSequencesKeepTheGroupsPackedAndTheDeviceInStep)
             }
             }
         }
-        if (sequence % 7 == 0 && !g_memoryMap.undoManager.steps.empty())
+        if (sequence % 7 == 0 && g_undoManager.position() > 0)
             undoLastTableStep();
         for (eParamBlock* g : groups) {
             const int used = g->countUsedSubTables();

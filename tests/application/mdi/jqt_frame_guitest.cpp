@@ -4,6 +4,7 @@
 #include "application/mdi/container_pane.h"
 #include "application/mdi/device_tool_bar.h"
 #include "application/mdi/jqt_frame.h"
+#include "application/projectitems/undo_history.h"
 #include "application/mdi/keys_wizard.h"
 #include "application/mdi/main_menus.h"
 #include "application/mdi/main_tree_view.h"
@@ -830,4 +831,30 @@ TEST_F(eFullFrontEnd, focusInAPaneActivatesItThroughTheFrame)
     eTestEnv::pumpEvents(30);
     EXPECT_EQ(theChildrenManager.findActivePane(), second);
     EXPECT_EQ(second->getFocusTarget(), field);
+}
+
+TEST_F(eFullFrontEnd, undoAndRedoFollowTheHistory)
+{
+    start();
+    wxMenuItem* undo = frame->GetMenuBar()->FindItem(wxID_UNDO);
+    wxMenuItem* redo = frame->GetMenuBar()->FindItem(wxID_REDO);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    g_undoManager.clear();
+    EXPECT_FALSE(undo->IsEnabled());
+    EXPECT_FALSE(redo->IsEnabled());
+    g_undoManager.record("Modify number", nullptr);
+    EXPECT_TRUE(undo->IsEnabled());
+    EXPECT_FALSE(redo->IsEnabled());
+    wxCommandEvent command(wxEVT_MENU, wxID_UNDO);
+    frame->ProcessWindowEvent(command);
+    EXPECT_EQ(g_undoManager.position(), 0);
+    EXPECT_FALSE(undo->IsEnabled());
+    EXPECT_TRUE(redo->IsEnabled());
+    wxCommandEvent again(wxEVT_MENU, wxID_REDO);
+    frame->ProcessWindowEvent(again);
+    EXPECT_EQ(g_undoManager.position(), 1);
+    EXPECT_TRUE(undo->IsEnabled());
+    EXPECT_FALSE(redo->IsEnabled());
+    g_undoManager.clear();
 }
