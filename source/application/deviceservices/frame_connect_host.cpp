@@ -80,7 +80,13 @@ bool eFrameConnectHost::takeDeviceData()
     return g_memoryMap.unpackImage();
 }
 
-void eFrameConnectHost::clearUndo() { g_memoryMap.undoManager.clear(); }
+void eFrameConnectHost::clearUndo()
+{
+    // The history and the swaps made since its last step: neither belongs to the new device's data.
+    if (eUndoHistory* history = theUndoHistory())
+        history->clear();
+    g_memoryMap.undoManager.clear();
+}
 
 bool eFrameConnectHost::openProject(const wxString& path) { return g_memoryMap.openProject(path, true); }
 
