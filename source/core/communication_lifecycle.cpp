@@ -2,6 +2,7 @@
 
 #include "core/adapter_notifications.h"
 #include "core/communication.h"
+#include "core/log_file.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
 
@@ -44,10 +45,9 @@ bool establishConnection() { return theCommunication.establishConnection(); }
 
 bool handlePendingReconnect(int) { return theCommunication.handlePendingReconnect(); }
 
-bool loadLog(const wxString& path, wxString& error, bool)
+bool loadLog(const wxString& path, wxString& error, bool append)
 {
-    error = wxString::Format("Cannot load log file '%s'.", path);
-    return false;
+    return loadLogFile(path, error, append, theLogFileContext());
 }
 
 bool loadScope(const wxString&) { return false; }

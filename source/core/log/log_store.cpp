@@ -7,6 +7,7 @@
 #include <cstring>
 
 eLogStore theLogStore;
+bool logChannelReportNeedsRefresh = false;
 int s_numPages = 0;
 
 const uint16_t g_logFreqPeriod[8] = {1, 2, 4, 10, 20, 100, 500, 500};
@@ -629,6 +630,14 @@ void eLogStore::getFirstFileHeader(uint8_t out[logFileHeaderBytes]) const
         std::memset(out, 0, logFileHeaderBytes);
     else
         std::memcpy(out, fileRecords.front().header, logFileHeaderBytes);
+}
+
+void eLogStore::setLastFileTicks(int32_t start, int32_t end)
+{
+    if (!fileRecords.empty()) {
+        fileRecords.back().startTick = start;
+        fileRecords.back().endTick = end;
+    }
 }
 
 void eLogStore::compareLaps(int, int, bool, bool, bool) {}

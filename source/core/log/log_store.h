@@ -171,6 +171,8 @@ public:
     void clear();
     void addFileRecord(const wxString& path, const uint8_t header[logFileHeaderBytes], bool append);
     void getFirstFileHeader(uint8_t out[logFileHeaderBytes]) const;
+    // The ticks the last added file's samples span.
+    void setLastFileTicks(int32_t start, int32_t end);
     const std::vector<eLogFileRecord>& files() const { return fileRecords; }
 
     int32_t getLastRawValue(uint32_t channel, bool& valid) const;
@@ -222,6 +224,10 @@ private:
 };
 
 extern eLogStore theLogStore;
+
+// Set when a log was loaded: the channel report shows its channels anew. Not built yet: the
+// channel report window that takes it.
+extern bool logChannelReportNeedsRefresh;
 
 // Sample i of a buffer as a value (the channel reader reads through it); for a bit code (0x4000) the
 // bit (code >> 10) & 15 of it. x128 samples read 0 here.

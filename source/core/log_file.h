@@ -1,0 +1,85 @@
+#pragma once
+// Log files: a 128-byte header, the log base buffer, the name buffer and the log's packets one
+// after the other. Read plain or gzip-compressed (chosen by the first four bytes), written
+// gzip-compressed through a temporary file. Reading fills the sample store and the live log's
+// items (the packets a log file is written from). GUI thread only.
+#include "core/log/log_store.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <zlib.h>
+
+class eLiveLog;
+
+// The bytes of a log file: plain, or through a gzip decompressing stream when the first four
+// bytes are not the header's magic. Reads from an open file or from memory.
+class eLogByteSource {
+public:
+    explicit eLogByteSource(std::FILE* file);
+    eLogByteSource(const uint8_t* data, size_t size);
+    ~eLogByteSource();
+    eLogByteSource(const eLogByteSource&) = delete;
+    eLogByteSource& operator=(const eLogByteSource&) = delete;
+
+    // False when the first four bytes cannot be read.
+    bool start();
+    // Exactly count bytes, or false (the stream ended, or its bytes are broken).
+    bool read(void* out, size_t count);
+    bool isCompressed() const { return compressed; }
+    // Of the underlying file, for the progress.
+    uint64_t position() const { return rawPosition; }
+    uint64_t length() const { return rawLength; }
+
+private:
+    size_t rawRead(uint8_t* out, size_t count);
+    bool fill();
+
+    std::FILE* file = nullptr;
+    const uint8_t* memory = nullptr;
+    uint64_t rawPosition = 0;
+    uint64_t rawLength = 0;
+    bool compressed = false;
+    bool zlibReady = false;
+    bool streamBroken = false;
+    z_stream zs{};
+    std::vector<uint8_t> input;
+    std::vector<uint8_t> output;
+    size_t outPos = 0;
+    size_t outEnd = 0;
+    uint8_t head[4] = {};
+    size_t headLeft = 0;
+    size_t headPos = 0;
+};
+
+// Zeroes the header, reads 128 bytes and checks magic, format (above 1) and platform (2).
+bool checkLogFileHeader(uint8_t header[logFileHeaderBytes], eLogByteSource& in);
+// Opens the file like loadLog and checks only its header; size is the file's size on disk.
+bool readLogFileHeader(uint8_t header[logFileHeaderBytes], uint64_t& size, const wxString& path);
+
+// What loading and saving use beyond the store and the live log.
+struct eLogFileContext {
+    eLogStore& store;
+    eLiveLog& live;
+    // The connected device's firmware (major x 10 + minor), for a header of our own.
+    std::function<uint16_t()> firmwareVersion;
+    // The maker's web site that ends the newer-version message.
+    std::function<wxString()> makerAddress;
+};
+
+// One file from the stream into the store and the live log's items. False (with the error
+// text) when its header is refused; then nothing has changed.
+bool readLog(eLogByteSource& in, const wxString& path, wxString& error, bool append, eLogFileContext& context);
+bool loadLogFile(const wxString& path, wxString& error, bool append, eLogFileContext& context);
+// The current log to a new gzip file; false with "Failed to write to file '%s'." (the old file kept).
+bool saveLogFile(const wxString& path, wxString& error, eLogFileContext& context);
+
+// The smallest multiple of ten minutes of ticks above tickCount: where an appended file starts.
+int64_t logAppendStartTick(int32_t tickCount);
+
+// The program's own log context (theLogStore, theLiveLog, the connected firmware).
+eLogFileContext& theLogFileContext();
