@@ -107,6 +107,13 @@ bool eLogByteSource::fill()
         zs.avail_out = uInt(output.size());
         const int rc = inflate(&zs, Z_NO_FLUSH);
         outEnd = output.size() - zs.avail_out;
+        produced += outEnd;
+        if (produced > 16 * rawLength + (uint64_t(16) << 20)) {
+            tracePrintf("Decompressed log beyond %llu bytes, break\n", (unsigned long long)(produced - outEnd));
+            overBudget = streamBroken = true;
+            outEnd = 0;
+            return false;
+        }
         if (rc == Z_STREAM_END) {
             // A further member (concatenated gzip files) goes on; anything else ends here.
             if (inflateReset(&zs) != Z_OK)

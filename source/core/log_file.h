@@ -31,6 +31,9 @@ public:
     // Exactly count bytes, or false (the stream ended, or its bytes are broken).
     bool read(void* out, size_t count);
     bool isCompressed() const { return compressed; }
+    // A compressed stream that grew past its budget (16 times the file and 16 MB) ends there:
+    // a small file never makes the load take unbounded time or memory.
+    bool isOverBudget() const { return overBudget; }
     // Of the underlying file, for the progress.
     uint64_t position() const { return rawPosition; }
     uint64_t length() const { return rawLength; }
@@ -46,6 +49,8 @@ private:
     bool compressed = false;
     bool zlibReady = false;
     bool streamBroken = false;
+    bool overBudget = false;
+    uint64_t produced = 0;
     z_stream zs{};
     std::vector<uint8_t> input;
     std::vector<uint8_t> output;
