@@ -320,13 +320,17 @@ bool eLogStore::addPacket(const uint8_t* record, size_t recordBytes, int missedF
     const uint8_t* packet = record + 2;
     switch (packet[0]) {
     case 0xE9:
-        // Not built yet: the stream layout's names and channel map from the name buffer; the
-        // buffer is remembered so that a repeated one is recognised.
-        if (nameBuffer.size() != size || !std::equal(packet, packet + size, nameBuffer.begin()))
+        // A repeated name buffer is recognised and not parsed again.
+        if (nameBuffer.size() != size || !std::equal(packet, packet + size, nameBuffer.begin())) {
             nameBuffer.assign(packet, packet + size);
+            if (map.baseMap)
+                streamLayout.buildChannelMap(channelMap, record, recordBytes, *map.baseMap, map.symbolName);
+        }
         break;
     case 0xEB:
-        // Not built yet: reading the log base map of the stream; only the first one counts.
+        // Only the first log base buffer of a stream or file counts.
+        if (!baseBufferTaken)
+            streamLayout.readBaseBuffer(record, recordBytes);
         baseBufferTaken = true;
         break;
     default:

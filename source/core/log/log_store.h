@@ -5,6 +5,8 @@
 //
 // The store sits below the log map: what it needs of it (group limits, signed types, the
 // special channels, scaling and names) comes in one record the log map fills at each load.
+#include "core/log/log_stream_layout.h"
+
 #include <wx/string.h>
 
 #include <array>
@@ -76,6 +78,10 @@ struct eLogStoreLayout {
     std::function<uint16_t(const wxString& name)> findChannel;  // logNoChannel when none
     std::function<wxString(uint16_t code)> channelName;
     std::function<wxString(uint16_t channel)> channelText;  // the entry's second text (dumps)
+    // The program's log base map and symbol names, for streams recorded under another layout;
+    // without a map the channel map stays the identity.
+    const eLogBaseMap* baseMap = nullptr;
+    eSymbolNameSource symbolName;
 
     eLogStoreLayout() { special.fill(logNoChannel); }
     eLogSlotGroup groupOf(uint32_t slot) const;
@@ -205,6 +211,7 @@ public:
     std::array<uint16_t, logStoreChannelCount> channelMap;
     bool baseBufferTaken = false;
     const std::vector<uint8_t>& rememberedNameBuffer() const { return nameBuffer; }
+    eLogStreamLayout streamLayout;
 
     // Diagnostics (log_memory_status.cpp).
     void dumpChannels() const;
