@@ -336,9 +336,9 @@ bool readLog(eLogByteSource& in, const wxString& path, wxString& error, bool app
         else
             store.addPacket(record.data(), record.size());
     }
-    store.setLastFileTicks(int32_t(start), store.tickCount);
     store.resetChannelMap();
-    // Not built yet: the laps of the file (buildLaps) and the reference-track editor's notice.
+    store.buildLaps(int32_t(start), store.tickCount);
+    // Not built yet: the reference-track editor's notice of a new log.
     theLapTable().addLogSegment(int32_t(start), append);
     theLapTable().live = false;
     logChannelReportNeedsRefresh = true;

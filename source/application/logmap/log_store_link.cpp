@@ -35,6 +35,10 @@ void linkLogStoreLayout(const eLogMap& logMap)
     layout.findChannel = [m](const wxString& name) { return m->findChannel(name); };
     layout.channelName = [](uint16_t code) { return formatOperand(code, false); };
     layout.channelText = [m](uint16_t channel) { return m->channel(channel).userName; };
+    layout.lapChannel = logMap.specialChannels[specialTrackLap];
+    layout.ecuSpeedChannel = logMap.specialChannels[specialEcuSpeed];
+    layout.gpsSpeedChannel = logMap.specialChannels[specialGpsSpeed];
+    layout.timeSlipChannel = logMap.specialChannels[specialTimeSlip];
     layout.baseMap = &logMap.logBaseMap;
     layout.symbolName = [](int32_t symbol) { return g_memoryMap.getSymbolName(symbol); };
     theLogStore.setLayout(layout);

@@ -608,6 +608,8 @@ void eLogStore::resetChannelMap()
 void eLogStore::clear()
 {
     fileRecords.clear();
+    laps.clear();
+    comparing = 0;
     tickCount = 0;
     for (eLogChannelData*& s : slots) {
         delete s;
@@ -620,6 +622,7 @@ void eLogStore::addFileRecord(const wxString& path, const uint8_t header[logFile
 {
     if (!append)
         clear();
+    comparing = 0;
     nameBuffer.clear();
     baseBufferTaken = false;
     eLogFileRecord r;
@@ -636,12 +639,3 @@ void eLogStore::getFirstFileHeader(uint8_t out[logFileHeaderBytes]) const
         std::memcpy(out, fileRecords.front().header, logFileHeaderBytes);
 }
 
-void eLogStore::setLastFileTicks(int32_t start, int32_t end)
-{
-    if (!fileRecords.empty()) {
-        fileRecords.back().startTick = start;
-        fileRecords.back().endTick = end;
-    }
-}
-
-void eLogStore::compareLaps(int, int, bool, bool, bool) {}

@@ -82,6 +82,11 @@ struct eLogStoreLayout {
     // without a map the channel map stays the identity.
     const eLogBaseMap* baseMap = nullptr;
     eSymbolNameSource symbolName;
+    // The channels of laps and their comparison.
+    uint16_t lapChannel = logNoChannel;
+    uint16_t ecuSpeedChannel = logNoChannel;
+    uint16_t gpsSpeedChannel = logNoChannel;
+    uint16_t timeSlipChannel = logNoChannel;
 
     eLogStoreLayout() { special.fill(logNoChannel); }
     eLogSlotGroup groupOf(uint32_t slot) const;
@@ -156,6 +161,14 @@ struct eLogFileRecord {
     int32_t lapCount = 0;
 };
 
+// One lap: from one change of the lap channel to the next.
+struct eLogLap {
+    int32_t startTick = 0;
+    int32_t endTick = 0;
+    uint8_t fileIndex = 0;  // shown as 'A' + index
+    uint8_t lapNumber = 0;  // low byte of the lap channel during the lap
+};
+
 class eLogStore {
 public:
     eLogStore();
@@ -177,8 +190,6 @@ public:
     void clear();
     void addFileRecord(const wxString& path, const uint8_t header[logFileHeaderBytes], bool append);
     void getFirstFileHeader(uint8_t out[logFileHeaderBytes]) const;
-    // The ticks the last added file's samples span.
-    void setLastFileTicks(int32_t start, int32_t end);
     const std::vector<eLogFileRecord>& files() const { return fileRecords; }
 
     int32_t getLastRawValue(uint32_t channel, bool& valid) const;
@@ -199,8 +210,21 @@ public:
     void addClientSample(uint32_t channel, int32_t value);
     void addRamp(uint32_t channel);
 
-    // Starts the comparison of two laps of the loaded log. Not built yet: laps.
-    void compareLaps(int lapA, int lapB, bool flag1, bool flag2, bool flag3);
+    // Laps (log_laps.cpp). buildLaps: the laps of the file just read, between its ticks.
+    void buildLaps(int32_t startTick, int32_t endTick);
+    size_t findLapAt(int32_t tick) const;
+    uint32_t getLapDuration(size_t lap) const;
+    int32_t findSampleIndex(uint32_t distance) const;
+    // Stores the settings, fills the distance table, writes the time slip; its channel.
+    uint16_t compareLaps(int lapA, int lapB, int xAxis, bool normalizeDistance, int speedSource);
+    void calculateTimeVsDistanceTables();
+    void rebuildTimeSlip(int lapA, int lapB);
+    void endLapComparison() { comparing = 0; }
+    void dumpLaps() const;
+    std::vector<eLogLap> laps;
+    // Entry t: millimetres from tick 0 to tick t (tickCount + 1 entries after a comparison).
+    std::vector<int32_t> distanceTable;
+    uint8_t comparing = 0, lapA = 0, lapB = 1, xAxis = 1, normalizeDistance = 0, speedSource = 0;
 
     // The slot of a channel, null when it has no samples (or is not a slot).
     eLogChannelData* slot(uint32_t channel) const { return channel < logStoreChannelCount ? slots[channel] : nullptr; }
@@ -222,6 +246,8 @@ private:
     void walkCustomData(const uint8_t* packet, size_t from, size_t size);
     eLogChannelData* slotFor(uint32_t channel);
     const eLogBuffer* freshLastBuffer(uint32_t channel) const;
+
+    void appendLapDifference(eLogChannelData& slip, const eLogLap& a, const eLogLap& b);
 
     eLogStoreLayout map;
     eLogChannelData* slots[logStoreChannelCount] = {};
