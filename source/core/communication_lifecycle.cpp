@@ -3,6 +3,7 @@
 #include "core/adapter_notifications.h"
 #include "core/communication.h"
 #include "core/log_file.h"
+#include "core/scope_file.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
 
@@ -50,4 +51,7 @@ bool loadLog(const wxString& path, wxString& error, bool append)
     return loadLogFile(path, error, append, theLogFileContext());
 }
 
-bool loadScope(const wxString&) { return false; }
+bool loadScope(const wxString& path)
+{
+    return loadScopeFile(path, theCommunication.scopeHeader(), theCommunication.scopeBlock);
+}

@@ -381,53 +381,6 @@ bool loadLogFile(const wxString& path, wxString& error, bool append, eLogFileCon
 
 namespace {
 
-// One gzip stream (default level) into an atomic file writer.
-class eGzipWriter {
-public:
-    explicit eGzipWriter(eAtomicFileWriter& target) : writer(target)
-    {
-        ready = deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-        good = ready;
-        out.resize(chunkBytes);
-    }
-    ~eGzipWriter()
-    {
-        if (ready)
-            deflateEnd(&zs);
-    }
-    eGzipWriter(const eGzipWriter&) = delete;
-    eGzipWriter& operator=(const eGzipWriter&) = delete;
-    bool write(const void* bytes, size_t count) { return run(bytes, count, Z_NO_FLUSH); }
-    bool finish() { return run(nullptr, 0, Z_FINISH); }
-
-private:
-    bool run(const void* bytes, size_t count, int mode)
-    {
-        if (!good)
-            return false;
-        zs.next_in = static_cast<Bytef*>(const_cast<void*>(bytes));
-        zs.avail_in = uInt(count);
-        int rc;
-        do {
-            zs.next_out = out.data();
-            zs.avail_out = uInt(out.size());
-            rc = deflate(&zs, mode);
-            if (rc == Z_STREAM_ERROR)
-                return good = false;
-            const size_t produced = out.size() - zs.avail_out;
-            if (produced && !writer.write(out.data(), produced))
-                return good = false;
-        } while (zs.avail_out == 0 || (mode == Z_FINISH && rc != Z_STREAM_END));
-        return true;
-    }
-
-    eAtomicFileWriter& writer;
-    z_stream zs{};
-    bool ready = false;
-    bool good = false;
-    std::vector<uint8_t> out;
-};
-
 bool isKind(const std::vector<uint8_t>& item, uint8_t kind) { return !item.empty() && item[0] == kind; }
 
 // An own buffer, its length rounded up to a multiple of 8.

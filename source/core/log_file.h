@@ -4,6 +4,7 @@
 // gzip-compressed through a temporary file. Reading fills the sample store and the live log's
 // items (the packets a log file is written from). GUI thread only.
 #include "core/log/log_store.h"
+#include "foundation/atomic_file.h"
 
 #include <wx/string.h>
 
@@ -15,6 +16,54 @@
 #include <zlib.h>
 
 class eLiveLog;
+
+// One gzip stream (default level) into an atomic file writer.
+class eGzipWriter {
+public:
+    explicit eGzipWriter(eAtomicFileWriter& target) : writer(target)
+    {
+        ready = deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        good = ready;
+        out.resize(256 * 1024);
+    }
+    ~eGzipWriter()
+    {
+        if (ready)
+            deflateEnd(&zs);
+    }
+    eGzipWriter(const eGzipWriter&) = delete;
+    eGzipWriter& operator=(const eGzipWriter&) = delete;
+    bool write(const void* bytes, size_t count) { return run(bytes, count, Z_NO_FLUSH); }
+    bool finish() { return run(nullptr, 0, Z_FINISH); }
+
+private:
+    bool run(const void* bytes, size_t count, int mode)
+    {
+        if (!good)
+            return false;
+        zs.next_in = static_cast<Bytef*>(const_cast<void*>(bytes));
+        zs.avail_in = uInt(count);
+        int rc;
+        do {
+            zs.next_out = out.data();
+            zs.avail_out = uInt(out.size());
+            rc = deflate(&zs, mode);
+            if (rc == Z_STREAM_ERROR)
+                return good = false;
+            const size_t produced = out.size() - zs.avail_out;
+            if (produced && !writer.write(out.data(), produced))
+                return good = false;
+        } while (zs.avail_out == 0 || (mode == Z_FINISH && rc != Z_STREAM_END));
+        return true;
+    }
+
+    eAtomicFileWriter& writer;
+    z_stream zs{};
+    bool ready = false;
+    bool good = false;
+    std::vector<uint8_t> out;
+};
+
 
 // The bytes of a log file: plain, or through a gzip decompressing stream when the first four
 // bytes are not the header's magic. Reads from an open file or from memory.

@@ -14,6 +14,8 @@ With --sums: the packet count, then "sum CHANNEL TOTAL COUNT" of every channel b
 byte per value; a range of entry word first << 4 | frequency code, count; 20, 10, 5, 2, 1, 1, 1
 or 0 sets by the code).
 
+--scope-write OUT VERSION FIRMWARE FILL / --scope-read FILE: scope files (see write_scope).
+
 --write OUT [--plain] [--format N] [--platform N] [--reserved N] [--firmware N]: writes a log
 file from stdin lines "blob HEX", "packet HEX" or "raw HEX" (bytes as they stand), gzip unless
 --plain. The header: magic, format 3, platform 2, 01 D6, the count of lines big-endian, the
@@ -118,8 +120,32 @@ def option(args, name, default):
     return default
 
 
+def write_scope(out, version, firmware, fill):
+    """A scope file: gzip of EF 65 6D 73, the version, 7 zeros, the firmware big-endian, 00 19,
+    zeros to 128, then the 4,096-byte block (every byte `fill`)."""
+    header = bytearray(128)
+    header[0:4] = b"\xef\x65\x6d\x73"
+    header[4] = version
+    header[12:14] = struct.pack(">H", firmware)
+    header[14:16] = b"\x00\x19"
+    with open(out, "wb") as f:
+        f.write(gzip.compress(bytes(header) + bytes([fill]) * 4096))
+
+
 def main():
     args = sys.argv[1:]
+    if "--scope-write" in args:
+        out, version, firmware, fill = args[1], int(args[2]), int(args[3]), int(args[4])
+        write_scope(out, version, firmware, fill)
+        return
+    if "--scope-read" in args:
+        with open(args[1], "rb") as f:
+            data = gzip.decompress(f.read())
+        print("size", len(data))
+        print("head", data[:16].hex())
+        print("flags", data[16:21].hex())
+        print("blocksum", sum(data[128:]))
+        return
     if "--write" in args:
         i = args.index("--write")
         out = args[i + 1]
