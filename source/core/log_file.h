@@ -34,7 +34,9 @@ public:
     eGzipWriter(const eGzipWriter&) = delete;
     eGzipWriter& operator=(const eGzipWriter&) = delete;
     bool write(const void* bytes, size_t count) { return run(bytes, count, Z_NO_FLUSH); }
+    bool flush() { return run(nullptr, 0, Z_SYNC_FLUSH); }
     bool finish() { return run(nullptr, 0, Z_FINISH); }
+    bool isReady() const { return ready; }
 
 private:
     bool run(const void* bytes, size_t count, int mode)

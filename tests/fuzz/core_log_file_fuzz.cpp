@@ -8,6 +8,7 @@
 #include "core/log_file.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
+#include "support/silent_prompt.h"
 
 #include <zlib.h>
 
@@ -17,34 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Answers every prompt with its default, shows nothing.
-class eSilentPrompt : public eIPrompt {
-public:
-    int messageBox(const wxString&, const wxString&, long, wxWindow*) override { return wxOK; }
-    wxString fileDialog(const wxString&, const wxString&, const wxString&, const wxString&, long, wxWindow*) override
-    {
-        return wxString();
-    }
-    wxString dirDialog(const wxString&, const wxString&, long, wxWindow*) override { return wxString(); }
-    bool textEntry(const wxString&, const wxString&, wxString&, long, wxWindow*) override { return false; }
-    int singleChoice(const wxString&, const wxString&, const wxArrayString&, int, wxWindow*) override { return -1; }
-    bool multiChoice(const wxString&, const wxString&, const wxArrayString&, wxArrayInt&, wxWindow*) override
-    {
-        return false;
-    }
-    bool colourDialog(wxColour&, wxWindow*) override { return false; }
-    std::unique_ptr<eIProgress> progress(const wxString&, const wxString&, int, long, wxWindow*) override
-    {
-        return nullptr;
-    }
-    int showModal(wxDialog&, const wxString&) override { return 0; }
-    int labelledMessage(const wxString&, const wxString&, const wxString&, long, const wxArrayString&, int,
-                        wxWindow*) override
-    {
-        return wxOK;
-    }
-};
 
 std::vector<uint8_t> gzipped(const uint8_t* data, size_t size)
 {

@@ -20,16 +20,6 @@
 
 namespace {
 
-std::string hex(const std::vector<uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
 
 std::string peer() { return eTestEnv::python() + " " + eTestEnv::sourceDir() + "/tests/peers/log_file_peer.py"; }
 
@@ -73,7 +63,7 @@ std::string writeWithPeer(const std::string& path, const std::vector<Line>& line
 {
     std::string script;
     for (const Line& l : lines)
-        script += l.kind + " " + hex(l.bytes) + "\n";
+        script += l.kind + " " + testHex(l.bytes) + "\n";
     eTestEnv::writeFile(path + ".lines", script);
     std::string out;
     EXPECT_EQ(eTestEnv::run(peer() + " --write '" + path + "' " + options + " < '" + path + ".lines'", &out), 0)
@@ -430,7 +420,7 @@ TEST_F(LogFile, SavedHeaders)
     std::string out;
     eTestEnv::run(peer() + " --lines '" + path("live.kvqlog") + "'", &out);
     EXPECT_NE(out.find("blob e900000a001901d64142000000000000\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("blob " + hex(blob(0xEB, 12)) + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("blob " + testHex(blob(0xEB, 12)) + "\n"), std::string::npos) << out;
     EXPECT_NE(out.find("skipped 0\ntruncated 0"), std::string::npos) << out;
 }
 

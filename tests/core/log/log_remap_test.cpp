@@ -113,16 +113,6 @@ std::vector<int> valuesOf(const eLogStore& store, uint32_t channel)
     return v;
 }
 
-std::string hex(const std::vector<uint8_t>& bytes)
-{
-    std::string out;
-    char two[3];
-    for (uint8_t b : bytes) {
-        std::snprintf(two, sizeof two, "%02x", b);
-        out += two;
-    }
-    return out;
-}
 
 class LogRemap : public ::testing::Test {
 protected:
@@ -198,8 +188,8 @@ TEST_F(LogRemap, AFileUnderAnotherLayoutLoadsOnTheProgramsChannelsAndTheMapComes
     const std::string folder = eTestEnv::freshFolder("remap");
     std::vector<uint8_t> packet = samples();
     packet.erase(packet.begin(), packet.begin() + 2);
-    eTestEnv::writeFile(folder + "/lines", "blob " + hex(fileBaseBuffer()) + "\nblob " + hex(fileNameBuffer()) +
-                                               "\npacket " + hex(packet) + "\n");
+    eTestEnv::writeFile(folder + "/lines", "blob " + testHex(fileBaseBuffer()) + "\nblob " + testHex(fileNameBuffer()) +
+                                               "\npacket " + testHex(packet) + "\n");
     std::string out;
     ASSERT_EQ(eTestEnv::run(eTestEnv::python() + " " + eTestEnv::sourceDir() + "/tests/peers/log_file_peer.py --write '" +
                                 folder + "/a.kvqlog' < '" + folder + "/lines'",
