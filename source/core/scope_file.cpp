@@ -29,26 +29,39 @@ bool saveScopeFile(const wxString& path, const uint8_t header[scopeHeaderBytes],
     return ok;
 }
 
-bool loadScopeFile(const wxString& path, uint8_t header[scopeHeaderBytes], uint8_t block[scopeBlockBytes])
+namespace {
+
+bool readScope(eLogByteSource& in, uint8_t header[scopeHeaderBytes], uint8_t block[scopeBlockBytes])
 {
-    std::FILE* f = std::fopen(pathToNative(path).c_str(), "rb");
-    if (!f)
-        return false;
     uint8_t newHeader[scopeHeaderBytes];
     std::vector<uint8_t> newBlock(scopeBlockBytes);
-    bool ok;
-    {
-        eLogByteSource in(f);
-        static const uint8_t magic[4] = {0xEF, 0x65, 0x6D, 0x73};
-        ok = in.start() && in.isCompressed() && in.read(newHeader, sizeof newHeader) &&
-             std::memcmp(newHeader, magic, 4) == 0 && newHeader[4] <= 2 && in.read(newBlock.data(), newBlock.size());
-    }
-    std::fclose(f);
-    if (!ok) {
-        tracePrintf("loadScope: '%s' is no scope file\n", path.utf8_str().data());
+    static const uint8_t magic[4] = {0xEF, 0x65, 0x6D, 0x73};
+    if (!(in.start() && in.isCompressed() && in.read(newHeader, sizeof newHeader) &&
+          std::memcmp(newHeader, magic, 4) == 0 && newHeader[4] <= 2 && in.read(newBlock.data(), newBlock.size())))
         return false;
-    }
     std::memcpy(header, newHeader, sizeof newHeader);
     std::memcpy(block, newBlock.data(), newBlock.size());
     return true;
+}
+
+} // namespace
+
+bool loadScopeFile(const wxString& path, uint8_t header[scopeHeaderBytes], uint8_t block[scopeBlockBytes])
+{
+    std::FILE* f = std::fopen(pathToNative(path).c_str(), "rb");
+    bool ok = false;
+    if (f) {
+        eLogByteSource in(f);
+        ok = readScope(in, header, block);
+        std::fclose(f);
+    }
+    if (!ok)
+        tracePrintf("loadScope: '%s' is no scope file\n", path.utf8_str().data());
+    return ok;
+}
+
+bool readScopeBytes(const uint8_t* data, size_t size, uint8_t header[scopeHeaderBytes], uint8_t block[scopeBlockBytes])
+{
+    eLogByteSource in(data, size);
+    return readScope(in, header, block);
 }

@@ -2,6 +2,7 @@
 // Scope files: one gzip stream of the 128-byte scope header and the 4,096-byte scope block.
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int scopeHeaderBytes = 128;
@@ -14,3 +15,5 @@ bool saveScopeFile(const wxString& path, const uint8_t header[scopeHeaderBytes],
 // Reads into temporaries and replaces header and block only when the whole file was read:
 // the magic EF 65 6D 73, a version up to 2, a full block.
 bool loadScopeFile(const wxString& path, uint8_t header[scopeHeaderBytes], uint8_t block[scopeBlockBytes]);
+// The same from bytes in memory (the whole file as stored).
+bool readScopeBytes(const uint8_t* data, size_t size, uint8_t header[scopeHeaderBytes], uint8_t block[scopeBlockBytes]);
