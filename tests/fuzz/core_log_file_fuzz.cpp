@@ -8,35 +8,13 @@
 #include "core/log_file.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
+#include "gzip_wrap.h"
 #include "support/silent_prompt.h"
-
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
-
-namespace {
-
-std::vector<uint8_t> gzipped(const uint8_t* data, size_t size)
-{
-    z_stream zs{};
-    std::vector<uint8_t> out(compressBound(uLong(size)) + 64);
-    if (deflateInit2(&zs, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        abort();
-    zs.next_in = const_cast<Bytef*>(data);
-    zs.avail_in = uInt(size);
-    zs.next_out = out.data();
-    zs.avail_out = uInt(out.size());
-    if (deflate(&zs, Z_FINISH) != Z_STREAM_END)
-        abort();
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -47,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t flags = data[0];
     std::vector<uint8_t> file(data + 1, data + size);
     if (flags & 1)
-        file = gzipped(file.data(), file.size());
+        file = fuzzGzipWrap(file);
     auto store = std::make_unique<eLogStore>();
     auto live = std::make_unique<eLiveLog>(theCommunication, *store);
     eLogFileContext context{*store, *live, [] { return uint16_t(0); }, [] { return wxString("x"); }};

@@ -4,8 +4,7 @@
 // Input: a flags byte, then the file or its content.
 #include "core/scope_file.h"
 #include "foundation/trace.h"
-
-#include <zlib.h>
+#include "gzip_wrap.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -18,21 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     std::vector<uint8_t> file(data + 1, data + size);
-    if (data[0] & 1) {
-        std::vector<uint8_t> out(compressBound(uLong(file.size())) + 64);
-        z_stream zs{};
-        if (deflateInit2(&zs, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            abort();
-        zs.next_in = file.data();
-        zs.avail_in = uInt(file.size());
-        zs.next_out = out.data();
-        zs.avail_out = uInt(out.size());
-        if (deflate(&zs, Z_FINISH) != Z_STREAM_END)
-            abort();
-        out.resize(zs.total_out);
-        deflateEnd(&zs);
-        file.swap(out);
-    }
+    if (data[0] & 1)
+        file = fuzzGzipWrap(file);
     uint8_t header[scopeHeaderBytes], block[scopeBlockBytes];
     std::memset(header, 0x5A, sizeof header);
     std::memset(block, 0xA5, sizeof block);
