@@ -95,6 +95,9 @@ public:
     // Fills the 128-byte scope file header for a capture.
     void prepareScopeHeader(const uint8_t fiveBytes[5]);
     const uint8_t* scopeHeader() const { return scopeFileHeader; }
+    uint8_t* scopeHeader() { return scopeFileHeader; }
+    // The last captured scope block, as received.
+    uint8_t scopeBlock[4096] = {};
 
     // Connected-device texts.
     wxString getStatusText();

@@ -2,6 +2,8 @@
 
 #include "core/adapter_notifications.h"
 #include "core/communication.h"
+#include "core/log_file.h"
+#include "core/scope_file.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
 
@@ -44,10 +46,12 @@ bool establishConnection() { return theCommunication.establishConnection(); }
 
 bool handlePendingReconnect(int) { return theCommunication.handlePendingReconnect(); }
 
-bool loadLog(const wxString& path, wxString& error, bool)
+bool loadLog(const wxString& path, wxString& error, bool append)
 {
-    error = wxString::Format("Cannot load log file '%s'.", path);
-    return false;
+    return loadLogFile(path, error, append, theLogFileContext());
 }
 
-bool loadScope(const wxString&) { return false; }
+bool loadScope(const wxString& path)
+{
+    return loadScopeFile(path, theCommunication.scopeHeader(), theCommunication.scopeBlock);
+}

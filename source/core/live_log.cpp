@@ -4,6 +4,7 @@
 #include "core/communication.h"
 #include "core/current_device.h"
 #include "core/log/log_file_header.h"
+#include "core/log_file.h"
 #include "foundation/atomic_file.h"
 #include "foundation/configuration.h"
 #include "foundation/trace.h"
@@ -11,8 +12,6 @@
 
 #include <wx/filename.h>
 #include <wx/log.h>
-
-#include <zlib.h>
 
 #include <cstddef>
 #include <cstring>
@@ -23,28 +22,19 @@ static_assert(offsetof(eLogRecord, data) == 2 && sizeof(eLogRecord) == 2050,
 // One gzip stream over a file that gets its name when it is closed.
 class eAutosaveFile {
 public:
-    explicit eAutosaveFile(const wxString& target) : path(target)
+    explicit eAutosaveFile(const wxString& target) : path(target), gzip(writer)
     {
-        zs.zalloc = Z_NULL;
-        zs.zfree = Z_NULL;
-        zs.opaque = Z_NULL;
-        zlibReady = deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-        good = zlibReady && writer.open(target);
-    }
-    ~eAutosaveFile()
-    {
-        if (zlibReady)
-            deflateEnd(&zs);
+        good = gzip.isReady() && writer.open(target);
     }
     eAutosaveFile(const eAutosaveFile&) = delete;
     eAutosaveFile& operator=(const eAutosaveFile&) = delete;
 
-    bool write(const void* bytes, size_t count) { return deflateSome(bytes, count, Z_NO_FLUSH); }
-    bool flush() { return deflateSome(nullptr, 0, Z_SYNC_FLUSH) && (good = writer.flush()); }
+    bool write(const void* bytes, size_t count) { return good && (good = gzip.write(bytes, count)); }
+    bool flush() { return good && (good = gzip.flush()) && (good = writer.flush()); }
     // Ends the stream and gives the file its name; what reached the disk is kept.
     bool finish()
     {
-        const bool ended = deflateSome(nullptr, 0, Z_FINISH);
+        const bool ended = good && gzip.finish();
         if (!writer.isOpen())
             return false;
         return writer.commit(true) == eSaveResult::ok && ended;
@@ -53,31 +43,9 @@ public:
     const wxString path;
 
 private:
-    bool deflateSome(const void* bytes, size_t count, int mode)
-    {
-        if (!good)
-            return false;
-        zs.next_in = static_cast<Bytef*>(const_cast<void*>(bytes));
-        zs.avail_in = uInt(count);
-        uint8_t out[16384];
-        int rc;
-        do {
-            zs.next_out = out;
-            zs.avail_out = sizeof out;
-            rc = deflate(&zs, mode);
-            if (rc == Z_STREAM_ERROR)
-                return good = false;
-            const size_t produced = sizeof out - zs.avail_out;
-            if (produced && !writer.write(out, produced))
-                return good = false;
-        } while (zs.avail_out == 0 || (mode == Z_FINISH && rc != Z_STREAM_END));
-        return true;
-    }
-
-    z_stream zs{};
-    bool zlibReady = false;
-    bool good = false;
     eAtomicFileWriter writer;
+    eGzipWriter gzip;
+    bool good = false;
 };
 
 eLiveLog::eLiveLog(eCommunication& communication, eLogStore& store) : comm(communication), logStore(store)

@@ -41,6 +41,8 @@ public:
     void flushAutosave();
     void closeAutosaveStream();
     void freeLogItems();
+    // A packet read from a log file, kept like a recorded one.
+    void addLoadedItem(const uint8_t* packet, uint16_t length) { appendItem(packet, length); }
 
     bool isLogStreamLost() const;
     void flagLogStreamLost();

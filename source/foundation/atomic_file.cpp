@@ -178,6 +178,13 @@ bool eAtomicFileWriter::open(const wxString& path)
     failed = false;
     if (target.empty())
         return false;
+    // A device or pipe is written in place: renaming over it would replace the node.
+    struct stat existing{};
+    if (stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        temporary.clear();
+        fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        return fd >= 0;
+    }
     fd = createTemporaryBeside(target, temporary);
     return fd >= 0;
 }

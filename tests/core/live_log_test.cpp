@@ -5,6 +5,7 @@
 #include "core/live_log.h"
 #include "core/log/log_channel_reader.h"
 #include "core/packet_buffer.h"
+#include "log/log_packet_maker.h"
 #include "support/core/full_device_rig.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -21,16 +22,6 @@
 
 namespace {
 
-std::string hex(const std::vector<uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
 
 // What the log file peer read from a file.
 struct PeerLog {
@@ -341,13 +332,13 @@ TEST_F(LiveLog, autosaveFileReadByThePeer)
 
     const PeerLog log = readWithPeer(expectedPath);
     const uint16_t firmware = uint16_t(rig.comm.firmwareVersion);
-    const std::string head = "ef656d6c030201d6ffffffff" + hex({uint8_t(firmware >> 8), uint8_t(firmware)}) + "034d";
+    const std::string head = "ef656d6c030201d6ffffffff" + testHex({uint8_t(firmware >> 8), uint8_t(firmware)}) + "034d";
     EXPECT_EQ(log.header.substr(0, 32), head);
     EXPECT_EQ(log.header.substr(32), std::string(224, '0'));
-    EXPECT_EQ(log.blobs, (std::vector<std::string>{hex(baseBlob()), hex(namesBlob())}));
+    EXPECT_EQ(log.blobs, (std::vector<std::string>{testHex(baseBlob()), testHex(namesBlob())}));
     std::vector<std::string> sent;
     for (size_t i = 0; i < 40; ++i)
-        sent.push_back(hex(rig.device.logPacketsSent[i]));
+        sent.push_back(testHex(rig.device.logPacketsSent[i]));
     EXPECT_EQ(log.packets, sent) << "exactly the device's packets while autosave was on";
     EXPECT_EQ(log.skipped, "0");
     EXPECT_EQ(log.truncated, "0");
@@ -373,7 +364,7 @@ TEST_F(LiveLog, autosaveRollsOverAtTheInjectedCount)
         const PeerLog log = readWithPeer(path);
         ASSERT_EQ(log.packets.size(), counts[i]) << path;
         for (const std::string& p : log.packets)
-            EXPECT_EQ(p, hex(rig.device.logPacketsSent[next++])) << path;
+            EXPECT_EQ(p, testHex(rig.device.logPacketsSent[next++])) << path;
     }
     EXPECT_EQ(next, 25u);
 }

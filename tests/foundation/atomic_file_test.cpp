@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -113,4 +114,26 @@ TEST(AtomicFile, StaleTemporariesOfTheSameFileAreSweptAndOthersKept)
 
     ASSERT_EQ(saveFileAtomically(native(folder + "/a.kvq"), "a", 1), eSaveResult::ok);
     EXPECT_EQ(namesIn(folder), (std::set<std::string>{"a.kvq", prefix + "NEW123", "b.kvq.tmpOLD123"}));
+}
+
+TEST(AtomicFile, WriterWritesADeviceOrPipeInPlace)
+{
+    // Renaming a temporary file over a pipe (or /dev/full) would replace the node itself.
+    const std::string folder = eTestEnv::freshFolder("atomic-fifo");
+    const std::string fifo = folder + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    eAtomicFileWriter writer;
+    ASSERT_TRUE(writer.open(native(fifo)));
+    EXPECT_TRUE(writer.write("abc", 3));
+    EXPECT_EQ(writer.commit(), eSaveResult::ok);
+    char got[8] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 3);
+    EXPECT_STREQ(got, "abc");
+    ::close(reader);
+    struct stat st{};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"pipe"});
 }

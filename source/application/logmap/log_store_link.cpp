@@ -1,6 +1,7 @@
 // Hands the log sample store what it needs of the loaded log map.
 #include "application/logmap/channel_names.h"
 #include "application/logmap/log_map.h"
+#include "application/memorymap/memory_map.h"
 #include "core/log/log_store.h"
 
 void linkLogStoreLayout(const eLogMap& logMap)
@@ -34,5 +35,11 @@ void linkLogStoreLayout(const eLogMap& logMap)
     layout.findChannel = [m](const wxString& name) { return m->findChannel(name); };
     layout.channelName = [](uint16_t code) { return formatOperand(code, false); };
     layout.channelText = [m](uint16_t channel) { return m->channel(channel).userName; };
+    layout.lapChannel = logMap.specialChannels[specialTrackLap];
+    layout.ecuSpeedChannel = logMap.specialChannels[specialEcuSpeed];
+    layout.gpsSpeedChannel = logMap.specialChannels[specialGpsSpeed];
+    layout.timeSlipChannel = logMap.specialChannels[specialTimeSlip];
+    layout.baseMap = &logMap.logBaseMap;
+    layout.symbolName = [](int32_t symbol) { return g_memoryMap.getSymbolName(symbol); };
     theLogStore.setLayout(layout);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 eLogStore theLogStore;
+bool logChannelReportNeedsRefresh = false;
 int s_numPages = 0;
 
 const uint16_t g_logFreqPeriod[8] = {1, 2, 4, 10, 20, 100, 500, 500};
@@ -397,13 +398,17 @@ bool eLogStore::addPacket(const uint8_t* record, size_t recordBytes, int missedF
     const uint8_t* packet = record + 2;
     switch (packet[0]) {
     case 0xE9:
-        // Not built yet: the stream layout's names and channel map from the name buffer; the
-        // buffer is remembered so that a repeated one is recognised.
-        if (nameBuffer.size() != size || !std::equal(packet, packet + size, nameBuffer.begin()))
+        // A repeated name buffer is recognised and not parsed again.
+        if (nameBuffer.size() != size || !std::equal(packet, packet + size, nameBuffer.begin())) {
             nameBuffer.assign(packet, packet + size);
+            if (map.baseMap)
+                streamLayout.buildChannelMap(channelMap, record, recordBytes, *map.baseMap, map.symbolName);
+        }
         break;
     case 0xEB:
-        // Not built yet: reading the log base map of the stream; only the first one counts.
+        // Only the first log base buffer of a stream or file counts.
+        if (!baseBufferTaken)
+            streamLayout.readBaseBuffer(record, recordBytes);
         baseBufferTaken = true;
         break;
     default:
@@ -774,6 +779,8 @@ void eLogStore::resetChannelMap()
 void eLogStore::clear()
 {
     fileRecords.clear();
+    laps.clear();
+    comparing = 0;
     tickCount = 0;
     forgetIntake();
     for (eLogChannelData*& s : slots) {
@@ -787,6 +794,7 @@ void eLogStore::addFileRecord(const wxString& path, const uint8_t header[logFile
 {
     if (!append)
         clear();
+    comparing = 0;
     nameBuffer.clear();
     baseBufferTaken = false;
     eLogFileRecord r;
@@ -803,4 +811,3 @@ void eLogStore::getFirstFileHeader(uint8_t out[logFileHeaderBytes]) const
         std::memcpy(out, fileRecords.front().header, logFileHeaderBytes);
 }
 
-void eLogStore::compareLaps(int, int, bool, bool, bool) {}

@@ -5,6 +5,8 @@
 //
 // The store sits below the log map: what it needs of it (group limits, signed types, the
 // special channels, scaling and names) comes in one record the log map fills at each load.
+#include "core/log/log_stream_layout.h"
+
 #include <wx/string.h>
 
 #include <array>
@@ -76,6 +78,15 @@ struct eLogStoreLayout {
     std::function<uint16_t(const wxString& name)> findChannel;  // logNoChannel when none
     std::function<wxString(uint16_t code)> channelName;
     std::function<wxString(uint16_t channel)> channelText;  // the entry's second text (dumps)
+    // The program's log base map and symbol names, for streams recorded under another layout;
+    // without a map the channel map stays the identity.
+    const eLogBaseMap* baseMap = nullptr;
+    eSymbolNameSource symbolName;
+    // The channels of laps and their comparison.
+    uint16_t lapChannel = logNoChannel;
+    uint16_t ecuSpeedChannel = logNoChannel;
+    uint16_t gpsSpeedChannel = logNoChannel;
+    uint16_t timeSlipChannel = logNoChannel;
 
     eLogStoreLayout() { special.fill(logNoChannel); }
     eLogSlotGroup groupOf(uint32_t slot) const;
@@ -175,6 +186,14 @@ struct eLogFileRecord {
     int32_t lapCount = 0;
 };
 
+// One lap: from one change of the lap channel to the next.
+struct eLogLap {
+    int32_t startTick = 0;
+    int32_t endTick = 0;
+    uint8_t fileIndex = 0;  // shown as 'A' + index
+    uint8_t lapNumber = 0;  // low byte of the lap channel during the lap
+};
+
 class eLogStore {
 public:
     eLogStore();
@@ -216,8 +235,21 @@ public:
     void addClientSample(uint32_t channel, int32_t value);
     void addRamp(uint32_t channel);
 
-    // Starts the comparison of two laps of the loaded log. Not built yet: laps.
-    void compareLaps(int lapA, int lapB, bool flag1, bool flag2, bool flag3);
+    // Laps (log_laps.cpp). buildLaps: the laps of the file just read, between its ticks.
+    void buildLaps(int32_t startTick, int32_t endTick);
+    size_t findLapAt(int32_t tick) const;
+    uint32_t getLapDuration(size_t lap) const;
+    int32_t findSampleIndex(uint32_t distance) const;
+    // Stores the settings, fills the distance table, writes the time slip; its channel.
+    uint16_t compareLaps(int lapA, int lapB, int xAxis, bool normalizeDistance, int speedSource);
+    void calculateTimeVsDistanceTables();
+    void rebuildTimeSlip(int lapA, int lapB);
+    void endLapComparison() { comparing = 0; }
+    void dumpLaps() const;
+    std::vector<eLogLap> laps;
+    // Entry t: millimetres from tick 0 to tick t (tickCount + 1 entries after a comparison).
+    std::vector<int32_t> distanceTable;
+    uint8_t comparing = 0, lapA = 0, lapB = 1, xAxis = 1, normalizeDistance = 0, speedSource = 0;
 
     // The slot of a channel, null when it has no samples (or is not a slot). Read only: the
     // intake keeps its own view of every slot's last buffer, so samples change through the store.
@@ -240,6 +272,7 @@ public:
     std::array<uint16_t, logStoreChannelCount> channelMap;
     bool baseBufferTaken = false;
     const std::vector<uint8_t>& rememberedNameBuffer() const { return nameBuffer; }
+    eLogStreamLayout streamLayout;
 
     // Diagnostics (log_memory_status.cpp).
     void dumpChannels() const;
@@ -256,6 +289,8 @@ private:
     void forgetIntake();
     void flushAllIntake() const;
     void flushIntakeOf(uint32_t target) const;
+
+    void appendLapDifference(eLogChannelData& slip, const eLogLap& a, const eLogLap& b);
 
     eLogStoreLayout map;
     eLogChannelData* slots[logStoreChannelCount] = {};
@@ -274,6 +309,10 @@ private:
 };
 
 extern eLogStore theLogStore;
+
+// Set when a log was loaded: the channel report shows its channels anew. Not built yet: the
+// channel report window that takes it.
+extern bool logChannelReportNeedsRefresh;
 
 // Sample i of a buffer as a value (the channel reader reads through it); for a bit code (0x4000) the
 // bit (code >> 10) & 15 of it. x128 samples read 0 here.

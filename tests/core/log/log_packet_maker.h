@@ -4,6 +4,7 @@
 // code, count; both big-endian), the sample sets of each entry, custom items, 00 fillers up to
 // a multiple of 8. Written from the wire format alone.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct eTestRange {
@@ -49,4 +50,16 @@ inline void putBig32(std::vector<uint8_t>& out, uint32_t v)
 {
     for (int s = 24; s >= 0; s -= 8)
         out.push_back(uint8_t(v >> s));
+}
+
+// Lowercase hex of bytes, as the peers print them.
+inline std::string testHex(const std::vector<uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
 }

@@ -1,0 +1,444 @@
+#include "core/log_file.h"
+
+#include "core/communication.h"
+#include "core/live_log.h"
+#include "core/log/lap_table.h"
+#include "core/log/log_file_header.h"
+#include "foundation/atomic_file.h"
+#include "foundation/configuration.h"
+#include "foundation/product.h"
+#include "foundation/prompt.h"
+#include "foundation/trace.h"
+#include "foundation/ui_utilities.h"
+
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/progdlg.h>
+
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t logMagic[4] = {0xEF, 0x65, 0x6D, 0x6C};
+constexpr int64_t ticksPerTenMinutes = 300000;
+// A blob is read while its version (bytes 6-7) is at most the program's own.
+constexpr unsigned blobVersionLimit = logClientVersionTenths;
+constexpr size_t chunkBytes = 256 * 1024;
+
+uint16_t big16(const uint8_t* b) { return uint16_t(b[0] << 8 | b[1]); }
+
+} // namespace
+
+eLapTable& theLapTable()
+{
+    static eLapTable table;
+    return table;
+}
+
+// ---- the byte source ---------------------------------------------------------------------------
+
+eLogByteSource::eLogByteSource(std::FILE* f) : file(f)
+{
+    if (file && std::fseek(file, 0, SEEK_END) == 0) {
+        const long end = std::ftell(file);
+        rawLength = end > 0 ? uint64_t(end) : 0;
+        std::fseek(file, 0, SEEK_SET);
+    }
+}
+
+eLogByteSource::eLogByteSource(const uint8_t* data, size_t size) : memory(data), rawLength(size) {}
+
+eLogByteSource::~eLogByteSource()
+{
+    if (zlibReady)
+        inflateEnd(&zs);
+}
+
+size_t eLogByteSource::rawRead(uint8_t* out, size_t count)
+{
+    size_t got = 0;
+    if (file) {
+        got = std::fread(out, 1, count, file);
+    } else if (memory) {
+        got = size_t(std::min<uint64_t>(count, rawLength - rawPosition));
+        std::memcpy(out, memory + rawPosition, got);
+    }
+    rawPosition += got;
+    return got;
+}
+
+bool eLogByteSource::start()
+{
+    if (rawRead(head, 4) != 4)
+        return false;
+    compressed = std::memcmp(head, logMagic, 4) != 0;
+    headLeft = 4;
+    headPos = 0;
+    if (compressed) {
+        zlibReady = inflateInit2(&zs, 15 + 16) == Z_OK;
+        if (!zlibReady)
+            return false;
+        input.resize(chunkBytes);
+        output.resize(chunkBytes);
+        std::memcpy(input.data(), head, 4);
+        zs.next_in = input.data();
+        zs.avail_in = 4;
+        headLeft = 0;
+    }
+    return true;
+}
+
+// More decompressed bytes into output; false when none come.
+bool eLogByteSource::fill()
+{
+    if (streamBroken)
+        return false;
+    outPos = outEnd = 0;
+    while (outEnd == 0) {
+        if (zs.avail_in == 0) {
+            const size_t got = rawRead(input.data(), input.size());
+            if (got == 0)
+                return false;
+            zs.next_in = input.data();
+            zs.avail_in = uInt(got);
+        }
+        zs.next_out = output.data();
+        zs.avail_out = uInt(output.size());
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        outEnd = output.size() - zs.avail_out;
+        produced += outEnd;
+        if (produced > 16 * rawLength + (uint64_t(16) << 20)) {
+            tracePrintf("Decompressed log beyond %llu bytes, break\n", (unsigned long long)(produced - outEnd));
+            overBudget = streamBroken = true;
+            outEnd = 0;
+            return false;
+        }
+        if (rc == Z_STREAM_END) {
+            // A further member (concatenated gzip files) goes on; anything else ends here.
+            if (inflateReset(&zs) != Z_OK)
+                streamBroken = true;
+        } else if (rc != Z_OK && rc != Z_BUF_ERROR) {
+            streamBroken = true;
+            return outEnd != 0;
+        }
+    }
+    return true;
+}
+
+bool eLogByteSource::read(void* out, size_t count)
+{
+    auto* to = static_cast<uint8_t*>(out);
+    if (!compressed) {
+        const size_t fromHead = std::min(count, headLeft);
+        std::memcpy(to, head + headPos, fromHead);
+        headPos += fromHead;
+        headLeft -= fromHead;
+        return rawRead(to + fromHead, count - fromHead) == count - fromHead;
+    }
+    while (count > 0) {
+        if (outPos == outEnd && !fill())
+            return false;
+        const size_t n = std::min(count, outEnd - outPos);
+        std::memcpy(to, output.data() + outPos, n);
+        outPos += n;
+        to += n;
+        count -= n;
+    }
+    return true;
+}
+
+// ---- headers -----------------------------------------------------------------------------------
+
+namespace {
+
+// The header's refusals, with the texts of the reader; true when the file may be read on.
+bool acceptHeader(const uint8_t* header, wxString& error, bool refuseNewer = true)
+{
+    if (std::memcmp(header, logMagic, 4) != 0) {
+        tracePrintf("Wrong magic=0x%X, break\n", unsigned(header[0] | header[1] << 8 | header[2] << 16) |
+                                                      unsigned(header[3]) << 24);
+        error = "Corrupted file (3)";
+        return false;
+    }
+    if (header[4] < 2) {
+        tracePrintf("Wrong versionFormat=%i, break\n", int(header[4]));
+        error = "Corrupted file (4)";
+        return false;
+    }
+    if (header[5] != 2) {
+        tracePrintf("Log from different platform: %i\n", int(header[5]));
+        error = "Log from different platform";
+        return false;
+    }
+    if (refuseNewer && header[4] > 3) {
+        tracePrintf("Newer versionFormat=%i, break\n", int(header[4]));
+        const unsigned needed = big16(header + 6);
+        error = wxString::Format("Requires KestrelDesk version %s to open.",
+                                 wxString::Format("%d.%d", int(needed / 10), int(needed % 10)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+
+bool checkLogFileHeader(uint8_t header[logFileHeaderBytes], eLogByteSource& in)
+{
+    std::memset(header, 0, logFileHeaderBytes);
+    if (!in.read(header, logFileHeaderBytes)) {
+        tracePrintf("Read header failure, break\n");
+        return false;
+    }
+    wxString unused;
+    return acceptHeader(header, unused, false);
+}
+
+bool readLogFileHeader(uint8_t header[logFileHeaderBytes], uint64_t& size, const wxString& path)
+{
+    size = 0;
+    std::memset(header, 0, logFileHeaderBytes);
+    std::FILE* f = std::fopen(pathToNative(path).c_str(), "rb");
+    if (!f)
+        return false;
+    bool ok;
+    {
+        eLogByteSource in(f);
+        size = in.length();
+        ok = in.start() && checkLogFileHeader(header, in);
+    }
+    std::fclose(f);
+    return ok;
+}
+
+int64_t logAppendStartTick(int32_t tickCount)
+{
+    return (int64_t(tickCount) + ticksPerTenMinutes) / ticksPerTenMinutes * ticksPerTenMinutes;
+}
+
+// ---- reading -----------------------------------------------------------------------------------
+
+namespace {
+
+wxString defaultMakerAddress()
+{
+    wxString address = theConfiguration.regConfig().Read("makerServer", makerWebAddress);
+    address.Trim(true).Trim(false);
+    return address.empty() ? makerWebAddress : address;
+}
+
+} // namespace
+
+bool readLog(eLogByteSource& in, const wxString& path, wxString& error, bool append, eLogFileContext& context)
+{
+    uint8_t header[logFileHeaderBytes];
+    if (!in.read(header, sizeof header)) {
+        tracePrintf("Read header failure, break\n");
+        error = "Corrupted file (2)";
+        return false;
+    }
+    if (!acceptHeader(header, error))
+        return false;
+    for (int unit = 0; unit < header[16]; ++unit) {
+        uint8_t skipped[16];
+        if (!in.read(skipped, sizeof skipped)) {
+            tracePrintf("Read reservedArea failure, break\n");
+            error = "Corrupted file (5)";
+            return false;
+        }
+    }
+
+    eLogStore& store = context.store;
+    eLiveLog& live = context.live;
+    // Loading ends live recording, with or without a graph log open.
+    live.logRunning = false;
+    int64_t start = 0;
+    if (append) {
+        start = logAppendStartTick(store.tickCount);
+        if (start > INT32_MAX - 2 * logTicksPerFrame) {
+            error = "The log is full.";
+            return false;
+        }
+    }
+    store.addFileRecord(path, header, append);
+    if (append) {
+        store.tickCount = int32_t(start);
+    } else {
+        live.freeLogItems();
+        theLapTable().clearSegments();
+        start = store.tickCount;
+    }
+
+    std::unique_ptr<eIProgress> progress =
+        thePrompt().progress(productTitle, "Loading log...", 100, wxPD_APP_MODAL | wxPD_AUTO_HIDE, theMainFrame);
+    int shownPercent = -1;
+    bool skipping = false;
+    bool corrupted = false;
+    bool endsInsidePacket = false;
+    std::vector<uint8_t> record;
+    for (;;) {
+        const uint64_t length = in.length();
+        const int percent = length ? int(std::min<uint64_t>(in.position(), length) * 100 / length) : 0;
+        if (percent != shownPercent && progress) {
+            shownPercent = percent;
+            progress->update(percent);
+        }
+        uint8_t head[8];
+        if (!in.read(head, sizeof head)) {
+            tracePrintf("Read packet header failure, break\n");
+            break;
+        }
+        uint32_t packetBytes = 0;
+        if (head[0] == 0xE8) {
+            packetBytes = (uint32_t(head[1]) + 1) * 8;
+        } else if (head[0] == 0xE9 || head[0] == 0xEB) {
+            const unsigned version = big16(head + 6);
+            if (version > blobVersionLimit) {
+                const wxString address = context.makerAddress ? context.makerAddress() : defaultMakerAddress();
+                thePrompt().messageBox(
+                    wxString::Format("To open this log file you need KestrelDesk version %u.%u or later.\n"
+                                     "Download latest software version from ",
+                                     version / 10, version % 10) +
+                        address,
+                    productTitle, wxOK | wxICON_WARNING, theMainFrame);
+                break;
+            }
+            const uint32_t declared = big16(head + 2);
+            // A length that cannot hold the blob's own 8 bytes, or that rounds past a record's
+            // 16-bit size, is no packet: skipped like other unknown bytes.
+            if (declared < 8 || declared > 0xFFF8) {
+                skipping = true;
+                continue;
+            }
+            packetBytes = (declared + 7) & ~7u;
+        } else {
+            skipping = true;
+            continue;
+        }
+        record.resize(size_t(packetBytes) + 2);
+        record[0] = uint8_t(packetBytes);
+        record[1] = uint8_t(packetBytes >> 8);
+        std::memcpy(record.data() + 2, head, 8);
+        if (!in.read(record.data() + 10, packetBytes - 8)) {
+            tracePrintf("Read packet body failure, break\n");
+            endsInsidePacket = true;
+            break;
+        }
+        if (skipping) {
+            corrupted = true;
+            skipping = false;
+        }
+        live.addLoadedItem(record.data() + 2, uint16_t(packetBytes));
+        // A packet the store refuses stays among the items but adds no samples.
+        if (!store.checkPacket(record.data(), record.size()))
+            corrupted = true;
+        else
+            store.addPacket(record.data(), record.size());
+    }
+    store.resetChannelMap();
+    store.buildLaps(int32_t(start), store.tickCount);
+    // Not built yet: the reference-track editor's notice of a new log.
+    theLapTable().addLogSegment(int32_t(start), append);
+    theLapTable().live = false;
+    logChannelReportNeedsRefresh = true;
+    if (progress)
+        progress.reset();
+    if (corrupted)
+        thePrompt().messageBox("Corrupted data has been found in this file.\n", productTitle, wxOK | wxICON_WARNING,
+                               theMainFrame);
+    if (endsInsidePacket)
+        thePrompt().messageBox("The file ends inside a packet: it is truncated. The packets before it were loaded.",
+                               productTitle, wxOK | wxICON_WARNING, theMainFrame);
+    return true;
+}
+
+bool loadLogFile(const wxString& path, wxString& error, bool append, eLogFileContext& context)
+{
+    error.clear();
+    const auto began = std::chrono::steady_clock::now();
+    std::FILE* f = std::fopen(pathToNative(path).c_str(), "rb");
+    bool ok = false;
+    if (f) {
+        eLogByteSource in(f);
+        if (in.start()) {
+            ok = readLog(in, path, error, append, context);
+        } else {
+            tracePrintf("Read header failure, break\n");
+            error = "Corrupted file (1)";
+        }
+        std::fclose(f);
+    } else {
+        tracePrintf("Read header failure, break\n");
+        error = "Corrupted file (1)";
+    }
+    tracePrintf("loadLog took %.2fs\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    return ok;
+}
+
+// ---- saving ------------------------------------------------------------------------------------
+
+namespace {
+
+bool isKind(const std::vector<uint8_t>& item, uint8_t kind) { return !item.empty() && item[0] == kind; }
+
+// An own buffer, its length rounded up to a multiple of 8.
+bool writePadded(eGzipWriter& gz, std::vector<uint8_t> bytes)
+{
+    bytes.resize((bytes.size() + 7) & ~size_t(7), 0);
+    return bytes.empty() || gz.write(bytes.data(), bytes.size());
+}
+
+} // namespace
+
+bool saveLogFile(const wxString& path, wxString& error, eLogFileContext& context)
+{
+    error.clear();
+    eLogStore& store = context.store;
+    eLiveLog& live = context.live;
+    auto fail = [&] {
+        error = wxString::Format("Failed to write to file '%s'.", path);
+        tracePrintf("ERROR: saveLog: %s\n", error.utf8_str().data());
+        return false;
+    };
+    eAtomicFileWriter writer;
+    if (!writer.open(path))
+        return fail();
+    eGzipWriter gz(writer);
+    uint8_t header[logFileHeaderBytes];
+    if (store.files().empty())
+        makeLogFileHeader(header, uint32_t(live.itemCount()),
+                          context.firmwareVersion ? context.firmwareVersion() : uint16_t(0));
+    else
+        store.getFirstFileHeader(header);
+    header[16] = 0;  // no reserved area follows
+    bool ok = gz.write(header, sizeof header);
+    size_t next = 0;
+    if (next < live.itemCount() && isKind(live.item(next), 0xEB))
+        ok = ok && gz.write(live.item(next).data(), live.item(next).size()), ++next;
+    else
+        ok = ok && writePadded(gz, live.baseSnapshot ? live.baseSnapshot() : std::vector<uint8_t>());
+    if (next < live.itemCount() && isKind(live.item(next), 0xE9))
+        ok = ok && gz.write(live.item(next).data(), live.item(next).size()), ++next;
+    else
+        ok = ok && writePadded(gz, live.namesSnapshot ? live.namesSnapshot() : std::vector<uint8_t>());
+    for (; ok && next < live.itemCount(); ++next)
+        ok = gz.write(live.item(next).data(), live.item(next).size());
+    ok = ok && gz.finish();
+    if (!ok) {
+        writer.abandon();
+        return fail();
+    }
+    if (writer.commit() != eSaveResult::ok)
+        return fail();
+    return true;
+}
+
+eLogFileContext& theLogFileContext()
+{
+    static eLogFileContext context{theLogStore, theLiveLog(),
+                                   [] { return uint16_t(std::max<int>(theCommunication.firmwareVersion, 0)); },
+                                   nullptr};
+    return context;
+}
