@@ -7,8 +7,6 @@
 #include "foundation/build_settings.h"
 
 namespace {
-// Built for the ZDX device family: off as delivered.
-constexpr bool zdxFamilyBuild = false;
 const char* const notImplemented = "??? not-implemented ???";
 
 uint16_t version() { return g_memoryMap.definitionVersion; }
