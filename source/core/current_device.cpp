@@ -14,14 +14,19 @@ wxString currentDeviceName(const eCommunication& communication)
 wxString safeDeviceFolderName(const wxString& name)
 {
     wxString out;
-    bool onlyDots = true;
     for (wxUniChar c : name) {
-        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '_' || c == '.' || c == ' ';
-        out += safe ? c : wxUniChar('_');
-        onlyDots = onlyDots && c == '.';
+        const auto v = c.GetValue();
+        const bool bad = v < 0x20 || v == 0x7F || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
+                         c == '"' || c == '<' || c == '>' || c == '|';
+        out += bad ? wxUniChar('_') : c;
     }
-    return onlyDots ? wxString("Default") : out;
+    out.Trim(true).Trim(false);
+    // "." and ".." would leave the documents folder; a leading dot hides it.
+    while (!out.empty() && out[0] == '.')
+        out[0] = '_';
+    if (out.empty())
+        out = "Default";
+    return out;
 }
 
 wxString currentDeviceDirectory(const eCommunication& communication)

@@ -8,7 +8,7 @@
 class eCommunication;
 
 wxString currentDeviceName(const eCommunication& communication);
-// Letters, digits, '-', '_', '.' and blanks stay; every other character becomes '_'. A name
-// that is empty or only dots (a folder of its own) reads "Default".
+// One safe folder level: separators, control and reserved characters become '_', leading dots
+// (".", "..", hidden folders) become '_', blanks at the ends go; an empty name reads "Default".
 wxString safeDeviceFolderName(const wxString& name);
 wxString currentDeviceDirectory(const eCommunication& communication);

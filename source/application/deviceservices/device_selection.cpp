@@ -36,24 +36,6 @@ void showVersionPanes(const eCommunication& comm, eStatusBar* bar)
     bar->Refresh();
 }
 
-wxString safeDeviceFolderName(const wxString& name)
-{
-    wxString out;
-    for (wxUniChar c : name) {
-        const auto v = c.GetValue();
-        const bool bad = v < 0x20 || v == 0x7F || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
-                         c == '"' || c == '<' || c == '>' || c == '|';
-        out += bad ? wxUniChar('_') : c;
-    }
-    out.Trim(true).Trim(false);
-    // "." and ".." would leave the documents folder; a leading dot hides it.
-    while (!out.empty() && out[0] == '.')
-        out[0] = '_';
-    if (out.empty())
-        out = "Default";
-    return out;
-}
-
 wxString checkDeviceIdentity(const eCommunication& comm)
 {
     if (comm.isConnected()) {

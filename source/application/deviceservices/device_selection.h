@@ -1,6 +1,8 @@
 #pragma once
 // Choosing a device of the list, its identity, and what the main frame shows of the list and
 // of the connected device.
+#include "core/current_device.h"
+
 #include <wx/string.h>
 
 #include <functional>
@@ -15,8 +17,6 @@ using eDeviceButtonSetter = std::function<void(int slot, const wxString& text, b
 void updateDeviceButtons(const eCommunication& comm, const eDeviceButtonSetter& setButton);
 // Pane 14 the version, pane 15 the variant, black on pale grey.
 void showVersionPanes(const eCommunication& comm, eStatusBar* bar);
-// A device name as one folder level: separators, control characters and leading dots replaced.
-wxString safeDeviceFolderName(const wxString& name);
 // Refuses an invalid serial number with a message; makes the current device's folder
 // (documents, "KestrelDesk", the device's name) when it is missing. Returns the folder.
 wxString checkDeviceIdentity(const eCommunication& comm);
