@@ -225,8 +225,10 @@ TEST(DesktopsFile, FileWithoutDesktopsElementIsAnOldFormat)
     ASSERT_TRUE(area.load(wrap("<desktop name='old'><window type='Table'/></desktop>")));
     eLogCapture log;
     EXPECT_FALSE(area.load("<layout><graphLog/></layout>"));
-    EXPECT_TRUE(area.layout.desktops.empty());
-    EXPECT_EQ(area.panes[0]->destroyed, 1);
+    // Nothing is closed for a file that holds no desktops: the current ones stay.
+    ASSERT_EQ(area.layout.desktops.size(), 1u);
+    EXPECT_EQ(area.layout.desktops[0]->name, "old");
+    EXPECT_EQ(area.panes[0]->destroyed, 0);
     ASSERT_FALSE(log.records.empty());
     EXPECT_EQ(log.records.back().first, wxLOG_Status);
     EXPECT_NE(log.records.back().second.find("does not contain 'desktops' subnode - probably loading obsolete file "

@@ -4,6 +4,7 @@
 #include "application/childrenmanager/children_manager.h"
 #include "application/childrenmanager/desktop_tab_strip.h"
 #include "application/mdi/container_pane.h"
+#include "application/mdi/choose_pane_type.h"
 #include "application/mdi/container_window.h"
 #include "application/mdi/device_tool_bar.h"
 #include "application/mdi/main_tree_view.h"
@@ -163,6 +164,7 @@ void JqtFrame::buildPaneArea()
     container->setPaneFactory([this](const wxString& kind, const wxString& path) {
         return treeView ? treeView->createPane(splitter, kind, path) : nullptr;
     });
+    container->setPaneChooser([this] { return choosePaneType(this); });
     splitter->setDockHost(container.get());
 }
 

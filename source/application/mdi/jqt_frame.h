@@ -116,6 +116,7 @@ private:
     void onNextWindow(wxCommandEvent& event);
     void onPreviousWindow(wxCommandEvent& event);
     void onNotBuilt(wxCommandEvent& event);
+    void onOpenFixedPane(wxCommandEvent& event);
 
     eTabWindow* desktopTabs = nullptr;
     eMainTreeView* treeView = nullptr;
