@@ -155,7 +155,9 @@ void eChoosePaneType::applyFilter(const wxString& reselectLabel)
         tree->SetFocusedItem(selection);
     }
     tree->Thaw();
-    if (hadFocus)
+    // Only when it lost it: focusing the text box anew selects its whole text, and the next
+    // key typed would replace it.
+    if (hadFocus && wxWindow::FindFocus() != filterBox)
         filterBox->SetFocus();
     SetTitle(wxString::Format("Select pane [showing %i of %i]", shownCount, int(entries.size())));
 }

@@ -16,6 +16,7 @@
 #include <wx/imaglist.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -282,8 +283,12 @@ void eMainTreeView::rebuild()
         if (bitmap.IsOk() && (bitmap.GetWidth() != 16 || bitmap.GetHeight() != 16))
             bitmap = wxBitmap(bitmap.ConvertToImage().Rescale(16, 16, wxIMAGE_QUALITY_HIGH));
         // Every name keeps its index, also one without a picture.
-        if (!bitmap.IsOk())
-            bitmap = wxBitmap(16, 16);
+        if (!bitmap.IsOk()) {
+            wxImage blank(16, 16);
+            blank.InitAlpha();
+            memset(blank.GetAlpha(), 0, 16 * 16);
+            bitmap = wxBitmap(blank);
+        }
         images->Add(bitmap);
     }
     AssignImageList(images);
