@@ -97,7 +97,7 @@ void readExtras(const wxXmlNode* root)
     readCustomGroups(root, groups);
     readGraphTabs(root, tabs);
     readSimulatorValues(root, values);
-    readGraphColours(root, colours);
+    // Colours go through the toolkit's colour database, which needs a display: not read here.
     if (tabs.empty())
         std::abort();
     for (const auto& tab : tabs) {

@@ -5,7 +5,7 @@
 #include "application/logmap/log_map.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
-#include "application/memorymap/memory_map_entry.h"
+#include "application/memorymap/memory_map.h"
 #include "application/projectitems/adapter_manager.h"
 #include "foundation/build_settings.h"
 #include "foundation/icon_registry.h"
@@ -106,16 +106,12 @@ uint16_t eMainTreeCatalogue::getImageIndex(const wxString& iconName) const
 
 uint16_t eMainTreeCatalogue::addCategory(uint16_t parent, const wxString& label, const wxString& iconName, bool bold)
 {
-    if (entries.size() >= maximumEntries)
-        return catalogueRoot;
-    eMainTreeEntry entry;
-    entry.label = label;
-    entry.imageIndex = getImageIndex(iconName);
-    entry.parentIndex = parent;
-    entry.isCategory = true;
-    entry.bold = bold;
-    entries.push_back(entry);
-    return uint16_t(entries.size() - 1);
+    const uint16_t index = addEntry(nullptr, parent, label, iconName, wxString(), wxString());
+    if (index != catalogueRoot) {
+        entries[index].isCategory = true;
+        entries[index].bold = bold;
+    }
+    return index;
 }
 
 uint16_t eMainTreeCatalogue::addEntry(const eTreeNode* node, uint16_t parent, const wxString& label,
@@ -227,12 +223,15 @@ void eMainTreeCatalogue::addLogSection()
                  g_logMap.groups[group].name);
     }
     for (const eCustomAdapter* adapter : g_adapterManager.adapters) {
-        if (!adapter->present || !adapter->firstVariable)
+        // By index, checked against the map: the adapter outlives a reload of the memory map.
+        const int32_t variable = adapter->firstVariableIndex;
+        if (!adapter->present || variable < 0 || variable >= g_memoryMap.variables.getCount())
             continue;
+        const uint16_t symbol = g_memoryMap.variables[variable].symbol;
         for (int position = 0; position < groupCount; ++position) {
             const int group = g_logMap.groupOrder[position];
             const eLogMapEntry* first = g_logMap.firstChannelOfGroup(group);
-            if (first && first->linkedSymbol == adapter->firstVariable->symbol)
+            if (first && first->linkedSymbol == symbol)
                 addEntry(nullptr, elements, g_logMap.groups[group].name, adapter->getIconName(), "TextLog",
                          g_logMap.groups[group].name);
         }

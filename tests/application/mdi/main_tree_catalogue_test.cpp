@@ -15,6 +15,7 @@ protected:
     void SetUp() override
     {
         ConfigTreeTest::SetUp();
+        g_adapterManager.deleteAdapters();
         theUnitTable.firmwareConfigVersion = 84;
         g_logMapFamily = {};
         ASSERT_TRUE(loadDefinition(definitionWith("")));

@@ -5,6 +5,7 @@
 #include "application/childrenmanager/children_manager.h"
 #include "application/mdi/choose_pane_type.h"
 #include "application/mdi/container_pane.h"
+#include "application/projectitems/adapter_manager.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/ui_utilities.h"
 #include "support/trace_capture.h"
@@ -47,6 +48,7 @@ protected:
     void SetUp() override
     {
         ConfigTreeTest::SetUp();
+        g_adapterManager.deleteAdapters();
         theUnitTable.firmwareConfigVersion = 84;
         g_logMapFamily = {};
         ASSERT_TRUE(load(definition("<configuration><item name='Engine' scope='engine' icon='engine'>"
