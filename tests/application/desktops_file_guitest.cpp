@@ -1,6 +1,7 @@
 // Desktops saved and read back: names, sizes, the active desktop, trees and pane settings,
 // and the files the reader skips or refuses.
 #include "application/childrenmanager/children_manager.h"
+#include "foundation/configuration.h"
 #include "support/log_capture.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -225,8 +228,10 @@ TEST(DesktopsFile, FileWithoutDesktopsElementIsAnOldFormat)
     ASSERT_TRUE(area.load(wrap("<desktop name='old'><window type='Table'/></desktop>")));
     eLogCapture log;
     EXPECT_FALSE(area.load("<layout><graphLog/></layout>"));
-    EXPECT_TRUE(area.layout.desktops.empty());
-    EXPECT_EQ(area.panes[0]->destroyed, 1);
+    // Nothing is closed for a file that holds no desktops: the current ones stay.
+    ASSERT_EQ(area.layout.desktops.size(), 1u);
+    EXPECT_EQ(area.layout.desktops[0]->name, "old");
+    EXPECT_EQ(area.panes[0]->destroyed, 0);
     ASSERT_FALSE(log.records.empty());
     EXPECT_EQ(log.records.back().first, wxLOG_Status);
     EXPECT_NE(log.records.back().second.find("does not contain 'desktops' subnode - probably loading obsolete file "
@@ -289,6 +294,138 @@ TEST(DesktopsFile, OddTextsReadBackFromEveryFileWritten)
         EXPECT_EQ(area.panes[0]->zoom, expected(text));
         area.layout.removeAllDesktops();
     }
+}
+
+// The graph tabs, simulator values, colours and custom groups written beside the desktops, in
+// element and attribute order, and read back; a decimal comma in the locale changes nothing.
+TEST(DesktopsFile, ExtrasWrittenInOrderAndReadBack)
+{
+    const std::string path = eTestEnv::freshFolder("extras") + "/desktops.kvqlayout";
+    {
+        DesktopArea area;
+        area.layout.addEmptyDesktop(0, "One");
+        area.layout.addEmptyDesktop(1, "Two");
+        area.layout.activateDesktop(1);
+        theChildrenManager.clearGraphTabs();
+        auto* tab = new eGraphTabRecord("Engine");
+        tab->graphs.emplace_back("rpm");
+        tab->graphs.emplace_back("speed");
+        tab->positions.push_back(0.25);
+        theChildrenManager.addGraphTab(tab);
+        theChildrenManager.simulatorValues = {{"b", "2"}, {"a", "1.5"}};
+        theConfiguration.graphColours() = {wxColour(0, 0, 0), wxColour(1, 2, 3)};
+        theChildrenManager.customGroupChannels = {};
+        theChildrenManager.customGroupChannels[1].emplace_back("oilTemp");
+        // The writer's numbers keep their point whatever the locale.
+        const std::string previous = setlocale(LC_NUMERIC, nullptr);
+        ASSERT_NE(setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+        EXPECT_TRUE(theChildrenManager.saveDesktops(path));
+        setlocale(LC_NUMERIC, previous.c_str());
+        area.layout.removeAllDesktops();
+    }
+    std::string output;
+    ASSERT_EQ(eTestEnv::run("xmllint --noout '" + path + "'", &output), 0) << output;
+    const std::string script = eTestEnv::freshFolder("extras-order") + "/order.py";
+    eTestEnv::writeFile(script, R"(import sys, xml.etree.ElementTree as T
+r = T.parse(sys.argv[1]).getroot()
+out = [r.tag + ':' + ','.join(r.attrib)]
+for e in r.iter():
+    if e is not r:
+        out.append(e.tag + ':' + ','.join(e.attrib) + '=' + '|'.join(e.attrib.values()))
+print(' '.join(out))
+)");
+    ASSERT_EQ(eTestEnv::run("python3 '" + script + "' '" + path + "'", &output), 0) << output;
+    EXPECT_EQ(output,
+              "layout:version desktops:= desktop:name,w,h=One|0|0 desktop:name,w,h,active=Two|0|0|1 graphLog:= "
+              "tab:name=Engine graph:name,position=rpm|0.0 graph:name,position=speed|0.250000 channelSimulator:= "
+              "channel:name,value=a|1.5 channel:name,value=b|2 graphColors:= color:value=black "
+              "color:value=rgb(1, 2, 3) customLogGroupWindows:= customLogGroupWindow:= customLogGroupWindow:= "
+              "item:id=oilTemp customLogGroupWindow:=\n");
+
+    DesktopArea area;
+    theChildrenManager.clearGraphTabs();
+    theChildrenManager.simulatorValues.clear();
+    theConfiguration.graphColours().clear();
+    ASSERT_TRUE(theChildrenManager.loadDesktops(path));
+    ASSERT_EQ(theChildrenManager.graphTabs().size(), 1u);
+    const eGraphTabRecord& tab = *theChildrenManager.graphTabs()[0];
+    EXPECT_EQ(tab.name, "Engine");
+    ASSERT_EQ(tab.graphs.size(), 2u);
+    EXPECT_EQ(tab.graphs[1].getName(), "speed");
+    EXPECT_EQ(tab.positions, std::vector<double>{0.25});
+    EXPECT_EQ(theChildrenManager.simulatorValues, (std::map<wxString, wxString>{{"a", "1.5"}, {"b", "2"}}));
+    EXPECT_EQ(theConfiguration.graphColours(), (std::vector<wxColour>{wxColour(0, 0, 0), wxColour(1, 2, 3)}));
+    ASSERT_EQ(theChildrenManager.customGroupChannels[1].size(), 1u);
+    EXPECT_EQ(theChildrenManager.customGroupChannels[1][0].getName(), "oilTemp");
+    theConfiguration.resetGraphColours();
+}
+
+// Odd and missing parts of the extras: what is skipped, what is kept, and the defaults.
+TEST(DesktopsFile, ExtrasSkipWhatTheyCannotUse)
+{
+    DesktopArea area;
+    theChildrenManager.customGroupChannels = {};
+    theChildrenManager.customGroupChannels[2].emplace_back("kept");
+    theConfiguration.graphColours() = {wxColour(9, 9, 9)};
+    ASSERT_TRUE(area.load("<layout><desktops/><graphLog><tab name='T'><graph name='a' position='0,25'/>"
+                          "<graph name='b' position='x'/><graph name='' position='0.5'/><graph name='c' position=''/>"
+                          "</tab></graphLog><channelSimulator><channel name='' value='1'/><channel name='n' value=''/>"
+                          "<channel name='k' value='3'/><channel name='k' value='4'/></channelSimulator>"
+                          "<customLogGroupWindows><customLogGroupWindow><item id='12'/><item id=''/>"
+                          "<item id='rpm'/></customLogGroupWindow><other/><customLogGroupWindow/>"
+                          "</customLogGroupWindows></layout>"));
+    ASSERT_EQ(theChildrenManager.graphTabs().size(), 1u);
+    const eGraphTabRecord& tab = *theChildrenManager.graphTabs()[0];
+    ASSERT_EQ(tab.graphs.size(), 2u);
+    EXPECT_EQ(tab.graphs[0].getName(), "a");
+    EXPECT_EQ(tab.graphs[1].getName(), "");
+    EXPECT_EQ(tab.positions, (std::vector<double>{0.25, 0.5}));
+    EXPECT_EQ(theChildrenManager.simulatorValues, (std::map<wxString, wxString>{{"k", "4"}}));
+    ASSERT_EQ(theChildrenManager.customGroupChannels[0].size(), 2u);
+    EXPECT_EQ(theChildrenManager.customGroupChannels[0][0].getName(), "");
+    EXPECT_EQ(theChildrenManager.customGroupChannels[0][1].getName(), "rpm");
+    EXPECT_TRUE(theChildrenManager.customGroupChannels[1].empty());
+    // A group without its element keeps its channels.
+    ASSERT_EQ(theChildrenManager.customGroupChannels[2].size(), 1u);
+    // No graphColors: the defaults.
+    std::vector<wxColour> defaults = theConfiguration.graphColours();
+    theConfiguration.resetGraphColours();
+    EXPECT_EQ(defaults, theConfiguration.graphColours());
+    EXPECT_NE(defaults, std::vector<wxColour>{wxColour(9, 9, 9)});
+
+    // No graphLog: one tab "Tab 1"; a fourth group is ignored.
+    ASSERT_TRUE(area.load("<layout><desktops/><customLogGroupWindows><customLogGroupWindow/><customLogGroupWindow/>"
+                          "<customLogGroupWindow/><customLogGroupWindow><item id='late'/></customLogGroupWindow>"
+                          "</customLogGroupWindows></layout>"));
+    ASSERT_EQ(theChildrenManager.graphTabs().size(), 1u);
+    EXPECT_EQ(theChildrenManager.graphTabs()[0]->name, "Tab 1");
+    EXPECT_TRUE(theChildrenManager.graphTabs()[0]->graphs.empty());
+    for (const auto& group : theChildrenManager.customGroupChannels)
+        EXPECT_TRUE(group.empty());
+}
+
+// A save that cannot write is reported and leaves what was there as it was.
+TEST(DesktopsFile, FailedSaveIsReportedAndKeepsTheOldFile)
+{
+    const std::string folder = eTestEnv::freshFolder("failed-save");
+    // A folder in the file's place cannot be renamed over, for root too.
+    const std::string occupied = folder + "/desktops.kvqlayout";
+    ASSERT_EQ(eTestEnv::run("mkdir '" + occupied + "'"), 0);
+    eTestEnv::writeFile(occupied + "/old", "old contents");
+    DesktopArea area;
+    area.layout.addEmptyDesktop(0, "One");
+    for (const std::string& path : {occupied, folder + "/no/such/folder/desktops.kvqlayout"}) {
+        eLogCapture log;
+        EXPECT_FALSE(theChildrenManager.saveDesktops(path)) << path;
+        ASSERT_FALSE(log.records.empty());
+        EXPECT_EQ(log.records.back().first, wxLOG_Error);
+        EXPECT_NE(log.records.back().second.find("Could not write the desktops file"), std::string::npos);
+    }
+    EXPECT_EQ(eTestEnv::readFile(occupied + "/old"), "old contents");
+    std::string listing;
+    ASSERT_EQ(eTestEnv::run("ls -A '" + folder + "'", &listing), 0);
+    EXPECT_EQ(listing, "desktops.kvqlayout\n");
+    area.layout.removeAllDesktops();
 }
 
 } // namespace

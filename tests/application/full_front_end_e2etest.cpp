@@ -252,7 +252,19 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
     ASSERT_NE(first, std::string::npos) << "release frames";
     EXPECT_NE(frames.find("adapter  0x012 [8] 90 00 00 00 00 00 00 00\n", first), std::string::npos);
     EXPECT_NE(trace.find("sending unfinalize"), std::string::npos);
-    EXPECT_TRUE(fs::exists(folder + "/documents/KestrelDesk/DEFAULT/desktops.kvqlayout"));
+    const std::string desktops = folder + "/documents/KestrelDesk/DEFAULT/desktops.kvqlayout";
+    ASSERT_TRUE(fs::exists(desktops));
+    // The whole file: the program default holds no graph tabs, so the one tab "Tab 1" is
+    // stored, with the three custom groups.
+    std::string output;
+    EXPECT_EQ(eTestEnv::run("xmllint --noout '" + desktops + "'", &output), 0) << output;
+    const std::string stored = eTestEnv::readFile(desktops);
+    EXPECT_NE(stored.find("<tab name=\"Tab 1\"/>"), std::string::npos) << stored;
+    size_t groups = 0;
+    for (size_t at = stored.find("<customLogGroupWindow"); at != std::string::npos;
+         at = stored.find("<customLogGroupWindow", at + 1))
+        groups += stored.compare(at, 22, "<customLogGroupWindows") != 0;
+    EXPECT_EQ(groups, 3u) << stored;
     // The bench's device answers the program's log polls with sample packets (E8, the packet's
     // frame count, its stamp), one packet per poll, of the ranges the configuration asks for.
     const std::regex packetHead("adapter  0x012 \\[4\\] 02 00 00 00\n"

@@ -10,6 +10,9 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -83,6 +86,59 @@ void check(const std::string& violation)
     }
 }
 
+// The graph tabs, simulator values, colours and custom groups beside the desktops: what is
+// read keeps the reader's rules, and writing it reads back the same.
+void readExtras(const wxXmlNode* root)
+{
+    std::vector<std::unique_ptr<eGraphTabRecord>> tabs;
+    std::map<wxString, wxString> values;
+    std::vector<wxColour> colours;
+    std::array<std::vector<eChannelReference>, 3> groups;
+    readCustomGroups(root, groups);
+    readGraphTabs(root, tabs);
+    readSimulatorValues(root, values);
+    // Colours go through the toolkit's colour database, which needs a display: not read here.
+    if (tabs.empty())
+        std::abort();
+    for (const auto& tab : tabs) {
+        if (tab->positions.size() > tab->graphs.size())
+            std::abort();
+        for (double p : tab->positions)
+            if (!(p > 0) || !std::isfinite(p))
+                std::abort();
+    }
+    for (const auto& group : groups)
+        for (const eChannelReference& r : group)
+            if (!r.getName().empty() && r.getName()[0] >= '0' && r.getName()[0] <= '9')
+                std::abort();
+    for (const auto& [name, value] : values)
+        if (name.empty() || value.empty())
+            std::abort();
+
+    wxXmlDocument written;
+    written.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "layout"));
+    writeDesktopsExtras(written.GetRoot(), {tabs, values, colours, groups});
+    wxMemoryOutputStream out;
+    if (!written.Save(out))
+        std::abort();
+    std::string bytes(size_t(out.GetLength()), '\0');
+    out.CopyTo(bytes.data(), bytes.size());
+    wxXmlDocument again;
+    if (!loadGuardedXml(again, bytes.data(), bytes.size()))
+        std::abort();
+    std::vector<std::unique_ptr<eGraphTabRecord>> tabs2;
+    std::map<wxString, wxString> values2;
+    std::array<std::vector<eChannelReference>, 3> groups2;
+    readCustomGroups(again.GetRoot(), groups2);
+    readGraphTabs(again.GetRoot(), tabs2);
+    readSimulatorValues(again.GetRoot(), values2);
+    if (tabs2.size() != tabs.size() || values2.size() != values.size())
+        std::abort();
+    for (size_t g = 0; g < groups.size(); ++g)
+        if (groups2[g].size() != groups[g].size())
+            std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -92,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     wxXmlDocument document;
     if (!loadGuardedXml(document, data, size))
         return 0;
+    readExtras(document.GetRoot());
     const wxXmlNode* desktops = document.GetRoot()->GetChildren();
     while (desktops && desktops->GetName() != "desktops")
         desktops = desktops->GetNext();

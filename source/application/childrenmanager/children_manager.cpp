@@ -7,6 +7,7 @@
 #include "foundation/trace.h"
 
 #include "foundation/atomic_file.h"
+#include "foundation/configuration.h"
 #include "foundation/guarded_xml.h"
 #include "foundation/ui_utilities.h"
 
@@ -451,43 +452,56 @@ void eChildrenManager::closeAllDesktops()
         wxTheApp->ProcessIdle();
 }
 
-void eChildrenManager::saveDesktops(const wxString& fileName)
+bool eChildrenManager::saveDesktops(const wxString& fileName)
 {
     if (!desktopLayout)
-        return;
+        return false;
     desktopLayout->saveDesktopSettings();
     wxXmlDocument document;
     buildDesktopsDocument(document, *desktopLayout);
+    writeDesktopsExtras(document.GetRoot(), extras());
     wxMemoryOutputStream stream;
-    if (!document.Save(stream, 2))
-        return;
-    std::string bytes(size_t(stream.GetLength()), '\0');
-    stream.CopyTo(bytes.data(), bytes.size());
-    // A failed write leaves the old file (or none); it is not reported.
-    saveFileAtomically(fileName, bytes.data(), bytes.size());
+    bool saved = document.Save(stream, 2);
+    if (saved) {
+        std::string bytes(size_t(stream.GetLength()), '\0');
+        stream.CopyTo(bytes.data(), bytes.size());
+        // Written beside and renamed over: a failure leaves the old file as it was.
+        saved = saveFileAtomically(fileName, bytes.data(), bytes.size()) == eSaveResult::ok;
+    }
+    if (!saved)
+        wxLogError("Could not write the desktops file %s.", fileName);
+    return saved;
+}
+
+eDesktopsExtras eChildrenManager::extras()
+{
+    return {tabs, simulatorValues, theConfiguration.graphColours(), customGroupChannels};
 }
 
 bool eChildrenManager::loadDesktops(const wxString& fileName)
 {
     wxXmlDocument document;
-    bool loaded = false;
-    loaded = loadGuardedXmlFile(document, fileName);
-    if (!loaded) {
+    if (!loadGuardedXmlFile(document, fileName)) {
         showMessageBox(wxString::Format("Failed to load desktop template '%s'.", fileName), wxOK);
         return false;
     }
-    closeAllDesktops();
-    const wxXmlNode* desktops = nullptr;
-    for (const wxXmlNode* child = document.GetRoot()->GetChildren(); child && !desktops; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "desktops")
-            desktops = child;
+    // Looked for before anything is closed: a file without desktops leaves the current ones.
+    const wxXmlNode* root = document.GetRoot();
+    const wxXmlNode* desktops = findChildElement(root, "desktops");
     if (!desktops) {
         wxLogStatus("Desktops file %s does not contain 'desktops' subnode - probably loading obsolete file version! ",
                     fileName);
         return false;
     }
+    closeAllDesktops();
     wxBusyCursor busy;
+    readCustomGroups(root, customGroupChannels);
+    readGraphTabs(root, tabs);
+    reresolveChannelReferences();
+    readSimulatorValues(root, simulatorValues);
     if (desktopLayout && desktopTabs)
         readDesktopsElement(desktops, *desktopLayout, *desktopTabs, paneFactory);
+    if (!readGraphColours(root, theConfiguration.graphColours()))
+        theConfiguration.resetGraphColours();
     return true;
 }

@@ -79,7 +79,8 @@ public:
     eGridSplitterLayout* layout() const;
     // Empties the live pane list and removes every desktop with its panes.
     void closeAllDesktops();
-    void saveDesktops(const wxString& fileName);
+    // False (reported to the log, the old file kept) when the file cannot be written.
+    bool saveDesktops(const wxString& fileName);
     // True when the file was read and held a `desktops` element.
     bool loadDesktops(const wxString& fileName);
 
@@ -109,6 +110,7 @@ public:
     std::map<wxString, wxString> simulatorValues;
 
 private:
+    eDesktopsExtras extras();
     void cyclePane(int step);
     void moveGraphTab(eGraphTabRecord* record, int step);
     eContainerPane* neighbourInLayout(eContainerPane* from, int key) const;

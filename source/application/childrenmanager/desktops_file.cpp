@@ -5,6 +5,8 @@
 
 #include <wx/xml/xml.h>
 
+#include <cmath>
+
 namespace {
 
 // Deeper list nesting than any layout needs is not followed, so that a broken file cannot
@@ -164,4 +166,138 @@ void readDesktopsElement(const wxXmlNode* desktops, eGridSplitterLayout& layout,
         tabs.addTab(desktop->name);
     }
     tabs.selectTabAt(active);
+}
+
+const wxXmlNode* findChildElement(const wxXmlNode* parent, const wxString& name)
+{
+    for (const wxXmlNode* child = parent ? parent->GetChildren() : nullptr; child; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == name)
+            return child;
+    return nullptr;
+}
+
+namespace {
+
+// Six decimals and a point, whatever the locale's separator.
+wxString positionText(double position)
+{
+    wxString text = wxString::Format("%f", position);
+    text.Replace(",", ".");
+    return text;
+}
+
+wxXmlNode* appendElement(wxXmlNode* parent, const wxString& name)
+{
+    auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    parent->AddChild(element);
+    return element;
+}
+
+} // namespace
+
+void writeDesktopsExtras(wxXmlNode* root, const eDesktopsExtras& extras)
+{
+    wxXmlNode* graphLog = appendElement(root, "graphLog");
+    for (const auto& record : extras.graphTabs) {
+        wxXmlNode* tab = appendElement(graphLog, "tab");
+        tab->AddAttribute("name", xmlText(record->name));
+        for (size_t i = 0; i < record->graphs.size(); ++i) {
+            wxXmlNode* graph = appendElement(tab, "graph");
+            graph->AddAttribute("name", xmlText(record->graphs[i].getName()));
+            graph->AddAttribute("position", i == 0 ? wxString("0.0")
+                                                   : positionText(i - 1 < record->positions.size()
+                                                                      ? record->positions[i - 1]
+                                                                      : 0.0));
+        }
+    }
+    wxXmlNode* simulator = appendElement(root, "channelSimulator");
+    for (const auto& [name, value] : extras.simulatorValues) {
+        wxXmlNode* channel = appendElement(simulator, "channel");
+        channel->AddAttribute("name", xmlText(name));
+        channel->AddAttribute("value", xmlText(value));
+    }
+    wxXmlNode* colours = appendElement(root, "graphColors");
+    for (const wxColour& colour : extras.graphColours)
+        appendElement(colours, "color")
+            ->AddAttribute("value", colour.IsOk() ? colour.GetAsString(wxC2S_NAME | wxC2S_CSS_SYNTAX) : "black");
+    wxXmlNode* groups = appendElement(root, "customLogGroupWindows");
+    for (const auto& group : extras.customGroups) {
+        wxXmlNode* window = appendElement(groups, "customLogGroupWindow");
+        for (const eChannelReference& reference : group)
+            appendElement(window, "item")->AddAttribute("id", xmlText(reference.getName()));
+    }
+}
+
+void readCustomGroups(const wxXmlNode* root, std::array<std::vector<eChannelReference>, 3>& groups)
+{
+    const wxXmlNode* windows = findChildElement(root, "customLogGroupWindows");
+    size_t next = 0;
+    for (const wxXmlNode* window = windows ? windows->GetChildren() : nullptr; window && next < groups.size();
+         window = window->GetNext()) {
+        if (window->GetType() != wxXML_ELEMENT_NODE || window->GetName() != "customLogGroupWindow")
+            continue;
+        std::vector<eChannelReference>& group = groups[next++];
+        group.clear();
+        for (const wxXmlNode* item = window->GetChildren(); item; item = item->GetNext()) {
+            if (item->GetType() != wxXML_ELEMENT_NODE || item->GetName() != "item")
+                continue;
+            const wxString id = item->GetAttribute("id", "");
+            // A channel number of an older file: numbers no longer name the same channel.
+            if (!id.empty() && id[0] >= '0' && id[0] <= '9')
+                continue;
+            group.emplace_back(id);
+        }
+    }
+}
+
+void readGraphTabs(const wxXmlNode* root, std::vector<std::unique_ptr<eGraphTabRecord>>& tabs)
+{
+    tabs.clear();
+    const wxXmlNode* graphLog = findChildElement(root, "graphLog");
+    for (const wxXmlNode* tab = graphLog ? graphLog->GetChildren() : nullptr; tab; tab = tab->GetNext()) {
+        if (tab->GetType() != wxXML_ELEMENT_NODE || tab->GetName() != "tab")
+            continue;
+        auto record = std::make_unique<eGraphTabRecord>(tab->GetAttribute("name", ""));
+        for (const wxXmlNode* graph = tab->GetChildren(); graph; graph = graph->GetNext()) {
+            if (graph->GetType() != wxXML_ELEMENT_NODE || graph->GetName() != "graph")
+                continue;
+            const wxString text = graph->GetAttribute("position", "0.0");
+            double position = 0;
+            if (text.empty() || !tryParseDouble(text, position) || !std::isfinite(position))
+                continue;
+            record->graphs.emplace_back(graph->GetAttribute("name", ""));
+            if (position > 0)
+                record->positions.push_back(position);
+        }
+        tabs.push_back(std::move(record));
+    }
+    if (tabs.empty())
+        tabs.push_back(std::make_unique<eGraphTabRecord>("Tab 1"));
+}
+
+void readSimulatorValues(const wxXmlNode* root, std::map<wxString, wxString>& values)
+{
+    values.clear();
+    const wxXmlNode* simulator = findChildElement(root, "channelSimulator");
+    for (const wxXmlNode* channel = simulator ? simulator->GetChildren() : nullptr; channel;
+         channel = channel->GetNext()) {
+        if (channel->GetType() != wxXML_ELEMENT_NODE || channel->GetName() != "channel")
+            continue;
+        const wxString name = channel->GetAttribute("name", "");
+        const wxString value = channel->GetAttribute("value", "");
+        if (!name.empty() && !value.empty())
+            values[name] = value;
+    }
+}
+
+bool readGraphColours(const wxXmlNode* root, std::vector<wxColour>& colours)
+{
+    const wxXmlNode* element = findChildElement(root, "graphColors");
+    if (!element)
+        return false;
+    colours.clear();
+    for (const wxXmlNode* colour = element->GetChildren(); colour; colour = colour->GetNext())
+        if (colour->GetType() == wxXML_ELEMENT_NODE && colour->GetName() == "color")
+            colours.push_back(wxColour(colour->GetAttribute("value", "black")));
+    return true;
 }

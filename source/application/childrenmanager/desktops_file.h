@@ -1,11 +1,17 @@
 #pragma once
 // The `desktops` element of a desktops file: every desktop with its name, size and pane tree,
 // each pane's kind, item path and settings.
+#include "application/childrenmanager/graph_tab_record.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_layout.h"
 
+#include <wx/colour.h>
 #include <wx/string.h>
 
+#include <array>
 #include <functional>
+#include <map>
+#include <memory>
+#include <vector>
 
 class wxXmlNode;
 class wxXmlDocument;
@@ -32,3 +38,24 @@ void readDesktopsElement(const wxXmlNode* desktops, eGridSplitterLayout& layout,
 
 // The document a desktops file holds ("layout", version "2.1"), with its `desktops` element.
 void buildDesktopsDocument(wxXmlDocument& document, const eGridSplitterLayout& layout);
+
+// What a desktops file holds beside the desktops: the graph log's tabs, the channel
+// simulator's values, the graph line colours and the three custom inspector groups.
+struct eDesktopsExtras {
+    std::vector<std::unique_ptr<eGraphTabRecord>>& graphTabs;
+    std::map<wxString, wxString>& simulatorValues;
+    std::vector<wxColour>& graphColours;
+    std::array<std::vector<eChannelReference>, 3>& customGroups;
+};
+
+// Appends `graphLog`, `channelSimulator`, `graphColors` and `customLogGroupWindows` to root.
+void writeDesktopsExtras(wxXmlNode* root, const eDesktopsExtras& extras);
+// The element's own parts, each from the root of a read file. Groups whose element is
+// missing keep their channels; without `graphLog` the one tab "Tab 1" is left.
+void readCustomGroups(const wxXmlNode* root, std::array<std::vector<eChannelReference>, 3>& groups);
+void readGraphTabs(const wxXmlNode* root, std::vector<std::unique_ptr<eGraphTabRecord>>& tabs);
+void readSimulatorValues(const wxXmlNode* root, std::map<wxString, wxString>& values);
+// False (colours untouched) when the file has no `graphColors`.
+bool readGraphColours(const wxXmlNode* root, std::vector<wxColour>& colours);
+// The first child element of that name, or none.
+const wxXmlNode* findChildElement(const wxXmlNode* parent, const wxString& name);

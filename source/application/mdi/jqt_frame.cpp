@@ -5,6 +5,7 @@
 #include "application/childrenmanager/desktop_tab_strip.h"
 #include "application/deviceservices/frame_connect_host.h"
 #include "application/mdi/container_pane.h"
+#include "application/mdi/choose_pane_type.h"
 #include "application/mdi/device_tool_bar.h"
 #include "application/mdi/main_tree_view.h"
 #include "application/mdi/user_folders.h"
@@ -178,6 +179,7 @@ void JqtFrame::buildPaneArea()
     setPaneFactory([this](const wxString& kind, const wxString& path) {
         return treeView ? treeView->createPane(splitter, kind, path) : nullptr;
     });
+    setPaneChooser([this] { return choosePaneType(this); });
 }
 
 void JqtFrame::showStartUpSplash()

@@ -115,6 +115,7 @@ private:
     void onPreviousWindow(wxCommandEvent& event);
     void onNotBuilt(wxCommandEvent& event);
     void onReconnect(wxCommandEvent& event);
+    void onOpenFixedPane(wxCommandEvent& event);
 
     eTabWindow* desktopTabs = nullptr;
     eMainTreeView* treeView = nullptr;

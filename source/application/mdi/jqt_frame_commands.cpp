@@ -5,6 +5,9 @@
 
 #include "application/mdi/device_tool_bar.h"
 #include "application/mdi/general_options.h"
+#include "application/mdi/main_tree_view.h"
+#include "application/childrenmanager/children_manager.h"
+#include "application/mdi/container_window.h"
 #include "application/mdi/keys_wizard.h"
 #include "core/comm_thread.h"
 #include "core/communication.h"
@@ -24,7 +27,7 @@ wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
     EVT_MENU(cmdFullScreen, JqtFrame::onFullScreen)
     EVT_MENU(wxID_EXIT, JqtFrame::onExit)
     EVT_MENU(wxID_CLOSE_ALL, JqtFrame::onNothing)
-    EVT_MENU(cmdUndoList, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdUndoList, JqtFrame::onOpenFixedPane)
     EVT_MENU(cmdMakePermanent, JqtFrame::onNotBuilt)
     EVT_MENU(cmdRestoreDefaults, JqtFrame::onNotBuilt)
     EVT_MENU(cmdAddPane, JqtFrame::onAddPane)
@@ -47,11 +50,11 @@ wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
     EVT_MENU(cmdOpenDesktopsTemplate, JqtFrame::onOpenDesktopsTemplate)
     EVT_MENU(cmdSaveDesktopsTemplate, JqtFrame::onSaveDesktopsTemplate)
     EVT_MENU(cmdCustomizeKeys, JqtFrame::onCustomizeKeys)
-    EVT_MENU(cmdLoggedChannels, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdProjectTree, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdOutputMonitor, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdAnalogMonitor, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdVariablesInspector, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdLoggedChannels, JqtFrame::onOpenFixedPane)
+    EVT_MENU(cmdProjectTree, JqtFrame::onOpenFixedPane)
+    EVT_MENU(cmdOutputMonitor, JqtFrame::onOpenFixedPane)
+    EVT_MENU(cmdAnalogMonitor, JqtFrame::onOpenFixedPane)
+    EVT_MENU(cmdVariablesInspector, JqtFrame::onOpenFixedPane)
     EVT_MENU(cmdEditor, JqtFrame::onNotBuilt)
     EVT_MENU(cmdUnitTests, JqtFrame::onNotBuilt)
     EVT_MENU(cmdKeypadEmulator, JqtFrame::onNotBuilt)
@@ -120,4 +123,21 @@ void JqtFrame::setToolbarDevice(int slot) { deviceToolBar->selectTool(slot); }
 void JqtFrame::setToolbarDeviceEntry(int slot, const wxString& label, bool enabled)
 {
     deviceToolBar->setTool(slot, label, enabled);
+}
+
+// The fixed pane openers: the pane of that kind in the current desktop, else a new one.
+void JqtFrame::onOpenFixedPane(wxCommandEvent& event)
+{
+    const char* kind = nullptr;
+    switch (event.GetId()) {
+        case cmdUndoList: kind = "UndoList"; break;
+        case cmdLoggedChannels: kind = "LoggedChannels"; break;
+        case cmdProjectTree: kind = "ProjectTree"; break;
+        case cmdOutputMonitor: kind = "OutputMonitor"; break;
+        case cmdAnalogMonitor: kind = "AnalogMonitor"; break;
+        case cmdVariablesInspector: kind = "ChannelsInspector"; break;
+        default: return;
+    }
+    if (getContainer())
+        eMainTreeView::openPane(*getContainer(), theChildrenManager, kind, wxString());
 }

@@ -1,6 +1,298 @@
 #include "application/mdi/main_tree_view.h"
 
+#include "application/childrenmanager/children_manager.h"
+#include "application/configtreestructure/config_tree_structure.h"
+#include "application/logmap/log_map.h"
 #include "application/mdi/container_pane.h"
+#include "application/mdi/container_window.h"
+#include "application/memorymap/memory_map.h"
+#include "application/projectitems/adapter_manager.h"
+#include "foundation/build_settings.h"
+#include "foundation/icon_registry.h"
+#include "foundation/number_functions.h"
+#include "foundation/string_functions.h"
+#include "foundation/trace.h"
+
+#include <wx/imaglist.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const char* const fixedIcons[] = {"configuration", "listView",      "tableView",      "variableView", "wizard",
+                                  "logCategory",   "gauge",         "log",            "graph",        "loggedChannels",
+                                  "scope",         "dyno",          "quickTune",      "autotune",     "kvq_inputAnalog",
+                                  "kvq_output",    "kvq_variables"};
+
+struct eFixedWindow {
+    const char* label;
+    const char* kind;
+    const char* icon;
+    const char* parameter;
+};
+
+const eFixedWindow kvqWindows[] = {{"Project Tree", "ProjectTree", "function", ""},
+                                   {"Output Monitor", "OutputMonitor", "kvq_output", ""},
+                                   {"Analog Monitor", "AnalogMonitor", "kvq_inputAnalog", ""},
+                                   {"Variables Inspector", "ChannelsInspector", "kvq_variables", ""}};
+
+const eFixedWindow zdxWindows[] = {{"Project Tree", "ProjectTree", "function", ""},
+                                   {"Page Editor", "PageEditor", "dash_page", ""},
+                                   {"Dashboard Preview", "DashboardPreview", "dash_page", ""},
+                                   {"Analog Monitor", "AnalogMonitor", "kvq_inputAnalog", ""},
+                                   {"Variables Inspector", "ChannelsInspector", "kvq_variables", ""},
+                                   {"Track Preview", "Track", "dash_page", ""},
+                                   {"Section times", "SectionTimes", "dash_page", ""},
+                                   {"Lap Time Plot", "LapTimePlot", "dash_page", ""},
+                                   {"Histogram", "Histogram", "dash_page", ""}};
+
+enum eFixedCondition { always, onlyKvq, onlyJqt, onlyZdx };
+
+struct eFixedLogWindow {
+    eFixedCondition condition;
+    eFixedWindow window;
+};
+
+const eFixedLogWindow logWindows[] = {
+    {always, {"Custom 1", "TextLog", "log", "Custom 1"}},
+    {always, {"Custom 2", "TextLog", "log", "Custom 2"}},
+    {always, {"Custom 3", "TextLog", "log", "Custom 3"}},
+    {always, {"Graph Log", "GraphLog", "graph", ""}},
+    {always, {"Logged Channels", "LoggedChannels", "loggedChannels", ""}},
+    {onlyKvq, {"Output Monitor", "OutputMonitor", "kvq_output", ""}},
+    {always, {"Analog Monitor", "AnalogMonitor", "kvq_inputAnalog", ""}},
+    {always, {"Variables Inspector", "ChannelsInspector", "kvq_variables", ""}},
+    {onlyJqt, {"Scope", "Scope2", "scope", ""}},
+    {onlyZdx, {"Channel Report", "ChannelReport", "dash_page", ""}},
+    {onlyZdx, {"Channel Simulator", "ChannelSimulator", "dash_page", ""}},
+    {onlyZdx, {"Scatter Plot: oilPress vs rpm (color oilTemp)", "ScatterPlot", "dash_page",
+               "ecu.rpm/ecu.oilPress/ecu.oilTemp"}},
+    {onlyZdx, {"Scatter Plot: oilPress vs zdx.latG (color rpm)", "ScatterPlot", "dash_page",
+               "zdx.accX/ecu.oilPress/ecu.rpm"}},
+    {onlyZdx, {"Scatter Plot: oilPress vs gps.latG (color rpm)", "ScatterPlot", "dash_page",
+               "gps.accX/ecu.oilPress/ecu.rpm"}},
+    {onlyZdx, {"Scatter Plot: lambda vs rpm (color map)", "ScatterPlot", "dash_page", "ecu.rpm/ecu.lambda1/ecu.map"}},
+};
+
+bool holds(eFixedCondition condition)
+{
+    switch (condition) {
+        case onlyKvq: return programFamilyBuild().kvq;
+        case onlyJqt: return programFamilyBuild().jqt;
+        case onlyZdx: return programFamilyBuild().zdx;
+        default: return true;
+    }
+}
+
+// Entry indexes are 16 bits with 0xFFFF for the root: a catalogue never grows past that.
+constexpr size_t maximumEntries = 0xFFFE;
+
+} // namespace
+
+void eMainTreeCatalogue::addIcon(const wxString& name)
+{
+    if (std::find(iconNames.begin(), iconNames.end(), name) == iconNames.end())
+        iconNames.push_back(name);
+}
+
+uint16_t eMainTreeCatalogue::getImageIndex(const wxString& iconName) const
+{
+    for (size_t i = 0; i < iconNames.size(); ++i)
+        if (iconNames[i] == iconName)
+            return uint16_t(i);
+    return 0;
+}
+
+uint16_t eMainTreeCatalogue::addCategory(uint16_t parent, const wxString& label, const wxString& iconName, bool bold)
+{
+    const uint16_t index = addEntry(nullptr, parent, label, iconName, wxString(), wxString());
+    if (index != catalogueRoot) {
+        entries[index].isCategory = true;
+        entries[index].bold = bold;
+    }
+    return index;
+}
+
+uint16_t eMainTreeCatalogue::addEntry(const eTreeNode* node, uint16_t parent, const wxString& label,
+                                      const wxString& iconName, const wxString& kind, const wxString& parameter)
+{
+    if (entries.size() >= maximumEntries)
+        return catalogueRoot;
+    eMainTreeEntry entry;
+    entry.label = label;
+    entry.imageIndex = getImageIndex(iconName);
+    entry.parentIndex = parent;
+    entry.node = node;
+    entry.kind = kind;
+    entry.parameter = parameter;
+    entries.push_back(entry);
+    return uint16_t(entries.size() - 1);
+}
+
+void eMainTreeCatalogue::addIconsBelow(const eTreeGroup* group)
+{
+    for (const eTreeNode* child : group->children) {
+        addIcon(child->icon);
+        if (auto* sub = dynamic_cast<const eTreeGroup*>(child))
+            addIconsBelow(sub);
+    }
+}
+
+void eMainTreeCatalogue::build()
+{
+    iconNames.clear();
+    entries.clear();
+    for (const char* name : fixedIcons)
+        iconNames.emplace_back(name);
+    for (const eItem* item : g_configTree.items) {
+        addIcon(item->icon);
+        addIconsBelow(item);
+    }
+    for (const eCustomAdapter* adapter : g_adapterManager.adapters)
+        if (adapter->present)
+            addIcon(adapter->getIconName());
+
+    uint16_t otherParent = catalogueRoot;
+    for (const eItem* item : g_configTree.items) {
+        if (item->name == "Functions" || item->name == "Switches")
+            continue;
+        uint16_t parent = otherParent;
+        if (item->name != "Other") {
+            parent = addCategory(catalogueRoot, item->name, item->icon, true);
+            otherParent = parent;
+        }
+        addFamilyWindows(parent, item->name);
+        addGroupChildren(parent, item, item->name);
+    }
+    addLogSection();
+    addGauges();
+}
+
+void eMainTreeCatalogue::addFamilyWindows(uint16_t parent, const wxString& itemName)
+{
+    auto add = [&](const auto& list) {
+        for (const eFixedWindow& w : list)
+            addEntry(nullptr, parent, w.label, w.icon, w.kind, w.parameter);
+    };
+    if (itemName == "KVQ")
+        add(kvqWindows);
+    else if (itemName == "ZDX")
+        add(zdxWindows);
+}
+
+void eMainTreeCatalogue::addGroupChildren(uint16_t parent, const eTreeGroup* group, const wxString& itemName)
+{
+    for (const eTreeNode* child : group->children) {
+        if (child->hidden)
+            continue;
+        if (child->kind == treeNodeGroup) {
+            if (auto* sub = dynamic_cast<const eTreeGroup*>(child))
+                addGroupChildren(addCategory(parent, child->name, child->icon, true), sub, itemName);
+            continue;
+        }
+        // The factory finds a block by its window name, so the path carries that, not the
+        // block's own name (they differ for blocks such as "canSettings").
+        const auto* block = dynamic_cast<const eParamBlock*>(child);
+        wxString kind, parameter = itemName + "/";
+        if (child->kind == treeNodeParamBlock || child->kind == treeNodeTable) {
+            kind = child->kind == treeNodeParamBlock ? "Variables" : "Table";
+            parameter += block ? block->windowName : child->name;
+        }
+        addEntry(child, parent, child->name, child->icon, kind, parameter);
+    }
+}
+
+void eMainTreeCatalogue::addLogSection()
+{
+    const uint16_t log = addCategory(catalogueRoot, "Log", "logCategory", true);
+    const uint16_t elements = addCategory(log, "Elements", "logCategory", false);
+    const uint16_t diagnostics = addCategory(log, "Diagnostics", "logCategory", false);
+    const wxString prefix = programFamilyBuild().kvq   ? "kvq.diag."
+                            : programFamilyBuild().zdx ? "zdx.diag."
+                            : programFamilyBuild().jqt ? "jqt.diag."
+                                                    : "";
+    const int groupCount = std::min(g_logMap.groups.getCount(), logMapMaxGroups);
+    for (int position = 0; position < groupCount; ++position) {
+        const int group = g_logMap.groupOrder[position];
+        const eLogMapEntry* first = g_logMap.firstChannelOfGroup(group);
+        if (!first || first->linkedSymbol != 0xFFFF)
+            continue;
+        const bool diagnostic = prefix.empty() || first->name.StartsWith(prefix);
+        addEntry(nullptr, diagnostic ? diagnostics : log, g_logMap.groups[group].name, "log", "TextLog",
+                 g_logMap.groups[group].name);
+    }
+    for (const eCustomAdapter* adapter : g_adapterManager.adapters) {
+        // By index, checked against the map: the adapter outlives a reload of the memory map.
+        const int32_t variable = adapter->firstVariableIndex;
+        if (!adapter->present || variable < 0 || variable >= g_memoryMap.variables.getCount())
+            continue;
+        const uint16_t symbol = g_memoryMap.variables[variable].symbol;
+        for (int position = 0; position < groupCount; ++position) {
+            const int group = g_logMap.groupOrder[position];
+            const eLogMapEntry* first = g_logMap.firstChannelOfGroup(group);
+            if (first && first->linkedSymbol == symbol)
+                addEntry(nullptr, elements, g_logMap.groups[group].name, adapter->getIconName(), "TextLog",
+                         g_logMap.groups[group].name);
+        }
+    }
+    for (const eFixedLogWindow& w : logWindows)
+        if (holds(w.condition))
+            addEntry(nullptr, log, w.window.label, w.window.icon, w.window.kind, w.window.parameter);
+}
+
+void eMainTreeCatalogue::addGauges()
+{
+    const int count = std::min(g_logMap.getChannelCount(), logMapChannelCount);
+    std::vector<int> order;
+    for (int i = 0; i < count; ++i)
+        if (g_logMap.channel(uint32_t(i)).gauge)
+            order.push_back(i);
+    if (order.empty())
+        return;
+    const uint16_t gauges = addCategory(catalogueRoot, "Gauges", "gauge", true);
+    std::vector<std::string> names(static_cast<size_t>(count));
+    for (int i : order)
+        names[size_t(i)] = bytesFromString(g_logMap.channel(uint32_t(i)).userName.Lower());
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return compareNaturalA(names[size_t(a)].c_str(), names[size_t(b)].c_str()) < 0;
+    });
+    for (int i : order) {
+        const eLogMapEntry& channel = g_logMap.channel(uint32_t(i));
+        addEntry(nullptr, gauges, channel.userName, "gauge", "Gauge", channel.name);
+    }
+}
+
+eMainTreeView::eMainTreeView(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
+    : wxTreeCtrl(parent, id, position, size, 0x12C1F, wxDefaultValidator, "treeCtrl")
+{
+    wxFont font = GetFont();
+    font.SetPointSize(9);
+    SetFont(font);
+    SetDoubleBuffered(true);
+}
+
+void eMainTreeView::rebuild()
+{
+    DeleteAllItems();
+    catalogue.build();
+    auto* images = new wxImageList(16, 16, true, 20);
+    for (const wxString& name : catalogue.iconNames) {
+        wxBitmap bitmap = theIconRegistry.getBitmap(name.utf8_str());
+        if (bitmap.IsOk() && (bitmap.GetWidth() != 16 || bitmap.GetHeight() != 16))
+            bitmap = wxBitmap(bitmap.ConvertToImage().Rescale(16, 16, wxIMAGE_QUALITY_HIGH));
+        // Every name keeps its index, also one without a picture.
+        if (!bitmap.IsOk()) {
+            wxImage blank(16, 16);
+            blank.InitAlpha();
+            memset(blank.GetAlpha(), 0, 16 * 16);
+            bitmap = wxBitmap(blank);
+        }
+        images->Add(bitmap);
+    }
+    AssignImageList(images);
+    AddRoot("Configuration", 0);
+}
 
 namespace {
 
@@ -14,34 +306,58 @@ public:
     }
 };
 
-const wxString knownKinds[] = {"AnalogMonitor", "ChannelReport",    "ChannelSimulator", "ChannelsInspector",
-                               "DashboardPreview", "GraphLog",      "LoggedChannels",   "OutputMonitor",
-                               "PageEditor",    "ProjectTree",      "TextLog",          "Track",
-                               "LapTimePlot",   "Histogram",        "ScatterPlot",      "Scope2",
-                               "SectionTimes",  "UndoList",         "Variables",        "Table"};
+// The kinds the factory makes. Each one's class is not built yet: it gets the placeholder pane,
+// made under the same path rules the class will have.
+const wxString paneKinds[] = {"AnalogMonitor", "ChannelReport",    "ChannelSimulator", "ChannelsInspector",
+                              "DashboardPreview", "GraphLog",      "LoggedChannels",   "OutputMonitor",
+                              "PageEditor",    "ProjectTree",      "TextLog",          "Track",
+                              "LapTimePlot",   "Histogram",        "ScatterPlot",      "Scope2",
+                              "SectionTimes",  "UndoList",         "Variables",        "Table"};
+
+bool isPaneKind(const wxString& kind)
+{
+    return std::find(std::begin(paneKinds), std::end(paneKinds), kind) != std::end(paneKinds);
+}
+
+// The parameter block an item path names, or none (with the trace lines of the table kind).
+const eParamBlock* blockOfPath(const wxString& kind, const wxString& path)
+{
+    const int slash = path.Find('/');
+    if (slash == wxNOT_FOUND) {
+        if (kind == "Table")
+            tracePrintf("syntax error in paramblock path '%s'.", path.utf8_str().data());
+        return nullptr;
+    }
+    const wxString item = path.Left(size_t(slash));
+    const wxString block = path.Mid(size_t(slash) + 1);
+    const eParamBlock* found = g_configTree.findParamBlock(item, block);
+    if (!found && kind == "Table")
+        tracePrintf("Could not find paramblock for '%s' / '%s'.", item.utf8_str().data(), block.utf8_str().data());
+    return found;
+}
 
 } // namespace
 
-eMainTreeView::eMainTreeView(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size)
-    : wxTreeCtrl(parent, id, position, size, 0x12C1F, wxDefaultValidator, "treeCtrl")
+eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& kind, const wxString& path)
 {
-    wxFont font = GetFont();
-    font.SetPointSize(9);
-    SetFont(font);
-    SetDoubleBuffered(true);
-}
-
-bool eMainTreeView::isKnownKind(const wxString& kind)
-{
-    for (const wxString& k : knownKinds)
-        if (k == kind)
-            return true;
-    return false;
-}
-
-eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& kind, const wxString& path) const
-{
-    if (!paneArea || !isKnownKind(kind))
+    if (!paneArea || !isPaneKind(kind))
         return nullptr;
-    return new ePlaceholderPane(paneArea, kind, path);
+    if (kind == "TextLog" && !g_logMap.findGroup(path) && path != "Custom 1" && path != "Custom 2" &&
+        path != "Custom 3")
+        return nullptr;
+    if ((kind == "Variables" || kind == "Table") && !blockOfPath(kind, path))
+        return nullptr;
+    eContainerPane* pane = new ePlaceholderPane(paneArea, kind, path);
+    pane->setKindName(kind);
+    return pane;
+}
+
+eContainerPane* eMainTreeView::openPane(eContainerWindow& container, eChildrenManager& manager, const wxString& kind,
+                                        const wxString& path)
+{
+    if (eContainerPane* pane = container.findPaneInCurrentDesktop(kind, path)) {
+        manager.setActivePane(pane);
+        return pane;
+    }
+    return container.addNewPaneAtEnd(kind, path);
 }

@@ -3,6 +3,8 @@
 #include "application/childrenmanager/children_manager.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/device_tool_bar.h"
+#include "application/mdi/choose_pane_type.h"
+#include <wx/app.h>
 #include "application/mdi/jqt_frame.h"
 #include "application/projectitems/undo_history.h"
 #include "application/mdi/keys_wizard.h"
@@ -728,10 +730,34 @@ TEST_F(eFullFrontEnd, paneCommandsAndKeysReachThePanes)
     frame->ProcessCommand(cmdPreviousWindow);
     EXPECT_EQ(theChildrenManager.findActivePane(), second);
 
-    // Add and Replace ask the chooser, which offers nothing yet: no pane changes.
+    // Add and Replace ask the chooser: a cancel changes nothing, a chosen entry replaces.
+    const auto answerChooser = [](const wxString& filter) {
+        wxTheApp->CallAfter([filter] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<eChoosePaneType*>(w)) {
+                    if (filter.empty()) {
+                        dialog->EndModal(wxID_CANCEL);
+                        return;
+                    }
+                    dialog->getFilterBox()->ChangeValue(filter);
+                    dialog->applyFilter(wxString());
+                    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                    dialog->GetEventHandler()->ProcessEvent(ok);
+                    return;
+                }
+        });
+    };
+    answerChooser("");
     frame->ProcessCommand(cmdAddPane);
-    frame->ProcessCommand(cmdReplacePane);
     EXPECT_EQ(theChildrenManager.panes().size(), 2u);
+    // Replace runs once the command's menu has gone: the answer is queued behind it.
+    frame->ProcessCommand(cmdReplacePane);
+    answerChooser("graph log");
+    eTestEnv::pumpEvents(100);
+    ASSERT_EQ(theChildrenManager.panes().size(), 2u);
+    second = theChildrenManager.findPaneByKind("GraphLog");
+    ASSERT_NE(second, nullptr);
+    theChildrenManager.setActivePane(second);
 
     auto keyOn = [](wxWindow* target, int code, bool ctrl) {
         wxKeyEvent event(wxEVT_CHAR_HOOK);
