@@ -8,6 +8,7 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cstring>
 #include <climits>
 #include <cmath>
 
@@ -115,9 +116,9 @@ void eMemoryMapTblEntry::setRawRow(int x, int y, const int32_t* raw, int n)
     } else if (type == varTypeU16 || type == varTypeS16) {
         uint8_t* row = p + 2 * (y * w + x);
         for (int k = 0; k < n; k++) {
-            const uint32_t v = uint32_t(limit(raw[k]));
-            row[2 * k] = uint8_t(v >> 8);
-            row[2 * k + 1] = uint8_t(v);
+            // Big-endian, as one 16-bit store the compiler can widen over the row.
+            const uint16_t v = __builtin_bswap16(uint16_t(limit(raw[k])));
+            std::memcpy(row + 2 * k, &v, 2);
         }
     } else {
         for (int k = 0; k < n; k++) {

@@ -59,11 +59,11 @@ protected:
                                     "</item></configuration>")));
         ASSERT_TRUE(loadDefinition(definitionWith(channels())));
         ASSERT_EQ(g_logMap.getChannelCount() >= 300, true);
-        frame = new wxFrame(nullptr, wxID_ANY, "chooser", wxPoint(0, 0), wxSize(900, 900));
-        splitter = eContainerWindow::createGridSplitter(frame);
+        container = new eContainerWindow(nullptr, wxID_ANY, "chooser", wxPoint(0, 0), wxSize(900, 900));
+        frame = container;
+        container->createGridSplitter();
+        splitter = container->getSplitter();
         splitter->SetSize(0, 0, 880, 840);
-        container = std::make_unique<eContainerWindow>(splitter, theChildrenManager, frame);
-        splitter->setDockHost(container.get());
         container->setPaneFactory([this](const wxString& kind, const wxString& path) {
             return eMainTreeView::createPane(splitter, kind, path);
         });
@@ -80,7 +80,6 @@ protected:
         if (frame)
             frame->Destroy();
         eTestEnv::pumpEvents(20);
-        container.reset();
         loadDefinition(definitionWith(""));
         theUnitTable.firmwareConfigVersion = 0;
         ConfigTreeTest::TearDown();
@@ -125,7 +124,7 @@ protected:
 
     wxFrame* frame = nullptr;
     eGridSplitterWindow* splitter = nullptr;
-    std::unique_ptr<eContainerWindow> container;
+    eContainerWindow* container = nullptr;
     eTestLogMapHost host;
 };
 
