@@ -271,8 +271,9 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
         EXPECT_EQ(boxes[i].caption, productTitle);
         EXPECT_EQ(boxes[i].style, wxOK | wxICON_ERROR);
     }
-    EXPECT_NE(boxes[0].message.Find("first.kvqlog"), wxNOT_FOUND);
-    EXPECT_NE(boxes[1].message.Find("SECOND.KVQLOG"), wxNOT_FOUND);
+    // Neither log file exists: the log reader's own message for a file it cannot read.
+    EXPECT_EQ(boxes[0].message, "Corrupted file (1)");
+    EXPECT_EQ(boxes[1].message, "Corrupted file (1)");
 
     // Numbers written by the program stay in the C locale; what is shown uses the user's.
     EXPECT_EQ(wxString::Format("%.1f", 1.5), "1.5");
