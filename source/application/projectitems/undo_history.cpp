@@ -255,7 +255,10 @@ void eUndoManagerHistory::restore(const eUndoStep& target, ePacketBuffer& packet
         if (a.block.empty() || a.block == b.block)
             continue;
         if (a.layout == b.layout && a.offset == b.offset && a.block.size() == b.block.size()) {
-            const auto [first, last] = findChangedRange(a.block.data(), b.block.data(), a.block.size());
+            // Plain variables: a lambda may not capture structured bindings in every compiler here.
+            const auto range = findChangedRange(a.block.data(), b.block.data(), a.block.size());
+            const auto first = range.first;
+            const auto last = range.second;
             queue([&] { return g_memoryMap.prepareTableData(packet, a.offset + first, last - first + 1); });
         } else {
             queue([&] { return g_memoryMap.prepareWholeTable(packet, int32_t(i)); });
