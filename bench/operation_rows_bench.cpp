@@ -105,16 +105,7 @@ void BM_SaveProjectWithRows(benchmark::State& state)
         return;
     }
     const std::string file = folder + "/save.kvq";
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool saved = g_memoryMap.saveProjectFile(wxString::FromUTF8(file), true);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (!saved)
-            state.SkipWithError("save failed");
-        seconds += s;
-        state.SetIterationTime(s);
-    }
+    const double seconds = timedProjectSaves(state, file);
     state.counters["x_reference"] = seconds / double(state.iterations()) / referenceSeconds(file);
 }
 BENCHMARK(BM_SaveProjectWithRows)->UseManualTime()->Unit(benchmark::kMillisecond);

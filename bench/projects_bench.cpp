@@ -75,16 +75,7 @@ void BM_SaveProject(benchmark::State& state)
     const int scale = int(state.range(0));
     buildDefinition(scale);
     const std::string file = folder + "/save.kvq";
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool saved = g_memoryMap.saveProjectFile(wxString::FromUTF8(file), true);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (!saved)
-            state.SkipWithError("save failed");
-        seconds += s;
-        state.SetIterationTime(s);
-    }
+    const double seconds = timedProjectSaves(state, file);
     const double mean = seconds / double(state.iterations());
     state.counters["x_reference"] = mean / referenceSeconds(file);
     state.counters["us_per_unit"] = mean * 1e6 / scale;

@@ -17,3 +17,24 @@ inline double referenceCommandSeconds(const std::string& command)
     }
     return best;
 }
+
+// Our side of a project save measured beside the reference: the seconds of every save of the
+// benchmark's loop into that file, each reported as the iteration's time (manual time).
+#include "application/memorymap/memory_map.h"
+
+#include <benchmark/benchmark.h>
+
+inline double timedProjectSaves(benchmark::State& state, const std::string& file)
+{
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool saved = g_memoryMap.saveProjectFile(wxString::FromUTF8(file), true);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!saved)
+            state.SkipWithError("save failed");
+        seconds += s;
+        state.SetIterationTime(s);
+    }
+    return seconds;
+}

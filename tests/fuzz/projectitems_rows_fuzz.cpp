@@ -52,16 +52,7 @@ void define()
     element.fields.add(field("groupId", varTypeU8, 255));
     element.fields.add(field("decimalPlaces", varTypeU8, 0));
     m.structures.add(element);
-    eEntryStructure row;
-    row.name = "eOperation";
-    for (const char* id : {"channel1", "channel2", "channel3"})
-        row.fields.add(field(id, varTypeChannel, 2));
-    row.fields.add(field("const1", varTypeS16, 0));
-    row.fields.add(field("time1", varTypeU16, 0));
-    row.fields.add(field("time2", varTypeU16, 0));
-    for (const char* id : {"type", "flags", "edgeFlags", "multiplier1", "multiplier2", "multiplier3"})
-        row.fields.add(field(id, varTypeU8, 0));
-    m.structures.add(row);
+    m.structures.add(operationRowStructure(varTypeChannel));
     eMemoryMapScope scope;
     scope.name = "functions";
     scope.first = m.variables.getCount();

@@ -59,16 +59,7 @@ protected:
         for (const char* id : {"channel", "inputChannel", "inputChannelDown"})
             element.fields.add(field(id, varTypeU16, 2));
         m.structures.add(element);
-        eEntryStructure row;
-        row.name = "eOperation";
-        for (const char* id : {"channel1", "channel2", "channel3"})
-            row.fields.add(field(id, varTypeU16, 2));
-        row.fields.add(field("const1", varTypeS16, 0));
-        row.fields.add(field("time1", varTypeU16, 0));
-        row.fields.add(field("time2", varTypeU16, 0));
-        for (const char* id : {"type", "flags", "edgeFlags", "multiplier1", "multiplier2", "multiplier3"})
-            row.fields.add(field(id, varTypeU8, 0));
-        m.structures.add(row);
+        m.structures.add(operationRowStructure(varTypeU16));
         d.scope("functions");
         symbols = 0;
         structured(d, "timers", 2, 0);
