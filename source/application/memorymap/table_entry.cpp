@@ -115,8 +115,16 @@ void eMemoryMapTblEntry::setRawRow(int x, int y, const int32_t* raw, int n)
             row[k] = uint8_t(limit(raw[k]));
     } else if (type == varTypeU16 || type == varTypeS16) {
         uint8_t* row = p + 2 * (y * w + x);
-        for (int k = 0; k < n; k++) {
-            // Big-endian, as one 16-bit store the compiler can widen over the row.
+        // Big-endian. Runs of eight with a fixed count, so the compiler turns each into
+        // vector clamps and byte swaps; the rest one by one.
+        int k = 0;
+        for (; k + 8 <= n; k += 8) {
+            uint16_t v[8];
+            for (int j = 0; j < 8; j++)
+                v[j] = __builtin_bswap16(uint16_t(limit(raw[k + j])));
+            std::memcpy(row + 2 * k, v, sizeof v);
+        }
+        for (; k < n; k++) {
             const uint16_t v = __builtin_bswap16(uint16_t(limit(raw[k])));
             std::memcpy(row + 2 * k, &v, 2);
         }

@@ -217,6 +217,31 @@ TEST_F(Tables, CellTypesAndPhysicalValues)
     unattached.setRawCell(0, 0, 5);
 }
 
+TEST_F(Tables, WholeRowsOfSixteenBitCellsAreClampedAndBigEndian)
+{
+    // 11 cells: one run of eight and three after it.
+    eMemoryMapTblEntry t = makeTable(200, 11, 2, varTypeS16);
+    t.min = -1000;
+    t.max = 30000;
+    const int32_t row[11] = {-3000, -2000, -1000, 0, 1000, 2000, 3000, 4000, 5000, 6000, 40000};
+    const int32_t expected[11] = {-1000, -1000, -1000, 0, 1000, 2000, 3000, 4000, 5000, 6000, 30000};
+    t.setRawRow(0, 1, row, 11);
+    for (int c = 0; c < 11; c++) {
+        EXPECT_EQ(t.getRawCell(c, 1), expected[c]) << c;
+        EXPECT_EQ(t.getRawCell(c, 0), 0) << c;
+    }
+    const size_t first = size_t(t.offset) + 2 * 11;  // row 1
+    EXPECT_EQ(bytes(first, 2), (Bytes{0xFC, 0x18}));            // -1000
+    EXPECT_EQ(bytes(first + 20, 2), (Bytes{0x75, 0x30}));       // 30000
+    // A run starting inside the row writes only its cells.
+    const int32_t two[2] = {7, 8};
+    t.setRawRow(8, 0, two, 2);
+    EXPECT_EQ(t.getRawCell(7, 0), 0);
+    EXPECT_EQ(t.getRawCell(8, 0), 7);
+    EXPECT_EQ(t.getRawCell(9, 0), 8);
+    EXPECT_EQ(t.getRawCell(10, 0), 0);
+}
+
 TEST_F(Tables, NamesAndEmptyTables)
 {
     eMemoryMapTblEntry boost = makeTable(2, 4, 0, varTypeS16, "boost");
