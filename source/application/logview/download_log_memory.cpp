@@ -51,6 +51,7 @@ eLogMemorySession::eLogMemorySession(eCommunication& c, eTransport& t) : comm(c)
     unlock = [this] { comm.unlock(); };
     enableStream = [](bool on) { theLiveLog().enableLogStream(on); };
     streamLost = [] { return theLiveLog().isLogStreamLost(); };
+    markStreamLost = [] { theLiveLog().flagLogStreamLost(); };
     deviceFolder = [this] { return currentDeviceDirectory(comm); };
     now = [] { return wxDateTime::Now(); };
 }
@@ -144,6 +145,8 @@ wxString eLogMemorySession::downloadLogFile(int slotIndex, bool compressed)
         if (cancelled)
             break;
         if (!pagesOk) {
+            if (compressed && markStreamLost)
+                markStreamLost();
             error = "Device disconnected.";
             break;
         }

@@ -24,6 +24,8 @@ public:
     std::function<void()> unlock;
     std::function<void(bool)> enableStream;
     std::function<bool()> streamLost;
+    // A compressed block that never came leaves the device's stream in an unknown state.
+    std::function<void()> markStreamLost;
     std::function<wxString()> deviceFolder;
     std::function<wxDateTime()> now;
     // How long the device may take to become ready, and to erase.

@@ -94,6 +94,7 @@ protected:
         session.unlock = [this] { --lockDepth; };
         session.enableStream = [this](bool on) { streamOn = on; };
         session.streamLost = [] { return false; };
+        session.markStreamLost = [this] { ++streamLostMarks; };
         session.deviceFolder = [this] { return wxString(folder); };
         session.now = [] { return today; };
     }
@@ -141,6 +142,7 @@ protected:
     eLogMemorySession session{rig.comm, rig.transport};
     int lockDepth = 0;
     bool streamOn = true;
+    int streamLostMarks = 0;
 };
 
 // ---- directory ---------------------------------------------------------------------------
@@ -420,6 +422,7 @@ struct eFaultCase {
     std::function<void(eSimLogMemory&, uint32_t start)> fault;
     bool compressed;
     std::string error;  // the message's start
+    int streamLostMarks;
 };
 
 TEST_F(LogMemoryDownload, BrokenOrLostDataEndsWithItsErrorAndKeepsThePartialFile)
@@ -427,19 +430,19 @@ TEST_F(LogMemoryDownload, BrokenOrLostDataEndsWithItsErrorAndKeepsThePartialFile
     const eFaultCase cases[] = {
         {"end word before the end sector",
          [](eSimLogMemory& m, uint32_t s) { m.writeFlash(s + 1, 0, std::vector<uint8_t>(131072 * 3, 0xFF)); }, false,
-         "Log Imported, but truncated (384 KB left).\n\nfile#1: transfer: "},
+         "Log Imported, but truncated (384 KB left).\n\nfile#1: transfer: ", 0},
         {"bad magic in the second sector",
          [](eSimLogMemory& m, uint32_t s) {
              // The first frame that starts in sector s + 1.
              m.writeFlash(s, 132 * 1000 + 56, {0x55, 0x66, 0x77, 0x88});
          },
-         false, "Log Imported with errors.\n\nFound frame with invalid magic: 0x55667788 (384 KB left)."},
+         false, "Log Imported with errors.\n\nFound frame with invalid magic: 0x55667788 (384 KB left).", 0},
         {"bad size", [](eSimLogMemory& m, uint32_t s) { m.writeFlash(s, 56, {0xE8, 0xF0}); }, true,
-         "Log Imported with errors.\n\nFound frame with invalid size: 0xE8F0"},
+         "Log Imported with errors.\n\nFound frame with invalid size: 0xE8F0", 0},
         {"plain page lost", [](eSimLogMemory& m, uint32_t s) { m.failPage = int64_t(s + 1) * 256 + 7; }, false,
-         "Device disconnected.\n\nfile#1: "},
+         "Device disconnected.\n\nfile#1: ", 0},
         {"compressed block lost", [](eSimLogMemory& m, uint32_t s) { m.failPage = int64_t(s) * 256 + 100; }, true,
-         "Device disconnected.\n\nfile#1: "},
+         "Device disconnected.\n\nfile#1: ", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -451,7 +454,9 @@ TEST_F(LogMemoryDownload, BrokenOrLostDataEndsWithItsErrorAndKeepsThePartialFile
         memory.failPage = -1;
         c.fault(memory, start);
         testPrompt().clear();
+        streamLostMarks = 0;
         const wxString path = download(1, c.compressed);
+        EXPECT_EQ(streamLostMarks, c.streamLostMarks);
         EXPECT_TRUE(path.empty());
         EXPECT_TRUE(lastMessage().StartsWith(c.error)) << lastMessage();
         EXPECT_NE(lastMessage().Find("\n\npacket: #"), wxNOT_FOUND);
