@@ -39,12 +39,19 @@ double cpuSeconds()
 
 std::vector<std::vector<uint8_t>> fourMegabytes()
 {
+    // Forty channels at 500 Hz that wander like sensors: a slow drift and noise in the low bits.
     std::vector<std::vector<uint8_t>> log;
     size_t total = 0;
+    uint32_t noise = 12345;
+    std::vector<int> level(40, 128);
     for (int n = 0; total + 1024 < 32u * 131072u; ++n) {
         eTestRange fast{5, 0, 40, {}};
-        for (int k = 0; k < 20 * 40; ++k)
-            fast.data.push_back(uint8_t((k * 13 + n) % 97));
+        for (int set = 0; set < 20; ++set)
+            for (int c = 0; c < 40; ++c) {
+                noise = noise * 1103515245u + 12345u;
+                level[size_t(c)] = (level[size_t(c)] + int((noise >> 16) % 3) - 1) & 0xFF;
+                fast.data.push_back(uint8_t(level[size_t(c)] ^ ((noise >> 24) & 3)));
+            }
         std::vector<uint8_t> record = makeSampleRecord({fast}, uint8_t(n % 25), {}, 1000);
         log.emplace_back(record.begin() + 2, record.end());
         total += log.back().size();
@@ -82,6 +89,13 @@ void download(benchmark::State& state)
         session.streamLost = [] { return false; };
         session.deviceFolder = [&] { return wxString(folder); };
         session.readDirectory();
+        // A first pass lets the simulated device make its compressed blocks; the measured
+        // pass sends them again.
+        memory.cacheBlocks = true;
+        if (compressed)
+            wxRemoveFile(session.downloadLogFile(0, true));
+        memory.blocksSent = 0;
+        memory.blockBytes = 0;
         rig.bus.chargeWireTime(true);
         rig.bus.clearLog();
         const uint64_t startNs = rig.clock.clock.nowNs();

@@ -109,6 +109,7 @@ const uint8_t* eSimLogMemory::page(uint32_t number)
 
 void eSimLogMemory::writeFlash(uint32_t sector, uint64_t offset, const std::vector<uint8_t>& bytes)
 {
+    blockCache.clear();
     for (size_t i = 0; i < bytes.size(); ++i) {
         const uint64_t at = offset + i;
         std::vector<uint8_t>& s = sectors[uint32_t(sector + at / sectorBytes)];
@@ -208,16 +209,24 @@ void eSimLogMemory::sendBlock(uint32_t number, uint32_t g)
         ++generation;  // the stream stops here
         return;
     }
-    const uint32_t inSector = number % sectorPages;
-    const uint32_t back = std::min<uint32_t>(inSector, 4);
-    std::vector<uint8_t> history;
-    for (uint32_t k = back; k > 0; --k) {
-        const uint8_t* p = page(number - k);
-        history.insert(history.end(), p, p + pageBytes);
+    auto cached = blockCache.find(number);
+    std::vector<uint8_t> data;
+    if (cached != blockCache.end()) {
+        data = cached->second;
+    } else {
+        const uint32_t inSector = number % sectorPages;
+        const uint32_t back = std::min<uint32_t>(inSector, 4);
+        std::vector<uint8_t> history;
+        for (uint32_t k = back; k > 0; --k) {
+            const uint8_t* p = page(number - k);
+            history.insert(history.end(), p, p + pageBytes);
+        }
+        data = {0, 0, 0, 0, 0x01, 0x2C, 0x00, 0x64};  // read 300 us, compress 100 us
+        const std::vector<uint8_t> packed = compress(history.data(), history.size(), page(number), pageBytes);
+        data.insert(data.end(), packed.begin(), packed.end());
+        if (cacheBlocks)
+            blockCache[number] = data;
     }
-    std::vector<uint8_t> data = {0, 0, 0, 0, 0x01, 0x2C, 0x00, 0x64};  // read 300 us, compress 100 us
-    const std::vector<uint8_t> packed = compress(history.data(), history.size(), page(number), pageBytes);
-    data.insert(data.end(), packed.begin(), packed.end());
     ++blocksSent;
     blockBytes += data.size();
     device.sendBufferReply(0, data);

@@ -53,6 +53,9 @@ public:
     bool endlessErase = false;  // progress never reaches the end
     uint16_t eraseStep = 128;   // progress per poll
     uint64_t blockGapUs = 300;  // between two compressed blocks
+    // Keeps each page's compressed block once made (benchmarks: the device's own work is not
+    // the program's); a flash write clears it.
+    bool cacheBlocks = false;
 
     // ---- what happened ----
     std::vector<uint8_t> commands;  // 9F, A0, A1 as they came
@@ -72,6 +75,7 @@ private:
     eSimFullDevice& device;
     eSimulatedBus& bus;
     std::map<uint32_t, std::vector<uint8_t>> sectors;
+    std::map<uint32_t, std::vector<uint8_t>> blockCache;
     uint32_t generation = 0;
     bool erasing = false;
     uint32_t eraseProgress = 0;
