@@ -191,6 +191,38 @@ TEST_F(MemoryDialog, LaysOutAtBothDpiFactors)
     }
 }
 
+void click(wxDialog& d, int id)
+{
+    wxButton* button = dynamic_cast<wxButton*>(d.FindWindow(id));
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+TEST_F(MemoryDialog, NothingWithoutSelectionAndALostStreamEndsTheDialog)
+{
+    bool lost = false;
+    session.streamLost = [&] { return lost; };
+    session.markStreamLost = [&] { lost = true; };
+    memory.failPage = 12 * 256 + 3;
+    eDownloadLogDialogKVQ dialog(nullptr, session);
+    dialog.readDirectory();
+    bool stillOpen = false;
+    driveModal([&](wxDialog& d) {
+        click(d, eDownloadLogDialogBase::idDownload);
+        click(d, wxID_OPEN);
+        stillOpen = d.IsModal();
+        listOf(d)->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        click(d, wxID_OPEN);
+    });
+    EXPECT_EQ(thePrompt().showModal(dialog, eDownloadLogDialogKVQ::promptName), wxID_ABORT);
+    EXPECT_TRUE(stillOpen) << "without a selection neither button acts";
+    EXPECT_TRUE(dialog.chosenPath().empty());
+    EXPECT_TRUE(testPrompt().last().message.StartsWith("Device disconnected.")) << testPrompt().last().message;
+    EXPECT_EQ(lockDepth, 0);
+}
+
 std::vector<uint8_t> deviceHeader(uint32_t records)
 {
     std::vector<uint8_t> h = {0xEF, 0x65, 0x6D, 0x6C, 3, 2, 0x01, 0xD6};
