@@ -24,9 +24,10 @@ const wxString logSeparatorLine = wxString('=', 102) + "\n";
 
 bool eLogDirectorySlot::isValid() const
 {
-    // An end before the start, or a range longer than the memory keeps, is no log to read.
+    // An end before the start, a range longer than the memory keeps, or sectors whose page
+    // numbers (sector x 256) do not fit 32 bits are no log to read.
     return !isEmpty() && closingCopy == endSector && endSector >= startSector &&
-           endSector - startSector < logMaxSectors;
+           endSector - startSector < logMaxSectors && endSector < logSectorLimit;
 }
 
 eLogDirectory parseLogDirectory(const uint8_t bytes[logDirectoryBytes])

@@ -36,6 +36,8 @@ eLogDirectory parseLogDirectory(const uint8_t bytes[logDirectoryBytes]);
 
 // Sectors a log spans at most: more reach into what newer logs overwrite.
 constexpr uint32_t logMaxSectors = 2048;
+// Sectors from here on have page numbers beyond 32 bits.
+constexpr uint32_t logSectorLimit = 1u << 24;
 
 enum eLogListColumn { colHidden, colId, colFile, colDate, colLength, colSize, colFlags, colRange, logListColumns };
 

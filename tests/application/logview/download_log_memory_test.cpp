@@ -210,9 +210,12 @@ TEST_F(LogMemoryDownload, DirectoryListsTheUsedSlotOfEachPairNewestFirst)
              S fine;
              fine.start = 60, fine.end = 60;
              m.setSlot(14, fine);
+             S far;
+             far.start = 0x00FFFFFF, far.end = 0x01000000;
+             m.setSlot(16, far);
          },
          {{"1", "#14", "5 Mar   " "  9:07", "0:00", "128 KB", "  ", "60..60"}},
-         {"LogFile#10: INVALID\n", "LogFile#12: INVALID\n"}},
+         {"LogFile#10: INVALID\n", "LogFile#12: INVALID\n", "LogFile#16: INVALID\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
