@@ -29,6 +29,22 @@ namespace {
 
 const wxDateTime today(15, wxDateTime::Jun, 2024, 12, 0, 0);
 
+// The display at that DPI while it lives.
+struct eDpiScope {
+    explicit eDpiScope(unsigned dpi)
+    {
+        eDisplayOverride display;
+        display.dpiX = display.dpiY = dpi;
+        setDisplayOverride(display);
+        initDpiScale();
+    }
+    ~eDpiScope()
+    {
+        clearDisplayOverride();
+        initDpiScale();
+    }
+};
+
 // Shows the dialog modally through the prompt service; drive acts from inside its loop. A
 // guard ends a dialog that does not end itself, so that the test fails instead of waiting.
 void driveModal(std::function<void(wxDialog&)> drive, const std::string& screenshot = std::string())
@@ -172,10 +188,7 @@ TEST_F(MemoryDialog, LaysOutAtBothDpiFactors)
 {
     for (unsigned dpi : {96u, 144u}) {
         SCOPED_TRACE(dpi);
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = dpi;
-        setDisplayOverride(display);
-        initDpiScale();
+        eDpiScope scope(dpi);
         session.readDirectory();
         eDownloadLogDialogKVQ dialog(nullptr, session);
         dialog.readDirectory();
@@ -186,8 +199,6 @@ TEST_F(MemoryDialog, LaysOutAtBothDpiFactors)
             },
             dpi == 96 ? "" : "download_log_memory_dpi150");
         EXPECT_EQ(thePrompt().showModal(dialog, eDownloadLogDialogKVQ::promptName), wxID_OK);
-        clearDisplayOverride();
-        initDpiScale();
     }
 }
 
@@ -243,10 +254,7 @@ TEST(UsbDialog, ListsOnlyValidFilesShowsOnlyOpenAndOkAndOpensOnDoubleClick)
     eLogMap map;
     for (unsigned dpi : {96u, 144u}) {
         SCOPED_TRACE(dpi);
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = dpi;
-        setDisplayOverride(display);
-        initDpiScale();
+        eDpiScope scope(dpi);
         eDownloadLogDialogUSB dialog(nullptr, map);
         dialog.now = [] { return today; };
         dialog.refreshList();
@@ -275,8 +283,6 @@ TEST(UsbDialog, ListsOnlyValidFilesShowsOnlyOpenAndOkAndOpensOnDoubleClick)
         EXPECT_EQ(firstFile, mount + "/20240313_1000_00.KVQLOG");
         EXPECT_EQ(firstDate, "13 Mar   10:00");
         EXPECT_EQ(dialog.chosenPath(), wxString(mount + "/20240312_0930_00.kvqlog"));
-        clearDisplayOverride();
-        initDpiScale();
     }
     removableMountsSource = systemRemovableMounts;
 }

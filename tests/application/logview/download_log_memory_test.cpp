@@ -8,6 +8,7 @@
 #include "core/log/lap_table.h"
 #include "core/log_file.h"
 #include "core/log/log_packet_maker.h"
+#include "core/log/log_store_samples.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_log_memory.h"
 #include "support/scripted_prompt.h"
@@ -72,14 +73,13 @@ std::vector<uint8_t> joined(const std::vector<std::vector<uint8_t>>& packets)
     return out;
 }
 
-std::vector<int> samplesOf(const eLogStore& store, uint32_t channel)
+std::vector<wxString> promptMessages()
 {
-    std::vector<int> values;
-    if (const eLogChannelData* s = store.slot(channel))
-        for (const eLogBuffer* b : s->buffers)
-            for (int32_t i = 0; i < b->count; ++i)
-                values.push_back(readLogSample(*b, 0, false, i));
-    return values;
+    std::vector<wxString> m;
+    for (const ePromptRecord& r : testPrompt().records())
+        if (r.kind == "message")
+            m.push_back(r.message);
+    return m;
 }
 
 class LogMemoryDownload : public ::testing::Test {
@@ -98,14 +98,7 @@ protected:
         session.deviceFolder = [this] { return wxString(folder); };
         session.now = [] { return today; };
     }
-    std::vector<wxString> messages() const
-    {
-        std::vector<wxString> m;
-        for (const ePromptRecord& r : testPrompt().records())
-            if (r.kind == "message")
-                m.push_back(r.message);
-        return m;
-    }
+    std::vector<wxString> messages() const { return promptMessages(); }
     wxString lastMessage() const
     {
         const auto m = messages();
@@ -399,8 +392,8 @@ TEST_P(LogMemoryTransfer, FileHoldsEveryFrameUpToTheEndWordAndLoadsToTheSamples)
             fast.push_back((7 * k + n) & 0xFF);
         slow.push_back(n & 0xFF);
     }
-    EXPECT_EQ(samplesOf(store, 5), fast);
-    EXPECT_EQ(samplesOf(store, 9), slow);
+    EXPECT_EQ(storedSamples(store, 5), fast);
+    EXPECT_EQ(storedSamples(store, 9), slow);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndCompressed, LogMemoryTransfer, ::testing::Bool());
@@ -524,13 +517,7 @@ TEST(LogMemoryCommand, ChecksEntersTheModeAndAlwaysLeavesIt)
         };
         c.setup(local, mem);
         testPrompt().clear();
-        auto messages = [] {
-            std::vector<wxString> m;
-            for (const ePromptRecord& r : testPrompt().records())
-                if (r.kind == "message")
-                    m.push_back(r.message);
-            return m;
-        };
+        auto messages = promptMessages;
         int dialogs = 0;
         const uint64_t startMs = local.nowMs();
         runLogMemoryDownload(
