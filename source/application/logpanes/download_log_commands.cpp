@@ -37,8 +37,9 @@ void downloadLogsFromDeviceMemory(wxWindow* parent, eLogMemorySession& session)
     runLogMemoryDownload(
         session,
         [&](wxString& path) {
+            // The directory was read with the mode's entry, under its lock.
             eDownloadLogDialogKVQ dialog(parent, session);
-            dialog.readDirectory();
+            dialog.showDirectory();
             const int code = thePrompt().showModal(dialog, eDownloadLogDialogKVQ::promptName);
             path = dialog.chosenPath();
             return code;

@@ -34,7 +34,7 @@ eDownloadLogDialogKVQ::eDownloadLogDialogKVQ(wxWindow* parent, eLogMemorySession
 
 eDownloadLogDialogKVQ::~eDownloadLogDialogKVQ() { session.parent = previousParent; }
 
-void eDownloadLogDialogKVQ::fillList()
+void eDownloadLogDialogKVQ::showDirectory()
 {
     logList->DeleteAllItems();
     const eLogListing& listing = session.listing();
@@ -51,7 +51,7 @@ void eDownloadLogDialogKVQ::fillList()
 uint32_t eDownloadLogDialogKVQ::readDirectory()
 {
     const uint32_t status = session.readDirectory();
-    fillList();
+    showDirectory();
     return status;
 }
 
@@ -103,6 +103,6 @@ void eDownloadLogDialogKVQ::onDownloadBin(wxCommandEvent&) {}
 void eDownloadLogDialogKVQ::onEraseAll(wxCommandEvent&)
 {
     session.eraseAll();
-    fillList();
+    showDirectory();
     endWhenDeviceGone();
 }

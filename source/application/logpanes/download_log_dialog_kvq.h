@@ -15,6 +15,8 @@ public:
 
     // Waits for the device, reads the directory and fills the list; the last status word.
     uint32_t readDirectory();
+    // Fills the list from the directory the session read last.
+    void showDirectory();
     wxString downloadLogFile(int slot);
     wxString downloadSelected();
     // The file to open after the dialog ended with wxID_OPEN.
@@ -31,7 +33,6 @@ protected:
     void onEraseAll(wxCommandEvent& event) override;
 
 private:
-    void fillList();
     void endWhenDeviceGone();
 
     eLogMemorySession& session;

@@ -174,6 +174,7 @@ TEST_F(MemoryDialog, ShowsItsButtonsAndADoubleClickDownloadsAndOpens)
     EXPECT_EQ(firstRow, (std::vector<std::string>{"", "2", "#2", "7 Mar   17:45", "1:35", "128 KB", "O ", "14..14"}));
     EXPECT_GT(memory.blocksSent, 0) << "compression is on at start";
     EXPECT_EQ(memory.commands, (std::vector<uint8_t>{0x9F, 0xA0}));
+    EXPECT_EQ(memory.statusPolls, 1) << "the directory is read once, with the mode's entry";
     EXPECT_EQ(lockDepth, 0);
     std::vector<wxString> messages;
     for (const ePromptRecord& r : testPrompt().records())
