@@ -121,6 +121,15 @@ protected:
         EXPECT_EQ(eTestEnv::run("gzip -dc '" + std::string(path.utf8_str()) + "' > '" + out + "'"), 0);
         return eTestEnv::readFile(out);
     }
+    // One log of one sector in slot 0, listed.
+    void listOneLog()
+    {
+        eSimLogMemory::eSlot s;
+        s.start = 1, s.end = 1;
+        memory.setSlot(0, s);
+        session.readDirectory();
+        ASSERT_EQ(session.listing().rows.size(), 1u);
+    }
     wxString download(int slot, bool compressed)
     {
         session.lock();
@@ -248,11 +257,7 @@ TEST_F(LogMemoryDownload, RowItemDataIsTheSlotAndTheTraceNamesEachListedLog)
 
 TEST_F(LogMemoryDownload, FailedDirectoryRequestShowsAnErrorAndListsNothing)
 {
-    eSimLogMemory::eSlot s;
-    s.start = 1, s.end = 1;
-    memory.setSlot(0, s);
-    session.readDirectory();
-    ASSERT_EQ(session.listing().rows.size(), 1u);
+    listOneLog();
     memory.failDirectory = true;
     session.readDirectory();
     EXPECT_TRUE(session.listing().rows.empty());
@@ -577,11 +582,7 @@ TEST_F(LogMemoryDownload, OpenLoadsTheChosenFileAndShowsTheLoaderError)
 
 TEST_F(LogMemoryDownload, EraseAsksWithCancelAsDefaultAndFollowsTheProgress)
 {
-    eSimLogMemory::eSlot s;
-    s.start = 1, s.end = 1;
-    memory.setSlot(0, s);
-    session.readDirectory();
-    ASSERT_EQ(session.listing().rows.size(), 1u);
+    listOneLog();
 
     testPrompt().pushButton(wxCANCEL);
     session.eraseAll();
