@@ -33,8 +33,9 @@ void eCommThread::runCycle()
         {
             eCheckedLock adapter(adapterLock);
             // The connected-device state is written under this lock; a connector is closed
-            // or switched under it only after the connected state was cleared.
-            if (!(comm.flags & 1) && streamingEnabled && comm.isConnected())
+            // or switched under it only after the connected state was cleared. The stream may
+            // have been switched off while this thread waited for the lock.
+            if (!(comm.flags & 1) && streamingEnabled && streamAllowed && comm.isConnected())
                 poll(area);
         }
         if (failures > 10)

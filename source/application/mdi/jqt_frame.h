@@ -114,6 +114,7 @@ private:
     void onNextWindow(wxCommandEvent& event);
     void onPreviousWindow(wxCommandEvent& event);
     void onNotBuilt(wxCommandEvent& event);
+    void onReceiveLogFile(wxCommandEvent& event);  // logpanes/download_log_commands.cpp
     void onReconnect(wxCommandEvent& event);
     void onOpenFixedPane(wxCommandEvent& event);
 

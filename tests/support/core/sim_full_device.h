@@ -127,6 +127,9 @@ public:
     static uint16_t crc16(const uint8_t* data, size_t length, uint16_t start = 0xFFFF);
 
     void onFrame(const eSimFrame& frame, uint64_t timeUs) override;
+    // A buffer reply (header E2, CRC, sequence A, length, data frames), for handlers of codes
+    // that stream replies of their own.
+    void sendBufferReply(uint8_t sequenceA, const std::vector<uint8_t>& data);
 
 private:
     void reply(const uint8_t* bytes);
@@ -134,7 +137,6 @@ private:
     void handlePacket();
     void applyItems(const uint8_t* payload, size_t length);
     void answerBuffer(const uint8_t* request);
-    void sendBufferReply(uint8_t sequenceA, const std::vector<uint8_t>& data);
     void sendLogGroup();
     void sendCompressedBlock(uint32_t block, bool firstOfSector);
     bool matches(const uint8_t* frame, const uint8_t* mine) const;
