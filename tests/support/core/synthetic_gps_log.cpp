@@ -50,6 +50,9 @@ double speedAt(const eOptions& options, double d)
     long lap = d < 0 ? 0 : long(std::floor(d / l));
     if (lap >= long(options.lapSpeeds.size()))
         lap = long(options.lapSpeeds.size()) - 1;
+    const bool secondHalf = d >= 0 && d - double(lap) * l >= l / 2;
+    if (secondHalf && size_t(lap) < options.secondHalfSpeeds.size())
+        return options.secondHalfSpeeds[size_t(lap)];
     return options.lapSpeeds[size_t(lap)];
 }
 
@@ -68,7 +71,7 @@ std::vector<eSample> makeSamples(const eOptions& options)
     double afterEnd = 0;
     const double latitude0 = o.originLatitude * pi / 180;
     while (afterEnd < options.runOut) {
-        const double v = d < end ? speedAt(options, d) : options.lapSpeeds.back();
+        const double v = d < end ? speedAt(options, d) : speedAt(options, end - 1);
         double east = 0, north = 0;
         bool turning = false;
         positionAt(o, d, east, north, turning);
@@ -86,19 +89,6 @@ std::vector<eSample> makeSamples(const eOptions& options)
             afterEnd += 0.04;
     }
     return out;
-}
-
-std::vector<double> crossingTimes(const eOptions& options)
-{
-    std::vector<double> times;
-    const double l = options.oval.length();
-    double t = options.leadIn;  // the first crossing, by construction
-    for (size_t k = 0; k <= options.lapSpeeds.size(); ++k) {
-        times.push_back(t * 1000.0);
-        if (k < options.lapSpeeds.size())
-            t += l / options.lapSpeeds[k];
-    }
-    return times;
 }
 
 eLogStoreLayout layout()

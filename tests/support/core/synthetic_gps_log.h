@@ -25,6 +25,7 @@ struct eOval {
 struct eOptions {
     eOval oval;
     std::vector<double> lapSpeeds = {30.0, 31.5, 29.0, 32.5, 30.5};  // m/s, one per lap
+    std::vector<double> secondHalfSpeeds;  // when given, each lap's speed from half its length
     double leadIn = 15.0;   // seconds driven before the first start-line crossing
     double runOut = 12.0;   // seconds driven after the last one
     int firstCounter = 0;   // the lap counter before the first crossing
@@ -38,8 +39,6 @@ struct eSample {
 
 // The samples of one log, step by step (40 ms).
 std::vector<eSample> makeSamples(const eOptions& options);
-// Times (ms from the log's start) of each start-line crossing, computed from the geometry.
-std::vector<double> crossingTimes(const eOptions& options);
 
 // A layout naming the channels ("gps.latitude", "zdx.track.lap", ...); the latG channel has
 // divider 100.
