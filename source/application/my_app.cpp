@@ -28,6 +28,7 @@
 #include "platform/folders.h"
 #include "platform/timer_resolution.h"
 #include "ui/channel_operand_parser.h"
+#include "application/laptiming/lap_table.h"
 #include "ui/gl_context.h"
 #include "ui/graph_log_laps.h"
 #include "ui/keypad_palettes.h"
@@ -117,6 +118,7 @@ bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
 
     theIconRegistry.registerFrontEnd(false);
     installChannelOperandParser();
+    installLapTable();
     initDpiScale();
     initTabStripMetric();
     initPaneCaptionMetric();

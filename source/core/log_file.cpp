@@ -2,7 +2,7 @@
 
 #include "core/communication.h"
 #include "core/live_log.h"
-#include "core/log/lap_table.h"
+#include "core/log/log_segment_sink.h"
 #include "core/log/log_file_header.h"
 #include "foundation/atomic_file.h"
 #include "foundation/configuration.h"
@@ -30,11 +30,12 @@ uint16_t big16(const uint8_t* b) { return uint16_t(b[0] << 8 | b[1]); }
 
 } // namespace
 
-eLapTable& theLapTable()
-{
-    static eLapTable table;
-    return table;
+namespace {
+eILogSegmentSink* segmentSink = nullptr;
 }
+
+void setLogSegmentSink(eILogSegmentSink* sink) { segmentSink = sink; }
+eILogSegmentSink* logSegmentSink() { return segmentSink; }
 
 // ---- the byte source ---------------------------------------------------------------------------
 
@@ -266,7 +267,8 @@ bool readLog(eLogByteSource& in, const wxString& path, wxString& error, bool app
         store.tickCount = int32_t(start);
     } else {
         live.freeLogItems();
-        theLapTable().clearSegments();
+        if (segmentSink)
+            segmentSink->clearSegments();
         start = store.tickCount;
     }
 
@@ -338,9 +340,10 @@ bool readLog(eLogByteSource& in, const wxString& path, wxString& error, bool app
     }
     store.resetChannelMap();
     store.buildLaps(int32_t(start), store.tickCount);
-    // Not built yet: the reference-track editor's notice of a new log.
-    theLapTable().addLogSegment(int32_t(start), append);
-    theLapTable().live = false;
+    if (segmentSink) {
+        segmentSink->addLogSegment(int32_t(start), append);
+        segmentSink->setLiveRecording(false);
+    }
     logChannelReportNeedsRefresh = true;
     if (progress)
         progress.reset();

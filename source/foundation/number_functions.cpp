@@ -273,3 +273,13 @@ Vec3 Vec3::normalized() const
     double f = inverseLength();
     return Vec3{x * f, y * f, z * f};
 }
+
+Vec3 gpsToCartesian(int32_t latitude, int32_t longitude)
+{
+    constexpr double toRadians = 1.7453292519943295e-9;  // pi / 180 / 1e7
+    constexpr double radius = 6371000.0;
+    const double lat = latitude * toRadians;
+    const double lon = longitude * toRadians;
+    return Vec3{std::cos(lon) * std::cos(lat) * radius, std::sin(lon) * std::cos(lat) * radius,
+                std::sin(lat) * radius};
+}

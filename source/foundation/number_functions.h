@@ -35,3 +35,7 @@ struct Vec3 {
     double inverseLength() const;
     Vec3 normalized() const;
 };
+
+// A GPS position in 1e-7 degree units as metres on a sphere of 6,371 km: x towards 0/0, z
+// towards the north pole.
+Vec3 gpsToCartesian(int32_t latitude, int32_t longitude);

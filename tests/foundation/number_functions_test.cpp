@@ -239,3 +239,28 @@ TEST(Vec3, Arithmetic)
     EXPECT_DOUBLE_EQ(n.z, 0.1);
     EXPECT_DOUBLE_EQ((Vec3{0, 0, 2}).normalized().z, 1);
 }
+
+TEST(Vec3, GpsPositionsOnTheSphere)
+{
+    struct Case {
+        int32_t latitude, longitude;
+        double x, y, z;
+    };
+    const double r = 6371000;
+    const Case cases[] = {
+        {0, 0, r, 0, 0},
+        {900000000, 0, 0, 0, r},
+        {0, 900000000, 0, r, 0},
+        {0, -1800000000, -r, 0, 0},
+        {-450000000, 450000000, r / 2, r / 2, -r * std::sqrt(0.5)},
+    };
+    for (const Case& c : cases) {
+        const Vec3 v = gpsToCartesian(c.latitude, c.longitude);
+        EXPECT_NEAR(v.x, c.x, 1e-6) << c.latitude << " " << c.longitude;
+        EXPECT_NEAR(v.y, c.y, 1e-6);
+        EXPECT_NEAR(v.z, c.z, 1e-6);
+    }
+    // 1e-7 degree of latitude is 1.1 cm.
+    const Vec3 a = gpsToCartesian(500000000, 144000000), b = gpsToCartesian(500000001, 144000000);
+    EXPECT_NEAR((Vec3{a.x - b.x, a.y - b.y, a.z - b.z}).length(), r * 3.14159265358979 / 180 / 1e7, 1e-6);
+}

@@ -5,6 +5,7 @@
 #include "application/logmap/log_map.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
+#include "application/mdi/section_times.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/adapter_manager.h"
 #include "foundation/build_settings.h"
@@ -306,7 +307,7 @@ public:
     }
 };
 
-// The kinds the factory makes. Each one's class is not built yet: it gets the placeholder pane,
+// The kinds the factory makes. A kind whose class is not built yet gets the placeholder pane,
 // made under the same path rules the class will have.
 const wxString paneKinds[] = {"AnalogMonitor", "ChannelReport",    "ChannelSimulator", "ChannelsInspector",
                               "DashboardPreview", "GraphLog",      "LoggedChannels",   "OutputMonitor",
@@ -347,6 +348,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return nullptr;
     if ((kind == "Variables" || kind == "Table") && !blockOfPath(kind, path))
         return nullptr;
+    if (kind == "SectionTimes")
+        return new eSectionTimes(paneArea);
     eContainerPane* pane = new ePlaceholderPane(paneArea, kind, path);
     pane->setKindName(kind);
     return pane;

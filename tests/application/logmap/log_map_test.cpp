@@ -31,11 +31,18 @@ TEST_F(LogMap, shippedDefinitionLoadsWithoutWarningAndHoldsTheNamedChannels)
     EXPECT_NE(g_logMap.findChannel("deleted"), noChannel);
     for (int i = 0; i < specialChannelCount; ++i) {
         SCOPED_TRACE(g_specialChannelNames[i]);
-        if (i == specialTrackLap)
-            EXPECT_EQ(g_logMap.specialChannels[i], noChannel);  // the display family's channel
-        else
-            EXPECT_NE(g_logMap.specialChannels[i], noChannel);
+        EXPECT_NE(g_logMap.specialChannels[i], noChannel);
     }
+    // The lap timing channels, and the GPS speed in 0.01 m/s shown in km/h.
+    for (const char* name : {"zdx.track.lap", "gps.accY", "zdx.latG", "gps.status", "zdx.track.startLineLatitiude",
+                             "zdx.track.startLineLongitude"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(g_logMap.findChannel(name), noChannel);
+    }
+    const eLogMapEntry* gpsSpeed = g_logMap.findEntry("gps.speed");
+    ASSERT_NE(gpsSpeed, nullptr);
+    EXPECT_EQ(gpsSpeed->multiplier, 36);
+    EXPECT_DOUBLE_EQ(gpsSpeed->divider, 1000);
     for (const char* bare : {"a1.voltage", "o1.current", "o1.peakCurrent", "o1.voltage", "outActiveMask",
                              "outFaultMask", "outOvercurrentMask", "outShutdownMask", "lsoutActiveMask",
                              "lsoutShutdownMask", "diag.logLzufSize"}) {

@@ -2,7 +2,7 @@
 // gzip copies load the same; broken headers, garbage and truncation; appending; failed saves.
 #include "core/live_log.h"
 #include "core/communication.h"
-#include "core/log/lap_table.h"
+#include "core/log/log_segment_sink.h"
 #include "core/log_file.h"
 #include "log_packet_maker.h"
 #include "support/scripted_prompt.h"
@@ -19,6 +19,20 @@
 #include <unistd.h>
 
 namespace {
+
+// What the loader reports to the lap table.
+struct eRecordingSegments : eILogSegmentSink {
+    std::vector<int32_t> starts;
+    bool live = true;
+    void clearSegments() override { starts.clear(); }
+    void addLogSegment(int32_t startTick, bool append) override
+    {
+        if (!append)
+            starts.clear();
+        starts.push_back(startTick);
+    }
+    void setLiveRecording(bool on) override { live = on; }
+};
 
 
 std::string peer() { return eTestEnv::python() + " " + eTestEnv::sourceDir() + "/tests/peers/log_file_peer.py"; }
@@ -129,8 +143,9 @@ protected:
     {
         folder = eTestEnv::freshFolder("logfile");
         testPrompt().reset();
-        theLapTable().clearSegments();
+        setLogSegmentSink(&segments);
     }
+    void TearDown() override { setLogSegmentSink(nullptr); }
     std::string path(const std::string& name) const { return folder + "/" + name; }
     bool load(const std::string& file, bool append = false)
     {
@@ -148,6 +163,7 @@ protected:
     }
 
     std::string folder;
+    eRecordingSegments segments;
     eLogStore store;
     eLiveLog live{theCommunication, store};
     eLogFileContext context{store, live, [] { return uint16_t(453); }, [] { return wxString("https://maker.test/"); }};
@@ -374,8 +390,8 @@ TEST_F(LogFile, AppendStartsAtTheNextTenMinutes)
     EXPECT_EQ(store.files()[1].startTick, 600000);
     EXPECT_EQ(store.tickCount, 600060);
     EXPECT_EQ(live.itemCount(), 10u) << "each file adds its records";
-    ASSERT_EQ(theLapTable().logSegments().size(), 2u);
-    EXPECT_EQ(theLapTable().logSegments()[1].startTick, 600000);
+    ASSERT_EQ(segments.starts.size(), 2u);
+    EXPECT_EQ(segments.starts[1], 600000);
     const eLogChannelData* slow = store.slot(9);
     ASSERT_NE(slow, nullptr);
     ASSERT_GE(slow->buffers.size(), 2u);
@@ -392,7 +408,7 @@ TEST_F(LogFile, LoadingStopsLiveRecording)
     live.logRunning = true;
     ASSERT_TRUE(load(writeWithPeer(path("l.kvqlog"), standardBody(1))));
     EXPECT_FALSE(live.logRunning);
-    EXPECT_FALSE(theLapTable().live);
+    EXPECT_FALSE(segments.live);
 }
 
 TEST_F(LogFile, SavedHeaders)

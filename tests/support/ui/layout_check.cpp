@@ -1,5 +1,6 @@
 #include "support/ui/layout_check.h"
 
+#include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
@@ -43,11 +44,11 @@ void walk(wxWindow* parent, std::vector<std::string>& found)
                             + std::to_string(client.x) + "x" + std::to_string(client.y));
         }
         // An entry's best width is the toolkit's default, no measure of what it holds: it
-        // must show its text whole. A list's is the sum of its columns, which it scrolls.
-        // Other controls need their best width.
+        // must show its text whole. A list's or a grid's is the sum of its columns, which it
+        // scrolls. Other controls need their best width.
         int needed = child->GetBestSize().x;
         const char* what = "its best width ";
-        if (dynamic_cast<wxListCtrl*>(child)) {
+        if (dynamic_cast<wxListCtrl*>(child) || dynamic_cast<wxGrid*>(child)) {
             needed = 0;
         } else if (auto* entry = dynamic_cast<wxTextCtrl*>(child)) {
             needed = entry->IsMultiLine() ? 0 : entry->GetSizeFromTextSize(entry->GetTextExtent(entry->GetValue()).x).x;

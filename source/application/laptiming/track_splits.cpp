@@ -1,0 +1,165 @@
+// A lap's split times: the moments the car crossed the line at the start of each section,
+// found by walking its GPS samples from 10 s before the lap.
+#include "application/laptiming/lap_table.h"
+#include "application/laptiming/track_model.h"
+#include "core/log/log_channel_reader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+Vec3 minus(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 plus(const Vec3& a, const Vec3& b) { return Vec3{a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3 times(const Vec3& a, double f) { return Vec3{a.x * f, a.y * f, a.z * f}; }
+bool same(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// Positions as the file keeps them are averaged doubles; the line's point takes them whole.
+int32_t truncated(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+}
+
+// The lateral limit of a crossing: the point must lie within this of the line of travel.
+constexpr double lateralLimit = 20.0;
+
+} // namespace
+
+Vec3 eTrackModel::splitPointOf(int32_t pointIndex) const
+{
+    if (pointIndex < 0 || size_t(pointIndex) >= points.size())
+        return Vec3{};
+    const eTrackPoint& p = points[size_t(pointIndex)];
+    return gpsToCartesian(truncated(p.latitude), truncated(p.longitude));
+}
+
+int32_t eTrackModel::findLapSearchStart(int32_t lapNumber) const
+{
+    const eLapTable& table = theLapTable();
+    const auto& segments = table.getSegments();
+    if (segments.empty())
+        return -1;
+    size_t chosen = 0;
+    int64_t before = 0;
+    bool found = false;
+    for (size_t s = 0; s < segments.size(); ++s) {
+        if (before + segments[s].lapCount >= lapNumber) {
+            chosen = s;
+            found = true;
+            break;
+        }
+        before += segments[s].lapCount;
+    }
+    if (!found)
+        chosen = 0;  // with every lap counted before it
+    const int64_t target = int64_t(segments[chosen].firstLap) + lapNumber - before;
+    eLogChannelReader lap(theLogStore);
+    lap.attachByName("zdx.track.lap", 0);
+    const int64_t end = table.getLogEndTime();
+    for (int64_t step = segments[chosen].startTime; step < end; step += 25)
+        if (lap.getValueAt(int32_t(step)) == target)
+            return int32_t(step - 250);
+    return -1;
+}
+
+bool eTrackModel::crossesLine(const Vec3& point, double& fraction, float speedKmh)
+{
+    const Vec3& cur = ring[(ringHead + 4) % 5];
+    const Vec3& old = ring[ringHead];
+    const Vec3 dir = minus(cur, old).normalized();
+    const double t = Vec3::dot(minus(point, cur), dir);
+    const Vec3 foot = plus(cur, times(dir, t));
+    const bool crossing = minus(point, cur).length() < 0.3 * speedKmh && lastAlong >= 0 && t < 0 &&
+                          minus(point, foot).length() < lateralLimit;
+    if (crossing) {
+        const Vec3& prev = ring[(ringHead + 3) % 5];
+        const double back = Vec3::dot(minus(prev, cur), dir);
+        fraction = minus(cur, foot).length() * times(dir, back).inverseLength();
+        if (fraction < 0 || fraction > 2) {
+            debugPoints.push_back(eTrackDebugPoint{point, wxColour(255, 255, 0)});
+            debugPoints.push_back(eTrackDebugPoint{foot, wxColour(170, 170, 0)});
+            debugPoints.push_back(eTrackDebugPoint{cur, wxColour(0, 255, 0)});
+            debugPoints.push_back(eTrackDebugPoint{old, wxColour(0, 0, 255)});
+            ++trackDebugEvents;
+        }
+    }
+    lastAlong = t;
+    return crossing;
+}
+
+void eTrackModel::computeLapSplits(int32_t lapNumber, std::vector<uint32_t>& out)
+{
+    const int32_t count = sectionCount();
+    out.assign(size_t(count), unknownSplit);
+    if (!canTime())
+        return;  // a track without sections is not timed
+    eLogChannelReader speed(theLogStore), lon(theLogStore), lat(theLogStore);
+    speed.attachByName("gps.speed", 0);
+    lon.attachByName("gps.longitude", 0);
+    lat.attachByName("gps.latitude", 0);
+    const int64_t end = theLapTable().getLogEndTime();
+    const int32_t s0 = findLapSearchStart(lapNumber);
+    if (s0 < 0)
+        return;  // the lap was not found, or it starts within 10 s of the data
+    Vec3 target = splitPointOf(sections.front().start);
+    ringHead = 0;
+    ringReady = false;
+    int32_t crossed = 0;  // lines crossed
+    int64_t startLineTime = 0;
+    bool havePrevious = false;
+    Vec3 previous;
+    bool complete = false;
+    for (int64_t i = s0; i < end && !complete; ++i) {
+        const int32_t x = lon.getValueAt(int32_t(i));
+        const int32_t y = lat.getValueAt(int32_t(i));
+        if (x == 0 || y == 0)
+            continue;
+        const Vec3 current = gpsToCartesian(y, x);
+        const int64_t elapsed = 40 * (i - s0);
+        if (!havePrevious) {
+            previous = current;
+            havePrevious = true;
+            continue;
+        }
+        if (!ringReady) {
+            for (Vec3& slot : ring)
+                slot = previous;
+            ringReady = true;
+        }
+        ring[ringHead] = current;
+        ringHead = (ringHead + 1) % 5;
+        const float kmh = float(speed.getValueAt(int32_t(i))) * 36.0f / 1000.0f;
+        double fraction = 0;
+        const bool crossing = !same(current, ring[(ringHead + 3) % 5]) && crossesLine(target, fraction, kmh);
+        if (crossing) {
+            fraction = std::min(fraction, 2.0);
+            const int64_t t = int64_t(double(elapsed) - 40.0 * fraction);
+            if (crossed == 0) {
+                startLineTime = t;
+                target = count >= 2 ? splitPointOf(sections[1].start) : splitPointOf(sections[0].end - 1);
+                crossed = 1;
+            } else {
+                out[size_t(crossed) - 1] = uint32_t(std::clamp<int64_t>(t - startLineTime, 0, unknownSplit - 1));
+                const int32_t was = crossed++;
+                if (was == count)
+                    complete = true;
+                else
+                    target = crossed < count ? splitPointOf(sections[size_t(crossed)].start)
+                                             : splitPointOf(sections.front().start);
+            }
+        }
+        previous = current;
+    }
+    if (complete || crossed < 1 || crossed > count)
+        return;
+    // The data ended inside the lap: the line reached next is estimated from where the next lap
+    // starts, measured like this lap's start. The last lap of a log has no next lap to tell.
+    const size_t segment = theLapTable().findSegmentOfLap(uint32_t(lapNumber - 1));
+    const bool nextInSameLog = uint32_t(lapNumber) < theLapTable().getLapCount() &&
+                               theLapTable().findSegmentOfLap(uint32_t(lapNumber)) == segment;
+    const int32_t next = nextInSameLog ? findLapSearchStart(lapNumber + 1) : -1;
+    if (next >= 0)
+        out[size_t(crossed) - 1] = uint32_t(std::clamp<int64_t>(40 * (int64_t(next) - s0), 0, unknownSplit - 1));
+}
