@@ -5,7 +5,6 @@
 #include "application/logview/download_frame_scan.h"
 #include "application/logview/download_log_memory.h"
 #include "core/live_log.h"
-#include "core/log/lap_table.h"
 #include "core/log_file.h"
 #include "core/log/log_packet_maker.h"
 #include "core/log/log_store_samples.h"
@@ -388,7 +387,6 @@ TEST_P(LogMemoryTransfer, FileHoldsEveryFrameUpToTheEndWordAndLoadsToTheSamples)
     eLogStore store;
     eLiveLog live{theCommunication, store};
     eLogFileContext context{store, live, [] { return uint16_t(453); }, [] { return wxString("https://maker.test/"); }};
-    theLapTable().clearSegments();
     wxString error;
     ASSERT_TRUE(loadLogFile(path, error, false, context)) << error;
     std::vector<int> fast, slow;
