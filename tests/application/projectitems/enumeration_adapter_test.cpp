@@ -142,7 +142,7 @@ TEST_F(Enumerations, ProjectItemsAreKeptUnderTheirEnumerationsAndCountedOnReadin
     };
     element(256);
     element(50);
-    eMigrationReport report;
+    eMigrationReport report(2, 84);
     enums().readItemsXml(array, &report);
     EXPECT_EQ(enums().getItemCount(0), 255);
     EXPECT_EQ(enums().getItemCount(1), 45);
@@ -173,7 +173,7 @@ TEST_F(Enumerations, ASavedProjectWritesTheItemsUnderTheirElementsAndLoadsThemBa
     while (variables && variables->GetName() != "variables")
         variables = variables->GetNext();
     ASSERT_NE(variables, nullptr);
-    eMigrationReport report;
+    eMigrationReport report(2, 84);
     g_memoryMap.loadProjectVariables(variables, &report, true);
     EXPECT_EQ(report.lines.getCount(), 0);
     ASSERT_EQ(enums().getCount(), 2u);
