@@ -7,6 +7,11 @@
 #include "application/logmap/log_map.h"
 #include "application/memorymap/image_test_support.h"
 #include "application/projectitems/adapter_manager.h"
+#include "application/projectitems/element_commands.h"
+#include "application/projectitems/undo_history.h"
+#include "core/transport.h"
+#include "support/core/full_device_rig.h"
+#include "support/core/sim_device_image.h"
 #include "application/projectitems/dashboard_alarm_adapter.h"
 #include "application/projectitems/dashboard_page_adapter.h"
 #include "application/projectitems/enumeration_adapter.h"
@@ -19,6 +24,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // Channel operands of log0_dashboard.xml.
 constexpr uint16_t chanX = 4;
@@ -105,6 +111,7 @@ protected:
         g_adapterManager.createAdapters();
     }
 
+public:
     static eEnumerationAdapter& enums()
     {
         return *dynamic_cast<eEnumerationAdapter*>(g_adapterManager.adapters[enumerationKind]);
@@ -118,6 +125,8 @@ protected:
         return *dynamic_cast<eDashboardAlarmAdapter*>(g_adapterManager.adapters[alarmKind]);
     }
     static eCustomAdapter& numbers() { return *g_adapterManager.adapters[numberKind]; }
+
+protected:
 
     // Enumerations with the given item values in order ("e0", "e1", ...), item texts "t<value>".
     static void makeEnumerations(std::initializer_list<std::initializer_list<int>> lists)
@@ -168,4 +177,55 @@ private:
             g_memoryMap.variables[first + i].typeName = g_memoryMap.structures[structure].name;
         }
     }
+};
+
+// The kinds on a connected simulated device: what the commands change reaches it.
+class DashboardCommands : public DashboardKinds {
+protected:
+    using Bytes = std::vector<uint8_t>;
+    void SetUp() override
+    {
+        DashboardKinds::SetUp();
+        define();
+        ASSERT_TRUE(rig.connect());
+    }
+    // The device gets the whole image as it stands; the commands send from here on.
+    void start()
+    {
+        ASSERT_TRUE(g_memoryMap.sendWholeConfiguration(rig.transport, rig.comm));
+        g_undoManager.clear();
+        previousHistory = g_undoManager.setTransport(&rig.transport);
+        previousCommands = setElementCommandTransport(&rig.transport);
+        sent = device.items.size();
+    }
+    void TearDown() override
+    {
+        setElementCommandTransport(previousCommands);
+        g_undoManager.setTransport(previousHistory);
+        g_undoManager.clear();
+        DashboardKinds::TearDown();
+    }
+    Bytes ourVariables() const
+    {
+        const uint8_t* p = g_memoryMap.working().variables();
+        return Bytes(p, p + g_memoryMap.variablesUsed);
+    }
+    Bytes deviceVariables() const
+    {
+        return Bytes(device.image.begin(), device.image.begin() + g_memoryMap.variablesUsed);
+    }
+    // Codes of the items the device got since start.
+    std::vector<int> sentCodes() const
+    {
+        std::vector<int> out;
+        for (size_t k = sent; k < device.items.size(); k++)
+            out.push_back(device.items[k].code);
+        return out;
+    }
+
+    eFullDeviceRig rig;
+    eSimDeviceImage device{rig.device};
+    eTransport* previousHistory = nullptr;
+    eTransport* previousCommands = nullptr;
+    size_t sent = 0;
 };

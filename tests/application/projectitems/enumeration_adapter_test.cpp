@@ -1,12 +1,7 @@
 // The enumerations: the shared item array, units of other elements kept in step on delete and
 // move (checked on the simulated device too), the tree texts, project items and bit fields.
 #include "application/memorymap/migration_report.h"
-#include "application/projectitems/element_commands.h"
-#include "application/projectitems/undo_history.h"
-#include "core/transport.h"
 #include "dashboard_fixture.h"
-#include "support/core/full_device_rig.h"
-#include "support/core/sim_device_image.h"
 
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
@@ -17,8 +12,6 @@
 #include <vector>
 
 namespace {
-using Bytes = std::vector<uint8_t>;
-
 class Enumerations : public DashboardKinds {};
 
 TEST_F(Enumerations, RunsFollowEachOtherInElementOrder)
@@ -183,38 +176,8 @@ TEST_F(Enumerations, ASavedProjectWritesTheItemsUnderTheirElementsAndLoadsThemBa
     EXPECT_EQ(enums().getItemValue(2), 6);
 }
 
-// Deleting and moving on a connected device: the rewired elements reach it.
-class EnumerationCommands : public DashboardKinds {
+class EnumerationCommands : public DashboardCommands {
 protected:
-    void SetUp() override
-    {
-        DashboardKinds::SetUp();
-        define();
-        ASSERT_TRUE(rig.connect());
-    }
-    void start()
-    {
-        ASSERT_TRUE(g_memoryMap.sendWholeConfiguration(rig.transport, rig.comm));
-        g_undoManager.clear();
-        previousHistory = g_undoManager.setTransport(&rig.transport);
-        previousCommands = setElementCommandTransport(&rig.transport);
-    }
-    void TearDown() override
-    {
-        setElementCommandTransport(previousCommands);
-        g_undoManager.setTransport(previousHistory);
-        g_undoManager.clear();
-        DashboardKinds::TearDown();
-    }
-    Bytes ourVariables() const
-    {
-        const uint8_t* p = g_memoryMap.working().variables();
-        return Bytes(p, p + g_memoryMap.variablesUsed);
-    }
-    Bytes deviceVariables() const
-    {
-        return Bytes(device.image.begin(), device.image.begin() + g_memoryMap.variablesUsed);
-    }
     std::vector<int> itemValues(int n) const
     {
         std::vector<int> out;
@@ -222,11 +185,6 @@ protected:
             out.push_back(enums().getItemValue(k));
         return out;
     }
-
-    eFullDeviceRig rig;
-    eSimDeviceImage device{rig.device};
-    eTransport* previousHistory = nullptr;
-    eTransport* previousCommands = nullptr;
 };
 
 TEST_F(EnumerationCommands, DeletingAnEnumerationClearsItsUsersAndMovesLaterUnitsDown)
