@@ -43,7 +43,8 @@ inline void addArray(const char* list, int count, int structure)
     }
 }
 
-inline void define()
+// The slots of pages, control-area elements and items may be set (the benchmarks use more).
+inline void define(int pageCount = pageSlots, int areaCount = areaElements, int itemCount = itemSlots)
 {
     const auto f = structureField;
     eMemoryMap& m = g_memoryMap;
@@ -67,9 +68,9 @@ inline void define()
     scope.name = "functions";
     scope.first = m.variables.getCount();
     addArray("enumerations", enumerationSlots, enumeration);
-    addArray("enumerationsItems", itemSlots, item);
-    addArray("dashboardPages", pageSlots, page);
-    addArray("dashboardControls", areaElements, control);
+    addArray("enumerationsItems", itemCount, item);
+    addArray("dashboardPages", pageCount, page);
+    addArray("dashboardControls", areaCount, control);
     scope.end = m.variables.getCount();
     m.scopes.add(scope);
     m.layoutVariables();
