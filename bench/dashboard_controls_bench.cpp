@@ -1,5 +1,5 @@
-// A full control area of 64 pages (16 KiB, 1,280 records of texts and gauges): listing the
-// channel references, rewiring and swapping channels, and the details texts of every page,
+// A full control area of 64 pages (1,280 records of texts and gauges): listing the channel
+// references to one channel, rewiring and swapping channels, and the details texts of every page,
 // each beside one plain pass that reads every record's type and length bytes; the layout XML
 // of all pages written and read back, beside `xmllint --noout` on the same XML.
 // "x_reference" is our time over the reference's (goals: walks within 3, XML within 2).
@@ -113,7 +113,9 @@ template <typename Work> void walkBenchmark(benchmark::State& state, Work work)
 
 void BM_ListChannelReferences(benchmark::State& state)
 {
-    std::vector<uint8_t> flags(elementChannelLimit, 1);
+    // A deleted element's channel that one control in eight refers to.
+    std::vector<uint8_t> flags(elementChannelLimit, 0);
+    flags[4] = 1;
     walkBenchmark(state, [&] {
         std::vector<wxString> list;
         pages().listChannelReferences(list, {}, flags.data());

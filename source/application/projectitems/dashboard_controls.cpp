@@ -160,6 +160,11 @@ void eDashboardControls::bindControls()
         // Length bytes that the fixed part cannot hold are no fields of it.
         t.variableCount = uint8_t(std::clamp<int32_t>(std::min<int32_t>(fields, s.size), 0, maxControlVariableFields));
         t.lengthOffset = uint16_t(std::max<int32_t>(int32_t(s.size) - fields, 0));
+        int depth = 0;
+        for (eEntryStructure* c = &s; c && depth < maxStructureDepth; c = c->getBase(), depth++)
+            for (eMemoryMapEntry& f : c->fields)
+                if (f.type == varTypeChannel)
+                    t.channelFields.push_back(&f);
         controlTypes.push_back(t);
     }
     for (int t = 0; t < maxControlTypes; t++) {
@@ -178,6 +183,15 @@ void eDashboardControls::bindControls()
     widthMember = bind(1, "width");
     heightMember = bind(1, "height");
     groupNameMember = bind(1, "name");
+    const auto byteOf = [](const eMemoryMapEntry* m, int32_t fallback) {
+        if (!m)
+            return fallback;
+        return m->type == varTypeU8 && m->offset >= 0 && m->offset < defaultBaseControlSize ? m->offset : -1;
+    };
+    typeByte = byteOf(typeMember, 0);
+    flagsByte = byteOf(flagsMember, 1);
+    pageStarts.assign(1, 0);
+    startsReadFrom.clear();
 
     areaVariable = m.findVarIndexInScope(m.findScope("functions"), "dashboardControls0");
     areaImageOffset = 0;
@@ -210,14 +224,14 @@ int32_t eDashboardControls::getControlType(int32_t o) const
 {
     if (o < 0 || int64_t(o) + baseControlSize() > areaCapacity)
         return -1;
-    return typeMember ? typeMember->getRaw(imageOffset(o)) : area()[o];
+    return typeByte >= 0 ? area()[o + typeByte] : typeMember->getRaw(imageOffset(o));
 }
 
 uint8_t eDashboardControls::getControlFlags(int32_t o) const
 {
     if (o < 0 || int64_t(o) + baseControlSize() > areaCapacity)
         return 0;
-    return uint8_t(flagsMember ? flagsMember->getRaw(imageOffset(o)) : area()[o + 1]);
+    return uint8_t(flagsByte >= 0 ? area()[o + flagsByte] : flagsMember->getRaw(imageOffset(o)));
 }
 
 const eControlType* eDashboardControls::typeAt(int32_t o) const
@@ -232,8 +246,9 @@ int32_t eDashboardControls::getControlSize(int32_t o) const
         return 0;
     const int64_t room = areaCapacity - o;
     const eControlType* t = typeAt(o);
-    int64_t size = t ? t->size : baseControlSize();
-    if (size <= 0 || size > room)
+    // Never shorter than a base record: the type and flags read are the record's own bytes.
+    int64_t size = std::max<int64_t>(t ? t->size : 0, baseControlSize());
+    if (size > room)
         return int32_t(room);
     if (t) {
         const uint8_t* lengths = area() + o + lengthBytesAt(*t);
@@ -259,13 +274,28 @@ int32_t eDashboardControls::getRunEnd(int32_t o) const
 
 int32_t eDashboardControls::getControlsSize(int32_t n) const
 {
-    int32_t o = 0;
-    for (int32_t k = 0; k < n; k++) {
+    const uint8_t* a = area();
+    if (n <= 0 || !a)
+        return 0;
+    size_t k = std::min<size_t>(size_t(n), pageStarts.size() - 1);
+    if (k > 0 && std::memcmp(a, startsReadFrom.data(), size_t(pageStarts[k])) != 0) {
+        pageStarts.assign(1, 0);
+        startsReadFrom.clear();
+        k = 0;
+    }
+    int32_t o = pageStarts[k];
+    const bool extends = k + 1 == pageStarts.size();
+    for (; k < size_t(n); k++) {
         const int32_t next = getRunEnd(o);
         if (next == o)
             break;
         o = next;
+        if (extends)
+            pageStarts.push_back(o);
     }
+    // The bytes before the last start are those compared above: only the new ones are kept.
+    if (extends && size_t(o) > startsReadFrom.size())
+        startsReadFrom.insert(startsReadFrom.end(), a + startsReadFrom.size(), a + o);
     return o;
 }
 

@@ -34,6 +34,8 @@ struct eControlType {
     uint8_t variableCount = 0;
     // The length bytes of all its variable fields are the fixed part's last bytes.
     uint16_t lengthOffset = 0;
+    // Its channel fields and its bases', for the channel walks.
+    std::vector<eMemoryMapEntry*> channelFields;
 };
 
 // A gradient value's text ("1, {{0,FF0000,1}, {100,00FF00,0}}") to its packed data (at most
@@ -58,7 +60,8 @@ public:
     int32_t getControlSize(int32_t o) const;
     // Offset after the run starting at o.
     int32_t getRunEnd(int32_t o) const;
-    // Start of page n: the runs of pages 0..n-1.
+    // Start of page n: the runs of pages 0..n-1. The starts found are kept with the bytes
+    // they were read from: a start stays valid while the bytes before it do not change.
     int32_t getControlsSize(int32_t n) const;
     int32_t getPageRunSize(int32_t k) const;
 
@@ -106,4 +109,11 @@ protected:
     eMemoryMapEntry* widthMember = nullptr;
     eMemoryMapEntry* heightMember = nullptr;
     eMemoryMapEntry* groupNameMember = nullptr;
+    // Offsets of the type and flags bytes inside a record, -1 where a member reads otherwise.
+    int32_t typeByte = 0;
+    int32_t flagsByte = 1;
+
+private:
+    mutable std::vector<int32_t> pageStarts{0};
+    mutable std::vector<uint8_t> startsReadFrom;
 };

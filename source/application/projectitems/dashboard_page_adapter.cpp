@@ -25,14 +25,10 @@ bool isElementNode(const wxXmlNode* node, const char* name)
     return node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == name;
 }
 
-// Every channel field of the structure and its bases.
-template <typename Visit> void forChannelFields(const eEntryStructure* s, Visit visit)
+template <typename Visit> void forChannelFields(const eControlType& t, Visit visit)
 {
-    int depth = 0;
-    for (; s && depth < maxStructureDepth; s = s->getBase(), depth++)
-        for (const eMemoryMapEntry& f : s->fields)
-            if (f.type == varTypeChannel)
-                visit(f);
+    for (eMemoryMapEntry* f : t.channelFields)
+        visit(*f);
 }
 
 // Operand codes that name a channel: no constant, bits 0-9 the channel.
@@ -278,7 +274,7 @@ void eDashboardPageAdapter::listChannelReferences(std::vector<wxString>& list, c
         if (size_t(k) < selectedPages.size() && selectedPages[size_t(k)])
             return;
         const wxString typeName = t.structure->displayName.empty() ? t.structure->name : t.structure->displayName;
-        forChannelFields(t.structure, [&](const eMemoryMapEntry& f) {
+        forChannelFields(t, [&](eMemoryMapEntry& f) {
             const int32_t code = f.getRaw(imageOffset(o));
             if (namesChannel(code) && channelFlags[code & 0x3FF])
                 list.push_back("page " + getName(k) + ": " + typeName + "." + f.id);
@@ -292,16 +288,16 @@ bool eDashboardPageAdapter::remapChannelsAfterDelete(ePacketBuffer& list, int32_
     bool any = false;
     walkControls([&](int32_t, int32_t o, int32_t size, const eControlType& t) {
         bool changed = false;
-        forChannelFields(t.structure, [&](const eMemoryMapEntry& f) {
+        forChannelFields(t, [&](eMemoryMapEntry& f) {
             const int32_t code = f.getRaw(imageOffset(o));
             if (!namesChannel(code))
                 return;
             const int32_t channel = code & 0x3FF;
             if (channel >= first && channel < first + count) {
-                const_cast<eMemoryMapEntry&>(f).setRaw(noOperand, imageOffset(o));
+                f.setRaw(noOperand, imageOffset(o));
                 changed = true;
             } else if (channel >= first + count && channel >= blockFirst && channel < blockFirst + blockSize) {
-                const_cast<eMemoryMapEntry&>(f).setRaw((code & ~0x3FF) | (channel - count), imageOffset(o));
+                f.setRaw((code & ~0x3FF) | (channel - count), imageOffset(o));
                 changed = true;
             }
         });
@@ -318,14 +314,14 @@ bool eDashboardPageAdapter::swapChannelsInControls(ePacketBuffer& list, int32_t 
     bool any = false;
     walkControls([&](int32_t, int32_t o, int32_t size, const eControlType& t) {
         bool changed = false;
-        forChannelFields(t.structure, [&](const eMemoryMapEntry& f) {
+        forChannelFields(t, [&](eMemoryMapEntry& f) {
             const int32_t code = f.getRaw(imageOffset(o));
             if (!namesChannel(code))
                 return;
             const int32_t channel = code & 0x3FF;
             if (channel != a && channel != b)
                 return;
-            const_cast<eMemoryMapEntry&>(f).setRaw((code & ~0x3FF) | (channel == a ? b : a), imageOffset(o));
+            f.setRaw((code & ~0x3FF) | (channel == a ? b : a), imageOffset(o));
             changed = true;
         });
         if (changed) {

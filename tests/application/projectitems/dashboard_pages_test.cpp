@@ -99,6 +99,22 @@ TEST_F(DashboardPages, DetailsShowTheTypeAndTheShareOfTheArea)
     EXPECT_EQ(pages().getFormulaText(0), "channel: x");
 }
 
+TEST_F(DashboardPages, PageStartsFollowChangesOfTheRunsBeforeThem)
+{
+    define();
+    readPages({{2}, {3}, {4}});
+    EXPECT_EQ(pages().getControlsSize(2), 12 + 14);
+    EXPECT_EQ(pages().getDetailsText(2), "page, usage: 2%");
+    // Runs 0 and 1 exchanged behind the walks' back, as an undone move puts them.
+    std::rotate(pages().area(), pages().area() + 12, pages().area() + 26);
+    EXPECT_EQ(pages().getControlsSize(1), 14);
+    EXPECT_EQ(pages().getControlsSize(3), 26 + 14);
+    // A change past the start asked for leaves it; the later ones follow.
+    pages().area()[26 + pages().controlTypes[uiText].lengthOffset] = 9;
+    EXPECT_EQ(pages().getControlsSize(2), 26);
+    EXPECT_EQ(pages().getControlsSize(3), 26 + 20);
+}
+
 TEST_F(DashboardPages, AnEmptyPageOfALargeAreaShowsItsOnePercent)
 {
     define({.controlElements = 512});
