@@ -124,16 +124,24 @@ void BM_ListChannelReferences(benchmark::State& state)
 }
 BENCHMARK(BM_ListChannelReferences)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_RewireAndSwapChannels(benchmark::State& state)
+// Channels past every reference: the walk and the field checks, nothing queued.
+void BM_RewireChannelsAfterDelete(benchmark::State& state)
 {
     walkBenchmark(state, [] {
         ePacketBuffer packet;
-        // Channels past every reference: the walk and the field checks, nothing queued.
         pages().remapChannelsAfterDelete(packet, 900, 1, 900, 100);
+    });
+}
+BENCHMARK(BM_RewireChannelsAfterDelete)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_SwapChannels(benchmark::State& state)
+{
+    walkBenchmark(state, [] {
+        ePacketBuffer packet;
         pages().swapChannelsInControls(packet, 901, 902);
     });
 }
-BENCHMARK(BM_RewireAndSwapChannels)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwapChannels)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_DetailsOfAllPages(benchmark::State& state)
 {

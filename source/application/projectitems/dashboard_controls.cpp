@@ -163,8 +163,10 @@ void eDashboardControls::bindControls()
         int depth = 0;
         for (eEntryStructure* c = &s; c && depth < maxStructureDepth; c = c->getBase(), depth++)
             for (eMemoryMapEntry& f : c->fields)
-                if (f.type == varTypeChannel)
+                if (f.type == varTypeChannel) {
                     t.channelFields.push_back(&f);
+                    t.channelLabels.push_back((s.displayName.empty() ? s.name : s.displayName) + "." + f.id);
+                }
         controlTypes.push_back(t);
     }
     for (int t = 0; t < maxControlTypes; t++) {
@@ -244,14 +246,18 @@ int32_t eDashboardControls::getControlSize(int32_t o) const
 {
     if (o < 0 || o >= areaCapacity)
         return 0;
+    return recordSize(o, typeAt(o));
+}
+
+int32_t eDashboardControls::recordSize(int32_t o, const eControlType* t) const
+{
     const int64_t room = areaCapacity - o;
-    const eControlType* t = typeAt(o);
     // Never shorter than a base record: the type and flags read are the record's own bytes.
     int64_t size = std::max<int64_t>(t ? t->size : 0, baseControlSize());
     if (size > room)
         return int32_t(room);
     if (t) {
-        const uint8_t* lengths = area() + o + lengthBytesAt(*t);
+        const uint8_t* lengths = area() + o + t->lengthOffset;
         for (int k = 0; k < t->variableCount; k++)
             size += lengths[k];
     }

@@ -34,8 +34,10 @@ struct eControlType {
     uint8_t variableCount = 0;
     // The length bytes of all its variable fields are the fixed part's last bytes.
     uint16_t lengthOffset = 0;
-    // Its channel fields and its bases', for the channel walks.
+    // Its channel fields and its bases', for the channel walks, and their labels
+    // ("<display name>.<field>").
     std::vector<eMemoryMapEntry*> channelFields;
+    std::vector<wxString> channelLabels;
 };
 
 // A gradient value's text ("1, {{0,FF0000,1}, {100,00FF00,0}}") to its packed data (at most
@@ -96,6 +98,8 @@ public:
 
 protected:
     const eControlType* typeAt(int32_t o) const;
+    // Bytes of the record at o (inside the area, o + S(0) <= capacity) of type t (null: unknown).
+    int32_t recordSize(int32_t o, const eControlType* t) const;
     // Appends the variable fields of the item at o (fixed part already written); their
     // total length, even; -1 when they would pass the area.
     int32_t readVariableFields(wxXmlNode* item, int32_t o, const eControlType& type);

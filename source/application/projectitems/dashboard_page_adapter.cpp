@@ -232,9 +232,9 @@ template <typename Visit> void eDashboardPageAdapter::walkControls(Visit visit) 
             continue;
         }
         for (;;) {
-            const int32_t size = getControlSize(o);
-            const bool last = isLastControl(o);
             const eControlType* t = typeAt(o);
+            const int32_t size = recordSize(o, t);
+            const bool last = isLastControl(o);
             if (t && int64_t(o) + t->size <= areaCapacity)
                 visit(k, o, size, *t);
             o += size;
@@ -270,15 +270,21 @@ void eDashboardPageAdapter::collectChannelUsage(std::vector<wxString>& pages, in
 void eDashboardPageAdapter::listChannelReferences(std::vector<wxString>& list, const std::vector<bool>& selectedPages,
                                                   const uint8_t* channelFlags) const
 {
+    int32_t page = -1;
+    wxString prefix;
     walkControls([&](int32_t k, int32_t o, int32_t, const eControlType& t) {
         if (size_t(k) < selectedPages.size() && selectedPages[size_t(k)])
             return;
-        const wxString typeName = t.structure->displayName.empty() ? t.structure->name : t.structure->displayName;
-        forChannelFields(t, [&](eMemoryMapEntry& f) {
-            const int32_t code = f.getRaw(imageOffset(o));
-            if (namesChannel(code) && channelFlags[code & 0x3FF])
-                list.push_back("page " + getName(k) + ": " + typeName + "." + f.id);
-        });
+        for (size_t c = 0; c < t.channelFields.size(); c++) {
+            const int32_t code = t.channelFields[c]->getRaw(imageOffset(o));
+            if (!namesChannel(code) || !channelFlags[code & 0x3FF])
+                continue;
+            if (page != k) {
+                page = k;
+                prefix = "page " + getName(k) + ": ";
+            }
+            list.push_back(prefix + t.channelLabels[c]);
+        }
     });
 }
 
