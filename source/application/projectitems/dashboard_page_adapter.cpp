@@ -25,12 +25,6 @@ bool isElementNode(const wxXmlNode* node, const char* name)
     return node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == name;
 }
 
-template <typename Visit> void forChannelFields(const eControlType& t, Visit visit)
-{
-    for (eMemoryMapEntry* f : t.channelFields)
-        visit(*f);
-}
-
 // Operand codes that name a channel: no constant, bits 0-9 the channel.
 bool namesChannel(int32_t code) { return (code & 0x8000) == 0 && code != noOperand; }
 } // namespace
@@ -288,25 +282,21 @@ void eDashboardPageAdapter::listChannelReferences(std::vector<wxString>& list, c
     });
 }
 
-bool eDashboardPageAdapter::remapChannelsAfterDelete(ePacketBuffer& list, int32_t first, int32_t count,
-                                                     int32_t blockFirst, int32_t blockSize)
+template <typename Rewrite> bool eDashboardPageAdapter::rewriteChannels(ePacketBuffer& list, Rewrite rewrite)
 {
     bool any = false;
     walkControls([&](int32_t, int32_t o, int32_t size, const eControlType& t) {
         bool changed = false;
-        forChannelFields(t, [&](eMemoryMapEntry& f) {
-            const int32_t code = f.getRaw(imageOffset(o));
+        for (eMemoryMapEntry* f : t.channelFields) {
+            const int32_t code = f->getRaw(imageOffset(o));
             if (!namesChannel(code))
-                return;
-            const int32_t channel = code & 0x3FF;
-            if (channel >= first && channel < first + count) {
-                f.setRaw(noOperand, imageOffset(o));
-                changed = true;
-            } else if (channel >= first + count && channel >= blockFirst && channel < blockFirst + blockSize) {
-                f.setRaw((code & ~0x3FF) | (channel - count), imageOffset(o));
+                continue;
+            const int32_t now = rewrite(code & 0x3FF, code);
+            if (now != code) {
+                f->setRaw(now, imageOffset(o));
                 changed = true;
             }
-        });
+        }
         if (changed) {
             queueAreaBytes(list, o, size);
             any = true;
@@ -315,25 +305,23 @@ bool eDashboardPageAdapter::remapChannelsAfterDelete(ePacketBuffer& list, int32_
     return any;
 }
 
+bool eDashboardPageAdapter::remapChannelsAfterDelete(ePacketBuffer& list, int32_t first, int32_t count,
+                                                     int32_t blockFirst, int32_t blockSize)
+{
+    return rewriteChannels(list, [&](int32_t channel, int32_t code) {
+        if (channel >= first && channel < first + count)
+            return int32_t(noOperand);
+        if (channel >= first + count && channel >= blockFirst && channel < blockFirst + blockSize)
+            return (code & ~0x3FF) | (channel - count);
+        return code;
+    });
+}
+
 bool eDashboardPageAdapter::swapChannelsInControls(ePacketBuffer& list, int32_t a, int32_t b)
 {
-    bool any = false;
-    walkControls([&](int32_t, int32_t o, int32_t size, const eControlType& t) {
-        bool changed = false;
-        forChannelFields(t, [&](eMemoryMapEntry& f) {
-            const int32_t code = f.getRaw(imageOffset(o));
-            if (!namesChannel(code))
-                return;
-            const int32_t channel = code & 0x3FF;
-            if (channel != a && channel != b)
-                return;
-            f.setRaw((code & ~0x3FF) | (channel == a ? b : a), imageOffset(o));
-            changed = true;
-        });
-        if (changed) {
-            queueAreaBytes(list, o, size);
-            any = true;
-        }
+    return rewriteChannels(list, [&](int32_t channel, int32_t code) {
+        if (channel != a && channel != b)
+            return code;
+        return (code & ~0x3FF) | (channel == a ? b : a);
     });
-    return any;
 }

@@ -53,6 +53,8 @@ public:
 private:
     // Every record of every used page, in order, with its page.
     template <typename Visit> void walkControls(Visit visit) const;
+    // Every channel field naming a channel gets rewrite(channel, code); changed records queued.
+    template <typename Rewrite> bool rewriteChannels(ePacketBuffer& list, Rewrite rewrite);
     void queueAreaBytes(ePacketBuffer& list, int32_t o, int32_t size) const;
 
     eMemoryMapEntry* backgroundColorMember = nullptr;

@@ -5,6 +5,7 @@
 // a stringv and a gauge with a gradientv and a stringv. Channels from log0_dashboard.xml.
 #include "application/configtreestructure/config_tree_structure.h"
 #include "application/logmap/log_map.h"
+#include "application/memorymap/migration_report.h"
 #include "application/memorymap/image_test_support.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/element_commands.h"
@@ -21,6 +22,7 @@
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <wx/xml/xml.h>
 
 #include <initializer_list>
 #include <string>
@@ -152,6 +154,16 @@ protected:
         const int32_t i = numbers().appendItem(name, 0);
         numbers().setQuantity(i, 24);
         numbers().setUnit(i, unit);
+    }
+
+    // The document's "variables" read as a project load does, with the kinds' own content.
+    static void loadVariables(wxXmlDocument& doc, eMigrationReport& report)
+    {
+        wxXmlNode* variables = doc.GetRoot()->GetChildren();
+        while (variables && variables->GetName() != "variables")
+            variables = variables->GetNext();
+        ASSERT_NE(variables, nullptr);
+        g_memoryMap.loadProjectVariables(variables, &report, true);
     }
 
     static eMemoryMapEntry* field(int structure, const char* id)

@@ -164,12 +164,8 @@ for array in functions["arrays"]:
     wxFileInputStream in(wxString::FromUTF8(file));
     wxXmlDocument doc(in);
     ASSERT_TRUE(doc.IsOk());
-    wxXmlNode* variables = doc.GetRoot()->GetChildren();
-    while (variables && variables->GetName() != "variables")
-        variables = variables->GetNext();
-    ASSERT_NE(variables, nullptr);
     eMigrationReport report(2, 84);
-    g_memoryMap.loadProjectVariables(variables, &report, true);
+    loadVariables(doc, report);
     EXPECT_EQ(report.lines.getCount(), 0);
     EXPECT_EQ(std::vector<uint8_t>(pages().area(), pages().area() + saved.size()), saved);
 }

@@ -162,12 +162,8 @@ TEST_F(Enumerations, ASavedProjectWritesTheItemsUnderTheirElementsAndLoadsThemBa
 
     ASSERT_TRUE(g_memoryMap.buildDefaultImage(false));
     EXPECT_EQ(enums().getCount(), 0u);
-    wxXmlNode* variables = doc.GetRoot()->GetChildren();
-    while (variables && variables->GetName() != "variables")
-        variables = variables->GetNext();
-    ASSERT_NE(variables, nullptr);
     eMigrationReport report(2, 84);
-    g_memoryMap.loadProjectVariables(variables, &report, true);
+    loadVariables(doc, report);
     EXPECT_EQ(report.lines.getCount(), 0);
     ASSERT_EQ(enums().getCount(), 2u);
     EXPECT_EQ(enums().getItemCount(0), 2);
