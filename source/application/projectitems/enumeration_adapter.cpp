@@ -548,9 +548,10 @@ int32_t eEnumerationAdapter::duplicateItem(int32_t i)
     g_memoryMap.undoManager.record("Duplicate " + displayName, nullptr);
     restoreEdited(target);
     // The copy's items follow all used ones, as many as are free.
+    // The target is a copy of i, its count too: the free slots start before its own items.
     const int32_t from = getFirstItemIndex(i);
-    const int32_t first = getUsedItemCount();
-    const int32_t n = std::min(getItemCount(i), getFreeItemCount());
+    const int32_t first = getFirstItemIndex(target);
+    const int32_t n = std::clamp(std::min(getItemCount(i), itemCapacity - first), 0, maxItemsPerEnumeration);
     const int32_t size = getItemSize();
     for (int32_t k = 0; k < n && size > 0; k++)
         std::memmove(g_memoryMap.working().bytes + itemOffset(first + k),

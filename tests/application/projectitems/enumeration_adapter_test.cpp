@@ -7,6 +7,7 @@
 #include <wx/xml/xml.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,6 +219,54 @@ TEST_F(EnumerationCommands, MovingAnEnumerationDownSwapsUnitsAndTakesItsItems)
     EXPECT_EQ(numbers().getUnit(0), 1);
     EXPECT_EQ(numbers().getUnit(1), 0);
     EXPECT_EQ(numbers().getUnit(2), 2);
+    EXPECT_EQ(deviceVariables(), ourVariables());
+}
+} // namespace
+
+namespace {
+// The enumerations with an element dialog that accepts, after the edit it is given.
+class eAcceptingEnumerations : public eEnumerationAdapter {
+public:
+    eAcceptingEnumerations() : eEnumerationAdapter("e_enum", "kvq_enumeration") {}
+    int showItemDialog(bool, int32_t i, const wxString& title) override
+    {
+        titles.push_back(title);
+        if (edit)
+            edit(i);
+        return itemDialogOk;
+    }
+    std::function<void(int32_t)> edit;
+    std::vector<wxString> titles;
+};
+
+TEST_F(EnumerationCommands, NewEditAndDuplicateKeepTheSharedItemsPacked)
+{
+    makeEnumerations({{1}, {2, 3}});
+    start();
+    eAcceptingEnumerations k;
+    ASSERT_TRUE(k.present);
+    // The dialog of a new one cannot bring items; its count from before is not taken.
+    k.edit = [&](int32_t i) { k.setItemCount(i, 9); };
+    EXPECT_EQ(k.newItem(0), 2);
+    EXPECT_EQ(k.getItemCount(2), 0);
+    EXPECT_EQ(k.getUsedItemCount(), 3);
+
+    k.edit = [&](int32_t i) {
+        k.setDefaultText(i, "changed");
+        k.setItemCount(i, 0);
+    };
+    EXPECT_TRUE(k.editItem(1));
+    EXPECT_EQ(k.getDefaultText(1), "changed");
+    EXPECT_EQ(k.getItemCount(1), 2);
+
+    k.edit = nullptr;
+    EXPECT_EQ(k.duplicateItem(1), 3);
+    EXPECT_EQ(k.getName(3), "e2");
+    EXPECT_EQ(k.getFirstItemIndex(3), 3);
+    EXPECT_EQ(k.getFormulaText(3), "2='t2', 3='t3', default='changed'");
+    EXPECT_EQ(k.getUsedItemCount(), 5);
+    EXPECT_EQ(k.titles, (std::vector<wxString>{"New Enumeration", "Edit Enumeration", "Duplicate Enumeration"}));
+    EXPECT_EQ(g_undoManager.stepCount(), 3);
     EXPECT_EQ(deviceVariables(), ourVariables());
 }
 } // namespace
