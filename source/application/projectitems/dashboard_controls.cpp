@@ -146,7 +146,7 @@ void eDashboardControls::bindControls()
         if (!s.name.StartsWith("eUI"))
             continue;
         if (int(controlTypes.size()) == maxControlTypes) {
-            reportWarning("WARNING: more than %i dashboard control types; '%s' and later ones are not taken",
+            tracePrintf("WARNING: more than %i dashboard control types; '%s' and later ones are not taken\n",
                           maxControlTypes, s.name.utf8_str().data());
             break;
         }
@@ -155,7 +155,7 @@ void eDashboardControls::bindControls()
         t.size = s.size;
         const int32_t fields = s.variableFields.getCount();
         if (fields > maxControlVariableFields)
-            reportWarning("WARNING: control type '%s' has %i variable-length fields; only %i are taken",
+            tracePrintf("WARNING: control type '%s' has %i variable-length fields; only %i are taken\n",
                           s.name.utf8_str().data(), int(fields), maxControlVariableFields);
         // Length bytes that the fixed part cannot hold are no fields of it.
         t.variableCount = uint8_t(std::clamp<int32_t>(std::min<int32_t>(fields, s.size), 0, maxControlVariableFields));

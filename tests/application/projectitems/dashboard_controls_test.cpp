@@ -115,6 +115,26 @@ TEST_F(DashboardControls, TheTypeTableHoldsTheUiStructuresInDefinitionOrder)
     EXPECT_TRUE(g_adapterManager.ownsVariable(pages().areaVariable));
 }
 
+TEST_F(DashboardKinds, TypesPastTheFormatsLimitsAreNotTaken)
+{
+    eTraceCapture trace;
+    define({.surplusTypes = 21});
+    const std::string traced = trace.text();
+    // 23 of the 25 types; the sixth variable field of a type is no field of its record.
+    ASSERT_EQ(pages().controlTypes.size(), 23u);
+    EXPECT_EQ(pages().controlTypes[22].structure->name, "eUIMore18");
+    EXPECT_EQ(pages().controlTypes[4].variableCount, 5);
+    EXPECT_NE(traced.find("more than 23 dashboard control types; 'eUIMore19'"), std::string::npos) << traced;
+    EXPECT_NE(traced.find("control type 'eUIMore0' has 6 variable-length fields; only 5 are taken"), std::string::npos);
+    // Its record: the fixed part, whose last six bytes are lengths, and the first five lengths.
+    const eControlType& more = pages().controlTypes[4];
+    pages().initControl(0, 4);
+    for (int k = 0; k < 6; k++)
+        pages().area()[more.lengthOffset + k] = 2;
+    EXPECT_EQ(more.lengthOffset, more.size - 6);
+    EXPECT_EQ(pages().getControlSize(0), more.size + 10);
+}
+
 TEST_F(DashboardControls, ARecordIsItsFixedPartAndItsVariableLengthsRoundedToEven)
 {
     pages().initControl(0, uiText);

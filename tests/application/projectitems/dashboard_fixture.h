@@ -45,6 +45,7 @@ struct eDashboardLayout {
     int controlElements = 125;  // of 8 bytes: 1,000 bytes
     int alarms = 4;
     bool extraTypes = true;     // the four control types
+    int surplusTypes = 0;       // further "eUI" types after them, of six stringv fields each
 };
 
 class DashboardKinds : public ::testing::Test {
@@ -96,6 +97,12 @@ protected:
             add("eUIText", base, {f("channel", varTypeChannel, 2), f("text", varTypeStringv, 0)});
             add("eUIGauge", base, {f("channel", varTypeChannel, 2), f("gradient", varTypeGradientv, 0),
                                    f("label", varTypeStringv, 0)});
+            for (int t = 0; t < l.surplusTypes; t++) {
+                const std::string name = "eUIMore" + std::to_string(t);
+                add(name.c_str(), base, {f("s1", varTypeStringv, 0), f("s2", varTypeStringv, 0),
+                                         f("s3", varTypeStringv, 0), f("s4", varTypeStringv, 0),
+                                         f("s5", varTypeStringv, 0), f("s6", varTypeStringv, 0)});
+            }
         }
         d.scope("functions");
         symbols = 0;
