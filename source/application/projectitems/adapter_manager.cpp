@@ -4,7 +4,10 @@
 #include "application/logmap/log_map_host.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/blinkers_module_adapter.h"
+#include "application/projectitems/dashboard_alarm_adapter.h"
+#include "application/projectitems/dashboard_page_adapter.h"
 #include "application/projectitems/digital_input_adapter.h"
+#include "application/projectitems/enumeration_adapter.h"
 #include "application/projectitems/function_adapters.h"
 #include "application/projectitems/number_adapter.h"
 #include "application/projectitems/output_adapter.h"
@@ -113,12 +116,36 @@ public:
         unit = uint8_t(a->getUnit(index));
         return true;
     }
-    bool isBitfieldAt(int e) override { return rest->isBitfieldAt(e); }
-    int getItemCountAt(int e) override { return rest->getItemCountAt(e); }
-    wxString getItemTextAt(int item, int e) override { return rest->getItemTextAt(item, e); }
-    int getEnumerationItemValue(int item, int e) override { return rest->getEnumerationItemValue(item, e); }
+    bool isBitfieldAt(int e) override
+    {
+        const eEnumerationAdapter* a = enumerations();
+        return a ? a->isBitfieldAt(e) : rest->isBitfieldAt(e);
+    }
+    int getItemCountAt(int e) override
+    {
+        const eEnumerationAdapter* a = enumerations();
+        return a ? a->getItemCountAt(e) : rest->getItemCountAt(e);
+    }
+    wxString getItemTextAt(int item, int e) override
+    {
+        const eEnumerationAdapter* a = enumerations();
+        return a ? a->getItemTextAt(e, item) : rest->getItemTextAt(item, e);
+    }
+    int getEnumerationItemValue(int item, int e) override
+    {
+        const eEnumerationAdapter* a = enumerations();
+        return a ? a->getEnumerationItemValue(e, item) : rest->getEnumerationItemValue(item, e);
+    }
 
 private:
+    // The project's enumerations come first, then the log map's lists.
+    static const eEnumerationAdapter* enumerations()
+    {
+        if (g_adapterManager.adapters.getCount() <= enumerationKind)
+            return nullptr;
+        const auto* a = dynamic_cast<const eEnumerationAdapter*>(g_adapterManager.adapters[enumerationKind]);
+        return a && a->present ? a : nullptr;
+    }
     static const eCustomAdapter* owner(eChannelOwner kind, uint8_t index)
     {
         int k = -1;
@@ -194,6 +221,12 @@ void eAdapterManager::createAdapters()
             a = new eWipersModuleAdapter(r.prefix, r.icon);
         else if (kind == outputKind)
             a = new eOutputAdapter(r.prefix, r.icon);
+        else if (kind == enumerationKind)
+            a = new eEnumerationAdapter(r.prefix, r.icon);
+        else if (kind == pageKind)
+            a = new eDashboardPageAdapter(r.prefix, r.icon);
+        else if (kind == alarmKind)
+            a = new eDashboardAlarmAdapter(r.prefix, r.icon);
         else if (kind == groupKind)
             a = new eGroupAdapter(r.prefix, r.icon);
         else
@@ -426,7 +459,9 @@ bool eAdapterManager::ownsVariable(int32_t index) const
 {
     if (index < 0 || index >= g_memoryMap.variables.getCount())
         return false;
-    if (index == g_memoryMap.findVarIndex("functions", "operations0"))
+    // The kinds flag the arrays they write themselves (operation rows, enumeration items,
+    // dashboard controls).
+    if ((g_memoryMap.variables[index].flags & adapterOwnedFlag) || index == g_memoryMap.findVarIndex("functions", "operations0"))
         return true;
     for (const eCustomAdapter* a : adapters)
         if (a->present && a->firstVariableIndex == index)

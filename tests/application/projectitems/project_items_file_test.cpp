@@ -47,11 +47,10 @@ TEST_F(ElementKinds, ASavedProjectListsTheUsedItemsOfEachKindAndLoadsBack)
               0)
         << out;
     // The scope's own arrays first (all at their defaults; the power outputs are no kind of
-    // this family), then every present kind in kind order with its used items.
+    // this family; enumeration items and dashboard controls are written under their kinds'
+    // elements), then every present kind in kind order with its used items.
     EXPECT_EQ(out, "canbusKeyboardsButtons:\n"
-                   "enumerationsItems:\n"
                    "outputs:\n"
-                   "dashboardControls:\n"
                    "switchStates:\n"
                    "analogInputs:\n"
                    "digitalInputs:d_inputA\n"

@@ -1,0 +1,203 @@
+// A full control area of 64 pages (1,280 records of texts and gauges): listing the channel
+// references to one channel, rewiring and swapping channels, and the details texts of every page,
+// each beside one plain pass that reads every record's type and length bytes; the layout XML
+// of all pages written and read back, beside `xmllint --noout` on the same XML.
+// "x_reference" is our time over the reference's (goals: walks within 3, XML within 2).
+#include "fuzz/dashboard_fuzz_definition.h"
+#include "reference_command.h"
+#include "core/packet_buffer.h"
+#include "foundation/prompt.h"
+#include "foundation/trace.h"
+#include "support/silent_prompt.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/init.h>
+#include <wx/sstream.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace dashboardFuzz;
+
+namespace {
+constexpr int pageCount = 64;
+constexpr int recordsPerPage = 20;
+const std::string folder = "/tmp/kestrel_dashboard_controls_bench";
+
+// Loaded once: the definition and the area filled page by page, texts and gauges alternating.
+bool prepare()
+{
+    static const bool ready = [] {
+        static wxInitializer init;
+        static eSilentPrompt prompt;
+        setTraceMuted(true);
+        installPrompt(&prompt);
+        define(pageCount, 2048, 16);
+        eDashboardPageAdapter& p = pages();
+        int32_t o = 0;
+        for (int k = 0; k < pageCount; k++) {
+            p.appendItem(wxString::Format("pg_%i", k), 0);
+            for (int r = 0; r < recordsPerPage; r++) {
+                const int type = r % 2 ? 3 : 2;
+                const eControlType& t = p.controlTypes[size_t(type)];
+                p.initControl(o, type);
+                t.structure->findField("channel")->setRaw(4 + r % 8, p.imageOffset(o));
+                p.area()[o + t.lengthOffset] = uint8_t(type == 2 ? 1 : 0);
+                if (r == recordsPerPage - 1)
+                    p.setLastControlFlag(o);
+                o += p.getControlSize(o);
+            }
+        }
+        std::system(("mkdir -p " + folder).c_str());
+        return p.getControlsSize(pageCount) == o && o <= p.getControlsCapacity();
+    }();
+    return ready;
+}
+
+// The reference: one pass over the records, their type and length bytes only.
+int32_t plainPass()
+{
+    const eDashboardPageAdapter& p = pages();
+    const uint8_t* a = p.area();
+    const int32_t capacity = p.getControlsCapacity();
+    int32_t o = 0;
+    int32_t records = 0;
+    int32_t pagesSeen = 0;
+    while (o + 6 <= capacity && pagesSeen < pageCount) {
+        const uint8_t type = a[o + 4];
+        const uint8_t flags = a[o + 5];
+        const eControlType& t = p.controlTypes[type < p.controlTypes.size() ? type : 0];
+        int32_t size = t.size;
+        for (int k = 0; k < t.variableCount; k++)
+            size += a[o + t.lengthOffset + k];
+        o += size + (size & 1);
+        records++;
+        if (flags & 1)
+            pagesSeen++;
+    }
+    return records;
+}
+
+double referencePassSeconds()
+{
+    double best = 1e9;
+    for (int i = 0; i < 50; i++) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(plainPass());
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
+}
+
+template <typename Work> void walkBenchmark(benchmark::State& state, Work work)
+{
+    if (!prepare()) {
+        state.SkipWithError("the control area could not be filled");
+        return;
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        work();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += s;
+        state.SetIterationTime(s);
+    }
+    state.counters["x_reference"] = seconds / double(state.iterations()) / referencePassSeconds();
+}
+
+void BM_ListChannelReferences(benchmark::State& state)
+{
+    // A deleted element's channel that one control in eight refers to.
+    std::vector<uint8_t> flags(elementChannelLimit, 0);
+    flags[4] = 1;
+    walkBenchmark(state, [&] {
+        std::vector<wxString> list;
+        pages().listChannelReferences(list, {}, flags.data());
+        benchmark::DoNotOptimize(list.data());
+    });
+}
+BENCHMARK(BM_ListChannelReferences)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Channels past every reference: the walk and the field checks, nothing queued.
+void BM_RewireChannelsAfterDelete(benchmark::State& state)
+{
+    walkBenchmark(state, [] {
+        ePacketBuffer packet;
+        pages().remapChannelsAfterDelete(packet, 900, 1, 900, 100);
+    });
+}
+BENCHMARK(BM_RewireChannelsAfterDelete)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_SwapChannels(benchmark::State& state)
+{
+    walkBenchmark(state, [] {
+        ePacketBuffer packet;
+        pages().swapChannelsInControls(packet, 901, 902);
+    });
+}
+BENCHMARK(BM_SwapChannels)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_DetailsOfAllPages(benchmark::State& state)
+{
+    walkBenchmark(state, [] {
+        for (int k = 0; k < pageCount; k++)
+            benchmark::DoNotOptimize(pages().getDetailsText(k));
+    });
+}
+BENCHMARK(BM_DetailsOfAllPages)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Every page's layout under one document, as the project writer makes them.
+wxString layoutDocument()
+{
+    wxXmlDocument doc;
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "array");
+    doc.SetRoot(root);
+    wxXmlNode* last = nullptr;
+    for (int k = 0; k < pageCount; k++) {
+        auto* item = new wxXmlNode(wxXML_ELEMENT_NODE, "item");
+        pages().writeItemsXml(item, k);
+        if (last)
+            root->InsertChildAfter(item, last);
+        else
+            root->AddChild(item);
+        last = item;
+    }
+    wxStringOutputStream out;
+    doc.Save(out, 0);
+    return out.GetString();
+}
+
+void BM_LayoutXmlWriteAndRead(benchmark::State& state)
+{
+    if (!prepare()) {
+        state.SkipWithError("the control area could not be filled");
+        return;
+    }
+    const std::string file = folder + "/layouts.xml";
+    {
+        const wxString text = layoutDocument();
+        wxFileOutputStream out(wxString::FromUTF8(file));
+        out.Write(text.utf8_str().data(), text.utf8_str().length());
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const wxString text = layoutDocument();
+        wxStringInputStream in(text);
+        wxXmlDocument doc(in);
+        pages().readItemsXml(doc.GetRoot(), nullptr);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += s;
+        state.SetIterationTime(s);
+    }
+    state.counters["x_reference"] =
+        seconds / double(state.iterations()) / referenceCommandSeconds("xmllint --noout '" + file + "'");
+}
+BENCHMARK(BM_LayoutXmlWriteAndRead)->UseManualTime()->Unit(benchmark::kMillisecond);
+} // namespace
