@@ -297,8 +297,12 @@ void eCustomAdapter::setChannelRangeOf(int32_t i, const eChannelRange& range) co
 {
     if (!isElementChannel(uint32_t(firstChannel)) || uint64_t(firstChannel) + uint32_t(i) >= elementChannelLimit)
         return;
-    const uint32_t channel = uint32_t(firstChannel) + uint32_t(i);
-    if (int32_t(channel) >= g_logMap.getChannelCount())
+    setChannelRange(uint32_t(firstChannel) + uint32_t(i), range);
+}
+
+void eCustomAdapter::setChannelRange(uint32_t channel, const eChannelRange& range)
+{
+    if (!isElementChannel(channel) || int64_t(channel) >= g_logMap.getChannelCount())
         return;
     eLogMapEntry& entry = g_logMap.channel(channel);
     entry.graphMin = range.minimum;

@@ -162,4 +162,6 @@ protected:
     void applyChannelLogging(uint32_t first, int32_t i) const;
     // Writes the channel range of element i into the log map.
     void setChannelRangeOf(int32_t i, const eChannelRange& range) const;
+    // The same for any element channel of the log map.
+    static void setChannelRange(uint32_t channel, const eChannelRange& range);
 };
