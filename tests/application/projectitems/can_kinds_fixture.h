@@ -50,6 +50,11 @@ protected:
         ASSERT_TRUE(g_memoryMap.buildDefaultImage(false));
         g_memoryMap.computeLayoutCrc();
         g_memoryMap.resolveProjectNameVariable();
+        // Shorter arrays leave channels of the log map without their variable, and say so.
+        if (counts.empty())
+            EXPECT_EQ(promptMessages(), std::vector<wxString>());
+        else
+            (void)testPrompt().records();
         testPrompt().clear();
     }
 
