@@ -209,7 +209,7 @@ wxString eCanbusInputAdapter::getFormulaText(int32_t i) const
     }
     if (decimals != 0) {
         static const char* const scales[] = {"1", "01", "001"};
-        text += ", *0" + wxNumberFormatter::GetDecimalSeparator() +
+        text += wxString(", *0") + wxNumberFormatter::GetDecimalSeparator() +
                 wxString(decimals >= 1 && decimals <= 3 ? scales[decimals - 1] : "???");
     }
     if (!unit.empty())

@@ -75,5 +75,8 @@ private:
     eMemoryMapEntry* defaultValueMember = nullptr;
     eMemoryMapEntry* timeoutValueMember = nullptr;
     eMemoryMapEntry* decimalPlacesMember = nullptr;
+
+protected:
+    // A constant 2 unless the display family is built.
     eMemoryMapEntry* overrideChannelMember = nullptr;
 };
