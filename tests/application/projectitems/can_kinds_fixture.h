@@ -8,7 +8,12 @@
 #include "application/projectitems/canbus_input_adapter.h"
 #include "application/projectitems/canbus_keyboard_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
+#include "application/projectitems/element_commands.h"
+#include "application/projectitems/undo_history.h"
+#include "core/transport.h"
 #include "element_kinds_fixture.h"
+#include "support/core/full_device_rig.h"
+#include "support/core/sim_device_image.h"
 
 #include <map>
 #include <string>
@@ -92,4 +97,46 @@ private:
         ASSERT_NE(p, std::string::npos) << from;
         text.replace(p, from.size(), to);
     }
+};
+
+// The same on a simulated device that holds the whole configuration: the commands' packets
+// and the undo history go to it.
+class CanKindsOnADevice : public CanKinds {
+protected:
+    // After the definition is loaded and the elements are written.
+    void attachDevice()
+    {
+        ASSERT_TRUE(rig.connect());
+        ASSERT_TRUE(g_memoryMap.sendWholeConfiguration(rig.transport, rig.comm));
+        g_undoManager.clear();
+        previousHistory = g_undoManager.setTransport(&rig.transport);
+        previousCommands = setElementCommandTransport(&rig.transport);
+        attached = true;
+        sent = device.items.size();
+    }
+    void TearDown() override
+    {
+        if (attached) {
+            setElementCommandTransport(previousCommands);
+            g_undoManager.setTransport(previousHistory);
+        }
+        g_undoManager.clear();
+        CanKinds::TearDown();
+    }
+    // Whether the device holds the variables of the array as the working image does.
+    bool deviceHolds(int32_t firstVariable, int32_t count) const
+    {
+        const eMemoryMapVarEntry& first = g_memoryMap.variables[firstVariable];
+        const eMemoryMapVarEntry& last = g_memoryMap.variables[firstVariable + count - 1];
+        const int32_t end = last.offset + last.getSize();
+        const uint8_t* ours = g_memoryMap.working().variables();
+        return std::equal(ours + first.offset, ours + end, device.image.begin() + first.offset);
+    }
+
+    eFullDeviceRig rig;
+    eSimDeviceImage device{rig.device};
+    eTransport* previousHistory = nullptr;
+    eTransport* previousCommands = nullptr;
+    bool attached = false;
+    size_t sent = 0;
 };

@@ -1,12 +1,7 @@
 // CAN message objects of the shipped definition: their texts, frame identifiers, the conflict
 // rules before and from configuration version 80, the per-bus limit and the firmware fit, and
 // the CAN inputs that follow deleted and moved objects on a simulated device.
-#include "application/projectitems/element_commands.h"
-#include "application/projectitems/undo_history.h"
 #include "can_kinds_fixture.h"
-#include "core/transport.h"
-#include "support/core/full_device_rig.h"
-#include "support/core/sim_device_image.h"
 
 #include <vector>
 
@@ -198,30 +193,18 @@ public:
     std::vector<wxString> titles;
 };
 
-class MobsOnADevice : public CanKinds {
+class MobsOnADevice : public CanKindsOnADevice {
 protected:
     void SetUp() override
     {
-        CanKinds::SetUp();
+        CanKindsOnADevice::SetUp();
         load(84);
         for (int i = 0; i < 6; i++)
             add(mobs(), ("m" + std::to_string(i)).c_str(), {{"canbusID", 0x100 + i}});
-        // Inputs on every object, on none, and two on one.
+        // Inputs on every object, two on one, and one on none.
         for (int m : {0, 1, 2, 3, 4, 5, 4, 255})
             add(inputs(), ("c" + std::to_string(inputs().getCount())).c_str(), {{"mobIndex", m}});
-        ASSERT_TRUE(rig.connect());
-        ASSERT_TRUE(g_memoryMap.sendWholeConfiguration(rig.transport, rig.comm));
-        g_undoManager.clear();
-        previousHistory = g_undoManager.setTransport(&rig.transport);
-        previousCommands = setElementCommandTransport(&rig.transport);
-        sent = device.items.size();
-    }
-    void TearDown() override
-    {
-        setElementCommandTransport(previousCommands);
-        g_undoManager.setTransport(previousHistory);
-        g_undoManager.clear();
-        CanKinds::TearDown();
+        attachDevice();
     }
     std::vector<uint32_t> inputMobs() const
     {
@@ -230,14 +213,7 @@ protected:
             out.push_back(inputs().getMobIndex(int32_t(i)));
         return out;
     }
-    bool deviceHoldsInputs() const
-    {
-        const int32_t first = g_memoryMap.variables[inputs().firstVariableIndex].offset;
-        const int32_t end = g_memoryMap.variables[inputs().firstVariableIndex + inputs().capacity - 1].offset +
-                            inputs().structure->size;
-        const uint8_t* ours = g_memoryMap.working().variables();
-        return std::equal(ours + first, ours + end, device.image.begin() + first);
-    }
+    bool deviceHoldsInputs() const { return deviceHolds(inputs().firstVariableIndex, inputs().capacity); }
     // Write items (code 151) since the set-up that reach into CAN input i's bytes.
     int writesOfInput(int32_t i) const
     {
@@ -253,12 +229,6 @@ protected:
         }
         return n;
     }
-
-    eFullDeviceRig rig;
-    eSimDeviceImage device{rig.device};
-    eTransport* previousHistory = nullptr;
-    eTransport* previousCommands = nullptr;
-    size_t sent = 0;
 };
 
 TEST_F(MobsOnADevice, DeletingObjectsLeavesTheirInputsWithoutAndMovesTheLaterOnesDown)
