@@ -38,44 +38,23 @@ eAnalogInputAdapter::eAnalogInputAdapter(const wxString& prefix, const wxString&
     bindChannelOwners();
 }
 
-void eAnalogInputAdapter::bindChannelOwners()
-{
-    if (!present || !isElementChannel(uint32_t(firstChannel)))
-        return;
-    for (int32_t i = 0; i < capacity; i++) {
-        const int64_t channel = int64_t(firstChannel) + i;
-        if (channel >= g_logMap.getChannelCount() || channel >= elementChannelLimit)
-            break;
-        g_logMap.channel(uint32_t(channel)).setAnalogInputIndex(uint8_t(i));
-    }
-}
+void eAnalogInputAdapter::bindChannelOwners() { bindOwnedChannels(&eLogMapEntry::setAnalogInputIndex); }
 
-int32_t eAnalogInputAdapter::read(const eMemoryMapEntry* entry, int32_t i) const
-{
-    return entry ? entry->getRaw(getElementData(i)) : 0;
-}
-
-void eAnalogInputAdapter::write(eMemoryMapEntry* entry, int32_t i, int32_t value)
-{
-    if (entry && entry->type != varTypeConstant)
-        entry->setRaw(value, getElementData(i));
-}
-
-int32_t eAnalogInputAdapter::getType(int32_t i) const { return read(typeMember, i); }
-int32_t eAnalogInputAdapter::getInputPin(int32_t i) const { return read(pinMember, i); }
-int32_t eAnalogInputAdapter::getPullUpDown(int32_t i) const { return read(pullMember, i); }
-int32_t eAnalogInputAdapter::getVoltage1(int32_t i) const { return read(voltage1Member, i); }
-int32_t eAnalogInputAdapter::getVoltage2(int32_t i) const { return read(voltage2Member, i); }
-int32_t eAnalogInputAdapter::getValue1(int32_t i) const { return read(value1Member, i); }
-int32_t eAnalogInputAdapter::getValue2(int32_t i) const { return read(value2Member, i); }
-int32_t eAnalogInputAdapter::getTime1(int32_t i) const { return read(time1Member, i); }
-int32_t eAnalogInputAdapter::getTime2(int32_t i) const { return read(time2Member, i); }
-int32_t eAnalogInputAdapter::getDecimalPlaces(int32_t i) const { return std::clamp(read(decimalPlacesMember, i), 0, 3); }
-void eAnalogInputAdapter::setType(int32_t i, uint8_t value) { write(typeMember, i, value); }
-void eAnalogInputAdapter::setInputPin(int32_t i, uint8_t value) { write(pinMember, i, value); }
-void eAnalogInputAdapter::setPullUpDown(int32_t i, uint8_t value) { write(pullMember, i, value); }
-void eAnalogInputAdapter::setValue1(int32_t i, int16_t value) { write(value1Member, i, value); }
-void eAnalogInputAdapter::setValue2(int32_t i, int16_t value) { write(value2Member, i, value); }
+int32_t eAnalogInputAdapter::getType(int32_t i) const { return readMember(typeMember, i); }
+int32_t eAnalogInputAdapter::getInputPin(int32_t i) const { return readMember(pinMember, i); }
+int32_t eAnalogInputAdapter::getPullUpDown(int32_t i) const { return readMember(pullMember, i); }
+int32_t eAnalogInputAdapter::getVoltage1(int32_t i) const { return readMember(voltage1Member, i); }
+int32_t eAnalogInputAdapter::getVoltage2(int32_t i) const { return readMember(voltage2Member, i); }
+int32_t eAnalogInputAdapter::getValue1(int32_t i) const { return readMember(value1Member, i); }
+int32_t eAnalogInputAdapter::getValue2(int32_t i) const { return readMember(value2Member, i); }
+int32_t eAnalogInputAdapter::getTime1(int32_t i) const { return readMember(time1Member, i); }
+int32_t eAnalogInputAdapter::getTime2(int32_t i) const { return readMember(time2Member, i); }
+int32_t eAnalogInputAdapter::getDecimalPlaces(int32_t i) const { return std::clamp(readMember(decimalPlacesMember, i), 0, 3); }
+void eAnalogInputAdapter::setType(int32_t i, uint8_t value) { writeMember(typeMember, i, value); }
+void eAnalogInputAdapter::setInputPin(int32_t i, uint8_t value) { writeMember(pinMember, i, value); }
+void eAnalogInputAdapter::setPullUpDown(int32_t i, uint8_t value) { writeMember(pullMember, i, value); }
+void eAnalogInputAdapter::setValue1(int32_t i, int16_t value) { writeMember(value1Member, i, value); }
+void eAnalogInputAdapter::setValue2(int32_t i, int16_t value) { writeMember(value2Member, i, value); }
 
 wxString eAnalogInputAdapter::getPullUpDownText(int32_t i) const
 {
@@ -189,15 +168,15 @@ int32_t eAnalogInputAdapter::addInput(const eAnalogInputSettings& s)
     if (getCount() >= capacity)
         return -1;
     const int32_t i = appendItem(s.name, s.group);
-    write(typeMember, i, s.type);
-    write(pinMember, i, s.inputPin);
-    write(pullMember, i, s.pullUpDown);
-    write(voltage1Member, i, s.voltage1);
-    write(voltage2Member, i, s.voltage2);
-    write(value1Member, i, s.value1);
-    write(value2Member, i, s.value2);
-    write(time1Member, i, s.time1);
-    write(time2Member, i, s.time2);
+    writeMember(typeMember, i, s.type);
+    writeMember(pinMember, i, s.inputPin);
+    writeMember(pullMember, i, s.pullUpDown);
+    writeMember(voltage1Member, i, s.voltage1);
+    writeMember(voltage2Member, i, s.voltage2);
+    writeMember(value1Member, i, s.value1);
+    writeMember(value2Member, i, s.value2);
+    writeMember(time1Member, i, s.time1);
+    writeMember(time2Member, i, s.time2);
     return i;
 }
 

@@ -59,9 +59,6 @@ public:
     uint16_t firstVoltageChannel = 0;
 
 private:
-    int32_t read(const eMemoryMapEntry* entry, int32_t i) const;
-    void write(eMemoryMapEntry* entry, int32_t i, int32_t value);
-
     eMemoryMapEntry* typeMember = nullptr;
     eMemoryMapEntry* pinMember = nullptr;
     eMemoryMapEntry* pullMember = nullptr;

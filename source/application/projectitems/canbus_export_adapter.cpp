@@ -55,32 +55,27 @@ eCanbusExportAdapter::eCanbusExportAdapter(const wxString& prefix, const wxStrin
         formatList = formatMembers[0]->getParamList();
 }
 
-int32_t eCanbusExportAdapter::read(const eMemoryMapEntry* entry, int32_t data, int32_t fallback)
-{
-    return entry ? entry->getRaw(data) : fallback;
-}
-
 uint32_t eCanbusExportAdapter::getCanbusId(int32_t i) const
 {
-    return uint32_t(read(canbusIdMember, getElementData(i), 0));
+    return uint32_t(readMember(canbusIdMember, i, 0));
 }
-int32_t eCanbusExportAdapter::getCanifChannel(int32_t i) const { return read(busMember, getElementData(i), 0); }
-int32_t eCanbusExportAdapter::getDlc(int32_t i) const { return read(dlcMember, getElementData(i), 8); }
-int32_t eCanbusExportAdapter::getFrequency(int32_t i) const { return read(frequencyMember, getElementData(i), 0); }
+int32_t eCanbusExportAdapter::getCanifChannel(int32_t i) const { return readMember(busMember, i, 0); }
+int32_t eCanbusExportAdapter::getDlc(int32_t i) const { return readMember(dlcMember, i, 8); }
+int32_t eCanbusExportAdapter::getFrequency(int32_t i) const { return readMember(frequencyMember, i, 0); }
 
 int32_t eCanbusExportAdapter::getFormat(int32_t i, int n) const
 {
-    return n >= 1 && n <= 8 ? read(formatMembers[n - 1], getElementData(i), 0) : 0;
+    return n >= 1 && n <= 8 ? readMember(formatMembers[n - 1], i, 0) : 0;
 }
 
 uint16_t eCanbusExportAdapter::getChannel(int32_t i, int n) const
 {
-    return n >= 1 && n <= 8 ? uint16_t(read(channelMembers[n - 1], getElementData(i), noOperand)) : noOperand;
+    return n >= 1 && n <= 8 ? uint16_t(readMember(channelMembers[n - 1], i, noOperand)) : noOperand;
 }
 
 int32_t eCanbusExportAdapter::getMultiplier(int32_t i, int n) const
 {
-    return n >= 1 && n <= 8 ? read(multiplierMembers[n - 1], getElementData(i), 0) : 0;
+    return n >= 1 && n <= 8 ? readMember(multiplierMembers[n - 1], i, 0) : 0;
 }
 
 uint32_t eCanbusExportAdapter::getBusFrequencySum(uint8_t bus, int32_t skipped) const
@@ -116,9 +111,9 @@ wxString eCanbusExportAdapter::getDetailsText(int32_t i) const
     wxString text = wxString::Format("send %s @ CAN%i, ", formatCanId(getCanbusId(i)), int(getCanifChannel(i)) + 1);
     if (g_memoryMap.definitionVersion > 81)
         text += wxString::Format("DLC=%i, ", int(getDlc(i)));
-    const uint16_t trigger = uint16_t(read(triggerChannelMember, getElementData(i), noOperand));
+    const uint16_t trigger = uint16_t(readMember(triggerChannelMember, i, noOperand));
     if (trigger == noOperand)
         return text + wxString::Format("%i Hz", int(uint8_t(getFrequency(i))));
-    const bool rising = read(triggerEdgeMember, getElementData(i), 1) == 1;
+    const bool rising = readMember(triggerEdgeMember, i, 1) == 1;
     return text + wxString::Format("%s.%s", formatOperand(trigger, true), rising ? "rising" : "falling");
 }

@@ -34,8 +34,6 @@ public:
     const eParamList* formatList = nullptr;
 
 private:
-    static int32_t read(const eMemoryMapEntry* entry, int32_t data, int32_t fallback);
-
     eMemoryMapEntry* canbusIdMember = nullptr;
     eMemoryMapEntry* frequencyMember = nullptr;
     eMemoryMapEntry* busMember = nullptr;

@@ -75,36 +75,15 @@ eCanbusInputAdapter::eCanbusInputAdapter(const wxString& prefix, const wxString&
     bindChannelOwners();
 }
 
-void eCanbusInputAdapter::bindChannelOwners()
-{
-    if (!present || !isElementChannel(uint32_t(firstChannel)))
-        return;
-    for (int32_t i = 0; i < capacity; i++) {
-        const int64_t channel = int64_t(firstChannel) + i;
-        if (channel >= g_logMap.getChannelCount() || channel >= elementChannelLimit)
-            break;
-        g_logMap.channel(uint32_t(channel)).setCanbusInputIndex(uint8_t(i));
-    }
-}
+void eCanbusInputAdapter::bindChannelOwners() { bindOwnedChannels(&eLogMapEntry::setCanbusInputIndex); }
 
-int32_t eCanbusInputAdapter::read(const eMemoryMapEntry* entry, int32_t i, int32_t fallback) const
-{
-    return entry ? entry->getRaw(getElementData(i)) : fallback;
-}
-
-void eCanbusInputAdapter::write(eMemoryMapEntry* entry, int32_t i, int32_t value)
-{
-    if (entry && entry->type != varTypeConstant)
-        entry->setRaw(value, getElementData(i));
-}
-
-uint32_t eCanbusInputAdapter::getMobIndex(int32_t i) const { return uint32_t(read(mobIndexMember, i, 255)) & 0xFF; }
-void eCanbusInputAdapter::setMobIndex(int32_t i, uint8_t mob) { write(mobIndexMember, i, mob); }
+uint32_t eCanbusInputAdapter::getMobIndex(int32_t i) const { return uint32_t(readMember(mobIndexMember, i, 255)) & 0xFF; }
+void eCanbusInputAdapter::setMobIndex(int32_t i, uint8_t mob) { writeMember(mobIndexMember, i, mob); }
 uint16_t eCanbusInputAdapter::getOverrideChannel(int32_t i) const
 {
-    return uint16_t(read(overrideChannelMember, i, noOperand));
+    return uint16_t(readMember(overrideChannelMember, i, noOperand));
 }
-int32_t eCanbusInputAdapter::getDecimalPlaces(int32_t i) const { return read(decimalPlacesMember, i); }
+int32_t eCanbusInputAdapter::getDecimalPlaces(int32_t i) const { return readMember(decimalPlacesMember, i); }
 
 bool eCanbusInputAdapter::isOverrideChannelSupported() const
 {
@@ -134,7 +113,7 @@ wxString eCanbusInputAdapter::getDetailsText(int32_t i) const
     if (!mobs || m >= mobs->getCount())
         return "deleted mob";
     const int32_t mob = int32_t(m);
-    const uint32_t offset = uint32_t(read(mobOffsetMember, i)) & 0xFF;
+    const uint32_t offset = uint32_t(readMember(mobOffsetMember, i)) & 0xFF;
     wxString text = mobs->getName(mob);
     uint32_t identifier = mobs->getCanbusId(mob);
     if (mobs->isCompound(mob)) {
@@ -252,23 +231,23 @@ void eCanbusInputAdapter::updateChannelInfo(int32_t i)
 eCanbusInputSettings eCanbusInputAdapter::getSettings(int32_t i) const
 {
     eCanbusInputSettings s;
-    s.mobIndex = uint8_t(read(mobIndexMember, i, 255));
-    s.mobOffset = uint8_t(read(mobOffsetMember, i));
-    s.byteOffset = uint8_t(read(byteOffsetMember, i));
-    s.dataFormat = uint8_t(read(dataFormatMember, i));
-    s.dataEndian = uint8_t(read(dataEndianMember, i));
-    s.bitCount = uint8_t(read(bitCountMember, i));
-    s.bitPosition = uint8_t(read(bitPositionMember, i));
-    s.multiplier = uint16_t(read(multiplierMember, i, 1));
-    s.divider = uint16_t(read(dividerMember, i, 1));
-    s.offset = uint16_t(read(offsetMember, i));
-    s.holdPrevious = read(holdPreviousMember, i) != 0;
-    s.defaultValue = uint16_t(read(defaultValueMember, i));
+    s.mobIndex = uint8_t(readMember(mobIndexMember, i, 255));
+    s.mobOffset = uint8_t(readMember(mobOffsetMember, i));
+    s.byteOffset = uint8_t(readMember(byteOffsetMember, i));
+    s.dataFormat = uint8_t(readMember(dataFormatMember, i));
+    s.dataEndian = uint8_t(readMember(dataEndianMember, i));
+    s.bitCount = uint8_t(readMember(bitCountMember, i));
+    s.bitPosition = uint8_t(readMember(bitPositionMember, i));
+    s.multiplier = uint16_t(readMember(multiplierMember, i, 1));
+    s.divider = uint16_t(readMember(dividerMember, i, 1));
+    s.offset = uint16_t(readMember(offsetMember, i));
+    s.holdPrevious = readMember(holdPreviousMember, i) != 0;
+    s.defaultValue = uint16_t(readMember(defaultValueMember, i));
     // Before the member existed the default value stood for it.
     s.timeoutValue = timeoutValueMember && timeoutValueMember->type == varTypeConstant
                          ? s.defaultValue
-                         : uint16_t(read(timeoutValueMember, i));
-    s.decimalPlaces = uint8_t(read(decimalPlacesMember, i));
+                         : uint16_t(readMember(timeoutValueMember, i));
+    s.decimalPlaces = uint8_t(readMember(decimalPlacesMember, i));
     s.quantity = uint8_t(getQuantity(i));
     s.unit = uint8_t(getUnit(i));
     s.overrideChannel = getOverrideChannel(i);
@@ -277,31 +256,26 @@ eCanbusInputSettings eCanbusInputAdapter::getSettings(int32_t i) const
 
 int32_t eCanbusInputAdapter::addInput(const wxString& name, const eCanbusInputSettings& s)
 {
-    const int32_t i = int32_t(getCount());
-    if (i >= int32_t(capacity))
+    const int32_t i = takeFreeElement(name);
+    if (i < 0)
         return -1;
-    const int32_t data = getElementData(i);
-    if (nameMember)
-        nameMember->setString(name, data);
-    if (groupMember)
-        groupMember->setRaw(0, data);
-    write(mobIndexMember, i, s.mobIndex);
-    write(mobOffsetMember, i, s.mobOffset);
-    write(byteOffsetMember, i, s.byteOffset);
-    write(dataFormatMember, i, s.dataFormat);
-    write(dataEndianMember, i, s.dataEndian);
-    write(bitCountMember, i, s.bitCount);
-    write(bitPositionMember, i, s.bitPosition);
-    write(multiplierMember, i, int16_t(s.multiplier));
-    write(dividerMember, i, int16_t(s.divider));
-    write(offsetMember, i, int16_t(s.offset));
-    write(holdPreviousMember, i, s.holdPrevious ? 1 : 0);
-    write(defaultValueMember, i, int16_t(s.defaultValue));
-    write(timeoutValueMember, i, int16_t(s.timeoutValue));
-    write(decimalPlacesMember, i, s.decimalPlaces);
+    writeMember(mobIndexMember, i, s.mobIndex);
+    writeMember(mobOffsetMember, i, s.mobOffset);
+    writeMember(byteOffsetMember, i, s.byteOffset);
+    writeMember(dataFormatMember, i, s.dataFormat);
+    writeMember(dataEndianMember, i, s.dataEndian);
+    writeMember(bitCountMember, i, s.bitCount);
+    writeMember(bitPositionMember, i, s.bitPosition);
+    writeMember(multiplierMember, i, int16_t(s.multiplier));
+    writeMember(dividerMember, i, int16_t(s.divider));
+    writeMember(offsetMember, i, int16_t(s.offset));
+    writeMember(holdPreviousMember, i, s.holdPrevious ? 1 : 0);
+    writeMember(defaultValueMember, i, int16_t(s.defaultValue));
+    writeMember(timeoutValueMember, i, int16_t(s.timeoutValue));
+    writeMember(decimalPlacesMember, i, s.decimalPlaces);
     setQuantity(i, s.quantity);
     setUnit(i, s.unit);
-    write(overrideChannelMember, i, s.overrideChannel);
+    writeMember(overrideChannelMember, i, s.overrideChannel);
     return i;
 }
 

@@ -58,9 +58,6 @@ public:
     const eParamList* dataFormatList = nullptr;
 
 private:
-    int32_t read(const eMemoryMapEntry* entry, int32_t i, int32_t fallback = 0) const;
-    void write(eMemoryMapEntry* entry, int32_t i, int32_t value);
-
     eMemoryMapEntry* mobIndexMember = nullptr;
     eMemoryMapEntry* mobOffsetMember = nullptr;
     eMemoryMapEntry* byteOffsetMember = nullptr;

@@ -102,14 +102,9 @@ eCanbusKeyboardAdapter::eCanbusKeyboardAdapter(const wxString& prefix, const wxS
 
 uint32_t eCanbusKeyboardAdapter::firstSlot(int32_t k) { return uint32_t(std::max(k, 0)) * g_buttonsPerKeypad; }
 
-int32_t eCanbusKeyboardAdapter::readKeypad(const eMemoryMapEntry* entry, int32_t k, int32_t fallback) const
-{
-    return entry ? entry->getRaw(getElementData(k)) : fallback;
-}
-
-int32_t eCanbusKeyboardAdapter::getKeyboardSize(int32_t k) const { return readKeypad(sizeMember, k, 0); }
-uint32_t eCanbusKeyboardAdapter::getCanbusId(int32_t k) const { return uint32_t(readKeypad(canbusIdMember, k, 0)); }
-uint32_t eCanbusKeyboardAdapter::getCanifChannel(int32_t k) const { return uint32_t(readKeypad(busMember, k, 0)); }
+int32_t eCanbusKeyboardAdapter::getKeyboardSize(int32_t k) const { return readMember(sizeMember, k, 0); }
+uint32_t eCanbusKeyboardAdapter::getCanbusId(int32_t k) const { return uint32_t(readMember(canbusIdMember, k, 0)); }
+uint32_t eCanbusKeyboardAdapter::getCanifChannel(int32_t k) const { return uint32_t(readMember(busMember, k, 0)); }
 
 uint32_t eCanbusKeyboardAdapter::getButtonCount(int32_t k) const
 {

@@ -86,7 +86,6 @@ private:
         std::vector<eVariableArrayCopy> slots;
     };
     int32_t slotData(uint32_t slot) const;
-    int32_t readKeypad(const eMemoryMapEntry* entry, int32_t k, int32_t fallback) const;
     // Slots [first, first + count) that the button array holds.
     uint32_t slotsHeld(uint64_t first, uint64_t count) const;
     void loadButtons(eButtonCopy& copy, int32_t k) const;

@@ -76,13 +76,7 @@ eCanbusMobAdapter::eCanbusMobAdapter(const wxString& prefix, const wxString& ico
 
 uint32_t eCanbusMobAdapter::read(const eMemoryMapEntry* entry, int32_t i) const
 {
-    return entry ? uint32_t(entry->getRaw(getElementData(i))) : 0;
-}
-
-void eCanbusMobAdapter::write(eMemoryMapEntry* entry, int32_t i, int32_t value)
-{
-    if (entry && entry->type != varTypeConstant)
-        entry->setRaw(value, getElementData(i));
+    return uint32_t(readMember(entry, i));
 }
 
 uint32_t eCanbusMobAdapter::getCanbusId(int32_t i) const { return read(canbusIdMember, i); }
@@ -98,7 +92,7 @@ bool eCanbusMobAdapter::isExpanded(int32_t i) const { return read(expandedMember
 
 void eCanbusMobAdapter::setExpanded(int32_t i, bool expanded)
 {
-    write(expandedMember, i, expanded ? 1 : 0);
+    writeMember(expandedMember, i, expanded ? 1 : 0);
     g_memoryMap.markVariableDirty(firstVariableIndex + i);
 }
 
@@ -207,23 +201,18 @@ void eCanbusMobAdapter::onItemsSwapped(ePacketBuffer& list, int32_t a, int32_t b
 
 int32_t eCanbusMobAdapter::addMessageObject(const wxString& name, const eCanbusMobSettings& s)
 {
-    const int32_t i = int32_t(getCount());
-    if (i >= int32_t(capacity))
+    const int32_t i = takeFreeElement(name);
+    if (i < 0)
         return -1;
-    const int32_t data = getElementData(i);
-    if (nameMember)
-        nameMember->setString(name, data);
-    if (groupMember)
-        groupMember->setRaw(0, data);
-    write(canbusIdMember, i, int32_t(s.identifier));
-    write(busMember, i, s.bus);
-    write(widthMember, i, s.width);
-    write(typeMember, i, s.typeA | s.typeB);
-    write(expandedMember, i, s.expanded);
-    write(muxStartMember, i, s.mux.startValue);
-    write(muxBitCountMember, i, s.mux.bitCount);
-    write(muxBitPositionMember, i, s.mux.bitPosition);
-    write(muxEndianMember, i, s.mux.endian);
+    writeMember(canbusIdMember, i, int32_t(s.identifier));
+    writeMember(busMember, i, s.bus);
+    writeMember(widthMember, i, s.width);
+    writeMember(typeMember, i, s.typeA | s.typeB);
+    writeMember(expandedMember, i, s.expanded);
+    writeMember(muxStartMember, i, s.mux.startValue);
+    writeMember(muxBitCountMember, i, s.mux.bitCount);
+    writeMember(muxBitPositionMember, i, s.mux.bitPosition);
+    writeMember(muxEndianMember, i, s.mux.endian);
     return i;
 }
 

@@ -73,7 +73,6 @@ public:
 
 private:
     uint32_t read(const eMemoryMapEntry* entry, int32_t i) const;
-    void write(eMemoryMapEntry* entry, int32_t i, int32_t value);
     // Moves the CAN inputs' object indexes by the rule; true when one changed.
     template <class Rule> bool remapInputs(ePacketBuffer& list, Rule rule);
 
