@@ -14,13 +14,6 @@
 #include <cstring>
 #include <tuple>
 
-wxString formatCanId(uint32_t identifier)
-{
-    if (identifier & 0x20000000u)
-        return kdFormat("0x%08X", identifier & 0x1FFFFFFFu);
-    return kdFormat("0x%03X", identifier & 0x7FFu);
-}
-
 eKDCanChannels::eKDCanChannels(const eKDDescriptor& descriptor, wxWindow* parent)
     : descriptor(descriptor), parent(parent)
 {

@@ -7,6 +7,7 @@
 // The main window fills the descriptor's CAN values (canGroup, frameBaseId, frameIdOffset,
 // frameName, conditionResults) from the device's variables before it calls a writer; the
 // writers only read them.
+#include "application/projectitems/canbus_export_adapter.h"
 #include "compact/kd_descriptor.h"
 
 #include <wx/string.h>
@@ -20,8 +21,6 @@
 
 class wxWindow;
 
-// "0x%08X" of the low 29 bits for an extended identifier (bit 29 set), else "0x%03X" of the low 11.
-wxString formatCanId(uint32_t identifier);
 
 // One channel entry of the CAN definition with its name split from its unit.
 struct eKDExportChannel {

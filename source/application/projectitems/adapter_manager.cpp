@@ -3,7 +3,12 @@
 #include "application/logmap/log_map.h"
 #include "application/logmap/log_map_host.h"
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/analog_input_adapter.h"
 #include "application/projectitems/blinkers_module_adapter.h"
+#include "application/projectitems/canbus_export_adapter.h"
+#include "application/projectitems/canbus_input_adapter.h"
+#include "application/projectitems/canbus_keyboard_adapter.h"
+#include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/dashboard_alarm_adapter.h"
 #include "application/projectitems/dashboard_page_adapter.h"
 #include "application/projectitems/digital_input_adapter.h"
@@ -104,6 +109,8 @@ public:
     int ownerDecimalPlaces(eChannelOwner kind, uint8_t index) override
     {
         const eCustomAdapter* a = owner(kind, index);
+        if (const auto* analog = dynamic_cast<const eAnalogInputAdapter*>(a))
+            return analog->getDecimalPlaces(index);
         const eMemoryMapEntry* places = a && a->structure ? a->structure->findField("decimalPlaces") : nullptr;
         return places ? places->getRaw(a->getElementData(index)) : -1;
     }
@@ -203,8 +210,18 @@ void eAdapterManager::createAdapters()
     for (int kind = 0; kind < elementKindCount; kind++) {
         const eKindRow& r = kindRows[kind];
         eCustomAdapter* a = nullptr;
-        if (kind == digitalInputKind)
+        if (kind == analogInputKind)
+            a = new eAnalogInputAdapter(r.prefix, r.icon);
+        else if (kind == digitalInputKind)
             a = new eDigitalInputAdapter(r.prefix, r.icon);
+        else if (kind == mobKind)
+            a = new eCanbusMobAdapter(r.prefix, r.icon);
+        else if (kind == canInputKind)
+            a = new eCanbusInputAdapter(r.prefix, r.icon);
+        else if (kind == keypadKind)
+            a = new eCanbusKeyboardAdapter(r.prefix, r.icon);
+        else if (kind == canExportKind)
+            a = new eCanbusExportAdapter(r.prefix, r.icon);
         else if (kind == blinkersKind)
             a = new eBlinkersModuleAdapter(r.prefix, r.icon);
         else if (kind == timerKind)
@@ -239,7 +256,7 @@ void eAdapterManager::createAdapters()
     for (int kind : separatorKinds)
         separatorAfter[kind] = 1;
 
-    // The keypads' button slots, until the keypad kind has an adapter of its own.
+    // The keypads' button slots, for the names checked over every kind.
     const eCustomAdapter* keypads = adapters[keypadKind];
     if (keypads->present && keypads->firstVariableIndex >= 0) {
         eMemoryMap& m = g_memoryMap;
@@ -450,10 +467,24 @@ bool eAdapterManager::checkKeypadsFirmware(uint16_t version) const
     return true;
 }
 
-// From version 66 on the firmware holds as many message objects per bus as a project can. Below
-// it the per-bus counts belong to the message-object adapter, which is not built yet: every
-// project fits.
-bool eAdapterManager::checkMessageObjectsFit(uint16_t) const { return true; }
+bool eAdapterManager::checkMessageObjectsFit(uint16_t version) const
+{
+    // From version 66 on the firmware holds as many message objects per bus as a project can.
+    if (version > 65 || adapters.getCount() <= mobKind)
+        return true;
+    const auto* mobs = dynamic_cast<const eCanbusMobAdapter*>(adapters[mobKind]);
+    if (!mobs || !mobs->present)
+        return true;
+    const uint32_t limit = mobs->getMaxPerBus();
+    for (uint8_t bus = 0; bus < 2; bus++) {
+        const uint32_t count = mobs->countOnBus(bus, -1);
+        if (limit < count) {
+            showProjectDoesNotFitMessage(bus == 0 ? "CAN1" : "CAN2", count, limit);
+            return false;
+        }
+    }
+    return true;
+}
 
 bool eAdapterManager::ownsVariable(int32_t index) const
 {

@@ -297,12 +297,52 @@ void eCustomAdapter::setChannelRangeOf(int32_t i, const eChannelRange& range) co
 {
     if (!isElementChannel(uint32_t(firstChannel)) || uint64_t(firstChannel) + uint32_t(i) >= elementChannelLimit)
         return;
-    const uint32_t channel = uint32_t(firstChannel) + uint32_t(i);
-    if (int32_t(channel) >= g_logMap.getChannelCount())
+    setChannelRange(uint32_t(firstChannel) + uint32_t(i), range);
+}
+
+void eCustomAdapter::setChannelRange(uint32_t channel, const eChannelRange& range)
+{
+    if (!isElementChannel(channel) || int64_t(channel) >= g_logMap.getChannelCount())
         return;
     eLogMapEntry& entry = g_logMap.channel(channel);
     entry.graphMin = range.minimum;
     entry.graphMax = range.maximum;
     entry.lowerLimit = float(range.minimum);
     entry.upperLimit = float(range.maximum);
+}
+
+int32_t eCustomAdapter::readMember(const eMemoryMapEntry* entry, int32_t i, int32_t fallback) const
+{
+    return entry ? entry->getRaw(getElementData(i)) : fallback;
+}
+
+void eCustomAdapter::writeMember(eMemoryMapEntry* entry, int32_t i, int32_t value)
+{
+    if (entry && entry->type != varTypeConstant)
+        entry->setRaw(value, getElementData(i));
+}
+
+void eCustomAdapter::bindOwnedChannels(void (eLogMapEntry::*set)(uint8_t))
+{
+    if (!present || !isElementChannel(uint32_t(firstChannel)))
+        return;
+    for (int32_t i = 0; i < capacity; i++) {
+        const int64_t channel = int64_t(firstChannel) + i;
+        if (channel >= g_logMap.getChannelCount() || channel >= elementChannelLimit)
+            break;
+        (g_logMap.channel(uint32_t(channel)).*set)(uint8_t(i));
+    }
+}
+
+int32_t eCustomAdapter::takeFreeElement(const wxString& name)
+{
+    const int32_t i = int32_t(getCount());
+    if (!present || i >= int32_t(capacity))
+        return -1;
+    const int32_t data = getElementData(i);
+    if (nameMember)
+        nameMember->setString(name, data);
+    if (groupMember)
+        groupMember->setRaw(0, data);
+    return i;
 }

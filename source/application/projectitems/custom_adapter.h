@@ -16,6 +16,7 @@ class eMemoryMapEntry;
 class eMemoryMapVarEntry;
 class eCustomUndo;
 class eTransport;
+class eLogMapEntry;
 
 // A channel's value range.
 struct eChannelRange {
@@ -162,4 +163,14 @@ protected:
     void applyChannelLogging(uint32_t first, int32_t i) const;
     // Writes the channel range of element i into the log map.
     void setChannelRangeOf(int32_t i, const eChannelRange& range) const;
+    // The same for any element channel of the log map.
+    static void setChannelRange(uint32_t channel, const eChannelRange& range);
+    // The member of element i, fallback without the member.
+    int32_t readMember(const eMemoryMapEntry* entry, int32_t i, int32_t fallback = 0) const;
+    // Constants stand for members older definitions lack: they take nothing.
+    void writeMember(eMemoryMapEntry* entry, int32_t i, int32_t value);
+    // Every channel of the kind's block names its element as owner through set.
+    void bindOwnedChannels(void (eLogMapEntry::*set)(uint8_t));
+    // Name and group 0 into the first free element, not marked for upload; -1 when none is free.
+    int32_t takeFreeElement(const wxString& name);
 };
