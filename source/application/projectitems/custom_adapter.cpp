@@ -200,9 +200,7 @@ void eCustomAdapter::readItemsXml(wxXmlNode*, eMigrationReport*) {}
 void eCustomAdapter::updateChannelInfo(int32_t) {}
 // The generic element dialog is not built yet: every dialog reports Cancel.
 int eCustomAdapter::showItemDialog(bool, int32_t, const wxString&) { return itemDialogCancel; }
-void eCustomAdapter::onItemsDeleted(ePacketBuffer&, int32_t, int32_t) {}
 void eCustomAdapter::afterItemsDeleted(ePacketBuffer&, int32_t, int32_t) {}
-void eCustomAdapter::onItemsSwapped(ePacketBuffer&, int32_t, int32_t) {}
 void eCustomAdapter::afterItemsSwapped(ePacketBuffer&, int32_t, int32_t) {}
 
 void eCustomAdapter::updateChannelLogging(uint32_t, int32_t i)
@@ -225,8 +223,6 @@ void eCustomAdapter::applyChannelLogging(uint32_t first, int32_t i) const
     g_memoryMap.setChannelFrequency(uint16_t(channel), g_memoryMap.getGroupFrequency(uint16_t(entry.groupFrequencyIndex)));
 }
 
-// Per-element tables belong to the table kind: not built yet.
-bool eCustomAdapter::prepareTableUpload(ePacketBuffer&, int32_t) { return false; }
 bool eCustomAdapter::hasChannels(int32_t) const { return true; }
 
 uint32_t eCustomAdapter::getCount() const

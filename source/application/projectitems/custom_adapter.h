@@ -2,6 +2,8 @@
 // The adapter of one element kind of a project. The program keeps no element objects: every
 // element is one element of an array variable of the "functions" scope of g_memoryMap, and
 // the adapter reads and changes the elements of its kind through the memory map's entries.
+#include "application/memorymap/table_content.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
@@ -14,6 +16,7 @@ class ePacketBuffer;
 class eEntryStructure;
 class eMemoryMapEntry;
 class eMemoryMapVarEntry;
+class eMemoryMapTblEntry;
 class eCustomUndo;
 class eTransport;
 
@@ -36,6 +39,9 @@ struct eVariableArrayCopy {
     std::vector<uint8_t> bytes;
     std::string name;
     bool held = false;
+    // The element's own table, for kinds that have one per element.
+    eTableContent table;
+    bool tableHeld = false;
 };
 
 // Results of the element dialogs.
@@ -158,6 +164,8 @@ protected:
     void writeElementAgain(int32_t i);
     // The member of the element structure, null when absent or the kind is.
     eMemoryMapEntry* member(const wxString& id) const;
+    // Element i's own table; null when the kind has none.
+    eMemoryMapTblEntry* elementTable(int32_t i) const;
     // Element i's channel of the group starting at first logs at its log group's rate.
     void applyChannelLogging(uint32_t first, int32_t i) const;
     // Writes the channel range of element i into the log map.

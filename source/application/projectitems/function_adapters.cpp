@@ -4,6 +4,7 @@
 #include "application/logmap/log_map.h"
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/operation_commands.h"
 #include "application/memorymap/table_entry.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/formula_text.h"
@@ -411,9 +412,12 @@ void eWipersModuleAdapter::markOwnedChannels(int32_t i, uint8_t* flags) const
 // The wipers module dialog is not built yet: it reports Cancel and changes nothing.
 int eWipersModuleAdapter::showItemDialog(bool, int32_t, const wxString&) { return itemDialogCancel; }
 
-// Rewiring the output channels' references after a delete belongs to the commands with undo:
-// not built yet.
-void eWipersModuleAdapter::onItemsDeleted(ePacketBuffer&, int32_t, int32_t) {}
+// The module's own channel takes no references; its three output channels do.
+void eWipersModuleAdapter::onItemsDeleted(ePacketBuffer& packet, int32_t at, int32_t count)
+{
+    for (uint16_t first : outputChannels)
+        rewireChannelsAfterDelete(packet, at, count, first, capacity);
+}
 
 void eWipersModuleAdapter::updateChannelLogging(uint32_t channel, int32_t i)
 {
