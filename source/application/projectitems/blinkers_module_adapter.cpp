@@ -52,8 +52,11 @@ void eBlinkersModuleAdapter::markOwnedChannels(int32_t i, uint8_t* flags) const
             flags[first + uint32_t(i)] = 1;
 }
 
-// The blinkers module dialog is not built yet: it reports Cancel and changes nothing.
-int eBlinkersModuleAdapter::showItemDialog(bool, int32_t, const wxString&) { return itemDialogCancel; }
+// The blinkers module dialog is not built yet: the generic one stands in.
+int eBlinkersModuleAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
+{
+    return eCustomAdapter::showItemDialog(isNew, i, title);
+}
 
 // Like the wipers module: the references to its three output channels follow the delete.
 void eBlinkersModuleAdapter::onItemsDeleted(ePacketBuffer& packet, int32_t at, int32_t count)

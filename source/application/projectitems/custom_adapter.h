@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,14 @@ struct eVariableArrayCopy {
     eTableContent table;
     bool tableHeld = false;
 };
+
+class eCustomAdapter;
+// The generic element dialog (one row per member of the element), installed by the dialogs
+// above this library. Every kind without a dialog of its own opens it. Without one installed
+// every dialog answers Cancel.
+using eElementDialog = std::function<int(eCustomAdapter& adapter, bool isNew, int32_t i, const wxString& title)>;
+// Returns the dialog it replaces.
+eElementDialog installElementDialog(eElementDialog dialog);
 
 // Results of the element dialogs.
 constexpr int itemDialogOk = 5100;

@@ -310,8 +310,11 @@ wxString eTableAdapter::getDetailsText(int32_t i) const
     return text;
 }
 
-// The table dialog is not built yet: it reports Cancel and changes nothing.
-int eTableAdapter::showItemDialog(bool, int32_t, const wxString&) { return itemDialogCancel; }
+// The table dialog is not built yet: the generic one stands in.
+int eTableAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
+{
+    return eCustomAdapter::showItemDialog(isNew, i, title);
+}
 
 int32_t eTableAdapter::getDecimalPlaces(int32_t i) const
 {
@@ -409,8 +412,11 @@ void eWipersModuleAdapter::markOwnedChannels(int32_t i, uint8_t* flags) const
             flags[first + uint32_t(i)] = 1;
 }
 
-// The wipers module dialog is not built yet: it reports Cancel and changes nothing.
-int eWipersModuleAdapter::showItemDialog(bool, int32_t, const wxString&) { return itemDialogCancel; }
+// The wipers module dialog is not built yet: the generic one stands in.
+int eWipersModuleAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
+{
+    return eCustomAdapter::showItemDialog(isNew, i, title);
+}
 
 // The module's own channel takes no references; its three output channels do.
 void eWipersModuleAdapter::onItemsDeleted(ePacketBuffer& packet, int32_t at, int32_t count)
