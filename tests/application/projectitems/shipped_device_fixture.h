@@ -34,6 +34,7 @@ protected:
         ASSERT_EQ(g_logMap.findChannel("function4"), functionBase + 3);
         ASSERT_LT(numberBase, 1024);
         ASSERT_LT(deleted, 1024);
+        beforeConnect();
         ASSERT_TRUE(rig.connect());
         previousHistory = g_undoManager.setTransport(&rig.transport);
         previousCommands = setElementCommandTransport(&rig.transport);
@@ -46,6 +47,7 @@ protected:
         g_undoManager.clear();
         ElementKinds::TearDown();
     }
+    virtual void beforeConnect() {}
     // The image as it stands goes to the device; the history starts empty.
     void sync()
     {
