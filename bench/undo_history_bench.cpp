@@ -1,5 +1,6 @@
 // The undo history and the channel rewiring on the shipped definition:
-// - recording a step, beside memcpy of the four areas a step copies (76,800 bytes);
+// - recording a step, beside memcpy of the four areas a step copies (76,800 bytes) into
+//   storage of its own ("x_warm_copy": beside a copy into warm memory);
 // - undo plus redo of a one-variable edit, beside two such copies plus the bus time of the
 //   edit's packet at 1 Mbit/s (each CAN frame of 8 data bytes taken as 130 bits);
 // - the bytes the history holds per step after 1,000 steps, beside 80 KB;
@@ -50,7 +51,24 @@ double seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Best of 50 copies of the four areas.
+// Copies of the four areas into storage of their own, kept as a history keeps its steps (a
+// snapshot cannot reuse the last one's memory): the mean of 1,000.
+double freshCopySeconds()
+{
+    static std::vector<uint8_t> from(stepAreaBytes, 0x5A);
+    std::vector<std::vector<uint8_t>> kept;
+    double total = 0;
+    for (int k = 0; k < 1000; k++) {
+        const auto t0 = std::chrono::steady_clock::now();
+        kept.emplace_back(from.begin(), from.end());
+        total += seconds(t0);
+        if (kept.size() == 200)
+            kept.clear();
+    }
+    return total / 1000;
+}
+
+// Best of 50 copies of the four areas into warm memory.
 double copySeconds()
 {
     static std::vector<uint8_t> from(stepAreaBytes, 0x5A);
@@ -86,7 +104,9 @@ void BM_RecordStep(benchmark::State& state)
         }
     }
     g_undoManager.clear();
-    state.counters["x_reference"] = total / double(state.iterations()) / copySeconds();
+    const double mean = total / double(state.iterations());
+    state.counters["x_reference"] = mean / freshCopySeconds();
+    state.counters["x_warm_copy"] = mean / copySeconds();
 }
 BENCHMARK(BM_RecordStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

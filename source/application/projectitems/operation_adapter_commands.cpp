@@ -18,16 +18,6 @@ int operationKindOf(const eCustomAdapter& a)
     return outputKind;
 }
 
-template <typename Record> void setRecordName(Record& r, const wxString& name)
-{
-    const wxCharBuffer bytes = name.mb_str(wxConvISO8859_1);
-    const size_t length = std::min<size_t>(bytes.data() ? std::strlen(bytes.data()) : 0, 32);
-    std::memset(r.name, 0, sizeof r.name);
-    if (length > 0)
-        std::memcpy(r.name, bytes.data(), length);
-    r.nameLength = uint8_t(length);
-}
-
 uint8_t nameLengthOf(const eOperationEditorRequest& r)
 {
     switch (r.kind) {
@@ -44,13 +34,13 @@ void setRequestName(eOperationEditorRequest& r, const wxString& name)
 {
     switch (r.kind) {
     case functionKind:
-        setRecordName(r.function, name);
+        setSettingsName(r.function, name);
         break;
     case numberKind:
-        setRecordName(r.number, name);
+        setSettingsName(r.number, name);
         break;
     default:
-        setRecordName(r.output, name);
+        setSettingsName(r.output, name);
         break;
     }
 }
@@ -167,25 +157,34 @@ int32_t eOperationAdapter::duplicateItem(int32_t i)
     return added;
 }
 
+namespace {
+// The three kinds' delete and move commands.
+struct eKindMoves {
+    void (*remove)(int32_t, int32_t, eCustomUndo*);
+    void (*up)(int32_t, eCustomUndo*);
+    void (*down)(int32_t, eCustomUndo*);
+};
+
+eKindMoves movesOf(int kind)
+{
+    switch (kind) {
+    case functionKind:
+        return {deleteFunctionsUndoable, moveFunctionUpUndoable, moveFunctionDownUndoable};
+    case numberKind:
+        return {deleteNumbersUndoable, moveNumberUpUndoable, moveNumberDownUndoable};
+    default:
+        return {deleteOutputsUndoable, moveOutputUpUndoable, moveOutputDownUndoable};
+    }
+}
+} // namespace
+
 bool eOperationAdapter::deleteItems(int32_t at, int32_t count, eCustomUndo* undo)
 {
     if (at < 0 || count <= 0 || int64_t(at) + count > int64_t(getCount())) {
         delete undo;
         return false;
     }
-    if (!undo)
-        undo = new eFunctionUndoObj(0);
-    switch (operationKindOf(*this)) {
-    case functionKind:
-        deleteFunctionsUndoable(at, count, undo);
-        break;
-    case numberKind:
-        deleteNumbersUndoable(at, count, undo);
-        break;
-    default:
-        deleteOutputsUndoable(at, count, undo);
-        break;
-    }
+    movesOf(operationKindOf(*this)).remove(at, count, undo ? undo : new eFunctionUndoObj(0));
     refreshAfterCommand();
     return true;
 }
@@ -196,19 +195,7 @@ bool eOperationAdapter::moveUp(int32_t i, eCustomUndo* undo)
         delete undo;
         return false;
     }
-    if (!undo)
-        undo = new eFunctionUndoObj(0);
-    switch (operationKindOf(*this)) {
-    case functionKind:
-        moveFunctionUpUndoable(i, undo);
-        break;
-    case numberKind:
-        moveNumberUpUndoable(i, undo);
-        break;
-    default:
-        moveOutputUpUndoable(i, undo);
-        break;
-    }
+    movesOf(operationKindOf(*this)).up(i, undo ? undo : new eFunctionUndoObj(0));
     refreshAfterCommand();
     return true;
 }
@@ -219,19 +206,7 @@ bool eOperationAdapter::moveDown(int32_t i, eCustomUndo* undo)
         delete undo;
         return false;
     }
-    if (!undo)
-        undo = new eFunctionUndoObj(0);
-    switch (operationKindOf(*this)) {
-    case functionKind:
-        moveFunctionDownUndoable(i, undo);
-        break;
-    case numberKind:
-        moveNumberDownUndoable(i, undo);
-        break;
-    default:
-        moveOutputDownUndoable(i, undo);
-        break;
-    }
+    movesOf(operationKindOf(*this)).down(i, undo ? undo : new eFunctionUndoObj(0));
     refreshAfterCommand();
     return true;
 }

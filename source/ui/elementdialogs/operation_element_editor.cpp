@@ -11,16 +11,6 @@
 namespace {
 constexpr int editorWidth = 380;
 
-template <typename Record> void putName(Record& r, const wxString& name)
-{
-    const wxCharBuffer bytes = name.mb_str(wxConvISO8859_1);
-    const size_t length = std::min<size_t>(bytes.data() ? std::strlen(bytes.data()) : 0, 32);
-    std::memset(r.name, 0, sizeof r.name);
-    if (length > 0)
-        std::memcpy(r.name, bytes.data(), length);
-    r.nameLength = uint8_t(length);
-}
-
 eCustomAdapter* adapterOf(int kind)
 {
     return kind >= 0 && kind < g_adapterManager.adapters.getCount() ? g_adapterManager.adapters[kind] : nullptr;
@@ -64,12 +54,12 @@ void eOperationElementEditor::onOk(wxCommandEvent& event)
     if (!g_adapterManager.validateChannelName(&adapter, element, name, -1, true))
         return;
     if (request.kind == numberKind) {
-        putName(request.number, name);
+        setSettingsName(request.number, name);
         request.number.quantity = uint8_t(std::clamp(quantity, 0, 255));
         request.number.unit = uint8_t(std::clamp(unit, 0, 255));
         request.number.decimalPlaces = uint8_t(std::clamp(decimals, 0, 3));
     } else {
-        putName(request.function, name);
+        setSettingsName(request.function, name);
     }
     ePropertyWindow::onOk(event);
 }

@@ -261,3 +261,87 @@ TEST_F(OperationCommands, PerElementTablesFollowMovesAndDeletes)
     EXPECT_EQ(stepNames(), (std::vector<wxString>{"Move Table down", "Delete Table"}));
 }
 } // namespace
+
+namespace {
+// Kinds with the common commands: the generic dialog answers OK without changing anything.
+class CommonCommands : public ShippedDevice {
+protected:
+    void SetUp() override
+    {
+        ShippedDevice::SetUp();
+        previousDialog = installElementDialog([](eCustomAdapter&, bool, int32_t, const wxString&) { return itemDialogOk; });
+    }
+    void TearDown() override
+    {
+        installElementDialog(previousDialog);
+        ShippedDevice::TearDown();
+    }
+    eElementDialog previousDialog;
+};
+
+TEST_F(CommonCommands, DeletingTimersRewiresReferencesToTheirChannels)
+{
+    eCustomAdapter& timers = kind(timerKind);
+    const uint16_t timerBase = g_logMap.findChannel("timer1.value");
+    ASSERT_LT(timerBase, 1024);
+    ASSERT_EQ(g_logMap.findChannel("timer4.value"), timerBase + 3);
+    for (int i = 0; i < 5; i++)
+        timers.appendItem(wxString::Format("T%i", i), 0);
+    setChannelMember(switches(), 0, "inputChannel", uint16_t(timerBase + 3));
+    setChannelMember(switches(), 0, "inputChannelDown", uint16_t(memberBit | (timerBase + 4)));
+    setChannelMember(switches(), 1, "inputChannel", uint16_t(timerBase + 1));
+    setChannelMember(switches(), 1, "inputChannelDown", uint16_t(timerBase + 0));
+    sync();
+    EXPECT_TRUE(timers.deleteItems(1, 2, nullptr));
+    EXPECT_EQ(channelMember(switches(), 0, "inputChannel"), timerBase + 1);
+    EXPECT_EQ(channelMember(switches(), 0, "inputChannelDown"), memberBit | (timerBase + 2));
+    EXPECT_EQ(channelMember(switches(), 1, "inputChannel"), deleted);
+    EXPECT_EQ(channelMember(switches(), 1, "inputChannelDown"), timerBase + 0);
+    EXPECT_EQ(timers.getGroup(3), 255);
+    EXPECT_EQ(timers.getGroup(4), 255);
+    EXPECT_EQ(deviceVariables(), ourVariables());
+}
+
+TEST_F(CommonCommands, ADuplicatedTableCarriesItsTableAndTheStepsAreNamedByTheKind)
+{
+    eCustomAdapter& t = kind(tableKind);
+    EXPECT_EQ(t.newItem(0), 0);
+    for (int i = 1; i < 5; i++)
+        t.appendItem(wxString::Format("T%i", i), uint8_t(i == 2 ? 3 : 0));
+    ASSERT_TRUE(g_memoryMap.resizeTable(t.firstTableIndex + 2, 8, 6, ""));
+    g_memoryMap.tables[t.firstTableIndex + 2].setRawCell(7, 5, 99);
+    sync();
+    EXPECT_EQ(t.duplicateItem(2), 5);
+    const eMemoryMapTblEntry& copy = g_memoryMap.tables[t.firstTableIndex + 5];
+    EXPECT_EQ(copy.width(), 8);
+    EXPECT_EQ(copy.height(), 6);
+    EXPECT_EQ(copy.getRawCell(7, 5), 99);
+    EXPECT_EQ(t.getNameBytes(5), "T5");  // T3 and T4 are taken
+    EXPECT_EQ(t.getGroup(5), 3);
+    EXPECT_TRUE(t.moveUp(5, nullptr));
+    EXPECT_EQ(stepNames(), (std::vector<wxString>{"Duplicate Table", "Move Table up"}));
+    EXPECT_EQ(deviceVariables(), ourVariables());
+    const uint32_t block = copy.blockOffset;
+    const auto area = device.image.begin() + eSimDeviceImage::tables;
+    EXPECT_EQ(Bytes(area + block, area + block + copy.blockSize),
+              Bytes(g_memoryMap.working().tables() + block, g_memoryMap.working().tables() + block + copy.blockSize));
+}
+
+TEST_F(CommonCommands, NewTableIsTheStepAddTable)
+{
+    sync();
+    EXPECT_EQ(kind(tableKind).newItem(0), 0);
+    EXPECT_EQ(stepNames(), (std::vector<wxString>{"Add Table"}));
+}
+
+TEST_F(OperationCommands, ACommandKeepsItsChangeWhenTheDeviceDoesNotAnswer)
+{
+    addFunctions(2);
+    sync();
+    rig.device.goSilent(true);
+    deleteFunctionsUndoable(0, 1, nullptr);
+    EXPECT_EQ(functions().getCount(), 1u);
+    EXPECT_EQ(functions().getNameBytes(0), "F1");
+    EXPECT_EQ(stepNames(), (std::vector<wxString>{"Delete function"}));
+}
+} // namespace

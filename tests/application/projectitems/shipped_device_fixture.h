@@ -6,6 +6,7 @@
 #include "application/projectitems/undo_history.h"
 #include "core/transport.h"
 #include "element_kinds_fixture.h"
+#include "image_in_step.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_image.h"
 
@@ -14,7 +15,6 @@
 #include <string>
 #include <vector>
 
-using Bytes = std::vector<uint8_t>;
 // The operand of no channel.
 constexpr uint16_t noOperand = 2;
 
@@ -94,22 +94,9 @@ protected:
             rebuildOperationTables();
         }
     }
-    Bytes ourVariables() const
-    {
-        const uint8_t* p = g_memoryMap.working().variables();
-        return Bytes(p, p + g_memoryMap.variablesUsed);
-    }
-    Bytes deviceVariables() const
-    {
-        return Bytes(device.image.begin(), device.image.begin() + g_memoryMap.variablesUsed);
-    }
-    std::vector<wxString> stepNames() const
-    {
-        std::vector<wxString> out;
-        for (int i = 0; i < g_undoManager.stepCount(); i++)
-            out.push_back(g_undoManager.stepName(i));
-        return out;
-    }
+    Bytes ourVariables() const { return workingVariables(); }
+    Bytes deviceVariables() const { return variablesOf(device); }
+    std::vector<wxString> stepNames() const { return undoStepNames(); }
 
     eFullDeviceRig rig;
     eSimDeviceImage device{rig.device};
