@@ -7,6 +7,9 @@
 #include "core/log/log_store.h"
 #include "shipped_device_fixture.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 class ElementCommandsStream : public ShippedDevice {
 protected:
@@ -93,5 +96,32 @@ TEST_F(ElementCommandsStream, AnUndoStoresTheQueuedFramesBeforeTheSlotsGoBack)
         wrong += reader.getValueAtTick(tick) !=
                  int32_t(uint8_t(eSimFullDevice::logWave(uint16_t(functionBase + 1), uint32_t(tick))));
     EXPECT_EQ(wrong, 0);
+}
+
+// The receive side polls on a thread of its own while the commands run: each command holds
+// the adapter lock while it drains and moves the slots, so the polls wait for it.
+TEST_F(ElementCommandsStream, CommandsAndUndosWhileAnotherThreadPolls)
+{
+    std::atomic<bool> stop{false};
+    std::thread poller([&] {
+        while (!stop)
+            thread->runCycle();
+    });
+    for (int k = 0; k < 6; k++) {
+        moveFunctionUpUndoable(3, new eFunctionUndoObj(0));
+        moveFunctionDownUndoable(0, new eFunctionUndoObj(0));
+        deleteFunctionsUndoable(1, 1, new eFunctionUndoObj(0));
+        g_undoManager.undo();
+        rebuildOperationTables();
+        rig.comm.lock();
+        rig.comm.drainLogRecords();
+        rig.comm.unlock();
+    }
+    stop = true;
+    poller.join();
+    rig.comm.drainLogRecords();
+    EXPECT_EQ(functions().getCount(), 4u);
+    EXPECT_EQ(deviceVariables(), ourVariables());
+    EXPECT_NE(theLogStore.slot(functionBase), nullptr);
 }
 } // namespace
