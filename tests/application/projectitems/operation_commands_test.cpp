@@ -345,3 +345,74 @@ TEST_F(OperationCommands, ACommandKeepsItsChangeWhenTheDeviceDoesNotAnswer)
     EXPECT_EQ(stepNames(), (std::vector<wxString>{"Delete function"}));
 }
 } // namespace
+
+namespace {
+TEST_F(OperationCommands, A32BitFamilyTakesTwoNumbersPerElement)
+{
+    // The numbers' channels as 32-bit ones: element i's channel is base + 2i.
+    for (int c = 0; c < 64 && numberBase + c < 1024; c++)
+        g_logMap.channel(uint32_t(numberBase + c)).type = varTypeS32;
+    for (int i = 0; i < 4; i++) {
+        eNumberSettings n;
+        std::snprintf(n.name, sizeof n.name, "N%i", i);
+        n.nameLength = 2;
+        EXPECT_EQ(addNumberUndoable(n, eArray<eOperationRow>(), nullptr), i);
+        rebuildOperationTables();
+    }
+    setChannelMember(switches(), 0, "inputChannel", uint16_t(numberBase + 4));
+    setChannelMember(switches(), 0, "inputChannelDown", uint16_t(numberBase + 2));
+    setChannelMember(switches(), 1, "inputChannel", uint16_t(numberBase + 6));
+    sync();
+    deleteNumbersUndoable(1, 1, nullptr);
+    EXPECT_EQ(channelMember(switches(), 0, "inputChannel"), numberBase + 2);
+    EXPECT_EQ(channelMember(switches(), 0, "inputChannelDown"), deleted);
+    EXPECT_EQ(channelMember(switches(), 1, "inputChannel"), numberBase + 4);
+    rebuildOperationTables();
+    moveNumberDownUndoable(0, nullptr);
+    EXPECT_EQ(channelMember(switches(), 0, "inputChannel"), numberBase + 0);
+    EXPECT_EQ(channelMember(switches(), 1, "inputChannel"), numberBase + 4);
+    EXPECT_EQ(deviceVariables(), ourVariables());
+}
+
+// The field walks the dashboard pages use on their own records.
+TEST_F(OperationCommands, FieldWalksOnOneRecord)
+{
+    const eEntryStructure& s = *switches().structure;
+    const eMemoryMapEntry* up = s.findField("inputChannel");
+    const eMemoryMapEntry* down = s.findField("inputChannelDown");
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    std::vector<uint8_t> record(s.size, 0);
+    const auto put = [&](const eMemoryMapEntry* f, uint16_t v) {
+        record[size_t(f->offset)] = uint8_t(v >> 8);
+        record[size_t(f->offset) + 1] = uint8_t(v);
+    };
+    const auto get = [&](const eMemoryMapEntry* f) {
+        return uint16_t(record[size_t(f->offset)] << 8 | record[size_t(f->offset) + 1]);
+    };
+    struct Case {
+        uint16_t upBefore, downBefore;
+        bool changed;
+        uint16_t upAfter, downAfter;
+    };
+    // Window 100..110, channels 102 and 103 deleted.
+    const Case cases[] = {
+        {101, 104, true, 101, 102},
+        {0x0400 | 102, 109, true, deleted, 107},
+        {0x8000 | 104, 99, false, 0x8000 | 104, 99},
+        {110, 2, false, 110, 2},
+    };
+    for (const Case& c : cases) {
+        put(up, c.upBefore);
+        put(down, c.downBefore);
+        EXPECT_EQ(rewireStructureFields(102, 2, 100, 110, s, record.data(), record.size()), c.changed) << c.upBefore;
+        EXPECT_EQ(get(up), c.upAfter) << c.upBefore;
+        EXPECT_EQ(get(down), c.downAfter) << c.upBefore;
+    }
+    put(up, 0x0400 | 105);
+    put(down, 106);
+    EXPECT_TRUE(swapStructureFields(105, 106, s, record.data(), record.size()));
+    EXPECT_EQ(get(up), 0x0400 | 106);
+    EXPECT_EQ(get(down), 105);
+}
+} // namespace
