@@ -10,6 +10,8 @@
 #include "application/mdi/main_tree_view.h"
 #include "application/mdi/user_folders.h"
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/custom_adapter.h"
+#include "application/projectitems/operation_commands.h"
 #include "application/projectitems/undo_history.h"
 #include "application/status_bar.h"
 #include "application/text_splash_screen.h"
@@ -26,6 +28,7 @@
 #include "foundation/window_utilities.h"
 #include "platform/clock.h"
 #include "ui/element_toolbar.h"
+#include "ui/elementdialogs/adapter_variables_dialog.h"
 #include "ui/tab_window.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
@@ -133,6 +136,10 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
         theChildrenManager.notifyUndoRedo();
     };
     updateUndoRedoState(g_undoManager.stepCount(), g_undoManager.position());
+    // The element dialogs, and the panes the element commands refresh.
+    installElementDialogs();
+    g_operationViews.rebuildPanesOfItem = [](int kind) { theChildrenManager.rebuildPanesOfItem(kind); };
+    g_operationViews.resolveChannelReferences = [] { theChildrenManager.resolveChannelReferences(); };
 }
 
 JqtFrame::~JqtFrame()
@@ -140,6 +147,9 @@ JqtFrame::~JqtFrame()
     Unbind(wxEVT_SIZE, &JqtFrame::onSize, this);
     g_undoManager.stateChanged = nullptr;
     g_undoManager.imageRestored = nullptr;
+    g_operationViews = eOperationViews();
+    installElementDialog(nullptr);
+    installOperationEditor(nullptr);
     theCommunication.close();
     connectChecks.reset();
     theChildrenManager.shutdown();

@@ -4,6 +4,7 @@
 #include "application/logmap/log_map.h"
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/operation_commands.h"
 
 namespace {
 constexpr const char* outputSuffixes[3] = {".leftOut", ".rightOut", ".hazardOut"};
@@ -51,11 +52,18 @@ void eBlinkersModuleAdapter::markOwnedChannels(int32_t i, uint8_t* flags) const
             flags[first + uint32_t(i)] = 1;
 }
 
-// The blinkers module dialog is not built yet: it reports Cancel and changes nothing.
-int eBlinkersModuleAdapter::showItemDialog(bool, int32_t, const wxString&) { return itemDialogCancel; }
+// The blinkers module dialog is not built yet: the generic one stands in.
+int eBlinkersModuleAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
+{
+    return eCustomAdapter::showItemDialog(isNew, i, title);
+}
 
-// Channel references of deleted elements belong to the commands with undo: not built yet.
-void eBlinkersModuleAdapter::onItemsDeleted(ePacketBuffer&, int32_t, int32_t) {}
+// Like the wipers module: the references to its three output channels follow the delete.
+void eBlinkersModuleAdapter::onItemsDeleted(ePacketBuffer& packet, int32_t at, int32_t count)
+{
+    for (uint16_t first : outputChannels)
+        rewireChannelsAfterDelete(packet, at, count, first, capacity);
+}
 
 void eBlinkersModuleAdapter::updateChannelLogging(uint32_t channel, int32_t i)
 {

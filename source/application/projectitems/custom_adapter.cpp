@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 // The device family this program is built for, as a family-mask bit.
@@ -198,11 +199,19 @@ void eCustomAdapter::writeItemsXml(wxXmlNode*, int32_t) const {}
 void eCustomAdapter::readItemsXml(wxXmlNode*, eMigrationReport*) {}
 
 void eCustomAdapter::updateChannelInfo(int32_t) {}
-// The generic element dialog is not built yet: every dialog reports Cancel.
-int eCustomAdapter::showItemDialog(bool, int32_t, const wxString&) { return itemDialogCancel; }
-void eCustomAdapter::onItemsDeleted(ePacketBuffer&, int32_t, int32_t) {}
+namespace {
+eElementDialog elementDialog;
+} // namespace
+
+eElementDialog installElementDialog(eElementDialog dialog) { return std::exchange(elementDialog, std::move(dialog)); }
+
+int eCustomAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
+{
+    if (!elementDialog || !present || i < 0 || i >= int32_t(capacity))
+        return itemDialogCancel;
+    return elementDialog(*this, isNew, i, title);
+}
 void eCustomAdapter::afterItemsDeleted(ePacketBuffer&, int32_t, int32_t) {}
-void eCustomAdapter::onItemsSwapped(ePacketBuffer&, int32_t, int32_t) {}
 void eCustomAdapter::afterItemsSwapped(ePacketBuffer&, int32_t, int32_t) {}
 
 void eCustomAdapter::updateChannelLogging(uint32_t, int32_t i)
@@ -225,8 +234,6 @@ void eCustomAdapter::applyChannelLogging(uint32_t first, int32_t i) const
     g_memoryMap.setChannelFrequency(uint16_t(channel), g_memoryMap.getGroupFrequency(uint16_t(entry.groupFrequencyIndex)));
 }
 
-// Per-element tables belong to the table kind: not built yet.
-bool eCustomAdapter::prepareTableUpload(ePacketBuffer&, int32_t) { return false; }
 bool eCustomAdapter::hasChannels(int32_t) const { return true; }
 
 uint32_t eCustomAdapter::getCount() const

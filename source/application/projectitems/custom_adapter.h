@@ -2,9 +2,12 @@
 // The adapter of one element kind of a project. The program keeps no element objects: every
 // element is one element of an array variable of the "functions" scope of g_memoryMap, and
 // the adapter reads and changes the elements of its kind through the memory map's entries.
+#include "application/memorymap/table_content.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@ class ePacketBuffer;
 class eEntryStructure;
 class eMemoryMapEntry;
 class eMemoryMapVarEntry;
+class eMemoryMapTblEntry;
 class eCustomUndo;
 class eTransport;
 class eLogMapEntry;
@@ -37,7 +41,18 @@ struct eVariableArrayCopy {
     std::vector<uint8_t> bytes;
     std::string name;
     bool held = false;
+    // The element's own table, for kinds that have one per element.
+    eTableContent table;
+    bool tableHeld = false;
 };
+
+class eCustomAdapter;
+// The generic element dialog (one row per member of the element), installed by the dialogs
+// above this library. Every kind without a dialog of its own opens it. Without one installed
+// every dialog answers Cancel.
+using eElementDialog = std::function<int(eCustomAdapter& adapter, bool isNew, int32_t i, const wxString& title)>;
+// Returns the dialog it replaces.
+eElementDialog installElementDialog(eElementDialog dialog);
 
 // Results of the element dialogs.
 constexpr int itemDialogOk = 5100;
@@ -159,6 +174,8 @@ protected:
     void writeElementAgain(int32_t i);
     // The member of the element structure, null when absent or the kind is.
     eMemoryMapEntry* member(const wxString& id) const;
+    // Element i's own table; null when the kind has none.
+    eMemoryMapTblEntry* elementTable(int32_t i) const;
     // Element i's channel of the group starting at first logs at its log group's rate.
     void applyChannelLogging(uint32_t first, int32_t i) const;
     // Writes the channel range of element i into the log map.

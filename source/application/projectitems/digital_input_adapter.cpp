@@ -73,5 +73,8 @@ void eDigitalInputAdapter::updateChannelInfo(int32_t i)
         setChannelRangeOf(i, range);
 }
 
-// The digital input dialog is not built yet: it reports Cancel and changes nothing.
-int eDigitalInputAdapter::showItemDialog(bool, int32_t, const wxString&) { return itemDialogCancel; }
+// The digital input dialog is not built yet: the generic one stands in.
+int eDigitalInputAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
+{
+    return eCustomAdapter::showItemDialog(isNew, i, title);
+}

@@ -5,6 +5,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/undo_manager.h"
 #include "application/projectitems/custom_adapter.h"
+#include "application/projectitems/operation_commands.h"
 #include "core/communication.h"
 #include "core/packet_buffer.h"
 #include "core/transport.h"
@@ -14,38 +15,43 @@
 #include <wx/defs.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 eTransport* commandTransport = nullptr;
+} // namespace
 
-eTransport& transport() { return commandTransport ? *commandTransport : theTransport; }
+eTransport& elementCommandTransport() { return commandTransport ? *commandTransport : theTransport; }
 
-void sendIfAny(ePacketBuffer& packet)
+void sendCommandPacket(ePacketBuffer& packet)
 {
-    // The image keeps the change when the device does not acknowledge: a whole upload brings
-    // it in step again.
     if (packet.payloadLength() > 0)
-        transport().sendPacket(packet, 1);
+        elementCommandTransport().sendPacket(packet, 1);
     packet.clear();
 }
 
-// Holds the communication lock with the records received so far stored, so that no sample
-// lands in a slot after its channel moved.
-class eDrainedLock {
-public:
-    eDrainedLock() : comm(transport().communication())
-    {
-        comm.lock();
-        comm.drainLogRecords();
-    }
-    ~eDrainedLock() { comm.unlock(); }
-    eDrainedLock(const eDrainedLock&) = delete;
-    eDrainedLock& operator=(const eDrainedLock&) = delete;
+void queueItem(ePacketBuffer& packet, const std::function<bool(ePacketBuffer&)>& fill)
+{
+    if (fill(packet))
+        return;
+    sendCommandPacket(packet);
+    fill(packet);
+}
 
-private:
-    eCommunication& comm;
-};
-} // namespace
+void sendCommandPacketLocked(ePacketBuffer& packet)
+{
+    if (packet.payloadLength() > 0)
+        elementCommandTransport().sendPacketLocked(packet, 1);
+    packet.clear();
+}
+
+eDrainedLock::eDrainedLock() : comm(elementCommandTransport().communication())
+{
+    comm.lock();
+    comm.drainLogRecords();
+}
+
+eDrainedLock::~eDrainedLock() { comm.unlock(); }
 
 eTransport* setElementCommandTransport(eTransport* t)
 {
@@ -67,6 +73,10 @@ void eCustomAdapter::loadCopy(eVariableArrayCopy& copy, int32_t i) const
     copy.bytes.assign(p, p + size);
     copy.name = getNameBytes(i);
     copy.held = true;
+    if (eMemoryMapTblEntry* t = elementTable(i)) {
+        copy.table.readFromObject(*t);
+        copy.tableHeld = true;
+    }
 }
 
 void eCustomAdapter::storeCopy(const eVariableArrayCopy& copy, int32_t i)
@@ -82,6 +92,55 @@ void eCustomAdapter::storeCopy(const eVariableArrayCopy& copy, int32_t i)
     if (nameMember && getNameBytes(i) != copy.name)
         nameMember->setString(copy.name.data(), copy.name.size(), getElementData(i));
     g_memoryMap.markVariableDirty(firstVariableIndex + i);
+    if (eMemoryMapTblEntry* t = elementTable(i); t && copy.tableHeld)
+        copy.table.writeToObject(*t);
+}
+
+eMemoryMapTblEntry* eCustomAdapter::elementTable(int32_t i) const
+{
+    if (firstTableIndex < 0 || i < 0 || int64_t(firstTableIndex) + i >= g_memoryMap.tables.getCount())
+        return nullptr;
+    eMemoryMapTblEntry& t = g_memoryMap.tables[firstTableIndex + i];
+    return t.header ? &t : nullptr;
+}
+
+void eCustomAdapter::onItemsDeleted(ePacketBuffer& packet, int32_t at, int32_t count)
+{
+    if (isElementChannel(uint32_t(firstChannel)))
+        rewireChannelsAfterDelete(packet, at, count, uint16_t(firstChannel), capacity);
+    for (uint16_t c : extraChannels)
+        rewireChannelsAfterDelete(packet, at, count, c, capacity);
+    if (firstTableIndex < 0)
+        return;
+    const int32_t n = int32_t(getCount());
+    eTableContent empty;
+    for (int32_t d = 0; d < count; d++)
+        if (eMemoryMapTblEntry* t = elementTable(at + d)) {
+            empty.readFromObject(*t);
+            empty.clear();
+            empty.resize(0, 0);
+            empty.writeToObject(*t);
+            queueItem(packet, [&](ePacketBuffer& p) { return g_memoryMap.prepareWholeTable(p, firstTableIndex + at + d); });
+        }
+    if (n - at - count > 0)
+        queueItem(packet, [&](ePacketBuffer& p) {
+            return g_memoryMap.swapAdjacentTables(p, firstTableIndex + at, count, n - at - count, true);
+        });
+}
+
+void eCustomAdapter::onItemsSwapped(ePacketBuffer& packet, int32_t a, int32_t b)
+{
+    if (isElementChannel(uint32_t(firstChannel)))
+        swapChannelReferences(packet, uint16_t(firstChannel), a, b);
+    for (uint16_t c : extraChannels)
+        swapChannelReferences(packet, c, a, b);
+    if (elementTable(a) && elementTable(b))
+        queueItem(packet, [&](ePacketBuffer& p) { return g_memoryMap.swapAdjacentTables(p, firstTableIndex + a, 1, 1, true); });
+}
+
+bool eCustomAdapter::prepareTableUpload(ePacketBuffer& packet, int32_t i)
+{
+    return elementTable(i) && g_memoryMap.prepareWholeTable(packet, firstTableIndex + i);
 }
 
 void eCustomAdapter::saveBackup(int32_t i) { loadCopy(backupCopy, i); }
@@ -104,7 +163,7 @@ void eCustomAdapter::writeElementAgain(int32_t i)
     ePacketBuffer packet;
     g_memoryMap.prepareSingleVariable(packet, firstVariableIndex + i);
     eDrainedLock lock;
-    sendIfAny(packet);
+    sendCommandPacket(packet);
 }
 
 bool eCustomAdapter::prepareItemUpload(ePacketBuffer& packet, int32_t i)
@@ -113,6 +172,7 @@ bool eCustomAdapter::prepareItemUpload(ePacketBuffer& packet, int32_t i)
     if (hasChannels(i))
         updateChannelLogging(0, i);
     prepareTableUpload(packet, i);
+    queueChangedLogRequests(packet);
     return ok;
 }
 
@@ -121,7 +181,7 @@ void eCustomAdapter::uploadItem(int32_t i)
     ePacketBuffer packet;
     prepareItemUpload(packet, i);
     eDrainedLock lock;
-    sendIfAny(packet);
+    sendCommandPacket(packet);
 }
 
 int32_t eCustomAdapter::newItem(int32_t)
@@ -164,7 +224,7 @@ bool eCustomAdapter::editItem(int32_t i)
         g_memoryMap.prepareSingleVariable(packet, firstVariableIndex + i);
         prepareTableUpload(packet, i);
         eDrainedLock lock;
-        sendIfAny(packet);
+        sendCommandPacket(packet);
         return true;
     }
     if (result == itemDialogRevert)
@@ -210,7 +270,8 @@ bool eCustomAdapter::deleteItems(int32_t at, int32_t count, eCustomUndo* undo)
     onItemsDeleted(packet, at, count);
     const bool ok = g_memoryMap.removeArrayElements(packet, firstVariableIndex, at, count, n - at - count);
     afterItemsDeleted(packet, at, count);
-    sendIfAny(packet);
+    queueChangedLogRequests(packet);
+    sendCommandPacket(packet);
     return ok;
 }
 
@@ -221,7 +282,8 @@ void eCustomAdapter::swapItems(int32_t a, int32_t b)
     onItemsSwapped(packet, a, b);
     g_memoryMap.swapAdjacentVariables(packet, firstVariableIndex, a, 1, 1, true);
     afterItemsSwapped(packet, a, b);
-    sendIfAny(packet);
+    queueChangedLogRequests(packet);
+    sendCommandPacket(packet);
 }
 
 bool eCustomAdapter::moveUp(int32_t i, eCustomUndo* undo)

@@ -5,8 +5,10 @@
 
 #include <wx/string.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct eFunctionSettings {
     char name[33] = {};
@@ -22,6 +24,17 @@ struct eNumberSettings {
     uint8_t unit = 0;
     uint8_t decimalPlaces = 0;
 };
+
+// The name of a settings record as ISO-8859-1 bytes, cut to 32.
+template <typename Record> void setSettingsName(Record& r, const wxString& name)
+{
+    const wxCharBuffer bytes = name.mb_str(wxConvISO8859_1);
+    const size_t length = std::min<size_t>(bytes.data() ? std::strlen(bytes.data()) : 0, 32);
+    std::memset(r.name, 0, sizeof r.name);
+    if (length > 0)
+        std::memcpy(r.name, bytes.data(), length);
+    r.nameLength = uint8_t(length);
+}
 
 // Element i of the kind; an index outside the kind's elements reads an empty record and
 // writes nothing.

@@ -4,6 +4,7 @@
 #include "application/logmap/log_map.h"
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/operation_commands.h"
 #include "application/memorymap/table_entry.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/formula_text.h"
@@ -309,8 +310,11 @@ wxString eTableAdapter::getDetailsText(int32_t i) const
     return text;
 }
 
-// The table dialog is not built yet: it reports Cancel and changes nothing.
-int eTableAdapter::showItemDialog(bool, int32_t, const wxString&) { return itemDialogCancel; }
+// The table dialog is not built yet: the generic one stands in.
+int eTableAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
+{
+    return eCustomAdapter::showItemDialog(isNew, i, title);
+}
 
 int32_t eTableAdapter::getDecimalPlaces(int32_t i) const
 {
@@ -408,12 +412,18 @@ void eWipersModuleAdapter::markOwnedChannels(int32_t i, uint8_t* flags) const
             flags[first + uint32_t(i)] = 1;
 }
 
-// The wipers module dialog is not built yet: it reports Cancel and changes nothing.
-int eWipersModuleAdapter::showItemDialog(bool, int32_t, const wxString&) { return itemDialogCancel; }
+// The wipers module dialog is not built yet: the generic one stands in.
+int eWipersModuleAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
+{
+    return eCustomAdapter::showItemDialog(isNew, i, title);
+}
 
-// Rewiring the output channels' references after a delete belongs to the commands with undo:
-// not built yet.
-void eWipersModuleAdapter::onItemsDeleted(ePacketBuffer&, int32_t, int32_t) {}
+// The module's own channel takes no references; its three output channels do.
+void eWipersModuleAdapter::onItemsDeleted(ePacketBuffer& packet, int32_t at, int32_t count)
+{
+    for (uint16_t first : outputChannels)
+        rewireChannelsAfterDelete(packet, at, count, first, capacity);
+}
 
 void eWipersModuleAdapter::updateChannelLogging(uint32_t channel, int32_t i)
 {

@@ -10,6 +10,15 @@ public:
     using eCustomAdapter::eCustomAdapter;
     ~eOperationAdapter() override;
 
+    // Functions, numbers and power outputs are changed by their own commands: settings and
+    // rows through their editor, each command one step; the undo objects pass to the steps.
+    int32_t newItem(int32_t pin) override;
+    bool editItem(int32_t i) override;
+    int32_t duplicateItem(int32_t i) override;
+    bool deleteItems(int32_t at, int32_t count, eCustomUndo* undo) override;
+    bool moveUp(int32_t i, eCustomUndo* undo) override;
+    bool moveDown(int32_t i, eCustomUndo* undo) override;
+
     // Element i's rows (table entries firstElement + i to firstElement + i + 1, a placeholder
     // row included) as one "program" node of parent; nothing for an empty range.
     void writeOperationsXml(wxXmlNode* parent, const wxString& id, const wxString& type, int32_t firstElement,

@@ -2,6 +2,7 @@
 #include "application/projectitems/undo_history.h"
 #include "core/transport.h"
 #include "element_kinds_fixture.h"
+#include "image_in_step.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_image.h"
 
@@ -10,7 +11,6 @@
 #include <vector>
 
 namespace {
-using Bytes = std::vector<uint8_t>;
 
 // The numbers' array with a dialog that answers as the test says, after the edit it is given.
 class eScriptedKind : public eCustomAdapter {
@@ -62,22 +62,9 @@ protected:
             out.push_back(k().getNameBytes(i));
         return out;
     }
-    Bytes ourVariables() const
-    {
-        const uint8_t* p = g_memoryMap.working().variables();
-        return Bytes(p, p + g_memoryMap.variablesUsed);
-    }
-    Bytes deviceVariables() const
-    {
-        return Bytes(device.image.begin(), device.image.begin() + g_memoryMap.variablesUsed);
-    }
-    std::vector<wxString> stepNames() const
-    {
-        std::vector<wxString> out;
-        for (int i = 0; i < g_undoManager.stepCount(); i++)
-            out.push_back(g_undoManager.stepName(i));
-        return out;
-    }
+    Bytes ourVariables() const { return workingVariables(); }
+    Bytes deviceVariables() const { return variablesOf(device); }
+    std::vector<wxString> stepNames() const { return undoStepNames(); }
 
     static constexpr int numbersKind = 9;
     std::unique_ptr<eScriptedKind> kindUnderTest;

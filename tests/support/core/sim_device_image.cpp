@@ -45,6 +45,8 @@ void eSimDeviceImage::exchange(uint32_t at, uint32_t n1, uint32_t n2, uint32_t l
         ++refusedItems;
         return;
     }
+    if (n1 == 0 || n2 == 0)
+        return;
     uint8_t* p = image.data() + at;
     std::vector<uint8_t> first(p, p + n1);
     std::memmove(p, p + n1, n2);

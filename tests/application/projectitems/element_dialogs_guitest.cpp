@@ -1,0 +1,182 @@
+// The generic element dialog and the function and number editors, shown for real: driven
+// from inside their modal loop, laid out at DPI 1.0 and 1.5, photographed.
+#include "application/projectitems/operation_commands.h"
+#include "element_kinds_fixture.h"
+#include "foundation/dialog_sizing.h"
+#include "support/test_env.h"
+#include "support/ui/layout_check.h"
+#include "ui/elementdialogs/adapter_variables_dialog.h"
+#include "ui/elementdialogs/operation_element_editor.h"
+#include "ui/property_grid.h"
+
+#include <wx/timer.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+void click(wxWindow* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+// The dialog's next modal run is real; drive acts from inside it. A guard ends a dialog that
+// does not end itself, so that the test fails instead of waiting.
+void driveNextModal(std::function<void(wxDialog&)> drive, const std::string& screenshot)
+{
+    testPrompt().pushModal([drive, screenshot](wxDialog& d) {
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ADD_FAILURE() << "the dialog did not end";
+            if (d.IsModal())
+                d.EndModal(wxID_CANCEL);
+        });
+        guard.StartOnce(8000);
+        d.CallAfter([&] {
+            eTestEnv::pumpEvents(80);
+            EXPECT_LAYOUT_OK(&d);
+            if (!screenshot.empty())
+                eTestEnv::saveScreenshot(&d, screenshot);
+            drive(d);
+        });
+        return d.ShowModal();
+    });
+}
+
+// Types text into the row as the grid's editor would hand it over.
+void typeInto(ePropertyGrid& grid, ePropertyDescriptor* row, const wxString& text)
+{
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->property, nullptr);
+    grid.ChangePropertyValue(row->property, text);
+}
+
+class ElementDialogs : public ElementKinds {
+protected:
+    void SetUp() override
+    {
+        ElementKinds::SetUp();
+        loadShipped();
+        ASSERT_FALSE(HasFatalFailure());
+        kind(timerKind).appendItem("Wiper delay", 0);
+        kind(switchKind).appendItem("Horn", 0);
+    }
+    void TearDown() override
+    {
+        clearDisplayOverride();
+        initDpiScale();
+        ElementKinds::TearDown();
+    }
+};
+
+TEST_F(ElementDialogs, TheGenericDialogRefusesAnEmptiedNameAndStaysOpen)
+{
+    eCustomAdapter& timers = kind(timerKind);
+    int okClicks = 0;
+    bool stayedOpen = false;
+    std::vector<ePromptRecord> seenAfterEmpty;
+    driveNextModal(
+        [&](wxDialog& d) {
+            auto& dialog = static_cast<eAdapterVariablesDialog&>(d);
+            // One row per member: the channel, enumeration and number rows of a timer.
+            EXPECT_NE(dialog.descriptorOf("startChannel"), nullptr);
+            EXPECT_NE(dialog.descriptorOf("mode"), nullptr);
+            EXPECT_NE(dialog.descriptorOf("limitHours"), nullptr);
+            EXPECT_EQ(dialog.descriptorOf("groupId"), nullptr);
+            typeInto(*dialog.grid, dialog.descriptorOf("name"), "");
+            click(dialog.okButton);
+            okClicks++;
+            seenAfterEmpty = testPrompt().records();
+            stayedOpen = d.IsModal() && !dialog.accepted;
+            typeInto(*dialog.grid, dialog.descriptorOf("name"), "Washer pause");
+            typeInto(*dialog.grid, dialog.descriptorOf("limitMinutes"), "7");
+            click(dialog.okButton);
+        },
+        "element_dialog_generic");
+    EXPECT_EQ(timers.showItemDialog(false, 0, "Edit Timer"), itemDialogCancel)
+        << "without the dialog installed every kind answers Cancel";
+    installElementDialogs();
+    const int result = timers.showItemDialog(false, 0, "Edit Timer");
+    installElementDialog(nullptr);
+    installOperationEditor(nullptr);
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_GE(seenAfterEmpty.size(), 2u);
+    EXPECT_EQ(seenAfterEmpty.back().message, "Please specify channel name.");
+    EXPECT_EQ(result, itemDialogOk);
+    EXPECT_EQ(timers.getName(0), "Washer pause");
+    EXPECT_EQ(timers.structure->findField("limitMinutes")->getRaw(timers.getElementData(0)), 7);
+}
+
+TEST_F(ElementDialogs, TheGenericDialogRefusesAnotherElementsName)
+{
+    eCustomAdapter& timers = kind(timerKind);
+    driveNextModal(
+        [&](wxDialog& d) {
+            auto& dialog = static_cast<eAdapterVariablesDialog&>(d);
+            typeInto(*dialog.grid, dialog.descriptorOf("name"), "Horn");
+            click(dialog.okButton);
+            EXPECT_FALSE(dialog.accepted);
+            click(dialog.cancelButton);
+        },
+        "");
+    installElementDialogs();
+    EXPECT_EQ(timers.showItemDialog(false, 0, "Edit Timer"), itemDialogCancel);
+    installElementDialog(nullptr);
+    installOperationEditor(nullptr);
+    const std::vector<ePromptRecord> seen = testPrompt().records();
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[1].message, "Channel name \"Horn\" already used by Switch #1.");
+}
+
+TEST_F(ElementDialogs, TheNumberEditorKeepsTheRowsAndTakesNameQuantityUnitAndDecimals)
+{
+    eOperationEditorRequest request;
+    request.kind = numberKind;
+    request.title = "New Number";
+    std::snprintf(request.number.name, sizeof request.number.name, "n_number1");
+    request.number.nameLength = 9;
+    eOperationRow row;
+    row.type = 3;
+    row.const1 = 77;
+    request.rows.add(row);
+    driveNextModal(
+        [&](wxDialog& d) {
+            auto& editor = static_cast<eOperationElementEditor&>(d);
+            typeInto(*editor.grid, &editor.nameRow, "Fuel left");
+            editor.grid->ChangePropertyValue(editor.unitRow.property, 4);
+            editor.grid->ChangePropertyValue(editor.decimalsRow.property, 2);
+            click(editor.okButton);
+        },
+        "element_dialog_number");
+    EXPECT_EQ(showOperationElementEditor(request), itemDialogOk);
+    EXPECT_STREQ(request.number.name, "Fuel left");
+    EXPECT_EQ(request.number.nameLength, 9);
+    EXPECT_EQ(request.number.unit, 4);
+    EXPECT_EQ(request.number.decimalPlaces, 2);
+    ASSERT_EQ(request.rows.getCount(), 1);
+    EXPECT_EQ(request.rows[0].const1, 77);
+}
+
+TEST_F(ElementDialogs, TheDialogsLieInsideTheirWindowsAtOneAndAHalf)
+{
+    eDisplayOverride display;
+    display.dpiX = display.dpiY = 144;
+    setDisplayOverride(display);
+    initDpiScale();
+    driveNextModal([](wxDialog& d) { click(static_cast<ePropertyWindow&>(d).cancelButton); },
+                   "element_dialog_generic_150");
+    installElementDialogs();
+    EXPECT_EQ(kind(switchKind).showItemDialog(false, 0, "Edit Switch"), itemDialogCancel);
+    eOperationEditorRequest request;
+    request.kind = functionKind;
+    request.title = "Edit Function";
+    driveNextModal([](wxDialog& d) { click(static_cast<ePropertyWindow&>(d).cancelButton); },
+                   "element_dialog_function_150");
+    EXPECT_EQ(runOperationEditor(request), itemDialogCancel);
+    installElementDialog(nullptr);
+    installOperationEditor(nullptr);
+}
+} // namespace

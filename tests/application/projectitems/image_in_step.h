@@ -1,0 +1,30 @@
+#pragma once
+// What the element command tests compare: the used variables of the working image and of a
+// simulated device's image, and the names of the undo history's steps.
+#include "application/memorymap/memory_map.h"
+#include "application/projectitems/undo_history.h"
+#include "support/core/sim_device_image.h"
+
+#include <cstdint>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes workingVariables()
+{
+    const uint8_t* p = g_memoryMap.working().variables();
+    return Bytes(p, p + g_memoryMap.variablesUsed);
+}
+
+inline Bytes variablesOf(const eSimDeviceImage& device)
+{
+    return Bytes(device.image.begin(), device.image.begin() + g_memoryMap.variablesUsed);
+}
+
+inline std::vector<wxString> undoStepNames()
+{
+    std::vector<wxString> out;
+    for (int i = 0; i < g_undoManager.stepCount(); i++)
+        out.push_back(g_undoManager.stepName(i));
+    return out;
+}
