@@ -113,7 +113,8 @@ void eAxisChannelWindow::colourRows()
     values.bins = binsValue;
     if (values.creation == binsByStep && values.step > 0.0f) {
         binsValue = values.bins = stepBinCount(values.minValue, values.maxValue, values.step);
-        setPropertyText(rows[rowBins].get());
+        if (rows[rowBins]->property)
+            grid->SetPropertyValue(rows[rowBins]->property, long(binsValue));
     }
     auto colour = [this](eRow row, bool ok) {
         if (rows[row]->property)

@@ -196,8 +196,10 @@ void eTable3D::onPaint(wxPaintEvent&)
 
 void eTable3D::onSize(wxSizeEvent& event)
 {
-    if (editing)
+    // The toolkit repeats size events of an unchanged size (scroll bars, a child shown).
+    if (editing && event.GetSize() != lastSize)
         endEdit(false);
+    lastSize = event.GetSize();
     Refresh(true);
     event.Skip();
 }
@@ -210,8 +212,8 @@ void eTable3D::onSetFocus(wxFocusEvent& event)
 
 void eTable3D::onKillFocus(wxFocusEvent& event)
 {
-    // The focus moving into our own editor is no loss.
-    if (editing && event.GetWindow() != editor)
+    // While editing the focus is the editor's, whose own loss ends the edit.
+    if (editing && wxWindow::FindFocus() != editor && event.GetWindow() && event.GetWindow() != editor)
         endEdit(false);
     Refresh(false);
     event.Skip();

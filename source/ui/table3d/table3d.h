@@ -162,5 +162,6 @@ private:
     wxStaticText* fillerBelow = nullptr;
     eTableTextCtrl* editor = nullptr;
     bool editing = false;
+    wxSize lastSize;
     wxDECLARE_EVENT_TABLE();
 };

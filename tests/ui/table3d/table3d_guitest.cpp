@@ -408,6 +408,8 @@ TEST_F(Table3DWindow, ScreenshotsOfTheSelectionAndTheEditor)
     key(WXK_RETURN);
     ASSERT_TRUE(grid->isEditing());
     eTestEnv::pumpEvents(150);
+    ASSERT_TRUE(grid->isEditing()) << "the editor taking the focus ends nothing";
+    EXPECT_FLOAT_EQ(model.getCellValue(1, 0), 10.0f);
     const wxRect cell = grid->getCellRect(2, 1);
     const wxRect editor = grid->getEditor()->GetRect();
     EXPECT_TRUE(cell.Contains(editor.GetTopLeft()) && cell.Contains(editor.GetBottomRight()))
@@ -444,13 +446,18 @@ TEST_F(Table3DWindow, BinsWizardRefusesTooManyBinsOnTheStepRow)
         w.values.minValue = 0;
         w.values.maxValue = 10;
         w.values.step = 0.3f;
+        w.grid->SetPropertyValue(w.rows[eAxisChannelWindow::rowMax]->property, 10.0);
+        w.grid->SetPropertyValue(w.rows[eAxisChannelWindow::rowStep]->property, 0.3);
         w.onPropertyChanged(w.rows[eAxisChannelWindow::rowStep].get());
         EXPECT_EQ(w.values.bins, 34);
+        EXPECT_EQ(w.grid->GetPropertyValueAsLong(w.rows[eAxisChannelWindow::rowBins]->property), 34);
         EXPECT_EQ(w.grid->GetPropertyBackgroundColour(w.rows[eAxisChannelWindow::rowBins]->property),
                   wxColour(255, 176, 176));
-        eTestEnv::pumpEvents(100);
+        w.Show();
+        eTestEnv::pumpEvents(200);
         EXPECT_LAYOUT_OK(&w);
-        eTestEnv::saveScreenshot(&w, "table3d_bins_wizard");
+        EXPECT_TRUE(eTestEnv::saveScreenshot(&w, "table3d_bins_wizard"));
+        w.Hide();
         testPrompt().pushButton(wxOK);
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
         w.onOk(ok);
@@ -501,9 +508,11 @@ TEST_F(Table3DWindow, WizardLayoutAtBothScales)
         setDisplayOverride(o);
         initDpiScale();
         testPrompt().pushModal([&](wxDialog& dialog) {
-            eTestEnv::pumpEvents(80);
+            dialog.Show();
+            eTestEnv::pumpEvents(100);
             SCOPED_TRACE(dpi);
             EXPECT_LAYOUT_OK(&dialog);
+            dialog.Hide();
             return wxID_CANCEL;
         });
         grid->wizardParent = frame;
