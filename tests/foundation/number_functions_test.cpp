@@ -1,4 +1,5 @@
 #include "foundation/number_functions.h"
+#include <wx/intl.h>
 
 #include <gtest/gtest.h>
 
@@ -238,4 +239,27 @@ TEST(Vec3, Arithmetic)
     EXPECT_EQ(n.y, 0);
     EXPECT_DOUBLE_EQ(n.z, 0.1);
     EXPECT_DOUBLE_EQ((Vec3{0, 0, 2}).normalized().z, 1);
+}
+
+TEST(ParseDecimal, TheLocalesSeparatorThenThePointAsIt)
+{
+    struct Case {
+        int language;
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {wxLANGUAGE_ENGLISH_US, "1.5", true, 1.5},   {wxLANGUAGE_ENGLISH_US, "1,5", false, 0},
+        {wxLANGUAGE_ENGLISH_US, "-5", true, -5},     {wxLANGUAGE_ENGLISH_US, "5-", false, 0},
+        {wxLANGUAGE_ENGLISH_US, "", false, 0},       {wxLANGUAGE_ENGLISH_US, "1e400", false, 0},
+        {wxLANGUAGE_GERMAN, "1,5", true, 1.5},       {wxLANGUAGE_GERMAN, "1.5", true, 1.5},
+        {wxLANGUAGE_GERMAN, "1.234,5", false, 0},    {wxLANGUAGE_GERMAN, " -2,25", true, -2.25},
+    };
+    for (const Case& c : cases) {
+        wxLocale locale(c.language, wxLOCALE_DONT_LOAD_DEFAULT);
+        double v = 0;
+        EXPECT_EQ(parseDecimal(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : 0.0) << c.text;
+    }
 }
