@@ -6,13 +6,8 @@
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/table_model.h"
 #include "bench_toolkit.h"
-#include "core/communication.h"
-#include "core/transport.h"
 #include "foundation/trace.h"
-#include "support/core/sim_full_device.h"
-#include "support/recording_connection_view.h"
-#include "support/simulated_bus.h"
-#include "support/virtual_clock.h"
+#include "support/core/full_device_rig.h"
 #include "ui/table3d/table3d.h"
 
 #include <benchmark/benchmark.h>
@@ -85,23 +80,16 @@ void BM_OneCellEditOnTheBus(benchmark::State& state)
     static wxInitializer init;
     setTraceMuted(true);
     const int32_t index = buildTable();
-    eScopedVirtualClock clock;
-    eSimulatedBus bus{clock.clock};
-    eSimulatedBusAdapter adapter{bus};
-    eSimFullDevice device;
-    eRecordingConnectionView view;
-    eCommunication comm;
-    eTransport transport{comm};
-    bus.attach(device);
-    comm.addConnectorInFront(&adapter);
-    comm.connectAdapter();
-    if (!comm.enumAllDevices(false)) {
+    eFullDeviceRig rig;
+    if (!rig.connect()) {
         state.SkipWithError("the simulated device did not answer");
         return;
     }
+    eCommunication& comm = rig.comm;
+    eSimulatedBus& bus = rig.bus;
     comm.setConnected(true);
     bus.chargeWireTime(true);
-    eDeviceTableUploader uploader(g_memoryMap, comm, transport);
+    eDeviceTableUploader uploader(g_memoryMap, comm, rig.transport);
     eTableUploader* previous = setTableUploader(&uploader);
     eTableModel model;
     model.setTable(&g_memoryMap.tables[index]);
@@ -111,9 +99,9 @@ void BM_OneCellEditOnTheBus(benchmark::State& state)
     double editNs = 0, busNs = 0;
     for (auto _ : state) {
         bus.clearLog();
-        const uint64_t start = clock.clock.nowNs();
+        const uint64_t start = rig.clock.clock.nowNs();
         commands.applyTypedValue(12.5, typedAdd);
-        editNs += double(clock.clock.nowNs() - start);
+        editNs += double(rig.clock.clock.nowNs() - start);
         for (const eBusLogEntry& e : bus.log())
             busNs += double(eSimulatedBus::frameBits(e.frame)) * 1000.0;  // 1 bit = 1 us at 1 Mbit/s
     }

@@ -87,11 +87,15 @@ void eTable3D::setFollowCursor(bool on)
 
 float eTable3D::getCellWidth() const
 {
+    if (cache.active)
+        return cache.w;
     return tableCellWidth(GetClientSize().x, commands.columns(), xHeaderAllowance);
 }
 
 float eTable3D::getCellHeight() const
 {
+    if (cache.active)
+        return cache.h;
     int rateX = 0, rateY = 0;
     GetScrollPixelsPerUnit(&rateX, &rateY);
     const int offset = GetViewStart().y * rateY;
@@ -110,7 +114,10 @@ int32_t eTable3D::getDefaultCellHeight() const
     return defaultTableCellHeight(threeD, threeD ? theConfiguration.tablesDefaultSize : theConfiguration.getOption(5));
 }
 
-wxPoint eTable3D::getScrollOrigin() const { return CalcScrolledPosition(wxPoint(0, 0)); }
+wxPoint eTable3D::getScrollOrigin() const
+{
+    return cache.active ? cache.origin : CalcScrolledPosition(wxPoint(0, 0));
+}
 
 wxRect eTable3D::getCellRect(int32_t x, int32_t y) const
 {
@@ -168,6 +175,8 @@ bool eTable3D::locked() const { return owner && owner->isTableLocked(); }
 
 bool eTable3D::isFocused() const
 {
+    if (cache.active)
+        return cache.focused;
     if (owner)
         return owner->isActivePane();
     const wxWindow* f = wxWindow::FindFocus();

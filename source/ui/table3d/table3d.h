@@ -148,6 +148,7 @@ private:
     bool runNamedCommand(int keyCode, bool ctrl, bool alt, bool shift);
     void moveCursor(int dx, int dy, bool extend, bool copyValue);
     void placeEditor();
+    void showEditor();
     void selectRowOrColumn();
     bool isHeaderCell(const eTableHit& hit) const;
     void followLivePoint();
@@ -163,5 +164,16 @@ private:
     eTableTextCtrl* editor = nullptr;
     bool editing = false;
     wxSize lastSize;
+    // While drawing: the geometry and focus taken once, and the text widths of the cell font.
+    struct eDrawCache {
+        bool active = false;
+        float w = 0, h = 0;
+        wxPoint origin;
+        bool focused = false;
+        int charWidth[128] = {};
+        int textHeight = 0;
+    };
+    eDrawCache cache;
+    wxSize textExtent(wxDC& dc, const wxString& text);
     wxDECLARE_EVENT_TABLE();
 };

@@ -77,6 +77,16 @@ void eTable3D::placeEditor()
                          std::max(cell.y + cell.height - top - textHeight, 0));
 }
 
+void eTable3D::showEditor()
+{
+    placeEditor();
+    editing = true;
+    editor->Show();
+    fillerAbove->Show();
+    fillerBelow->Show();
+    editor->SetFocus();
+}
+
 void eTable3D::startEdit(bool keepValue, int keyCode)
 {
     const eTableSelection& s = commands.selection;
@@ -86,12 +96,7 @@ void eTable3D::startEdit(bool keepValue, int keyCode)
     editor->column = s.cursorX;
     editor->row = s.cursorY;
     editor->editMode = editCells;
-    placeEditor();
-    editing = true;
-    editor->Show();
-    fillerAbove->Show();
-    fillerBelow->Show();
-    editor->SetFocus();
+    showEditor();
     // After showing: a hidden entry keeps no caret or selection.
     if (keepValue) {
         editor->ChangeValue(formatCellValue(s.cursorX, s.cursorY));
@@ -122,12 +127,7 @@ void eTable3D::startAxisEdit()
         editor->row = -1;
         editor->ChangeValue(formatTableLabel(commands.model->getXBinValue(editor->column), axisDivider(t->xAxis)));
     }
-    placeEditor();
-    editing = true;
-    editor->Show();
-    fillerAbove->Show();
-    fillerBelow->Show();
-    editor->SetFocus();
+    showEditor();
     editor->SelectAll();
 }
 

@@ -6,6 +6,7 @@
 
 #include <wx/dc.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,6 +48,17 @@ void eTable3D::draw(wxDC& dc)
     font.SetStyle(wxFONTSTYLE_NORMAL);
     font.SetWeight(wxFONTWEIGHT_NORMAL);
     dc.SetFont(font);
+    // Geometry, focus and the font's character widths once per drawing, not per cell.
+    cache = eDrawCache();
+    cache.w = getCellWidth();
+    cache.h = getCellHeight();
+    cache.origin = getScrollOrigin();
+    cache.focused = isFocused();
+    cache.active = true;
+    struct eEndCache {
+        eDrawCache& c;
+        ~eEndCache() { c.active = false; }
+    } endCache{cache};
     drawCaptions(dc);
     const int32_t nc = commands.columns();
     const int32_t nr = commands.rows();
@@ -110,7 +122,7 @@ void eTable3D::drawCell(wxDC& dc, int32_t x, int32_t y, int pass)
     if (pass == 1) {
         dc.SetTextForeground(emphasised && !followCursor ? *wxWHITE : *wxBLACK);
         const wxString text = formatCellValue(x, y);
-        const wxSize e = dc.GetTextExtent(text);
+        const wxSize e = textExtent(dc, text);
         dc.DrawText(text, r.x + (r.width - e.x) / 2, r.y + (r.height - e.y) / 2);
         return;
     }
@@ -152,8 +164,32 @@ void eTable3D::drawHeaderCell(wxDC& dc, const wxRect& r, const wxString& text, b
     dc.SetBrush(wxBrush(emphasised ? headerSelected : headerFill));
     dc.DrawRectangle(r.x - 1, r.y - 1, r.width + 2, r.height + 2);
     dc.SetTextForeground(*wxBLACK);
-    const wxSize e = dc.GetTextExtent(text);
+    const wxSize e = textExtent(dc, text);
     dc.DrawText(text, r.x + (r.width - e.x) / 2, r.y + (r.height - e.y) / 2);
+}
+
+wxSize eTable3D::textExtent(wxDC& dc, const wxString& text)
+{
+    if (!cache.active)
+        return dc.GetTextExtent(text);
+    // Cells and labels hold digits, signs and points: their widths add up closely enough to
+    // centre the text, and measuring each string would cost as much as drawing it.
+    int width = 0;
+    for (wxUniChar c : text) {
+        const uint32_t code = c.GetValue();
+        if (code >= 128)
+            return dc.GetTextExtent(text);
+        int& known = cache.charWidth[code];
+        if (known == 0) {
+            const wxSize e = dc.GetTextExtent(wxString(c));
+            known = std::max(e.x, 1);
+            cache.textHeight = std::max(cache.textHeight, e.y);
+        }
+        width += known;
+    }
+    if (cache.textHeight == 0)
+        cache.textHeight = dc.GetTextExtent("0").y;
+    return wxSize(width, cache.textHeight);
 }
 
 void eTable3D::drawLivePoint(wxDC& dc)
@@ -164,20 +200,21 @@ void eTable3D::drawLivePoint(wxDC& dc)
     const int32_t nc = commands.columns();
     const int32_t nr = commands.rows();
     const wxPoint o = getScrollOrigin();
+    // A red line with a white one beside it (right of it, or below it).
+    const auto line = [&dc](const wxPoint& a, const wxPoint& b, const wxPoint& beside) {
+        dc.SetPen(wxPen(wxColour(255, 0, 0), 1));
+        dc.DrawLine(a, b);
+        dc.SetPen(wxPen(*wxWHITE, 1));
+        dc.DrawLine(a + beside, b + beside);
+    };
     const double px = m->getXLivePosition();
     const int lx = o.x + int(double(int(float(nc - 1) * w)) * px + w / 2.0f);
-    dc.SetPen(wxPen(wxColour(255, 0, 0), 1));
-    dc.DrawLine(lx, o.y, lx, o.y + int(float(nr) * h));
-    dc.SetPen(wxPen(*wxWHITE, 1));
-    dc.DrawLine(lx + 1, o.y, lx + 1, o.y + int(float(nr) * h));
+    line(wxPoint(lx, o.y), wxPoint(lx, o.y + int(float(nr) * h)), wxPoint(1, 0));
     if (!commands.is3D())
         return;
     const double py = m->getYLivePosition();
     const int ly = o.y + int((1.0 - py) * double(int(float(nr - 1) * h)) + h / 2.0f);
-    dc.SetPen(wxPen(wxColour(255, 0, 0), 1));
-    dc.DrawLine(o.x, ly, o.x + int(float(nc) * w) + 1, ly);
-    dc.SetPen(wxPen(*wxWHITE, 1));
-    dc.DrawLine(o.x, ly + 1, o.x + int(float(nc) * w) + 1, ly + 1);
+    line(wxPoint(o.x, ly), wxPoint(o.x + int(float(nc) * w) + 1, ly), wxPoint(0, 1));
 }
 
 void eTable3D::drawSelection(wxDC& dc)

@@ -237,41 +237,41 @@ void eTableCommands::resetToDefault()
     uploadChanges();
 }
 
-void eTableCommands::interpolateHorizontally()
+void eTableCommands::interpolateAlong(bool columnsAxis)
 {
     if (!model)
         return;
     beginUndo("Interpolate table ");
     const eTableSelection& s = selection;
-    const float bs = model->getXBinValue(s.x0);
-    const float be = model->getXBinValue(s.x1);
+    // Along a row (over the X breakpoints) or along a column (over the Y ones); the ends keep
+    // their values.
+    const int32_t first = columnsAxis ? s.x0 : s.y0;
+    const int32_t last = columnsAxis ? s.x1 : s.y1;
+    const int32_t acrossFirst = columnsAxis ? s.y0 : s.x0;
+    const int32_t acrossLast = columnsAxis ? s.y1 : s.x1;
+    const auto bin = [&](int32_t i) { return columnsAxis ? model->getXBinValue(i) : model->getYBinValue(i); };
+    const auto cell = [&](int32_t along, int32_t across) {
+        return columnsAxis ? model->getCellValue(along, across) : model->getCellValue(across, along);
+    };
+    const float bs = bin(first);
+    const float be = bin(last);
     if (be != bs)
-        for (int32_t y = s.y0; y <= s.y1; y++) {
-            const float a = model->getCellValue(s.x0, y);
-            const float e = model->getCellValue(s.x1, y);
-            for (int32_t x = s.x0 + 1; x < s.x1; x++)
-                model->setCellValue(x, y, (model->getXBinValue(x) - bs) * (e - a) / (be - bs) + a);
+        for (int32_t k = acrossFirst; k <= acrossLast; k++) {
+            const float a = cell(first, k);
+            const float e = cell(last, k);
+            for (int32_t i = first + 1; i < last; i++) {
+                const float v = (bin(i) - bs) * (e - a) / (be - bs) + a;
+                if (columnsAxis)
+                    model->setCellValue(i, k, v);
+                else
+                    model->setCellValue(k, i, v);
+            }
         }
     uploadChanges();
 }
 
-void eTableCommands::interpolateVertically()
-{
-    if (!model)
-        return;
-    beginUndo("Interpolate table ");
-    const eTableSelection& s = selection;
-    const float bs = model->getYBinValue(s.y0);
-    const float be = model->getYBinValue(s.y1);
-    if (be != bs)
-        for (int32_t x = s.x0; x <= s.x1; x++) {
-            const float a = model->getCellValue(x, s.y0);
-            const float e = model->getCellValue(x, s.y1);
-            for (int32_t y = s.y0 + 1; y < s.y1; y++)
-                model->setCellValue(x, y, (model->getYBinValue(y) - bs) * (e - a) / (be - bs) + a);
-        }
-    uploadChanges();
-}
+void eTableCommands::interpolateHorizontally() { interpolateAlong(true); }
+void eTableCommands::interpolateVertically() { interpolateAlong(false); }
 
 void eTableCommands::interpolateDiagonally()
 {

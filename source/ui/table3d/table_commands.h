@@ -100,6 +100,7 @@ public:
     void beginUndo(const wxString& text);
 
 private:
+    void interpolateAlong(bool columnsAxis);
     bool checkGrowMemory(int32_t addColumns, int32_t addRows, const wxString& label);
     bool extrapolatedFits(eTableAxisId axis, int32_t i, bool after) const;
 };

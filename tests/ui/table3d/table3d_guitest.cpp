@@ -50,12 +50,7 @@ protected:
         theShortcuts.installDefaults();
         build(varTypeS16, {0, 1000, 2000, 3000}, {0, 1000, 2000}, 10, 1);
         fill({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}});
-        ASSERT_TRUE(rig.connect());
-        ASSERT_TRUE(g_memoryMap.sendWholeConfiguration(rig.transport, rig.comm));
-        rig.comm.setConnected(true);
-        previousUploader = setTableUploader(&uploader);
-        previousTransport = g_undoManager.setTransport(&rig.transport);
-        g_undoManager.clear();
+        peer.connect();
         frame = new wxFrame(nullptr, wxID_ANY, "Table", wxDefaultPosition, wxSize(640, 420));
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         grid = new eTable3D(frame, wxDefaultPosition, wxSize(600, 320), &model);
@@ -69,15 +64,14 @@ protected:
         eTestEnv::activateWindow(frame);
         grid->SetFocus();
         eTestEnv::pumpEvents(50);
-        mark = device.items.size();
+        peer.mark = device.items.size();
     }
     void TearDown() override
     {
         if (frame)
             frame->Destroy();
         eTestEnv::pumpEvents(20);
-        setTableUploader(previousUploader);
-        g_undoManager.setTransport(previousTransport);
+        peer.disconnect();
         TableFixture::TearDown();
     }
     void key(int code, bool ctrl = false, bool alt = false, bool shift = false)
@@ -113,30 +107,15 @@ protected:
         grid->commands.selection.cursorY = y;
         grid->updateSelection(false);
     }
-    std::vector<Bytes> tableItems() const
-    {
-        std::vector<Bytes> out;
-        for (size_t i = mark; i < device.items.size(); i++)
-            if (device.items[i].code == 0x95)
-                out.push_back(device.items[i].data);
-        return out;
-    }
-    Bytes ourTables() const { return tableBytes(0, device.tablesUsed()); }
-    Bytes theirTables() const
-    {
-        return Bytes(device.image.begin() + eSimDeviceImage::tables,
-                     device.image.begin() + eSimDeviceImage::tables + device.tablesUsed());
-    }
+    std::vector<Bytes> tableItems() const { return peer.tableItems(); }
+    Bytes ourTables() const { return peer.ourTables(); }
+    Bytes theirTables() const { return peer.theirTables(); }
 
-    eFullDeviceRig rig;
-    eSimDeviceImage device{rig.device};
-    eDeviceTableUploader uploader{g_memoryMap, rig.comm, rig.transport};
-    eTableUploader* previousUploader = nullptr;
-    eTransport* previousTransport = nullptr;
+    eTableDevice peer;
+    eSimDeviceImage& device = peer.device;
     wxFrame* frame = nullptr;
     eTable3D* grid = nullptr;
     wxButton* other = nullptr;
-    size_t mark = 0;
 };
 
 TEST_F(Table3DWindow, StepKeysNeverStartAnEdit)
@@ -263,7 +242,7 @@ TEST_F(Table3DWindow, EveryEditIsOnePacketAndUndoRestoresTheDevice)
     EXPECT_EQ(theirTables(), before);
 
     // A shape change: the whole block with its index.
-    mark = device.items.size();
+    peer.mark = device.items.size();
     place(3, 0);
     key(WXK_BACK, false, true);
     ASSERT_EQ(model.getColumnCount(), 3);
@@ -272,6 +251,65 @@ TEST_F(Table3DWindow, EveryEditIsOnePacketAndUndoRestoresTheDevice)
     EXPECT_EQ(items[0][0] << 8 | items[0][1], index);
     EXPECT_EQ(theirTables(), ourTables());
     EXPECT_EQ(g_undoManager.stepName(0), "Delete Column in table fuel");
+}
+
+void mouse(eTable3D* grid, wxEventType type, const wxRect& at, bool leftHeld)
+{
+    wxMouseEvent e(type);
+    e.m_x = at.x + at.width / 2;
+    e.m_y = at.y + at.height / 2;
+    e.m_leftDown = leftHeld;
+    e.SetEventObject(grid);
+    grid->GetEventHandler()->ProcessEvent(e);
+}
+
+TEST_F(Table3DWindow, ClicksSelectCellsLabelsAndDraggedRectangles)
+{
+    const eTableSelection& s = grid->commands.selection;
+    const auto rect = [&] { return std::vector<int>{s.x0, s.y0, s.x1, s.y1}; };
+    mouse(grid, wxEVT_LEFT_DOWN, grid->getCellRect(2, 1), true);
+    EXPECT_EQ(rect(), (std::vector<int>{2, 1, 2, 1}));
+    mouse(grid, wxEVT_LEFT_UP, grid->getCellRect(2, 1), false);
+    mouse(grid, wxEVT_LEFT_DOWN, grid->getCellRect(1, -1), true);
+    EXPECT_EQ(rect(), (std::vector<int>{1, 0, 1, 2})) << "an X label takes its column";
+    mouse(grid, wxEVT_LEFT_UP, grid->getCellRect(1, -1), false);
+    mouse(grid, wxEVT_LEFT_DOWN, grid->getCellRect(4, 2), true);
+    EXPECT_EQ(rect(), (std::vector<int>{0, 2, 3, 2})) << "a Y label takes its row";
+    mouse(grid, wxEVT_LEFT_UP, grid->getCellRect(4, 2), false);
+    mouse(grid, wxEVT_LEFT_DOWN, grid->getCellRect(0, 0), true);
+    mouse(grid, wxEVT_MOTION, grid->getCellRect(2, 1), true);
+    EXPECT_EQ(rect(), (std::vector<int>{0, 0, 2, 1}));
+    mouse(grid, wxEVT_LEFT_UP, grid->getCellRect(2, 1), false);
+    EXPECT_TRUE(tableItems().empty());
+}
+
+TEST_F(Table3DWindow, TypedBreakpointSendsTheWholeTable)
+{
+    mouse(grid, wxEVT_LEFT_DCLICK, grid->getCellRect(1, -1), false);
+    ASSERT_TRUE(grid->isEditing());
+    EXPECT_EQ(grid->getEditor()->editMode, editXBreakpoint);
+    EXPECT_EQ(grid->getEditor()->GetValue(), "1000");
+    grid->getEditor()->ChangeValue("1500");
+    editorKey(WXK_RETURN);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_FLOAT_EQ(model.getXBinValue(1), 1500.0f);
+    const eTableSelection& s = grid->commands.selection;
+    EXPECT_EQ((std::vector<int>{s.x0, s.y0, s.x1, s.y1}), (std::vector<int>{1, 0, 1, 2}));
+    const std::vector<Bytes> items = tableItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0][0] << 8 | items[0][1], index);
+    EXPECT_EQ(theirTables(), ourTables());
+    EXPECT_EQ(g_undoManager.stepName(0), "Modify table's breakpoint fuel");
+    g_undoManager.undo();
+    EXPECT_FLOAT_EQ(model.getXBinValue(1), 1000.0f);
+    EXPECT_EQ(theirTables(), ourTables());
+
+    // Without axis channels the cursor goes onto the label, and no edit starts.
+    entry().xAxis.setChannel(2);
+    mouse(grid, wxEVT_LEFT_DCLICK, grid->getCellRect(2, -1), false);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(s.cursorX, 2);
+    EXPECT_EQ(s.cursorY, -1);
 }
 
 TEST_F(Table3DWindow, CopyPutsTabbedRowsOnTheClipboard)

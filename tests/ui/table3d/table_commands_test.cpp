@@ -1,8 +1,4 @@
-#include "application/deviceservices/table_transfer.h"
-#include "support/core/full_device_rig.h"
-#include "support/core/sim_device_image.h"
 #include "table_fixture.h"
-#include "ui/table3d/table_uploader.h"
 
 #include <wx/intl.h>
 
@@ -229,49 +225,18 @@ TEST_F(TableFixture, BinsThatCannotBeStoredRisingChangeNothing)
 // Every command's change reaches the simulated device as one packet of exactly its bytes.
 class TableUpload : public TableFixture {
 protected:
-    void connect()
-    {
-        ASSERT_TRUE(rig.connect());
-        ASSERT_TRUE(g_memoryMap.sendWholeConfiguration(rig.transport, rig.comm));
-        // What the checks after connecting end with.
-        rig.comm.setConnected(true);
-        previousUploader = setTableUploader(&uploader);
-        previousTransport = g_undoManager.setTransport(&rig.transport);
-        g_undoManager.clear();
-        mark = device.items.size();
-    }
+    void connect() { peer.connect(); }
     void TearDown() override
     {
-        setTableUploader(previousUploader);
-        g_undoManager.setTransport(previousTransport);
+        peer.disconnect();
         TableFixture::TearDown();
     }
-    std::vector<std::vector<uint8_t>> tableItems() const
-    {
-        std::vector<std::vector<uint8_t>> out;
-        for (size_t i = mark; i < device.items.size(); i++)
-            if (device.items[i].code == 0x95)
-                out.push_back(device.items[i].data);
-        return out;
-    }
-    std::vector<uint8_t> ourTables() const
-    {
-        const uint32_t used = device.tablesUsed();
-        return tableBytes(0, used);
-    }
-    std::vector<uint8_t> theirTables() const
-    {
-        const uint32_t used = device.tablesUsed();
-        return std::vector<uint8_t>(device.image.begin() + eSimDeviceImage::tables,
-                                    device.image.begin() + eSimDeviceImage::tables + used);
-    }
+    std::vector<std::vector<uint8_t>> tableItems() const { return peer.tableItems(); }
+    std::vector<uint8_t> ourTables() const { return peer.ourTables(); }
+    std::vector<uint8_t> theirTables() const { return peer.theirTables(); }
 
-    eFullDeviceRig rig;
-    eSimDeviceImage device{rig.device};
-    eDeviceTableUploader uploader{g_memoryMap, rig.comm, rig.transport};
-    eTableUploader* previousUploader = nullptr;
-    eTransport* previousTransport = nullptr;
-    size_t mark = 0;
+    eTableDevice peer;
+    eSimDeviceImage& device = peer.device;
 };
 
 using Bytes = std::vector<uint8_t>;

@@ -1,10 +1,14 @@
 #pragma once
 // One table in the global memory map with channels of our own: 10 plain (0..6000), 11 scaled
 // by ten, 12 plain and signed, 13 plain up to 70000, and the records of the log map's place.
+#include "application/deviceservices/table_transfer.h"
 #include "application/memorymap/image_test_support.h"
 #include "application/memorymap/table_model.h"
 #include "application/projectitems/undo_history.h"
+#include "support/core/full_device_rig.h"
+#include "support/core/sim_device_image.h"
 #include "ui/table3d/table_commands.h"
+#include "ui/table3d/table_uploader.h"
 
 #include <gtest/gtest.h>
 
@@ -108,4 +112,47 @@ protected:
     int32_t index = -1;
     eTableModel model;
     eTableCommands commands;
+};
+
+// The simulated device the grid's uploads reach, brought in step by a whole upload; the
+// undo history restores through it.
+struct eTableDevice {
+    void connect()
+    {
+        ASSERT_TRUE(rig.connect());
+        ASSERT_TRUE(g_memoryMap.sendWholeConfiguration(rig.transport, rig.comm));
+        // What the checks after connecting end with.
+        rig.comm.setConnected(true);
+        previousUploader = setTableUploader(&uploader);
+        previousTransport = g_undoManager.setTransport(&rig.transport);
+        g_undoManager.clear();
+        mark = device.items.size();
+    }
+    void disconnect()
+    {
+        setTableUploader(previousUploader);
+        g_undoManager.setTransport(previousTransport);
+    }
+    // Items 0x95 applied since the mark.
+    std::vector<std::vector<uint8_t>> tableItems() const
+    {
+        std::vector<std::vector<uint8_t>> out;
+        for (size_t i = mark; i < device.items.size(); i++)
+            if (device.items[i].code == 0x95)
+                out.push_back(device.items[i].data);
+        return out;
+    }
+    std::vector<uint8_t> ourTables() const { return tableBytes(0, device.tablesUsed()); }
+    std::vector<uint8_t> theirTables() const
+    {
+        return std::vector<uint8_t>(device.image.begin() + eSimDeviceImage::tables,
+                                    device.image.begin() + eSimDeviceImage::tables + device.tablesUsed());
+    }
+
+    eFullDeviceRig rig;
+    eSimDeviceImage device{rig.device};
+    eDeviceTableUploader uploader{g_memoryMap, rig.comm, rig.transport};
+    eTableUploader* previousUploader = nullptr;
+    eTransport* previousTransport = nullptr;
+    size_t mark = 0;
 };
