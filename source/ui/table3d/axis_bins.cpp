@@ -87,7 +87,7 @@ eAxisWizardRefusal checkAxisWizard(const eAxisWizardValues& v, int32_t maximumBi
     if (v.channel & 0x8000)
         return {"Constant not allowed here.", wizardRowChannel};
     if (v.channel >= 1023 && configurationVersion < 48)
-        return {"Bitfield requires firmware 0.48 or later.", wizardRowChannel};
+        return {"Bitfield requires firmware 48.0 or later.", wizardRowChannel};
     if (v.creation == binsByStep && v.step == 0.0f)
         return {"Please specify step.", wizardRowStep};
     if (v.bins > maximumBins)

@@ -32,7 +32,7 @@ eAxisChannelWindow::eAxisChannelWindow(wxWindow* parent, const wxString& title, 
     : ePropertyWindow(parent, title, 0), table(boundTable), yAxis(isYAxis), maximumBins(maxBins),
       channelChangeable(changeable)
 {
-    configurationVersion = g_memoryMap.definitionVersion;
+    configurationVersion = uiConfigurationVersion();
     values.bins = axis.count;
     values.tableType = axis.count != 0 ? axisTable3D : axisTable2D;
     if (axis.count > 0) {

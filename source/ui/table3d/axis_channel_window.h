@@ -22,7 +22,7 @@ public:
     eAxisWizardValues values;
     float lowerLimit = 0.0f;
     float upperLimit = 100.0f;
-    // The version the bit-field check compares with.
+    // The firmware configuration version the bit-field check compares with.
     uint16_t configurationVersion = 0;
 
     enum eRow { rowTableType, rowChannel, rowMin, rowMax, rowCreation, rowStep, rowBins, rowCount };

@@ -232,6 +232,8 @@ void eTable3D::onCharHook(wxKeyEvent& event)
 {
     if (event.GetKeyCode() == WXK_RETURN && !event.ControlDown() && wxWindow::FindFocus() != editor) {
         onKeyDown(event);
+        // It stops here: nothing else (a default button) takes this Enter.
+        event.Skip(false);
         return;
     }
     event.Skip();

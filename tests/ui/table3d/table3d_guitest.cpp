@@ -136,33 +136,32 @@ TEST_F(Table3DWindow, StepKeysNeverStartAnEdit)
 TEST_F(Table3DWindow, TypedTextsApplyToTheSelection)
 {
     struct Case {
-        bool enterFirst;
-        int firstKey;
+        int firstKey;  // Enter keeps the cell's text selected, a digit or "-" replaces it
+        const char* shown;
         const char* typed;
         int endKey;
         float expected;
     };
     // Cell (2, 1) holds 7.
     const Case cases[] = {
-        {true, 0, "-5", WXK_RETURN, -5},   {false, '5', "-", WXK_RETURN, 2},
-        {false, '5', "", WXK_RETURN, 5},   {false, '1', "0*", WXK_RETURN, 70},
-        {false, '2', "/", WXK_TAB, 3.5f},  {false, '0', "/", WXK_RETURN, 7},
-        {false, '5', "", WXK_ESCAPE, 7},   {false, '4', "x", WXK_RETURN, 7},
-        {false, '4', "+", WXK_NUMPAD_ENTER, 11},
+        {WXK_RETURN, "7.0", "-5", WXK_RETURN, -5}, {'5', "5", "-", WXK_RETURN, 2},
+        {'5', "5", "", WXK_RETURN, 5},             {'1', "1", "0*", WXK_RETURN, 70},
+        {'2', "2", "/", WXK_TAB, 3.5f},            {'0', "0", "/", WXK_RETURN, 7},
+        {'5', "5", "", WXK_ESCAPE, 7},             {'4', "4", "x", WXK_RETURN, 7},
+        {'4', "4", "+", WXK_NUMPAD_ENTER, 11},
     };
     for (const Case& c : cases) {
         model.setCellValue(2, 1, 7);
         place(2, 1);
-        key(c.enterFirst ? WXK_RETURN : c.firstKey);
+        key(c.firstKey);
         ASSERT_TRUE(grid->isEditing()) << c.typed;
         EXPECT_TRUE(grid->getEditor()->IsShown());
-        if (c.enterFirst)
-            EXPECT_EQ(grid->getEditor()->GetValue(), "7.0");
+        EXPECT_EQ(grid->getEditor()->GetValue(), c.shown);
         typeText(c.typed);
         editorKey(c.endKey);
         EXPECT_FALSE(grid->isEditing()) << c.typed;
         EXPECT_FALSE(grid->getEditor()->IsShown());
-        EXPECT_FLOAT_EQ(model.getCellValue(2, 1), c.expected) << char(c.firstKey) << c.typed;
+        EXPECT_FLOAT_EQ(model.getCellValue(2, 1), c.expected) << c.shown << c.typed;
         EXPECT_FLOAT_EQ(model.getCellValue(1, 1), 6.0f) << "only the selection changes";
     }
 }
@@ -536,6 +535,35 @@ TEST_F(Table3DWindow, BinsWizardLinearSpreadReachesTheDevice)
     EXPECT_EQ(items[0][0] << 8 | items[0][1], index);
     EXPECT_EQ(theirTables(), ourTables());
     EXPECT_EQ(g_undoManager.stepName(0), "Modify table's breakpoint by wizard in table fuel");
+}
+
+TEST_F(Table3DWindow, YWizardSetTo2DHidesTheRestAndMakesA2DTable)
+{
+    testPrompt().pushModal([&](wxDialog& dialog) {
+        auto& w = static_cast<eAxisChannelWindow&>(dialog);
+        EXPECT_EQ(w.values.tableType, axisTable3D);
+        EXPECT_EQ(w.values.bins, 3);
+        EXPECT_FLOAT_EQ(w.values.maxValue, 2000.0f);
+        EXPECT_FLOAT_EQ(w.values.step, 1000.0f);
+        w.values.tableType = axisTable2D;
+        w.onPropertyChanged(w.rows[eAxisChannelWindow::rowTableType].get());
+        EXPECT_TRUE(w.rows[eAxisChannelWindow::rowTableType]->property->IsVisible());
+        for (int i = eAxisChannelWindow::rowChannel; i < eAxisChannelWindow::rowCount; i++)
+            EXPECT_FALSE(w.rows[i]->property->IsVisible()) << i;
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        w.onOk(ok);
+        EXPECT_TRUE(w.accepted);
+        return wxID_OK;
+    });
+    grid->wizardParent = frame;
+    grid->runBinsWizard(tableAxisY);
+    EXPECT_EQ(entry().height(), 0);
+    EXPECT_EQ(model.getColumnCount(), 4);
+    EXPECT_FLOAT_EQ(model.getXBinValue(3), 3000.0f);
+    const std::vector<Bytes> items = tableItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0][0] << 8 | items[0][1], index);
+    EXPECT_EQ(theirTables(), ourTables());
 }
 
 TEST_F(Table3DWindow, WizardLayoutAtBothScales)

@@ -188,7 +188,7 @@ TEST(AxisBins, OkRefusalsInTheirOrder)
         {make(axisTable2D, 2, binsByStep, 0, 0), 84, "", wizardRowNone},
         {make(axisTable3D, 2, binsLinear, 0, 5), 84, "Please specify channel.", wizardRowChannel},
         {make(axisTable3D, 0x8005, binsLinear, 0, 5), 84, "Constant not allowed here.", wizardRowChannel},
-        {make(axisTable3D, 1023, binsLinear, 0, 5), 47, "Bitfield requires firmware 0.48 or later.", wizardRowChannel},
+        {make(axisTable3D, 1023, binsLinear, 0, 5), 47, "Bitfield requires firmware 48.0 or later.", wizardRowChannel},
         {make(axisTable3D, 1023, binsLinear, 0, 5), 48, "", wizardRowNone},
         {make(axisTable3D, 10, binsByStep, 0, 5), 84, "Please specify step.", wizardRowStep},
         {make(axisTable3D, 10, binsByStep, 0.3f, 34), 84, "Too many bins (max 32).", wizardRowStep},
