@@ -386,80 +386,59 @@ bool eTableCommands::checkGrowMemory(int32_t addColumns, int32_t addRows, const 
     return t && checkTableMemory(*t, t->width() + addColumns, t->height() + addRows, t->getUserName(), label);
 }
 
-bool eTableCommands::insertColumnAfter()
+bool eTableCommands::insertBreakpoint(eTableAxisId axis, bool after, bool needChannels, const char* undoName)
 {
-    if (!model || !model->hasAxisChannels() || columns() >= maxColumns ||
-        !canInsertAfter(tableAxisX, selection.cursorX) || !extrapolatedFits(tableAxisX, selection.cursorX, true) ||
-        !checkGrowMemory(1, 0, "Insert Column"))
+    const bool x = axis == tableAxisX;
+    if (!model || (!x && !is3D()) || (needChannels && !model->hasAxisChannels()))
         return false;
-    beginUndo("Insert Column After in table ");
-    selection.cursorX++;
-    model->insertColumn(selection.cursorX);
+    int32_t& cursor = x ? selection.cursorX : selection.cursorY;
+    if ((x ? columns() >= maxColumns : rows() >= maxRows) ||
+        !(after ? canInsertAfter(axis, cursor) : canInsertBefore(axis, cursor)) ||
+        !extrapolatedFits(axis, cursor, after) || !checkGrowMemory(x ? 1 : 0, x ? 0 : 1, x ? "Insert Column" : "Insert Row"))
+        return false;
+    beginUndo(undoName);
+    // After: the new one follows the cursor, which moves onto it; before: it takes the
+    // cursor's index.
+    if (after)
+        cursor++;
+    if (x)
+        model->insertColumn(cursor);
+    else
+        model->insertRow(cursor);
     afterShapeChange();
     return true;
 }
 
+bool eTableCommands::insertColumnAfter() { return insertBreakpoint(tableAxisX, true, true, "Insert Column After in table "); }
 bool eTableCommands::insertColumnBefore()
 {
-    if (!model || !model->hasAxisChannels() || columns() >= maxColumns ||
-        !canInsertBefore(tableAxisX, selection.cursorX) || !extrapolatedFits(tableAxisX, selection.cursorX, false) ||
-        !checkGrowMemory(1, 0, "Insert Column"))
-        return false;
-    beginUndo("Insert Column Before in table ");
-    model->insertColumn(selection.cursorX);
-    afterShapeChange();
-    return true;
+    return insertBreakpoint(tableAxisX, false, true, "Insert Column Before in table ");
 }
+bool eTableCommands::insertRowAbove() { return insertBreakpoint(tableAxisY, true, true, "Insert Row Above in table "); }
+// The one insert that does not ask for axis channels.
+bool eTableCommands::insertRowBelow() { return insertBreakpoint(tableAxisY, false, false, "Insert Row Bellow in table "); }
 
-bool eTableCommands::insertRowAbove()
+bool eTableCommands::deleteBreakpoint(eTableAxisId axis)
 {
-    if (!model || !is3D() || !model->hasAxisChannels() || rows() >= maxRows ||
-        !canInsertAfter(tableAxisY, selection.cursorY) || !extrapolatedFits(tableAxisY, selection.cursorY, true) ||
-        !checkGrowMemory(0, 1, "Insert Row"))
+    const bool x = axis == tableAxisX;
+    // A 2D table counts one row and never loses it.
+    if (!model || (!x && !is3D()) || (x ? columns() : rows()) < 3)
         return false;
-    beginUndo("Insert Row Above in table ");
-    selection.cursorY++;
-    model->insertRow(selection.cursorY);
-    afterShapeChange();
-    return true;
-}
-
-bool eTableCommands::insertRowBelow()
-{
-    if (!model || !is3D() || rows() >= maxRows || !canInsertBefore(tableAxisY, selection.cursorY) ||
-        !extrapolatedFits(tableAxisY, selection.cursorY, false) || !checkGrowMemory(0, 1, "Insert Row"))
-        return false;
-    beginUndo("Insert Row Bellow in table ");
-    model->insertRow(selection.cursorY);
-    afterShapeChange();
-    return true;
-}
-
-bool eTableCommands::deleteColumn()
-{
-    if (!model || columns() < 3)
-        return false;
-    beginUndo("Delete Column in table ");
-    const bool last = selection.cursorX == columns() - 1;
-    model->deleteColumn(selection.cursorX);
+    beginUndo(x ? "Delete Column in table " : "Delete Row in table ");
+    int32_t& cursor = x ? selection.cursorX : selection.cursorY;
+    const bool last = cursor == (x ? columns() : rows()) - 1;
+    if (x)
+        model->deleteColumn(cursor);
+    else
+        model->deleteRow(cursor);
     if (last)
-        selection.cursorX--;
+        cursor--;
     afterShapeChange();
     return true;
 }
 
-bool eTableCommands::deleteRow()
-{
-    if (!model || !is3D() || rows() < 3)
-        return false;
-    beginUndo("Delete Row in table ");
-    const bool last = selection.cursorY == rows() - 1;
-    model->deleteRow(selection.cursorY);
-    if (last)
-        selection.cursorY--;
-    afterShapeChange();
-    return true;
-}
+bool eTableCommands::deleteColumn() { return deleteBreakpoint(tableAxisX); }
+bool eTableCommands::deleteRow() { return deleteBreakpoint(tableAxisY); }
 
 bool eTableCommands::swapAxes()
 {

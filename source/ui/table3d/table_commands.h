@@ -101,6 +101,8 @@ public:
 
 private:
     void interpolateAlong(bool columnsAxis);
+    bool insertBreakpoint(eTableAxisId axis, bool after, bool needChannels, const char* undoName);
+    bool deleteBreakpoint(eTableAxisId axis);
     bool checkGrowMemory(int32_t addColumns, int32_t addRows, const wxString& label);
     bool extrapolatedFits(eTableAxisId axis, int32_t i, bool after) const;
 };
