@@ -1,7 +1,7 @@
 #include "foundation/number_functions.h"
-#include <wx/intl.h>
 
 #include <gtest/gtest.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 #include <clocale>
