@@ -1,5 +1,7 @@
 #include "foundation/number_functions.h"
 
+#include <wx/intl.h>
+
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -169,6 +171,36 @@ bool tryParseDouble(const wxString& text, double& out)
     if (read)
         out = value;
     return false;
+}
+
+namespace {
+bool parseLocaleDecimal(const wxString& text, wchar_t separator, double& out)
+{
+    wxString c = text;
+    if (separator != L'.') {
+        // The point is no decimal mark here.
+        if (c.Find(L'.') != wxNOT_FOUND)
+            return false;
+        c.Replace(wxString(separator), L".");
+    }
+    c.Trim(false);
+    double value = 0;
+    if (c.empty() || !c.ToCDouble(&value) || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+} // namespace
+
+bool parseDecimal(const wxString& text, double& out)
+{
+    const wxString info = wxLocale::GetInfo(wxLOCALE_DECIMAL_POINT, wxLOCALE_CAT_NUMBER);
+    const wchar_t separator = info.empty() ? L'.' : wchar_t(info[0].GetValue());
+    if (parseLocaleDecimal(text, separator, out))
+        return true;
+    wxString comma = text;
+    comma.Replace(L".", L",");
+    return parseLocaleDecimal(comma, separator, out);
 }
 
 double parseDoubleOrDefault(const wxString& text, double defaultValue)

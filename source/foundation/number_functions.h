@@ -14,6 +14,9 @@ bool parseBool(const wxString& text, bool& out);
 double parseDoubleOrDefault(const wxString& text, double defaultValue);
 float parseFloatOrDefault(const wxString& text, float defaultValue);
 bool tryParseDouble(const wxString& text, double& out);
+// A decimal number in the current locale's notation; failing that, with every '.' read as
+// the locale's separator. No thousands separators.
+bool parseDecimal(const wxString& text, double& out);
 // "#RRGGBB" or "RRGGBBAA" to 0xRRGGBBAA; with opaque the alpha is always FF.
 uint32_t parseHexColour(const wxString& text, uint32_t defaultValue, bool opaque);
 

@@ -1,6 +1,7 @@
 #include "foundation/number_functions.h"
 
 #include <gtest/gtest.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 #include <clocale>
@@ -263,4 +264,27 @@ TEST(Vec3, GpsPositionsOnTheSphere)
     // 1e-7 degree of latitude is 1.1 cm.
     const Vec3 a = gpsToCartesian(500000000, 144000000), b = gpsToCartesian(500000001, 144000000);
     EXPECT_NEAR((Vec3{a.x - b.x, a.y - b.y, a.z - b.z}).length(), r * 3.14159265358979 / 180 / 1e7, 1e-6);
+}
+
+TEST(ParseDecimal, TheLocalesSeparatorThenThePointAsIt)
+{
+    struct Case {
+        int language;
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {wxLANGUAGE_ENGLISH_US, "1.5", true, 1.5},   {wxLANGUAGE_ENGLISH_US, "1,5", false, 0},
+        {wxLANGUAGE_ENGLISH_US, "-5", true, -5},     {wxLANGUAGE_ENGLISH_US, "5-", false, 0},
+        {wxLANGUAGE_ENGLISH_US, "", false, 0},       {wxLANGUAGE_ENGLISH_US, "1e400", false, 0},
+        {wxLANGUAGE_GERMAN, "1,5", true, 1.5},       {wxLANGUAGE_GERMAN, "1.5", true, 1.5},
+        {wxLANGUAGE_GERMAN, "1.234,5", false, 0},    {wxLANGUAGE_GERMAN, " -2,25", true, -2.25},
+    };
+    for (const Case& c : cases) {
+        wxLocale locale(c.language, wxLOCALE_DONT_LOAD_DEFAULT);
+        double v = 0;
+        EXPECT_EQ(parseDecimal(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : 0.0) << c.text;
+    }
 }

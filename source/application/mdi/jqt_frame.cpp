@@ -4,6 +4,7 @@
 #include "application/childrenmanager/children_manager.h"
 #include "application/childrenmanager/desktop_tab_strip.h"
 #include "application/deviceservices/frame_connect_host.h"
+#include "application/deviceservices/table_transfer.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/choose_pane_type.h"
 #include "application/mdi/device_tool_bar.h"
@@ -105,6 +106,8 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     theCommunication.initialize(connectionView.get());
     // Every device found runs the checks after connecting before it counts as connected.
     connectChecks = std::make_unique<eFrameConnectChecks>(*this, theCommunication, theTransport);
+    // Table grids send their edits to the connected device.
+    installDeviceTableUploader();
     // The calibration libraries of the start folder: not built yet.
 
     buildPaneArea();

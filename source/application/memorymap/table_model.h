@@ -47,6 +47,7 @@ public:
     int32_t getPrecision() const;
     void setPrecisionOverride(int32_t decimals) { precisionOverride = decimals; }
     void setDivisor(int32_t value) { divisor = value; }
+    int32_t getDivisor() const { return divisor; }
     wxString getXAxisCaption() const;
     void setXAxisCaption(const wxString& text) { xCaption = text; }
     bool hasAxisChannels() const;

@@ -1,0 +1,240 @@
+#include "ui/table3d/table3d.h"
+
+#include "application/memorymap/table_entry.h"
+#include "application/memorymap/table_model.h"
+#include "foundation/configuration.h"
+
+#include <wx/dc.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const wxColour headerFill(243, 243, 243);
+const wxColour headerSelected(212, 212, 212);
+const wxColour headerBorder(85, 85, 85);
+const wxColour selectionBlue(117, 179, 255);
+
+double axisDivider(const eTableAxis& axis) { return axis.hasChannelEntry ? axis.channelEntry.divider : 1.0; }
+} // namespace
+
+void eTable3D::followLivePoint()
+{
+    eTableModel* m = commands.model;
+    // Without axis channels there is no live point to follow.
+    if (!m || !m->hasAxisChannels())
+        return;
+    const eTableFollow f =
+        tableFollowPoint(m->getXLivePosition(), commands.is3D() ? m->getYLivePosition() : 0.0, commands.columns(),
+                         commands.rows(), commands.selection);
+    commands.selection = f.selection;
+    nearPoint = f.near;
+}
+
+void eTable3D::draw(wxDC& dc)
+{
+    eTableModel* m = commands.model;
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    if (!m || commands.columns() == 0) {
+        dc.DrawText("Initializing", 10, 10);
+        return;
+    }
+    if (followCursor)
+        followLivePoint();
+    wxFont font = GetFont();
+    font.SetFractionalPointSize(getCellFontSize());
+    font.SetFamily(wxFONTFAMILY_DEFAULT);
+    font.SetStyle(wxFONTSTYLE_NORMAL);
+    font.SetWeight(wxFONTWEIGHT_NORMAL);
+    dc.SetFont(font);
+    // Geometry, focus and the font's character widths once per drawing, not per cell.
+    cache = eDrawCache();
+    cache.w = getCellWidth();
+    cache.h = getCellHeight();
+    cache.origin = getScrollOrigin();
+    cache.focused = isFocused();
+    cache.active = true;
+    struct eEndCache {
+        eDrawCache& c;
+        ~eEndCache() { c.active = false; }
+    } endCache{cache};
+    drawCaptions(dc);
+    const int32_t nc = commands.columns();
+    const int32_t nr = commands.rows();
+    const eMemoryMapTblEntry* t = commands.table();
+    const bool focused = isFocused();
+    const eTableSelection& s = commands.selection;
+    for (int pass = 0; pass < 2; pass++) {
+        for (int32_t x = 0; x < nc; x++) {
+            for (int32_t y = nr - 1; y >= 0; y--)
+                drawCell(dc, x, y, pass);
+            if (pass == 1) {
+                const wxRect r = getCellRect(x, -1);
+                drawHeaderCell(dc, r, formatTableLabel(m->getXBinValue(x), axisDivider(t->xAxis)),
+                               focused && x >= s.x0 && x <= s.x1);
+            }
+        }
+        if (pass == 1) {
+            if (yLabels)
+                for (int32_t y = 0; y < nr; y++) {
+                    const wxString text =
+                        commands.is3D() ? formatTableLabel(m->getYBinValue(y), axisDivider(t->yAxis)) : wxString();
+                    drawHeaderCell(dc, getCellRect(nc, y), text,
+                                   commands.is3D() && focused && y >= s.y0 && y <= s.y1);
+                }
+            const bool all = s.x0 == 0 && s.y0 == 0 && s.x1 == nc - 1 && s.y1 == nr - 1;
+            drawHeaderCell(dc, getCellRect(nc, -1), wxString(), focused && all);
+        }
+        if (pass == 0 && showLivePoint && m->hasAxisChannels())
+            drawLivePoint(dc);
+    }
+    if (!followCursor)
+        drawSelection(dc);
+}
+
+void eTable3D::drawCaptions(wxDC& dc)
+{
+    const eTableModel* m = commands.model;
+    const float w = getCellWidth();
+    const float h = getCellHeight();
+    const int32_t nc = commands.columns();
+    const int32_t nr = commands.rows();
+    dc.SetTextForeground(*wxBLACK);
+    if (commands.is3D()) {
+        const wxString name = commands.table()->yAxis.getChannelName();
+        const int tw = dc.GetTextExtent(name).x;
+        const int y = std::max(int(h * float(nr) / 2.0f + float(tw / 2)), tw);
+        dc.DrawRotatedText(name, int(w * float(nc + 1)), y, 90.0);
+    }
+    const wxString caption = m->getXAxisCaption();
+    const int tw = dc.GetTextExtent(caption).x;
+    dc.DrawText(caption, int(w * float(nc) / 2.0f - float(tw / 2)), int(h * float(nr + 1)));
+}
+
+void eTable3D::drawCell(wxDC& dc, int32_t x, int32_t y, int pass)
+{
+    const eTableModel* m = commands.model;
+    const eTableSelection& s = commands.selection;
+    const bool selected = s.contains(x, y);
+    const bool emphasised = selected && isFocused() && (s.x0 != s.x1 || s.y0 != s.y1);
+    const wxRect r = getCellRect(x, y);
+    if (pass == 1) {
+        dc.SetTextForeground(emphasised && !followCursor ? *wxWHITE : *wxBLACK);
+        const wxString text = formatCellValue(x, y);
+        const wxSize e = textExtent(dc, text);
+        dc.DrawText(text, r.x + (r.width - e.x) / 2, r.y + (r.height - e.y) / 2);
+        return;
+    }
+    const float v = m->getNormalizedCellValue(x, y);
+    wxColour fill;
+    if (selected && followCursor)
+        fill = nearPoint ? wxColour(255, 15, 15) : wxColour(200, 150, 255);
+    else if (emphasised)
+        fill = theConfiguration.getPaletteColour(v, 0.7f, 0.6f);
+    else
+        fill = theConfiguration.getPaletteColour(v, m->isFlaggedB(x, y) ? 0.25f : 0.5f, 1.0f);
+    dc.SetPen(wxPen(wxColour(128, 128, 128), 1));
+    dc.SetBrush(wxBrush(fill));
+    const float w = getCellWidth();
+    const float h = getCellHeight();
+    dc.DrawRectangle(r.x - 1, r.y - 1, int(w + 2.5f), int(h + 2.5f));
+    if (commands.automodifyAbove && y > s.y1 && x >= s.x0 && x <= s.x1) {
+        dc.SetBrush(wxBrush(theConfiguration.getPaletteColour(v, 0.1f, 1.0f), wxBRUSHSTYLE_CROSSDIAG_HATCH));
+        dc.DrawRectangle(r);
+    }
+    if (m->isFlaggedA(x, y)) {
+        const int lx = int(0.22f * float(r.width));
+        const int ly = int(0.22f * float(r.height));
+        const wxPoint corner[] = {wxPoint(r.x, r.y), wxPoint(r.x + lx, r.y), wxPoint(r.x, r.y + ly)};
+        dc.SetPen(wxPen(wxColour(232, 232, 255), 1));
+        dc.SetBrush(wxBrush(wxColour(64, 64, 128)));
+        dc.DrawPolygon(3, corner);
+    }
+    if (m->isFlaggedB(x, y)) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(128, 128, 128), wxBRUSHSTYLE_CROSSDIAG_HATCH));
+        dc.DrawRectangle(r);
+    }
+}
+
+void eTable3D::drawHeaderCell(wxDC& dc, const wxRect& r, const wxString& text, bool emphasised)
+{
+    dc.SetPen(wxPen(headerBorder, 1));
+    dc.SetBrush(wxBrush(emphasised ? headerSelected : headerFill));
+    dc.DrawRectangle(r.x - 1, r.y - 1, r.width + 2, r.height + 2);
+    dc.SetTextForeground(*wxBLACK);
+    const wxSize e = textExtent(dc, text);
+    dc.DrawText(text, r.x + (r.width - e.x) / 2, r.y + (r.height - e.y) / 2);
+}
+
+wxSize eTable3D::textExtent(wxDC& dc, const wxString& text)
+{
+    if (!cache.active)
+        return dc.GetTextExtent(text);
+    // Cells and labels hold digits, signs and points: their widths add up closely enough to
+    // centre the text, and measuring each string would cost as much as drawing it.
+    int width = 0;
+    for (wxUniChar c : text) {
+        const uint32_t code = c.GetValue();
+        if (code >= 128)
+            return dc.GetTextExtent(text);
+        int& known = cache.charWidth[code];
+        if (known == 0) {
+            const wxSize e = dc.GetTextExtent(wxString(c));
+            known = std::max(e.x, 1);
+            cache.textHeight = std::max(cache.textHeight, e.y);
+        }
+        width += known;
+    }
+    if (cache.textHeight == 0)
+        cache.textHeight = dc.GetTextExtent("0").y;
+    return wxSize(width, cache.textHeight);
+}
+
+void eTable3D::drawLivePoint(wxDC& dc)
+{
+    const eTableModel* m = commands.model;
+    const float w = getCellWidth();
+    const float h = getCellHeight();
+    const int32_t nc = commands.columns();
+    const int32_t nr = commands.rows();
+    const wxPoint o = getScrollOrigin();
+    // A red line with a white one beside it (right of it, or below it).
+    const auto line = [&dc](const wxPoint& a, const wxPoint& b, const wxPoint& beside) {
+        dc.SetPen(wxPen(wxColour(255, 0, 0), 1));
+        dc.DrawLine(a, b);
+        dc.SetPen(wxPen(*wxWHITE, 1));
+        dc.DrawLine(a + beside, b + beside);
+    };
+    const double px = m->getXLivePosition();
+    const int lx = o.x + int(double(int(float(nc - 1) * w)) * px + w / 2.0f);
+    line(wxPoint(lx, o.y), wxPoint(lx, o.y + int(float(nr) * h)), wxPoint(1, 0));
+    if (!commands.is3D())
+        return;
+    const double py = m->getYLivePosition();
+    const int ly = o.y + int((1.0 - py) * double(int(float(nr - 1) * h)) + h / 2.0f);
+    line(wxPoint(o.x, ly), wxPoint(o.x + int(float(nc) * w) + 1, ly), wxPoint(0, 1));
+}
+
+void eTable3D::drawSelection(wxDC& dc)
+{
+    const eTableSelection& s = commands.selection;
+    const wxRect a = getCellRect(s.x0, s.y1);
+    const wxRect b = getCellRect(s.x1, s.y0);
+    const wxRect area(a.GetTopLeft(), b.GetBottomRight());
+    const wxRect cursor = getCellRect(s.cursorX, s.cursorY);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    if (isFocused()) {
+        dc.SetPen(wxPen(selectionBlue, 2));
+        dc.DrawRectangle(area);
+        dc.SetPen(wxPen(*wxWHITE, 3));
+        dc.DrawRectangle(cursor);
+        dc.SetPen(wxPen(selectionBlue, 1));
+        dc.DrawRectangle(cursor);
+    } else {
+        dc.SetPen(wxPen(*wxWHITE, 3, wxPENSTYLE_DOT));
+        dc.DrawRectangle(area);
+        dc.DrawRectangle(cursor);
+    }
+}
