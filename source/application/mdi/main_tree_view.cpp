@@ -5,6 +5,7 @@
 #include "application/logmap/log_map.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
+#include "application/mdi/lap_time_plot.h"
 #include "application/mdi/section_times.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/adapter_manager.h"
@@ -350,6 +351,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return nullptr;
     if (kind == "SectionTimes")
         return new eSectionTimes(paneArea);
+    if (kind == "LapTimePlot")
+        return new eLapTimePlot(paneArea);
     eContainerPane* pane = new ePlaceholderPane(paneArea, kind, path);
     pane->setKindName(kind);
     return pane;

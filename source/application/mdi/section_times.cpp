@@ -1,6 +1,7 @@
 #include "application/mdi/section_times.h"
 
 #include "application/laptiming/track_model.h"
+#include "application/mdi/lap_time_plot.h"
 #include "core/log/log_store.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
@@ -15,6 +16,13 @@
 namespace {
 
 const wxColour totalBackground(64, 64, 80);
+
+// The lap time plot shows a sector's time, or the lap time for -1.
+void plotSector(int sector)
+{
+    if (auto* plot = dynamic_cast<eLapTimePlot*>(wxWindow::FindWindowById(lapTimePlotWindowId)))
+        plot->selectSector(sector);
+}
 
 wxColour rowTint(const wxColour& c)
 {
@@ -355,10 +363,12 @@ void eSectionTimes::refresh()
 void eSectionTimes::toggleView()
 {
     eTrackModel& track = theTrackModel();
-    if (sectorView)
+    if (sectorView) {
         track.selectedSector = track.sectorCount();
-    else
+        plotSector(-1);
+    } else {
         track.selectedSection = track.sectionCount();
+    }
     sectorView = !sectorView;
     refresh();
 }
@@ -368,6 +378,7 @@ void eSectionTimes::selectRow(int row)
     eTrackModel& track = theTrackModel();
     if (sectorView) {
         track.selectedSector = row >= 0 && row < track.sectorCount() ? row : track.sectorCount();
+        plotSector(row);
     } else {
         track.selectedSection = row >= 0 && row < track.sectionCount() ? row : track.sectionCount();
     }
