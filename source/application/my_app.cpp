@@ -29,7 +29,7 @@
 #include "platform/timer_resolution.h"
 #include "ui/channel_operand_parser.h"
 #include "ui/gl_context.h"
-#include "ui/graph_log_laps.h"
+#include "application/logpanes/graph_log_window.h"
 #include "ui/keypad_palettes.h"
 
 #include <wx/image.h>
@@ -146,7 +146,7 @@ bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
         }
         case eStartupActionKind::compareLaps:
             theLogStore.compareLaps(4, 1, true, true, false);
-            showLapsInGraphLog(4, 1);
+            showGraphLogLaps(4, 1);
             break;
         case eStartupActionKind::loadScope:
             loadScope(action.path);
