@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#include <wx/graphics.h>
 
 int paintLineCount = 0;
 int paintRectCount = 0;
@@ -131,12 +134,107 @@ eVisible visibleSamples(const eCurve& c, const eLogBuffer& b)
     return v;
 }
 
+// Raw samples from..to - 1 of one buffer: the first, smallest, largest and last, read page by
+// page (the many samples of one pixel column).
+struct eColumnValues {
+    int32_t first = 0, min = 0, max = 0, last = 0;
+};
+
+template <typename Cell>
+void scanCells(const eLogBuffer& b, int64_t from, int64_t to, unsigned shift, uint16_t code, eColumnValues& out)
+{
+    const bool bit = (code & 0xC000) == 0x4000;
+    const unsigned bitNumber = (code >> 10) & 15;
+    const int64_t perPage = int64_t(1) << shift;
+    int32_t lo = INT32_MAX, hi = INT32_MIN, last = 0;
+    bool any = false;
+    for (int64_t k = from; k < to;) {
+        const int64_t page = k >> shift;
+        const int64_t end = std::min(to, (page + 1) * perPage);
+        const Cell* cells = reinterpret_cast<const Cell*>(b.pages[size_t(page)]) + (k & (perPage - 1));
+        const int64_t n = end - k;
+        for (int64_t i = 0; i < n; ++i) {
+            Cell raw;
+            std::memcpy(&raw, cells + i, sizeof raw);
+            int32_t v = int32_t(raw);
+            if (bit)
+                v = (v >> bitNumber) & 1;
+            if (!any) {
+                out.first = v;
+                any = true;
+            }
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            last = v;
+        }
+        k = end;
+    }
+    out.min = lo;
+    out.max = hi;
+    out.last = last;
+}
+
+void scanColumn(const eLogBuffer& b, int64_t from, int64_t to, bool isSigned, uint16_t code, eColumnValues& out)
+{
+    switch (b.group) {
+    case eLogSlotGroup::x8:
+        if (isSigned)
+            scanCells<int8_t>(b, from, to, 12, code, out);
+        else
+            scanCells<uint8_t>(b, from, to, 12, code, out);
+        break;
+    case eLogSlotGroup::x16:
+        if (isSigned)
+            scanCells<int16_t>(b, from, to, 11, code, out);
+        else
+            scanCells<uint16_t>(b, from, to, 11, code, out);
+        break;
+    case eLogSlotGroup::x32: scanCells<int32_t>(b, from, to, 10, code, out); break;
+    case eLogSlotGroup::x128: out = {}; break;
+    }
+}
+
+// Many samples to a pixel column: each column drawn from its first, smallest, largest and last
+// sample, the same pixels as every sample.
+void drawDenseLine(wxDC& dc, const eCurve& c, const eLogBuffer& b, int64_t from, int64_t to)
+{
+    ePolyline line(dc, false);
+    const double p = double(b.period());
+    // x(k) = plot.x + (start + (k + 1) p - first) zoom
+    const double base = double(b.startTick) + p - double(c.first);
+    int64_t k = from;
+    while (k < to) {
+        const int x = int(c.plot.x + (base + double(k) * p) * c.zoom);
+        // The first sample of the next column, from the formula and checked against it.
+        int64_t next = int64_t(std::ceil(((double(x + 1) - c.plot.x) / c.zoom - base) / p));
+        next = std::clamp<int64_t>(next, k + 1, to);
+        while (next > k + 1 && int(c.plot.x + (base + double(next - 1) * p) * c.zoom) > x)
+            --next;
+        while (next < to && int(c.plot.x + (base + double(next) * p) * c.zoom) == x)
+            ++next;
+        eColumnValues v;
+        scanColumn(b, k, next, c.isSigned, c.code, v);
+        line.add(x, c.yOfRaw(v.first));
+        if (next - k > 2) {
+            line.add(x, c.yOfRaw(v.min));
+            line.add(x, c.yOfRaw(v.max));
+        }
+        if (next - k > 1)
+            line.add(x, c.yOfRaw(v.last));
+        k = next;
+    }
+}
+
 void drawSampleLine(wxDC& dc, const eCurve& c, const eLogBuffer& b)
 {
     if (b.startTick >= c.limit || b.count < 2)
         return;
     const eVisible v = visibleSamples(c, b);
     const bool marks = showSamplePoints;
+    if (!marks && !c.byDistance && c.zoom * b.period() < 0.5) {
+        drawDenseLine(dc, c, b, std::max<int64_t>(0, v.k0 - 2), std::min<int64_t>(b.count, v.k0 + v.n));
+        return;
+    }
     ePolyline line(dc, marks);
     // Several samples in one pixel column: their first, smallest, largest and last value draw
     // the same pixels as all of them.
@@ -217,6 +315,132 @@ void drawFilteredLine(wxDC& dc, const eCurve& c, const eLogBuffer& b)
     }
 }
 
+// What the samples of one pixel column say of every bit at once: the first and last value and
+// the bits that began a run in it (once, or twice and more).
+struct eColumnBits {
+    uint32_t first = 0, last = 0, rises = 0, risesTwice = 0;
+};
+
+template <typename Cell>
+void scanBits(const eLogBuffer& b, int64_t from, int64_t to, unsigned shift, uint32_t& previous, eColumnBits& out)
+{
+    const int64_t perPage = int64_t(1) << shift;
+    uint32_t prev = previous, rises = 0, twice = 0;
+    bool any = false;
+    for (int64_t k = from; k < to;) {
+        const int64_t page = k >> shift;
+        const int64_t end = std::min(to, (page + 1) * perPage);
+        const Cell* cells = reinterpret_cast<const Cell*>(b.pages[size_t(page)]) + (k & (perPage - 1));
+        for (int64_t i = 0, n = end - k; i < n; ++i) {
+            Cell raw;
+            std::memcpy(&raw, cells + i, sizeof raw);
+            const uint32_t v = uint32_t(int32_t(raw));
+            if (!any) {
+                out.first = v;
+                any = true;
+            }
+            const uint32_t rise = ~prev & v;
+            twice |= rises & rise;
+            rises |= rise;
+            prev = v;
+        }
+        k = end;
+    }
+    out.last = prev;
+    out.rises = rises;
+    out.risesTwice = twice;
+    previous = prev;
+}
+
+void scanColumnBits(const eLogBuffer& b, int64_t from, int64_t to, bool isSigned, uint32_t& previous, eColumnBits& out)
+{
+    switch (b.group) {
+    case eLogSlotGroup::x8:
+        if (isSigned)
+            scanBits<int8_t>(b, from, to, 12, previous, out);
+        else
+            scanBits<uint8_t>(b, from, to, 12, previous, out);
+        break;
+    case eLogSlotGroup::x16:
+        if (isSigned)
+            scanBits<int16_t>(b, from, to, 11, previous, out);
+        else
+            scanBits<uint16_t>(b, from, to, 11, previous, out);
+        break;
+    case eLogSlotGroup::x32: scanBits<int32_t>(b, from, to, 10, previous, out); break;
+    case eLogSlotGroup::x128: out = {}; break;
+    }
+}
+
+// Bit lanes with many samples to a pixel column. A run from column a to column b fills a..b-1,
+// one within a single column b fills b-1: so pixel x is filled when a run crosses from column
+// x into x+1, or a run lies wholly inside column x+1. Both follow from each column's first and
+// last value and the runs begun in it, whatever the number of samples.
+void drawDenseBitLanes(wxDC& dc, const eCurve& c, const eLogBuffer& b, int64_t from, int64_t to, int m,
+                       const std::vector<std::pair<int, int>>& laneRows)
+{
+    struct eColumn {
+        int x;
+        eColumnBits bits;
+    };
+    std::vector<eColumn> columns;
+    const double p = double(b.period());
+    const double base = double(b.startTick) + p - double(c.first);
+    auto xAt = [&](int64_t k) { return int(c.plot.x + (base + double(k) * p) * c.zoom); };
+    uint32_t previous = 0;
+    for (int64_t k = from; k < to;) {
+        const int x = xAt(k);
+        int64_t next = int64_t(std::ceil(((double(x + 1) - c.plot.x) / c.zoom - base) / p));
+        next = std::clamp<int64_t>(next, k + 1, to);
+        while (next > k + 1 && xAt(next - 1) > x)
+            --next;
+        while (next < to && xAt(next) == x)
+            ++next;
+        eColumn column{x, {}};
+        scanColumnBits(b, k, next, c.isSigned, previous, column.bits);
+        columns.push_back(column);
+        k = next;
+    }
+    dc.SetBrush(wxBrush(c.colour));
+    for (int j = 0; j < m; ++j) {
+        const uint32_t mask = 1u << (c.bits->values[j] & 31);
+        const int y0 = laneRows[size_t(j)].first, y1 = laneRows[size_t(j)].second;
+        int spanStart = 0, spanEnd = 0;
+        bool open = false;
+        auto fill = [&](int x) {
+            if (open && x <= spanEnd) {
+                spanEnd = std::max(spanEnd, x + 1);
+                return;
+            }
+            if (open) {
+                dc.DrawRectangle(spanStart, y0, spanEnd - spanStart, y1 - y0);
+                ++paintRectCount;
+            }
+            spanStart = x;
+            spanEnd = x + 1;
+            open = true;
+        };
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const eColumnBits& col = columns[i].bits;
+            const int x = columns[i].x;
+            const bool hasNext = i + 1 < columns.size();
+            const bool crossesRight = (col.last & mask) && hasNext && (columns[i + 1].bits.first & mask);
+            // A run within this column: one begun here that does not go on into the next.
+            const bool begun = col.rises & mask;
+            const bool single = begun && ((col.risesTwice & mask) || !crossesRight);
+            if (single)
+                fill(x - 1);
+            if (crossesRight)
+                for (int px = x; px < columns[i + 1].x; ++px)
+                    fill(px);
+        }
+        if (open) {
+            dc.DrawRectangle(spanStart, y0, spanEnd - spanStart, y1 - y0);
+            ++paintRectCount;
+        }
+    }
+}
+
 void drawBitLanes(wxDC& dc, const eCurve& c, const eLogBuffer& b)
 {
     if (b.startTick >= c.limit || b.count < 1 || !c.bits)
@@ -231,6 +455,8 @@ void drawBitLanes(wxDC& dc, const eCurve& c, const eLogBuffer& b)
     const int64_t lastIndex = b.count - 1;
     const int64_t from = std::clamp<int64_t>(v.k0 - 2, 0, lastIndex);
     const int64_t to = std::clamp<int64_t>(v.k0 + v.n, 0, lastIndex);
+    const bool dense = !c.byDistance && c.zoom * b.period() < 0.5;
+    std::vector<std::pair<int, int>> laneRows;
     for (int j = 0; j < m; ++j) {
         const double f = 9.0 * (j + 1);
         double top = 3 + hb * (f - 7) / (9.0 * m), bottom = 3 + hb * f / (9.0 * m);
@@ -239,23 +465,42 @@ void drawBitLanes(wxDC& dc, const eCurve& c, const eLogBuffer& b)
         else if (c.side == 0)
             bottom = 3 + hb * (f - 4) / (9.0 * m);
         const int y0 = yb + int(top), y1 = yb + int(bottom);
+        laneRows.emplace_back(y0, y1);
         if (c.side != 1) {
             dc.SetBrush(wxBrush(wxColour(238, 238, 238)));
             const int x0 = int(c.xOf(b, from)), x1 = int(c.xOf(b, to));
             dc.DrawRectangle(x0, y0, std::max(1, x1 - x0), y1 - y0);
             ++paintRectCount;
         }
+        if (dense)
+            continue;
         dc.SetBrush(wxBrush(c.colour));
         const int bit = c.bits->values[j] & 31;
         int64_t runStart = -1;
+        // Runs whose pixels touch become one rectangle: the same pixels, far fewer calls.
+        int spanStart = 0, spanEnd = 0;
+        bool spanOpen = false;
+        auto flushSpan = [&] {
+            if (spanOpen) {
+                dc.DrawRectangle(spanStart, y0, spanEnd - spanStart, y1 - y0);
+                ++paintRectCount;
+            }
+            spanOpen = false;
+        };
         auto closeRun = [&](int64_t lastSet) {
             int x0 = int(c.xOf(b, runStart)), x1 = int(c.xOf(b, lastSet));
             if (x1 <= x0) {
                 x0 = x1 - 1;
                 x1 = x0 + 1;
             }
-            dc.DrawRectangle(x0, y0, x1 - x0, y1 - y0);
-            ++paintRectCount;
+            if (spanOpen && x0 <= spanEnd) {
+                spanEnd = std::max(spanEnd, x1);
+            } else {
+                flushSpan();
+                spanStart = x0;
+                spanEnd = x1;
+                spanOpen = true;
+            }
             runStart = -1;
         };
         for (int64_t k = from; k <= to; ++k) {
@@ -267,7 +512,10 @@ void drawBitLanes(wxDC& dc, const eCurve& c, const eLogBuffer& b)
         }
         if (runStart >= 0)
             closeRun(to);
+        flushSpan();
     }
+    if (dense)
+        drawDenseBitLanes(dc, c, b, from, to + 1, m, laneRows);
 }
 
 // The readout at the cursor tick, and every buffer of the slot drawn.
@@ -442,6 +690,10 @@ wxString channelCaption(const eChannelReference& reference, wxColour& colour)
 
 void paintChannelGraph(const eChannelReference& reference, wxDC& dc, const wxRect& panel, const eGraphPaintView& view)
 {
+    // Whole pixels as the geometry gives them; smoothing costs most of a paint.
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (gc)
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
     eCursorLabel labelA, labelB;
     const bool isChannel = reference.isChannel();
     const uint16_t code = reference.getIndex();
