@@ -15,10 +15,13 @@
 #include "core/log_file.h"
 #include "foundation/chm_help.h"
 #include "foundation/configuration.h"
+#include "foundation/dialog_sizing.h"
+#include "application/mdi/container_pane.h"
 #include "support/core/bench_device_rig.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
+#include "ui/choose_channel_dialog.h"
 #include "ui/logview/channel_graph.h"
 #include "ui/logview/graph_container.h"
 #include "ui/logview/graph_log_popups.h"
@@ -203,6 +206,24 @@ TEST_F(GraphLogPane, startsAtTheLogEndAndZoomsWithinItsLimits)
     eTestEnv::saveScreenshot(mainFrame(), "graph_log_pane");
 }
 
+TEST_F(GraphLogPane, fitsItsAreaAtOneAndAHalfTimesTheDpi)
+{
+    eDisplayOverride display;
+    display.dpiX = display.dpiY = 144;
+    setDisplayOverride(display);
+    initDpiScale();
+    updateCaptionHeight();
+    start();
+    findGraphLogChannel(channelNamed("kvq.diag.cpuLoad"));
+    findGraphLogChannel(channelNamed("zero"));
+    eTestEnv::pumpEvents(200);
+    EXPECT_LAYOUT_OK(pane);
+    eTestEnv::saveScreenshot(mainFrame(), "graph_log_pane_dpi_15");
+    clearDisplayOverride();
+    initDpiScale();
+    updateCaptionHeight();
+}
+
 TEST_F(GraphLogPane, clearingAskingAndNotHelpWhileRenaming)
 {
     start();
@@ -360,6 +381,40 @@ TEST_F(GraphLogPane, panelMenuChangesPanelsAndSendsLogFrequencies)
     installGraphLogMenuAnswer([](wxMenu&) { return 25109; });
     rightClick(rects[1], 10);
     EXPECT_EQ(list.channelAt(0), temperature);
+    // Add on a panel's upper half puts the chosen channel above it, on its lower half below it;
+    // Change replaces the panel's channel; a cancelled choice changes nothing.
+    const uint16_t third = channelNamed("kvq.diag.uptime");
+    ASSERT_LT(third, 1024);
+    auto choose = [](uint16_t code) {
+        testPrompt().pushModal([code](wxDialog& dialog) {
+            static_cast<eChooseChannelDialog&>(dialog).chosenCode = code;
+            return int(wxID_OK);
+        });
+    };
+    auto panel = [&](int i) {
+        drawer->layoutSeparators();
+        return drawer->panelRects().at(size_t(i));
+    };
+    installGraphLogMenuAnswer([](wxMenu&) { return 8349; });
+    choose(third);
+    rightClick(panel(0), 5);
+    ASSERT_EQ(list.panelCount(), 3);
+    EXPECT_EQ(list.channelAt(0), third);
+    list.removePanel(0);
+    choose(third);
+    rightClick(panel(1), panel(1).height - 5);
+    ASSERT_EQ(list.panelCount(), 3);
+    EXPECT_EQ(list.channelAt(2), third);
+    list.removePanel(2);
+    installGraphLogMenuAnswer([](wxMenu&) { return 8348; });
+    choose(third);
+    rightClick(panel(0), 10);
+    EXPECT_EQ(list.channelAt(0), third);
+    testPrompt().pushModal([](wxDialog&) { return int(wxID_CANCEL); });
+    rightClick(panel(0), 10);
+    EXPECT_EQ(list.channelAt(0), third);
+    list.setChannel(0, temperature);
+
     // A right click on the separator hits no panel: the menu's panel does not survive.
     drawer->layoutSeparators();
     const wxRect separator = drawer->getSeparators().at(0);

@@ -85,6 +85,21 @@ protected:
                 out.push_back(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) == colour);
         return out;
     }
+    struct eDifference {
+        size_t extra = 0, missing = 0, drawn = 0;
+    };
+    // Curve pixels the product has beyond the reference, lacks of it, and the reference's count.
+    eDifference compare(const wxBitmap& product, const wxBitmap& reference) const
+    {
+        const std::vector<bool> a = curvePixels(product), b = curvePixels(reference);
+        eDifference d;
+        for (size_t i = 0; i < a.size(); ++i) {
+            d.extra += a[i] && !b[i];
+            d.missing += b[i] && !a[i];
+            d.drawn += b[i];
+        }
+        return d;
+    }
     wxBitmap painted(uint16_t channel, double zoom) const
     {
         wxBitmap bitmap(kWidth, kHeight, 24);
@@ -134,16 +149,10 @@ TEST_F(DenseGraphs, aLineCoversThePixelsOfEverySample)
         }
         // The toolkit rounds the joins of a path that doubles back on itself by the path's own
         // vertices, so a few join pixels of the long path need not be there; nothing else may differ.
-        const std::vector<bool> a = curvePixels(product), b = curvePixels(reference);
-        size_t extra = 0, missing = 0, drawn = 0;
-        for (size_t i = 0; i < a.size(); ++i) {
-            extra += a[i] && !b[i];
-            missing += b[i] && !a[i];
-            drawn += b[i];
-        }
-        EXPECT_GT(drawn, 1000u);
-        EXPECT_EQ(extra, 0u);
-        EXPECT_LE(missing, drawn / 100);
+        const eDifference d = compare(product, reference);
+        EXPECT_GT(d.drawn, 1000u);
+        EXPECT_EQ(d.extra, 0u);
+        EXPECT_LE(d.missing, d.drawn / 100);
     }
 }
 
@@ -189,14 +198,9 @@ TEST_F(DenseGraphs, bitLanesCoverThePixelsOfEveryRun)
                     run(start, last);
             }
         }
-        const std::vector<bool> a = curvePixels(product), b = curvePixels(reference);
-        size_t differ = 0, drawn = 0;
-        for (size_t i = 0; i < a.size(); ++i) {
-            differ += a[i] != b[i];
-            drawn += b[i];
-        }
-        EXPECT_GT(drawn, 1000u);
-        EXPECT_EQ(differ, 0u);
+        const eDifference d = compare(product, reference);
+        EXPECT_GT(d.drawn, 1000u);
+        EXPECT_EQ(d.extra + d.missing, 0u);
     }
 }
 
