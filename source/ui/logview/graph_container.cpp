@@ -349,7 +349,8 @@ eTabData eGraphContainer::onTabDuplicated(unsigned index, eTabData data, wxStrin
     const auto at = std::find(lists.begin(), lists.end(), source->graphList());
     owner.addGraphList(clone, at == lists.end() ? -1 : int(at - lists.begin()) + 1);
     auto copy = std::make_shared<eLogDrawer>(*source, clone);
-    drawers.insert(drawers.begin() + std::ptrdiff_t(std::min<size_t>(index, drawers.size())), copy);
+    // The copy's tab goes right after its source's.
+    drawers.insert(drawers.begin() + std::ptrdiff_t(std::min<size_t>(size_t(index) + 1, drawers.size())), copy);
     return copy;
 }
 

@@ -40,6 +40,7 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <cmath>
@@ -258,6 +259,47 @@ TEST_F(GraphLogPane, clearingAskingAndNotHelpWhileRenaming)
     pane->getTabStrip()->setRenaming(false);
     pane->GetEventHandler()->ProcessEvent(up);
     EXPECT_EQ(pane->getZoom(), 2);
+}
+
+TEST_F(GraphLogPane, tabsKeepTheDesktopsGraphListsInStep)
+{
+    start();
+    auto names = [] {
+        std::vector<wxString> out;
+        for (const auto& record : theChildrenManager.graphTabs())
+            out.push_back(record->name);
+        return out;
+    };
+    eTabWindow* tabs = pane->getTabStrip();
+    const wxString first = theChildrenManager.graphTabs().at(0)->name;
+    findGraphLogChannel(channelNamed("zero"));
+    eTab* added = tabs->newTab();
+    ASSERT_NE(added, nullptr);
+    tabs->commitAllRenames();
+    const wxString second = added->getName();
+    EXPECT_EQ(names(), (std::vector<wxString>{first, second}));
+    // A copy of the first tab right after it, with its graphs.
+    tabs->duplicateTab(tabs->getTabs()[0]);
+    tabs->commitAllRenames();
+    ASSERT_EQ(theChildrenManager.graphTabs().size(), 3u);
+    const eGraphPanelList& copy = *theChildrenManager.graphTabs()[1];
+    EXPECT_EQ(copy.name, tabs->getTabs()[1]->getName());
+    EXPECT_EQ(copy.panelCount(), 1);
+    EXPECT_EQ(names()[2], second);
+    // Renamed: the list takes the name; moved left: the list one place earlier.
+    tabs->getController()->onTabRenamed(2, tabs->getTabs()[2]->getData(), "Renamed", false);
+    EXPECT_EQ(names()[2], "Renamed");
+    tabs->moveTabLeft(tabs->getTabs()[2]);
+    EXPECT_EQ(names()[1], "Renamed");
+    // Closed: its list leaves the order.
+    tabs->deleteTab(tabs->getTabs()[1]);
+    eTestEnv::pumpEvents(50);
+    const std::vector<wxString> left = names();
+    EXPECT_EQ(left.size(), 2u);
+    EXPECT_EQ(std::count(left.begin(), left.end(), "Renamed"), 0);
+    // The drawers follow the tabs: the selected one paints its own list.
+    tabs->selectTabAt(0, false);
+    EXPECT_EQ(container->getActiveDrawer()->graphList(), theChildrenManager.graphTabs()[0].get());
 }
 
 TEST_F(GraphLogPane, layoutZoomAndActiveTab)
