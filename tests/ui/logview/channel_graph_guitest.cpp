@@ -100,6 +100,20 @@ protected:
         }
         return d;
     }
+    // A white plot drawn by the test itself, unsmoothed and clipped as the product's.
+    template <typename Draw>
+    static wxBitmap referenceOf(Draw draw)
+    {
+        wxBitmap bitmap(kWidth, kHeight, 24);
+        wxMemoryDC dc(bitmap);
+        noSmoothing(dc);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetClippingRegion(45, 0, kWidth - 45, kHeight);
+        draw(dc);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap;
+    }
     wxBitmap painted(uint16_t channel, double zoom) const
     {
         wxBitmap bitmap(kWidth, kHeight, 24);
@@ -134,19 +148,13 @@ TEST_F(DenseGraphs, aLineCoversThePixelsOfEverySample)
         SCOPED_TRACE(zoom);
         const wxBitmap product = painted(kLine, zoom);
         // Every sample in view, straight through.
-        wxBitmap reference(kWidth, kHeight, 24);
-        {
-            wxMemoryDC dc(reference);
-            noSmoothing(dc);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            dc.SetClippingRegion(45, 0, kWidth - 45, kHeight);
+        const wxBitmap reference = referenceOf([&](wxDC& dc) {
             dc.SetPen(wxPen(colour, 1));
             std::vector<wxPoint> points;
             for (int64_t k = 0; k < count && xOf(k, zoom) < kWidth + 2; ++k)
                 points.emplace_back(xOf(k, zoom), yOf(value(kLine, int32_t(k))));
             dc.DrawLines(int(points.size()), points.data());
-        }
+        });
         // The toolkit rounds the joins of a path that doubles back on itself by the path's own
         // vertices, so a few join pixels of the long path need not be there; nothing else may differ.
         const eDifference d = compare(product, reference);
@@ -161,13 +169,7 @@ TEST_F(DenseGraphs, bitLanesCoverThePixelsOfEveryRun)
     for (double zoom : {1.0 / 16, 1.0 / 3, 1.0 / 64}) {
         SCOPED_TRACE(zoom);
         const wxBitmap product = painted(kBits, zoom);
-        wxBitmap reference(kWidth, kHeight, 24);
-        {
-            wxMemoryDC dc(reference);
-            noSmoothing(dc);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            dc.SetClippingRegion(45, 0, kWidth - 45, kHeight);
+        const wxBitmap reference = referenceOf([&](wxDC& dc) {
             dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(colour));
             const double hb = kHeight - 19;
@@ -197,7 +199,7 @@ TEST_F(DenseGraphs, bitLanesCoverThePixelsOfEveryRun)
                 if (start >= 0)
                     run(start, last);
             }
-        }
+        });
         const eDifference d = compare(product, reference);
         EXPECT_GT(d.drawn, 1000u);
         EXPECT_EQ(d.extra + d.missing, 0u);
