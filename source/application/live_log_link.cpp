@@ -30,4 +30,6 @@ void startLiveLog()
         return padded(base.buffer, base.bufferLength, eLogBaseMap::bufferSize);
     };
     live.attach();
+    // Recording is on from the start: the graph log shows the live log as it comes.
+    live.logRunning = true;
 }

@@ -30,7 +30,7 @@
 #include "ui/channel_operand_parser.h"
 #include "application/laptiming/lap_table.h"
 #include "ui/gl_context.h"
-#include "ui/graph_log_laps.h"
+#include "application/logpanes/graph_log_window.h"
 #include "ui/keypad_palettes.h"
 
 #include <wx/image.h>
@@ -148,7 +148,7 @@ bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
         }
         case eStartupActionKind::compareLaps:
             theLogStore.compareLaps(4, 1, true, true, false);
-            showLapsInGraphLog(4, 1);
+            showGraphLogLaps(4, 1);
             break;
         case eStartupActionKind::loadScope:
             loadScope(action.path);

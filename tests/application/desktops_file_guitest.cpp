@@ -379,7 +379,8 @@ TEST(DesktopsFile, ExtrasSkipWhatTheyCannotUse)
     ASSERT_EQ(tab.graphs.size(), 2u);
     EXPECT_EQ(tab.graphs[0].getName(), "a");
     EXPECT_EQ(tab.graphs[1].getName(), "");
-    EXPECT_EQ(tab.positions, (std::vector<double>{0.25, 0.5}));
+    // Two dividers for two graphs: not a column the drawer can split, so equal heights.
+    EXPECT_EQ(tab.positions, (std::vector<double>{0.5}));
     EXPECT_EQ(theChildrenManager.simulatorValues, (std::map<wxString, wxString>{{"k", "4"}}));
     ASSERT_EQ(theChildrenManager.customGroupChannels[0].size(), 2u);
     EXPECT_EQ(theChildrenManager.customGroupChannels[0][0].getName(), "");

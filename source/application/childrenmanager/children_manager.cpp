@@ -261,10 +261,10 @@ void eChildrenManager::reresolveChannelReferences()
 {
     for (const auto& record : tabs)
         for (eChannelReference& graph : record->graphs)
-            graph.resolveAfresh();
+            graph.resolveByName();
     for (auto& group : customGroupChannels)
         for (eChannelReference& channel : group)
-            channel.resolveAfresh();
+            channel.resolveByName();
 }
 
 void eChildrenManager::addGraphTab(eGraphTabRecord* record)

@@ -265,10 +265,9 @@ void readGraphTabs(const wxXmlNode* root, std::vector<std::unique_ptr<eGraphTabR
             double position = 0;
             if (text.empty() || !tryParseDouble(text, position) || !std::isfinite(position))
                 continue;
-            record->graphs.emplace_back(graph->GetAttribute("name", ""));
-            if (position > 0)
-                record->positions.push_back(position);
+            record->appendChannelByName(graph->GetAttribute("name", ""), position);
         }
+        record->repairDividers();
         tabs.push_back(std::move(record));
     }
     if (tabs.empty())

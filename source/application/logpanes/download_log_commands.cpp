@@ -3,7 +3,7 @@
 #include "application/logmap/log_map.h"
 #include "application/logpanes/download_log_dialog_kvq.h"
 #include "application/logpanes/download_log_dialog_usb.h"
-#include "application/logpanes/graph_log_pause_standin.h"
+#include "application/logpanes/graph_log_window.h"
 #include "application/logview/download_log_memory.h"
 #include "application/mdi/jqt_frame.h"
 #include "core/communication.h"

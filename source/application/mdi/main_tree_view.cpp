@@ -2,6 +2,7 @@
 
 #include "application/childrenmanager/children_manager.h"
 #include "application/configtreestructure/config_tree_structure.h"
+#include "application/logpanes/graph_log_window.h"
 #include "application/logmap/log_map.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
@@ -308,7 +309,7 @@ public:
     }
 };
 
-// The kinds the factory makes. A kind whose class is not built yet gets the placeholder pane,
+// The kinds the factory makes. Those whose class is not built yet get the placeholder pane,
 // made under the same path rules the class will have.
 const wxString paneKinds[] = {"AnalogMonitor", "ChannelReport",    "ChannelSimulator", "ChannelsInspector",
                               "DashboardPreview", "GraphLog",      "LoggedChannels",   "OutputMonitor",
@@ -353,7 +354,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eSectionTimes(paneArea);
     if (kind == "LapTimePlot")
         return new eLapTimePlot(paneArea);
-    eContainerPane* pane = new ePlaceholderPane(paneArea, kind, path);
+    eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)
+                                              : static_cast<eContainerPane*>(new ePlaceholderPane(paneArea, kind, path));
     pane->setKindName(kind);
     return pane;
 }

@@ -54,7 +54,7 @@ TEST_F(GraphTabs, RemovedRecordsGoBackToTheCallerAndInsertAtTheCountAppends)
 {
     theChildrenManager.removeGraphTab(b);
     EXPECT_EQ(tabNames(), (std::vector<wxString>{"A", "C"}));
-    b->addGraph("rpm", 0.5);
+    b->appendChannelByName("rpm", 0.5);
     EXPECT_EQ(b->graphs.size(), 1u);
     theChildrenManager.insertGraphTab(b, 2);
     EXPECT_EQ(tabNames(), (std::vector<wxString>{"A", "C", "B"}));

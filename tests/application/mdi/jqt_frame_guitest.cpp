@@ -767,7 +767,8 @@ TEST_F(eFullFrontEnd, paneCommandsAndKeysReachThePanes)
         return target->ProcessWindowEvent(event);
     };
     EXPECT_TRUE(keyOn(second, WXK_F1, false)) << "F1 stops at the frame";
-    EXPECT_FALSE(keyOn(second, 'A', false));
+    // A key no pane command takes ('A' is the graph log's "Log Zoom Out").
+    EXPECT_FALSE(keyOn(second, 'B', false));
     // The key hook works from the desktop tab strip too.
     EXPECT_TRUE(keyOn(frame->getDesktopTabs(), WXK_TAB, true));
     EXPECT_EQ(theChildrenManager.findActivePane(), tree);

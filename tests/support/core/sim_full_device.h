@@ -93,6 +93,8 @@ public:
     std::vector<std::vector<uint8_t>> logPacketsSent;
     // The value that starts at a channel number, at a tick (2 ms) of the device's time.
     static uint32_t logWave(uint16_t number, uint32_t tick);
+    // When set, the values of the stream instead of logWave (a test's own curves).
+    std::function<uint32_t(uint16_t number, uint32_t tick)> logValue;
     void takeLogRequests(const uint8_t* data, size_t length);
     // The bench's standing requests, as if item 150 had asked them: channels 0-9 at 25 Hz and
     // 600 (16-bit) at 500 Hz, so that a program that asks for nothing yet gets a live log.

@@ -72,7 +72,7 @@ std::vector<uint8_t> eSimFullDevice::makeLogPacket(uint32_t frame) const
             const uint32_t tick = frame * 20 + uint32_t(set * ticksPerSample[pc.code]);
             for (unsigned n = pc.first; n < pc.first + pc.count; ++n) {
                 if (n < 512) {
-                    p.push_back(uint8_t(logWave(uint16_t(n), tick)));
+                    p.push_back(uint8_t(logValue ? logValue(uint16_t(n), tick) : logWave(uint16_t(n), tick)));
                     continue;
                 }
                 // The two bytes of its value that this number carries (values big-endian).
@@ -84,7 +84,7 @@ std::vector<uint8_t> eSimFullDevice::makeLogPacket(uint32_t frame) const
                     start = logLimit128 + (n - logLimit128) / 2 * 2;
                     bytes = 4;
                 }
-                const uint32_t v = logWave(uint16_t(start), tick);
+                const uint32_t v = logValue ? logValue(uint16_t(start), tick) : logWave(uint16_t(start), tick);
                 uint8_t value[16];
                 for (unsigned i = 0; i < bytes; ++i)
                     value[i] = bytes == 16 ? uint8_t(v + i * 29) : uint8_t(v >> (8 * (bytes - 1 - i)));

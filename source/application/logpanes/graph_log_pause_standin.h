@@ -1,3 +1,0 @@
-#pragma once
-// Stops live logging of the graph log window when it runs.
-void pauseGraphLog();

@@ -1,0 +1,223 @@
+// Channel graph painting at zooms where many samples share a pixel column: the curve and the
+// bit lanes cover the same pixels as drawing every sample, and the caption of a panel without
+// a channel is red.
+#include "application/logmap/log_map.h"
+#include "application/logview/channel_reference.h"
+#include "core/log/log_store.h"
+#include "foundation/configuration.h"
+#include "ui/logview/channel_graph.h"
+
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kLine = 3, kBits = 4;  // channel 2 is the code of no operand
+constexpr int kWidth = 600, kHeight = 200, kLeft = 100;
+
+class DenseGraphs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_logMap.entries.clear();
+        g_logMap.paramlists.clear();
+        eParamList bits;
+        bits.bitSet = 1;
+        for (int b = 0; b < 3; ++b)
+            bits.addItem(b, wxString::Format("b%i", b));
+        g_logMap.paramlists.add(bits);
+        for (int c = 0; c <= kBits; ++c) {
+            eLogMapEntry e;
+            e.name = e.userName = wxString::Format("c%i", c);
+            e.type = 0;
+            e.graphMin = 0;
+            e.graphMax = 255;
+            e.color = 2;
+            e.paramList = c == kBits ? 0 : -1;
+            g_logMap.entries.add(e);
+        }
+        theLogStore.clear();
+        theLogStore.tickCount = count;
+        eLogChannelData* slots[logStoreChannelCount] = {};
+        for (uint16_t c : {kLine, kBits}) {
+            auto* slot = new eLogChannelData(c, false, eLogSlotGroup::x8);
+            eLogBuffer* b = slot->newBuffer(0, 0);
+            for (int32_t i = 0; i < count; ++i)
+                slot->appendValue(*b, value(c, i));
+            slots[c] = slot;
+        }
+        theLogStore.copySlotsFrom(slots);
+        colour = theConfiguration.getGraphColour(2);
+    }
+    void TearDown() override
+    {
+        theLogStore.clear();
+        g_logMap.entries.clear();
+        g_logMap.paramlists.clear();
+    }
+    // Spikes, flat stretches and noise; the bits toggle at many rates.
+    static int32_t value(uint16_t channel, int32_t i)
+    {
+        if (channel == kBits)
+            return ((i / 7) & 1) | (((i / 50) & 1) << 1) | ((i % 97 == 0) ? 4 : 0);
+        if (i % 500 < 100)
+            return 40;
+        return (i * 37 + (i >> 6)) % 200 + (i % 311 == 0 ? 55 : 0);
+    }
+    static void noSmoothing(wxDC& dc)
+    {
+        if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    }
+    // The pixels of the curve colour inside the plot, right of the item names of the lanes.
+    std::vector<bool> curvePixels(const wxBitmap& bitmap) const
+    {
+        const wxImage image = bitmap.ConvertToImage();
+        std::vector<bool> out;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = kLeft; x < kWidth; ++x)
+                out.push_back(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) == colour);
+        return out;
+    }
+    struct eDifference {
+        size_t extra = 0, missing = 0, drawn = 0;
+    };
+    // Curve pixels the product has beyond the reference, lacks of it, and the reference's count.
+    eDifference compare(const wxBitmap& product, const wxBitmap& reference) const
+    {
+        const std::vector<bool> a = curvePixels(product), b = curvePixels(reference);
+        eDifference d;
+        for (size_t i = 0; i < a.size(); ++i) {
+            d.extra += a[i] && !b[i];
+            d.missing += b[i] && !a[i];
+            d.drawn += b[i];
+        }
+        return d;
+    }
+    // A white plot drawn by the test itself, unsmoothed and clipped as the product's.
+    template <typename Draw>
+    static wxBitmap referenceOf(Draw draw)
+    {
+        wxBitmap bitmap(kWidth, kHeight, 24);
+        wxMemoryDC dc(bitmap);
+        noSmoothing(dc);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetClippingRegion(45, 0, kWidth - 45, kHeight);
+        draw(dc);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap;
+    }
+    wxBitmap painted(uint16_t channel, double zoom) const
+    {
+        wxBitmap bitmap(kWidth, kHeight, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        eGraphPaintView view;
+        view.zoom = zoom;
+        view.cursorTick = -100;  // no readout
+        view.cursorX = -1000;
+        eChannelReference reference;
+        reference.setIndex(channel);
+        paintChannelGraph(reference, dc, wxRect(0, 0, kWidth, kHeight), view);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap;
+    }
+    // Sample k is drawn one period after its tick; rows from the top: 20 + H - H v.
+    static int xOf(int64_t k, double zoom) { return int(45 + double(k + 1) * double(float(zoom))); }
+    static int yOf(int32_t v)
+    {
+        const float h = float(kHeight - 1 - 27);
+        return std::clamp(int(float(20 + h) - h * float(v / 255.0)), 0, kHeight - 1);
+    }
+
+    const int32_t count = 40000;
+    wxColour colour;
+};
+
+TEST_F(DenseGraphs, aLineCoversThePixelsOfEverySample)
+{
+    for (double zoom : {1.0 / 16, 1.0 / 64, 0.3}) {
+        SCOPED_TRACE(zoom);
+        const wxBitmap product = painted(kLine, zoom);
+        // Every sample in view, straight through.
+        const wxBitmap reference = referenceOf([&](wxDC& dc) {
+            dc.SetPen(wxPen(colour, 1));
+            std::vector<wxPoint> points;
+            for (int64_t k = 0; k < count && xOf(k, zoom) < kWidth + 2; ++k)
+                points.emplace_back(xOf(k, zoom), yOf(value(kLine, int32_t(k))));
+            dc.DrawLines(int(points.size()), points.data());
+        });
+        // The toolkit rounds the joins of a path that doubles back on itself by the path's own
+        // vertices, so a few join pixels of the long path need not be there; nothing else may differ.
+        const eDifference d = compare(product, reference);
+        EXPECT_GT(d.drawn, 1000u);
+        EXPECT_EQ(d.extra, 0u);
+        EXPECT_LE(d.missing, d.drawn / 100);
+    }
+}
+
+TEST_F(DenseGraphs, bitLanesCoverThePixelsOfEveryRun)
+{
+    for (double zoom : {1.0 / 16, 1.0 / 3, 1.0 / 64}) {
+        SCOPED_TRACE(zoom);
+        const wxBitmap product = painted(kBits, zoom);
+        const wxBitmap reference = referenceOf([&](wxDC& dc) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(colour));
+            const double hb = kHeight - 19;
+            const int m = 3;
+            const int64_t last = std::min<int64_t>(count - 1, int64_t((kWidth - 45) / double(float(zoom)) + 2));
+            for (int j = 0; j < m; ++j) {
+                const double f = 9.0 * (j + 1);
+                const int y0 = 12 + int(3 + hb * (f - 7) / (9.0 * m)), y1 = 12 + int(3 + hb * f / (9.0 * m));
+                int64_t start = -1;
+                auto run = [&](int64_t a, int64_t b) {
+                    int x0 = xOf(a, zoom), x1 = xOf(b, zoom);
+                    if (x1 <= x0) {
+                        x0 = x1 - 1;
+                        x1 = x0 + 1;
+                    }
+                    dc.DrawRectangle(x0, y0, x1 - x0, y1 - y0);
+                };
+                for (int64_t k = 0; k <= last; ++k) {
+                    const bool set = (value(kBits, int32_t(k)) >> j) & 1;
+                    if (set && start < 0)
+                        start = k;
+                    else if (!set && start >= 0) {
+                        run(start, k - 1);
+                        start = -1;
+                    }
+                }
+                if (start >= 0)
+                    run(start, last);
+            }
+        });
+        const eDifference d = compare(product, reference);
+        EXPECT_GT(d.drawn, 1000u);
+        EXPECT_EQ(d.extra + d.missing, 0u);
+    }
+}
+
+TEST_F(DenseGraphs, noChannelIsACaptionInRed)
+{
+    eChannelReference none("gone");
+    wxColour caption;
+    EXPECT_EQ(channelCaption(none, caption), "gone");
+    EXPECT_EQ(caption, wxColour(255, 0, 0));
+    // An empty name resolves to the code of no operand: no channel either.
+    eChannelReference empty;
+    empty.resolve();
+    EXPECT_EQ(empty.getIndex(), 2);
+    channelCaption(empty, caption);
+    EXPECT_EQ(caption, wxColour(255, 0, 0));
+}
+
+} // namespace
