@@ -8,7 +8,8 @@
 #include "application/mdi/jqt_frame.h"
 #include "application/memorymap/memory_map.h"
 #include "core/live_log.h"
-#include "core/log/lap_table.h"
+#include "application/laptiming/lap_table.h"
+#include "application/laptiming/track_model.h"
 #include "foundation/chm_help.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_folder.h"
@@ -151,7 +152,7 @@ void eGraphLogWindow::toggleLog()
         live.logRunning = true;
     }
     toolBar->SetToolNormalBitmap(graphLogToggle, theIconRegistry.getBitmap(live.logRunning ? "stopLog" : "startLog"));
-    theLapTable().live = live.logRunning;
+    theLapTable().liveRecording = live.logRunning;
     toolBar->Refresh();
     toolBar->Update();
 }
@@ -227,9 +228,19 @@ void eGraphLogWindow::compareLaps()
     }
     int32_t xAxis = theLogStore.xAxis, speedSource = theLogStore.speedSource;
     bool enable = true;
-    // The lap table holds no laps yet (not built yet): every entry comes from the store's records.
+    // Laps timed against the reference track show their lap time; the others the store's own.
+    const eLapTable& table = theLapTable();
+    const int sections = theTrackModel().sectionCount();
     ePropertyChoiceList laps;
     for (size_t i = 0; i < lapCount; ++i) {
+        const uint32_t l = uint32_t(i);
+        if (table.hasLaps() && sections > 0 && l < table.getLapCount()) {
+            appendPropertyChoice(laps, {wxString::Format("%c%i [%s]", char('A' + table.findSegmentOfLap(l) % 26),
+                                                         int(table.getLapInSegment(l) + 1),
+                                                         formatLapTime(table.getSplitTime(l, size_t(sections - 1)))),
+                                        int32_t(i)});
+            continue;
+        }
         const eLogLap& lap = theLogStore.laps[i];
         const int64_t d = int64_t(lap.endTick) - int64_t(lap.startTick);
         appendPropertyChoice(laps, {wxString::Format("%c%i [%s]", char('A' + lap.fileIndex), int(lap.lapNumber),
