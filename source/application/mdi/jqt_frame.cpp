@@ -7,7 +7,9 @@
 #include "application/mdi/container_pane.h"
 #include "application/mdi/choose_pane_type.h"
 #include "application/mdi/device_tool_bar.h"
+#include "application/mdi/device_commands.h"
 #include "application/mdi/main_tree_view.h"
+#include "application/mdi/project_commands.h"
 #include "application/mdi/user_folders.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/undo_history.h"
@@ -124,14 +126,11 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     treeView->Refresh();
     updateTitle();
 
-    // The one undo history drives the Undo and Redo commands.
-    Bind(wxEVT_MENU, [](wxCommandEvent&) { g_undoManager.undo(); }, wxID_UNDO);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) { g_undoManager.redo(); }, wxID_REDO);
+    // The project and device commands; the one undo history drives Undo and Redo.
+    bindProjectCommands(*this);
+    bindDeviceCommands(*this);
     g_undoManager.stateChanged = [this](int steps, int position) { updateUndoRedoState(steps, position); };
-    g_undoManager.imageRestored = [] {
-        theChildrenManager.updateAllPanes(false);
-        theChildrenManager.notifyUndoRedo();
-    };
+    g_undoManager.imageRestored = [] { theChildrenManager.updateAllPanes(false); };
     updateUndoRedoState(g_undoManager.stepCount(), g_undoManager.position());
 }
 

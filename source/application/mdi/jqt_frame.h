@@ -103,7 +103,6 @@ private:
     void onSelectDesktop(wxCommandEvent& event);
     void onNextDesktop(wxCommandEvent& event);
     void onPreviousDesktop(wxCommandEvent& event);
-    void onSelectDevice(wxCommandEvent& event);
     void onOptions(wxCommandEvent& event);
     void onCustomizeKeys(wxCommandEvent& event);
     void onInitDialog(wxInitDialogEvent& event);
