@@ -139,6 +139,7 @@ JqtFrame::~JqtFrame()
     Unbind(wxEVT_SIZE, &JqtFrame::onSize, this);
     g_undoManager.stateChanged = nullptr;
     g_undoManager.imageRestored = nullptr;
+    installTitleRefresh(nullptr);
     theCommunication.close();
     connectChecks.reset();
     theChildrenManager.shutdown();

@@ -161,7 +161,8 @@ void confirmSaveOnFirmwareChange(wxWindow* parent)
 bool makePermanent(JqtFrame& frame)
 {
     const bool connected = theCommunication.isConnected();
-    const bool permanent = makeMapsPermanent(theCommunication);
+    // The command frame leaves even with no device to take it: only a connected device counts.
+    const bool permanent = makeMapsPermanent(theCommunication) && connected;
     if (permanent)
         wxLogStatus("Tables made permanent!");
     else if (connected)
@@ -223,6 +224,8 @@ bool restoreReferenceAndSend(JqtFrame&)
 void bindProjectCommands(JqtFrame& frame)
 {
     JqtFrame* f = &frame;
+    // The title names the project file, whoever changes the path.
+    installTitleRefresh([f] { f->updateTitle(); });
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { openProjectDialog(*f); }, wxID_OPEN);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { saveProject(*f); }, wxID_SAVE);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { saveProjectAs(f, true); }, wxID_SAVEAS);
