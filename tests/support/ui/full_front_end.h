@@ -58,6 +58,8 @@ protected:
         }
         frame = nullptr;
         theCommunication.setConnected(false);
+        // A stream lost in one test is not the next one's.
+        theCommunication.setLogStreamLost(false);
         theCommunication.clearDeviceList();
         rig.reset();
         // Back to no adapter, as the other tests of this program expect ("Work offline").
