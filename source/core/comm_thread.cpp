@@ -140,6 +140,7 @@ void eCommTimer::Notify()
         return;
     inTick = true;
     bool skipToRefresh = false;
+    bool logProcessed = false;
     if (comm.isAdapterLost()) {
         if (!comm.arePromptsEnabled())
             skipToRefresh = true;
@@ -156,10 +157,11 @@ void eCommTimer::Notify()
                 comm.commThread()->streamingEnabled = false;
         } else if (!comm.isPaused()) {
             comm.drainLogRecords();
+            logProcessed = true;
             // Not built yet: the per-tick device check of the device services.
         }
     }
-    comm.refreshBusStatePane();
+    comm.refreshBusStatePane(logProcessed);
     inTick = false;
 }
 
@@ -278,10 +280,14 @@ void eCommunication::drainLogRecords()
         logRecordSink(drained);
 }
 
-void eCommunication::refreshBusStatePane()
+void eCommunication::refreshBusStatePane(bool logProcessed)
 {
-    // Not built yet: the bus-state pane and diagnostics of the device services; until then
-    // the adapter's bus status text alone.
-    if (view && active)
-        view->setPane(2, active->getCANbusStatusText(), wxColour(255, 255, 255), wxColour(0, 0, 0));
+    if (!statusTick)
+        return;
+    if (adapterOpen && active) {
+        const wxString text = active->getCANbusStatusText();
+        statusTick(&text, logProcessed);
+    } else {
+        statusTick(nullptr, logProcessed);
+    }
 }

@@ -13,7 +13,11 @@
 #include "application/mdi/user_folders.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/undo_history.h"
+#include "application/logmap/log_map.h"
 #include "application/status_bar.h"
+#include "application/status_diagnostics.h"
+#include "core/live_log.h"
+#include "core/log/log_store.h"
 #include "application/text_splash_screen.h"
 #include "core/communication.h"
 #include "core/transport.h"
@@ -99,6 +103,7 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     configurationVersion = 0xFFFF;
     Bind(wxEVT_SIZE, &JqtFrame::onSize, this);
 
+    installStatusDiagnostics();
     connectionView = std::make_unique<eStatusBarConnectionView>(*statusBar);
     connectionView->titleUpdate = [this] { updateTitle(); };
     theCommunication.initialize(connectionView.get());
@@ -140,6 +145,9 @@ JqtFrame::~JqtFrame()
     g_undoManager.stateChanged = nullptr;
     g_undoManager.imageRestored = nullptr;
     installTitleRefresh(nullptr);
+    theCommunication.statusTick = nullptr;
+    theLiveLog().packetStored = nullptr;
+    statusDiagnostics.reset();
     theCommunication.close();
     connectChecks.reset();
     theChildrenManager.shutdown();
@@ -151,6 +159,20 @@ JqtFrame::~JqtFrame()
     logTarget = nullptr;
     if (theMainFrame == this)
         theMainFrame = nullptr;
+}
+
+// The status bar's live diagnostics, run by the communication timer and the log intake.
+void JqtFrame::installStatusDiagnostics()
+{
+    statusDiagnostics = std::make_unique<eStatusDiagnostics>(statusBar, g_logMap, theLogStore);
+    statusDiagnostics->families = [this] {
+        return eStatusFamilies{build.zdx, build.jqt, build.kvq, (theCommunication.variant & 0x01) != 0};
+    };
+    statusDiagnostics->displayScale = [this] { return dpiScale; };
+    theCommunication.statusTick = [this](const wxString* busState, bool logProcessed) {
+        statusDiagnostics->onTimerTick(busState, logProcessed);
+    };
+    theLiveLog().packetStored = [this] { statusDiagnostics->onPacketStored(); };
 }
 
 void JqtFrame::createLogControl()
