@@ -30,9 +30,21 @@ namespace {
 const char* const changeLogPattern = "https://www.zentravol.example/%s/changelog_%s.html";
 const char* const testFolderAddress = "http://www.zentravol.example/test/kvq16/";
 
-bool inBootloader() { return (theCommunication.flags & 0x01) != 0; }
-
 void notConnected() { showMessageBox("Not connected", wxOK | wxICON_EXCLAMATION); }
+
+// Offline: "Not connected"; in the bootloader (state bit 0): the command's own refusal.
+bool refusedOfflineOrInBootloader(const char* bootloaderRefusal)
+{
+    if (!theCommunication.isConnected()) {
+        notConnected();
+        return true;
+    }
+    if (theCommunication.flags & 0x01) {
+        showMessageBox(bootloaderRefusal, wxOK | wxICON_EXCLAMATION);
+        return true;
+    }
+    return false;
+}
 
 void setStreaming(bool on)
 {
@@ -66,14 +78,8 @@ void selectDevice(JqtFrame& frame, unsigned index)
 
 void rebootDevice(JqtFrame& frame)
 {
-    if (!theCommunication.isConnected()) {
-        notConnected();
+    if (refusedOfflineOrInBootloader("Reboot is not supported in the Bootloader Mode."))
         return;
-    }
-    if (inBootloader()) {
-        showMessageBox("Reboot is not supported in the Bootloader Mode.", wxOK | wxICON_EXCLAMATION);
-        return;
-    }
     if (showMessageBox("Reboot device?", wxOK | wxCANCEL | wxICON_QUESTION) != wxOK)
         return;
     setStreaming(false);
@@ -99,14 +105,8 @@ void rebootDevice(JqtFrame& frame)
 
 void setDeviceName(JqtFrame& frame)
 {
-    if (!theCommunication.isConnected()) {
-        notConnected();
+    if (refusedOfflineOrInBootloader("Setting Device Name is not supported by Bootloader."))
         return;
-    }
-    if (inBootloader()) {
-        showMessageBox("Setting Device Name is not supported by Bootloader.", wxOK | wxICON_EXCLAMATION);
-        return;
-    }
     const eDeviceRecord* record = theCommunication.currentDeviceRecord();
     wxString name = record ? record->getNameText() : wxString();
     if (!showTextEntryDialog(name, "Set Device Name", "Zentravol Kestrel Desk", &frame))
