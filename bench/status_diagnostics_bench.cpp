@@ -40,7 +40,8 @@ public:
     int getEnumerationItemValue(int, int) override { return 0; }
 };
 
-// 1,024 channels: the named diagnostics first, then numbered ones of 16 bits.
+// The map's 1,024 channel numbers: the named diagnostics first, then numbered ones of 8 and 16
+// bits (as many as its areas take without a warning).
 std::string definition()
 {
     std::string xml = "<?xml version='1.0' encoding='UTF-8'?><logMap><units><quantity name='none'>"
@@ -57,8 +58,12 @@ std::string definition()
                             "boardTemperature2", "flashTemperature"};
     for (const char* n : values)
         xml += std::string("<symbol name='") + n + "' type='s16'/>";
-    for (int i = 0; i < 1024 - 15; ++i)
-        xml += "<symbol name='channel" + std::to_string(i) + "' type='s16'/>";
+    // A group holds at most 255 variables.
+    for (int i = 0; i < 480; ++i) {
+        if (i % 160 == 0)
+            xml += "</group><group name='more" + std::to_string(i / 160) + "'>";
+        xml += "<symbol name='channel" + std::to_string(i) + "' type='" + (i % 2 ? "u8" : "s16") + "'/>";
+    }
     return xml + "</group></variables></frameData></logMap>";
 }
 
@@ -79,7 +84,7 @@ struct eBenchWorld {
         diagnostics->displayScale = [] { return 1.0f; };
         std::vector<uint16_t> watched;
         for (int i = 0; i < 64; ++i) {
-            const uint16_t c = g_logMap.findChannel(wxString::Format("channel%d", i * 15));
+            const uint16_t c = g_logMap.findChannel(wxString::Format("channel%d", i * 7));
             eLogMapEntry& e = g_logMap.channel(c);
             e.alarmEnabled = 1;
             e.alarmCondition = 1;
