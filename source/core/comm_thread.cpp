@@ -282,8 +282,14 @@ void eCommunication::drainLogRecords()
 
 void eCommunication::refreshBusStatePane(bool logProcessed)
 {
-    if (!statusTick)
+    if (!statusTick) {
+        // No diagnostics installed (no main frame): the adapter's bus state text alone.
+        if (view && active) {
+            const wxString text = active->getCANbusStatusText();
+            view->setPane(2, text, text == "OK" ? wxColour(255, 255, 255) : wxColour(255, 0, 0), wxColour(0, 0, 0));
+        }
         return;
+    }
     if (adapterOpen && active) {
         const wxString text = active->getCANbusStatusText();
         statusTick(&text, logProcessed);
