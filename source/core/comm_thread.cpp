@@ -141,6 +141,7 @@ void eCommTimer::Notify()
         return;
     inTick = true;
     bool skipToRefresh = false;
+    bool logProcessed = false;
     if (comm.isAdapterLost()) {
         if (!comm.arePromptsEnabled())
             skipToRefresh = true;
@@ -157,10 +158,11 @@ void eCommTimer::Notify()
                 comm.commThread()->streamingEnabled = false;
         } else if (!comm.isPaused()) {
             comm.drainLogRecords();
+            logProcessed = true;
             // Not built yet: the per-tick device check of the device services.
         }
     }
-    comm.refreshBusStatePane();
+    comm.refreshBusStatePane(logProcessed);
     inTick = false;
 }
 
@@ -279,10 +281,20 @@ void eCommunication::drainLogRecords()
         logRecordSink(drained);
 }
 
-void eCommunication::refreshBusStatePane()
+void eCommunication::refreshBusStatePane(bool logProcessed)
 {
-    // Not built yet: the bus-state pane and diagnostics of the device services; until then
-    // the adapter's bus status text alone.
-    if (view && active)
-        view->setPane(2, active->getCANbusStatusText(), wxColour(255, 255, 255), wxColour(0, 0, 0));
+    if (!statusTick) {
+        // No diagnostics installed (no main frame): the adapter's bus state text alone.
+        if (view && active) {
+            const wxString text = active->getCANbusStatusText();
+            view->setPane(2, text, text == "OK" ? wxColour(255, 255, 255) : wxColour(255, 0, 0), wxColour(0, 0, 0));
+        }
+        return;
+    }
+    if (adapterOpen && active) {
+        const wxString text = active->getCANbusStatusText();
+        statusTick(&text, logProcessed);
+    } else {
+        statusTick(nullptr, logProcessed);
+    }
 }

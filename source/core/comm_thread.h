@@ -40,6 +40,7 @@ public:
     size_t recordCount();
 
     void requestExit() { exitRequested = true; }
+    bool isExitRequested() const { return exitRequested; }
 
     eCheckedMutex adapterLock{"adapter lock"};
     eCheckedMutex recordLock{"record lock"};

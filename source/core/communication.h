@@ -193,7 +193,10 @@ public:
     // Receives the records the timer drains from the thread (the live log store).
     void setLogRecordSink(std::function<void(std::vector<eLogRecord>&)> sink) { logRecordSink = std::move(sink); }
     void drainLogRecords();
-    void refreshBusStatePane();
+    // The status bar's share of a timer tick: the bus state text while the adapter is open
+    // (else null), and whether the tick took in the log.
+    void refreshBusStatePane(bool logProcessed);
+    std::function<void(const wxString* busState, bool logProcessed)> statusTick;
     bool isPaused() const { return paused; }
     void setPaused(bool on) { paused = on; }
 

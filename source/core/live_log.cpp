@@ -110,7 +110,8 @@ void eLiveLog::processLogFrames(std::vector<eLogRecord>& records)
                 evictOne();
             logStore.addPacket(reinterpret_cast<const uint8_t*>(&r), sizeof r, missed);
             logStore.trimHistory(historySeconds);
-            // Not built yet: the output-state and device panes refreshed from the newest samples.
+            if (packetStored)
+                packetStored();
         }
         if (autosaveOn) {
             if (!file) {

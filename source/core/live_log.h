@@ -70,6 +70,8 @@ public:
     std::function<void()> namesTaken;                     // clears the names-changed flag
     std::function<std::vector<uint8_t>()> baseSnapshot;   // the log map's base buffer, padded
     std::function<bool()> autosaveEnabled;
+    // After each packet stored while the log runs: the status bar's device panes.
+    std::function<void()> packetStored;
     std::function<wxString()> deviceDirectory;
 
 private:

@@ -82,16 +82,3 @@ bool sendAllDataToJQT(eMemoryMap& map, eCommunication& comm, eTransport& transpo
     tracePrintf("sendAllDataToJQT took %i ms\n", int((clockNowNs() - started + 999999) / 1000000));
     return ok;
 }
-
-bool makeMapsPermanent(eCommunication& comm)
-{
-    wxLogTrace("wx.frame", "makeMapsPermanent proc entry");
-    comm.lock();
-    const bool ok = comm.sendCommand(8, false);
-    if (ok)
-        clockSleepMs(50);
-    else
-        wxLogTrace("wx.frame", "makeMapsPermanent failed!");
-    comm.unlock();
-    return ok;
-}

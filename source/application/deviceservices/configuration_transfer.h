@@ -1,7 +1,7 @@
 #pragma once
 // The least configuration transfer the checks after connecting need: the device's tables,
-// variables and names read into the memory map's device image, the whole working image sent,
-// and the device told to keep its configuration in flash.
+// variables and names read into the memory map's device image and the whole working image sent
+// (configuration_writes.h: the device told to keep its configuration in flash).
 class eCommunication;
 class eMemoryMap;
 class eTransport;
@@ -11,5 +11,3 @@ class eTransport;
 bool readAllDataToTransfer(eMemoryMap& map, eCommunication& comm, eTransport& transport);
 // The whole working image to the device; false when not connected or a packet failed.
 bool sendAllDataToJQT(eMemoryMap& map, eCommunication& comm, eTransport& transport);
-// Command 8 under the adapter lock: the device stores its configuration in flash.
-bool makeMapsPermanent(eCommunication& comm);

@@ -3,8 +3,10 @@
 #include "application/childrenmanager/children_manager.h"
 #include "application/device_manager.h"
 #include "application/deviceservices/configuration_transfer.h"
+#include "application/deviceservices/configuration_writes.h"
 #include "application/deviceservices/device_selection.h"
 #include "application/mdi/jqt_frame.h"
+#include "application/mdi/project_commands.h"
 #include "application/memorymap/memory_map.h"
 #include "application/status_bar.h"
 #include "core/communication.h"
@@ -48,8 +50,7 @@ void eFrameConnectHost::setPaneIcon(int index, const char* iconName)
 
 void eFrameConnectHost::checkDeviceIdentity() { deviceFolder = ::checkDeviceIdentity(comm); }
 
-// Not built yet: the "Save as" question of a firmware change; the working image stays as it is.
-void eFrameConnectHost::offerSaveChanges() {}
+void eFrameConnectHost::offerSaveChanges() { confirmSaveOnFirmwareChange(&main); }
 
 uint16_t eFrameConnectHost::openConfigurationVersion() { return main.loadedConfigurationVersion(); }
 

@@ -8,13 +8,19 @@
 #include "application/mdi/container_pane.h"
 #include "application/mdi/choose_pane_type.h"
 #include "application/mdi/device_tool_bar.h"
+#include "application/mdi/device_commands.h"
 #include "application/mdi/main_tree_view.h"
+#include "application/mdi/project_commands.h"
 #include "application/mdi/user_folders.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/custom_adapter.h"
 #include "application/projectitems/operation_commands.h"
 #include "application/projectitems/undo_history.h"
+#include "application/logmap/log_map.h"
 #include "application/status_bar.h"
+#include "application/status_diagnostics.h"
+#include "core/live_log.h"
+#include "core/log/log_store.h"
 #include "application/text_splash_screen.h"
 #include "core/communication.h"
 #include "core/transport.h"
@@ -101,6 +107,7 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     configurationVersion = 0xFFFF;
     Bind(wxEVT_SIZE, &JqtFrame::onSize, this);
 
+    installStatusDiagnostics();
     connectionView = std::make_unique<eStatusBarConnectionView>(*statusBar);
     connectionView->titleUpdate = [this] { updateTitle(); };
     theCommunication.initialize(connectionView.get());
@@ -130,14 +137,11 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     treeView->Refresh();
     updateTitle();
 
-    // The one undo history drives the Undo and Redo commands.
-    Bind(wxEVT_MENU, [](wxCommandEvent&) { g_undoManager.undo(); }, wxID_UNDO);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) { g_undoManager.redo(); }, wxID_REDO);
+    // The project and device commands; the one undo history drives Undo and Redo.
+    bindProjectCommands(*this);
+    bindDeviceCommands(*this);
     g_undoManager.stateChanged = [this](int steps, int position) { updateUndoRedoState(steps, position); };
-    g_undoManager.imageRestored = [] {
-        theChildrenManager.updateAllPanes(false);
-        theChildrenManager.notifyUndoRedo();
-    };
+    g_undoManager.imageRestored = [] { theChildrenManager.updateAllPanes(false); };
     updateUndoRedoState(g_undoManager.stepCount(), g_undoManager.position());
     // The element dialogs, and the panes the element commands refresh.
     installElementDialogs();
@@ -153,6 +157,10 @@ JqtFrame::~JqtFrame()
     g_operationViews = eOperationViews();
     installElementDialog(nullptr);
     installOperationEditor(nullptr);
+    installTitleRefresh(nullptr);
+    theCommunication.statusTick = nullptr;
+    theLiveLog().packetStored = nullptr;
+    statusDiagnostics.reset();
     theCommunication.close();
     connectChecks.reset();
     theChildrenManager.shutdown();
@@ -164,6 +172,20 @@ JqtFrame::~JqtFrame()
     logTarget = nullptr;
     if (theMainFrame == this)
         theMainFrame = nullptr;
+}
+
+// The status bar's live diagnostics, run by the communication timer and the log intake.
+void JqtFrame::installStatusDiagnostics()
+{
+    statusDiagnostics = std::make_unique<eStatusDiagnostics>(statusBar, g_logMap, theLogStore);
+    statusDiagnostics->families = [this] {
+        return eStatusFamilies{build.zdx, build.jqt, build.kvq, (theCommunication.variant & 0x01) != 0};
+    };
+    statusDiagnostics->displayScale = [this] { return dpiScale; };
+    theCommunication.statusTick = [this](const wxString* busState, bool logProcessed) {
+        statusDiagnostics->onTimerTick(busState, logProcessed);
+    };
+    theLiveLog().packetStored = [this] { statusDiagnostics->onPacketStored(); };
 }
 
 void JqtFrame::createLogControl()

@@ -18,6 +18,7 @@ class eFrameConnectChecks;
 class eDesktopTabStrip;
 class eMainTreeView;
 class eStatusBar;
+class eStatusDiagnostics;
 class eTabWindow;
 class wxLog;
 class wxMenuItem;
@@ -71,6 +72,7 @@ public:
     const wxFont& getFrameFont() const { return frameFont; }
     const wxFont& getDeviceFont() const { return deviceFont; }
     eStatusBar* getStatusBar() const { return statusBar; }
+    eStatusDiagnostics* getStatusDiagnostics() const { return statusDiagnostics.get(); }
     eDeviceToolBar* getDeviceToolBar() const { return deviceToolBar; }
     wxToolBar* getToolBar() const { return toolBar; }
     eTabWindow* getDesktopTabs() const { return desktopTabs; }
@@ -82,6 +84,7 @@ public:
 
 private:
     void createLogControl();
+    void installStatusDiagnostics();
     void createDesktopTabs();
     void showStartUpSplash();
     void buildPaneArea();
@@ -103,7 +106,6 @@ private:
     void onSelectDesktop(wxCommandEvent& event);
     void onNextDesktop(wxCommandEvent& event);
     void onPreviousDesktop(wxCommandEvent& event);
-    void onSelectDevice(wxCommandEvent& event);
     void onOptions(wxCommandEvent& event);
     void onCustomizeKeys(wxCommandEvent& event);
     void onInitDialog(wxInitDialogEvent& event);
@@ -143,6 +145,7 @@ private:
     std::unique_ptr<eDesktopTabStrip> desktopStrip;
     std::unique_ptr<eStatusBarConnectionView> connectionView;
     std::unique_ptr<eFrameConnectChecks> connectChecks;
+    std::unique_ptr<eStatusDiagnostics> statusDiagnostics;
     int refreshCount = 0;
 
     wxDECLARE_EVENT_TABLE();

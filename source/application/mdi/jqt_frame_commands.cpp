@@ -1,6 +1,7 @@
 // The main frame's command table: every command id to its handler, in the table's order.
 // Commands of the project, device, pane and tool windows not built yet are bound to
-// onNotBuilt, which does nothing.
+// onNotBuilt, which does nothing; the project and device commands bind themselves
+// (project_commands.cpp, device_commands.cpp).
 #include "application/mdi/jqt_frame.h"
 
 #include "application/mdi/device_tool_bar.h"
@@ -15,21 +16,15 @@
 #include "foundation/chm_help.h"
 
 wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
-    EVT_MENU(wxID_SAVE, JqtFrame::onNotBuilt)
-    EVT_MENU(wxID_SAVEAS, JqtFrame::onNotBuilt)
-    EVT_MENU(wxID_OPEN, JqtFrame::onNotBuilt)
     EVT_MENU(wxID_ABOUT, JqtFrame::onAbout)
     EVT_MENU(cmdContributors, JqtFrame::onContributors)
     EVT_MENU(cmdHelp, JqtFrame::onHelp)
-    EVT_MENU(cmdOnlineChangeLog, JqtFrame::onNotBuilt)
     EVT_MENU(cmdGenerateSources, JqtFrame::onNotBuilt)
     EVT_MENU(cmdExportVariables, JqtFrame::onNotBuilt)
     EVT_MENU(cmdFullScreen, JqtFrame::onFullScreen)
     EVT_MENU(wxID_EXIT, JqtFrame::onExit)
     EVT_MENU(wxID_CLOSE_ALL, JqtFrame::onNothing)
     EVT_MENU(cmdUndoList, JqtFrame::onOpenFixedPane)
-    EVT_MENU(cmdMakePermanent, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdRestoreDefaults, JqtFrame::onNotBuilt)
     EVT_MENU(cmdAddPane, JqtFrame::onAddPane)
     EVT_MENU(cmdReplacePane, JqtFrame::onReplacePane)
     EVT_MENU(cmdToggleLog, JqtFrame::onToggleLog)
@@ -58,28 +53,16 @@ wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
     EVT_MENU(cmdEditor, JqtFrame::onNotBuilt)
     EVT_MENU(cmdUnitTests, JqtFrame::onNotBuilt)
     EVT_MENU(cmdKeypadEmulator, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdSendAllData, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdReadData, JqtFrame::onNotBuilt)
     EVT_MENU(cmdDeviceSelector, JqtFrame::onNotBuilt)
-    EVT_MENU_RANGE(cmdSetDevice1, cmdSetDevice5, JqtFrame::onSelectDevice)
-    EVT_MENU(cmdEncryptDevice, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdProgramKeyPhrase, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdWriteTestAddress, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdClearAddress, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdWriteZeroAddress, JqtFrame::onNotBuilt)
     EVT_MENU(cmdNothing8316, JqtFrame::onNothing)
-    EVT_MENU(cmdSetDeviceName, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdRebootDevice, JqtFrame::onNotBuilt)
     EVT_MENU(cmdReconnect, JqtFrame::onReconnect)
     EVT_MENU(cmdOptions, JqtFrame::onOptions)
     EVT_MENU(cmdReceiveLogFile, JqtFrame::onReceiveLogFile)
-    EVT_MENU(cmdSetClock, JqtFrame::onNotBuilt)
     EVT_MENU(cmdReadCalibration, JqtFrame::onNotBuilt)
     EVT_MENU(cmdRestoreCalibration, JqtFrame::onNotBuilt)
     EVT_MENU(cmdPinout, JqtFrame::onNotBuilt)
     EVT_MENU(cmdRefresh, JqtFrame::onRefresh)
     EVT_MENU(cmdTextureManager, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdCaptureChild, JqtFrame::onNotBuilt)
     EVT_MENU(cmdResetTrack, JqtFrame::onNotBuilt)
     EVT_MENU(cmdSetMeters, JqtFrame::onNotBuilt)
     EVT_MENU(cmdSensorZeroing, JqtFrame::onNotBuilt)
@@ -115,8 +98,6 @@ void JqtFrame::onReconnect(wxCommandEvent&)
         if (eCommTimer* timer = theCommunication.commTimer())
             timer->tryConnect();
 }
-
-void JqtFrame::onSelectDevice(wxCommandEvent& event) { setToolbarDevice(event.GetId() - cmdSetDevice1); }
 
 void JqtFrame::setToolbarDevice(int slot) { deviceToolBar->selectTool(slot); }
 

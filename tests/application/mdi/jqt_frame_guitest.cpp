@@ -20,7 +20,7 @@
 #include "platform/folders.h"
 #include "foundation/ui_utilities.h"
 #include "foundation/user_cipher.h"
-#include "support/core/bench_device_rig.h"
+#include "support/ui/full_front_end.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
@@ -99,66 +99,6 @@ std::string oneDesktop(const std::string& name)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout version=\"2.1\"><desktops><desktop name=\"" + name +
            "\" w=\"800\" h=\"600\" active=\"1\"/></desktops></layout>\n";
 }
-
-// The full front end started as the program starts it, with the bench's device on the bus
-// and the per-user folder in a fresh temporary folder.
-class eFullFrontEnd : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        documents = eTestEnv::freshFolder("full-front-end");
-        previousDocuments = getenv("KESTREL_DOCUMENTS_DIR");
-        setenv("KESTREL_DOCUMENTS_DIR", documents.c_str(), 1);
-        rig = std::make_unique<eBenchDeviceRig>(theCommunication);
-        // The adapter is chosen before start-up, so that start-up finds it open.
-        theCommunication.connectAdapter();
-    }
-
-    void start(const std::vector<const char*>& extra = {})
-    {
-        wxArrayString args;
-        args.Add("KestrelDeskFull");
-        for (const char* a : extra)
-            args.Add(a);
-        // The bench's device starts in factory state: the checks after connecting ask, and
-        // "Restore to default" (preselected without a quick save) is taken.
-        testPrompt().pushModal([](wxDialog&) { return int(wxID_OK); });
-        ASSERT_TRUE(MyApp::runStartUp(args, 0));
-        frame = mainFrame();
-        ASSERT_NE(frame, nullptr);
-        eTestEnv::pumpEvents(100);
-        ASSERT_EQ(testPrompt().records().size(), 1u);
-        EXPECT_EQ(testPrompt().records()[0].kind, "modal");
-        testPrompt().clear();
-    }
-
-    void TearDown() override
-    {
-        if (mainFrame()) {
-            mainFrame()->Close(true);
-            eTestEnv::pumpEvents(50);
-        }
-        frame = nullptr;
-        theCommunication.setConnected(false);
-        theCommunication.clearDeviceList();
-        rig.reset();
-        // Back to no adapter, as the other tests of this program expect ("Work offline").
-        testPrompt().pushButton(wxCANCEL);
-        theCommunication.connectAdapter();
-        g_memoryMap.projectPath.clear();
-        MyApp::releaseLocale();
-        std::setlocale(LC_ALL, "C");
-        std::set_new_handler(nullptr);
-        setenv("KESTREL_DOCUMENTS_DIR", previousDocuments.c_str(), 1);
-    }
-
-    std::string user(const std::string& name) const { return documents + "/KestrelDesk/" + name; }
-
-    std::string documents;
-    std::string previousDocuments;
-    std::unique_ptr<eBenchDeviceRig> rig;
-    JqtFrame* frame = nullptr;
-};
 
 } // namespace
 

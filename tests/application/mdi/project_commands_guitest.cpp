@@ -1,0 +1,368 @@
+// The main frame's project commands on the bench's device: open, save, save as, make permanent,
+// restore to defaults, send and read, undo and redo.
+#include "application/childrenmanager/children_manager.h"
+#include "application/mdi/main_menus.h"
+#include "application/mdi/project_commands.h"
+#include "application/projectitems/undo_history.h"
+#include "application/status_bar.h"
+#include "foundation/configuration.h"
+#include "support/log_capture.h"
+#include "support/trace_capture.h"
+#include "support/ui/full_front_end.h"
+#include "support/ui/recording_pane.h"
+#include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
+
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class eProjectCommands : public eFullFrontEnd {
+protected:
+    void TearDown() override
+    {
+        frameLocalTime = [] { return wxDateTime::UNow(); };
+        theConfiguration.setOption(11, 0);
+        eFullFrontEnd::TearDown();
+    }
+
+    void command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->GetEventHandler()->ProcessEvent(event);
+        eTestEnv::pumpEvents(20);
+    }
+
+    // A pane of the current desktop that counts what the frame asks of it.
+    eRecordingPane* recordingPane()
+    {
+        eGridSplitterWindow* splitter = frame->getSplitter();
+        auto* pane = new eRecordingPane(splitter, "Recording");
+        splitter->insertPaneAt(splitter->activeRoot(), pane, 200);
+        theChildrenManager.addPane(pane);
+        return pane;
+    }
+
+    // Packets (their header on 0x012: E3 with the channel in bits 2-3) sent since the log was
+    // cleared.
+    size_t packetsSent() const
+    {
+        const std::vector<std::string> frames = rig->sentOn(0x012);
+        return size_t(std::count_if(frames.begin(), frames.end(), [](const std::string& f) {
+            return (std::stoul(f.substr(0, 2), nullptr, 16) & 0xF3) == 0xE3;
+        }));
+    }
+
+    // The device gone quiet: the timer finds nothing to connect again.
+    void goOffline()
+    {
+        rig->device.goSilent(true);
+        theCommunication.updateConnectionStatus(false);
+    }
+
+    std::string saveAs(const std::string& name)
+    {
+        const std::string path = documents + "/" + name;
+        testPrompt().pushText(wxString::FromUTF8(path));
+        command(wxID_SAVEAS);
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(eProjectCommands, saveAsWritesTheProjectClearsUndoAndSendsTheName)
+{
+    start();
+    eRecordingPane* pane = recordingPane();
+    g_undoManager.record("Modify number", nullptr);
+    ASSERT_EQ(g_undoManager.stepCount(), 1);
+    rig->bus.clearLog();
+    const std::string path = saveAs("bench.kvq");
+    ASSERT_EQ(testPrompt().count(), 1u);
+    const ePromptRecord dialog = testPrompt().last();
+    EXPECT_EQ(dialog.kind, "file");
+    EXPECT_EQ(dialog.message, "Save Project");
+    EXPECT_EQ(dialog.caption, "Project files (*.kvq)|*.kvq");
+    EXPECT_EQ(dialog.style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(eTestEnv::run("unzip -tq '" + path + "' >/dev/null"), 0);
+    EXPECT_EQ(g_memoryMap.projectPath, wxString::FromUTF8(path));
+    EXPECT_TRUE(frame->GetTitle().StartsWith("bench.kvq - ")) << frame->GetTitle();
+    EXPECT_EQ(g_undoManager.stepCount(), 0);
+    EXPECT_EQ(g_memoryMap.getProjectName(), "bench");
+    EXPECT_EQ(packetsSent(), 1u) << "the project name alone";
+    EXPECT_EQ(pane->commits, 1);
+
+    // Cancelled: nothing written, the history stays.
+    testPrompt().clear();
+    g_undoManager.record("Modify number", nullptr);
+    testPrompt().pushText(wxString());
+    command(wxID_SAVEAS);
+    EXPECT_EQ(g_undoManager.stepCount(), 1);
+    g_undoManager.clear();
+}
+
+TEST_F(eProjectCommands, saveSkipsTheDialogOnlyWithAPathAndTheOption)
+{
+    start();
+    theConfiguration.setOption(11, 1);
+    g_memoryMap.projectPath.clear();
+    // No path: the dialog all the same.
+    const std::string path = documents + "/quick.kvq";
+    testPrompt().pushText(wxString::FromUTF8(path));
+    command(wxID_SAVE);
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().kind, "file");
+    ASSERT_TRUE(fs::exists(path));
+    fs::remove(path);
+    // A path: saved there without a question.
+    testPrompt().clear();
+    g_undoManager.record("Modify number", nullptr);
+    command(wxID_SAVE);
+    EXPECT_EQ(testPrompt().count(), 0u);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(g_undoManager.stepCount(), 0);
+    // The option off: the dialog, offering the current file.
+    theConfiguration.setOption(11, 0);
+    testPrompt().pushText(wxString());
+    command(wxID_SAVE);
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().kind, "file");
+    // A failed save keeps the history.
+    theConfiguration.setOption(11, 1);
+    g_memoryMap.projectPath = wxString::FromUTF8(documents + "/missing/folder/x.kvq");
+    g_undoManager.record("Modify number", nullptr);
+    testPrompt().clear();
+    command(wxID_SAVE);
+    EXPECT_EQ(testPrompt().count(), 1u) << "the memory map's own report";
+    EXPECT_EQ(g_undoManager.stepCount(), 1);
+    g_undoManager.clear();
+}
+
+TEST_F(eProjectCommands, openAsksShowsLoadUploadsAndRebuilds)
+{
+    start();
+    const std::string path = saveAs("bench.kvq");
+    ASSERT_TRUE(fs::exists(path));
+    g_memoryMap.projectPath.clear();
+    eRecordingPane* pane = recordingPane();
+    wxString paneDuringLoad;
+    const wxString before = frame->getStatusBar()->pane(0).value;
+    const wxColour beforeBackground = frame->getStatusBar()->pane(0).background;
+    g_undoManager.record("Modify number", nullptr);
+    testPrompt().clear();
+    rig->bus.clearLog();
+
+    // Refused: nothing applied.
+    testPrompt().pushText(wxString::FromUTF8(path));
+    testPrompt().pushButton(wxNO);
+    command(wxID_OPEN);
+    ASSERT_EQ(testPrompt().count(), 2u);
+    const ePromptRecord question = testPrompt().records()[1];
+    EXPECT_EQ(question.message, "The opened project will be written to connected KESTREL device! Proceed?");
+    EXPECT_EQ(question.caption, "Zentravol Kestrel Desk");
+    EXPECT_EQ(question.style, wxYES_NO | wxICON_QUESTION);
+    EXPECT_EQ(pane->resets, 0);
+    EXPECT_TRUE(g_memoryMap.projectPath.empty());
+
+    // Taken: "LOAD" black on white while the panes reset, then the old pane back.
+    testPrompt().clear();
+    wxColour loadText, loadBackground;
+    testPrompt().pushText(wxString::FromUTF8(path));
+    ePromptAnswer yes;
+    yes.button = wxYES;
+    testPrompt().push(yes);
+    const int resetsBefore = pane->resets;
+    // Painted at once, so that it shows during the load.
+    bool sawLoad = false;
+    frame->getStatusBar()->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+        if (frame->getStatusBar()->pane(0).value == "LOAD") {
+            sawLoad = true;
+            loadText = frame->getStatusBar()->pane(0).textColour;
+            loadBackground = frame->getStatusBar()->pane(0).background;
+        }
+        e.Skip();
+    });
+    command(wxID_OPEN);
+    paneDuringLoad = frame->getStatusBar()->pane(0).value;
+    EXPECT_TRUE(sawLoad);
+    EXPECT_EQ(loadText, wxColour(0, 0, 0));
+    EXPECT_EQ(loadBackground, wxColour(255, 255, 255));
+    EXPECT_EQ(paneDuringLoad, before);
+    EXPECT_EQ(frame->getStatusBar()->pane(0).background, beforeBackground);
+    EXPECT_EQ(pane->resets, resetsBefore + 1);
+    EXPECT_GE(pane->rebuilds, 1);
+    EXPECT_GE(pane->forcedUpdates, 1);
+    EXPECT_EQ(g_undoManager.stepCount(), 0);
+    EXPECT_GT(packetsSent(), 1u) << "the project uploaded";
+    EXPECT_EQ(g_memoryMap.projectPath, wxString::FromUTF8(path));
+    EXPECT_TRUE(frame->GetTitle().StartsWith("bench.kvq - ")) << frame->GetTitle();
+    EXPECT_EQ(testPrompt().count(), 2u);
+}
+
+TEST_F(eProjectCommands, openOfflineAsksNothingAndKeepsTheReportPending)
+{
+    start();
+    const std::string path = saveAs("offline.kvq");
+    goOffline();
+    testPrompt().clear();
+    rig->bus.clearLog();
+    testPrompt().pushText(wxString::FromUTF8(path));
+    command(wxID_OPEN);
+    EXPECT_EQ(testPrompt().count(), 1u) << "the file dialog alone";
+    EXPECT_EQ(packetsSent(), 0u);
+    EXPECT_EQ(g_memoryMap.projectPath, wxString::FromUTF8(path));
+}
+
+TEST_F(eProjectCommands, firmwareChangeQuestionRepeatsUntilNoOrASave)
+{
+    start();
+    g_memoryMap.setProjectName("changed");
+    ASSERT_FALSE(g_memoryMap.compareWithReference());
+    const std::string path = documents + "/changes.kvq";
+    // No at once: one question, nothing saved.
+    testPrompt().pushButton(wxNO);
+    confirmSaveOnFirmwareChange(frame);
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message,
+              "The device with different firmware detected.\nDo you want to \"Save as\" your changes?");
+    EXPECT_EQ(testPrompt().last().style, wxYES_NO | wxICON_EXCLAMATION | wxCENTRE);
+    // Yes, Cancel in the file dialog: asked again; Yes and a file: saved, no more questions.
+    testPrompt().clear();
+    testPrompt().pushButton(wxYES);
+    testPrompt().pushText(wxString());
+    testPrompt().pushButton(wxYES);
+    testPrompt().pushText(wxString::FromUTF8(path));
+    confirmSaveOnFirmwareChange(frame);
+    const std::vector<ePromptRecord> asked = testPrompt().records();
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[0].kind, "message");
+    EXPECT_EQ(asked[1].kind, "file");
+    EXPECT_EQ(asked[2].kind, "message");
+    EXPECT_EQ(asked[3].kind, "file");
+    EXPECT_TRUE(fs::exists(path));
+    // The working image equal to the reference: no question.
+    testPrompt().clear();
+    g_memoryMap.takeReferenceImage(false);
+    confirmSaveOnFirmwareChange(frame);
+    EXPECT_EQ(testPrompt().count(), 0u);
+}
+
+TEST_F(eProjectCommands, makePermanentStoresMapsDesktopsAndADatedQuickSave)
+{
+    start();
+    frameLocalTime = [] { return wxDateTime(2, wxDateTime::Mar, 2024, 13, 5, 9); };
+    const wxString title = frame->GetTitle();
+    const std::string desktops = user("DEFAULT/desktops.kvqlayout");
+    // The device manager names every device "Default" until it keeps their own names.
+    const std::string quick = user("Default/QuickSave/20240302_1305_09.kvq");
+    fs::remove_all(user("Default"));
+    fs::remove(desktops);
+    rig->bus.clearLog();
+    eLogCapture log;
+    command(cmdMakePermanent);
+    const std::vector<std::string> sent = rig->sentOn(0x012);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "08 00 00 00"), sent.end());
+    EXPECT_TRUE(fs::exists(desktops));
+    ASSERT_TRUE(fs::exists(quick));
+    EXPECT_EQ(eTestEnv::run("unzip -tq '" + quick + "' >/dev/null"), 0);
+    std::string xmlCheck;
+    EXPECT_EQ(eTestEnv::run("unzip -p '" + quick + "' project.KESTREL | xmllint --noout - 2>&1", &xmlCheck), 0)
+        << xmlCheck;
+    EXPECT_EQ(frame->GetTitle(), title);
+    ASSERT_EQ(log.records.size(), 1u);
+    EXPECT_EQ(log.records[0].first, wxLOG_Status);
+    EXPECT_EQ(log.records[0].second, "Tables made permanent!");
+    EXPECT_EQ(frame->getStatusBar()->pane(0).value, "CONNECTED");
+
+    // Offline: no maps stored, but the desktops and the quick save are written, and the log
+    // does not claim what did not happen.
+    goOffline();
+    fs::remove_all(user("Default"));
+    fs::remove(desktops);
+    log.records.clear();
+    frameLocalTime = [] { return wxDateTime(2, wxDateTime::Mar, 2024, 13, 5, 10); };
+    command(cmdMakePermanent);
+    EXPECT_TRUE(fs::exists(desktops));
+    EXPECT_TRUE(fs::exists(user("Default/QuickSave/20240302_1305_10.kvq")));
+    for (const auto& record : log.records)
+        EXPECT_NE(record.second, "Tables made permanent!");
+}
+
+TEST(QuickSaveName, fieldsOfTheLocalTime)
+{
+    EXPECT_EQ(quickSaveFileName("/q", wxDateTime(2, wxDateTime::Mar, 2024, 13, 5, 9)), "/q/20240302_1305_09.kvq");
+    EXPECT_EQ(quickSaveFileName("/q", wxDateTime(31, wxDateTime::Dec, 1999, 0, 0, 0)), "/q/19991231_0000_00.kvq");
+    EXPECT_EQ(projectWildcard(), "Project files (*.kvq)|*.kvq");
+}
+
+TEST_F(eProjectCommands, restoreToDefaultsAsksWithNoAsDefault)
+{
+    start();
+    const std::string path = saveAs("named.kvq");
+    g_memoryMap.setProjectName("changed");
+    ASSERT_FALSE(g_memoryMap.compareWithReference());
+    testPrompt().clear();
+    testPrompt().pushButton(wxNO);
+    command(cmdRestoreDefaults);
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message, "You are about restoring all parameters to default values. Are you sure?");
+    EXPECT_EQ(testPrompt().last().style, wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION);
+    EXPECT_EQ(testPrompt().last().caption, "Zentravol Kestrel Desk");
+    EXPECT_FALSE(g_memoryMap.compareWithReference());
+    EXPECT_EQ(g_memoryMap.projectPath, wxString::FromUTF8(path));
+
+    rig->bus.clearLog();
+    g_undoManager.record("Modify number", nullptr);
+    testPrompt().pushButton(wxYES);
+    command(cmdRestoreDefaults);
+    EXPECT_TRUE(g_memoryMap.projectPath.empty());
+    EXPECT_TRUE(g_memoryMap.compareWithReference());
+    EXPECT_FALSE(frame->GetTitle().Contains("named.kvq")) << frame->GetTitle();
+    EXPECT_EQ(g_undoManager.stepCount(), 0);
+    EXPECT_GT(packetsSent(), 1u);
+}
+
+TEST_F(eProjectCommands, sendAndReadTraceTheirTimeAndAreSilentOffline)
+{
+    start();
+    {
+        eTraceCapture trace;
+        command(cmdSendAllData);
+        command(cmdReadData);
+        EXPECT_NE(trace.text().find("sendAllDataToJQT took "), std::string::npos);
+        EXPECT_NE(trace.text().find("readDataFromJQT took "), std::string::npos);
+    }
+    EXPECT_FALSE(g_memoryMap.deviceImageDiffers());
+    goOffline();
+    rig->bus.clearLog();
+    eTraceCapture trace;
+    EXPECT_FALSE(sendAllDataToJQT());
+    readDataFromJQT(*frame);
+    EXPECT_EQ(trace.text().find("took"), std::string::npos);
+    EXPECT_EQ(packetsSent(), 0u);
+    EXPECT_EQ(testPrompt().count(), 0u);
+}
+
+TEST_F(eProjectCommands, undoWithAnEmptyHistoryStillReachesEveryPane)
+{
+    start();
+    eRecordingPane* pane = recordingPane();
+    g_undoManager.clear();
+    command(wxID_UNDO);
+    EXPECT_EQ(pane->undos, 1);
+    command(wxID_REDO);
+    EXPECT_EQ(pane->undos, 2);
+    g_undoManager.record("Modify number", nullptr);
+    command(wxID_UNDO);
+    EXPECT_EQ(pane->undos, 3) << "once per command";
+    EXPECT_EQ(g_undoManager.position(), 0);
+    g_undoManager.clear();
+}

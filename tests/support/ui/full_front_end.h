@@ -1,0 +1,82 @@
+#pragma once
+// The full front end started as the program starts it, on the bench's device, for the tests of
+// the main frame and its commands.
+#include "application/mdi/jqt_frame.h"
+#include "application/memorymap/memory_map.h"
+#include "application/my_app.h"
+#include "core/communication.h"
+#include "support/core/bench_device_rig.h"
+#include "support/scripted_prompt.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+// The full front end started as the program starts it, with the bench's device on the bus
+// and the per-user folder in a fresh temporary folder.
+class eFullFrontEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        documents = eTestEnv::freshFolder("full-front-end");
+        previousDocuments = getenv("KESTREL_DOCUMENTS_DIR");
+        setenv("KESTREL_DOCUMENTS_DIR", documents.c_str(), 1);
+        rig = std::make_unique<eBenchDeviceRig>(theCommunication);
+        // The adapter is chosen before start-up, so that start-up finds it open.
+        theCommunication.connectAdapter();
+    }
+
+    void start(const std::vector<const char*>& extra = {})
+    {
+        wxArrayString args;
+        args.Add("KestrelDeskFull");
+        for (const char* a : extra)
+            args.Add(a);
+        // The bench's device starts in factory state: the checks after connecting ask, and
+        // "Restore to default" (preselected without a quick save) is taken.
+        testPrompt().pushModal([](wxDialog&) { return int(wxID_OK); });
+        ASSERT_TRUE(MyApp::runStartUp(args, 0));
+        frame = mainFrame();
+        ASSERT_NE(frame, nullptr);
+        eTestEnv::pumpEvents(100);
+        ASSERT_EQ(testPrompt().records().size(), 1u);
+        EXPECT_EQ(testPrompt().records()[0].kind, "modal");
+        testPrompt().clear();
+    }
+
+    void TearDown() override
+    {
+        if (mainFrame()) {
+            mainFrame()->Close(true);
+            eTestEnv::pumpEvents(50);
+        }
+        frame = nullptr;
+        theCommunication.setConnected(false);
+        // A stream lost in one test is not the next one's.
+        theCommunication.setLogStreamLost(false);
+        theCommunication.clearDeviceList();
+        rig.reset();
+        // Back to no adapter, as the other tests of this program expect ("Work offline").
+        testPrompt().pushButton(wxCANCEL);
+        theCommunication.connectAdapter();
+        g_memoryMap.projectPath.clear();
+        MyApp::releaseLocale();
+        std::setlocale(LC_ALL, "C");
+        std::set_new_handler(nullptr);
+        setenv("KESTREL_DOCUMENTS_DIR", previousDocuments.c_str(), 1);
+    }
+
+    std::string user(const std::string& name) const { return documents + "/KestrelDesk/" + name; }
+
+    std::string documents;
+    std::string previousDocuments;
+    std::unique_ptr<eBenchDeviceRig> rig;
+    JqtFrame* frame = nullptr;
+};
+
