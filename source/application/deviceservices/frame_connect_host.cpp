@@ -1,7 +1,7 @@
 #include "application/deviceservices/frame_connect_host.h"
 
 #include "application/childrenmanager/children_manager.h"
-#include "application/device_manager.h"
+#include "core/device_manager.h"
 #include "application/deviceservices/configuration_transfer.h"
 #include "application/deviceservices/device_selection.h"
 #include "application/mdi/jqt_frame.h"
@@ -28,7 +28,11 @@ void eFrameConnectHost::setRefreshEnabled(bool on)
 }
 
 // Not built yet: the device manager's current device; there is none to clear.
-void eFrameConnectHost::clearCurrentDevice() { deviceFolder.clear(); }
+void eFrameConnectHost::clearCurrentDevice()
+{
+    deviceFolder.clear();
+    theDeviceManager.clearCurrent();
+}
 
 void eFrameConnectHost::updateTitle() { main.updateTitle(); }
 
