@@ -6,9 +6,13 @@ eSimBootloader::eSimBootloader(eSimFullDevice& dev)
     : text(0x100000, 0xFF), texture(0x80000, 0xFF), data(0x10000, 0xFF), device(dev)
 {
     device.onCommand = [this](const uint8_t* d) {
-        if (d[0] != 0x03 || d[1] != 0 || d[2] != 0 || d[3] != 0 || ignoreCommand)
+        if (d[0] != 0x03 || d[1] != 0 || d[2] != 0 || d[3] != 0)
             return;
         ++bootloaderEntries;
+        if (silentAfterCommand) {
+            device.goSilent(true);
+            return;
+        }
         device.reboot(restartUs);
         inBootloader = true;
         device.deviceFlags = uint8_t(device.deviceFlags | 0x01);

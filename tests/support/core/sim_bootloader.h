@@ -26,8 +26,8 @@ public:
     bool inBootloader = false;
     int bootloaderEntries = 0;
     int restarts = 0;
-    // Ignores command 3 (the device never answers from its bootloader).
-    bool ignoreCommand = false;
+    // After command 3 the device never answers again (no bootloader comes up).
+    bool silentAfterCommand = false;
     // After item 01 the device never comes back.
     bool staysDown = false;
     // The version the device runs after item 01 (major x 10 + minor).
