@@ -333,6 +333,10 @@ bool eFirmwareUpgrader::upgradeFirmware2(eCommunication& comm, eTransport& trans
     }
     if (!checkVersionGates(comm))
         return false;
+    // Without a layout nothing could be programmed: the device is not restarted into a
+    // bootloader it would then stay in.
+    if (!setFlashLayout())
+        return false;
 
     comm.lock();
     comm.pauseCommThread();

@@ -115,6 +115,8 @@ private:
     void onPreviousWindow(wxCommandEvent& event);
     void onNotBuilt(wxCommandEvent& event);
     void onReconnect(wxCommandEvent& event);
+    void onUpgradeFirmware(wxCommandEvent& event);
+    void onBuildPackage(wxCommandEvent& event);
     void onOpenFixedPane(wxCommandEvent& event);
 
     eTabWindow* desktopTabs = nullptr;
