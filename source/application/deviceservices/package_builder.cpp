@@ -4,6 +4,7 @@
 #include "core/crc16.h"
 #include "foundation/atomic_file.h"
 #include "foundation/configuration.h"
+#include "foundation/default_browser.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
@@ -13,7 +14,6 @@
 
 #include <wx/config.h>
 #include <wx/filename.h>
-#include <wx/utils.h>
 
 #include <cstring>
 
@@ -207,9 +207,9 @@ bool ePackageBuilder::buildPackage(const wxString& outputPath, wxWindow* parent)
     if (upgrader.programFirmware(worker, "Building package...", parent))
         written = worker.writePackage(outputPath, uint16_t(v * 10 + sub));
     g_memoryMap.setProjectName(name);
-    if (written && showInFileManager) {
-        // The folder, never a shell line: the name is the user's.
-        wxLaunchDefaultApplication(wxFileName(outputPath).GetPath());
-    }
+    // The folder's address to the desktop's opener (its file manager), never a shell line:
+    // the name is the user's.
+    if (written && showInFileManager)
+        openFileInDefaultBrowser(wxFileName(outputPath).GetPath());
     return written;
 }

@@ -10,6 +10,7 @@
 #include "core/comm_thread.h"
 #include "core/communication.h"
 #include "core/device_manager.h"
+#include "foundation/default_browser.h"
 #include "foundation/prompt.h"
 #include "support/core/bench_device_rig.h"
 #include "support/core/firmware_file_builder.h"
@@ -166,6 +167,39 @@ TEST_F(FrameFirmwareUpgrade, WithoutFamilyTheDeviceIsNotRestarted)
                                                       "Firmware upgrade failed"}));
     EXPECT_EQ(commandFrames(), 0);
     EXPECT_EQ(boot->bootloaderEntries, 0);
+    EXPECT_TRUE(boot->pages.empty());
+}
+
+TEST_F(FrameFirmwareUpgrade, BuildPackageCommandWritesThePackageAndShowsItsFolder)
+{
+    std::vector<wxString> opened;
+    installBrowserLauncher([&opened](const wxString& address) {
+        opened.push_back(address);
+        return true;
+    });
+    const std::string package = documents + "/KestrelDesk/PACKAGES/car.package";
+    const wxString name = g_memoryMap.getProjectName();
+    testPrompt().pushText(wxString::FromUTF8(package));
+    ePromptAnswer pick;
+    pick.index = 0;
+    testPrompt().push(pick);
+    rig->bus.clearLog();
+    command(cmdBuildPackage);
+    installBrowserLauncher({});
+    const auto records = testPrompt().records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].kind, "file");
+    EXPECT_EQ(records[0].message, "Build package");
+    EXPECT_EQ(records[1].choices, wxArrayString(1, "Firmware 84.5  (Documents/KestrelDesk/FIRMWARE/KESTREL_84_5.bin)"));
+    EXPECT_EQ(records[2].kind, "progress");
+    const std::string bytes = eTestEnv::readFile(package);
+    ASSERT_GT(bytes.size(), 20u);
+    EXPECT_EQ(bytes.substr(0, 4), "fwh1");
+    EXPECT_EQ(uint8_t(bytes[18]), 0x82);
+    EXPECT_EQ(g_memoryMap.getProjectName(), name);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], fileAddress(wxString::FromUTF8(documents + "/KestrelDesk/PACKAGES")));
+    EXPECT_EQ(commandFrames(), 0);
     EXPECT_TRUE(boot->pages.empty());
 }
 
