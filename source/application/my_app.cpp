@@ -3,7 +3,7 @@
 #include "application/childrenmanager/children_manager.h"
 #include "application/command_line.h"
 #include "application/configtreestructure/subtables.h"
-#include "application/device_manager.h"
+#include "core/device_manager.h"
 #include "application/live_log_link.h"
 #include "application/mdi/jqt_frame.h"
 #include "application/memorymap/memory_map.h"

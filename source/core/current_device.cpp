@@ -1,11 +1,14 @@
 #include "core/current_device.h"
 
 #include "core/communication.h"
+#include "core/device_manager.h"
 #include "core/device_record.h"
 #include "platform/folders.h"
 
 wxString currentDeviceName(const eCommunication& communication)
 {
+    if (theDeviceManager.hasCurrentDevice())
+        return theDeviceManager.getCurrentDeviceName();
     const eDeviceRecord* record = communication.currentDeviceRecord();
     const wxString name = record ? record->getNameText() : wxString();
     return name.empty() ? wxString("Default") : name;

@@ -1,8 +1,8 @@
 #pragma once
 // The current device's name and folder, where its per-device files live (log autosave among
 // them): the per-user folder followed by the device's name made safe for a folder name.
-// Not built yet: the device manager's user-chosen device names; until then the connected
-// device's own name, "Default" when none is connected.
+// The name the user chose for the device (the device manager's current one); while the
+// manager has none, the connected device's own name, "Default" when none is connected.
 #include <wx/string.h>
 
 class eCommunication;

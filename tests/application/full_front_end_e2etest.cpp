@@ -95,7 +95,11 @@ std::string startOnTheBench(const std::string& name, const std::string& benchOpt
     unsetenv("KORALINK_PORT");
     const std::string folder = eTestEnv::freshFolder(name);
     fs::create_directories(folder + "/home/.config");
-    fs::create_directories(folder + "/documents");
+    fs::create_directories(folder + "/documents/KestrelDesk");
+    // The bench's device (serial 1234-5673) is known already: no naming dialog.
+    eTestEnv::writeFile(folder + "/documents/KestrelDesk/devices.xml",
+                        "<devices version=\"1.0\"><device deviceID=\"1234-5673\" deviceName=\"Bench\" "
+                        "upgradePromptDesk=\"\"/></devices>\n");
     const std::string environment = "HOME=" + folder + "/home XDG_CONFIG_HOME=" + folder +
                                     "/home/.config KESTREL_DOCUMENTS_DIR=" + folder +
                                     "/documents KESTREL_TRACE_STDERR=1 GDK_BACKEND=x11";

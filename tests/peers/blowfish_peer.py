@@ -7,6 +7,8 @@ cipher. It computes the initial words (the hexadecimal digits of pi) itself.
   blowfish_peer.py decrypt N KEY HEX deciphers them
   blowfish_peer.py eeencrypt N KEY IN OUT   writes "EE" and the file's blocks (last one zero-padded)
   blowfish_peer.py eedecrypt N KEY IN OUT   the reverse (the padding stays)
+  blowfish_peer.py skipdecrypt N KEY SKIP IN OUT   deciphers the whole blocks after the first
+      SKIP bytes of IN (a package body behind its 20-byte header)
   blowfish_peer.py digest STATE ORDER KEY PASSWORD   the device password digest: STATE 40 hex
       digits, ORDER a permutation of 0123, KEY 32 hex digits (four words), PASSWORD 32 hex digits;
       prints the eight block words, then low and high
@@ -154,6 +156,10 @@ def main(argv):
         if data[:2] != b"EE":
             sys.exit("no EE header")
         open(argv[5], "wb").write(cipher.run(data[2:], True))
+    elif command == "skipdecrypt":
+        data = open(argv[5], "rb").read()[int(argv[4]):]
+        data = data[:len(data) // 8 * 8]
+        open(argv[6], "wb").write(cipher.run(data, True))
     elif command in ("encrypt", "decrypt"):
         print(cipher.run(bytes.fromhex(argv[4]), command == "decrypt").hex().upper())
     else:

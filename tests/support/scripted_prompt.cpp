@@ -179,9 +179,9 @@ bool eScriptedPrompt::textEntry(const wxString& message, const wxString& caption
 }
 
 int eScriptedPrompt::singleChoice(const wxString& message, const wxString& caption, const wxArrayString& choices,
-                                  int, wxWindow*)
+                                  int initial, wxWindow*)
 {
-    record({"single", caption, message, 0, choices, {}, 0, nullptr});
+    record({"single", caption, message, 0, choices, {}, initial, nullptr});
     ePromptAnswer a;
     return take(a) ? a.index : -1;
 }

@@ -21,7 +21,7 @@ struct ePromptRecord {
     long style = 0;
     wxArrayString choices;  // choices, a labelled message's button labels, or a file dialog's folder and name
     wxString name;          // a labelled message's name
-    int defaultButton = 0;  // a labelled message's default button
+    int defaultButton = 0;  // a labelled message's default button, a single choice's preselection
     wxWindow* parent = nullptr;  // a labelled message's parent
 };
 

@@ -488,6 +488,7 @@ bool eSimulatedBusAdapter::read(uint8_t* data, int maxFrames, bool acceptAnyLeng
 void eSimulatedBusAdapter::flush()
 {
     std::lock_guard<std::recursive_mutex> lock(theBus.mutex);
+    ++flushes;
     received.clear();
 }
 

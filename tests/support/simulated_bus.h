@@ -252,6 +252,8 @@ public:
     uint32_t acceptedFrom() const { return filterFrom; }
     uint32_t acceptedTo() const { return filterTo; }
     size_t pendingFrames() const;
+    // How often the program flushed the adapter.
+    int flushes = 0;
 
 private:
     struct eReceived {

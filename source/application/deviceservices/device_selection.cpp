@@ -1,6 +1,6 @@
 #include "application/deviceservices/device_selection.h"
 
-#include "application/device_manager.h"
+#include "core/device_manager.h"
 #include "application/status_bar.h"
 #include "core/communication.h"
 #include "core/current_device.h"
@@ -42,10 +42,15 @@ wxString checkDeviceIdentity(const eCommunication& comm)
     if (comm.isConnected()) {
         const eDeviceRecord* record = comm.currentDeviceRecord();
         const eSerialNumber serial = record ? record->getSerialNumber() : eSerialNumber();
-        if (!serial.valid)
+        if (serial.valid) {
+            theDeviceManager.checkDevice(record->getSerialText());
+        } else {
+            theDeviceManager.clearCurrent();
             showMessageBox("Serial Number of this device is invalid.\nPlease contact ZENTRAVOL technical support.",
                            wxOK | wxCENTRE | wxICON_WARNING);
-        // Not built yet: the device manager's registration; it has no current device.
+        }
+    } else {
+        theDeviceManager.clearCurrent();
     }
     const wxString folder = eFolders::join(eFolders::join(eFolders::documentsFolder(), "KestrelDesk"),
                                            safeDeviceFolderName(theDeviceManager.getCurrentDeviceName()));

@@ -1,7 +1,7 @@
 #include "application/deviceservices/frame_connect_host.h"
 
 #include "application/childrenmanager/children_manager.h"
-#include "application/device_manager.h"
+#include "core/device_manager.h"
 #include "application/deviceservices/configuration_transfer.h"
 #include "application/deviceservices/configuration_writes.h"
 #include "application/deviceservices/device_selection.h"
@@ -29,8 +29,11 @@ void eFrameConnectHost::setRefreshEnabled(bool on)
         main.setRefreshPending(false);
 }
 
-// Not built yet: the device manager's current device; there is none to clear.
-void eFrameConnectHost::clearCurrentDevice() { deviceFolder.clear(); }
+void eFrameConnectHost::clearCurrentDevice()
+{
+    deviceFolder.clear();
+    theDeviceManager.clearCurrent();
+}
 
 void eFrameConnectHost::updateTitle() { main.updateTitle(); }
 
@@ -60,8 +63,11 @@ void eFrameConnectHost::loadDesktops() { main.loadDesktops(); }
 
 uint16_t eFrameConnectHost::layoutCrc() { return g_memoryMap.layoutCrc; }
 
-// Not built yet: the device firmware upgrade from the main frame.
-bool eFrameConnectHost::startFirmwareUpgrade() { return false; }
+bool eFrameConnectHost::startFirmwareUpgrade()
+{
+    eFrameUpgradeHost* upgrades = frameUpgradeHost();
+    return upgrades && upgrades->startFirmwareUpgrade(wxString());
+}
 
 bool eFrameConnectHost::readAllDataToTransfer() { return ::readAllDataToTransfer(g_memoryMap, comm, transport); }
 
@@ -81,13 +87,7 @@ bool eFrameConnectHost::takeDeviceData()
     return g_memoryMap.unpackImage();
 }
 
-void eFrameConnectHost::clearUndo()
-{
-    // The history and the swaps made since its last step: neither belongs to the new device's data.
-    if (eUndoHistory* history = theUndoHistory())
-        history->clear();
-    g_memoryMap.undoManager.clear();
-}
+void eFrameConnectHost::clearUndo() { clearUndoHistory(); }
 
 bool eFrameConnectHost::openProject(const wxString& path) { return g_memoryMap.openProject(path, true); }
 
@@ -127,7 +127,8 @@ wxString eFrameConnectHost::quickSaveFolder()
 wxString eFrameConnectHost::deviceName() { return productShortName; }
 
 eFrameConnectChecks::eFrameConnectChecks(JqtFrame& frame, eCommunication& communication, eTransport& transport)
-    : frameHost(frame, communication, transport), connectChecks(communication, transport, frameHost)
+    : upgradeHost(frame, communication, transport), frameHost(frame, communication, transport),
+      connectChecks(communication, transport, frameHost)
 {
     connectChecks.install();
 }

@@ -2,6 +2,7 @@
 // The checks after connecting as the main frame runs them: the frame's panes, title, device
 // tool bar and definitions, the memory map's images and the device's configuration.
 #include "application/deviceservices/connect_checks.h"
+#include "application/deviceservices/frame_upgrade_host.h"
 
 #include <memory>
 
@@ -59,8 +60,10 @@ public:
     ~eFrameConnectChecks();
     eFrameConnectHost& host() { return frameHost; }
     eConnectChecks& checks() { return connectChecks; }
+    eFrameUpgradeHost& upgrades() { return upgradeHost; }
 
 private:
+    eFrameUpgradeHost upgradeHost;
     eFrameConnectHost frameHost;
     eConnectChecks connectChecks;
 };

@@ -118,6 +118,8 @@ private:
     void onNotBuilt(wxCommandEvent& event);
     void onReceiveLogFile(wxCommandEvent& event);  // logpanes/download_log_commands.cpp
     void onReconnect(wxCommandEvent& event);
+    void onUpgradeFirmware(wxCommandEvent& event);
+    void onBuildPackage(wxCommandEvent& event);
     void onOpenFixedPane(wxCommandEvent& event);
 
     eTabWindow* desktopTabs = nullptr;

@@ -3,7 +3,7 @@
 
 #include "application/childrenmanager/children_manager.h"
 #include "application/contributors_splash_screen.h"
-#include "application/device_manager.h"
+#include "core/device_manager.h"
 #include "application/mdi/device_tool_bar.h"
 #include "application/memorymap/memory_map.h"
 #include "application/status_bar.h"

@@ -184,6 +184,8 @@ void eSimFullDevice::onFrame(const eSimFrame& f, uint64_t)
             reply(responseB);
         } else if (d[0] == 0x02 && d[1] == 0 && d[2] == 0 && d[3] == 0 && selected) {
             sendLogGroup();
+        } else if (selected && onCommand) {
+            onCommand(d);
         }
         return;
     }

@@ -58,6 +58,8 @@ public:
     std::function<uint8_t(const uint8_t* payload, size_t length)> verdict;
     // Items below 90 carry no length: their data size, for the codes the device knows.
     std::map<uint8_t, size_t> shortItemSizes;
+    // Other 4-byte frames on 0x012 (commands) of the selected device.
+    std::function<void(const uint8_t* data)> onCommand;
 
     // ---- what happened ----
     int packetsSeen = 0;       // complete packets received

@@ -1,0 +1,15 @@
+// The main frame's firmware commands: upgrading the connected device and building a package.
+#include "application/deviceservices/frame_connect_host.h"
+#include "application/mdi/jqt_frame.h"
+
+void JqtFrame::onUpgradeFirmware(wxCommandEvent&)
+{
+    if (connectChecks)
+        connectChecks->upgrades().startFirmwareUpgrade(wxString());
+}
+
+void JqtFrame::onBuildPackage(wxCommandEvent&)
+{
+    if (connectChecks)
+        connectChecks->upgrades().buildFirmwarePackage();
+}
