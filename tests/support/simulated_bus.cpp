@@ -465,7 +465,19 @@ bool eSimulatedBusAdapter::read(uint8_t* data, int maxFrames, bool acceptAnyLeng
                 }
                 if (clockNowMs() - start >= uint64_t(timeoutMs < 0 ? 0 : timeoutMs))
                     break;
-                clockSleepMs(1);
+                // Wake when the bus's next event is due (a frame arriving), at most 1 ms on, as
+                // an adapter's read returns when a frame is in: a fixed 1 ms step would make
+                // every reply look up to 1 ms late.
+                uint64_t stepNs = 1000000;
+                {
+                    std::lock_guard<std::recursive_mutex> lock(theBus.mutex);
+                    if (!theBus.events.empty()) {
+                        const uint64_t now = theBus.clock.nowNs();
+                        const uint64_t due = theBus.events.begin()->first;
+                        stepNs = due > now ? std::min<uint64_t>(stepNs, due - now) : 1000;
+                    }
+                }
+                theClock().sleepNs(stepNs);
             }
             if (!got)
                 break;
