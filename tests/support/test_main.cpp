@@ -4,6 +4,7 @@
 #include "support/test_env.h"
 
 #include "foundation/build_settings.h"
+#include "foundation/process_exit.h"
 #include "foundation/prompt.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +32,18 @@ void failOnAssert(const wxString& file, int line, const wxString& func, const wx
 // Each test starts with an empty prompt script and must use it up: an answer left over or a
 // prompt without an answer fails the test. A skipped test says so in a line `make test` prints.
 class ePromptReset : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override
+    void OnTestStart(const ::testing::TestInfo& info) override
     {
         testPrompt().reset();
         installPrompt(&testPrompt());
+        // The program ending itself in the middle of a test (a "Quit" answered, a fatal path)
+        // would end the test run with its status, often 0: it fails the run instead.
+        static std::string running;
+        running = std::string(info.test_suite_name()) + "." + info.name();
+        setProcessExitHandler([](int code) {
+            fprintf(stderr, "the program ended itself (status %d) during %s\n", code, running.c_str());
+            std::_Exit(code == 0 ? 3 : code);
+        });
         // No test finds a real adapter: discovery sees an empty tree, and PEAK and Kvaser
         // resolve to the fake libraries (LD_LIBRARY_PATH, set by ctest).
         eTestEnv::useEmptySysfs();

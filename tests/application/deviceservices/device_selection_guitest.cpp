@@ -8,6 +8,8 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 
+#include "core/device_manager.h"
+
 #include <gtest/gtest.h>
 #include <wx/config.h>
 #include <wx/filename.h>
@@ -100,14 +102,23 @@ TEST(eDeviceSelection, identityAndSwitch)
     eFullDeviceRig rig;
     const wxString perUser = eFolders::join(eFolders::documentsFolder(), "KestrelDesk");
     eFolders::ensureFolder(perUser);
-    wxFileName::Rmdir(eFolders::join(perUser, "Default"), wxPATH_RMDIR_RECURSIVE);
+    wxFileName::Rmdir(eFolders::join(perUser, "Bench van"), wxPATH_RMDIR_RECURSIVE);
+    // No device known yet.
+    wxRemoveFile(eDeviceManager::registryPath());
+    theDeviceManager.initialize();
     ASSERT_TRUE(rig.connect());
     rig.comm.setConnected(true);
     testPrompt().clear();
-    // A valid serial number: no message; the device's folder is made.
-    EXPECT_EQ(checkDeviceIdentity(rig.comm), eFolders::join(perUser, "Default"));
-    EXPECT_EQ(testPrompt().count(), 0u);
-    EXPECT_TRUE(wxDirExists(eFolders::join(perUser, "Default")));
+    // A valid serial number of a new device: it is named, and its folder is made.
+    testPrompt().pushText("Bench van");
+    EXPECT_EQ(checkDeviceIdentity(rig.comm), eFolders::join(perUser, "Bench van"));
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().kind, "text");
+    EXPECT_TRUE(wxDirExists(eFolders::join(perUser, "Bench van")));
+    // Known now: no question.
+    EXPECT_EQ(checkDeviceIdentity(rig.comm), eFolders::join(perUser, "Bench van"));
+    EXPECT_EQ(testPrompt().count(), 1u);
+    testPrompt().clear();
     // An invalid one: the message.
     rig.comm.currentDeviceRecord()->identity[24] = 0xAB;
     checkDeviceIdentity(rig.comm);
@@ -133,4 +144,7 @@ TEST(eDeviceSelection, identityAndSwitch)
     EXPECT_EQ(testPrompt().last().message, "Device #4 not connected.");
     theConfiguration.regConfig().Write("lastUsedDevice", wxString());
     theConfiguration.regConfig().Flush();
+    wxRemoveFile(eDeviceManager::registryPath());
+    theDeviceManager.initialize();
+    theDeviceManager.clearCurrent();
 }

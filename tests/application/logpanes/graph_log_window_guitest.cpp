@@ -18,6 +18,7 @@
 #include "foundation/dialog_sizing.h"
 #include "application/mdi/container_pane.h"
 #include "support/core/bench_device_rig.h"
+#include "support/ui/full_front_end.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
@@ -53,25 +54,11 @@ namespace {
 
 // The full front end started as the program starts it, with the bench's device on the bus,
 // the graph log pane opened and the log store empty.
-class GraphLogPane : public ::testing::Test {
+class GraphLogPane : public eFullFrontEnd {
 protected:
-    void SetUp() override
-    {
-        documents = eTestEnv::freshFolder("graph-log");
-        previousDocuments = getenv("KESTREL_DOCUMENTS_DIR");
-        setenv("KESTREL_DOCUMENTS_DIR", documents.c_str(), 1);
-        rig = std::make_unique<eBenchDeviceRig>(theCommunication);
-        theCommunication.connectAdapter();
-    }
     void start()
     {
-        wxArrayString args;
-        args.Add("KestrelDeskFull");
-        testPrompt().pushModal([](wxDialog&) { return int(wxID_OK); });
-        ASSERT_TRUE(MyApp::runStartUp(args, 0));
-        ASSERT_NE(mainFrame(), nullptr);
-        eTestEnv::pumpEvents(100);
-        testPrompt().clear();
+        eFullFrontEnd::start();
         ASSERT_NE(openGraphLogPane(), nullptr);
         pane = theGraphLogWindow;
         ASSERT_NE(pane, nullptr);
@@ -91,20 +78,7 @@ protected:
         showSamplePoints = false;
         active.reset();
         loop.reset();
-        if (mainFrame()) {
-            mainFrame()->Close(true);
-            eTestEnv::pumpEvents(50);
-        }
-        theCommunication.setConnected(false);
-        theCommunication.clearDeviceList();
-        rig.reset();
-        testPrompt().pushButton(wxCANCEL);
-        theCommunication.connectAdapter();
-        g_memoryMap.projectPath.clear();
-        MyApp::releaseLocale();
-        std::setlocale(LC_ALL, "C");
-        std::set_new_handler(nullptr);
-        setenv("KESTREL_DOCUMENTS_DIR", previousDocuments.c_str(), 1);
+        eFullFrontEnd::TearDown();
         theLogStore.clear();
     }
 
@@ -131,9 +105,6 @@ protected:
     }
     uint16_t channelNamed(const char* name) const { return g_logMap.findChannel(name); }
 
-    std::string documents;
-    std::string previousDocuments;
-    std::unique_ptr<eBenchDeviceRig> rig;
     eGraphLogWindow* pane = nullptr;
     eGraphContainer* container = nullptr;
     std::unique_ptr<wxGUIEventLoop> loop;

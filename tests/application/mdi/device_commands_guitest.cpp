@@ -237,6 +237,7 @@ TEST_F(eDeviceCommands, setDeviceFiveNeedsFiveDevices)
     ASSERT_TRUE(theCommunication.enumAllDevices(true));
     ASSERT_EQ(theCommunication.deviceCount(), 5);
     testPrompt().clear();
+    testPrompt().pushText("Extra three");  // a device the device manager does not know yet
     wxCommandEvent fifth(wxEVT_MENU, cmdSetDevice5);
     frame->GetEventHandler()->ProcessEvent(fifth);
     EXPECT_EQ(theCommunication.currentDeviceIndex(), 4);

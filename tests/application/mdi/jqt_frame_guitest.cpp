@@ -247,12 +247,12 @@ TEST_F(eFullFrontEnd, startsConnectedWithMenusPanesAndTitle)
     EXPECT_EQ(bar->FindItem(8305)->GetItemLabel(), "Restart project in the KESTREL\tF5");
     EXPECT_EQ(toolIds(frame->getToolBar()), (std::vector<int>{8226, 5000, 5003, 0, 8236, 8237, 0, 8216, 0, 8296, 0, 8274}));
 
-    // Connected to the bench's device; the device manager has no current device.
+    // Connected to the bench's device, which the device manager knows as "Bench".
     EXPECT_TRUE(theCommunication.isConnected());
-    EXPECT_EQ(frame->GetTitle(), "Zentravol Kestrel Desk. Device name: (...)");
+    EXPECT_EQ(frame->GetTitle(), "Zentravol Kestrel Desk. Device name: Bench");
     g_memoryMap.projectPath = "/home/someone/projects/car1.kvq";
     frame->updateTitle();
-    EXPECT_EQ(frame->GetTitle(), "car1.kvq - Zentravol Kestrel Desk. Device name: (...)");
+    EXPECT_EQ(frame->GetTitle(), "car1.kvq - Zentravol Kestrel Desk. Device name: Bench");
 
     const eStatusBar* status = frame->getStatusBar();
     ASSERT_EQ(status->paneCount(), 20);

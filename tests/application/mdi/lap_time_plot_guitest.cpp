@@ -9,6 +9,7 @@
 #include "foundation/icon_registry.h"
 #include "support/core/synthetic_gps_log.h"
 #include "support/test_env.h"
+#include "support/ui/lap_windows_fixture.h"
 #include "support/ui/layout_check.h"
 #include "ui/chart/chart.h"
 
@@ -24,30 +25,8 @@ namespace {
 
 using namespace eSyntheticGps;
 
-class LapTimePlotTest : public ::testing::Test {
+class LapTimePlotTest : public eLapWindowsTest {
 protected:
-    void SetUp() override
-    {
-        savedLayout = theLogStore.layout();
-        theLogStore.clear();
-        theLogStore.setLayout(eSyntheticGps::layout());
-        theLogStore.tickCount = 0;
-        theLapTable().clearSegments();
-        theTrackModel() = eTrackModel();
-        if (theIconRegistry.count() == 0)
-            theIconRegistry.registerFrontEnd(false);
-        frame = new wxFrame(nullptr, wxID_ANY, "Lap Time Plot", wxDefaultPosition, wxSize(900, 600));
-        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-    }
-    void TearDown() override
-    {
-        frame->Destroy();
-        wxTheApp->ProcessIdle();
-        theLapTable().clearSegments();
-        theTrackModel() = eTrackModel();
-        theLogStore.clear();
-        theLogStore.setLayout(savedLayout);
-    }
     void addLog(int firstCounter, std::vector<double> speeds, bool append)
     {
         eOptions o;
@@ -98,8 +77,6 @@ protected:
         return out;
     }
 
-    eLogStoreLayout savedLayout;
-    wxFrame* frame = nullptr;
 };
 
 TEST_F(LapTimePlotTest, WithoutATrackOnlyTheToolbar)

@@ -261,9 +261,10 @@ TEST_F(eProjectCommands, makePermanentStoresMapsDesktopsAndADatedQuickSave)
     frameLocalTime = [] { return wxDateTime(2, wxDateTime::Mar, 2024, 13, 5, 9); };
     const wxString title = frame->GetTitle();
     const std::string desktops = user("DEFAULT/desktops.kvqlayout");
-    // The device manager names every device "Default" until it keeps their own names.
-    const std::string quick = user("Default/QuickSave/20240302_1305_09.kvq");
-    fs::remove_all(user("Default"));
+    // The quick save goes into the folder of the device's name ("Bench", as the device manager
+    // knows the bench's device).
+    const std::string quick = user("Bench/QuickSave/20240302_1305_09.kvq");
+    fs::remove_all(user("Bench"));
     fs::remove(desktops);
     rig->bus.clearLog();
     eLogCapture log;
@@ -285,13 +286,13 @@ TEST_F(eProjectCommands, makePermanentStoresMapsDesktopsAndADatedQuickSave)
     // Offline: no maps stored, but the desktops and the quick save are written, and the log
     // does not claim what did not happen.
     goOffline();
-    fs::remove_all(user("Default"));
+    fs::remove_all(user("Bench"));
     fs::remove(desktops);
     log.records.clear();
     frameLocalTime = [] { return wxDateTime(2, wxDateTime::Mar, 2024, 13, 5, 10); };
     command(cmdMakePermanent);
     EXPECT_TRUE(fs::exists(desktops));
-    EXPECT_TRUE(fs::exists(user("Default/QuickSave/20240302_1305_10.kvq")));
+    EXPECT_TRUE(fs::exists(user("Bench/QuickSave/20240302_1305_10.kvq"))) << "the last device's folder";
     for (const auto& record : log.records)
         EXPECT_NE(record.second, "Tables made permanent!");
 }

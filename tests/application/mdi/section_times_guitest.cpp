@@ -9,6 +9,7 @@
 #include "foundation/icon_registry.h"
 #include "support/core/synthetic_gps_log.h"
 #include "support/test_env.h"
+#include "support/ui/lap_windows_fixture.h"
 #include "support/ui/layout_check.h"
 
 #include <gtest/gtest.h>
@@ -22,30 +23,8 @@ namespace {
 
 using namespace eSyntheticGps;
 
-class SectionTimesTest : public ::testing::Test {
+class SectionTimesTest : public eLapWindowsTest {
 protected:
-    void SetUp() override
-    {
-        savedLayout = theLogStore.layout();
-        theLogStore.clear();
-        theLogStore.setLayout(eSyntheticGps::layout());
-        theLogStore.tickCount = 0;
-        theLapTable().clearSegments();
-        theTrackModel() = eTrackModel();
-        if (theIconRegistry.count() == 0)
-            theIconRegistry.registerFrontEnd(false);  // as the full front end starts
-        frame = new wxFrame(nullptr, wxID_ANY, "Section Times", wxDefaultPosition, wxSize(1000, 420));
-        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-    }
-    void TearDown() override
-    {
-        frame->Destroy();
-        wxTheApp->ProcessIdle();
-        theLapTable().clearSegments();
-        theTrackModel() = eTrackModel();
-        theLogStore.clear();
-        theLogStore.setLayout(savedLayout);
-    }
     void addLog(const eOptions& o, bool append = false)
     {
         const std::vector<eSample> samples = makeSamples(o);
@@ -78,8 +57,6 @@ protected:
         return custom;
     }
 
-    eLogStoreLayout savedLayout;
-    wxFrame* frame = nullptr;
 };
 
 TEST_F(SectionTimesTest, ThreeLapsOfFourSections)

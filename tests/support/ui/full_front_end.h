@@ -13,6 +13,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -27,6 +28,11 @@ protected:
         documents = eTestEnv::freshFolder("full-front-end");
         previousDocuments = getenv("KESTREL_DOCUMENTS_DIR");
         setenv("KESTREL_DOCUMENTS_DIR", documents.c_str(), 1);
+        // The bench's device (serial 1234-5673) is known already: no naming dialog at start.
+        std::filesystem::create_directories(documents + "/KestrelDesk");
+        eTestEnv::writeFile(documents + "/KestrelDesk/devices.xml",
+                            "<devices version=\"1.0\"><device deviceID=\"1234-5673\" deviceName=\"Bench\" "
+                            "upgradePromptDesk=\"\"/></devices>\n");
         rig = std::make_unique<eBenchDeviceRig>(theCommunication);
         // The adapter is chosen before start-up, so that start-up finds it open.
         theCommunication.connectAdapter();

@@ -1,0 +1,41 @@
+#pragma once
+// The lap windows' tests: the sample store with the synthetic GPS log's channels, an empty lap
+// table and track model, the full front end's icons and a frame to hold a pane.
+#include "application/laptiming/lap_table.h"
+#include "application/laptiming/track_model.h"
+#include "foundation/icon_registry.h"
+#include "support/core/synthetic_gps_log.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+class eLapWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedLayout = theLogStore.layout();
+        theLogStore.clear();
+        theLogStore.setLayout(eSyntheticGps::layout());
+        theLogStore.tickCount = 0;
+        theLapTable().clearSegments();
+        theTrackModel() = eTrackModel();
+        if (theIconRegistry.count() == 0)
+            theIconRegistry.registerFrontEnd(false);  // as the full front end starts
+        frame = new wxFrame(nullptr, wxID_ANY, "Lap windows", wxDefaultPosition, wxSize(1000, 600));
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        theLapTable().clearSegments();
+        theTrackModel() = eTrackModel();
+        theLogStore.clear();
+        theLogStore.setLayout(savedLayout);
+    }
+
+    eLogStoreLayout savedLayout;
+    wxFrame* frame = nullptr;
+};
