@@ -19,6 +19,8 @@
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <wx/listctrl.h>
 
 #include <atomic>
@@ -140,8 +142,15 @@ TEST_F(eUpgradeThroughKoralink, anAdapterHangingUpMidPagesAbortsTheUpgradeAndASe
 
     EXPECT_TRUE(hungUp);
     EXPECT_EQ(hangUpAnswer, "ok");
-    // The page after the hang-up gets no acknowledgement.
-    EXPECT_EQ(promptMessages(), (std::vector<wxString>{"Failed to upgrade the device.\n(reply time out)"}));
+    // The page after the hang-up gets no acknowledgement, or (when the adapter is gone before
+    // the page is written, as under load) cannot be sent at all: one message either way.
+    const std::vector<wxString> messages = promptMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    const std::vector<wxString> hangUpMessages = {"Failed to upgrade the device.\n(reply time out)",
+                                                  "Failed to upgrade the device.\n(failed to send packet header)",
+                                                  "Failed to upgrade the device.\n(failed to send packet body)"};
+    EXPECT_NE(std::find(hangUpMessages.begin(), hangUpMessages.end(), messages[0]), hangUpMessages.end())
+        << messages[0];
     EXPECT_NE(trace.text().find("Firmware upgrade ABORTED.\n"), std::string::npos);
     EXPECT_FALSE(sim.programmed);
     EXPECT_TRUE(sim.flash.empty());
