@@ -5,7 +5,7 @@
 #include "application/logview/download_frame_scan.h"
 #include "application/logview/download_log_memory.h"
 #include "core/live_log.h"
-#include "core/log/lap_table.h"
+#include "application/laptiming/lap_table.h"
 #include "core/log_file.h"
 #include "core/log/log_packet_maker.h"
 #include "core/log/log_store_samples.h"
