@@ -315,6 +315,9 @@ TEST_F(TrackReferenceTest, SelectionLengthAndPlainTrack)
     EXPECT_TRUE(pane->isFitted());
     EXPECT_EQ(count(image, selected), 0);  // nothing selected after a build
     EXPECT_GT(count(image, *wxWHITE, wxRect(10, 60, 200, 24)), 30);  // "Track length: ... m"
+    pane->Refresh();
+    pane->Update();
+    eTestEnv::pumpEvents(50);
     eTestEnv::saveScreenshot(pane, "track_window_reference");
 
     track.selectedSection = 1;
