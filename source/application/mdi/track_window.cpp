@@ -3,6 +3,7 @@
 #include "application/laptiming/lap_table.h"
 #include "application/laptiming/track_model.h"
 #include "application/mdi/track_editor_dialog.h"
+#include "application/mdi/track_wizard.h"
 #include "core/log/log_store.h"
 #include "foundation/configuration.h"
 #include "foundation/icon_registry.h"
@@ -322,8 +323,10 @@ void eTrackWindow::runTrackWizard()
     }
     track.referenceLap =
         wizardStartLap(track.referenceLap, int32_t(theLogStore.laps.size()), track.getLapChannelMinimum());
-    // The reference track wizard is not built yet: its first build runs with the stored values.
-    buildReferenceTrack(track.referenceLap, track.cornerLateralG, track.minStraightLength);
+    eRefTrackWizard* wizard = new eRefTrackWizard(this, "Reference track wizard", this);
+    if (wizard->wasBuilt())
+        wizard->runModal(450, 120);
+    wizard->Destroy();
     fitted = false;
     theLapTable().rebuild();
 }

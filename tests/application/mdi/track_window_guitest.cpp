@@ -7,6 +7,9 @@
 #include "application/laptiming/track_model.h"
 #include "application/mdi/track_editor_dialog.h"
 #include "application/mdi/track_window.h"
+#include "application/mdi/track_wizard.h"
+#include "ui/property_descriptor.h"
+#include "ui/property_grid.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
@@ -542,6 +545,89 @@ TEST_F(TrackEditorTest, SingleSectionAndSingleSector)
     EXPECT_FALSE(state.removeSector);
     EXPECT_TRUE(state.splitSegment);
     dialog->Destroy();
+}
+
+} // namespace
+
+// ---- the reference track wizard ----------------------------------------------------------------
+
+namespace {
+
+class TrackWizardTest : public TrackWindowTest {
+protected:
+    // A log whose lap counter runs from 3 to 7: three complete laps.
+    eTrackWindow* withLaps()
+    {
+        eOptions o;
+        o.lapSpeeds = {30.0, 31.0, 30.5};
+        o.firstCounter = 3;
+        const std::vector<eSample> samples = makeSamples(o);
+        const int32_t start = appendToStore(theLogStore, samples, o);
+        theLapTable().addLogSegment(start, false);
+        return makePane();
+    }
+};
+
+TEST_F(TrackWizardTest, LapRangeRebuildCancelAndOk)
+{
+    eTrackWindow* pane = withLaps();
+    eTrackModel& track = theTrackModel();
+    ASSERT_EQ(track.getLapChannelMinimum(), 3);
+    ASSERT_EQ(track.getLapChannelLapCount(), 3);
+    track.referenceLap = 9;
+    eScriptedPrompt& prompt = testPrompt();
+    std::vector<uint8_t> afterChange;
+    prompt.pushModal([&](wxDialog& d) {
+        auto* wizard = dynamic_cast<eRefTrackWizard*>(&d);
+        EXPECT_NE(wizard, nullptr);
+        if (!wizard)
+            return int(wxID_CANCEL);
+        EXPECT_EQ(wizard->GetTitle(), "Reference track wizard");
+        EXPECT_EQ(wizard->lap, 4);
+        EXPECT_EQ(wizard->lapRow()->intMinimum, 4);
+        EXPECT_EQ(wizard->lapRow()->intMaximum, 6);
+        EXPECT_TRUE(track.hasPoints());  // the first build
+        wizard->Show();
+        eTestEnv::pumpEvents(100);
+        eTestEnv::saveScreenshot(wizard, "track_wizard");
+        EXPECT_LAYOUT_OK(wizard);
+        // A changed minimum straight rebuilds at once: the build clears the selection.
+        track.selectedSection = 1;
+        wizard->grid->ChangePropertyValue(wizard->straightRow()->property, wxVariant(150.0));
+        EXPECT_FLOAT_EQ(wizard->minimumStraight, 150.0f);
+        EXPECT_EQ(track.selectedSection, track.sectionCount());
+        afterChange = track.serialize();
+        return int(wxID_CANCEL);
+    });
+    pane->runTrackWizard();
+    EXPECT_EQ(prompt.pending(), 0u);
+    EXPECT_EQ(track.serialize(), afterChange);
+    EXPECT_EQ(track.referenceLap, 4);
+    EXPECT_FLOAT_EQ(track.minStraightLength, 80.0f);
+    EXPECT_FLOAT_EQ(track.cornerLateralG, 0.3f);
+
+    // OK: built once more with the values shown, which are then kept.
+    std::vector<uint8_t> beforeOk;
+    prompt.pushModal([&](wxDialog& d) {
+        auto* wizard = dynamic_cast<eRefTrackWizard*>(&d);
+        EXPECT_NE(wizard, nullptr);
+        if (!wizard)
+            return int(wxID_CANCEL);
+        wizard->lap = 5;
+        wizard->grid->ChangePropertyValue(wizard->lateralRow()->property, wxVariant(0.4));
+        beforeOk = track.serialize();
+        track.selectedSection = 2;
+        wxCommandEvent ok(wxEVT_BUTTON, wizard->okButton->GetId());
+        ok.SetEventObject(wizard->okButton);
+        wizard->okButton->GetEventHandler()->ProcessEvent(ok);
+        EXPECT_EQ(track.selectedSection, track.sectionCount());
+        return 0;
+    });
+    pane->runTrackWizard();
+    EXPECT_EQ(track.serialize(), beforeOk);
+    EXPECT_EQ(track.referenceLap, 5);
+    EXPECT_FLOAT_EQ(track.cornerLateralG, 0.4f);
+    EXPECT_FLOAT_EQ(track.minStraightLength, 80.0f);
 }
 
 } // namespace
