@@ -119,4 +119,27 @@ private:
     };
     std::vector<eTraceStep> traceCache;
     int32_t traceCacheTicks = -1;
+
+    // The last paint without its markers, and what it showed.
+    struct eLayerKey {
+        bool traceView = false, channels = false;
+        int width = 0, height = 0;
+        double zoom = 0, panX = 0, panY = 0;
+        int32_t storeTicks = -1;
+        uint8_t comparing = 0, lapA = 0, lapB = 0;
+        size_t lapCount = 0;
+        int32_t completeLaps = 0;
+        uint32_t logEnd = 0;
+        uint64_t track = 0;
+        bool operator==(const eLayerKey& o) const
+        {
+            return traceView == o.traceView && channels == o.channels && width == o.width && height == o.height &&
+                   zoom == o.zoom && panX == o.panX && panY == o.panY && storeTicks == o.storeTicks &&
+                   comparing == o.comparing && lapA == o.lapA && lapB == o.lapB && lapCount == o.lapCount &&
+                   completeLaps == o.completeLaps && logEnd == o.logEnd && track == o.track;
+        }
+    };
+    uint64_t trackFingerprint() const;
+    eLayerKey layerKey;
+    wxBitmap layer;
 };

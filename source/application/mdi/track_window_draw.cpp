@@ -7,6 +7,7 @@
 #include "foundation/icon_registry.h"
 
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/toolbar.h>
 
@@ -114,40 +115,96 @@ void eTrackWindow::render(wxDC& dc)
         }
     }
 
-    fillBackground(dc, size);
     toolbar->EnableTool(trackHideToolId, track.hasPoints());
-
-    if (!track.hasPoints() || isTrackHidden()) {
-        if (openLogChannels()) {
-            fillBackground(dc, size);
+    const bool traceView = !track.hasPoints() || isTrackHidden();
+    const bool channels = openLogChannels();
+    if (traceView) {
+        if (channels)
             computeTraceExtents(-1);
-            drawLogTrace(dc);
-            drawTraceMarker(dc, markerA, colourA);
-            drawTraceMarker(dc, markerB, colourB);
-            if (track.getLapChannelLapCount() > 0 && !track.hasPoints()) {
-                setTextStyle(dc);
-                dc.DrawText("Please use Reference track wizard to generate reference lap", 10, 60);
+    } else if (!fitted) {
+        fitToTrack();
+        viewState.centre(captionHeight());
+        fitted = true;
+    }
+    const int32_t completeLaps = track.getLapChannelLapCount();
+
+    // The view without its markers is drawn again only when something it shows changed.
+    eLayerKey key;
+    key.traceView = traceView;
+    key.channels = channels;
+    key.width = size.x;
+    key.height = size.y;
+    key.zoom = viewState.zoom;
+    key.panX = viewState.panX;
+    key.panY = viewState.panY;
+    key.storeTicks = theLogStore.tickCount;
+    key.comparing = theLogStore.comparing;
+    key.lapA = theLogStore.lapA;
+    key.lapB = theLogStore.lapB;
+    key.lapCount = theLogStore.laps.size();
+    key.completeLaps = completeLaps;
+    key.logEnd = theLapTable().getLogEndTime();
+    key.track = traceView ? uint64_t(track.hasPoints()) : trackFingerprint();
+    if (!(key == layerKey) || !layer.IsOk() || layer.GetWidth() != size.x || layer.GetHeight() != size.y) {
+        layer = wxBitmap(std::max(size.x, 1), std::max(size.y, 1), 24);
+        wxMemoryDC layerDc(layer);
+        fillBackground(layerDc, size);
+        if (traceView) {
+            if (channels) {
+                drawLogTrace(layerDc);
+                if (completeLaps > 0 && !track.hasPoints()) {
+                    setTextStyle(layerDc);
+                    layerDc.DrawText("Please use Reference track wizard to generate reference lap", 10, 60);
+                }
             }
+            if (completeLaps == 0 && !track.hasPoints() && theLapTable().getLogEndTime() != 0) {
+                setTextStyle(layerDc);
+                layerDc.DrawText("Please use Start Editor to generate laps", 10, 60);
+            }
+        } else {
+            drawReferenceTrack(layerDc);
         }
-        if (track.getLapChannelLapCount() == 0 && !track.hasPoints() && theLapTable().getLogEndTime() != 0) {
-            setTextStyle(dc);
-            dc.DrawText("Please use Start Editor to generate laps", 10, 60);
-        }
-    } else {
-        fillBackground(dc, size);
-        if (!fitted) {
-            fitToTrack();
-            viewState.centre(captionHeight());
-            fitted = true;
-        }
-        drawReferenceTrack(dc);
-        if (openLogChannels()) {
-            drawReferenceMarker(dc, markerA, colourA);
-            drawReferenceMarker(dc, markerB, colourB);
-        }
+        layerKey = key;
+    }
+    dc.DrawBitmap(layer, 0, 0, false);
+    if (traceView && channels) {
+        drawTraceMarker(dc, markerA, colourA);
+        drawTraceMarker(dc, markerB, colourB);
+    } else if (!traceView && channels) {
+        drawReferenceMarker(dc, markerA, colourA);
+        drawReferenceMarker(dc, markerB, colourB);
     }
     longitudeReader.reset();
     latitudeReader.reset();
+}
+
+uint64_t eTrackWindow::trackFingerprint() const
+{
+    // FNV-1a over what the reference view draws.
+    const eTrackModel& track = theTrackModel();
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t bytes) {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < bytes; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(track.points.data(), track.points.size() * sizeof(eTrackPoint));
+    for (const eTrackSection& section : track.sections) {
+        mix(&section.start, sizeof section.start);
+        mix(&section.end, sizeof section.end);
+        mix(&section.kind, sizeof section.kind);
+    }
+    mix(track.sectorEnds.data(), track.sectorEnds.size() * sizeof(uint32_t));
+    for (const wxColour& c : track.sectorPalette) {
+        const uint32_t rgb = c.GetRGB();
+        mix(&rgb, sizeof rgb);
+    }
+    mix(&track.selectedSection, sizeof track.selectedSection);
+    mix(&track.selectedSector, sizeof track.selectedSector);
+    mix(&track.totalLength, sizeof track.totalLength);
+    const bool arrow = arrowBitmap.IsOk();
+    mix(&arrow, sizeof arrow);
+    return h;
 }
 
 void eTrackWindow::drawLogTrace(wxDC& dc)

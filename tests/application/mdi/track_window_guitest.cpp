@@ -631,3 +631,46 @@ TEST_F(TrackWizardTest, LapRangeRebuildCancelAndOk)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TrackWindowTest, LapComparisonDrawsOnlyTheTwoLapsInRedAndBlue)
+{
+    eOptions o;
+    o.lapSpeeds = {30.0, 31.0, 30.5};
+    const std::vector<eSample> samples = makeSamples(o);
+    const int32_t start = appendToStore(theLogStore, samples, o);
+    // The laps as the lap counter cuts them, in log ticks (20 per step).
+    theLogStore.laps.clear();
+    size_t first = 0;
+    for (size_t i = 1; i <= samples.size(); ++i) {
+        if (i < samples.size() && samples[i].lap == samples[first].lap)
+            continue;
+        eLogLap lap;
+        lap.startTick = start + int32_t(first) * 20;
+        lap.endTick = start + int32_t(i) * 20;
+        lap.lapNumber = uint8_t(samples[first].lap);
+        theLogStore.laps.push_back(lap);
+        first = i;
+    }
+    ASSERT_GE(theLogStore.laps.size(), 3u);
+    theLogStore.comparing = 1;
+    theLogStore.lapA = 1;
+    theLogStore.lapB = 2;
+    eTrackWindow* pane = makePane();
+    wxImage image = paint(pane);
+    // Lap B runs over lap A: blue, and no status colours.
+    EXPECT_GT(count(image, wxColour(0, 0, 255)), 500);
+    EXPECT_EQ(count(image, wxColour(195, 255, 0)), 0);
+    // Lap B past the laps: only lap A, red.
+    theLogStore.lapB = 99;
+    image = paint(pane);
+    theLogStore.endLapComparison();
+    EXPECT_GT(count(image, wxColour(255, 0, 0)), 500);
+    EXPECT_EQ(count(image, wxColour(0, 0, 255)), 0);
+    // No status colours: the synthetic log's status 4 would be (195, 255, 0).
+    EXPECT_EQ(count(image, wxColour(195, 255, 0)), 0);
+    EXPECT_EQ(count(image, wxColour(16, 128, 16)), 0);
+}
+
+} // namespace
