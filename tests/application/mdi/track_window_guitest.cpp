@@ -674,3 +674,43 @@ TEST_F(TrackWindowTest, LapComparisonDrawsOnlyTheTwoLapsInRedAndBlue)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TrackWindowTest, BuiltInCircuitNearTheTraceIsCircled)
+{
+    // The oval's start at Estoril's listed position (38.7510410, -9.3919260; 20 m wide).
+    eOptions o = oneLap();
+    o.oval.originLatitude = 38.7510410;
+    o.oval.originLongitude = -9.3919260;
+    const std::vector<eSample> samples = makeSamples(o);
+    appendToStore(theLogStore, samples, o);
+    eTrackWindow* pane = makePane();
+    const wxImage image = paint(pane);
+    const eTraceMap m = traceMap(samples, pane->GetClientSize(), true);
+    // The width circle's west and north points, 10 m from the centre on a 6371 km sphere.
+    const double pi = 3.14159265358979323846;
+    const double phi = 38.7510410 * pi / 180;
+    eSample west;
+    west.latitude = 387510410;
+    west.longitude = int32_t((-9.3919260 * pi / 180 - 10 / (6371000 * std::cos(phi))) * 180 / pi * 1e7);
+    eSample north;
+    north.latitude = int32_t((phi + 10 / 6371000.0) * 180 / pi * 1e7);
+    north.longitude = -93919260;
+    for (const eSample* s : {&west, &north}) {
+        int x = 0, y = 0;
+        m.pixel(*s, x, y);
+        EXPECT_TRUE(near(image, x, y, *wxWHITE)) << x << "," << y;
+    }
+    // Circuits without a position are not drawn: none of the 178 rows is at 0, 0 on screen.
+    EXPECT_EQ(std::string(builtInCircuits[10].name), "Estoril");
+    EXPECT_EQ(builtInCircuits[10].width, 20);
+    EXPECT_EQ(builtInCircuits[42].radiusCode, 1);
+    EXPECT_EQ(builtInCircuits[169].radiusCode, 10);
+    EXPECT_EQ(builtInCircuits[169].width, 13);
+    EXPECT_EQ(std::string(builtInCircuits[177].name), "Homestead Raceway");
+    EXPECT_EQ(std::string(builtInCircuits[42].name), "N\xfc" "rb. Nordschleife");
+    eTestEnv::saveScreenshot(pane, "track_window_circuit");
+}
+
+} // namespace
