@@ -8,6 +8,7 @@
 #include "core/log/log_channel_reader.h"
 
 #include <wx/bitmap.h>
+#include <wx/gdicmn.h>
 
 #include <cstdint>
 #include <vector>
@@ -89,6 +90,9 @@ private:
     void drawTrackCircles(wxDC& dc, int32_t longitude, int32_t latitude, double diameter, const wxBrush& dots,
                           const wxPen& pen);
     void drawStartLineMarker(wxDC& dc, int32_t longitude, int32_t latitude);
+    // The west, east, south and north points of a circle in the log-trace view; false when
+    // one cannot be projected.
+    bool circleOnScreen(int32_t longitude, int32_t latitude, double diameter, wxPoint out[4]) const;
     void drawTraceMarker(wxDC& dc, int32_t step, const wxColour& colour);
     void drawReferenceMarker(wxDC& dc, int32_t step, const wxColour& colour);
     void drawReferenceTrack(wxDC& dc);

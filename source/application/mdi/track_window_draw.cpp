@@ -305,17 +305,24 @@ void circlePoints(int32_t longitude, int32_t latitude, double diameter, int32_t 
 
 } // namespace
 
-void eTrackWindow::drawTrackCircles(wxDC& dc, int32_t longitude, int32_t latitude, double diameter,
-                                    const wxBrush& dots, const wxPen& pen)
+bool eTrackWindow::circleOnScreen(int32_t longitude, int32_t latitude, double diameter, wxPoint out[4]) const
 {
     int32_t raw[4][2];
     circlePoints(longitude, latitude, diameter, raw);
-    wxPoint p[4];
     for (int i = 0; i < 4; ++i) {
         if (!mercatorUsable(raw[i][0], raw[i][1]))
-            return;
-        viewState.toScreen(trace, mercatorProject(raw[i][0], raw[i][1]), p[i].x, p[i].y);
+            return false;
+        viewState.toScreen(trace, mercatorProject(raw[i][0], raw[i][1]), out[i].x, out[i].y);
     }
+    return true;
+}
+
+void eTrackWindow::drawTrackCircles(wxDC& dc, int32_t longitude, int32_t latitude, double diameter,
+                                    const wxBrush& dots, const wxPen& pen)
+{
+    wxPoint p[4];
+    if (!circleOnScreen(longitude, latitude, diameter, p))
+        return;
     dc.SetPen(pen);
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawEllipse(p[0].x, p[3].y, p[1].x - p[0].x, p[2].y - p[3].y);
@@ -326,14 +333,9 @@ void eTrackWindow::drawTrackCircles(wxDC& dc, int32_t longitude, int32_t latitud
 
 void eTrackWindow::drawStartLineMarker(wxDC& dc, int32_t longitude, int32_t latitude)
 {
-    int32_t raw[4][2];
-    circlePoints(longitude, latitude, 12, raw);
     wxPoint p[4];
-    for (int i = 0; i < 4; ++i) {
-        if (!mercatorUsable(raw[i][0], raw[i][1]))
-            return;
-        viewState.toScreen(trace, mercatorProject(raw[i][0], raw[i][1]), p[i].x, p[i].y);
-    }
+    if (!circleOnScreen(longitude, latitude, 12, p))
+        return;
     const int side = std::clamp(p[1].x - p[0].x + 2, 20, 50);
     wxImage image = theIconRegistry.getBitmap("clickStart").ConvertToImage();
     if (!image.IsOk())

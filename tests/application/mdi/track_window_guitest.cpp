@@ -162,6 +162,15 @@ protected:
 
 const wxColour grey(64, 64, 64);
 
+// The width of a text in the hints' font (12 pt bold).
+int hintWidth(const char* text)
+{
+    wxBitmap b(10, 10);
+    wxMemoryDC measure(b);
+    measure.SetFont(wxFont(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    return measure.GetTextExtent(text).x;
+}
+
 TEST_F(TrackWindowTest, TraceStartsAtAGoodFixAndTakesTheStatusColours)
 {
     eOptions o = oneLap();
@@ -265,11 +274,7 @@ TEST_F(TrackWindowTest, HintTexts)
     const int white = count(image, *wxWHITE, wxRect(10, 60, 900, 24));
     EXPECT_GT(white, 50);
     // The wizard hint is the longer text: white reaches further right than the editor hint's width.
-    wxMemoryDC measure;
-    wxBitmap b(10, 10);
-    measure.SelectObject(b);
-    measure.SetFont(wxFont(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
-    const int shortWidth = measure.GetTextExtent("Please use Start Editor to generate laps").x;
+    const int shortWidth = hintWidth("Please use Start Editor to generate laps");
     EXPECT_GT(count(image, *wxWHITE, wxRect(10 + shortWidth + 10, 60, 400, 24)), 0);
     eTestEnv::saveScreenshot(pane, "track_window_wizard_hint");
 }
@@ -284,11 +289,7 @@ TEST_F(TrackWindowTest, StartEditorHintWithoutCompleteLaps)
     ASSERT_NE(theLapTable().getLogEndTime(), 0u);
     eTrackWindow* pane = makePane();
     const wxImage image = paint(pane);
-    wxMemoryDC measure;
-    wxBitmap b(10, 10);
-    measure.SelectObject(b);
-    measure.SetFont(wxFont(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
-    const int width = measure.GetTextExtent("Please use Start Editor to generate laps").x;
+    const int width = hintWidth("Please use Start Editor to generate laps");
     EXPECT_GT(count(image, *wxWHITE, wxRect(10, 60, width, 24)), 50);
     EXPECT_EQ(count(image, *wxWHITE, wxRect(10 + width + 10, 60, 400, 24)), 0);
 }
