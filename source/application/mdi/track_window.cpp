@@ -2,6 +2,8 @@
 
 #include "application/laptiming/lap_table.h"
 #include "application/laptiming/track_model.h"
+#include "application/memorymap/entry_structure.h"
+#include "application/memorymap/memory_map.h"
 #include "application/mdi/track_editor_dialog.h"
 #include "application/mdi/track_wizard.h"
 #include "core/log/log_store.h"
@@ -126,7 +128,22 @@ void eTrackWindow::onRefreshTimer()
 
 void eTrackWindow::rebuild()
 {
-    // User tracks of the device configuration are not looked up yet: none is drawn.
+    userTrackEnable = userTrackLatitude = userTrackLongitude = userTrackWidth = userTrackRadius = nullptr;
+    userTrackIndex = -1;
+    eMemoryMap& m = g_memoryMap;
+    userTrackGeneration = m.definitionGeneration;
+    const int32_t index = m.findVarIndex("zdx", "userTracks0");
+    if (index < 0 || index >= m.variables.getCount())
+        return;
+    eEntryStructure* s = m.findStructure(m.variables[index].typeName);
+    if (!s)
+        return;
+    userTrackIndex = index;
+    userTrackEnable = s->findFieldOrConstant("enable", 46, 0);
+    userTrackLatitude = s->findFieldOrConstant("latitude", 46, 0);
+    userTrackLongitude = s->findFieldOrConstant("longitude", 46, 0);
+    userTrackWidth = s->findFieldOrConstant("trackWidth", 46, 12);
+    userTrackRadius = s->findFieldOrConstant("trackRadius", 46, 20);
 }
 
 bool eTrackWindow::openLogChannels()

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+class eMemoryMapEntry;
 class wxDC;
 class wxMouseEvent;
 class wxToolBar;
@@ -104,8 +105,17 @@ private:
     bool tracePixel(int32_t longitude, int32_t latitude, int& x, int& y) const;
     void updateTraceCache();
 
+    void drawUserTracks(wxDC& dc);
+    // What the device's user tracks hold, for the view's cache.
+    uint64_t userTracksFingerprint() const;
+
     wxToolBar* toolbar = nullptr;
     eTrackView viewState;
+    // The fields of the user track element, and the definition they were looked up in.
+    eMemoryMapEntry *userTrackEnable = nullptr, *userTrackLatitude = nullptr, *userTrackLongitude = nullptr,
+                    *userTrackWidth = nullptr, *userTrackRadius = nullptr;
+    int32_t userTrackIndex = -1;
+    uint32_t userTrackGeneration = 0;
     int lastMouseX = -1, lastMouseY = -1;
     eLogChannelReader longitudeReader, latitudeReader;
     eViewBox trace;
@@ -135,12 +145,14 @@ private:
         int32_t completeLaps = 0;
         uint32_t logEnd = 0;
         uint64_t track = 0;
+        uint64_t userTracks = 0;
         bool operator==(const eLayerKey& o) const
         {
             return traceView == o.traceView && channels == o.channels && width == o.width && height == o.height &&
                    zoom == o.zoom && panX == o.panX && panY == o.panY && storeTicks == o.storeTicks &&
                    comparing == o.comparing && lapA == o.lapA && lapB == o.lapB && lapCount == o.lapCount &&
-                   completeLaps == o.completeLaps && logEnd == o.logEnd && track == o.track;
+                   completeLaps == o.completeLaps && logEnd == o.logEnd && track == o.track &&
+                   userTracks == o.userTracks;
         }
     };
     uint64_t trackFingerprint() const;

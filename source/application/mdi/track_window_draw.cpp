@@ -2,6 +2,7 @@
 // markers of the graph log's cursor or of the two compared laps.
 #include "application/laptiming/lap_table.h"
 #include "application/laptiming/track_model.h"
+#include "application/memorymap/memory_map.h"
 #include "application/mdi/track_window.h"
 #include "core/log/log_store.h"
 #include "foundation/icon_registry.h"
@@ -145,6 +146,7 @@ void eTrackWindow::render(wxDC& dc)
     key.completeLaps = completeLaps;
     key.logEnd = theLapTable().getLogEndTime();
     key.track = traceView ? uint64_t(track.hasPoints()) : trackFingerprint();
+    key.userTracks = traceView ? userTracksFingerprint() : 0;
     if (!(key == layerKey) || !layer.IsOk() || layer.GetWidth() != size.x || layer.GetHeight() != size.y) {
         layer = wxBitmap(std::max(size.x, 1), std::max(size.y, 1), 24);
         wxMemoryDC layerDc(layer);
@@ -252,6 +254,7 @@ void eTrackWindow::drawLogTrace(wxDC& dc)
     if (!traceHasData)
         return;
     drawStartLineMarkers(dc);
+    drawUserTracks(dc);
     const wxBrush dots(*wxWHITE);
     const wxPen widthPen(*wxWHITE, 1);
     wxPen radiusPen(wxColour(170, 170, 170), 1, wxPENSTYLE_DOT);
@@ -260,6 +263,41 @@ void eTrackWindow::drawLogTrace(wxDC& dc)
             continue;
         drawTrackCircles(dc, c.longitude, c.latitude, c.width, dots, widthPen);
         drawTrackCircles(dc, c.longitude, c.latitude, c.radiusCode * 200.0, dots, radiusPen);
+    }
+}
+
+uint64_t eTrackWindow::userTracksFingerprint() const
+{
+    if (userTrackIndex < 0 || userTrackGeneration != g_memoryMap.definitionGeneration || !userTrackEnable)
+        return 0;
+    uint64_t h = 1469598103934665603ull;
+    const int32_t count = g_memoryMap.variables[userTrackIndex].arrayCount;
+    for (int32_t i = 0; i < count && userTrackIndex + i < g_memoryMap.variables.getCount(); ++i) {
+        const int32_t at = g_memoryMap.variables[userTrackIndex + i].offset;
+        for (const eMemoryMapEntry* e :
+             {userTrackEnable, userTrackLatitude, userTrackLongitude, userTrackWidth, userTrackRadius})
+            h = (h ^ uint64_t(uint32_t(e->getRaw(at)))) * 1099511628211ull;
+    }
+    return h;
+}
+
+void eTrackWindow::drawUserTracks(wxDC& dc)
+{
+    // Entries of another definition than the one they were looked up in are not read.
+    if (userTrackIndex < 0 || userTrackGeneration != g_memoryMap.definitionGeneration || !userTrackEnable ||
+        !userTrackLatitude || !userTrackLongitude || !userTrackWidth || !userTrackRadius)
+        return;
+    const wxBrush dots(*wxWHITE);
+    const wxPen widthPen(*wxWHITE, 1);
+    const wxPen radiusPen(wxColour(170, 170, 170), 1, wxPENSTYLE_DOT);
+    const int32_t count = g_memoryMap.variables[userTrackIndex].arrayCount;
+    for (int32_t i = 0; i < count && userTrackIndex + i < g_memoryMap.variables.getCount(); ++i) {
+        const int32_t at = g_memoryMap.variables[userTrackIndex + i].offset;
+        if (userTrackEnable->getRaw(at) == 0)
+            continue;
+        const int32_t lat = userTrackLatitude->getRaw(at), lon = userTrackLongitude->getRaw(at);
+        drawTrackCircles(dc, lon, lat, userTrackWidth->getRaw(at), dots, widthPen);
+        drawTrackCircles(dc, lon, lat, userTrackRadius->getRaw(at) * 200.0, dots, radiusPen);
     }
 }
 

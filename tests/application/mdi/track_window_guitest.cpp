@@ -13,7 +13,10 @@
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
+#include "application/memorymap/entry_structure.h"
+#include "application/memorymap/memory_map.h"
 #include "support/core/synthetic_gps_log.h"
+#include "support/structure_field.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
@@ -712,6 +715,73 @@ TEST_F(TrackWindowTest, BuiltInCircuitNearTheTraceIsCircled)
     EXPECT_EQ(std::string(builtInCircuits[177].name), "Homestead Raceway");
     EXPECT_EQ(std::string(builtInCircuits[42].name), "N\xfc" "rb. Nordschleife");
     eTestEnv::saveScreenshot(pane, "track_window_circuit");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TrackWindowTest, EnabledUserTrackOfTheConfigurationIsCircled)
+{
+    // A definition with two user tracks ("zdx", "userTracks0".."userTracks1").
+    eMemoryMap& m = g_memoryMap;
+    m.resetDefinitions(84);
+    eEntryStructure userTrack;
+    userTrack.name = "eUserTrack";
+    userTrack.fields.add(structureField("enable", varTypeU8, 0));
+    userTrack.fields.add(structureField("latitude", varTypeS32, 0));
+    userTrack.fields.add(structureField("longitude", varTypeS32, 0));
+    userTrack.fields.add(structureField("trackWidth", varTypeU8, 12));
+    userTrack.fields.add(structureField("trackRadius", varTypeU8, 20));
+    m.structures.add(userTrack);
+    eMemoryMapScope scope;
+    scope.name = "zdx";
+    scope.first = m.variables.getCount();
+    for (int i = 0; i < 2; ++i) {
+        eMemoryMapVarEntry v;
+        v.id = wxString::Format("userTracks%i", i);
+        v.setType(varTypeStructure);
+        v.structure = 0;
+        v.typeName = "eUserTrack";
+        v.base = m.working().bytes;
+        v.arrayCount = i == 0 ? 2 : 0;
+        m.addVariable(v);
+    }
+    scope.end = m.variables.getCount();
+    m.scopes.add(scope);
+    m.layoutVariables();
+    m.buildDefaultImage(false);
+    // The second one enabled, 30 m wide, at the oval's start; the first disabled.
+    const eOptions o = oneLap();
+    const int32_t at = m.variables[scope.first + 1].offset;
+    eEntryStructure& s = m.structures[0];
+    s.findField("enable")->setRaw(1, at);
+    s.findField("latitude")->setRaw(500800000, at);
+    s.findField("longitude")->setRaw(144200000, at);
+    s.findField("trackWidth")->setRaw(30, at);
+    s.findField("trackRadius")->setRaw(1, at);
+
+    const std::vector<eSample> samples = makeSamples(o);
+    appendToStore(theLogStore, samples, o);
+    eTrackWindow* pane = makePane();
+    const wxImage image = paint(pane);
+    const eTraceMap map = traceMap(samples, pane->GetClientSize(), true);
+    const double pi = 3.14159265358979323846;
+    eSample west;
+    west.latitude = 500800000;
+    west.longitude =
+        int32_t((14.42 * pi / 180 - 15 / (6371000 * std::cos(50.08 * pi / 180))) * 180 / pi * 1e7);
+    int x = 0, y = 0;
+    map.pixel(west, x, y);
+    EXPECT_TRUE(near(image, x, y, *wxWHITE)) << x << "," << y;
+    eTestEnv::saveScreenshot(pane, "track_window_user_track");
+
+    // Disabled: no circle there.
+    s.findField("enable")->setRaw(0, at);
+    const wxImage off = paint(pane);
+    EXPECT_FALSE(near(off, x, y, *wxWHITE));
+    frame->GetSizer()->Clear(true);
+    m.resetDefinitions(84);
 }
 
 } // namespace
