@@ -785,3 +785,45 @@ TEST_F(TrackWindowTest, EnabledUserTrackOfTheConfigurationIsCircled)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TrackReferenceTest, SectorTicksBandsAndDebugPoints)
+{
+    eTrackWindow* pane = withTrack();
+    eTrackModel& track = theTrackModel();
+    const int32_t n = int32_t(track.points.size());
+    ASSERT_GT(n, 100);
+    track.selectedSection = track.sectionCount();
+    // Two sectors: the first one's end has a tick in its colour.
+    track.sectorEnds = {1, 3};
+    track.selectedSector = track.sectorCount();
+    const wxColour first = track.getSectorColour(0), second = track.getSectorColour(1);
+    ASSERT_NE(first, second);
+    wxImage image = paint(pane);
+    EXPECT_GT(count(image, first), 10);
+    EXPECT_EQ(count(image, second), 0);  // the last sector has no tick
+    // One sector: no tick at all.
+    track.sectorEnds = {3};
+    image = paint(pane);
+    EXPECT_EQ(count(image, first), 0);
+
+    // The last sector selected: its coloured rim while it is long ...
+    track.sectorEnds = {2, 3};
+    track.selectedSector = 1;
+    image = paint(pane);
+    EXPECT_GT(count(image, second), 50);
+    // ... and only the dark band when it holds 3 to 22 points.
+    track.sections[3].start = n - 10;
+    track.sections[2].end = n - 10;
+    image = paint(pane);
+    EXPECT_EQ(count(image, second), 0);
+
+    // Debug points only with a marker, and there is none without the graph log.
+    track.debugPoints.push_back({gpsToCartesian(int32_t(track.points[0].latitude), int32_t(track.points[0].longitude)),
+                                 wxColour(1, 2, 3)});
+    image = paint(pane);
+    EXPECT_EQ(count(image, wxColour(1, 2, 3)), 0);
+}
+
+} // namespace
