@@ -13,7 +13,7 @@ python3 python3-crcmod python3-canmatrix python3-pycryptodome python3-numpy open
 clang libclang-rt-14-dev libtsan2
 locales-all libxml2-utils unzip zip file pngcheck
 xclip
-openssl ca-certificates
+openssl ca-certificates proj-bin
 "
 
 missing=""

@@ -226,6 +226,48 @@ def draw_named(c, name):
         c.polygon([(8, 1), (15.5, 14.5), (0.5, 14.5)], YELLOW)
         c.rect(7.2, 5, 8.8, 10.5, DARK)
         c.rect(7.2, 11.5, 8.8, 13, DARK)
+    elif draw_track_icon(c, name):
+        pass
+    else:
+        return False
+    return True
+
+
+def oval_ring(c, colour):
+    c.fill(lambda x, y: 0.45 <= ((x - 8) / 7.2) ** 2 + ((y - 8) / 4.8) ** 2 <= 1.0, colour)
+
+
+def chequer(c, x0, y0, cols, rows, cell):
+    for j in range(rows):
+        for i in range(cols):
+            colour = DARK if (i + j) % 2 else WHITE
+            c.rect(x0 + i * cell, y0 + j * cell, x0 + (i + 1) * cell, y0 + (j + 1) * cell, colour)
+
+
+def draw_track_icon(c, name):
+    """The track window's tools and pictures."""
+    if name == "track":
+        oval_ring(c, GREEN)
+    elif name == "trackDisabled":
+        oval_ring(c, (190, 190, 190))
+    elif name == "editTrack":
+        oval_ring(c, GREEN)
+        c.polygon([(6, 14), (7, 11), (13, 5), (15, 7), (9, 13)], YELLOW)
+        c.polygon([(6, 14), (7, 11), (9, 13)], DARK)
+    elif name == "centerOnTrack":
+        oval_ring(c, GREY)
+        c.circle(8, 8, 2.2, RED)
+        c.line(8, 1, 8, 5, 1.2, RED)
+        c.line(8, 11, 8, 15, 1.2, RED)
+        c.line(1, 8, 5, 8, 1.2, RED)
+        c.line(11, 8, 15, 8, 1.2, RED)
+    elif name == "clickStart":
+        c.rect(2, 1, 3.5, 15, DARK)
+        c.rect(3.5, 1.5, 15, 10.5, DARK)
+        chequer(c, 4, 2, 5, 4, 2.2)
+    elif name == "arrowAndFlag":
+        c.polygon([(8, 0.5), (14.5, 7), (10.5, 7), (10.5, 15.5), (5.5, 15.5), (5.5, 7), (1.5, 7)], DARK)
+        c.polygon([(8, 2), (12.5, 6.3), (9.7, 6.3), (9.7, 14.7), (6.3, 14.7), (6.3, 6.3), (3.5, 6.3)], WHITE)
     else:
         return False
     return True

@@ -8,6 +8,7 @@
 #include "application/mdi/container_window.h"
 #include "application/mdi/lap_time_plot.h"
 #include "application/mdi/section_times.h"
+#include "application/mdi/track_window.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/adapter_manager.h"
 #include "foundation/build_settings.h"
@@ -354,6 +355,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eSectionTimes(paneArea);
     if (kind == "LapTimePlot")
         return new eLapTimePlot(paneArea);
+    if (kind == "Track")
+        return new eTrackWindow(paneArea);
     eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)
                                               : static_cast<eContainerPane*>(new ePlaceholderPane(paneArea, kind, path));
     pane->setKindName(kind);
