@@ -6,6 +6,7 @@
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
 #include "application/mdi/section_times.h"
+#include "application/project_tree_window.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/adapter_manager.h"
 #include "foundation/build_settings.h"
@@ -350,6 +351,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return nullptr;
     if (kind == "SectionTimes")
         return new eSectionTimes(paneArea);
+    if (kind == "ProjectTree")
+        return new eProjectTreeWindow(paneArea);
     eContainerPane* pane = new ePlaceholderPane(paneArea, kind, path);
     pane->setKindName(kind);
     return pane;

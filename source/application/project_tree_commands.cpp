@@ -1,0 +1,271 @@
+// What the tree's buttons, tools and keys do: every command works through the element
+// adapters and the undo history, and ends with the rows rebuilt around the element touched.
+#include "application/memorymap/memory_map.h"
+#include "application/memorymap/undo_manager.h"
+#include "application/project_tree_window.h"
+#include "application/projectitems/canbus_input_adapter.h"
+#include "application/projectitems/deletion_check.h"
+#include "application/projectitems/element_commands.h"
+#include "application/projectitems/function_adapters.h"
+#include "application/projectitems/operation_tables.h"
+#include "core/communication.h"
+#include "core/packet_buffer.h"
+#include "core/transport.h"
+#include "foundation/chm_help.h"
+#include "ui/wx/treelistctrl/tree_list_ctrl2.h"
+
+#include <wx/app.h>
+
+namespace {
+// After a step of the tree is made, undone or redone: derived tables, the tree, the panes
+// of log groups.
+class eTreeStepUndo : public eCustomUndo {
+public:
+    void undo() override { refresh(); }
+    void redo() override { refresh(); }
+
+private:
+    static void refresh()
+    {
+        rebuildOperationTables();
+        refreshProjectTree();
+        eProjectTreeWindow::refreshLogGroupWindows();
+    }
+};
+
+// Modal dialogs must not meet a communication prompt.
+class ePromptsOff {
+public:
+    ePromptsOff() { theCommunication.setPromptsEnabled(false); }
+    ~ePromptsOff() { theCommunication.setPromptsEnabled(true); }
+    ePromptsOff(const ePromptsOff&) = delete;
+    ePromptsOff& operator=(const ePromptsOff&) = delete;
+};
+
+eTransport& commandTransport()
+{
+    eTransport* t = setElementCommandTransport(nullptr);
+    setElementCommandTransport(t);
+    return t ? *t : theTransport;
+}
+
+constexpr int ctrlD = 4;
+constexpr int ctrlG = 7;
+constexpr int ctrlU = 21;
+} // namespace
+
+void eProjectTreeWindow::addElement(int32_t kind)
+{
+    if (kind < 0 || kind >= elementKindCount || !isShownKind(kind))
+        return;
+    eCustomAdapter* a = adapters[size_t(kind)];
+    {
+        ePromptsOff off;
+        if (a->canAdd()) {
+            const int32_t r = a->newItem(0);
+            if (r != -1) {
+                rebuild(r, kind);
+                refreshLogGroupWindows();
+            }
+        }
+    }
+    g_memoryMap.showFreeNameBytes();
+}
+
+void eProjectTreeWindow::editCurrent()
+{
+    {
+        ePromptsOff off;
+        const auto [i, k] = currentElement();
+        if (i >= 0 && k >= 0 && adapters[size_t(k)]->editItem(i)) {
+            rebuild(i, k);
+            refreshLogGroupWindows();
+        }
+    }
+    g_memoryMap.showFreeNameBytes();
+}
+
+void eProjectTreeWindow::duplicateCurrent()
+{
+    const auto [i, k] = currentElement();
+    if (i < 0 || k < 0)
+        return;
+    {
+        ePromptsOff off;
+        eCustomAdapter* a = adapters[size_t(k)];
+        if (a->canAdd()) {
+            const int32_t r = a->duplicateItem(i);
+            if (r != -1) {
+                rebuild(r, k);
+                refreshLogGroupWindows();
+            }
+        }
+    }
+    g_memoryMap.showFreeNameBytes();
+}
+
+void eProjectTreeWindow::moveCurrent(bool up)
+{
+    const auto [i, k] = currentElement();
+    if (i < 0 || k < 0)
+        return;
+    eCustomAdapter* a = adapters[size_t(k)];
+    if (up ? i == 0 : int64_t(i) + 1 >= int64_t(a->getCount()))
+        return;
+    auto* undo = new eTreeStepUndo;
+    if (up ? a->moveUp(i, undo) : a->moveDown(i, undo))
+        undo->redo();
+    rebuild(up ? i - 1 : i + 1, k);
+    refreshLogGroupWindows();
+}
+
+void eProjectTreeWindow::deleteSelection()
+{
+    ePromptsOff off;
+    eDeletionFlags flags = makeDeletionFlags();
+    const auto flag = [&](int k, int64_t i) {
+        if (i >= 0 && uint64_t(i) < flags[size_t(k)].size())
+            flags[size_t(k)][size_t(i)] = 1;
+    };
+    const auto flagInputsOf = [&](uint32_t mob) {
+        if (!canInputs || !isShownKind(canInputKind))
+            return;
+        const uint32_t n = canInputs->getCount();
+        for (uint32_t c = 0; c < n; c++) {
+            if (canInputs->getMobIndex(int32_t(c)) == mob)
+                flag(canInputKind, c);
+        }
+    };
+    const auto picked = selection();
+    if (picked.empty())
+        return;
+    for (const auto& [i, k] : picked) {
+        flag(k, i);
+        if (k == mobKind)
+            flagInputsOf(uint32_t(i));
+        if (k != groupKind)
+            continue;
+        for (int m = 0; m < groupKind; m++) {
+            if (m == canInputKind || !isShownKind(m))
+                continue;
+            const uint32_t n = adapters[size_t(m)]->getCount();
+            for (uint32_t j = 0; j < n; j++) {
+                if (adapters[size_t(m)]->getGroup(int32_t(j)) != uint32_t(i) + 1)
+                    continue;
+                flag(m, j);
+                if (m == mobKind)
+                    flagInputsOf(j);
+            }
+        }
+    }
+    if (!confirmDelete(flags, wxTheApp ? wxTheApp->GetTopWindow() : nullptr))
+        return;
+    // Highest runs first, so the indexes of the lower ones stay valid; groups last.
+    for (int k = 0; k < elementKindCount; k++) {
+        if (!isShownKind(k))
+            continue;
+        const std::vector<uint8_t>& f = flags[size_t(k)];
+        for (int64_t end = int64_t(f.size()) - 1; end >= 0; end--) {
+            if (!f[size_t(end)])
+                continue;
+            int64_t start = end;
+            while (start > 0 && f[size_t(start - 1)])
+                start--;
+            const int32_t s = int32_t(start);
+            const int32_t n = int32_t(end - start + 1);
+            auto* undo = new eTreeStepUndo;
+            if (adapters[size_t(k)]->deleteItems(s, n, undo))
+                undo->redo();
+            rebuild(s < n ? 0 : s - n, k);
+            refreshLogGroupWindows();
+            end = start;
+        }
+    }
+}
+
+void eProjectTreeWindow::onKindTool(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    if (id == importCanxToolId || id == wxID_HELP) {
+        onButton(event);
+        return;
+    }
+    addElement(id - firstKindToolId);
+}
+
+void eProjectTreeWindow::onButton(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case wxID_DUPLICATE: duplicateCurrent(); break;
+    case wxID_DELETE: deleteSelection(); break;
+    case wxID_EDIT: editCurrent(); break;
+    case moveUpButtonId: moveCurrent(true); break;
+    case moveDownButtonId: moveCurrent(false); break;
+    case wxID_HELP: showHelpTopic(title); break;
+    default: event.Skip(); break;
+    }
+}
+
+void eProjectTreeWindow::onTreeKey(wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    // A Ctrl key arrives as its control character or as the letter with Ctrl held.
+    const bool ctrl = event.ControlDown() && !event.AltDown();
+    const auto isCtrl = [&](int control, char letter) {
+        return code == control || (ctrl && (code == letter || code == letter - 'A' + 'a'));
+    };
+    if (isCtrl(ctrlD, 'D'))
+        duplicateCurrent();
+    else if (code == WXK_DELETE)
+        deleteSelection();
+    else if (event.AltDown() && code == WXK_UP)
+        moveCurrent(true);
+    else if (event.AltDown() && code == WXK_DOWN)
+        moveCurrent(false);
+    else if (code == WXK_F1)
+        showHelpTopic(title);
+    else
+        event.Skip();
+}
+
+void eProjectTreeWindow::editAnalogInput(int32_t i)
+{
+    ePromptsOff off;
+    if (isShownKind(analogInputKind) && adapters[analogInputKind]->editItem(i)) {
+        rebuild(i, analogInputKind);
+        refreshLogGroupWindows();
+    }
+}
+
+void eProjectTreeWindow::newAnalogInput(int32_t row)
+{
+    ePromptsOff off;
+    if (!isShownKind(analogInputKind))
+        return;
+    const int32_t r = adapters[analogInputKind]->newItem(row + 1);
+    if (r != -1) {
+        rebuild(r, analogInputKind);
+        refreshLogGroupWindows();
+    }
+}
+
+void eProjectTreeWindow::editOutput(int32_t i)
+{
+    ePromptsOff off;
+    if (isShownKind(outputKind) && adapters[outputKind]->editItem(i)) {
+        rebuild(i, outputKind);
+        refreshLogGroupWindows();
+    }
+}
+
+void eProjectTreeWindow::newOutput(int32_t n)
+{
+    ePromptsOff off;
+    if (!isShownKind(outputKind))
+        return;
+    const int32_t r = adapters[outputKind]->newItem(n);
+    if (r != -1) {
+        rebuild(r, outputKind);
+        refreshLogGroupWindows();
+    }
+}
