@@ -8,13 +8,23 @@
 #include "application/projectitems/element_commands.h"
 #include "application/projectitems/function_adapters.h"
 #include "application/projectitems/operation_tables.h"
+#include "application/projectitems/undo_history.h"
 #include "core/communication.h"
 #include "core/packet_buffer.h"
 #include "core/transport.h"
 #include "foundation/chm_help.h"
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
+#include "foundation/icon_registry.h"
+#include "foundation/prompt.h"
+#include "foundation/ui_utilities.h"
+#include "platform/folders.h"
+
 #include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+
+#include <algorithm>
 
 namespace {
 // After a step of the tree is made, undone or redone: derived tables, the tree, the panes
@@ -41,13 +51,6 @@ public:
     ePromptsOff(const ePromptsOff&) = delete;
     ePromptsOff& operator=(const ePromptsOff&) = delete;
 };
-
-eTransport& commandTransport()
-{
-    eTransport* t = setElementCommandTransport(nullptr);
-    setElementCommandTransport(t);
-    return t ? *t : theTransport;
-}
 
 constexpr int ctrlD = 4;
 constexpr int ctrlG = 7;
@@ -196,6 +199,10 @@ void eProjectTreeWindow::onKindTool(wxCommandEvent& event)
 void eProjectTreeWindow::onButton(wxCommandEvent& event)
 {
     switch (event.GetId()) {
+    case wxID_ADD: showAddMenu(false); break;
+    case importCanxToolId: importCanDatabase(); break;
+    case groupButtonId: groupSelection(); break;
+    case ungroupButtonId: ungroupSelection(); break;
     case wxID_DUPLICATE: duplicateCurrent(); break;
     case wxID_DELETE: deleteSelection(); break;
     case wxID_EDIT: editCurrent(); break;
@@ -214,8 +221,14 @@ void eProjectTreeWindow::onTreeKey(wxKeyEvent& event)
     const auto isCtrl = [&](int control, char letter) {
         return code == control || (ctrl && (code == letter || code == letter - 'A' + 'a'));
     };
-    if (isCtrl(ctrlD, 'D'))
+    if (isCtrl(ctrlG, 'G') && !event.ShiftDown())
+        groupSelection();
+    else if (isCtrl(ctrlG, 'G') || isCtrl(ctrlU, 'U'))
+        ungroupSelection();
+    else if (isCtrl(ctrlD, 'D'))
         duplicateCurrent();
+    else if (event.AltDown() && (code == 'a' || code == 'A'))
+        showAddMenu(true);
     else if (code == WXK_DELETE)
         deleteSelection();
     else if (event.AltDown() && code == WXK_UP)
@@ -267,5 +280,138 @@ void eProjectTreeWindow::newOutput(int32_t n)
     if (r != -1) {
         rebuild(r, outputKind);
         refreshLogGroupWindows();
+    }
+}
+
+void eProjectTreeWindow::groupSelection()
+{
+    const auto picked = selection();
+    if (picked.empty() || !groups || !isShownKind(groupKind) || !groups->canAdd())
+        return;
+    wxString name = groups->makeDefaultName();
+    for (;;) {
+        if (!showTextEntryDialog(name, "Group name:", "Group selection", this, 30) || name.empty())
+            return;
+        if (g_adapterManager.validateChannelName(groups, -1, name, -1, true))
+            break;
+    }
+    auto* undo = new eTreeStepUndo;
+    g_undoManager.record("New " + groups->displayName, undo);
+    g_memoryMap.clearDirtyFlags();
+    const int32_t b = groups->appendItem(name, 0);
+    ePacketBuffer packet;
+    g_memoryMap.prepareDirtyVariables(packet, true);
+    g_memoryMap.clearDirtyFlags();
+    for (const auto& [i, k] : picked) {
+        if (k != groupKind)
+            adapters[size_t(k)]->setGroup(i, uint8_t(b + 1));
+    }
+    undo->redo();
+    g_memoryMap.prepareDirtyVariables(packet, true);
+    g_memoryMap.clearDirtyFlags();
+    sendTreePacket(packet);
+}
+
+void eProjectTreeWindow::ungroupSelection()
+{
+    const auto picked = selection();
+    if (picked.empty() || !groups)
+        return;
+    // The step keeps the Group command's name, as the history always showed it.
+    auto* undo = new eTreeStepUndo;
+    g_undoManager.record("New " + groups->displayName, undo);
+    g_memoryMap.clearDirtyFlags();
+    std::vector<int32_t> emptied;
+    for (const auto& [i, k] : picked) {
+        if (k != groupKind) {
+            adapters[size_t(k)]->setGroup(i, 0);
+            continue;
+        }
+        emptied.push_back(i);
+        for (int m = 0; m < groupKind; m++) {
+            if (!isShownKind(m))
+                continue;
+            const uint32_t n = adapters[size_t(m)]->getCount();
+            for (uint32_t j = 0; j < n; j++) {
+                if (adapters[size_t(m)]->getGroup(int32_t(j)) == uint32_t(i) + 1)
+                    adapters[size_t(m)]->setGroup(int32_t(j), 0);
+            }
+        }
+    }
+    undo->redo();
+    sendDirtyVariables(true);
+    std::sort(emptied.begin(), emptied.end(), std::greater<>());
+    emptied.erase(std::unique(emptied.begin(), emptied.end()), emptied.end());
+    for (int32_t g : emptied) {
+        auto* step = new eTreeStepUndo;
+        if (groups->deleteItems(g, 1, step))
+            step->redo();
+        rebuild(g == 0 ? 0 : g - 1, groupKind);
+        refreshLogGroupWindows();
+    }
+}
+
+void eProjectTreeWindow::showAddMenu(bool atTreeCentre)
+{
+    wxMenu menu;
+    bool itemSinceSeparator = false;
+    for (int k = 0; k < elementKindCount; k++) {
+        const eCustomAdapter* a = adapters[size_t(k)];
+        if (a && a->present) {
+            auto* item = new wxMenuItem(&menu, firstKindToolId + k, a->menuLabel);
+            item->SetBitmap(theIconRegistry.getBitmap(a->getIconName().utf8_str()));
+            menu.Append(item);
+            itemSinceSeparator = true;
+        }
+        if (k < g_adapterManager.separatorAfter.getCount() && g_adapterManager.separatorAfter[k] &&
+            itemSinceSeparator) {
+            menu.AppendSeparator();
+            itemSinceSeparator = false;
+        }
+    }
+    auto* import = new wxMenuItem(&menu, importCanxToolId, "Import &.CANX/.DBC file");
+    import->SetBitmap(theIconRegistry.getBitmap("kvq_canxFile"));
+    menu.Append(import);
+    const int chosen = atTreeCentre ? GetPopupMenuSelectionFromUser(menu, tree->GetPosition() + tree->GetSize() / 2)
+                                    : GetPopupMenuSelectionFromUser(menu);
+    if (chosen == importCanxToolId)
+        importCanDatabase();
+    else if (chosen >= firstKindToolId && chosen < firstKindToolId + elementKindCount)
+        addElement(chosen - firstKindToolId);
+}
+
+eCanDatabaseType canDatabaseTypeOf(const wxString& path)
+{
+    const wxString lower = path.Lower();
+    if (lower.EndsWith(".canx"))
+        return eCanDatabaseType::canx;
+    if (lower.EndsWith(".dbc"))
+        return eCanDatabaseType::dbc;
+    return eCanDatabaseType::unknown;
+}
+
+// Not built yet: reading CAN database files.
+int32_t importCanxFile(const wxString&) { return -1; }
+int32_t importDbcFile(const wxString&) { return -1; }
+
+void eProjectTreeWindow::importCanDatabase()
+{
+    const wxString folder = eFolders::join(eFolders::perUserFolder(), "CANX");
+    const wxString path = thePrompt().fileDialog(
+        "Open CANX/DBC file", folder, wxString(),
+        "CAN files (*.canx;*.dbc)|*.canx;*.dbc|CANX files (*.canx)|*.canx|DBC files (*.dbc)|*.dbc",
+        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    if (path.empty())
+        return;
+    int32_t r = -1;
+    switch (canDatabaseTypeOf(path)) {
+    case eCanDatabaseType::canx: r = importCanxFile(path); break;
+    case eCanDatabaseType::dbc: r = importDbcFile(path); break;
+    case eCanDatabaseType::unknown: showMessageBox("Unrecognized file extension.", wxOK | wxICON_ERROR); return;
+    }
+    if (r != -1) {
+        rebuild(r, mobKind);
+        refreshLogGroupWindows();
+        g_memoryMap.showFreeNameBytes();
     }
 }

@@ -2,13 +2,17 @@
 
 #include "application/childrenmanager/children_manager.h"
 #include "application/childrenmanager/window_type.h"
+#include "application/memorymap/memory_map.h"
 #include "application/projectitems/canbus_input_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/function_adapters.h"
 #include "foundation/build_settings.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
+#include "core/packet_buffer.h"
+#include "core/transport.h"
 #include "foundation/trace.h"
+#include "application/projectitems/element_commands.h"
 #include "ui/pane_settings.h"
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
@@ -55,11 +59,34 @@ wxBitmap sized16(const wxBitmap& source)
     return wxBitmap(source.ConvertToImage().Rescale(16, 16, wxIMAGE_QUALITY_HIGH));
 }
 
+eTransport& commandTransport()
+{
+    eTransport* t = setElementCommandTransport(nullptr);
+    setElementCommandTransport(t);
+    return t ? *t : theTransport;
+}
+
 const eProjectTreeWindow::ChannelIdData* rowData(const wxTreeListCtrl2* tree, const wxTreeItemId& row)
 {
     return row.IsOk() ? dynamic_cast<const eProjectTreeWindow::ChannelIdData*>(tree->GetItemData(row)) : nullptr;
 }
 } // namespace
+
+void sendDirtyVariables(bool withNotify)
+{
+    ePacketBuffer packet;
+    g_memoryMap.prepareDirtyVariables(packet, withNotify);
+    sendTreePacket(packet);
+    g_memoryMap.clearDirtyFlags();
+}
+
+void sendTreePacket(ePacketBuffer& packet)
+{
+    // The image keeps the change when the device does not answer: a whole upload mends it.
+    if (packet.payloadLength() > 0)
+        commandTransport().sendPacket(packet, 1);
+    packet.clear();
+}
 
 eProjectTreeWindow::eProjectTreeWindow(wxWindow* parent) : eContainerPane(parent, "ProjectTree", "")
 {
@@ -145,7 +172,16 @@ eProjectTreeWindow::eProjectTreeWindow(wxWindow* parent) : eContainerPane(parent
     });
     tree->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, [](wxTreeEvent& e) { e.Veto(); });
     tree->Bind(wxEVT_TREE_END_LABEL_EDIT, [](wxTreeEvent& e) { e.Veto(); });
+    tree->Bind(wxEVT_TREE_BEGIN_DRAG, &eProjectTreeWindow::onBeginDrag, this);
+    tree->Bind(wxEVT_TREE_END_DRAG, &eProjectTreeWindow::onEndDrag, this);
     tree->GetMainWindow()->Bind(wxEVT_CHAR, &eProjectTreeWindow::onTreeKey, this);
+    tree->GetMainWindow()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        // Alt and F1 combinations do not all arrive as characters.
+        if (e.AltDown() || e.GetKeyCode() == WXK_F1 || e.GetKeyCode() == WXK_DELETE)
+            onTreeKey(e);
+        else
+            e.Skip();
+    });
 
     rebuild(0, -1);
     SetSizer(sizer);
@@ -349,10 +385,13 @@ void eProjectTreeWindow::setStoredExpansion(const wxTreeItemId& row, bool expand
     const ChannelIdData* d = rowData(tree, row);
     if (!d)
         return;
+    // Sent at once and never a step: expanding is no change the user would undo.
+    g_memoryMap.clearDirtyFlags();
     if (d->kind == groupKind && groups)
         groups->setExpanded(d->index, expanded);
     else if (d->kind == mobKind && mobs)
         mobs->setExpanded(d->index, expanded);
+    sendDirtyVariables(false);
 }
 
 void eProjectTreeWindow::onExpanded(wxTreeEvent& event)

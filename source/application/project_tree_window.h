@@ -21,6 +21,7 @@ class eCanbusInputAdapter;
 class eCanbusMobAdapter;
 class eGroupAdapter;
 class ePaneSettings;
+class ePacketBuffer;
 
 // Tool of element kind k: firstKindToolId + k.
 constexpr int firstKindToolId = 24998;
@@ -73,6 +74,14 @@ public:
     void duplicateCurrent();
     void deleteSelection();
     void moveCurrent(bool up);
+    void groupSelection();
+    void ungroupSelection();
+    void showAddMenu(bool atTreeCentre);
+    void importCanDatabase();
+    // Every selected element row into group (0: the top level) as one step of that name.
+    void setGroupOfSelection(uint8_t group, const wxString& stepName);
+    // A drop of the selection on row (none: empty space).
+    void dropSelectionOn(const wxTreeItemId& row);
 
     wxTreeListCtrl2* getTree() const { return tree; }
     wxToolBar* getToolBar() const { return toolbar; }
@@ -95,6 +104,8 @@ private:
     void onItemActivated(wxTreeEvent& event);
     void onTreeKey(wxKeyEvent& event);
     void setStoredExpansion(const wxTreeItemId& row, bool expanded);
+    void onBeginDrag(wxTreeEvent& event);
+    void onEndDrag(wxTreeEvent& event);
 
     wxTreeListCtrl2* tree = nullptr;
     wxImageList* images = nullptr;
@@ -111,6 +122,19 @@ private:
     int32_t wantedIndex = -1;
     int32_t wantedKind = -1;
 };
+
+// The CAN database importers; the index of the message object to show, -1 when none.
+int32_t importCanxFile(const wxString& path);
+int32_t importDbcFile(const wxString& path);
+enum class eCanDatabaseType { canx, dbc, unknown };
+// By the file name's ending, whatever its letter case.
+eCanDatabaseType canDatabaseTypeOf(const wxString& path);
+
+// The dirty variables of the memory map to the device (through the element commands'
+// transport), then the flags cleared.
+void sendDirtyVariables(bool withNotify);
+// A packet to the device the same way, when it holds anything.
+void sendTreePacket(ePacketBuffer& packet);
 
 // The pane created last; null while there is none.
 extern eProjectTreeWindow* g_projectTreeWindow;
