@@ -7,6 +7,7 @@
 #include "application/mdi/container_window.h"
 #include "application/mdi/section_times.h"
 #include "application/project_tree_window.h"
+#include "application/undo_list_view.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/adapter_manager.h"
 #include "foundation/build_settings.h"
@@ -353,6 +354,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eSectionTimes(paneArea);
     if (kind == "ProjectTree")
         return new eProjectTreeWindow(paneArea);
+    if (kind == "UndoList")
+        return new eUndoListView(paneArea);
     eContainerPane* pane = new ePlaceholderPane(paneArea, kind, path);
     pane->setKindName(kind);
     return pane;
