@@ -18,6 +18,9 @@
 
 #include <wx/button.h>
 #include <wx/imaglist.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
@@ -105,7 +108,10 @@ eProjectTreeWindow::eProjectTreeWindow(wxWindow* parent) : eContainerPane(parent
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     createCaption(sizer);
-    toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_HORIZONTAL, "toolbar");
+    // A narrow pane scrolls its tool bar sideways rather than hide tools past its edge.
+    auto* toolStrip = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL, "toolStrip");
+    toolbar = new wxToolBar(toolStrip, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_HORIZONTAL,
+                            "toolbar");
     bool toolSinceSeparator = false;
     for (int k = 0; k < elementKindCount; k++) {
         const eCustomAdapter* a = k < int(adapters.size()) ? adapters[size_t(k)] : nullptr;
@@ -124,7 +130,13 @@ eProjectTreeWindow::eProjectTreeWindow(wxWindow* parent) : eContainerPane(parent
     toolbar->AddControl(new wxStaticText(toolbar, wxID_ANY, "", wxDefaultPosition, wxSize(20, -1)));
     toolbar->AddTool(wxID_HELP, "Help", theIconRegistry.getBitmap("help"), "Help");
     toolbar->Realize();
-    sizer->Add(toolbar, 0, wxEXPAND);
+    auto* stripSizer = new wxBoxSizer(wxHORIZONTAL);
+    stripSizer->Add(toolbar, 1, wxEXPAND);
+    toolStrip->SetSizer(stripSizer);
+    toolStrip->SetScrollRate(10, 0);
+    toolStrip->FitInside();
+    toolStrip->SetMinSize(wxSize(1, toolbar->GetBestSize().y + wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, toolStrip)));
+    sizer->Add(toolStrip, 0, wxEXPAND);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
@@ -159,6 +171,10 @@ eProjectTreeWindow::eProjectTreeWindow(wxWindow* parent) : eContainerPane(parent
 
     Bind(wxEVT_TOOL, &eProjectTreeWindow::onKindTool, this, firstKindToolId, firstKindToolId + 100);
     Bind(wxEVT_TOOL, &eProjectTreeWindow::onButton, this, wxID_HELP);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { showViewMenu(); }, viewMenuId);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { setViewMode(eViewMode::all); }, showAllId);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { setViewMode(eViewMode::dashboard); }, dashboardModeId);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { setViewMode(eViewMode::canbus); }, canbusModeId);
     for (const eButtonSpec& b : buttonSpecs)
         Bind(wxEVT_BUTTON, &eProjectTreeWindow::onButton, this, b.id);
     tree->Bind(wxEVT_TREE_SEL_CHANGED, &eProjectTreeWindow::onSelectionChanged, this);
@@ -236,6 +252,19 @@ bool eProjectTreeWindow::isShownKind(int32_t kind) const
     return a && a->present && a->firstVariableIndex >= 0;
 }
 
+bool eProjectTreeWindow::isViewedKind(int32_t kind) const
+{
+    if (!isShownKind(kind))
+        return false;
+    switch (viewMode) {
+    case eViewMode::dashboard: return kind == pageKind || kind == alarmKind;
+    case eViewMode::canbus:
+        return kind == mobKind || kind == canInputKind || kind == keypadKind || kind == canExportKind;
+    case eViewMode::all: break;
+    }
+    return true;
+}
+
 void eProjectTreeWindow::considerForSelection(const wxTreeItemId& row, int32_t kind, int32_t j)
 {
     if (!candidate.IsOk())
@@ -266,7 +295,7 @@ void eProjectTreeWindow::addElementNode(const wxTreeItemId& parent, int32_t kind
     const wxTreeItemId row = addElementItem(parent, a, kind, kind, j);
     if (kind != mobKind || !mobs)
         return;
-    if (canInputs && isShownKind(canInputKind)) {
+    if (canInputs && isViewedKind(canInputKind)) {
         const uint32_t n = canInputs->getCount();
         for (uint32_t c = 0; c < n; c++) {
             if (canInputs->getMobIndex(int32_t(c)) == uint32_t(j))
@@ -287,13 +316,13 @@ void eProjectTreeWindow::rebuild(int32_t index, int32_t kind)
     candidateMatches = false;
     wantedIndex = index;
     wantedKind = kind;
-    const uint32_t groupCount = groups && isShownKind(groupKind) ? groups->getCount() : 0;
+    const uint32_t groupCount = groups && isViewedKind(groupKind) ? groups->getCount() : 0;
     for (uint32_t g = 0; g < groupCount; g++) {
         const bool isProtected = groups->isProtected(int32_t(g));
         const int image = !isProtected ? int(groupKind) : supervisorMode ? unlockedGroupImage : lockedGroupImage;
         const wxTreeItemId groupRow = addElementItem(root, groups, image, groupKind, int32_t(g));
         for (int k = 0; k < groupKind; k++) {
-            if (!isShownKind(k))
+            if (!isViewedKind(k))
                 continue;
             const uint32_t n = adapters[size_t(k)]->getCount();
             for (uint32_t j = 0; j < n; j++) {
@@ -305,7 +334,7 @@ void eProjectTreeWindow::rebuild(int32_t index, int32_t kind)
             tree->Expand(groupRow);
     }
     for (int k = 0; k < groupKind; k++) {
-        if (!isShownKind(k))
+        if (!isViewedKind(k))
             continue;
         const uint32_t n = adapters[size_t(k)]->getCount();
         for (uint32_t j = 0; j < n; j++) {
@@ -419,6 +448,27 @@ void eProjectTreeWindow::onItemActivated(wxTreeEvent& event)
         return;
     }
     editCurrent();
+}
+
+void eProjectTreeWindow::setViewMode(eViewMode mode)
+{
+    viewMode = mode;
+    rebuild(0, -1);
+}
+
+void eProjectTreeWindow::showViewMenu()
+{
+    wxMenu menu;
+    menu.Append(showAllId, "Show &all");
+    menu.Append(dashboardModeId, "&Dashboard mode");
+    menu.Append(canbusModeId, "&CANbus mode");
+    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    if (chosen == showAllId)
+        setViewMode(eViewMode::all);
+    else if (chosen == dashboardModeId)
+        setViewMode(eViewMode::dashboard);
+    else if (chosen == canbusModeId)
+        setViewMode(eViewMode::canbus);
 }
 
 void eProjectTreeWindow::refreshLogGroupWindows()

@@ -26,6 +26,10 @@ class ePacketBuffer;
 // Tool of element kind k: firstKindToolId + k.
 constexpr int firstKindToolId = 24998;
 constexpr int importCanxToolId = 25100;
+constexpr int viewMenuId = 25101;
+constexpr int showAllId = 25105;
+constexpr int dashboardModeId = 25106;
+constexpr int canbusModeId = 25107;
 constexpr int moveUpButtonId = 25109;
 constexpr int moveDownButtonId = 25110;
 constexpr int groupButtonId = 25111;
@@ -43,6 +47,9 @@ public:
         int32_t index;
         int32_t kind;
     };
+
+    // Which kinds the rows show.
+    enum class eViewMode { all, dashboard, canbus };
 
     explicit eProjectTreeWindow(wxWindow* parent);
     ~eProjectTreeWindow() override;
@@ -78,6 +85,9 @@ public:
     void ungroupSelection();
     void showAddMenu(bool atTreeCentre);
     void importCanDatabase();
+    void showViewMenu();
+    void setViewMode(eViewMode mode);
+    eViewMode getViewMode() const { return viewMode; }
     // Every selected element row into group (0: the top level) as one step of that name.
     void setGroupOfSelection(uint8_t group, const wxString& stepName);
     // A drop of the selection on row (none: empty space).
@@ -95,6 +105,8 @@ private:
                                 int32_t j);
     void considerForSelection(const wxTreeItemId& row, int32_t kind, int32_t j);
     bool isShownKind(int32_t kind) const;
+    // Shown and of the view mode's kinds (groups only in the whole view).
+    bool isViewedKind(int32_t kind) const;
 
     void onKindTool(wxCommandEvent& event);
     void onButton(wxCommandEvent& event);
@@ -116,6 +128,7 @@ private:
     eCanbusMobAdapter* mobs = nullptr;
     eCanbusInputAdapter* canInputs = nullptr;
     bool rebuilding = false;
+    eViewMode viewMode = eViewMode::all;
     // Selection of the running rebuild.
     wxTreeItemId candidate;
     bool candidateMatches = false;

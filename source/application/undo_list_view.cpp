@@ -13,9 +13,8 @@ const wxColour redoableText(180, 180, 180);
 const wxColour presentBackground(255, 255, 64);
 } // namespace
 
-// Selecting a row changes nothing in the history.
 wxBEGIN_EVENT_TABLE(eUndoListView, eContainerPane)
-    EVT_LIST_ITEM_SELECTED(wxID_ANY, eUndoListView::onListEvent)
+    EVT_ERASE_BACKGROUND(eUndoListView::onEraseBackground)
 wxEND_EVENT_TABLE()
 
 eUndoListView::eUndoListView(wxWindow* parent) : eContainerPane(parent, "UndoList", "")
@@ -57,7 +56,7 @@ eUndoListView::~eUndoListView()
 
 void eUndoListView::refresh() { fillList(); }
 
-void eUndoListView::onListEvent(wxListEvent&) {}
+void eUndoListView::onEraseBackground(wxEraseEvent&) {}
 
 void eUndoListView::fillList()
 {

@@ -6,7 +6,7 @@
 #include <functional>
 
 class wxListCtrl;
-class wxListEvent;
+class wxEraseEvent;
 
 class eUndoListView : public eContainerPane {
 public:
@@ -14,7 +14,8 @@ public:
     ~eUndoListView() override;
 
     void refresh();
-    virtual void onListEvent(wxListEvent& event);
+    // The list covers the pane: erasing its background would only flicker.
+    virtual void onEraseBackground(wxEraseEvent& event);
 
     wxListCtrl* getList() const { return list; }
 

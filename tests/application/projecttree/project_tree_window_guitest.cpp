@@ -141,6 +141,31 @@ TEST_F(ProjectTree, DeletedGroupTakesMembersAndTheirObjectsInputsButNotItsOwnInp
     EXPECT_EQ(g_undoManager.stepName(g_undoManager.stepCount() - 1), "Delete Group");
 }
 
+TEST_F(ProjectTree, ViewModesFilterTheKindsShown)
+{
+    ASSERT_EQ(groups().appendItem("g_dash", 0), 0);
+    groups().setExpanded(0, true);
+    kind(pageKind).appendItem("p_main", 1);
+    kind(alarmKind).appendItem("l_oil", 0);
+    kind(mobKind).appendItem("m_engine", 0);
+    inputs().appendItem("c_rpm", 0);
+    inputs().setMobIndex(0, 0);
+    kind(keypadKind).appendItem("k_wheel", 0);
+    kind(functionKind).appendItem("f_fan", 0);
+    eProjectTreeWindow* pane = makePane();
+    wxTreeListCtrl2* tree = pane->getTree();
+    EXPECT_EQ(outline(tree, tree->GetRootItem()), "g_dash[p_main] m_engine[c_rpm] k_wheel f_fan l_oil");
+    wxCommandEvent dashboard(wxEVT_MENU, dashboardModeId);
+    pane->GetEventHandler()->ProcessEvent(dashboard);
+    EXPECT_EQ(outline(tree, tree->GetRootItem()), "p_main l_oil");
+    wxCommandEvent canbus(wxEVT_MENU, canbusModeId);
+    pane->GetEventHandler()->ProcessEvent(canbus);
+    EXPECT_EQ(outline(tree, tree->GetRootItem()), "m_engine[c_rpm] k_wheel");
+    wxCommandEvent all(wxEVT_MENU, showAllId);
+    pane->GetEventHandler()->ProcessEvent(all);
+    EXPECT_EQ(outline(tree, tree->GetRootItem()), "g_dash[p_main] m_engine[c_rpm] k_wheel f_fan l_oil");
+}
+
 TEST_F(ProjectTree, ColumnWidthsAreKeptUnscaledAndRestoredScaled)
 {
     eDisplayOverride display;
