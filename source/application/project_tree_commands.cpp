@@ -27,22 +27,6 @@
 #include <algorithm>
 
 namespace {
-// After a step of the tree is made, undone or redone: derived tables, the tree, the panes
-// of log groups.
-class eTreeStepUndo : public eCustomUndo {
-public:
-    void undo() override { refresh(); }
-    void redo() override { refresh(); }
-
-private:
-    static void refresh()
-    {
-        rebuildOperationTables();
-        refreshProjectTree();
-        eProjectTreeWindow::refreshLogGroupWindows();
-    }
-};
-
 // Modal dialogs must not meet a communication prompt.
 class ePromptsOff {
 public:
@@ -56,6 +40,15 @@ constexpr int ctrlD = 4;
 constexpr int ctrlG = 7;
 constexpr int ctrlU = 21;
 } // namespace
+
+void eProjectTreeUndo::undo() { redo(); }
+
+void eProjectTreeUndo::redo()
+{
+    rebuildOperationTables();
+    refreshProjectTree();
+    eProjectTreeWindow::refreshLogGroupWindows();
+}
 
 void eProjectTreeWindow::addElement(int32_t kind)
 {
@@ -115,7 +108,7 @@ void eProjectTreeWindow::moveCurrent(bool up)
     eCustomAdapter* a = adapters[size_t(k)];
     if (up ? i == 0 : int64_t(i) + 1 >= int64_t(a->getCount()))
         return;
-    auto* undo = new eTreeStepUndo;
+    auto* undo = new eProjectTreeUndo;
     if (up ? a->moveUp(i, undo) : a->moveDown(i, undo))
         undo->redo();
     rebuild(up ? i - 1 : i + 1, k);
@@ -176,7 +169,7 @@ void eProjectTreeWindow::deleteSelection()
                 start--;
             const int32_t s = int32_t(start);
             const int32_t n = int32_t(end - start + 1);
-            auto* undo = new eTreeStepUndo;
+            auto* undo = new eProjectTreeUndo;
             if (adapters[size_t(k)]->deleteItems(s, n, undo))
                 undo->redo();
             rebuild(s < n ? 0 : s - n, k);
@@ -295,7 +288,7 @@ void eProjectTreeWindow::groupSelection()
         if (g_adapterManager.validateChannelName(groups, -1, name, -1, true))
             break;
     }
-    auto* undo = new eTreeStepUndo;
+    auto* undo = new eProjectTreeUndo;
     g_undoManager.record("New " + groups->displayName, undo);
     g_memoryMap.clearDirtyFlags();
     const int32_t b = groups->appendItem(name, 0);
@@ -318,7 +311,7 @@ void eProjectTreeWindow::ungroupSelection()
     if (picked.empty() || !groups)
         return;
     // The step keeps the Group command's name, as the history always showed it.
-    auto* undo = new eTreeStepUndo;
+    auto* undo = new eProjectTreeUndo;
     g_undoManager.record("New " + groups->displayName, undo);
     g_memoryMap.clearDirtyFlags();
     std::vector<int32_t> emptied;
@@ -343,7 +336,7 @@ void eProjectTreeWindow::ungroupSelection()
     std::sort(emptied.begin(), emptied.end(), std::greater<>());
     emptied.erase(std::unique(emptied.begin(), emptied.end()), emptied.end());
     for (int32_t g : emptied) {
-        auto* step = new eTreeStepUndo;
+        auto* step = new eProjectTreeUndo;
         if (groups->deleteItems(g, 1, step))
             step->redo();
         rebuild(g == 0 ? 0 : g - 1, groupKind);

@@ -3,30 +3,14 @@
 #include "application/memorymap/memory_map.h"
 #include "application/project_tree_window.h"
 #include "application/projectitems/function_adapters.h"
-#include "application/projectitems/operation_tables.h"
 #include "application/projectitems/undo_history.h"
 #include "foundation/build_settings.h"
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
-namespace {
-class eAttachUndo : public eCustomUndo {
-public:
-    void undo() override { refresh(); }
-    void redo() override { refresh(); }
-
-private:
-    static void refresh()
-    {
-        rebuildOperationTables();
-        refreshProjectTree();
-        eProjectTreeWindow::refreshLogGroupWindows();
-    }
-};
-} // namespace
 
 void eProjectTreeWindow::setGroupOfSelection(uint8_t group, const wxString& stepName)
 {
-    auto* undo = new eAttachUndo;
+    auto* undo = new eProjectTreeUndo;
     g_undoManager.record(stepName, undo);
     g_memoryMap.clearDirtyFlags();
     for (const auto& [i, k] : selection()) {

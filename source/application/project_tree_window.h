@@ -3,6 +3,7 @@
 // project stores it, a tool bar of element kinds and a column of command buttons. Every
 // command rebuilds the rows; expansion lives in the elements, not in the tree. GUI thread only.
 #include "application/mdi/container_pane.h"
+#include "application/memorymap/undo_manager.h"
 #include "application/projectitems/adapter_manager.h"
 
 #include <wx/treebase.h>
@@ -37,6 +38,14 @@ constexpr int ungroupButtonId = 25112;
 // Images past the kinds' icons.
 constexpr int lockedGroupImage = elementKindCount;
 constexpr int unlockedGroupImage = elementKindCount + 1;
+
+// The undo object of the tree's steps: once a step is made, undone or redone, the derived
+// operation tables, the tree and the log group panes follow the image.
+class eProjectTreeUndo : public eCustomUndo {
+public:
+    void undo() override;
+    void redo() override;
+};
 
 class eProjectTreeWindow : public eContainerPane {
 public:

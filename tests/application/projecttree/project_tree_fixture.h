@@ -9,6 +9,7 @@
 #include "application/projectitems/function_adapters.h"
 #include "application/projectitems/undo_history.h"
 #include "foundation/build_settings.h"
+#include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "support/test_env.h"
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
@@ -17,6 +18,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include <functional>
 #include <string>
 
 class ProjectTree : public ElementKinds {
@@ -68,6 +70,24 @@ protected:
     static wxTreeItemId rowNamed(wxTreeListCtrl2* tree, const wxString& name)
     {
         return tree->FindItem(tree->GetRootItem(), name);
+    }
+
+    // body once at DPI 1.0 and once at 1.5, each on an emptied frame; the DPI put back after.
+    void atBothDpiFactors(const std::function<void(double)>& body)
+    {
+        for (const double dpi : {1.0, 1.5}) {
+            eDisplayOverride display;
+            display.dpiX = display.dpiY = unsigned(96 * dpi);
+            setDisplayOverride(display);
+            initDpiScale();
+            updateCaptionHeight();
+            frame->DestroyChildren();
+            frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+            body(dpi);
+        }
+        clearDisplayOverride();
+        initDpiScale();
+        updateCaptionHeight();
     }
 
     wxFrame* frame = nullptr;

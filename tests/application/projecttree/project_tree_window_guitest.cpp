@@ -197,14 +197,7 @@ TEST_F(ProjectTree, LaidOutAtBothDpiFactors)
     kind(functionKind).appendItem("f_beam", 1);
     kind(numberKind).appendItem("n_speed", 0);
     kind(analogInputKind).appendItem("a_oil", 0);
-    for (const double dpi : {1.0, 1.5}) {
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * dpi);
-        setDisplayOverride(display);
-        initDpiScale();
-        updateCaptionHeight();
-        frame->DestroyChildren();
-        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+    atBothDpiFactors([&](double dpi) {
         eProjectTreeWindow* pane = makePane();
         // 88 design pixels, or wider when the font's labels need it; one width for all.
         const int width = pane->getButton(wxID_ADD)->GetSize().x;
@@ -214,10 +207,7 @@ TEST_F(ProjectTree, LaidOutAtBothDpiFactors)
             EXPECT_EQ(pane->getButton(id)->GetSize().x, width) << id;
         EXPECT_LAYOUT_OK(frame);
         eTestEnv::saveScreenshot(frame, "project_tree_dpi_" + std::to_string(int(dpi * 10)));
-    }
-    clearDisplayOverride();
-    initDpiScale();
-    updateCaptionHeight();
+    });
 }
 
 } // namespace

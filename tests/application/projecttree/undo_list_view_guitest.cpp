@@ -70,21 +70,11 @@ TEST_F(UndoList, FollowsRecordUndoAndRedo)
 TEST_F(UndoList, LaidOutAtBothDpiFactors)
 {
     g_undoManager.record("New Group", nullptr);
-    for (const double dpi : {1.0, 1.5}) {
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * dpi);
-        setDisplayOverride(display);
-        initDpiScale();
-        updateCaptionHeight();
-        frame->DestroyChildren();
-        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+    atBothDpiFactors([&](double dpi) {
         makeList();
         EXPECT_LAYOUT_OK(frame);
         eTestEnv::saveScreenshot(frame, "undo_list_dpi_" + std::to_string(int(dpi * 10)));
-    }
-    clearDisplayOverride();
-    initDpiScale();
-    updateCaptionHeight();
+    });
 }
 
 } // namespace
