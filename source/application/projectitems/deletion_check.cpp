@@ -20,6 +20,31 @@ constexpr int nestingLimit = 16;
 constexpr int32_t enumerationQuantity = 24;
 constexpr size_t listedConnections = 12;
 
+// The text of a place, made only when a connection is found there: most places name none.
+struct ePlace {
+    const ePlace* parent = nullptr;
+    const wxString* part = nullptr;            // a field's id, or the whole text at the root
+    const eCustomAdapter* adapter = nullptr;   // at the root: the element's name instead
+    int32_t index = 0;
+    const eCanbusKeyboardAdapter* keypads = nullptr;  // at the root: keypad index's button
+    int32_t button = 0;
+
+    wxString text() const
+    {
+        if (parent)
+            return parent->text() + "." + *part;
+        if (keypads)
+            return keypads->getName(index) + "." + keypads->getButtonName(index, button);
+        return adapter ? adapter->getName(index) : *part;
+    }
+};
+
+void entryConnections(std::vector<wxString>& list, const uint8_t* channelFlags, const eMemoryMapEntry& entry,
+                      int32_t data, const ePlace& place, int depth);
+
+void structureConnections(std::vector<wxString>& list, const uint8_t* channelFlags, const eEntryStructure& structure,
+                          int32_t data, const ePlace& prefix, int depth);
+
 bool namesFlaggedChannel(const uint8_t* channelFlags, int32_t code)
 {
     if (code & 0x8000)
@@ -52,7 +77,9 @@ void plainVariables(std::vector<wxString>& list, const uint8_t* channels)
             v += e.arrayCount;  // an array's elements are looked at by the steps naming them
             continue;
         }
-        addEntryConnections(list, channels, e, 0, e.id);
+        ePlace place;
+        place.part = &e.id;
+        entryConnections(list, channels, e, 0, place, 0);
         v++;
     }
 }
@@ -89,7 +116,10 @@ void elementVariables(std::vector<wxString>& list, const uint8_t* channels, cons
             const int64_t v = int64_t(a->firstVariableIndex) + i;
             if (flagged(flags, k, i) || v >= g_memoryMap.variables.getCount())
                 continue;
-            addEntryConnections(list, channels, g_memoryMap.variables[int32_t(v)], 0, a->getName(int32_t(i)));
+            ePlace place;
+            place.adapter = a;
+            place.index = int32_t(i);
+            entryConnections(list, channels, g_memoryMap.variables[int32_t(v)], 0, place, 0);
         }
     }
 }
@@ -120,11 +150,16 @@ void keypadButtons(std::vector<wxString>& list, const uint8_t* channels, const e
     for (uint32_t k = 0; k < n; k++) {
         if (flagged(flags, keypadKind, k))
             continue;
-        const wxString name = keypads->getName(int32_t(k));
         const uint32_t buttons = keypads->getButtonCount(int32_t(k));
         for (uint32_t b = 0; b < buttons; b++) {
-            if (const eMemoryMapVarEntry* e = keypads->getButtonEntry(int32_t(k), int32_t(b)))
-                addEntryConnections(list, channels, *e, 0, name + "." + keypads->getButtonName(int32_t(k), int32_t(b)));
+            const eMemoryMapVarEntry* e = keypads->getButtonEntry(int32_t(k), int32_t(b));
+            if (!e)
+                continue;
+            ePlace place;
+            place.keypads = keypads;
+            place.index = int32_t(k);
+            place.button = int32_t(b);
+            entryConnections(list, channels, *e, 0, place, 0);
         }
     }
 }
@@ -155,11 +190,13 @@ void operationRows(std::vector<wxString>& list, const uint8_t* channels, const e
                 break;
             if (flagged(flags, b.kind, i))
                 continue;
-            const wxString name = a->getName(i);
+            ePlace place;
+            place.adapter = a;
+            place.index = i;
             const int64_t last = std::min<int64_t>(o.firstRow[e + 1], rowEnd);
             for (int64_t r = std::max<int32_t>(o.firstRow[e], 0); r < last; r++)
-                addEntryConnections(list, channels, g_memoryMap.variables[int32_t(o.operationsVariable + r)], 0,
-                                    name);
+                entryConnections(list, channels, g_memoryMap.variables[int32_t(o.operationsVariable + r)], 0, place,
+                                 0);
         }
     }
 }
@@ -205,30 +242,53 @@ eDeletionFlags makeDeletionFlags()
     return flags;
 }
 
-void addEntryConnections(std::vector<wxString>& list, const uint8_t* channelFlags, const eMemoryMapEntry& entry,
-                         int32_t data, const wxString& text, int depth)
+namespace {
+void entryConnections(std::vector<wxString>& list, const uint8_t* channelFlags, const eMemoryMapEntry& entry,
+                      int32_t data, const ePlace& place, int depth)
 {
     if (entry.type == varTypeChannel) {
         if (namesFlaggedChannel(channelFlags, entry.getRaw(data)))
-            list.push_back(text);
+            list.push_back(place.text());
     } else if (entry.type == varTypeStructure && depth < nestingLimit && entry.structure >= 0 &&
                entry.structure < g_memoryMap.structures.getCount()) {
-        addStructureConnections(list, channelFlags, g_memoryMap.structures[entry.structure],
-                                int32_t(int64_t(data) + entry.offset), text, depth + 1);
+        structureConnections(list, channelFlags, g_memoryMap.structures[entry.structure],
+                             int32_t(int64_t(data) + entry.offset), place, depth + 1);
     }
 }
 
-void addStructureConnections(std::vector<wxString>& list, const uint8_t* channelFlags,
-                             const eEntryStructure& structure, int32_t data, const wxString& prefix, int depth)
+void structureConnections(std::vector<wxString>& list, const uint8_t* channelFlags, const eEntryStructure& structure,
+                          int32_t data, const ePlace& prefix, int depth)
 {
     const eEntryStructure* s = &structure;
     for (int level = depth; s && level < nestingLimit; level++) {
         for (int32_t f = 0; f < s->fields.getCount(); f++) {
             const eMemoryMapEntry& field = s->fields[f];
-            addEntryConnections(list, channelFlags, field, data, prefix + "." + field.id, level);
+            if (field.type != varTypeChannel && field.type != varTypeStructure)
+                continue;
+            ePlace place;
+            place.parent = &prefix;
+            place.part = &field.id;
+            entryConnections(list, channelFlags, field, data, place, level);
         }
         s = s->getBase();
     }
+}
+} // namespace
+
+void addEntryConnections(std::vector<wxString>& list, const uint8_t* channelFlags, const eMemoryMapEntry& entry,
+                         int32_t data, const wxString& text, int depth)
+{
+    ePlace place;
+    place.part = &text;
+    entryConnections(list, channelFlags, entry, data, place, depth);
+}
+
+void addStructureConnections(std::vector<wxString>& list, const uint8_t* channelFlags,
+                             const eEntryStructure& structure, int32_t data, const wxString& prefix, int depth)
+{
+    ePlace place;
+    place.part = &prefix;
+    structureConnections(list, channelFlags, structure, data, place, depth);
 }
 
 std::vector<uint8_t> flaggedChannels(const eDeletionFlags& flags)

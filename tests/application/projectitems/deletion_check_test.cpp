@@ -3,6 +3,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/table_entry.h"
 #include "application/projectitems/canbus_input_adapter.h"
+#include "application/projectitems/canbus_keyboard_adapter.h"
 #include "application/projectitems/deletion_check.h"
 #include "application/projectitems/operation_tables.h"
 #include "element_kinds_fixture.h"
@@ -124,6 +125,27 @@ TEST_F(DeletionCheck, InputsOfADeletedMessageObjectAreListedOnlyWhenTheyStay)
     EXPECT_EQ(findLostConnections(f), (std::vector<wxString>{"c_temp"}));
     f[canInputKind][1] = 1;
     EXPECT_TRUE(findLostConnections(f).empty());
+}
+
+TEST_F(DeletionCheck, KeypadButtonsAreNamedByKeypadButtonAndField)
+{
+    auto& keypads = dynamic_cast<eCanbusKeyboardAdapter&>(kind(keypadKind));
+    ASSERT_EQ(keypads.appendItem("k_wheel", 0), 0);
+    ASSERT_GE(keypads.getButtonCount(0), 2u);
+    keypads.setButtonNameAt(1, "b_horn");
+    eMemoryMapVarEntry* button = keypads.getButtonEntry(0, 1);
+    ASSERT_NE(button, nullptr);
+    ASSERT_GE(button->structure, 0);
+    // The set channels are an array member of the button's structure: its second element.
+    eMemoryMapEntry* field = g_memoryMap.structures[button->structure].findField("setChannel1");
+    ASSERT_NE(field, nullptr);
+    field->setRaw(speed, button->offset);
+    EXPECT_EQ(findLostConnections(deleting(numberKind, 0)),
+              (std::vector<wxString>{"k_wheel.b_horn.setChannel1"}));
+    // A keypad that goes too is not listed.
+    eDeletionFlags both = deleting(numberKind, 0);
+    both[keypadKind][0] = 1;
+    EXPECT_TRUE(findLostConnections(both).empty());
 }
 
 TEST_F(DeletionCheck, ElementsShowingADeletedEnumerationAreListed)
