@@ -5,6 +5,7 @@
 // "x_reference" is our time over the reference's (goals: save and load within 4, tables and
 // texts within 10).
 #include "reference_command.h"
+#include "shipped_definition.h"
 #include "application/configtreestructure/config_tree_structure.h"
 #include "application/logmap/log_map.h"
 #include "application/memorymap/memory_map.h"
@@ -25,12 +26,6 @@
 
 namespace {
 const std::string folder = "/tmp/kestrel_operation_rows_bench";
-
-std::string shippedFolder()
-{
-    const char* dir = std::getenv("KESTREL_BIN_DIR");
-    return std::string(dir ? dir : "build/release/bin") + "/Xml/KestrelDesk/";
-}
 
 eOperationRow makeRow(uint8_t type, uint8_t flags, uint16_t c1, uint16_t c2, int16_t const1)
 {
@@ -57,15 +52,7 @@ bool prepare()
         setTraceMuted(true);
         installPrompt(&prompt);
         eMemoryMap& m = g_memoryMap;
-        const wxString dir = wxString::FromUTF8(shippedFolder());
-        m.resetDefinitions(84);
-        if (!m.parseXMLFile(dir + "project/project0_084.xml", 84) ||
-            !g_configTree.parseXMLFile(dir + "project/project0_084.xml") || !m.layoutVariables(nullptr) ||
-            !g_logMap.parseXMLFile(dir + "log/log0_084.xml"))
-            return false;
-        m.resolveChannelDefaults();
-        g_adapterManager.createAdapters();
-        if (!m.buildDefaultImage(false))
+        if (!loadShippedDefinition())
             return false;
         m.computeLayoutCrc();
         m.resolveProjectNameVariable();

@@ -4,14 +4,13 @@
 // of every channel field of the configuration (goal: within 3 times). "texts_ms" is the time the
 // adapters take for the rows' texts alone.
 // "x_reference" is our time over the reference's. Runs under a display (xvfb-run).
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/logmap/log_map.h"
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
 #include "application/project_tree_window.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/deletion_check.h"
 #include "bench_toolkit.h"
+#include "shipped_definition.h"
 #include "foundation/icon_registry.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
@@ -23,17 +22,10 @@
 #include <wx/sizer.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string shippedFolder()
-{
-    const char* dir = std::getenv("KESTREL_BIN_DIR");
-    return std::string(dir ? dir : "build/release/bin") + "/Xml/KestrelDesk/";
-}
 
 // Loaded once: the shipped definition with every present kind at its capacity.
 bool prepare()
@@ -45,16 +37,7 @@ bool prepare()
         setTraceMuted(true);
         installPrompt(&prompt);
         theIconRegistry.registerFrontEnd(false);
-        eMemoryMap& m = g_memoryMap;
-        const wxString dir = wxString::FromUTF8(shippedFolder());
-        m.resetDefinitions(84);
-        if (!m.parseXMLFile(dir + "project/project0_084.xml", 84) ||
-            !g_configTree.parseXMLFile(dir + "project/project0_084.xml") || !m.layoutVariables(nullptr) ||
-            !g_logMap.parseXMLFile(dir + "log/log0_084.xml"))
-            return false;
-        m.resolveChannelDefaults();
-        g_adapterManager.createAdapters();
-        if (!m.buildDefaultImage(false))
+        if (!loadShippedDefinition())
             return false;
         for (int k = 0; k < elementKindCount; k++) {
             eCustomAdapter* a = g_adapterManager.adapters[k];
