@@ -9,6 +9,8 @@
 #include "application/mdi/lap_time_plot.h"
 #include "application/mdi/section_times.h"
 #include "application/mdi/track_window.h"
+#include "application/project_tree_window.h"
+#include "application/undo_list_view.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/adapter_manager.h"
 #include "foundation/build_settings.h"
@@ -357,6 +359,10 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eLapTimePlot(paneArea);
     if (kind == "Track")
         return new eTrackWindow(paneArea);
+    if (kind == "ProjectTree")
+        return new eProjectTreeWindow(paneArea);
+    if (kind == "UndoList")
+        return new eUndoListView(paneArea);
     eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)
                                               : static_cast<eContainerPane*>(new ePlaceholderPane(paneArea, kind, path));
     pane->setKindName(kind);

@@ -69,8 +69,12 @@ void wxTreeListMainWindow2::OnChar(wxKeyEvent& event)
     }
     if (!current || !live.contains(current)) {
         current = firstShown();
-        if (current)
-            SelectItem(ToId(current), wxTreeItemId(), true);
+        // Without a row the key is not the tree's: menu shortcuts must still reach the frame.
+        if (!current) {
+            event.Skip();
+            return;
+        }
+        SelectItem(ToId(current), wxTreeItemId(), true);
         return;
     }
 
