@@ -251,26 +251,16 @@ int32_t eDashboardControls::getControlSize(int32_t o) const
 
 int32_t eDashboardControls::recordSize(int32_t o, const eControlType* t) const
 {
-    const int64_t room = areaCapacity - o;
-    // Never shorter than a base record: the type and flags read are the record's own bytes.
-    int64_t size = std::max<int64_t>(t ? t->size : 0, baseControlSize());
-    if (size > room)
-        return int32_t(room);
-    if (t) {
-        const uint8_t* lengths = area() + o + t->lengthOffset;
-        for (int k = 0; k < t->variableCount; k++)
-            size += lengths[k];
-    }
-    size += size & 1;
-    return int32_t(std::min(size, room));
+    return sizeOf(area(), o, t, baseControlSize());
 }
 
 int32_t eDashboardControls::getRunEnd(int32_t o) const
 {
+    const uint8_t* a = area();
     const int32_t s0 = baseControlSize();
     while (o >= 0 && int64_t(o) + s0 <= areaCapacity) {
-        const int32_t n = getControlSize(o);
-        const bool last = isLastControl(o);
+        const int32_t n = sizeOf(a, o, knownType(typeOf(a, o)), s0);
+        const bool last = (flagsOf(a, o) & lastControlFlag) != 0;
         o += n;
         if (last || n <= 0)
             break;
@@ -307,8 +297,14 @@ int32_t eDashboardControls::getControlsSize(int32_t n) const
 
 int32_t eDashboardControls::getPageRunSize(int32_t k) const
 {
-    const int32_t start = getControlsSize(k);
-    return getRunEnd(start) - start;
+    if (k < 0 || !area()) {
+        const int32_t start = getControlsSize(k);
+        return getRunEnd(start) - start;
+    }
+    // The next page's start checks the bytes of both ends at once; without it the walk
+    // stopped before page k, whose run is then empty.
+    const int32_t end = getControlsSize(k + 1);
+    return size_t(k) + 1 < pageStarts.size() ? end - pageStarts[size_t(k)] : 0;
 }
 
 void eDashboardControls::initControl(int32_t o, int32_t type)
