@@ -20,7 +20,7 @@ constexpr uint16_t never = 0xFFFF;
 // Pieces of the control area per write item.
 constexpr int32_t areaPiece = 256;
 
-bool isElementNode(const wxXmlNode* node, const char* name)
+bool isElementNode(const wxXmlNode* node, const wxChar* name)
 {
     return node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == name;
 }
@@ -48,20 +48,6 @@ void appendLatin1(wxString& text, const std::string& bytes)
     }
 }
 
-void appendDecimal(wxString& text, int64_t value)
-{
-    wxChar digits[24];
-    wxChar* end = digits + 24;
-    wxChar* p = end;
-    uint64_t v = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
-    do {
-        *--p = wxChar('0' + v % 10);
-        v /= 10;
-    } while (v);
-    if (value < 0)
-        *--p = wxT('-');
-    text.append(p, size_t(end - p));
-}
 } // namespace
 
 eDashboardPageAdapter::eDashboardPageAdapter(const wxString& namePrefix, const wxString& iconName)
@@ -124,7 +110,7 @@ wxString eDashboardPageAdapter::getDetailsText(int32_t i) const
     text.reserve(32);
     text += type >= 0 && type < 3 ? types[type] : wxT("??");
     text += wxT(", usage: ");
-    appendDecimal(text, getPageUsage(i));
+    text += decimalText(getPageUsage(i));
     text += wxT('%');
     return text;
 }
@@ -216,7 +202,7 @@ void eDashboardPageAdapter::writeItemsXml(wxXmlNode* item, int32_t i) const
 {
     if (i == 0)
         runningOffset = 0;
-    auto* layout = new wxXmlNode(wxXML_ELEMENT_NODE, "layout");
+    auto* layout = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("layout"));
     item->AddChild(layout);
     runningOffset = writeControlsXml(layout, runningOffset, areaCapacity);
 }
@@ -228,7 +214,7 @@ void eDashboardPageAdapter::readItemsXml(wxXmlNode* array, eMigrationReport* rep
     int32_t o = 0;
     int32_t index = 0;
     for (wxXmlNode* item = array->GetChildren(); item && index < int32_t(capacity); item = item->GetNext()) {
-        if (!isElementNode(item, "item"))
+        if (!isElementNode(item, wxS("item")))
             continue;
         o = readLayoutXml(item, o, report);
         index++;
