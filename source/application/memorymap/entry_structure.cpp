@@ -250,8 +250,8 @@ void eEntryStructure::parseFields(wxXmlNode* element, int32_t displacement, eMig
     for (wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
-        if (child->GetName() == "variable") {
-            const wxString id = child->GetAttribute("id", "undefined param");
+        if (child->GetName() == wxS("variable")) {
+            const wxString id = child->GetAttribute(wxS("id"), wxS("undefined param"));
             if (eMemoryMapEntry* f = findField(id))
                 g_memoryMap.parseEntryValue(*f, child, displacement, report, depth);
             else if (report && !quiet)

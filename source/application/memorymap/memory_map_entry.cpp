@@ -259,16 +259,16 @@ void eMemoryMapEntry::resolveChannelDefault()
 
 wxXmlNode* eMemoryMapEntry::toXML(int32_t displacement, int depth) const
 {
-    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "variable");
-    node->AddAttribute("id", id);
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("variable"));
+    node->AddAttribute(wxS("id"), id);
     writeValueXml(node, displacement, depth);
-    node->AddAttribute("type", typeName);
+    node->AddAttribute(wxS("type"), typeName);
     return node;
 }
 
 wxXmlNode* eMemoryMapEntry::toItemXml(int32_t displacement, int depth) const
 {
-    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "item");
+    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("item"));
     writeValueXml(node, displacement, depth);
     return node;
 }
@@ -287,23 +287,23 @@ void eMemoryMapEntry::writeValueXml(wxXmlNode* element, int32_t displacement, in
     case varTypeCategory:
         return;
     case varTypeChannel:
-        element->AddAttribute("value", channelText(uint16_t(getRaw(displacement))));
+        element->AddAttribute(wxS("value"), channelText(uint16_t(getRaw(displacement))));
         return;
     case varTypeColor3:
-        element->AddAttribute("value", wxString::Format("%06X", unsigned(uint32_t(getRaw(displacement)) >> 8)));
+        element->AddAttribute(wxS("value"), wxString::Format("%06X", unsigned(uint32_t(getRaw(displacement)) >> 8)));
         return;
     case varTypeColor4:
-        element->AddAttribute("value", wxString::Format("%08X", unsigned(getRaw(displacement))));
+        element->AddAttribute(wxS("value"), wxString::Format("%08X", unsigned(getRaw(displacement))));
         return;
     case varTypeString8:
     case varTypeString16:
     case varTypeString32:
     case varTypeString64:
     case varTypeName:
-        element->AddAttribute("value", getValueString(displacement));
+        element->AddAttribute(wxS("value"), getValueString(displacement));
         return;
     default:
-        element->AddAttribute("value", wxString::Format("%d", int(getRaw(displacement))));
+        element->AddAttribute(wxS("value"), decimalText(getRaw(displacement)));
         return;
     }
 }

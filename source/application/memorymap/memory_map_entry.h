@@ -138,6 +138,22 @@ public:
 
 constexpr uint8_t supervisorVariableFlag = 1;
 
+// "%d" of the value without the format machinery: a project writes one for each value.
+inline wxString decimalText(int64_t value)
+{
+    wxChar digits[24];
+    wxChar* const end = digits + 24;
+    wxChar* p = end;
+    uint64_t v = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+    do {
+        *--p = wxChar('0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (value < 0)
+        *--p = wxT('-');
+    return wxString(p, size_t(end - p));
+}
+
 namespace memoryMapCodec {
 inline int32_t read16(const uint8_t* p) { return (int32_t(p[0]) << 8) | p[1]; }
 inline uint32_t read32(const uint8_t* p)

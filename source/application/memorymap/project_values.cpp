@@ -74,7 +74,7 @@ void eMemoryMap::parseEntryValue(eMemoryMapEntry& entry, wxXmlNode* node, int32_
     case varTypeString32:
     case varTypeString64:
     case varTypeName:
-        entry.setString(node->GetAttribute("value", ""), displacement);
+        entry.setString(node->GetAttribute(wxS("value"), wxString()), displacement);
         return;
     case varTypeStructure:
         if (depth < maxStructureDepth)
@@ -82,12 +82,12 @@ void eMemoryMap::parseEntryValue(eMemoryMapEntry& entry, wxXmlNode* node, int32_
                 s->parseFields(node, int32_t(int64_t(displacement) + entry.offset), report, depth + 1);
         return;
     case varTypeChannel: {
-        const wxString text = node->GetAttribute("value", "");
+        const wxString text = node->GetAttribute(wxS("value"), wxString());
         if (text.empty()) {
             entry.setRaw(2, displacement);
-        } else if (text == "zero") {
+        } else if (text == wxS("zero")) {
             entry.setRaw(0, displacement);
-        } else if (text == "one") {
+        } else if (text == wxS("one")) {
             entry.setRaw(1, displacement);
         } else if (report && report->projectVersion < oldChannelNumberVersion && node->GetAttribute("type", "") == "u16") {
             int32_t number = 0;
@@ -105,7 +105,7 @@ void eMemoryMap::parseEntryValue(eMemoryMapEntry& entry, wxXmlNode* node, int32_
     }
     case varTypeColor3:
     case varTypeColor4:
-        entry.setRaw(int32_t(parseHexColour(node->GetAttribute("value", ""), 0xFFFFFFFFu, entry.type == varTypeColor3)),
+        entry.setRaw(int32_t(parseHexColour(node->GetAttribute(wxS("value"), wxString()), 0xFFFFFFFFu, entry.type == varTypeColor3)),
                      displacement);
         return;
     case varTypeStringv:
@@ -117,7 +117,7 @@ void eMemoryMap::parseEntryValue(eMemoryMapEntry& entry, wxXmlNode* node, int32_
         break;
     }
     int32_t value = 0;
-    if (!parseDecimal32(node->GetAttribute("value", "0"), value)) {
+    if (!parseDecimal32(node->GetAttribute(wxS("value"), wxS("0")), value)) {
         if (report)
             report->addError(wxString::Format(
                 "Cannot parse value for symbol '%s'. Default value has been assigned.", entry.id));

@@ -41,7 +41,7 @@ wxString channelText(uint16_t channel)
 {
     if (eIOperandParser* parser = theOperandParser())
         return parser->formatOperand(channel, false);
-    return wxString::Format("%u", unsigned(channel));
+    return decimalText(channel);
 }
 
 void eTableAxis::attach(uint8_t* tablesArea, uint8_t* word, uint8_t binCount)

@@ -29,16 +29,30 @@ void warnGradient(const wxString& input, const char* what)
     tracePrintf("WARNING: parse gradient %s\n", wxString::Format(what, input).utf8_str().data());
 }
 
-// A child element of the name whose attribute has the value; null when none.
-wxXmlNode* childWith(wxXmlNode* node, const char* name, const char* attribute, const wxString& value)
+// The node's attribute of the name, null when it has none; read in place, as the walks over
+// every control of a project ask for it.
+const wxString* attributeOf(const wxXmlNode* node, const wxChar* name)
 {
-    for (wxXmlNode* c = node ? node->GetChildren() : nullptr; c; c = c->GetNext())
-        if (c->GetType() == wxXML_ELEMENT_NODE && c->GetName() == name && c->GetAttribute(attribute, "") == value)
-            return c;
+    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+        if (a->GetName() == name)
+            return &a->GetValue();
     return nullptr;
 }
 
-wxXmlNode* firstChild(wxXmlNode* node, const char* name)
+// A child element of the name whose attribute has the value; null when none.
+wxXmlNode* childWith(wxXmlNode* node, const wxChar* name, const wxChar* attribute, const wxString& value)
+{
+    for (wxXmlNode* c = node ? node->GetChildren() : nullptr; c; c = c->GetNext()) {
+        if (c->GetType() != wxXML_ELEMENT_NODE || c->GetName() != name)
+            continue;
+        const wxString* v = attributeOf(c, attribute);
+        if (v ? *v == value : value.empty())
+            return c;
+    }
+    return nullptr;
+}
+
+wxXmlNode* firstChild(wxXmlNode* node, const wxChar* name)
 {
     for (wxXmlNode* c = node ? node->GetChildren() : nullptr; c; c = c->GetNext())
         if (c->GetType() == wxXML_ELEMENT_NODE && c->GetName() == name)
@@ -251,26 +265,16 @@ int32_t eDashboardControls::getControlSize(int32_t o) const
 
 int32_t eDashboardControls::recordSize(int32_t o, const eControlType* t) const
 {
-    const int64_t room = areaCapacity - o;
-    // Never shorter than a base record: the type and flags read are the record's own bytes.
-    int64_t size = std::max<int64_t>(t ? t->size : 0, baseControlSize());
-    if (size > room)
-        return int32_t(room);
-    if (t) {
-        const uint8_t* lengths = area() + o + t->lengthOffset;
-        for (int k = 0; k < t->variableCount; k++)
-            size += lengths[k];
-    }
-    size += size & 1;
-    return int32_t(std::min(size, room));
+    return sizeOf(area(), o, t, baseControlSize());
 }
 
 int32_t eDashboardControls::getRunEnd(int32_t o) const
 {
+    const uint8_t* a = area();
     const int32_t s0 = baseControlSize();
     while (o >= 0 && int64_t(o) + s0 <= areaCapacity) {
-        const int32_t n = getControlSize(o);
-        const bool last = isLastControl(o);
+        const int32_t n = sizeOf(a, o, knownType(typeOf(a, o)), s0);
+        const bool last = (flagsOf(a, o) & lastControlFlag) != 0;
         o += n;
         if (last || n <= 0)
             break;
@@ -307,8 +311,14 @@ int32_t eDashboardControls::getControlsSize(int32_t n) const
 
 int32_t eDashboardControls::getPageRunSize(int32_t k) const
 {
-    const int32_t start = getControlsSize(k);
-    return getRunEnd(start) - start;
+    if (k < 0 || !area()) {
+        const int32_t start = getControlsSize(k);
+        return getRunEnd(start) - start;
+    }
+    // The next page's start checks the bytes of both ends at once; without it the walk
+    // stopped before page k, whose run is then empty.
+    const int32_t end = getControlsSize(k + 1);
+    return size_t(k) + 1 < pageStarts.size() ? end - pageStarts[size_t(k)] : 0;
 }
 
 void eDashboardControls::initControl(int32_t o, int32_t type)
@@ -393,12 +403,12 @@ void eDashboardControls::writeVariableFields(wxXmlNode* item, int32_t o, const e
         const int64_t length = std::min<int64_t>(lengths[k], std::max<int64_t>(areaCapacity - o - at, 0));
         const uint8_t* data = record + at;
         at += lengths[k];
-        auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "variable");
-        node->AddAttribute("id", f->id);
-        node->AddAttribute("value", f->type == varTypeGradientv ? formatGradientText(data, size_t(length))
+        auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("variable"));
+        node->AddAttribute(wxS("id"), f->id);
+        node->AddAttribute(wxS("value"), f->type == varTypeGradientv ? formatGradientText(data, size_t(length))
                                                                 : stringFromBytes(reinterpret_cast<const char*>(data),
                                                                                   size_t(length)));
-        node->AddAttribute("type", varTypeInfo(f->type).name);
+        node->AddAttribute(wxS("type"), wxString::FromAscii(varTypeInfo(f->type).name));
         children.add(node);
     }
 }
@@ -419,8 +429,8 @@ int32_t eDashboardControls::writeControlsXml(wxXmlNode* node, int32_t o, int32_t
         const int32_t size = getControlSize(o);
         const bool last = isLastControl(o);
         if (t && int64_t(o) + t->size <= capacity) {
-            auto* item = new wxXmlNode(wxXML_ELEMENT_NODE, "item");
-            item->AddAttribute("type", t->structure->name);
+            auto* item = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("item"));
+            item->AddAttribute(wxS("type"), t->structure->name);
             t->structure->writeFields(item, imageOffset(o));
             writeVariableFields(item, o, *t);
             items.add(item);
@@ -434,7 +444,7 @@ int32_t eDashboardControls::writeControlsXml(wxXmlNode* node, int32_t o, int32_t
 
 int32_t eDashboardControls::writeLayoutXml(wxXmlNode* parent, int32_t o) const
 {
-    auto* layout = new wxXmlNode(wxXML_ELEMENT_NODE, "layout");
+    auto* layout = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("layout"));
     parent->AddChild(layout);
     return writeControlsXml(layout, o, areaCapacity);
 }
@@ -446,8 +456,9 @@ int32_t eDashboardControls::readVariableFields(wxXmlNode* item, int32_t o, const
     int64_t at = t.size;
     for (int k = 0; k < t.variableCount; k++) {
         const eMemoryMapEntry* f = t.structure->variableFields[k];
-        const wxXmlNode* v = childWith(item, "variable", "id", f->id);
-        const wxString value = v ? v->GetAttribute("value", "") : wxString();
+        const wxXmlNode* v = childWith(item, wxS("variable"), wxS("id"), f->id);
+        const wxString* text = v ? attributeOf(v, wxS("value")) : nullptr;
+        const wxString value = text ? *text : wxString();
         std::vector<uint8_t> data;
         if (f->type == varTypeGradientv) {
             data = parseGradientText(value);
@@ -485,15 +496,16 @@ int32_t eDashboardControls::readLayoutXml(wxXmlNode* page, int32_t o, eMigration
         while (!open.empty() && open.back().loaded >= getControlCount(open.back().record))
             open.pop_back();
     };
-    wxXmlNode* layout = firstChild(page, "layout");
+    wxXmlNode* layout = firstChild(page, wxS("layout"));
     for (wxXmlNode* item = layout ? layout->GetChildren() : nullptr; item; item = item->GetNext()) {
-        if (item->GetType() != wxXML_ELEMENT_NODE || item->GetName() != "item")
+        if (item->GetType() != wxXML_ELEMENT_NODE || item->GetName() != wxS("item"))
             continue;
         if (dropped > 0) {
             dropped++;
             continue;
         }
-        const wxString typeName = item->GetAttribute("type", "");
+        const wxString* typeText = attributeOf(item, wxS("type"));
+        const wxString typeName = typeText ? *typeText : wxString();
         int32_t type = -1;
         for (size_t t = 0; t < controlTypes.size() && type < 0; t++)
             if (controlTypes[t].structure->name == typeName)

@@ -5,8 +5,11 @@
 // variable-length fields (stringv, gradientv), then those fields' data, padded to an even
 // length. A page's run ends with the record whose flags bit 0 is set; an empty page is one
 // base record. Offsets here are byte offsets into the area.
+#include "application/memorymap/memory_map_entry.h"
+
 #include <wx/string.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -97,6 +100,23 @@ public:
     int32_t areaCapacity = 0;
 
 protected:
+    // What the walks read of the record at o, inside the area (o >= 0, o + s0 <= capacity,
+    // a the area, s0 the base size): its type byte, flags byte, its type (null when the table
+    // does not hold it) and its size as recordSize gives it.
+    int32_t typeOf(const uint8_t* a, int32_t o) const
+    {
+        return typeByte >= 0 ? a[o + typeByte] : typeMember->getRaw(imageOffset(o));
+    }
+    uint8_t flagsOf(const uint8_t* a, int32_t o) const
+    {
+        return uint8_t(flagsByte >= 0 ? a[o + flagsByte] : flagsMember->getRaw(imageOffset(o)));
+    }
+    const eControlType* knownType(int32_t type) const
+    {
+        return type >= 0 && type < int32_t(controlTypes.size()) ? &controlTypes[size_t(type)] : nullptr;
+    }
+    int32_t sizeOf(const uint8_t* a, int32_t o, const eControlType* t, int32_t s0) const;
+
     const eControlType* typeAt(int32_t o) const;
     // Bytes of the record at o (inside the area, o + S(0) <= capacity) of type t (null: unknown).
     int32_t recordSize(int32_t o, const eControlType* t) const;
@@ -121,3 +141,19 @@ private:
     mutable std::vector<int32_t> pageStarts{0};
     mutable std::vector<uint8_t> startsReadFrom;
 };
+
+inline int32_t eDashboardControls::sizeOf(const uint8_t* a, int32_t o, const eControlType* t, int32_t s0) const
+{
+    const int64_t room = int64_t(areaCapacity) - o;
+    // Never shorter than a base record: the type and flags read are the record's own bytes.
+    int64_t size = std::max<int64_t>(t ? t->size : 0, s0);
+    if (size > room)
+        return int32_t(room);
+    if (t) {
+        const uint8_t* lengths = a + o + t->lengthOffset;
+        for (int k = 0; k < t->variableCount; k++)
+            size += lengths[k];
+    }
+    size += size & 1;
+    return int32_t(std::min(size, room));
+}

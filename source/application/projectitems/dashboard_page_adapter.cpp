@@ -20,13 +20,34 @@ constexpr uint16_t never = 0xFFFF;
 // Pieces of the control area per write item.
 constexpr int32_t areaPiece = 256;
 
-bool isElementNode(const wxXmlNode* node, const char* name)
+bool isElementNode(const wxXmlNode* node, const wxChar* name)
 {
     return node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == name;
 }
 
 // Operand codes that name a channel: no constant, bits 0-9 the channel.
 bool namesChannel(int32_t code) { return (code & 0x8000) == 0 && code != noOperand; }
+
+// A channel field's code (the fields taken are of the channel type: two bytes).
+int32_t channelCode(const eMemoryMapEntry* f, int32_t displacement)
+{
+    const uint8_t* p = f->dataPointer(displacement);
+    return p ? memoryMapCodec::read16(p) : 0;
+}
+
+// Names are ISO-8859-1 bytes: each byte is its code point.
+void appendLatin1(wxString& text, const std::string& bytes)
+{
+    wxChar chunk[64];
+    for (size_t done = 0; done < bytes.size();) {
+        const size_t n = std::min(bytes.size() - done, sizeof chunk / sizeof chunk[0]);
+        for (size_t k = 0; k < n; k++)
+            chunk[k] = wxChar(uint8_t(bytes[done + k]));
+        text.append(chunk, n);
+        done += n;
+    }
+}
+
 } // namespace
 
 eDashboardPageAdapter::eDashboardPageAdapter(const wxString& namePrefix, const wxString& iconName)
@@ -82,10 +103,16 @@ int32_t eDashboardPageAdapter::getPageUsage(int32_t i) const
 
 wxString eDashboardPageAdapter::getDetailsText(int32_t i) const
 {
-    static const char* const types[] = {"page", "overlay", "overlay w/bkg"};
+    // Built in place: the list asks for every page's text on each refresh.
+    static const wxChar* const types[] = {wxT("page"), wxT("overlay"), wxT("overlay w/bkg")};
     const int32_t type = getPageType(i);
-    const wxString text = type >= 0 && type < 3 ? wxString(types[type]) : wxString("??");
-    return text + wxString::Format(", usage: %i%%", int(getPageUsage(i)));
+    wxString text;
+    text.reserve(32);
+    text += type >= 0 && type < 3 ? types[type] : wxT("??");
+    text += wxT(", usage: ");
+    text += decimalText(getPageUsage(i));
+    text += wxT('%');
+    return text;
 }
 
 int eDashboardPageAdapter::showItemDialog(bool, int32_t, const wxString&) { return itemDialogCancel; }
@@ -175,7 +202,7 @@ void eDashboardPageAdapter::writeItemsXml(wxXmlNode* item, int32_t i) const
 {
     if (i == 0)
         runningOffset = 0;
-    auto* layout = new wxXmlNode(wxXML_ELEMENT_NODE, "layout");
+    auto* layout = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("layout"));
     item->AddChild(layout);
     runningOffset = writeControlsXml(layout, runningOffset, areaCapacity);
 }
@@ -187,7 +214,7 @@ void eDashboardPageAdapter::readItemsXml(wxXmlNode* array, eMigrationReport* rep
     int32_t o = 0;
     int32_t index = 0;
     for (wxXmlNode* item = array->GetChildren(); item && index < int32_t(capacity); item = item->GetNext()) {
-        if (!isElementNode(item, "item"))
+        if (!isElementNode(item, wxS("item")))
             continue;
         o = readLayoutXml(item, o, report);
         index++;
@@ -215,20 +242,23 @@ void eDashboardPageAdapter::onItemsSwapped(ePacketBuffer& list, int32_t a, int32
 
 template <typename Visit> void eDashboardPageAdapter::walkControls(Visit visit) const
 {
+    const uint8_t* a = area();
+    if (!a)
+        return;
     const int32_t pages = int32_t(getCount());
     const int32_t s0 = baseControlSize();
     int32_t o = 0;
     for (int32_t k = 0; k < pages; k++) {
         if (int64_t(o) + s0 > areaCapacity)
             return;
-        if (getControlType(o) == 0) {
+        if (typeOf(a, o) == 0) {
             o += s0;
             continue;
         }
         for (;;) {
-            const eControlType* t = typeAt(o);
-            const int32_t size = recordSize(o, t);
-            const bool last = isLastControl(o);
+            const eControlType* t = knownType(typeOf(a, o));
+            const int32_t size = sizeOf(a, o, t, s0);
+            const bool last = (flagsOf(a, o) & lastControlFlag) != 0;
             if (t && int64_t(o) + t->size <= areaCapacity)
                 visit(k, o, size, *t);
             o += size;
@@ -264,22 +294,40 @@ void eDashboardPageAdapter::collectChannelUsage(std::vector<wxString>& pages, in
 void eDashboardPageAdapter::listChannelReferences(std::vector<wxString>& list, const std::vector<bool>& selectedPages,
                                                   const uint8_t* channelFlags) const
 {
-    int32_t page = -1;
-    wxString prefix;
+    // Found first, then each text built once in its place: wxString has no move, so a
+    // growing list would copy every text it holds.
+    std::vector<eReference>& found = referencesFound;
+    found.clear();
     walkControls([&](int32_t k, int32_t o, int32_t, const eControlType& t) {
         if (size_t(k) < selectedPages.size() && selectedPages[size_t(k)])
             return;
         for (size_t c = 0; c < t.channelFields.size(); c++) {
-            const int32_t code = t.channelFields[c]->getRaw(imageOffset(o));
-            if (!namesChannel(code) || !channelFlags[code & 0x3FF])
-                continue;
-            if (page != k) {
-                page = k;
-                prefix = "page " + getName(k) + ": ";
-            }
-            list.push_back(prefix + t.channelLabels[c]);
+            const int32_t code = channelCode(t.channelFields[c], imageOffset(o));
+            if (namesChannel(code) && channelFlags[code & 0x3FF])
+                found.push_back({k, &t.channelLabels[c]});
         }
     });
+    if (found.empty())
+        return;
+    const size_t needed = list.size() + found.size();
+    if (needed > list.capacity())
+        list.reserve(std::max(needed, 2 * list.capacity()));
+    int32_t page = -1;
+    wxString prefix;
+    for (const eReference& r : found) {
+        if (page != r.page) {
+            page = r.page;
+            prefix.clear();
+            prefix += wxT("page ");
+            appendLatin1(prefix, getNameBytes(page));
+            prefix += wxT(": ");
+        }
+        list.emplace_back();
+        wxString& text = list.back();
+        text.reserve(prefix.length() + r.label->length());
+        text += prefix;
+        text += *r.label;
+    }
 }
 
 template <typename Rewrite> bool eDashboardPageAdapter::rewriteChannels(ePacketBuffer& list, Rewrite rewrite)
@@ -288,7 +336,7 @@ template <typename Rewrite> bool eDashboardPageAdapter::rewriteChannels(ePacketB
     walkControls([&](int32_t, int32_t o, int32_t size, const eControlType& t) {
         bool changed = false;
         for (eMemoryMapEntry* f : t.channelFields) {
-            const int32_t code = f->getRaw(imageOffset(o));
+            const int32_t code = channelCode(f, imageOffset(o));
             if (!namesChannel(code))
                 continue;
             const int32_t now = rewrite(code & 0x3FF, code);

@@ -62,4 +62,10 @@ private:
     eMemoryMapEntry* pageTypeMember = nullptr;
     eMemoryMapEntry* backgroundStyleMember = nullptr;
     mutable int32_t runningOffset = 0;
+    // The references a listing found, kept to reuse their storage.
+    struct eReference {
+        int32_t page;
+        const wxString* label;
+    };
+    mutable std::vector<eReference> referencesFound;
 };

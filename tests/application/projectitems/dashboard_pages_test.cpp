@@ -115,6 +115,18 @@ TEST_F(DashboardPages, PageStartsFollowChangesOfTheRunsBeforeThem)
     EXPECT_EQ(pages().getControlsSize(3), 26 + 20);
 }
 
+TEST_F(DashboardPages, ARunChangedInPlaceHasItsNewSizeAtOnce)
+{
+    define();
+    readPages({{2}, {3}, {4}});
+    EXPECT_EQ(pages().getPageRunSize(1), 14);
+    EXPECT_EQ(pages().getPageRunSize(2), 14);
+    // Page 1's own text grows behind the walks' back: the starts before it stay, its end moves.
+    pages().area()[12 + pages().controlTypes[uiText].lengthOffset] = 9;
+    EXPECT_EQ(pages().getPageRunSize(1), 20);
+    EXPECT_EQ(pages().getControlsSize(2), 32);
+}
+
 TEST_F(DashboardPages, AnEmptyPageOfALargeAreaShowsItsOnePercent)
 {
     define({.controlElements = 512});
@@ -184,6 +196,13 @@ TEST_F(DashboardPages, ChannelWalksVisitEveryPageAtItsOwnOffset)
     pages().listChannelReferences(list, {}, flags);
     EXPECT_EQ(list, (std::vector<wxString>{"page page0: UIText.channel", "page page0: UIText.channel",
                                            "page page2: UIText.channel"}));
+
+    // Appended behind what the list holds; names are ISO-8859-1 in the image.
+    field(3, "name")->setString(wxString::FromUTF8("Öl °C"), pages().getElementData(2));
+    list.assign(1, "kept");
+    pages().listChannelReferences(list, {true, true}, flags);
+    EXPECT_EQ(list, (std::vector<wxString>{"kept", wxString::FromUTF8("page Öl °C: UIText.channel")}));
+    field(3, "name")->setString(wxString("page2"), pages().getElementData(2));
 
     std::vector<wxString> used;
     int32_t counter = 0;
