@@ -1,5 +1,7 @@
 #include "application/projectitems/canbus_keyboard_adapter.h"
 
+#include "application/projectitems/operation_commands.h"
+
 #include "application/logmap/log_map.h"
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
@@ -292,7 +294,6 @@ void eCanbusKeyboardAdapter::onItemsDeleted(ePacketBuffer& list, int32_t at, int
     eCustomAdapter::onItemsDeleted(list, at, count);
     if (buttonVariableIndex < 0 || at < 0 || count <= 0)
         return;
-    // The references to the button channels follow with the base's channel rewiring: not built yet.
     const uint64_t first = firstSlot(at);
     if (getKeyboardSize(at) >= 10) {
         // The deleted keypad's own slots, whichever keypad it was.
@@ -307,6 +308,11 @@ void eCanbusKeyboardAdapter::onItemsDeleted(ePacketBuffer& list, int32_t at, int
         return;
     const uint64_t after = used > uint64_t(at) + uint32_t(count) ? used - uint64_t(at) - uint32_t(count) : 0;
     const uint32_t following = slotsHeld(first + n, after * g_buttonsPerKeypad);
+    // References to the buttons' channels follow them: the deleted ones are gone, the later
+    // ones move down with their slots.
+    if (firstButtonChannel < logStoreChannelCount)
+        rewireChannelsAfterDelete(list, int32_t(first), int32_t(n), uint16_t(firstButtonChannel),
+                                  int32_t(buttonCapacity));
     g_memoryMap.removeArrayElements(list, buttonVariableIndex, int32_t(first), int32_t(n), int32_t(following));
 }
 
@@ -315,10 +321,14 @@ void eCanbusKeyboardAdapter::onItemsSwapped(ePacketBuffer& list, int32_t a, int3
     eCustomAdapter::onItemsSwapped(list, a, b);
     if (buttonVariableIndex < 0 || a < 0 || b != a + 1 || g_buttonsPerKeypad == 0)
         return;
-    // The references to the two blocks' channels are exchanged by the base's channel rewiring: not built yet.
     const uint64_t first = firstSlot(a);
     if (first + 2 * uint64_t(g_buttonsPerKeypad) > buttonCapacity)
         return;
+    // References to the two blocks' channels are exchanged button by button.
+    if (firstButtonChannel < logStoreChannelCount)
+        for (uint32_t j = 0; j < g_buttonsPerKeypad; ++j)
+            swapChannelReferences(list, uint16_t(firstButtonChannel), int32_t(first + j),
+                                  int32_t(first + g_buttonsPerKeypad + j));
     g_memoryMap.swapAdjacentVariables(list, buttonVariableIndex, int32_t(first), int32_t(g_buttonsPerKeypad),
                                       int32_t(g_buttonsPerKeypad), true);
 }

@@ -249,3 +249,35 @@ TEST_F(KeypadsOnADevice, ACancelledEditLeavesTheEditedKeypadsButtonsAsTheyWere)
 }
 
 } // namespace
+
+// References to the buttons' channels follow their slots: a switch reading buttons of both
+// keypads.
+TEST_F(KeypadsOnADevice, ReferencesToButtonChannelsFollowDeletesAndMoves)
+{
+    load(twoKeypads);
+    eCustomAdapter& switches = *g_adapterManager.adapters[switchKind];
+    const uint16_t base = uint16_t(keypads().firstButtonChannel);
+    ASSERT_LT(base, 1024);
+    const auto reference = [&](int32_t i) {
+        eMemoryMapEntry* f = switches.structure->findField("inputChannel");
+        EXPECT_NE(f, nullptr);
+        return f ? f->getRaw(switches.getElementData(i)) : -1;
+    };
+    add(switches, "s0", {{"inputChannel", base + 12 + 3}});  // keypad 1, button 3
+    add(switches, "s1", {{"inputChannel", base + 2}});       // keypad 0, button 2
+    add(switches, "s2", {{"inputChannel", base + 5}});       // keypad 0, button 5
+    EXPECT_TRUE(keypads().moveDown(0, nullptr));
+    EXPECT_EQ(reference(0), base + 3) << "keypad 1's buttons now come first";
+    EXPECT_EQ(reference(1), base + 12 + 2);
+    EXPECT_EQ(reference(2), base + 12 + 5);
+    g_undoManager.undo();
+    EXPECT_EQ(reference(0), base + 12 + 3);
+    EXPECT_EQ(reference(1), base + 2);
+    EXPECT_TRUE(keypads().deleteItems(0, 1, nullptr));
+    EXPECT_EQ(reference(0), base + 3) << "down by the 12 buttons of the deleted keypad";
+    const uint16_t deletedChannel = g_logMap.findChannel("deleted");
+    const int32_t gone = deletedChannel < 1024 ? deletedChannel : 2;
+    EXPECT_EQ(reference(1), gone);
+    EXPECT_EQ(reference(2), gone);
+    EXPECT_TRUE(deviceHoldsButtons());
+}
