@@ -345,6 +345,34 @@ TEST_F(TablePane, TableFileOpenedIntoAnotherSubtable)
     EXPECT_EQ(g_undoManager.stepCount(), 1);
 }
 
+TEST_F(TablePane, FollowCursorAndAutomodifyExcludeEachOtherAndTheRefreshBringsTabZeroForward)
+{
+    eChildTable3D* pane = open();
+    ASSERT_NE(pane, nullptr);
+    wxToolBar* tools = pane->getToolBar();
+    pane->getTabStrip()->selectTabAt(2, false);
+    eTestEnv::pumpEvents(20);
+    ASSERT_EQ(pane->getSubtableIndex(), 2);
+    // Without Follow cursor the refresh only highlights tab 0.
+    pane->onRefreshTimer();
+    EXPECT_EQ(pane->getSubtableIndex(), 2);
+    EXPECT_EQ(pane->getTabStrip()->getHighlightedIndex(), 0);
+
+    pane->toggleAutomodify();
+    EXPECT_TRUE(tools->GetToolState(8283));
+    pane->toggleFollowCursor();
+    EXPECT_TRUE(tools->GetToolState(8253));
+    EXPECT_FALSE(tools->GetToolState(8283));
+    EXPECT_TRUE(pane->currentTab()->getGrid()->followCursor);
+
+    pane->onRefreshTimer();
+    eTestEnv::pumpEvents(20);
+    EXPECT_EQ(pane->getSubtableIndex(), 0);
+    EXPECT_TRUE(pane->currentTab()->IsShown());
+    // The tab that came forward received the tool states.
+    EXPECT_TRUE(pane->currentTab()->getGrid()->followCursor);
+}
+
 TEST_F(TablePane, LaidOutAtBothDpiFactors)
 {
     for (const double dpi : {1.0, 1.5}) {
