@@ -126,6 +126,7 @@ private:
     void onCharHook(wxKeyEvent& event);
     void passToolStates(eTable3DTab& tab);
     void applyToAllTabs(int32_t mode);
+    void moveTab(const eTabData& data, bool left);
     bool current3D() const;
     std::shared_ptr<eTable3DTab> tabOf(const eTabData& data) const;
 

@@ -45,16 +45,6 @@ int64_t leadingSize(const wxString& text, int64_t fallback)
     return i == 0 ? 0 : n;
 }
 
-eMemoryMapTblEntry* subtableRecord(const eParamBlock& group, int32_t index)
-{
-    if (group.tableIndex < 0 || index < 0 || index >= group.subTableCount)
-        return nullptr;
-    const int64_t t = int64_t(group.tableIndex) + index;
-    if (t >= g_memoryMap.tables.getCount())
-        return nullptr;
-    return &g_memoryMap.tables[int32_t(t)];
-}
-
 // The tables area as it was, its records attached again.
 void restoreTables(const std::vector<uint8_t>& copy)
 {

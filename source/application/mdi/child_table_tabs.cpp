@@ -77,24 +77,20 @@ void eChildTable3D::onTabRenamed(unsigned, eTabData data, const wxString& name, 
     renameSubTable(*block, tab->getSubtableIndex(), name, continuation ? nullptr : lastUndo.get(), !continuation);
 }
 
-void eChildTable3D::onTabMovedLeft(unsigned, eTabData data)
+void eChildTable3D::moveTab(const eTabData& data, bool left)
 {
     auto tab = tabOf(data);
     if (!tab)
         return;
     lastUndo = std::make_unique<eChildTable3DUndo>();
-    moveSubTableLeft(*block, tab->getSubtableIndex(), lastUndo.get());
+    if (left)
+        moveSubTableLeft(*block, tab->getSubtableIndex(), lastUndo.get());
+    else
+        moveSubTableRight(*block, tab->getSubtableIndex(), lastUndo.get());
     renumberTabs();
     tabs->setHighlightedIndex(0);
 }
 
-void eChildTable3D::onTabMovedRight(unsigned, eTabData data)
-{
-    auto tab = tabOf(data);
-    if (!tab)
-        return;
-    lastUndo = std::make_unique<eChildTable3DUndo>();
-    moveSubTableRight(*block, tab->getSubtableIndex(), lastUndo.get());
-    renumberTabs();
-    tabs->setHighlightedIndex(0);
-}
+void eChildTable3D::onTabMovedLeft(unsigned, eTabData data) { moveTab(data, true); }
+
+void eChildTable3D::onTabMovedRight(unsigned, eTabData data) { moveTab(data, false); }

@@ -1,6 +1,7 @@
 #include "ui/table3d/table3d_tab.h"
 
 #include "application/configtreestructure/param_block.h"
+#include "application/configtreestructure/subtables.h"
 #include "application/memorymap/memory_map.h"
 #include "ui/table3d/graph_standins.h"
 
@@ -9,12 +10,7 @@
 namespace {
 eMemoryMapTblEntry* recordOf(const eParamBlock* block, int32_t index)
 {
-    if (!block || block->tableIndex < 0 || index < 0)
-        return nullptr;
-    const int64_t t = int64_t(block->tableIndex) + index;
-    if (t >= g_memoryMap.tables.getCount())
-        return nullptr;
-    return &g_memoryMap.tables[int32_t(t)];
+    return block ? subtableRecord(*block, index) : nullptr;
 }
 } // namespace
 
