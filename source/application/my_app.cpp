@@ -180,11 +180,19 @@ bool MyApp::ProcessIdle()
 
 int MyApp::FilterEvent(wxEvent& event) { return theChildrenManager.filterEvent(event); }
 
+// GTK gives no context to a canvas not yet shown: null then, and the canvas skips drawing.
 eGLContext* MyApp::getSharedGLContext(wxGLCanvas* canvas)
 {
-    if (!sharedGLContext)
-        sharedGLContext = std::make_unique<eGLContext>(canvas, nullptr);
-    sharedGLContext->SetCurrent(*canvas);
+    if (!canvas || !canvas->IsShownOnScreen())
+        return nullptr;
+    if (!sharedGLContext) {
+        auto made = std::make_unique<eGLContext>(canvas, nullptr);
+        if (!made->IsOK())
+            return nullptr;
+        sharedGLContext = std::move(made);
+    }
+    if (!sharedGLContext->SetCurrent(*canvas))
+        return nullptr;
     return sharedGLContext.get();
 }
 

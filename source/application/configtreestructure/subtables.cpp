@@ -299,6 +299,8 @@ int32_t moveSubTableRight(eParamBlock& group, int32_t index, eChildTable3DUndo* 
     return index + 1;
 }
 
+eMemoryMapTblEntry* subtableRecord(const eParamBlock& group, int32_t index) { return subtable(group, index); }
+
 int32_t countSubtablesInUse(const eParamBlock& group)
 {
     int32_t count = 0;

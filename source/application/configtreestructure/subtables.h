@@ -36,6 +36,8 @@ int32_t moveSubTableRight(eParamBlock& group, int32_t index, eChildTable3DUndo* 
 void swapSubTables(eParamBlock& group, int32_t a, int32_t b, eChildTable3DUndo* undo);
 
 int32_t countSubtablesInUse(const eParamBlock& group);
+// The table record of subtable index; null outside the group or the memory map.
+eMemoryMapTblEntry* subtableRecord(const eParamBlock& group, int32_t index);
 // Trailing decimal digits: no digits or all zeros count as 1.
 std::pair<wxString, int32_t> splitTrailingNumber(const wxString& name);
 wxString makeUniqueSubtableName(const eParamBlock& group, const wxString& base, int32_t start);

@@ -4,6 +4,7 @@
 #include "application/configtreestructure/config_tree_structure.h"
 #include "application/logpanes/graph_log_window.h"
 #include "application/logmap/log_map.h"
+#include "application/mdi/child_table.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
 #include "application/mdi/lap_time_plot.h"
@@ -351,8 +352,16 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
     if (kind == "TextLog" && !g_logMap.findGroup(path) && path != "Custom 1" && path != "Custom 2" &&
         path != "Custom 3")
         return nullptr;
-    if ((kind == "Variables" || kind == "Table") && !blockOfPath(kind, path))
+    const eParamBlock* block = kind == "Variables" || kind == "Table" ? blockOfPath(kind, path) : nullptr;
+    if ((kind == "Variables" || kind == "Table") && !block)
         return nullptr;
+    if (kind == "Table") {
+        // The tree owns its blocks; the pane edits the one it shows.
+        auto* pane = new eChildTable3D(paneArea, const_cast<eParamBlock*>(block));
+        pane->setKindName(kind);
+        pane->setItemPath(path);
+        return pane;
+    }
     if (kind == "SectionTimes")
         return new eSectionTimes(paneArea);
     if (kind == "LapTimePlot")
