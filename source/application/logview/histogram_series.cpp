@@ -121,7 +121,8 @@ void eHistogramSeries::selectTimeRange()
         endTick = theLogStore.tickCount;
     }
     firstBuffer = dataReader.findBuffer(startTick);
-    lastBuffer = dataReader.findBuffer(endTick);
+    // The window ends before endTick: the next file's first buffer starts there.
+    lastBuffer = dataReader.findBuffer(endTick > startTick ? endTick - 1 : endTick);
     if (firstBuffer < 0)
         lastBuffer = -1;  // no samples: nothing to visit
 }
@@ -371,4 +372,38 @@ double histogramYMaximum(const std::vector<eHistogramPoints>& series, bool perce
         return 1;
     const double result = step * std::trunc(top / step + 2);
     return percent ? std::min(result, 100.0) : result;
+}
+
+std::vector<eHistogramSeries> buildHistogramSeries(const eHistogramSettings& settings, bool compare)
+{
+    std::vector<eHistogramSeries> list;
+    if (!compare) {
+        list.emplace_back(-1, false);
+        list.back().settings = settings;
+        list.back().build(false);
+        return list;
+    }
+    const size_t segments = theLogStore.files().size();
+    int32_t lo = INT32_MAX, hi = INT32_MIN;
+    for (size_t i = 0; i < segments; ++i) {
+        list.emplace_back(int32_t(i), false);
+        eHistogramSeries& s = list.back();
+        s.settings = settings;
+        s.reset();
+        s.selectTimeRange();
+        s.computeStride();
+        if (!s.bitfield) {
+            s.computeStatistics();
+            s.computeRange();
+        }
+        lo = std::min(lo, s.min);
+        hi = std::max(hi, s.max);
+    }
+    for (eHistogramSeries& s : list) {
+        s.fixedRange = true;
+        s.min = lo;
+        s.max = hi;
+        s.build(true);
+    }
+    return list;
 }

@@ -93,3 +93,7 @@ private:
 
 // The top of the value axis over every series' points.
 double histogramYMaximum(const std::vector<eHistogramPoints>& series, bool percent);
+
+// The series of one chart: one over the whole store (append), or one per loaded log file on one
+// shared value range (compare) so that their bins line up.
+std::vector<eHistogramSeries> buildHistogramSeries(const eHistogramSettings& settings, bool compare);

@@ -291,6 +291,40 @@ TEST_F(HistogramSeries, bitfieldsCountEachBitOrOneMember)
     EXPECT_EQ(one.bins, (std::vector<uint32_t>{3}));
 }
 
+TEST_F(HistogramSeries, appendedFilesCompareOnOneRangeOrAppendAsOne)
+{
+    const uint8_t header[logFileHeaderBytes] = {};
+    theLogStore.addFileRecord("a.log", header, false);
+    freshStoreSlot(dataSlot, true, eLogSlotGroup::x32);
+    fill(dataSlot, ramp(0, 9), 3, 0);  // 10 ticks a sample: ticks 0..99
+    theLogStore.buildLaps(0, 100);
+    theLogStore.addFileRecord("b.log", header, true);
+    fill(dataSlot, ramp(50, 59), 3, 100);
+    theLogStore.buildLaps(100, 200);
+    ASSERT_EQ(theLogStore.files().size(), 2u);
+
+    eHistogramSettings s;
+    s.dataChannel.setIndex(dataSlot);
+    const std::vector<eHistogramSeries> compared = buildHistogramSeries(s, true);
+    ASSERT_EQ(compared.size(), 2u);
+    for (const eHistogramSeries& series : compared) {
+        EXPECT_EQ(series.min, 0);
+        EXPECT_EQ(series.max, 60);  // 0..59 to whole steps of 5
+        EXPECT_EQ(series.edges.size(), 13u);
+        EXPECT_EQ(series.total, 10) << "segment " << series.segment;
+    }
+    EXPECT_EQ(compared[0].bins[0], 5u);
+    EXPECT_EQ(compared[0].bins[1], 5u);
+    EXPECT_EQ(compared[1].bins[10], 5u);
+    EXPECT_EQ(compared[1].bins[11], 5u);
+    EXPECT_EQ(compared[1].bins[0], 0u);
+
+    const std::vector<eHistogramSeries> appended = buildHistogramSeries(s, false);
+    ASSERT_EQ(appended.size(), 1u);
+    EXPECT_EQ(appended[0].segment, -1);
+    EXPECT_EQ(appended[0].total, 20);
+}
+
 TEST(HistogramYMaximum, niceTopLimitedInPercent)
 {
     EXPECT_DOUBLE_EQ(histogramYMaximum({{{0, 37}}}, true), 45);  // step 5: (7 + 2) x 5
