@@ -82,6 +82,8 @@ public:
     int32_t filterHigh = INT32_MAX;
     // False when the range's width gave no usable step (the chart stays empty).
     bool usableRange = true;
+    // The data channel's scaling as the last reset took it.
+    const eHistogramScale& scale() const { return dataScale; }
 
 private:
     template <typename Visit>

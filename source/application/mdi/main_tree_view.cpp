@@ -6,6 +6,7 @@
 #include "application/logmap/log_map.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
+#include "application/logpanes/histogram_window.h"
 #include "application/mdi/lap_time_plot.h"
 #include "application/mdi/section_times.h"
 #include "application/memorymap/memory_map.h"
@@ -354,6 +355,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eSectionTimes(paneArea);
     if (kind == "LapTimePlot")
         return new eLapTimePlot(paneArea);
+    if (kind == "Histogram")
+        return new eHistogramWindow(paneArea, path);
     eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)
                                               : static_cast<eContainerPane*>(new ePlaceholderPane(paneArea, kind, path));
     pane->setKindName(kind);
