@@ -7,6 +7,7 @@
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
 #include "application/logpanes/histogram_window.h"
+#include "application/logpanes/scatter_plot_window.h"
 #include "application/mdi/lap_time_plot.h"
 #include "application/mdi/section_times.h"
 #include "application/memorymap/memory_map.h"
@@ -357,6 +358,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eLapTimePlot(paneArea);
     if (kind == "Histogram")
         return new eHistogramWindow(paneArea, path);
+    if (kind == "ScatterPlot")
+        return new eScatterPlotWindow(paneArea, path);
     eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)
                                               : static_cast<eContainerPane*>(new ePlaceholderPane(paneArea, kind, path));
     pane->setKindName(kind);
