@@ -142,11 +142,25 @@ void eHistogramSeries::computeStride()
 template <typename Visit>
 void eHistogramSeries::visitTicks(uint32_t step, Visit visit)
 {
+    // The data channel's samples straight from its buffers: every step is a whole number of
+    // sample periods, so the index advances by step / period (no lookup per tick).
+    const uint16_t code = settings.dataChannel.getIndex();
+    const bool bitCode = (code & 0xC000) == 0x4000;
+    const eLogChannelData* slot = (bitCode || code < logStoreChannelCount) ? theLogStore.slot(code & 0x3FF) : nullptr;
     for (int i = firstBuffer; i <= lastBuffer; ++i) {
         const int64_t start = dataReader.getBufferStart(i);
         const int64_t end = start + dataReader.getBufferDuration(i);
-        for (int64_t t = start; t < end; t += step)
-            visit(int32_t(t));
+        const eLogBuffer* buffer = slot && size_t(i) < slot->buffers.size() ? slot->buffers[size_t(i)] : nullptr;
+        const int64_t period = buffer ? buffer->period() : 1;
+        if (!buffer || step % period != 0) {
+            for (int64_t t = start; t < end; t += step)
+                visit(int32_t(t), dataReader.getValueAtTick(int32_t(t)));
+            continue;
+        }
+        const int32_t advance = int32_t(step / period);
+        int32_t index = 0;
+        for (int64_t t = start; t < end; t += step, index += advance)
+            visit(int32_t(t), readLogSample(*buffer, code, slot->isSigned != 0, index));
     }
 }
 
@@ -154,8 +168,8 @@ void eHistogramSeries::computeStatistics()
 {
     uint64_t n = 0;
     double mu = 0, sum2 = 0;
-    visitTicks(stride == 1 ? 20 : stride, [&](int32_t t) {
-        const double x = dataReader.getValueAtTick(t);
+    visitTicks(stride == 1 ? 20 : stride, [&](int32_t, int32_t value) {
+        const double x = value;
         ++n;
         const double old = mu;
         mu += (x - old) / double(n);
@@ -172,11 +186,14 @@ void eHistogramSeries::computeRange()
     if (fixedRange)
         return;
     int32_t lo = INT32_MAX, hi = INT32_MIN;
-    const bool exclude = settings.excludeOutliers;
-    visitTicks(stride, [&](int32_t t) {
-        const int32_t v = dataReader.getValueAtTick(t);
-        const double z = (double(v) - mean) / standardDeviation;
-        if (exclude && z * z > 9)
+    // z^2 > 9 as a product, without a division per sample; a NaN deviation excludes nothing.
+    const bool exclude = settings.excludeOutliers && !std::isnan(standardDeviation);
+    const double limit = 9 * standardDeviation * standardDeviation;
+    const bool zeroDeviation = standardDeviation == 0;
+    visitTicks(stride, [&](int32_t, int32_t v) {
+        const double d = double(v) - mean;
+        // With no spread every value off the mean is infinitely far; the mean itself is 0/0.
+        if (exclude && (zeroDeviation ? d != 0 : d * d > limit))
             return;
         lo = std::min(lo, v);
         hi = std::max(hi, v);
@@ -290,8 +307,7 @@ void eHistogramSeries::countValues()
     if (edges.empty())
         return;
     const bool filtered = filterLow != INT32_MIN || filterHigh != INT32_MAX;
-    visitTicks(stride, [&](int32_t t) {
-        const int32_t v = dataReader.getValueAtTick(t);
+    visitTicks(stride, [&](int32_t t, int32_t v) {
         if (v < min || v > max)
             return;
         if (filtered) {
@@ -309,11 +325,13 @@ void eHistogramSeries::countBits()
     bins.assign(bitItems.size(), 0);
     total = 0;
     computeFilterWindow();
-    visitTicks(stride, [&](int32_t t) {
-        const int32_t f = filterReader.getValueAtTick(t);
-        if (f < filterLow || f >= filterHigh)
-            return;
-        const int32_t v = dataReader.getValueAtTick(t);
+    const bool filtered = filterLow != INT32_MIN || filterHigh != INT32_MAX;
+    visitTicks(stride, [&](int32_t t, int32_t v) {
+        if (filtered) {
+            const int32_t f = filterReader.getValueAtTick(t);
+            if (f < filterLow || f >= filterHigh)
+                return;
+        }
         ++total;
         for (size_t j = 0; j < bitItems.size(); ++j)
             if ((v >> bitItems[j].bit) & 1)
