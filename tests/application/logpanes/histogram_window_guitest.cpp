@@ -7,6 +7,8 @@
 #include "application/logpanes/histogram_config_dialog.h"
 #include "application/logpanes/histogram_window.h"
 #include "application/logview/log_store_fill.h"
+#include "application/logview/plain_log_map.h"
+#include "application/logpanes/pane_dpi.h"
 #include "application/mdi/main_tree_view.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
@@ -39,14 +41,7 @@ protected:
     {
         if (theIconRegistry.count() == 0)
             theIconRegistry.registerFrontEnd(false);
-        g_logMap.entries.clear();
-        for (int i = 0; i < 16; ++i) {
-            eLogMapEntry e;
-            e.name = wxString::Format("ch%d", i);
-            e.multiplier = 1;
-            e.divider = 1;
-            g_logMap.entries.add(e);
-        }
+        fillPlainLogMap(16);
         g_logMap.entries[bitsSlot].quantity = 24;
         g_logMap.entries[bitsSlot].unitIndex = 3;
         host.bitfields[3] = true;
@@ -263,16 +258,11 @@ TEST_F(HistogramPane, FilterLegendOnItsOwnSeries)
 TEST_F(HistogramPane, LaidOutAtBothDpiFactors)
 {
     twoFiles();
-    for (const double dpi : {1.0, 1.5}) {
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * dpi);
-        setDisplayOverride(display);
-        initDpiScale();
-        updateCaptionHeight();
+    atBothDpiFactors([&](double dpi) {
         frame->DestroyChildren();
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));
         eHistogramWindow* pane = makePane("ch5/");
-        ASSERT_NE(pane->getChartPanel(), nullptr);
+        ASSERT_NE(pane->getChartPanel(), nullptr) << dpi;
         EXPECT_LAYOUT_OK(frame);
         // A bar of the first file in the first palette colour inside the upper plot.
         const wxImage image = pane->getChartPanel()->CopyBitmap().ConvertToImage();
@@ -286,10 +276,7 @@ TEST_F(HistogramPane, LaidOutAtBothDpiFactors)
         }
         EXPECT_GT(hits, 10) << dpi;
         eTestEnv::saveScreenshot(frame, "histogram_dpi_" + std::to_string(int(dpi * 10)));
-    }
-    clearDisplayOverride();
-    initDpiScale();
-    updateCaptionHeight();
+    });
 }
 
 // ---- the dialog ----------------------------------------------------------------------------------

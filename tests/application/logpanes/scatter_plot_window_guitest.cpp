@@ -5,6 +5,8 @@
 #include "application/logpanes/scatter_config_dialog.h"
 #include "application/logpanes/scatter_plot_window.h"
 #include "application/logview/log_store_fill.h"
+#include "application/logview/plain_log_map.h"
+#include "application/logpanes/pane_dpi.h"
 #include "application/mdi/main_tree_view.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
@@ -33,14 +35,7 @@ protected:
     {
         if (theIconRegistry.count() == 0)
             theIconRegistry.registerFrontEnd(false);
-        g_logMap.entries.clear();
-        for (int i = 0; i < 700; ++i) {
-            eLogMapEntry e;
-            e.name = wxString::Format("ch%d", i);
-            e.multiplier = 1;
-            e.divider = 1;
-            g_logMap.entries.add(e);
-        }
+        fillPlainLogMap(700);
         theLogStore.clear();
         theLogStore.tickCount = 0;
         freshStoreSlot(xSlot, true, eLogSlotGroup::x32);
@@ -199,12 +194,7 @@ TEST_F(ScatterPane, PictureIsRedrawnOnlyWhenSomethingChanged)
 TEST_F(ScatterPane, LaidOutAtBothDpiFactors)
 {
     gpsTrack(450);
-    for (const double dpi : {1.0, 1.5}) {
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * dpi);
-        setDisplayOverride(display);
-        initDpiScale();
-        updateCaptionHeight();
+    atBothDpiFactors([&](double dpi) {
         frame->DestroyChildren();
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));
         eScatterPlotWindow* pane = makePane();
@@ -212,10 +202,7 @@ TEST_F(ScatterPane, LaidOutAtBothDpiFactors)
         pane->Refresh();
         eTestEnv::pumpEvents(100);
         eTestEnv::saveScreenshot(frame, "scatter_plot_dpi_" + std::to_string(int(dpi * 10)));
-    }
-    clearDisplayOverride();
-    initDpiScale();
-    updateCaptionHeight();
+    });
 }
 
 TEST_F(ScatterPane, DialogRowsAndTheirVisibility)

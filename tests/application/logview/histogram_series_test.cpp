@@ -3,6 +3,7 @@
 #include "application/logmap/log_map_test_support.h"
 #include "application/logview/histogram_series.h"
 #include "application/logview/log_store_fill.h"
+#include "application/logview/plain_log_map.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,7 @@ class HistogramSeries : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_logMap.entries.clear();
-        for (int i = 0; i < 16; ++i) {
-            eLogMapEntry e;
-            e.name = wxString::Format("ch%d", i);
-            e.multiplier = 1;
-            e.divider = 1;
-            g_logMap.entries.add(e);
-        }
+        fillPlainLogMap(16);
         theLogStore.clear();
         freshStoreSlot(dataSlot, true, eLogSlotGroup::x32);
         freshStoreSlot(filterSlot, true, eLogSlotGroup::x32);
