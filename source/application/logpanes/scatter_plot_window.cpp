@@ -13,9 +13,11 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -192,9 +194,8 @@ bool eScatterPlotWindow::pointOfStep(int64_t step, wxPoint& corner)
     return step >= 0 && step < f.steps && f.point(step, corner);
 }
 
-void eScatterPlotWindow::drawPicture(wxDC& dc, const wxSize& size)
+void eScatterPlotWindow::drawBackdrop(wxDC& dc, eFrame& f)
 {
-    eFrame f = frameOf(size);
     const int w = f.w, h = f.h;
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(backgroundColour));
@@ -209,27 +210,41 @@ void eScatterPlotWindow::drawPicture(wxDC& dc, const wxSize& size)
     drawScatterAxis(dc, settings.channelX.getIndex(), r, false, f.x.first, f.x.second, true, 50, false);
     drawScatterAxis(dc, settings.channelColour.getIndex(), wxRect(w - 25, f.top + 40, 10, f.plotH), false, f.colour.low,
                     f.colour.top, false, 80, true);
-    std::vector<wxBrush> brushes;
-    brushes.reserve(scatterBrushCount);
-    for (int i = 0; i < scatterBrushCount; ++i) {
-        const eScatterRgb c = scatterBrushColour(i);
-        brushes.emplace_back(wxColour(c.red, c.green, c.blue));
-    }
     dc.SetPen(*wxTRANSPARENT_PEN);
     for (int i = 0; i < scatterBrushCount; ++i) {
-        dc.SetBrush(brushes[size_t(i)]);
+        const eScatterRgb c = scatterBrushColour(i);
+        dc.SetBrush(wxBrush(wxColour(c.red, c.green, c.blue)));
         dc.DrawRectangle(w - 24, h - int(int64_t(i) * f.plotH / 240) - 51, 12, 12);
     }
-    dc.SetPen(wxPen(backgroundColour, 1, wxPENSTYLE_SOLID));
+}
+
+void eScatterPlotWindow::drawPoints(wxImage& image, eFrame& f)
+{
+    // Hundreds of thousands of squares: written into the picture's pixels, each 8 x 8 and
+    // outlined in the background colour as the pen would draw it.
+    unsigned char* rgb = image.GetData();
+    const int iw = image.GetWidth(), ih = image.GetHeight();
     for (int64_t j = 0; j < f.steps; ++j) {
         wxPoint corner;
         if (!f.point(j, corner))
             continue;
-        dc.SetBrush(brushes[size_t(f.colour.brushOf(f.cReader.getValueAt(int32_t(j))))]);
-        dc.DrawRectangle(corner.x, corner.y, 8, 8);
+        const eScatterRgb c = scatterBrushColour(f.colour.brushOf(f.cReader.getValueAt(int32_t(j))));
+        for (int yy = std::max(corner.y, 0); yy < std::min(corner.y + 8, ih); ++yy)
+            for (int xx = std::max(corner.x, 0); xx < std::min(corner.x + 8, iw); ++xx) {
+                const bool edge = yy == corner.y || yy == corner.y + 7 || xx == corner.x || xx == corner.x + 7;
+                unsigned char* px = rgb + (size_t(yy) * size_t(iw) + size_t(xx)) * 3;
+                px[0] = edge ? 64 : c.red;
+                px[1] = edge ? 64 : c.green;
+                px[2] = edge ? 64 : c.blue;
+            }
     }
-    wxFont titleFont(wxFontInfo(14));
-    dc.SetFont(titleFont);
+}
+
+void eScatterPlotWindow::drawTitles(wxDC& dc, eFrame& f)
+{
+    const int w = f.w, h = f.h;
+    dc.SetTextBackground(backgroundColour);
+    dc.SetFont(wxFont(wxFontInfo(14)));
     const wxString xTitle = settings.channelX.getNameWithUnit(), yTitle = settings.channelY.getNameWithUnit(),
                    cTitle = settings.channelColour.getNameWithUnit();
     setScatterTitleColour(dc, settings.channelX);
@@ -250,10 +265,19 @@ void eScatterPlotWindow::drawPlot(wxDC& dc)
         return;
     const eKey key{theLogStore.tickCount, theLogStore.files().size(), g_logMap.revision, settingsGeneration, size};
     if (!picture.IsOk() || !(key == pictureKey)) {
-        picture = wxBitmap(size);
-        wxMemoryDC memory(picture);
-        drawPicture(memory, size);
-        memory.SelectObject(wxNullBitmap);
+        eFrame f = frameOf(size);
+        picture = wxBitmap(size, 24);
+        {
+            wxMemoryDC memory(picture);
+            drawBackdrop(memory, f);
+        }
+        wxImage image = picture.ConvertToImage();
+        drawPoints(image, f);
+        picture = wxBitmap(image, 24);
+        {
+            wxMemoryDC memory(picture);
+            drawTitles(memory, f);
+        }
         pictureKey = key;
         ++pictures;
     }

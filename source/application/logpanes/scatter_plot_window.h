@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class wxDC;
+class wxImage;
 class wxToolBar;
 
 constexpr int scatterDefineId = 5030;
@@ -50,7 +51,9 @@ private:
     };
     struct eFrame;
     eFrame frameOf(const wxSize& size);
-    void drawPicture(wxDC& dc, const wxSize& size);
+    void drawBackdrop(wxDC& dc, eFrame& f);
+    void drawPoints(wxImage& image, eFrame& f);
+    void drawTitles(wxDC& dc, eFrame& f);
     void onPaint(wxPaintEvent& event);
     void onSize(wxSizeEvent& event);
     void onDefine(wxCommandEvent&) { defineChannels(); }
