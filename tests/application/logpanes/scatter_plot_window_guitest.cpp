@@ -2,6 +2,7 @@
 // points of full 32-bit channels where 64-bit arithmetic puts them, the colour window, the
 // cached picture, the dialog's rows; laid out at DPI 1.0 and 1.5.
 #include "application/logmap/log_map.h"
+#include "application/logpanes/graph_log_window.h"
 #include "application/logpanes/scatter_config_dialog.h"
 #include "application/logpanes/scatter_plot_window.h"
 #include "application/logview/log_store_fill.h"
@@ -152,6 +153,37 @@ TEST_F(ScatterPane, GpsSizedPointsLieWhere64BitArithmeticPutsThem)
         ++checked;
     }
     EXPECT_EQ(checked, 5);
+}
+
+TEST_F(ScatterPane, ActiveGraphLogSelectionIsWhiteAndItsCursorMarked)
+{
+    gpsTrack(300);
+    eScatterPlotWindow* pane = makePane();
+    const auto colourAt = [](const wxImage& image, const wxPoint& p) {
+        return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
+    };
+    wxPoint step0, step1;
+    ASSERT_TRUE(pane->pointOfStep(0, step0));
+    ASSERT_TRUE(pane->pointOfStep(1, step1));
+    const wxPoint inside0(step0.x + 4, step0.y + 4), inside1(step1.x + 4, step1.y + 4);
+    EXPECT_NE(colourAt(paint(pane), inside0), *wxWHITE);  // no graph log: nothing selected
+
+    auto* graph = new eGraphLogWindow(frame);
+    ASSERT_EQ(theGraphLogWindow, graph);
+    graph->setActive(true);
+    const wxImage linked = paint(pane);
+    // Selection ends still at 0 and 0: step 0 is selected, step 1 is not.
+    EXPECT_EQ(colourAt(linked, inside0), *wxWHITE);
+    EXPECT_NE(colourAt(linked, inside1), *wxWHITE);
+    int marker = 0;
+    for (int y = 0; y < linked.GetHeight(); ++y)
+        for (int x = 0; x < linked.GetWidth(); ++x)
+            if (colourAt(linked, wxPoint(x, y)) == wxColour(255, 0, 16))
+                ++marker;
+    EXPECT_GE(marker, 14 * 14);  // the cursor's 16 x 16 marker inside its outline
+    graph->setActive(false);
+    EXPECT_NE(colourAt(paint(pane), inside0), *wxWHITE);
+    graph->Destroy();
 }
 
 TEST_F(ScatterPane, ColourLimitsKeepOnlyTheirWindow)
