@@ -7,6 +7,8 @@
 #include "application/mdi/child_table.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
+#include "application/logpanes/histogram_window.h"
+#include "application/logpanes/scatter_plot_window.h"
 #include "application/mdi/lap_time_plot.h"
 #include "application/mdi/section_times.h"
 #include "application/mdi/track_window.h"
@@ -372,6 +374,10 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eProjectTreeWindow(paneArea);
     if (kind == "UndoList")
         return new eUndoListView(paneArea);
+    if (kind == "Histogram")
+        return new eHistogramWindow(paneArea, path);
+    if (kind == "ScatterPlot")
+        return new eScatterPlotWindow(paneArea, path);
     eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)
                                               : static_cast<eContainerPane*>(new ePlaceholderPane(paneArea, kind, path));
     pane->setKindName(kind);

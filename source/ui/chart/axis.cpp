@@ -54,7 +54,12 @@ bool Axis::IsVisible(double value) const
 int LabelAxis::GetExtent(wxDC& dc) const
 {
     const wxSize label = getLongestLabelExtent(dc);
-    return (IsVertical() ? label.x : label.y) + tickLength + 2 * labelGap;
+    int titleRoom = 0;
+    if (!title.empty()) {
+        dc.SetFont(GetLabelFont());
+        titleRoom = dc.GetTextExtent(title).y + labelGap;
+    }
+    return (IsVertical() ? label.x : label.y) + tickLength + 2 * labelGap + titleRoom;
 }
 
 void LabelAxis::Draw(wxDC& dc, const wxRect& dataRect)
@@ -72,6 +77,23 @@ void LabelAxis::Draw(wxDC& dc, const wxRect& dataRect)
         dc.DrawLine(dataRect.x, dataRect.GetBottom(), dataRect.GetRight() + 1, dataRect.GetBottom());
     else
         dc.DrawLine(dataRect.x, dataRect.y, dataRect.GetRight() + 1, dataRect.y);
+    if (!title.empty()) {
+        const wxSize t = dc.GetTextExtent(title);
+        const int extent = GetExtent(dc);
+        dc.SetFont(GetLabelFont());
+        switch (location) {
+        case AxisLocation::left:
+            dc.DrawRotatedText(title, dataRect.x - extent, dataRect.y + (dataRect.height + t.x) / 2, 90);
+            break;
+        case AxisLocation::right:
+            dc.DrawRotatedText(title, dataRect.GetRight() + extent - t.y, dataRect.y + (dataRect.height + t.x) / 2, 90);
+            break;
+        case AxisLocation::bottom:
+            dc.DrawText(title, dataRect.x + (dataRect.width - t.x) / 2, dataRect.GetBottom() + extent - t.y);
+            break;
+        case AxisLocation::top: dc.DrawText(title, dataRect.x + (dataRect.width - t.x) / 2, dataRect.y - extent); break;
+        }
+    }
     if (!hasLabels())
         return;
     const auto tickAt = [&](double pixel, int length) {

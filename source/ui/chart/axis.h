@@ -25,6 +25,13 @@ public:
         FireNeedRedraw();
     }
 
+    // A hidden axis still maps values but takes no room and draws nothing.
+    void SetVisible(bool show)
+    {
+        visible = show;
+        FireNeedRedraw();
+    }
+    bool IsShown() const { return visible; }
     virtual void getDataBounds(double& minimum, double& maximum) const = 0;
     // Recomputes the range from the datasets; true when it changed what is shown.
     virtual bool updateBounds() = 0;
@@ -44,6 +51,7 @@ protected:
     std::vector<XYDataset*> datasets;
     int marginLow = 0;
     int marginHigh = 0;
+    bool visible = true;
 };
 
 // An axis that draws a label and a tick at each of its label values, with minor ticks between.
@@ -64,6 +72,9 @@ public:
     }
     int GetMinorIntervalCount() const { return minorIntervals; }
     void SetLabelFont(const wxFont& font) { labelFont = font; }
+    // Drawn beyond the labels: rotated beside a vertical axis, centred under a horizontal one.
+    void SetTitle(const wxString& text) { title = text; }
+    const wxString& GetTitle() const { return title; }
     // The caller's font, or the toolkit's small one (taken only once there is a display).
     const wxFont& GetLabelFont() const { return labelFont.IsOk() ? labelFont : *wxSMALL_FONT; }
 
@@ -72,6 +83,7 @@ public:
 
 protected:
     wxFont labelFont;
+    wxString title;
     wxColour labelColour = *wxBLACK;
     int minorIntervals = 0;
     static constexpr int tickLength = 5;

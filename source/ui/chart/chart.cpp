@@ -100,6 +100,8 @@ void XYPlot::Draw(wxDC& dc, const wxRect& rect)
         a->updateBounds();
     int left = 0, right = 0, top = 0, bottom = 0;
     for (auto& a : axes) {
+        if (!a->IsShown())
+            continue;
         const int extent = a->GetExtent(dc);
         switch (a->GetLocation()) {
         case AxisLocation::left: left += extent; break;
@@ -126,7 +128,8 @@ void XYPlot::Draw(wxDC& dc, const wxRect& rect)
             renderer->Draw(dc, dataRect, *horizontal, *vertical, *d);
     }
     for (auto& a : axes)
-        a->Draw(dc, dataRect);
+        if (a->IsShown())
+            a->Draw(dc, dataRect);
     if (legend && renderer && !datasets.empty())
         legend->Draw(dc, dataRect, *datasets.front(), *renderer);
 }
