@@ -49,9 +49,9 @@ int countColour(const wxImage& image, int x0, int y0, int width, int height, uns
     return n;
 }
 
-// Rows of the upper half where the caption of the left pane (x 4 to w/8) and that of the right
-// pane (w - w/8 to w - 4) show two different even colours, neither of them the panes' grey;
-// with the colours of the first such row.
+// Rows of the upper half where the caption of the left pane (x w/5 to w/4 - 10, right of its
+// icon and title) and that of the right pane (w - w/8 to w - 4) show two different even
+// colours, neither of them the panes' grey; with the colours of the first such row.
 struct eCaptionRows {
     int rows = 0;
     wxColour left;
@@ -65,8 +65,8 @@ eCaptionRows captionRows(const wxImage& shot)
     auto at = [&](int x, int y) { return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)); };
     const wxColour paneGrey(204, 204, 204);
     for (int y = 0; y < shot.GetHeight() / 2; ++y) {
-        const wxColour left = at(4, y), right = at(w - 4, y);
-        if (left != at(w / 8, y) || right != at(w - w / 8, y) || left == right || left == paneGrey ||
+        const wxColour left = at(w / 5, y), right = at(w - 4, y);
+        if (left != at(w / 4 - 10, y) || right != at(w - w / 8, y) || left == right || left == paneGrey ||
             right == paneGrey)
             continue;
         if (found.rows++ == 0) {

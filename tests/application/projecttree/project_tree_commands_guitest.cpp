@@ -114,7 +114,7 @@ TEST_F(ProjectTreeCommands, UngroupKeysAndMoveKeysAndDelete)
 
     press(pane, WXK_DELETE);
     EXPECT_EQ(kind(functionKind).getCount(), 2u);
-    EXPECT_EQ(g_undoManager.stepName(g_undoManager.stepCount() - 1), "Delete Function");
+    EXPECT_EQ(g_undoManager.stepName(g_undoManager.stepCount() - 1), "Delete function");
 
     press(pane, WXK_F1);
     EXPECT_EQ(theHelp.lastTopic(), "Project Tree");

@@ -113,8 +113,8 @@ TEST_F(ProjectTree, DeletingTwoRunsMakesTwoStepsHighestFirst)
     EXPECT_EQ(kind(functionKind).getCount(), 5u);
     EXPECT_EQ(outline(tree, tree->GetRootItem()), "f_0 f_1 f_4 f_5 f_6");
     ASSERT_EQ(g_undoManager.stepCount(), 2);
-    EXPECT_EQ(g_undoManager.stepName(0), "Delete Function");
-    EXPECT_EQ(g_undoManager.stepName(1), "Delete Function");
+    EXPECT_EQ(g_undoManager.stepName(0), "Delete function");
+    EXPECT_EQ(g_undoManager.stepName(1), "Delete function");
     // The last run 2..3 selects 2 - 2.
     EXPECT_EQ(pane->currentElement(), std::make_pair(0, int(functionKind)));
 }
