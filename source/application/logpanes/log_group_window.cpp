@@ -36,7 +36,9 @@ eLogGroupWindow::eLogGroupWindow(wxWindow* parent, const wxString& name)
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     createCaption(sizer);
-    listCtrl = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(270, 200),
+    // No fixed start size: the list's inner windows would ask for it as their best width, wider
+    // than the list gets in a pane of the default width.
+    listCtrl = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES, wxDefaultValidator,
                               "listCtrl");
     sizer->Add(listCtrl, 1, wxEXPAND);

@@ -3,7 +3,7 @@
 // entry, removing and moving entries, a "Custom " group of the log map as a group pane, the
 // column widths kept, and the layout at DPI 1.0 and 1.5.
 #include "application/childrenmanager/children_manager.h"
-#include "application/logmap/log_map_test_support.h"
+#include "application/logview/log_group_map.h"
 #include "application/logpanes/log_group_window.h"
 #include "application/logview/log_store_fill.h"
 
@@ -25,26 +25,13 @@
 
 namespace {
 
-// As the rows' own tests: 0 "zero", 1 "one", 2 "two" (Switches), 3 "pad", 4 "bits" (bitfield),
-// 5 "mode" (list), 6 "hid", 7 "can0", 8 "can1", 9 "volt" [V] (Switches), 10 "late" (Custom 7).
+// The map of log_group_map.h.
 class LogGroupPanes : public eLogMapTest {
 protected:
     void SetUp() override
     {
         eLogMapTest::SetUp();
-        host.items[0] = {{0, "Off"}, {1, "On"}};
-        host.items[1] = {{0, "low"}, {3, "high"}};
-        host.bitfields[1] = true;
-        ASSERT_TRUE(loadDefinition(definitionWith(R"(<group name="Analog inputs">
-            <symbol name="zero" type="u8"/><symbol name="one" type="u8"/></group>
-            <group name="Switches"><symbol name="two" type="u8"/></group>
-            <group name="Debug"><symbol name="pad" type="u8"/></group>
-            <group name="Analog inputs"><symbol name="bits" type="u8" paramList="b"/>
-            <symbol name="mode" type="u8" paramList="a"/><symbol name="hid" type="u8" hidden="1"/>
-            <symbol name="can0" type="u8"/><symbol name="can1" type="u8"/></group>
-            <group name="Switches"><symbol name="volt" type="u8" unit="V"/></group>
-            <group name="Custom 7"><symbol name="late" type="u8"/></group>)",
-                                                  R"(<paramlist name="a"/><paramlist name="b" bitfield="1"/>)")));
+        ASSERT_TRUE(loadLogGroupMap(host));
         ASSERT_EQ(g_logMap.entries[10].name, "late");
         if (theIconRegistry.count() == 0)
             theIconRegistry.registerFrontEnd(false);
@@ -90,18 +77,21 @@ TEST_F(LogGroupPanes, inspectorRowsAndLiveValues)
     EXPECT_TRUE(pane->isInspectorPane());
     EXPECT_EQ(pane->getTitle(), "Variables Inspector");
     EXPECT_EQ(pane->windowTypeName(), "ChannelsInspector");
-    EXPECT_EQ(column(*pane, 0), (std::vector<std::string>{"zero", "one", "bits", "+      .low", "+      .high", "mode",
-                                                          "can0", "can1", "two", "volt"}));
-    EXPECT_EQ(column(*pane, 1), std::vector<std::string>(10, "  ?"));
+    EXPECT_EQ(column(*pane, 0),
+              (std::vector<std::string>{"wide", "+      .low", "+      .high", "+      .top", "zero", "one", "bits",
+                                        "+      .low", "+      .high", "+      .top", "mode", "can0", "can1", "two",
+                                        "volt"}));
+    EXPECT_EQ(column(*pane, 1), std::vector<std::string>(15, "  ?"));
     // Enumeration channels take the unit table's text of their list; bit rows their channel's.
-    EXPECT_EQ(column(*pane, 2), (std::vector<std::string>{"", "", "?", "?", "?", "?", "", "", "", "V"}));
+    EXPECT_EQ(column(*pane, 2), (std::vector<std::string>{"?", "?", "?", "?", "", "", "?", "?", "?", "?", "?", "", "", "",
+                                                          "V"}));
 
     addSamples(freshStoreSlot(1, false, eLogSlotGroup::x8), 4, 0, {3, 12});
     addSamples(freshStoreSlot(4, false, eLogSlotGroup::x8), 4, 0, {9});
     addSamples(freshStoreSlot(5, false, eLogSlotGroup::x8), 4, 0, {1});
     pane->onRefreshTimer();
-    EXPECT_EQ(column(*pane, 1), (std::vector<std::string>{"  ?", "12", "0x09", "1", "1", "On (1)", "  ?", "  ?", "  ?",
-                                                          "  ?"}));
+    EXPECT_EQ(column(*pane, 1), (std::vector<std::string>{"  ?", "  ?", "  ?", "  ?", "  ?", "12", "0x09", "1", "1", "0",
+                                                          "On (1)", "  ?", "  ?", "  ?", "  ?"}));
     const uint64_t written = pane->valueTextsWritten();
     pane->onRefreshTimer();
     EXPECT_EQ(pane->valueTextsWritten(), written);

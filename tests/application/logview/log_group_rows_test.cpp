@@ -1,6 +1,6 @@
 // The rows of the channel list panes: which channels a group shows and in which order, bit
 // rows of bitfields, custom lists with unresolved entries, and the texts of the cells.
-#include "application/logmap/log_map_test_support.h"
+#include "application/logview/log_group_map.h"
 #include "application/logview/log_group_rows.h"
 
 #include <gtest/gtest.h>
@@ -34,29 +34,13 @@ std::vector<eRowText> texts(const std::vector<eLogGroupRow>& rows)
     return out;
 }
 
-// u8 channels from 0: 0 "zero", 1 "one", 2 "two" (Switches), 3 "pad" (the number that stands
-// for no channel), 4 "bits" (bitfield b), 5 "mode" (list a), 6 "hid" (hidden), 7 "can0",
-// 8 "can1", 9 "volt" [V] (Switches), 10 "late";
-// the u16 "wide" (bitfield b, Analog inputs) comes first in definition order.
+// The map of log_group_map.h.
 class LogGroupRows : public eLogMapTest {
 protected:
     void SetUp() override
     {
         eLogMapTest::SetUp();
-        host.items[0] = {{0, "Off"}, {1, "On"}};
-        host.items[1] = {{0, "low"}, {3, "high"}, {20, "far"}, {15, "top"}};
-        host.bitfields[1] = true;
-        ASSERT_TRUE(loadDefinition(definitionWith(R"(<group name="Analog inputs">
-            <symbol name="wide" type="u16" paramList="b"/>
-            <symbol name="zero" type="u8"/><symbol name="one" type="u8"/></group>
-            <group name="Switches"><symbol name="two" type="u8"/></group>
-            <group name="Debug"><symbol name="pad" type="u8"/></group>
-            <group name="Analog inputs"><symbol name="bits" type="u8" paramList="b"/>
-            <symbol name="mode" type="u8" paramList="a"/><symbol name="hid" type="u8" hidden="1"/>
-            <symbol name="can0" type="u8"/><symbol name="can1" type="u8"/></group>
-            <group name="Switches"><symbol name="volt" type="u8" unit="V"/></group>
-            <group name="Custom 7"><symbol name="late" type="u8"/></group>)",
-                                                  R"(<paramlist name="a"/><paramlist name="b" bitfield="1"/>)")));
+        ASSERT_TRUE(loadLogGroupMap(host));
         ASSERT_EQ(g_logMap.entries[10].name, "late");
         ASSERT_EQ(g_logMap.entries[3].name, "pad");
         wide = g_logMap.findChannel("wide");
