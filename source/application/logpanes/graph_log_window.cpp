@@ -1,4 +1,5 @@
 #include "application/logpanes/graph_log_window.h"
+#include "application/logpanes/log_channel_window2.h"
 
 #include "application/childrenmanager/children_manager.h"
 #include "application/childrenmanager/window_type.h"
@@ -455,9 +456,10 @@ void eGraphLogWindow::setLogFrequency(uint16_t code, int frequencyCode)
     theChildrenManager.rebuildPanesOfItem(WT_LOGGED_CHANNELS);
 }
 
-void eGraphLogWindow::showChannelProperties(uint16_t)
+void eGraphLogWindow::showChannelProperties(uint16_t code)
 {
-    // The channel settings dialog: not built yet.
+    // A member of a channel (a bit) edits its whole channel.
+    showLogChannelProperties(this, uint16_t(code & 0x3FF));
 }
 
 uint16_t eGraphLogWindow::chooseChannel(wxWindow* parent, uint16_t current, const wxString& name)

@@ -3,6 +3,7 @@
 
 #include "application/childrenmanager/children_manager.h"
 #include "application/mdi/main_tree_view.h"
+#include "application/logview/log_channels_xml.h"
 #include "application/mdi/user_folders.h"
 #include "application/memorymap/memory_map.h"
 #include "application/status_bar.h"
@@ -103,7 +104,7 @@ bool JqtFrame::setConfigurationVersion(uint16_t version, uint8_t minor)
         g_memoryMap.loadFirmwareDefinitions(getDataFolders(), version);
         if (isCustomSolutionBuild())
             g_memoryMap.loadDefaultProject(getCustomSolutionDefaultPath());
-        // The logged-channel settings of the per-user folder: not built yet.
+        loadLogChannels();
         treeView->rebuild();
         configurationVersion = version;
         reloaded = true;

@@ -1,4 +1,5 @@
 #include "application/mdi/main_tree_view.h"
+#include "application/logpanes/log_group_window.h"
 
 #include "application/childrenmanager/children_manager.h"
 #include "application/configtreestructure/config_tree_structure.h"
@@ -378,6 +379,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eHistogramWindow(paneArea, path);
     if (kind == "ScatterPlot")
         return new eScatterPlotWindow(paneArea, path);
+    if (kind == "ChannelsInspector" || kind == "TextLog")
+        return new eLogGroupWindow(paneArea, kind == "TextLog" ? path : wxString("Variables Inspector"));
     eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)
                                               : static_cast<eContainerPane*>(new ePlaceholderPane(paneArea, kind, path));
     pane->setKindName(kind);
