@@ -46,15 +46,7 @@ protected:
         ASSERT_EQ(theTrackModel().sectionCount(), 4);
         theLapTable().rebuild();
     }
-    eLapTimePlot* makePane()
-    {
-        auto* pane = new eLapTimePlot(frame);
-        frame->GetSizer()->Add(pane, 1, wxEXPAND);
-        frame->Show();
-        frame->Layout();
-        eTestEnv::pumpEvents(50);
-        return pane;
-    }
+    eLapTimePlot* makePane() { return addPane<eLapTimePlot>(); }
     static XYPlot* plotOf(eLapTimePlot* pane)
     {
         return pane->getChartPanel() ? dynamic_cast<XYPlot*>(pane->getChartPanel()->GetChart()->GetPlot()) : nullptr;

@@ -38,15 +38,7 @@ protected:
         ASSERT_EQ(theTrackModel().sectionCount(), 4);
         theLapTable().rebuild();
     }
-    eSectionTimes* makePane()
-    {
-        auto* pane = new eSectionTimes(frame);
-        frame->GetSizer()->Add(pane, 1, wxEXPAND);
-        frame->Show();
-        frame->Layout();
-        eTestEnv::pumpEvents(50);
-        return pane;
-    }
+    eSectionTimes* makePane() { return addPane<eSectionTimes>(); }
     static wxColour background(eSectionGrid* g, int row, int col) { return g->GetCellBackgroundColour(row, col); }
     static eCustomCellRenderer* bars(eSectionGrid* g, int row, int col)
     {

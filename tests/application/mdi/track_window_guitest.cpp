@@ -19,6 +19,7 @@
 #include "support/structure_field.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
+#include "support/ui/lap_windows_fixture.h"
 #include "support/ui/layout_check.h"
 
 #include <gtest/gtest.h>
@@ -45,39 +46,14 @@ void mercator(int32_t lon, int32_t lat, double& x, double& y)
     y = std::log(std::tan((lat / 1e7 + 90) * pi / 360)) / (pi / 180) * 20037508.34 / 180;
 }
 
-class TrackWindowTest : public ::testing::Test {
+class TrackWindowTest : public eLapWindowsTest {
 protected:
     void SetUp() override
     {
-        savedLayout = theLogStore.layout();
-        theLogStore.clear();
-        theLogStore.setLayout(eSyntheticGps::layout());
-        theLogStore.tickCount = 0;
-        theLapTable().clearSegments();
-        theTrackModel() = eTrackModel();
-        if (theIconRegistry.count() == 0)
-            theIconRegistry.registerFrontEnd(false);
-        frame = new wxFrame(nullptr, wxID_ANY, "Track", wxDefaultPosition, wxSize(1000, 720));
-        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+        eLapWindowsTest::SetUp();
+        frame->SetSize(1000, 720);
     }
-    void TearDown() override
-    {
-        frame->Destroy();
-        wxTheApp->ProcessIdle();
-        theLapTable().clearSegments();
-        theTrackModel() = eTrackModel();
-        theLogStore.clear();
-        theLogStore.setLayout(savedLayout);
-    }
-    eTrackWindow* makePane()
-    {
-        auto* pane = new eTrackWindow(frame);
-        frame->GetSizer()->Add(pane, 1, wxEXPAND);
-        frame->Show();
-        frame->Layout();
-        eTestEnv::pumpEvents(50);
-        return pane;
-    }
+    eTrackWindow* makePane() { return addPane<eTrackWindow>(); }
     // One lap round the oval, nothing before or after it.
     static eOptions oneLap()
     {
@@ -158,9 +134,6 @@ protected:
         }
         return m;
     }
-
-    eLogStoreLayout savedLayout;
-    wxFrame* frame = nullptr;
 };
 
 const wxColour grey(64, 64, 64);

@@ -5,6 +5,7 @@
 #include "application/laptiming/track_model.h"
 #include "foundation/icon_registry.h"
 #include "support/core/synthetic_gps_log.h"
+#include "support/test_env.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -34,6 +35,17 @@ protected:
         theTrackModel() = eTrackModel();
         theLogStore.clear();
         theLogStore.setLayout(savedLayout);
+    }
+
+    // A pane of the class filling the frame, shown.
+    template <class Pane> Pane* addPane()
+    {
+        auto* pane = new Pane(frame);
+        frame->GetSizer()->Add(pane, 1, wxEXPAND);
+        frame->Show();
+        frame->Layout();
+        eTestEnv::pumpEvents(50);
+        return pane;
     }
 
     eLogStoreLayout savedLayout;
