@@ -310,7 +310,7 @@ void eCanbusKeyboardAdapter::onItemsDeleted(ePacketBuffer& list, int32_t at, int
     const uint32_t following = slotsHeld(first + n, after * g_buttonsPerKeypad);
     // References to the buttons' channels follow them: the deleted ones are gone, the later
     // ones move down with their slots.
-    if (firstButtonChannel < logStoreChannelCount)
+    if (firstButtonChannel < logMapChannelCount)
         rewireChannelsAfterDelete(list, int32_t(first), int32_t(n), uint16_t(firstButtonChannel),
                                   int32_t(buttonCapacity));
     g_memoryMap.removeArrayElements(list, buttonVariableIndex, int32_t(first), int32_t(n), int32_t(following));
@@ -325,7 +325,7 @@ void eCanbusKeyboardAdapter::onItemsSwapped(ePacketBuffer& list, int32_t a, int3
     if (first + 2 * uint64_t(g_buttonsPerKeypad) > buttonCapacity)
         return;
     // References to the two blocks' channels are exchanged button by button.
-    if (firstButtonChannel < logStoreChannelCount)
+    if (firstButtonChannel < logMapChannelCount)
         for (uint32_t j = 0; j < g_buttonsPerKeypad; ++j)
             swapChannelReferences(list, uint16_t(firstButtonChannel), int32_t(first + j),
                                   int32_t(first + g_buttonsPerKeypad + j));
