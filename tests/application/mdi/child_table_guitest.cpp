@@ -6,6 +6,7 @@
 #include "application/configtreestructure/param_block.h"
 #include "application/configtreestructure/subtables.h"
 #include "application/deviceservices/table_transfer.h"
+#include "application/logmap/log_map.h"
 #include "application/mdi/child_table.h"
 #include "application/mdi/main_tree_view.h"
 #include "application/memorymap/image_test_support.h"
@@ -48,6 +49,9 @@ protected:
         g_adapterManager.deleteAdapters();
         g_configTree.clear();
         wxString error;
+        // The axes name their channels through the log map: the shipped one, whatever an earlier
+        // test loaded.
+        ASSERT_TRUE(g_logMap.parseXMLFile(wxString::FromUTF8(eTestEnv::binDir() + "/Xml/KestrelDesk/log/log0_084.xml")));
         ASSERT_TRUE(g_memoryMap.parseXMLFile(shipped, 84));
         ASSERT_TRUE(g_configTree.parseXMLFile(shipped));
         ASSERT_TRUE(g_memoryMap.layoutVariables(&error));
@@ -335,7 +339,8 @@ TEST_F(TablePane, TableFileOpenedIntoAnotherSubtable)
     eTestEnv::pumpEvents(20);
     ASSERT_EQ(pane->getSubtableIndex(), 2);
     const size_t mark = device.items.size();
-    EXPECT_TRUE(pane->openTableFrom(wxString::FromUTF8(path.c_str())));
+    wxString report;
+    EXPECT_TRUE(pane->openTableFrom(wxString::FromUTF8(path.c_str()), &report)) << report.utf8_string();
     EXPECT_EQ(sub(2).getRawCell(3, 3), -12);
     EXPECT_EQ(sub(2).getDisplayName(), "Race");
     ASSERT_EQ(device.items.size(), mark + 1);
