@@ -13,7 +13,7 @@ constexpr const char* inputTypeIds[3] = {"leftInputType", "rightInputType", "haz
 } // namespace
 
 eBlinkersModuleAdapter::eBlinkersModuleAdapter(const wxString& namePrefix, const wxString& iconName)
-    : eCustomAdapter("&Blinkers Module", "blinkersModules0", "", "", namePrefix, iconName, 0, 1, 0xFFFF)
+    : eOutputChannelsModule("&Blinkers Module", "blinkersModules0", "", "", namePrefix, iconName, 0, 1, 0xFFFF)
 {
     if (!present)
         return;
@@ -38,36 +38,4 @@ wxString eBlinkersModuleAdapter::getFormulaText(int32_t i) const
         text += code == noOperand ? wxString("??") : formatOperand(eOperandCode(code), true);
     }
     return text;
-}
-
-wxString eBlinkersModuleAdapter::getDetailsText(int32_t) const { return wxString(); }
-
-wxString eBlinkersModuleAdapter::makeDefaultName() const { return namePrefix; }
-
-void eBlinkersModuleAdapter::markOwnedChannels(int32_t i, uint8_t* flags) const
-{
-    eCustomAdapter::markOwnedChannels(i, flags);
-    for (uint16_t first : outputChannels)
-        if (isElementChannel(first) && uint64_t(first) + uint32_t(i) < elementChannelLimit)
-            flags[first + uint32_t(i)] = 1;
-}
-
-// The blinkers module dialog is not built yet: the generic one stands in.
-int eBlinkersModuleAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
-{
-    return eCustomAdapter::showItemDialog(isNew, i, title);
-}
-
-// Like the wipers module: the references to its three output channels follow the delete.
-void eBlinkersModuleAdapter::onItemsDeleted(ePacketBuffer& packet, int32_t at, int32_t count)
-{
-    for (uint16_t first : outputChannels)
-        rewireChannelsAfterDelete(packet, at, count, first, capacity);
-}
-
-void eBlinkersModuleAdapter::updateChannelLogging(uint32_t channel, int32_t i)
-{
-    eCustomAdapter::updateChannelLogging(channel, i);
-    for (uint16_t first : outputChannels)
-        applyChannelLogging(first, i);
 }

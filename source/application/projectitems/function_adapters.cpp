@@ -370,7 +370,7 @@ constexpr const char* wiperOutputs[3] = {".slowOut", ".fastOut", ".brakeOut"};
 } // namespace
 
 eWipersModuleAdapter::eWipersModuleAdapter(const wxString& prefix, const wxString& icon)
-    : eCustomAdapter("&Wipers Module", "wipersModules0", "", "", prefix, icon, 0, 1, 0xFFFF)
+    : eOutputChannelsModule("&Wipers Module", "wipersModules0", "", "", prefix, icon, 0, 1, 0xFFFF)
 {
     if (!present)
         return;
@@ -401,33 +401,3 @@ wxString eWipersModuleAdapter::getFormulaText(int32_t i) const
     return text;
 }
 
-wxString eWipersModuleAdapter::getDetailsText(int32_t) const { return wxString(); }
-wxString eWipersModuleAdapter::makeDefaultName() const { return namePrefix; }
-
-void eWipersModuleAdapter::markOwnedChannels(int32_t i, uint8_t* flags) const
-{
-    eCustomAdapter::markOwnedChannels(i, flags);
-    for (uint16_t first : outputChannels)
-        if (isElementChannel(first) && uint64_t(first) + uint32_t(i) < elementChannelLimit)
-            flags[first + uint32_t(i)] = 1;
-}
-
-// The wipers module dialog is not built yet: the generic one stands in.
-int eWipersModuleAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
-{
-    return eCustomAdapter::showItemDialog(isNew, i, title);
-}
-
-// The module's own channel takes no references; its three output channels do.
-void eWipersModuleAdapter::onItemsDeleted(ePacketBuffer& packet, int32_t at, int32_t count)
-{
-    for (uint16_t first : outputChannels)
-        rewireChannelsAfterDelete(packet, at, count, first, capacity);
-}
-
-void eWipersModuleAdapter::updateChannelLogging(uint32_t channel, int32_t i)
-{
-    eCustomAdapter::updateChannelLogging(channel, i);
-    for (uint16_t first : outputChannels)
-        applyChannelLogging(first, i);
-}

@@ -2,6 +2,7 @@
 // The kinds whose logic lives in operation rows (functions, numbers, power outputs share
 // eOperationAdapter), and groups, momentary switches, tables, timers and wipers modules.
 #include "application/projectitems/custom_adapter.h"
+#include "application/projectitems/output_channels_module.h"
 
 #include <cstdint>
 
@@ -122,23 +123,16 @@ private:
     eMemoryMapEntry* secondsMember = nullptr;
 };
 
-class eWipersModuleAdapter : public eCustomAdapter {
+class eWipersModuleAdapter : public eOutputChannelsModule {
 public:
     eWipersModuleAdapter(const wxString& namePrefix, const wxString& iconName);
     ~eWipersModuleAdapter() override;
 
     wxString getFormulaText(int32_t i) const override;
-    wxString getDetailsText(int32_t i) const override;
-    wxString makeDefaultName() const override;
-    void markOwnedChannels(int32_t i, uint8_t* flags) const override;
-    int showItemDialog(bool isNew, int32_t i, const wxString& title) override;
-    void onItemsDeleted(ePacketBuffer& list, int32_t at, int32_t count) override;
-    void updateChannelLogging(uint32_t channel, int32_t i) override;
 
 private:
     eMemoryMapEntry* activatorMember = nullptr;
     eMemoryMapEntry* singleMember = nullptr;
     eMemoryMapEntry* parkMember = nullptr;
     eMemoryMapEntry* brakeTimeMember = nullptr;
-    uint16_t outputChannels[3] = {};
 };
