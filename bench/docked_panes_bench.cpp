@@ -1,7 +1,9 @@
 // Docked panes under a display (make bench runs it under Xvfb): the refresh tick over 20 live
 // panes (4 fast) and a refresh listener, 1,000 ticks per pass, and a keyboard move (Tab held,
 // an arrow, Tab released) in a desktop of 32 panes; each beside the 47 ms refresh period. The
-// goal is under 1% of the period per tick and per move.
+// goal is under 1% of the period per tick and per move. The move runs twice: with the tests'
+// recording panes (a text entry each: focusing one makes the toolkit claim the X selection, a
+// server round trip) and with panes drawn by the program itself, as the product's panes are.
 #include "application/childrenmanager/children_manager.h"
 #include "application/mdi/container_window.h"
 #include "support/ui/recording_pane.h"
@@ -10,6 +12,7 @@
 #include "bench_toolkit.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 
 #include <chrono>
@@ -24,9 +27,26 @@ struct eBenchListener : eITimerUpdatable {
     int calls = 0;
 };
 
-// A frame with the pane area and one desktop of `panes` recording panes in sqrt(n) columns.
+// A pane whose content is a window the program paints, with no text entry.
+class eDrawnPane : public eContainerPane {
+public:
+    eDrawnPane(wxWindow* parent, const wxString& kind) : eContainerPane(parent, kind, "")
+    {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        auto* canvas = new wxWindow(this, wxID_ANY);
+        canvas->Bind(wxEVT_PAINT, [canvas](wxPaintEvent&) {
+            wxPaintDC dc(canvas);
+            dc.DrawLine(0, 0, 20, 20);
+        });
+        sizer->Add(canvas, 1, wxEXPAND | wxALL, 4);
+        createCaption(sizer);
+        SetSizer(sizer);
+    }
+};
+
+// A frame with the pane area and one desktop of `panes` panes in sqrt(n) columns.
 struct eBenchArea {
-    explicit eBenchArea(int panes, int fast)
+    explicit eBenchArea(int panes, int fast, bool drawn = false)
     {
         frame = new eContainerWindow(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1200, 900));
         frame->createGridSplitter();
@@ -43,7 +63,11 @@ struct eBenchArea {
             lists.back()->horizontal = false;
         }
         for (int i = 0; i < panes; ++i) {
-            auto* pane = new eRecordingPane(splitter, wxString::Format("P%i", i), "", i < fast);
+            eContainerPane* pane = nullptr;
+            if (drawn)
+                pane = new eDrawnPane(splitter, wxString::Format("P%i", i));
+            else
+                pane = new eRecordingPane(splitter, wxString::Format("P%i", i), "", i < fast);
             all.push_back(pane);
             layout.insertPaneAt(lists[size_t(i % columns)], pane, 200);
         }
@@ -60,7 +84,7 @@ struct eBenchArea {
     }
     eContainerWindow* frame = nullptr;
     eGridSplitterWindow* splitter = nullptr;
-    std::vector<eRecordingPane*> all;
+    std::vector<eContainerPane*> all;
 };
 
 void report(benchmark::State& state, double seconds, double perIteration)
@@ -98,7 +122,9 @@ void BM_KeyboardMove32Panes(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    eBenchArea area(32, 0);
+    const bool drawn = state.range(0) != 0;
+    state.SetLabel(drawn ? "drawn panes" : "text entry panes");
+    eBenchArea area(32, 0, drawn);
     auto key = [](wxWindow* target, wxEventType type, int code) {
         wxKeyEvent event(type);
         event.m_keyCode = code;
@@ -122,6 +148,6 @@ void BM_KeyboardMove32Panes(benchmark::State& state)
     }
     report(state, total, 1.0);
 }
-BENCHMARK(BM_KeyboardMove32Panes);
+BENCHMARK(BM_KeyboardMove32Panes)->Arg(0)->Arg(1);
 
 } // namespace
