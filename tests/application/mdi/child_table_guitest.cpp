@@ -276,3 +276,36 @@ TEST_F(TablePane, LaidOutAtBothDpiFactors)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TablePane, ACellEditIsSentAtOnceAndUndoneThroughTheHistory)
+{
+    eChildTable3D* pane = open();
+    ASSERT_NE(pane, nullptr);
+    eTable3D* grid = pane->currentTab()->getGrid();
+    eTableSelection& s = grid->commands.selection;
+    s.set(2, 3, 2, 3);
+    s.cursorX = 2;
+    s.cursorY = 3;
+    const int32_t before = sub(0).getRawCell(2, 3);
+    ASSERT_NE(before, 12);
+    const size_t mark = device.items.size();
+    grid->startEdit(false, 0);
+    ASSERT_TRUE(grid->isEditing());
+    grid->getEditor()->SetValue("12");
+    grid->endEdit(false);
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(sub(0).getRawCell(2, 3), 12);
+    EXPECT_GT(device.items.size(), mark);
+    EXPECT_EQ(deviceTables(), ourTables());
+    EXPECT_EQ(g_undoManager.stepCount(), 1);
+
+    g_undoManager.undo();
+    eTestEnv::pumpEvents(20);
+    EXPECT_EQ(sub(0).getRawCell(2, 3), before);
+    EXPECT_EQ(deviceTables(), ourTables());
+    EXPECT_EQ(device.refusedItems, 0);
+}
+
+} // namespace
