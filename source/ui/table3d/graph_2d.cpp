@@ -8,6 +8,7 @@
 #include "ui/table3d/table3d.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 
 #include <algorithm>
 
@@ -68,17 +69,18 @@ void eGraph2D::paint(wxDC& dc, const wxSize& size)
         xPositions[size_t(i)] = float(model->getXBinPosition(i));
         columnX[size_t(i)] = int(50 + plotWidth * xPositions[size_t(i)]);
     }
+    if (w <= 0 || h <= 0)
+        return;
     drawAxes(dc, w, h, plotWidth, plotHeight);
     if (cols >= 2)
         drawCurve(dc, plotHeight);
 }
 
-void eGraph2D::drawAxes(wxDC& dc, int w, int h, int plotWidth, int plotHeight)
+void eGraph2D::drawFrame(wxDC& dc, int w, int h, int plotWidth, int plotHeight)
 {
     const int top = topMargin;
     const int left = plotLeft;
     const int bottom = top + plotHeight;
-    const eMemoryMapTblEntry* table = model ? model->getTable() : nullptr;
 
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
@@ -103,6 +105,25 @@ void eGraph2D::drawAxes(wxDC& dc, int w, int h, int plotWidth, int plotHeight)
     dc.SetPen(wxPen(*wxBLACK, 2, wxPENSTYLE_SOLID));
     dc.DrawLine(left - 1, bottom, left - 1, top);
     dc.DrawLine(left - 1, bottom + 1, left + plotWidth - 1, bottom + 1);
+}
+
+void eGraph2D::drawAxes(wxDC& dc, int w, int h, int plotWidth, int plotHeight)
+{
+    const int top = topMargin;
+    const int left = plotLeft;
+    const int bottom = top + plotHeight;
+    const eMemoryMapTblEntry* table = model ? model->getTable() : nullptr;
+
+    // Ticks, dotted grid and axes change only with the size and the breakpoints; dotted lines
+    // are slow to draw, so they are kept in a picture between paints.
+    if (!frameCache.IsOk() || frameSize != wxSize(w, h) || frameColumns != columnX) {
+        frameCache = wxBitmap(w, h);
+        wxMemoryDC cache(frameCache);
+        drawFrame(cache, w, h, plotWidth, plotHeight);
+        frameSize = wxSize(w, h);
+        frameColumns = columnX;
+    }
+    dc.DrawBitmap(frameCache, 0, 0);
 
     const int points = std::max(1, 864 / std::max(1, screenDpiX()));
     dc.SetFont(wxFont(wxFontInfo(points).Family(wxFONTFAMILY_DEFAULT)));

@@ -2,6 +2,7 @@
 // The curve of a 2D table (one row of cells over the X breakpoints) with axes, grid and
 // labels; read only. Cells selected in the grid get large yellow markers, their neighbours
 // small ones, and the lines touching them are thicker.
+#include <wx/bitmap.h>
 #include <wx/brush.h>
 #include <wx/panel.h>
 #include <wx/pen.h>
@@ -33,6 +34,7 @@ private:
     void onPaint(wxPaintEvent& event);
     void onMouse(wxMouseEvent&) {}
     void onEraseBackground(wxEraseEvent&) {}
+    void drawFrame(wxDC& dc, int w, int h, int plotWidth, int plotHeight);
     void drawAxes(wxDC& dc, int w, int h, int plotWidth, int plotHeight);
     void drawCurve(wxDC& dc, int plotHeight);
     bool selected(int column) const;
@@ -42,6 +44,9 @@ private:
     wxBrush markerBrush;
     std::vector<float> xPositions;
     std::vector<int> columnX;
+    wxBitmap frameCache;
+    wxSize frameSize;
+    std::vector<int> frameColumns;
     std::vector<eLabel> drawnValues;
     std::vector<eLabel> drawnBreakpoints;
     // The table's limits as the curve and the value labels share them; the model's own range
