@@ -48,7 +48,6 @@ wxIMPLEMENT_APP_NO_MAIN(MyApp);
 bool MyApp::normalEnd = false;
 unsigned MyApp::timerPeriod = 0;
 std::unique_ptr<wxLocale> MyApp::locale;
-std::unique_ptr<eGLContext> MyApp::sharedGLContext;
 
 namespace {
 
@@ -180,20 +179,6 @@ bool MyApp::ProcessIdle()
 
 int MyApp::FilterEvent(wxEvent& event) { return theChildrenManager.filterEvent(event); }
 
-// GTK gives no context to a canvas not yet shown: null then, and the canvas skips drawing.
-eGLContext* MyApp::getSharedGLContext(wxGLCanvas* canvas)
-{
-    if (!canvas || !canvas->IsShownOnScreen())
-        return nullptr;
-    if (!sharedGLContext) {
-        auto made = std::make_unique<eGLContext>(canvas, nullptr);
-        if (!made->IsOK())
-            return nullptr;
-        sharedGLContext = std::move(made);
-    }
-    if (!sharedGLContext->SetCurrent(*canvas))
-        return nullptr;
-    return sharedGLContext.get();
-}
+eGLContext* MyApp::getSharedGLContext(wxGLCanvas* canvas) { return sharedGLContextFor(canvas); }
 
-void MyApp::deleteSharedGLContext() { sharedGLContext.reset(); }
+void MyApp::deleteSharedGLContext() { ::deleteSharedGLContext(); }

@@ -43,7 +43,6 @@ private:
     static bool normalEnd;
     static unsigned timerPeriod;
     static std::unique_ptr<wxLocale> locale;
-    static std::unique_ptr<eGLContext> sharedGLContext;
 };
 
 wxDECLARE_APP(MyApp);

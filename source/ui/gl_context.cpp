@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -11,6 +12,12 @@ eGLErrorSource& errorSource()
 {
     static eGLErrorSource source = [] { return unsigned(glGetError()); };
     return source;
+}
+
+std::unique_ptr<eGLContext>& sharedContext()
+{
+    static std::unique_ptr<eGLContext> context;
+    return context;
 }
 } // namespace
 
@@ -84,3 +91,21 @@ void eGLContext::setLighting(bool on)
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
     glLightfv(GL_LIGHT0, GL_POSITION, position);
 }
+
+eGLContext* sharedGLContextFor(wxGLCanvas* canvas)
+{
+    if (!canvas || !canvas->IsShownOnScreen())
+        return nullptr;
+    std::unique_ptr<eGLContext>& shared = sharedContext();
+    if (!shared) {
+        auto made = std::make_unique<eGLContext>(canvas, nullptr);
+        if (!made->IsOK())
+            return nullptr;
+        shared = std::move(made);
+    }
+    if (!shared->SetCurrent(*canvas))
+        return nullptr;
+    return shared.get();
+}
+
+void deleteSharedGLContext() { sharedContext().reset(); }

@@ -19,6 +19,12 @@ public:
     void setLighting(bool on);
 };
 
+// The one context every canvas shares, made for the first canvas asked for (once it is shown:
+// GTK gives none before) and made current on the canvas given each time; null when there is
+// none, and the caller then skips drawing. Owned here; callers never delete it.
+eGLContext* sharedGLContextFor(wxGLCanvas* canvas);
+void deleteSharedGLContext();
+
 // Where CheckGLError reads pending errors (glGetError unless replaced); returns the one it
 // replaces. Tests inject error sequences through it.
 using eGLErrorSource = std::function<unsigned()>;

@@ -5,7 +5,8 @@
 #include "foundation/icon_registry.h"
 #include "ui/tab.h"
 #include "ui/tab_window.h"
-#include "ui/table3d/graph_standins.h"
+#include "ui/table3d/graph_2d.h"
+#include "ui/table3d/graph_3d.h"
 #include "ui/table3d/table3d_tab.h"
 
 #include <wx/sizer.h>

@@ -14,11 +14,13 @@
 #include "application/mdi/user_folders.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/custom_adapter.h"
+#include "application/projectitems/function_adapters.h"
 #include "application/projectitems/operation_commands.h"
 #include "application/projectitems/undo_history.h"
 #include "application/logmap/log_map.h"
 #include "application/status_bar.h"
 #include "application/status_diagnostics.h"
+#include "application/table_dialog.h"
 #include "core/live_log.h"
 #include "core/log/log_store.h"
 #include "application/text_splash_screen.h"
@@ -145,6 +147,7 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     updateUndoRedoState(g_undoManager.stepCount(), g_undoManager.position());
     // The element dialogs, and the panes the element commands refresh.
     installElementDialogs();
+    installTableDialog(showTableDialog);
     g_operationViews.rebuildPanesOfItem = [](int kind) { theChildrenManager.rebuildPanesOfItem(kind); };
     g_operationViews.resolveChannelReferences = [] { theChildrenManager.resolveChannelReferences(); };
 }
@@ -156,6 +159,7 @@ JqtFrame::~JqtFrame()
     g_undoManager.imageRestored = nullptr;
     g_operationViews = eOperationViews();
     installElementDialog(nullptr);
+    installTableDialog(nullptr);
     installOperationEditor(nullptr);
     installTitleRefresh(nullptr);
     theCommunication.statusTick = nullptr;

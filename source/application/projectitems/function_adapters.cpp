@@ -16,6 +16,8 @@
 #include <wx/defs.h>
 #include <wx/xml/xml.h>
 
+#include <utility>
+
 namespace {
 wxString operandOrUnset(int32_t code, const wxString& unset)
 {
@@ -310,10 +312,19 @@ wxString eTableAdapter::getDetailsText(int32_t i) const
     return text;
 }
 
-// The table dialog is not built yet: the generic one stands in.
+namespace {
+eTableDialogRunner tableDialog;
+} // namespace
+
+eTableDialogRunner installTableDialog(eTableDialogRunner runner) { return std::exchange(tableDialog, std::move(runner)); }
+
 int eTableAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
 {
-    return eCustomAdapter::showItemDialog(isNew, i, title);
+    if (!tableDialog)
+        return eCustomAdapter::showItemDialog(isNew, i, title);
+    if (!present || i < 0 || i >= int32_t(capacity))
+        return itemDialogCancel;
+    return tableDialog(*this, i, title, isNew);
 }
 
 int32_t eTableAdapter::getDecimalPlaces(int32_t i) const

@@ -5,6 +5,7 @@
 #include "application/projectitems/output_channels_module.h"
 
 #include <cstdint>
+#include <functional>
 
 class eOperationAdapter : public eCustomAdapter {
 public:
@@ -104,6 +105,12 @@ public:
 private:
     eMemoryMapEntry* decimalPlacesMember = nullptr;
 };
+
+// The table kind's own dialog, installed above this library (isNew: the element was just
+// added); without one the generic dialog stands in. Returns 5100 or 5101.
+using eTableDialogRunner = std::function<int(eCustomAdapter& adapter, int32_t i, const wxString& title, bool isNew)>;
+// Returns the dialog it replaces.
+eTableDialogRunner installTableDialog(eTableDialogRunner runner);
 
 class eTimerAdapter : public eCustomAdapter {
 public:

@@ -3,7 +3,8 @@
 #include "application/configtreestructure/param_block.h"
 #include "application/configtreestructure/subtables.h"
 #include "application/memorymap/memory_map.h"
-#include "ui/table3d/graph_standins.h"
+#include "ui/table3d/graph_2d.h"
+#include "ui/table3d/graph_3d.h"
 
 #include <algorithm>
 
