@@ -11,6 +11,7 @@
 #include "foundation/icon_registry.h"
 #include "foundation/number_functions.h"
 #include "foundation/window_utilities.h"
+#include "ui/logview/graph_log_popups.h"
 #include "ui/pane_settings.h"
 
 #include <wx/listctrl.h>
@@ -196,7 +197,11 @@ void eLogGroupWindow::showRowMenu(int row)
     rates->Append(wxID_DELETE, "&Clear\tDelete");
     wxMenuItem* ratesItem = menu.AppendSubMenu(rates, "Set Log Frequency");
     ratesItem->Enable(channel);
-    PopupMenu(&menu);
+    const int id = popupGraphLogMenu(this, menu);
+    if (id != wxID_NONE) {
+        wxCommandEvent command(wxEVT_MENU, id);
+        onMenu(command);
+    }
     menuRow = -1;
 }
 
