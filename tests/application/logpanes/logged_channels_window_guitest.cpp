@@ -4,14 +4,18 @@
 // the usage footer and status line at their limits, the condition in the titles, the layout at
 // DPI 1.0 and 1.5. Then on the bench's simulated device: one item 150 per change, then the
 // stream.
+#include "application/childrenmanager/children_manager.h"
 #include "application/logmap/log_map_test_support.h"
 #include "application/logpanes/logged_channels_window.h"
 #include "application/logview/log_store_fill.h"
+#include "application/mdi/main_menus.h"
 #include "application/memorymap/memory_map.h"
 #include "application/pane_openers.h"
 #include "application/projectitems/undo_history.h"
 
+#include "core/communication.h"
 #include "core/live_log.h"
+#include "core/transport.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "support/test_env.h"
@@ -30,6 +34,7 @@
 #include <wx/stattext.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +92,8 @@ protected:
         previousHistory = theUndoHistory();
         installUndoHistory(&g_undoManager);
         g_undoManager.clear();
+        seqA = theTransport.sequenceA();
+        seqB = theTransport.sequenceB();
         frame = new wxFrame(nullptr, wxID_ANY, "logged", wxDefaultPosition, wxSize(460, 600));
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));
     }
@@ -102,7 +109,11 @@ protected:
         theLogStore.clear();
         theUnitTable.firmwareConfigVersion = 0;
         g_logMapFamily = {};
+        // Without a device the pane's sends fail and mark the stream lost: not the next test's.
+        theCommunication.setLogStreamLost(false);
+        theTransport.setSequenceNumbers(seqA, seqB);
     }
+    uint8_t seqA = 0, seqB = 0;
     eLoggedChannelsWindow* open()
     {
         auto* pane = new eLoggedChannelsWindow(frame);
@@ -391,4 +402,98 @@ TEST_F(LoggedChannelsPane, rebuildExpandsTheLoggedGroupsAndFitsAtBothDpis)
     }
     clearDisplayOverride();
     initDpiScale();
+}
+
+namespace {
+
+// The pane of the full front end, opened from the menu, on the bench's simulated device.
+class LoggedChannelsOnTheDevice : public eFullFrontEnd {
+protected:
+    void TearDown() override
+    {
+        active.reset();
+        loop.reset();
+        eFullFrontEnd::TearDown();
+        theLogStore.clear();
+    }
+    std::unique_ptr<wxGUIEventLoop> loop;
+    std::unique_ptr<wxEventLoopActivator> active;
+};
+
+} // namespace
+
+TEST_F(LoggedChannelsOnTheDevice, eachChangeSendsOneLogRequestItemAndTheChannelStreams)
+{
+    // The device's own reading of item 150, counted.
+    std::atomic<int> asked{0};
+    rig->device.onItem(150, [this, &asked](const uint8_t* data, size_t length) {
+        ++asked;
+        rig->device.takeLogRequests(data, length);
+    });
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    // The refresh timer posts only while the program's event loop runs: one stands in for it.
+    loop = std::make_unique<wxGUIEventLoop>();
+    active = std::make_unique<wxEventLoopActivator>(loop.get());
+    mainFrame()->setRefreshPending(false);
+    for (uint16_t c = 0; c < 1024; ++c)
+        g_memoryMap.fillChannelFrequency(c, 7);
+    ASSERT_TRUE(g_logMap.sendLogRequests());
+    eTestEnv::pumpEvents(200);
+
+    wxCommandEvent command(wxEVT_MENU, cmdLoggedChannels);
+    frame->GetEventHandler()->ProcessEvent(command);
+    eTestEnv::pumpEvents(100);
+    std::vector<eContainerPane*> panes;
+    theChildrenManager.collectAllPanes(panes);
+    eLoggedChannelsWindow* pane = nullptr;
+    for (eContainerPane* p : panes)
+        pane = pane ? pane : dynamic_cast<eLoggedChannelsWindow*>(p);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->windowTypeName(), "LoggedChannels");
+    wxTreeListCtrl2* tree = pane->getTree();
+
+    const uint16_t cpu = g_logMap.findChannel("kvq.diag.cpuLoad");
+    ASSERT_LT(cpu, 1024);
+    const wxTreeItemId group = pane->groupRowOf(g_logMap.findGroupIndex(g_logMap.channel(cpu).groupName));
+    ASSERT_TRUE(group.IsOk());
+    tree->Expand(group);
+    const wxTreeItemId row = pane->channelRowOf(cpu);
+    ASSERT_TRUE(row.IsOk());
+    tree->SelectItem(row);
+    tree->SetCurrentColumn(0);
+    auto altKey = [tree](int code) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.m_altDown = true;
+        event.SetEventObject(tree->GetMainWindow());
+        return tree->GetMainWindow()->GetEventHandler()->ProcessEvent(event);
+    };
+    // The device's word of a channel: a 4-bit code per condition, the base one lowest.
+    auto deviceWord = [this](uint16_t channel) {
+        int word = -1;
+        for (const auto& r : rig->device.logRequests)
+            if (r.first <= channel && channel < r.first + r.count)
+                word = r.word;
+        return word;
+    };
+    asked = 0;
+    EXPECT_TRUE(altKey('3'));
+    eTestEnv::pumpEvents(300);
+    EXPECT_EQ(asked.load(), 1);
+    EXPECT_EQ(deviceWord(cpu), 0x4444);
+    EXPECT_EQ(tree->GetItemText(row, 1), "25");
+    // The stream: the channel's values arrive in the live log.
+    eTestEnv::pumpEvents(1500);
+    bool valid = false;
+    theLogStore.getLastRawValue(cpu, valid);
+    EXPECT_TRUE(valid);
+
+    tree->SetCurrentColumn(1);
+    EXPECT_TRUE(altKey('2'));
+    eTestEnv::pumpEvents(300);
+    EXPECT_EQ(asked.load(), 2);
+    EXPECT_EQ(deviceWord(cpu), 0x4445);
+    EXPECT_EQ(tree->GetItemText(row, 1), "5");
+    eTestEnv::saveScreenshot(mainFrame(), "logged_channels_on_device");
 }
