@@ -333,3 +333,40 @@ TEST_F(LogGroupPanesInTheFrontEnd, insertLogsAt25HzAndPutsTheChannelOnTheGraphLo
             word = r.word;
     EXPECT_EQ(word, 0x4444);
 }
+
+// A list longer than its view: the rows in view follow every refresh, the others catch up a
+// few per refresh, and one scrolled into view is current at the next refresh.
+TEST_F(LogGroupPanes, rowsOutOfViewCatchUpInTurn)
+{
+    auto& list = theChildrenManager.customGroupChannels[0];
+    const int count = offScreenWritesPerRefresh * 3;
+    list.resize(size_t(count));
+    for (auto& entry : list)
+        entry.setIndex(1);
+    eLogGroupWindow* pane = open("Custom 1");
+    ASSERT_EQ(pane->getList()->GetItemCount(), count);
+    const int inView = pane->getList()->GetCountPerPage();
+    ASSERT_GT(inView, 3);
+    ASSERT_LT(inView + 1 + offScreenWritesPerRefresh, count);
+    addSamples(freshStoreSlot(1, false, eLogSlotGroup::x8), 4, 0, {7});
+    const uint64_t before = pane->valueTextsWritten();
+    pane->onRefreshTimer();
+    EXPECT_EQ(pane->valueTextsWritten() - before, uint64_t(inView + 1 + offScreenWritesPerRefresh));
+    for (int i = 0; i <= inView; ++i)
+        EXPECT_EQ(pane->getList()->GetItemText(i, 1), "7") << i;
+    EXPECT_EQ(pane->getList()->GetItemText(count - 1, 1), "  ?");
+    pane->onRefreshTimer();
+    pane->onRefreshTimer();
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(pane->getList()->GetItemText(i, 1), "7") << i;
+    // Scrolled to the end, the last rows take the next value at once.
+    pane->getList()->EnsureVisible(count - 1);
+    eTestEnv::pumpEvents(50);
+    addSamples(freshStoreSlot(1, false, eLogSlotGroup::x8), 4, 0, {9});
+    pane->onRefreshTimer();
+    EXPECT_EQ(pane->getList()->GetItemText(count - 1, 1), "9");
+    EXPECT_EQ(pane->getList()->GetItemText(count - 2, 1), "9");
+    pane->onRefreshTimer();
+    pane->onRefreshTimer();
+    EXPECT_EQ(pane->getList()->GetItemText(0, 1), "9");
+}
