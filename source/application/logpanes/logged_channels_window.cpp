@@ -176,9 +176,11 @@ void eLoggedChannelsWindow::refreshRows()
             }
             setCellText(groupItem, c, text);
         }
-        size_t position_in_group = 0;
+        size_t positionInGroup = 0;
         bool anyLogged = false;
         for (const uint16_t channel : members.listed[size_t(g)]) {
+            if (channel >= channelRows.size())
+                break;
             const bool logged = g_memoryMap.isChannelLogged(channel);
             const wxString operand = logged ? wxString() : formatOperand(channel, false);
             const bool listed = logged || (!operand.empty() && operand != ".");
@@ -192,7 +194,7 @@ void eLoggedChannelsWindow::refreshRows()
             }
             const wxString name = g_logMap.entries[channel].getDisplayName();
             if (!row.IsOk())
-                row = tree->InsertItem(groupItem, position_in_group, name, -1, -1,
+                row = tree->InsertItem(groupItem, positionInGroup, name, -1, -1,
                                        new ChannelIdData(channel, channelRow));
             if (tree->IsBold(row) != logged)
                 tree->SetItemBold(row, logged);
@@ -201,7 +203,7 @@ void eLoggedChannelsWindow::refreshRows()
             for (int c = 1; c <= shownConditions; ++c)
                 setCellText(row, c, logFrequencyName(rateByte(rates, c - 1)));
             anyLogged = anyLogged || logged;
-            ++position_in_group;
+            ++positionInGroup;
         }
         if (tree->IsBold(groupItem) != anyLogged)
             tree->SetItemBold(groupItem, anyLogged);

@@ -294,15 +294,8 @@ TEST_F(LogGroupPanesInTheFrontEnd, insertLogsAt25HzAndPutsTheChannelOnTheGraphLo
     ASSERT_NE(theGraphLogWindow, nullptr);
     for (uint16_t c = 0; c < 1024; ++c)
         g_memoryMap.fillChannelFrequency(c, 7);
-    wxCommandEvent command(wxEVT_MENU, cmdVariablesInspector);
-    frame->GetEventHandler()->ProcessEvent(command);
-    eTestEnv::pumpEvents(100);
-    std::vector<eContainerPane*> panes;
-    theChildrenManager.collectAllPanes(panes);
-    eLogGroupWindow* inspector = nullptr;
-    for (eContainerPane* p : panes)
-        if (auto* w = dynamic_cast<eLogGroupWindow*>(p); w && w->isInspectorPane())
-            inspector = w;
+    eLogGroupWindow* inspector = paneFromMenu<eLogGroupWindow>(
+        cmdVariablesInspector, [](const eLogGroupWindow& pane) { return pane.isInspectorPane(); });
     ASSERT_NE(inspector, nullptr);
     // The first row of a plain channel that is not logged.
     long row = -1;

@@ -441,14 +441,7 @@ TEST_F(LoggedChannelsOnTheDevice, eachChangeSendsOneLogRequestItemAndTheChannelS
     ASSERT_TRUE(g_logMap.sendLogRequests());
     eTestEnv::pumpEvents(200);
 
-    wxCommandEvent command(wxEVT_MENU, cmdLoggedChannels);
-    frame->GetEventHandler()->ProcessEvent(command);
-    eTestEnv::pumpEvents(100);
-    std::vector<eContainerPane*> panes;
-    theChildrenManager.collectAllPanes(panes);
-    eLoggedChannelsWindow* pane = nullptr;
-    for (eContainerPane* p : panes)
-        pane = pane ? pane : dynamic_cast<eLoggedChannelsWindow*>(p);
+    eLoggedChannelsWindow* pane = paneFromMenu<eLoggedChannelsWindow>(cmdLoggedChannels);
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->windowTypeName(), "LoggedChannels");
     wxTreeListCtrl2* tree = pane->getTree();
