@@ -11,12 +11,14 @@
 #include "foundation/icon_registry.h"
 #include "foundation/number_functions.h"
 #include "foundation/window_utilities.h"
+#include "ui/logview/graph_log_popups.h"
 #include "ui/pane_settings.h"
 
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <utility>
 
 eLogGroupWindow::eLogGroupWindow(wxWindow* parent, const wxString& name)
@@ -86,7 +88,7 @@ void eLogGroupWindow::rebuildList()
             listCtrl->SetItemTextColour(item, wxColour(255, 0, 0));
         listCtrl->SetItemBackgroundColour(item, rowColour);
     }
-    onRefreshTimer();
+    refreshValues(true);
     listCtrl->Thaw();
     Refresh(false);
 }
@@ -102,19 +104,46 @@ void eLogGroupWindow::updateValues()
     }
 }
 
-void eLogGroupWindow::onRefreshTimer()
+void eLogGroupWindow::onRefreshTimer() { refreshValues(false); }
+
+void eLogGroupWindow::refreshValues(bool all)
 {
-    for (size_t i = 0; i < rows.size(); ++i) {
+    // Every write costs the list a repaint of its row, some 10 us: the rows in view are written
+    // whenever their text changed, the others a few per refresh in turn, so that a long list
+    // stays well inside the tick and a row scrolled into view is current at the next one.
+    const long count = long(rows.size());
+    const long top = all ? 0 : std::min(count, std::max(0L, listCtrl->GetTopItem()));
+    const long end = all ? count : std::min(count, top + std::max(0, listCtrl->GetCountPerPage()) + 1);
+    const auto write = [this](long i) {
+        const eLogGroupRow& row = rows[size_t(i)];
         bool valid = false;
-        const double value = rows[i].hasChannel() ? theLogStore.getLastValue(rows[i].channel, valid) : 0.0;
-        wxString text = logGroupRowValue(rows[i], valid, value);
-        // Only changed texts: every write costs the list a repaint of the row.
-        if (text == shownValues[i])
-            continue;
-        listCtrl->SetItem(long(i), 1, text);
-        shownValues[i] = std::move(text);
+        const double value = row.hasChannel() ? theLogStore.getLastValue(row.channel, valid) : 0.0;
+        wxString text = logGroupRowValue(row, valid, value);
+        if (text == shownValues[size_t(i)])
+            return false;
+        listCtrl->SetItem(i, 1, text);
+        shownValues[size_t(i)] = std::move(text);
         ++valueWrites;
+        return true;
+    };
+    listCtrl->Freeze();
+    for (long i = top; i < end; ++i)
+        write(i);
+    const long hidden = count - (end - top);
+    int budget = offScreenWritesPerRefresh;
+    for (long examined = 0; examined < hidden && budget > 0;) {
+        if (offScreenNext >= count)
+            offScreenNext = 0;
+        if (offScreenNext >= top && offScreenNext < end) {
+            offScreenNext = end;
+            continue;
+        }
+        if (write(offScreenNext))
+            --budget;
+        ++offScreenNext;
+        ++examined;
     }
+    listCtrl->Thaw();
 }
 
 void eLogGroupWindow::setRowFrequency(int row, int code)
@@ -196,7 +225,11 @@ void eLogGroupWindow::showRowMenu(int row)
     rates->Append(wxID_DELETE, "&Clear\tDelete");
     wxMenuItem* ratesItem = menu.AppendSubMenu(rates, "Set Log Frequency");
     ratesItem->Enable(channel);
-    PopupMenu(&menu);
+    const int id = popupGraphLogMenu(this, menu);
+    if (id != wxID_NONE) {
+        wxCommandEvent command(wxEVT_MENU, id);
+        onMenu(command);
+    }
     menuRow = -1;
 }
 

@@ -18,6 +18,8 @@ constexpr int logGroupRemoveId = 25203;
 constexpr int logGroupMoveUpId = 25204;
 constexpr int logGroupMoveDownId = 25205;
 constexpr int logGroupFrequencyId = 24991;  // + code, .. 24997
+// Value texts of rows out of view that one refresh writes at most.
+constexpr int offScreenWritesPerRefresh = 64;
 
 class eLogGroupWindow : public eContainerPane {
 public:
@@ -28,6 +30,8 @@ public:
     int getDefaultWidth() override { return 270; }
     void updateValues() override;
     void onRefreshTimer() override;
+    // The value texts that changed: of every row, or of the rows in view and a few others.
+    void refreshValues(bool all);
     void rebuild() override { rebuildList(); }
 
     void rebuildList();
@@ -65,6 +69,7 @@ private:
     std::vector<eLogGroupRow> rows;
     std::vector<wxString> shownValues;
     uint64_t valueWrites = 0;
+    long offScreenNext = 0;  // the next row out of view that a refresh brings up to date
 };
 
 // Rebuilds the open pane of custom group list (0 to 2), if there is one.

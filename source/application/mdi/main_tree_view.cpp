@@ -1,5 +1,6 @@
 #include "application/mdi/main_tree_view.h"
 #include "application/logpanes/log_group_window.h"
+#include "application/logpanes/logged_channels_window.h"
 
 #include "application/childrenmanager/children_manager.h"
 #include "application/configtreestructure/config_tree_structure.h"
@@ -379,6 +380,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eHistogramWindow(paneArea, path);
     if (kind == "ScatterPlot")
         return new eScatterPlotWindow(paneArea, path);
+    if (kind == "LoggedChannels")
+        return new eLoggedChannelsWindow(paneArea);
     if (kind == "ChannelsInspector" || kind == "TextLog")
         return new eLogGroupWindow(paneArea, kind == "TextLog" ? path : wxString("Variables Inspector"));
     eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)

@@ -17,11 +17,11 @@ std::function<bool()>& altState()
 }
 } // namespace
 
-int popupGraphLogMenu(wxWindow* window, wxMenu& menu)
+int popupGraphLogMenu(wxWindow* window, wxMenu& menu, const wxPoint& at)
 {
     if (menuAnswer())
         return menuAnswer()(menu);
-    return window->GetPopupMenuSelectionFromUser(menu);
+    return window->GetPopupMenuSelectionFromUser(menu, at);
 }
 
 bool graphLogAltHeld() { return altState() ? altState()() : wxGetKeyState(WXK_ALT); }

@@ -1,6 +1,8 @@
 #pragma once
 // The full front end started as the program starts it, on the bench's device, for the tests of
 // the main frame and its commands.
+#include "application/childrenmanager/children_manager.h"
+#include "application/mdi/container_pane.h"
 #include "application/mdi/jqt_frame.h"
 #include "application/memorymap/memory_map.h"
 #include "application/my_app.h"
@@ -14,6 +16,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -79,6 +82,21 @@ protected:
     }
 
     std::string user(const std::string& name) const { return documents + "/KestrelDesk/" + name; }
+
+    // The menu command run on the frame, then the first pane of that class that passes the test.
+    template <class Pane>
+    Pane* paneFromMenu(int command, const std::function<bool(const Pane&)>& which = {})
+    {
+        wxCommandEvent event(wxEVT_MENU, command);
+        frame->GetEventHandler()->ProcessEvent(event);
+        eTestEnv::pumpEvents(100);
+        std::vector<eContainerPane*> panes;
+        theChildrenManager.collectAllPanes(panes);
+        for (eContainerPane* p : panes)
+            if (auto* pane = dynamic_cast<Pane*>(p); pane && (!which || which(*pane)))
+                return pane;
+        return nullptr;
+    }
 
     std::string documents;
     std::string previousDocuments;

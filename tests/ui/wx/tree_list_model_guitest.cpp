@@ -246,7 +246,8 @@ TEST_F(TreeListModel, ColumnsHeaderFooterAndLayout)
     const int W = client.GetWidth(), H = client.GetHeight();
     EXPECT_EQ(tree->GetHeaderWindow()->GetRect(), wxRect(0, 0, W, h));
     EXPECT_EQ(tree->GetMainWindow()->GetRect(), wxRect(0, h, W, H - 2 * h));
-    EXPECT_EQ(tree->GetFooterWindow()->GetRect(), wxRect(0, H - h + 1, W, h));
+    // The footer row fills the bottom of the client area, inside it.
+    EXPECT_EQ(tree->GetFooterWindow()->GetRect(), wxRect(0, H - h, W, h));
 
     const wxTreeItemId root = tree->AddRoot("root");
     const wxTreeItemId a = add(root, "a");

@@ -51,7 +51,7 @@ void wxTreeListCtrl2::DoHeaderLayout()
     header->SetSize(0, 0, w, headerHeight);
     if (footer) {
         main->SetSize(0, headerHeight, w, std::max(0, h - 2 * headerHeight));
-        footer->SetSize(0, h - headerHeight + 1, w, headerHeight);
+        footer->SetSize(0, std::max(0, h - headerHeight), w, headerHeight);
     } else {
         main->SetSize(0, headerHeight, w, std::max(0, h - headerHeight));
     }
