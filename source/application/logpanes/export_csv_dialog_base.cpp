@@ -12,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
 
 wxBEGIN_EVENT_TABLE(eExportWizardCSVBase, wxDialog)
     EVT_CHOICE(eExportWizardCSVBase::idFrequency, eExportWizardCSVBase::onChoice)
@@ -24,24 +25,29 @@ eExportWizardCSVBase::eExportWizardCSVBase(wxWindow* parent, wxWindowID id, cons
     : wxDialog(parent, id, title, position, wxSize(scaleByDpi(size.x), scaleByDpi(size.y)), style)
 {
     auto* main = new wxBoxSizer(wxVERTICAL);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    // One row; when the dialog is too narrow the separators move onto a second, together.
+    auto* row = new wxWrapSizer(wxHORIZONTAL);
+    auto* frequencyGroup = new wxBoxSizer(wxHORIZONTAL);
     frequencyLabel = new wxStaticText(this, wxID_ANY, "Export frequency:");
-    row->Add(frequencyLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    frequencyGroup->Add(frequencyLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     const wxString frequencies[] = {"Same as channel", "1 Hz", "5 Hz", "25 Hz", "50 Hz", "125 Hz", "250 Hz", "500 Hz"};
     frequencyChoice = new wxChoice(this, idFrequency, wxDefaultPosition, wxDefaultSize, 8, frequencies);
     frequencyChoice->SetSelection(0);
-    row->Add(frequencyChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    frequencyGroup->Add(frequencyChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     interpolateLabel = new wxStaticText(this, wxID_ANY, "Interpolate:");
-    row->Add(interpolateLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    frequencyGroup->Add(interpolateLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     interpolateCheck = new wxCheckBox(this, idInterpolate, wxEmptyString);
-    row->Add(interpolateCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    frequencyGroup->Add(interpolateCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(frequencyGroup, 0, wxALIGN_CENTER_VERTICAL);
+    auto* separatorGroup = new wxBoxSizer(wxHORIZONTAL);
     separatorLabel = new wxStaticText(this, wxID_ANY, "Separator (Decimal/Column):");
-    row->Add(separatorLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    separatorGroup->Add(separatorLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     systemSeparators = new wxRadioButton(this, wxID_ANY, "system / \";\"", wxDefaultPosition, wxDefaultSize,
                                          wxRB_GROUP);
-    row->Add(systemSeparators, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    separatorGroup->Add(systemSeparators, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     dotCommaSeparators = new wxRadioButton(this, wxID_ANY, " \".\" /  \",\"");
-    row->Add(dotCommaSeparators, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    separatorGroup->Add(dotCommaSeparators, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    row->Add(separatorGroup, 0, wxALIGN_CENTER_VERTICAL);
     main->Add(row, 0, wxEXPAND, 5);
 
     previewLabel = new wxStaticText(this, wxID_ANY, "Preview (first 100 rows):");
