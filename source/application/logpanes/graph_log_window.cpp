@@ -61,8 +61,12 @@ wxBEGIN_EVENT_TABLE(eGraphLogWindow, eLogUserWindow)
 wxEND_EVENT_TABLE()
 
 namespace {
-// The developer tools (Compare laps, the VBO export) are off in the program as configured.
-constexpr bool developerTools = false;
+// The developer tools (Compare laps, the VBO export): a build setting, off unless the build
+// defines KESTREL_DEVELOPER_TOOLS=1.
+#ifndef KESTREL_DEVELOPER_TOOLS
+#define KESTREL_DEVELOPER_TOOLS 0
+#endif
+constexpr bool developerTools = KESTREL_DEVELOPER_TOOLS != 0;
 
 float uiScale()
 {

@@ -27,6 +27,41 @@ eExportRange exportRange(bool hasSelection, double first, double second, int32_t
     return range;
 }
 
+namespace {
+
+// Most values are a whole number of 10^-digits (a raw sample over a decimal divider): when
+// the double is the one nearest that number, the text is the number's digits with the point
+// put in, which is what the correctly rounded conversion gives, at a fraction of the work.
+bool appendFixedShortcut(std::string& out, double value, int digits)
+{
+    static constexpr double scale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7};
+    const double scaled = value * scale[digits];
+    // Below 2^50 a double's spacing is under a quarter of the last digit.
+    if (!(std::fabs(scaled) < 1125899906842624.0))
+        return false;
+    const int64_t n = std::llround(scaled);
+    if (double(n) / scale[digits] != value || (n == 0 && std::signbit(value)))
+        return false;
+    char text[32];
+    const uint64_t magnitude = n < 0 ? uint64_t(-n) : uint64_t(n);
+    char* end = std::to_chars(text, text + sizeof text, magnitude).ptr;
+    int length = int(end - text);
+    if (n < 0)
+        out += '-';
+    if (length <= digits) {
+        out += "0.";
+        out.append(size_t(digits - length), '0');
+        out.append(text, size_t(length));
+        return true;
+    }
+    out.append(text, size_t(length - digits));
+    out += '.';
+    out.append(text + (length - digits), size_t(digits));
+    return true;
+}
+
+} // namespace
+
 void appendExportNumber(std::string& out, double value, double divider)
 {
     char buffer[400];
@@ -39,8 +74,10 @@ void appendExportNumber(std::string& out, double value, double divider)
         else
             r = std::to_chars(buffer, buffer + sizeof buffer, int64_t(t));
     } else {
-        r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                          divider >= 10000000 ? 7 : 3);
+        const int digits = divider >= 10000000 ? 7 : 3;
+        if (appendFixedShortcut(out, value, digits))
+            return;
+        r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
     }
     if (r.ec != std::errc())
         return;

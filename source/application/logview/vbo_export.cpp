@@ -53,13 +53,35 @@ void appendValue(std::string& line, size_t column, double v, double divider)
 
 } // namespace
 
+namespace {
+
+// At least width digits of a non-negative number.
+void appendDigits(std::string& out, int64_t value, int width)
+{
+    char text[24];
+    char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    const int length = int(end - text);
+    if (length < width)
+        out.append(size_t(width - length), '0');
+    out.append(text, end);
+}
+
+void appendTimeField(std::string& out, int64_t tick)
+{
+    appendDigits(out, tick / 1800000, 2);
+    appendDigits(out, (tick / 30000) % 60, 2);
+    appendDigits(out, (tick / 500) % 60, 2);
+    out += '.';
+    appendDigits(out, (tick % 500) * 2, 3);
+}
+
+} // namespace
+
 std::string vboTimeField(int64_t tick)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%02lld%02lld%02lld.%03lld", static_cast<long long>(tick / 1800000),
-                  static_cast<long long>((tick / 30000) % 60), static_cast<long long>((tick / 500) % 60),
-                  static_cast<long long>((tick % 500) * 2));
-    return buffer;
+    std::string text;
+    appendTimeField(text, tick);
+    return text;
 }
 
 eExportResult exportVbo(const wxString& path, const eGraphPanelList& list, int32_t start, int32_t end, int step,
@@ -114,7 +136,8 @@ eExportResult exportVbo(const wxString& path, const eGraphPanelList& list, int32
         for (eExportColumn& c : columns)
             fetchResampledSpan(c.reference, c.values, c.divider, int(s), interpolate, 255, first, last);
         for (int64_t r = first; r < last; ++r) {
-            line = vboTimeField(r * s);
+            line.clear();
+            appendTimeField(line, r * s);
             line += ' ';
             bool hasValue = false;
             for (size_t k = 0; k < columns.size(); ++k) {

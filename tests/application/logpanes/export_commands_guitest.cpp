@@ -138,6 +138,31 @@ protected:
     std::string folder;
 };
 
+TEST(CsvPreviewLines, fieldsKeepEmptyEndsAndQuotedNames)
+{
+    struct eCase {
+        const char* text;
+        const char* separator;
+        std::vector<std::string> fields;
+        const char* rest;
+    };
+    const eCase cases[] = {
+        {"0.000;1;\r\nnext", ";", {"0.000", "1", ""}, "next"},
+        {";a\r\n", ";", {"", "a"}, ""},
+        {"TIME,\"a,b\",\"say \"\"hi\"\"\"\r\n1,2,3\r\n", ",", {"TIME", "a,b", "say \"hi\""}, "1,2,3\r\n"},
+        {"last line", ";", {"last line"}, ""},
+        {"", ";", {}, ""},
+    };
+    for (const eCase& c : cases) {
+        wxString text = wxString::FromUTF8(c.text);
+        std::vector<std::string> fields;
+        for (const wxString& f : splitCsvLine(text, c.separator))
+            fields.push_back(str(f));
+        EXPECT_EQ(fields, c.fields) << c.text;
+        EXPECT_EQ(str(text), c.rest) << c.text;
+    }
+}
+
 TEST_F(GraphLogExports, settingsDialogFollowsTheFrequencyAndPreviewsTheFile)
 {
     eExportWizardCSV dialog(frame, list, 0, 1000);
@@ -182,6 +207,16 @@ TEST_F(GraphLogExports, settingsDialogFollowsTheFrequencyAndPreviewsTheFile)
     choose(dialog, 0);
     EXPECT_FALSE(dialog.getInterpolateCheck()->GetValue());
     EXPECT_FALSE(dialog.getInterpolateCheck()->IsEnabled());
+
+    // Without a graph log pane the preview stays empty.
+    eGraphLogWindow* open = theGraphLogWindow;
+    theGraphLogWindow = nullptr;
+    {
+        eExportWizardCSV alone(frame, list, 0, 1000);
+        EXPECT_TRUE(alone.getRawOutput()->GetValue().empty());
+        EXPECT_EQ(alone.getPreviewTable()->GetColumnCount(), 0u);
+    }
+    theGraphLogWindow = open;
 
     atBothDpiFactors([&](double dpi) {
         eExportWizardCSV scaled(frame, list, 0, 1000);

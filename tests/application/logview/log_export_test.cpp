@@ -14,6 +14,7 @@
 #include <wx/uilocale.h>
 
 #include <cfloat>
+#include <cstdio>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -76,6 +77,27 @@ TEST(ExportNumbers, dividerRuleAndDecimalSeparator)
         applyDecimalSeparator(text, c.decimal);
         EXPECT_EQ(str(text), c.result);
     }
+}
+
+TEST(ExportNumbers, sameTextAsPrintfOverManyScaledSamples)
+{
+    // The C library's conversion is the yardstick: raw samples over several dividers, with
+    // offsets and multipliers as the channels scale them.
+    const double dividers[] = {10, 100, 1000, 10000000, 3, 7.5, 0.5, 20000000};
+    int compared = 0;
+    for (const double divider : dividers) {
+        const char* format = divider >= 10000000 ? "%.7f" : "%.3f";
+        for (int64_t raw = -300000; raw <= 300000; raw += 11) {
+            for (const double value : {double(raw) / divider, double(raw) * 3 / divider - 40,
+                                       double(raw * 65536 + 12345) / divider}) {
+                char expected[400];
+                std::snprintf(expected, sizeof expected, format, value);
+                ASSERT_EQ(formatExportNumber(value, divider), expected) << raw << " / " << divider;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 300000);
 }
 
 TEST(ExportNumbers, headerNamesAreQuotedOnlyWhenTheyMustBe)
