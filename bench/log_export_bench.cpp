@@ -8,6 +8,7 @@
 #include "application/logview/log_export_csv.h"
 #include "application/logview/log_store_fill.h"
 #include "application/logview/vbo_export.h"
+#include "reference_command.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,22 +151,34 @@ double pythonSeconds(int32_t rows, int every, const char* delimiter, bool vbo)
     const std::string command = "/usr/bin/python3 " + script + " " + std::to_string(rows) + " " +
                                 std::to_string(every) + " '" + delimiter + "' " + (vbo ? "1" : "0") + " '" + benchFolder() +
                                 "/log_export_bench_python.txt'";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return 0;
-    double seconds = 0;
-    if (std::fscanf(p, "%lf", &seconds) != 1)
-        seconds = 0;
-    pclose(p);
-    return seconds;
+    return referencePrintedSeconds(command);
 }
 
-void report(benchmark::State& state, double ours, double python, long extraKb)
+// Runs the export in the benchmark's loop and reports its mean seconds, python's and the
+// peak memory it took beyond what the process held before.
+void measure(benchmark::State& state, const std::string& file, const std::function<eExportResult()>& run,
+             const std::function<double()>& python)
 {
+    double seconds = 0;
+    long extraKb = 0;
+    for (auto _ : state) {
+        const long before = statusKb("VmRSS");
+        resetPeak();
+        const auto t0 = std::chrono::steady_clock::now();
+        const eExportResult r = run();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        extraKb = std::max(extraKb, statusKb("VmHWM") - before);
+        if (!r.ok)
+            state.SkipWithError("export failed");
+    }
+    const double ours = seconds / double(state.iterations());
+    const double reference = python();
     state.counters["ours_s"] = ours;
-    state.counters["python_s"] = python;
-    state.counters["python_over_ours"] = ours > 0 ? python / ours : 0;
+    state.counters["python_s"] = reference;
+    state.counters["python_over_ours"] = ours > 0 ? reference / ours : 0;
     state.counters["extra_MB"] = double(extraKb) / 1024;
+    std::remove(file.c_str());
+    std::remove((benchFolder() + "/log_export_bench_python.txt").c_str());
 }
 
 void BM_CsvExport(benchmark::State& state)
@@ -173,23 +187,15 @@ void BM_CsvExport(benchmark::State& state)
     fillMap();
     fillChannels(hourTicks);
     const eGraphPanelList list = graph(channelCount);
-    const wxString path = benchFolder() + "/log_export_bench.csv";
-    double seconds = 0;
-    long extra = 0;
-    for (auto _ : state) {
-        const long before = statusKb("VmRSS");
-        resetPeak();
-        const auto t0 = std::chrono::steady_clock::now();
-        const eExportResult r = resampled ? exportCsvResampled(path, list, 0, hourTicks, 1, false, ".", ',')
-                                          : exportCsvAtChannelRates(path, list, 0, hourTicks, ".", ',');
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        extra = std::max(extra, statusKb("VmHWM") - before);
-        if (!r.ok)
-            state.SkipWithError("export failed");
-    }
-    report(state, seconds / double(state.iterations()), pythonSeconds(hourTicks, 1, ",", false), extra);
-    std::remove((benchFolder() + "/log_export_bench.csv").c_str());
-    std::remove((benchFolder() + "/log_export_bench_python.txt").c_str());
+    const std::string file = benchFolder() + "/log_export_bench.csv";
+    const wxString path = wxString::FromUTF8(file);
+    measure(
+        state, file,
+        [&] {
+            return resampled ? exportCsvResampled(path, list, 0, hourTicks, 1, false, ".", ',')
+                             : exportCsvAtChannelRates(path, list, 0, hourTicks, ".", ',');
+        },
+        [] { return pythonSeconds(hourTicks, 1, ",", false); });
 }
 BENCHMARK(BM_CsvExport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -199,22 +205,11 @@ void BM_VboExport(benchmark::State& state)
     fillChannels(vboTicks);
     fillGps(vboTicks);
     const eGraphPanelList list = graph(4);
-    const wxString path = benchFolder() + "/log_export_bench.vbo";
-    double seconds = 0;
-    long extra = 0;
-    for (auto _ : state) {
-        const long before = statusKb("VmRSS");
-        resetPeak();
-        const auto t0 = std::chrono::steady_clock::now();
-        const eExportResult r = exportVbo(path, list, 0, vboTicks, 50, true);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        extra = std::max(extra, statusKb("VmHWM") - before);
-        if (!r.ok)
-            state.SkipWithError("export failed");
-    }
-    report(state, seconds / double(state.iterations()), pythonSeconds(vboTicks / 50, 50, " ", true), extra);
-    std::remove((benchFolder() + "/log_export_bench.vbo").c_str());
-    std::remove((benchFolder() + "/log_export_bench_python.txt").c_str());
+    const std::string file = benchFolder() + "/log_export_bench.vbo";
+    const wxString path = wxString::FromUTF8(file);
+    measure(
+        state, file, [&] { return exportVbo(path, list, 0, vboTicks, 50, true); },
+        [] { return pythonSeconds(vboTicks / 50, 50, " ", true); });
     theLogStore.clear();
 }
 BENCHMARK(BM_VboExport)->Unit(benchmark::kMillisecond)->Iterations(3);

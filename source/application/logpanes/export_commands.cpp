@@ -39,22 +39,23 @@ void reportExport(const eExportResult& result)
 
 } // namespace
 
-void eGraphLogWindow::exportRangeTicks(int32_t& start, int32_t& end)
+const eGraphPanelList* eGraphLogWindow::exportRangeTicks(int32_t& start, int32_t& end)
 {
     const eExportRange range = exportRange(graphContainer->hasSelection(), graphContainer->getSelectionStart(),
                                            graphContainer->getSelectionEnd(), theLogStore.tickCount);
     start = range.start;
     end = range.end;
+    const std::shared_ptr<eLogDrawer> drawer = graphContainer->getActiveDrawer();
+    return drawer ? drawer->graphList() : nullptr;
 }
 
 void eGraphLogWindow::onExportCsv(wxCommandEvent&)
 {
     int32_t start = 0, end = 0;
-    exportRangeTicks(start, end);
-    const std::shared_ptr<eLogDrawer> drawer = graphContainer->getActiveDrawer();
-    if (!drawer || !drawer->graphList())
+    const eGraphPanelList* exported = exportRangeTicks(start, end);
+    if (!exported)
         return;
-    const eGraphPanelList& list = *drawer->graphList();
+    const eGraphPanelList& list = *exported;
     eExportWizardCSV settings(this, &list, start, end);
     settings.placeForExport();
     if (thePrompt().showModal(settings, "CSV export settings") != wxID_OK)
@@ -92,12 +93,11 @@ void eGraphLogWindow::onExportPng(wxCommandEvent&)
 void eGraphLogWindow::onExportVbo(wxCommandEvent&)
 {
     int32_t start = 0, end = 0;
-    exportRangeTicks(start, end);
-    const std::shared_ptr<eLogDrawer> drawer = graphContainer->getActiveDrawer();
-    if (!drawer || !drawer->graphList())
+    const eGraphPanelList* list = exportRangeTicks(start, end);
+    if (!list)
         return;
     const wxString path = askExportPath(this, "Export data to VBO", "VBO files *.vbo|*.vbo");
     if (path.empty())
         return;
-    reportExport(exportVbo(path, *drawer->graphList(), start, end, 50, true));
+    reportExport(exportVbo(path, *list, start, end, 50, true));
 }

@@ -48,6 +48,36 @@ void appendHeader(std::string& out, const std::vector<eExportColumn>& columns, c
     out += "\r\n";
 }
 
+// One row: the time and entry `index` of every column; added to the output only when some
+// column has a value there. Missing values are "#####" when marked, else empty fields.
+bool appendRow(eExportOutput& out, std::string& line, const std::vector<eExportColumn>& columns, size_t index,
+               int64_t tick, char point, char separator, bool markMissing)
+{
+    line.clear();
+    appendTime(line, tick, point);
+    line += separator;
+    bool hasValue = false;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const double v = columns[k].values[index];
+        if (v != missing) {
+            const size_t from = line.size();
+            appendExportNumber(line, v, columns[k].divider);
+            appendWithPoint(line, from, point);
+            hasValue = true;
+        } else if (markMissing) {
+            line += "#####";
+        }
+        if (k + 1 < columns.size())
+            line += separator;
+    }
+    if (!hasValue)
+        return false;
+    line += "\r\n";
+    out.text += line;
+    out.drainIfLarge();
+    return true;
+}
+
 // Calls progress when the percentage of done over total changes.
 class eProgressSteps {
 public:
@@ -104,26 +134,8 @@ int writeCsvAtChannelRates(eExportOutput& out, const eGraphPanelList& list, int3
             fetchSampleSpan(c.reference, c.values, c.divider, int32_t(first), int32_t(last), c.byteIndex);
         for (int64_t i = first; i < last; ++i) {
             steps.at(i - start);
-            line.clear();
-            appendTime(line, i, point);
-            line += separator;
-            bool hasValue = false;
-            for (size_t k = 0; k < columns.size(); ++k) {
-                const double v = columns[k].values[size_t(i - first)];
-                if (v != missing) {
-                    const size_t from = line.size();
-                    appendExportNumber(line, v, columns[k].divider);
-                    appendWithPoint(line, from, point);
-                    hasValue = true;
-                }
-                if (k + 1 < columns.size())
-                    line += separator;
-            }
-            if (!hasValue)
+            if (!appendRow(out, line, columns, size_t(i - first), i, point, separator, false))
                 continue;
-            line += "\r\n";
-            out.text += line;
-            out.drainIfLarge();
             if (++written == rowLimit)
                 return int(columns.size()) + 1;
         }
@@ -153,28 +165,7 @@ int writeCsvResampled(eExportOutput& out, const eGraphPanelList& list, int32_t s
             fetchResampledSpan(c.reference, c.values, c.divider, int(s), interpolate, c.byteIndex, first, last);
         for (int64_t r = first; r < last; ++r) {
             steps.at(r - rowStart);
-            line.clear();
-            appendTime(line, r * s, point);
-            line += separator;
-            bool hasValue = false;
-            for (size_t k = 0; k < columns.size(); ++k) {
-                const double v = columns[k].values[size_t(r - first)];
-                if (v != missing) {
-                    const size_t from = line.size();
-                    appendExportNumber(line, v, columns[k].divider);
-                    appendWithPoint(line, from, point);
-                    hasValue = true;
-                } else if (markMissing) {
-                    line += "#####";
-                }
-                if (k + 1 < columns.size())
-                    line += separator;
-            }
-            if (!hasValue)
-                continue;
-            line += "\r\n";
-            out.text += line;
-            out.drainIfLarge();
+            appendRow(out, line, columns, size_t(r - first), r * s, point, separator, markMissing);
         }
     }
     return int(columns.size()) + 1;

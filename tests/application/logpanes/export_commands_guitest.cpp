@@ -98,6 +98,17 @@ protected:
         event.SetEventObject(d.getDotCommaSeparators());
         d.getDotCommaSeparators()->GetEventHandler()->ProcessEvent(event);
     }
+    // The settings dialog answered with OK on "Same as channel" and the system separators, which
+    // also puts the run memory back to first use for the tests that follow.
+    static void answerFirstUseSettings()
+    {
+        testPrompt().pushModal([](wxDialog& d) {
+            auto& w = dynamic_cast<eExportWizardCSV&>(d);
+            choose(w, 0);
+            w.getSystemSeparators()->SetValue(true);
+            return pressOk(d);
+        });
+    }
     static int pressOk(wxDialog& d)
     {
         wxWindow* ok = d.FindWindow(wxID_OK);
@@ -261,12 +272,7 @@ TEST_F(GraphLogExports, runMemoryKeepsOkAndIgnoresCancel)
     EXPECT_TRUE(remembered.getInterpolateCheck()->IsEnabled());
     EXPECT_FALSE(remembered.systemSeparatorsChosen());
     // Back to first-use settings for the other tests.
-    testPrompt().pushModal([](wxDialog& d) {
-        auto& w = dynamic_cast<eExportWizardCSV&>(d);
-        choose(w, 0);
-        w.getSystemSeparators()->SetValue(true);
-        return pressOk(d);
-    });
+    answerFirstUseSettings();
     testPrompt().pushText("");
     command(graphLogExportCsv);
     EXPECT_TRUE(messages().empty());
@@ -293,12 +299,7 @@ TEST_F(GraphLogExports, csvCommandWritesTheFileOrNamesTheFailure)
 
     // A folder where nothing may be created: the file is named, no "Export finished".
     testPrompt().clear();
-    testPrompt().pushModal([](wxDialog& d) {
-        auto& w = dynamic_cast<eExportWizardCSV&>(d);
-        choose(w, 0);
-        w.getSystemSeparators()->SetValue(true);
-        return pressOk(d);
-    });
+    answerFirstUseSettings();
     testPrompt().pushText("/proc/kestrel_export.csv");
     command(graphLogExportCsv);
     EXPECT_EQ(messages(), std::vector<std::string>{"File '/proc/kestrel_export.csv' could not be created."});
