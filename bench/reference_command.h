@@ -18,6 +18,21 @@ inline double referenceCommandSeconds(const std::string& command)
     return best;
 }
 
+// The seconds a reference command prints (its own timing of the work alone), 0 when it fails.
+#include <cstdio>
+
+inline double referencePrintedSeconds(const std::string& command)
+{
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return 0;
+    double seconds = 0;
+    if (std::fscanf(p, "%lf", &seconds) != 1)
+        seconds = 0;
+    pclose(p);
+    return seconds;
+}
+
 // Our side of a project save measured beside the reference: the seconds of every save of the
 // benchmark's loop into that file, each reported as the iteration's time (manual time).
 #include "application/memorymap/memory_map.h"

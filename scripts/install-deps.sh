@@ -9,7 +9,7 @@ libwxgtk3.2-dev zlib1g-dev libcurl4-openssl-dev libudev-dev
 libgl-dev libglu1-mesa-dev libgl1-mesa-dri
 libgtest-dev libgmock-dev libbenchmark-dev liblzf-dev
 xvfb xauth x11-utils xdotool
-python3 python3-crcmod python3-canmatrix python3-pycryptodome python3-numpy openssl
+python3 python3-crcmod python3-canmatrix python3-pycryptodome python3-numpy python3-pil openssl
 clang libclang-rt-14-dev libtsan2
 locales-all libxml2-utils unzip zip file pngcheck
 xclip

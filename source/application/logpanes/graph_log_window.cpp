@@ -52,6 +52,7 @@ wxBEGIN_EVENT_TABLE(eGraphLogWindow, eLogUserWindow)
     EVT_MENU(graphLogExportMenu, eGraphLogWindow::onExportMenu)
     EVT_MENU(graphLogExportCsv, eGraphLogWindow::onExportCsv)
     EVT_MENU(graphLogExportPng, eGraphLogWindow::onExportPng)
+    EVT_MENU(graphLogExportVbo, eGraphLogWindow::onExportVbo)
     EVT_MENU(wxID_HELP, eGraphLogWindow::onHelp)
     EVT_CHAR_HOOK(eGraphLogWindow::onCharHook)
     EVT_KEY_DOWN(eGraphLogWindow::onKeyDown)
@@ -60,8 +61,12 @@ wxBEGIN_EVENT_TABLE(eGraphLogWindow, eLogUserWindow)
 wxEND_EVENT_TABLE()
 
 namespace {
-// The developer tools (Compare laps, the VBO export) are off in the program as configured.
-constexpr bool developerTools = false;
+// The developer tools (Compare laps, the VBO export): a build setting, off unless the build
+// defines KESTREL_DEVELOPER_TOOLS=1.
+#ifndef KESTREL_DEVELOPER_TOOLS
+#define KESTREL_DEVELOPER_TOOLS 0
+#endif
+constexpr bool developerTools = KESTREL_DEVELOPER_TOOLS != 0;
 
 float uiScale()
 {
@@ -301,22 +306,6 @@ void eGraphLogWindow::onExportMenu(wxCommandEvent&)
         return;
     wxCommandEvent command(wxEVT_MENU, chosen);
     ProcessWindowEvent(command);
-}
-
-void eGraphLogWindow::onExportCsv(wxCommandEvent&)
-{
-    // The CSV export: not built yet.
-}
-
-void eGraphLogWindow::onExportPng(wxCommandEvent&)
-{
-    const wxString path = thePrompt().fileDialog("Export graph to PNG", eDialogFolder::current(), "",
-                                                 "PNG files *.png|*.png", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
-    if (path.empty())
-        return;
-    eDialogFolder::follow(path);
-    if (!graphContainer->exportPng(path))
-        showMessageBox(wxString::Format("Failed to write to file '%s'.", path), wxOK | wxICON_ERROR);
 }
 
 bool eGraphLogWindow::handleKey(int key, bool ctrl, bool alt, bool shift)

@@ -82,6 +82,9 @@ private:
     void onExportMenu(wxCommandEvent&);
     void onExportPng(wxCommandEvent&);
     void onExportCsv(wxCommandEvent&);
+    void onExportVbo(wxCommandEvent&);
+    // The export range (the selection, else the whole log) and the active tab's channels.
+    const eGraphPanelList* exportRangeTicks(int32_t& start, int32_t& end);
     void onHelp(wxCommandEvent&);
     void onCharHook(wxKeyEvent& event);
     void onKeyDown(wxKeyEvent& event);

@@ -156,20 +156,30 @@ double columnValue(const eColumnSource& source, const eLogBuffer& b, int32_t n, 
 void fetchSampleColumn(const eChannelReference& reference, std::vector<double>& column, double& divider,
                        int byteIndex)
 {
-    const int32_t length = std::max(0, theLogStore.tickCount);
-    column.assign(size_t(length), DBL_MAX);
+    fetchSampleSpan(reference, column, divider, 0, std::max(0, theLogStore.tickCount), byteIndex);
+}
+
+void fetchSampleSpan(const eChannelReference& reference, std::vector<double>& column, double& divider,
+                     int32_t first, int32_t end, int byteIndex)
+{
+    const int64_t length = std::max(0, theLogStore.tickCount);
+    const int64_t from = std::max<int64_t>(0, first);
+    const int64_t to = std::min<int64_t>(length, end);
+    column.assign(size_t(std::max<int64_t>(0, int64_t(end) - first)), DBL_MAX);
     eColumnSource source;
-    if (!columnSource(reference, divider, source))
+    if (!columnSource(reference, divider, source) || from >= to)
         return;
     for (const eLogBuffer* b : source.slot->buffers) {
         const int64_t period = b->period();
-        for (int32_t j = 0; j < b->count; ++j) {
-            const int64_t tick = int64_t(b->startTick) + j * period;
-            if (tick < 0)
-                continue;
-            if (tick >= length)
-                break;
-            column[size_t(tick)] = columnValue(source, *b, j, j, 0, false, byteIndex);
+        const int64_t start = b->startTick;
+        if (b->count < 1 || start >= to || start + period * b->count <= from)
+            continue;
+        // The first sample at or after from, the last before to.
+        const int64_t jFirst = start >= from ? 0 : (from - start + period - 1) / period;
+        const int64_t jEnd = std::min<int64_t>(b->count, (to - start + period - 1) / period);
+        for (int64_t j = jFirst; j < jEnd; ++j) {
+            const int64_t tick = start + j * period;
+            column[size_t(tick - first)] = columnValue(source, *b, int32_t(j), int32_t(j), 0, false, byteIndex);
         }
     }
 }
@@ -177,23 +187,32 @@ void fetchSampleColumn(const eChannelReference& reference, std::vector<double>& 
 void fetchResampledColumn(const eChannelReference& reference, std::vector<double>& column, double& divider,
                           int step, bool interpolate, int byteIndex)
 {
+    const int64_t rows = std::max(0, theLogStore.tickCount) / std::max(1, step);
+    fetchResampledSpan(reference, column, divider, step, interpolate, byteIndex, 0, rows);
+}
+
+void fetchResampledSpan(const eChannelReference& reference, std::vector<double>& column, double& divider,
+                        int step, bool interpolate, int byteIndex, int64_t firstRow, int64_t endRow)
+{
     const int64_t s = std::max(1, step);
     const int64_t rows = std::max(0, theLogStore.tickCount) / s;
-    column.assign(size_t(rows), DBL_MAX);
+    const int64_t from = std::max<int64_t>(0, firstRow);
+    const int64_t to = std::min(rows, endRow);
+    column.assign(size_t(std::max<int64_t>(0, endRow - firstRow)), DBL_MAX);
     eColumnSource source;
-    if (!columnSource(reference, divider, source))
+    if (!columnSource(reference, divider, source) || from >= to)
         return;
     for (const eLogBuffer* b : source.slot->buffers) {
         const int64_t period = b->period();
         const int64_t start = b->startTick;
         const int64_t end = start + period * b->count;
         // Every row whose own tick lies inside the buffer takes the sample at that tick.
-        int64_t first = start <= 0 ? 0 : (start + s - 1) / s;
-        for (int64_t row = first; row < rows && row * s < end; ++row) {
+        const int64_t first = std::max(from, start <= 0 ? 0 : (start + s - 1) / s);
+        for (int64_t row = first; row < to && row * s < end; ++row) {
             const int64_t offset = row * s - start;
             const int32_t n = int32_t(offset / period);
             const double fraction = double(offset % period) / double(period);
-            column[size_t(row)] = columnValue(source, *b, n, n + 1, fraction, interpolate, byteIndex);
+            column[size_t(row - firstRow)] = columnValue(source, *b, n, n + 1, fraction, interpolate, byteIndex);
         }
     }
 }

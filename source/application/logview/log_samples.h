@@ -58,3 +58,10 @@ void fetchSampleColumn(const eChannelReference& reference, std::vector<double>& 
 // The same, one entry per step ticks; interpolated between samples when asked.
 void fetchResampledColumn(const eChannelReference& reference, std::vector<double>& column, double& divider,
                           int step, bool interpolate, int byteIndex);
+// Only ticks first .. end - 1 of the column (entry tick - first), so that an export holds a
+// part of a long log at a time.
+void fetchSampleSpan(const eChannelReference& reference, std::vector<double>& column, double& divider,
+                     int32_t first, int32_t end, int byteIndex);
+// Only rows firstRow .. endRow - 1 of the resampled column (entry row - firstRow).
+void fetchResampledSpan(const eChannelReference& reference, std::vector<double>& column, double& divider,
+                        int step, bool interpolate, int byteIndex, int64_t firstRow, int64_t endRow);

@@ -2,6 +2,7 @@
 
 #include "application/logview/graph_panel_list.h"
 #include "core/log/log_store.h"
+#include "foundation/atomic_file.h"
 #include "ui/logview/channel_graph.h"
 #include "ui/logview/graph_log_host.h"
 #include "ui/logview/graph_log_popups.h"
@@ -14,6 +15,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/mstream.h>
 
 #include <algorithm>
 #include <chrono>
@@ -210,7 +212,12 @@ bool eGraphContainer::exportPng(const wxString& path)
         paintContents(dc);
     }
     wxLogNull quiet;
-    return bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+    // Encoded first, then saved beside the old file and renamed, so a failed write keeps it.
+    wxMemoryOutputStream png;
+    if (!bitmap.ConvertToImage().SaveFile(png, wxBITMAP_TYPE_PNG))
+        return false;
+    const wxStreamBuffer* bytes = png.GetOutputStreamBuffer();
+    return saveFileAtomically(path, bytes->GetBufferStart(), size_t(png.GetLength())) == eSaveResult::ok;
 }
 
 void eGraphContainer::drawCursorLine(wxDC& dc, const wxRect& area)

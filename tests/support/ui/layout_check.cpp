@@ -1,5 +1,6 @@
 #include "support/ui/layout_check.h"
 
+#include <wx/bookctrl.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/scrolwin.h>
@@ -35,7 +36,10 @@ void walk(wxWindow* parent, std::vector<std::string>& found)
     for (wxWindow* child : parent->GetChildren()) {
         if (!child->IsShown() || child->IsTopLevel())
             continue;
-        const wxRect rect = child->GetRect();
+        wxRect rect = child->GetRect();
+        // GTK gives a notebook's pages positions in the notebook's parent: ask the screen.
+        if (dynamic_cast<wxBookCtrlBase*>(parent))
+            rect.SetPosition(parent->ScreenToClient(child->GetScreenPosition()));
         if (!scrolls(parent) && (rect.x < 0 || rect.y < 0 || rect.GetRight() >= client.x
                                  || rect.GetBottom() >= client.y)) {
             found.push_back(nameOf(child) + " at " + std::to_string(rect.x) + "," + std::to_string(rect.y)

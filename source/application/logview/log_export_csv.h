@@ -1,0 +1,30 @@
+#pragma once
+// CSV text of the graph's channels over a range of ticks: at the channels' own rates (one row
+// per tick that has a value) or resampled at a fixed step. The same writers make the file and
+// the settings dialog's preview.
+#include "application/logview/log_export.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+
+class eGraphPanelList;
+
+// decimal: "" keeps the user's decimal point, "." writes dots; separator ';' or ','.
+// rowLimit < 0: no limit. Return the number of columns + 1 (the time).
+int writeCsvAtChannelRates(eExportOutput& out, const eGraphPanelList& list, int32_t start, int32_t end,
+                           const wxString& decimal, char separator, int rowLimit,
+                           const eExportProgress& progress = {});
+int writeCsvResampled(eExportOutput& out, const eGraphPanelList& list, int32_t start, int32_t end, int step,
+                      bool interpolate, const wxString& decimal, char separator, int rowLimit,
+                      const eExportProgress& progress = {});
+
+// The whole file, written beside the path under a temporary name and renamed when complete.
+eExportResult exportCsvAtChannelRates(const wxString& path, const eGraphPanelList& list, int32_t start, int32_t end,
+                                      const wxString& decimal, char separator, const eExportProgress& progress = {});
+eExportResult exportCsvResampled(const wxString& path, const eGraphPanelList& list, int32_t start, int32_t end,
+                                 int step, bool interpolate, const wxString& decimal, char separator,
+                                 const eExportProgress& progress = {});
+
+// A header field: quoted (quotes doubled) when it holds the separator, a quote or a line break.
+std::string csvHeaderField(const wxString& name, char separator);
