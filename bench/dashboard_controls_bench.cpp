@@ -210,8 +210,18 @@ void BM_LayoutXmlWriteAndRead(benchmark::State& state)
     if (pages().getControlsSize(pageCount) != int32_t(area.size()) ||
         std::memcmp(area.data(), pages().area(), area.size()) != 0)
         state.SkipWithError("the control area read back differs from the one written");
-    state.counters["x_reference"] =
-        seconds / double(state.iterations()) / referenceCommandSeconds("xmllint --noout '" + file + "'");
+    // The tool's own start is much of its time: "x_parse" compares with what it takes beyond
+    // checking a one-element document.
+    const std::string tiny = folder + "/tiny.xml";
+    {
+        wxFileOutputStream out(wxString::FromUTF8(tiny));
+        out.Write("<a/>\n", 5);
+    }
+    const double reference = referenceCommandSeconds("xmllint --noout '" + file + "'");
+    const double start = referenceCommandSeconds("xmllint --noout '" + tiny + "'");
+    const double ours = seconds / double(state.iterations());
+    state.counters["x_reference"] = ours / reference;
+    state.counters["x_parse"] = reference > start ? ours / (reference - start) : 0;
 }
 BENCHMARK(BM_LayoutXmlWriteAndRead)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
