@@ -50,7 +50,7 @@ int32_t subNumber(const wxString& text)
 
 // Items whose kind writes its content into the document's text as the writer reaches them.
 struct eSinkItem {
-    const wxXmlNode* item;
+    wxXmlNode* item;
     const eCustomAdapter* adapter;
     int32_t index;
 };
@@ -96,7 +96,7 @@ bool writeDocument(wxXmlDocument& document, wxOutputStream& stream, const eSinkI
     const wxXmlNode* root = document.GetRoot();
     if (!root || !onlyElements(root)) {
         for (const eSinkItem& s : sinkItems) {
-            eXmlNodeSink sink(const_cast<wxXmlNode*>(s.item));
+            eXmlNodeSink sink(s.item);
             s.adapter->writeItemsToSink(sink, s.index);
         }
         return document.Save(stream, 2) && stream.IsOk();
