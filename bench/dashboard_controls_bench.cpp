@@ -1,18 +1,21 @@
 // A full control area of 64 pages (1,280 records of texts and gauges): listing the channel
 // references to one channel, rewiring and swapping channels, and the details texts of every page,
 // each beside one plain pass that reads every record's type and length bytes; the layout XML
-// of all pages written and read back, beside `xmllint --noout` on the same XML.
+// of all pages written and read back as the project save and load do it, beside
+// `xmllint --noout` on the same document.
 // "x_reference" is our time over the reference's (goals: walks within 3, XML within 2).
 #include "fuzz/dashboard_fuzz_definition.h"
 #include "reference_command.h"
 #include "core/packet_buffer.h"
+#include "application/memorymap/migration_report.h"
+#include "foundation/guarded_xml.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 #include "support/silent_prompt.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
-#include <wx/sstream.h>
+#include <wx/mstream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
@@ -47,7 +50,10 @@ bool prepare()
                 const eControlType& t = p.controlTypes[size_t(type)];
                 p.initControl(o, type);
                 t.structure->findField("channel")->setRaw(4 + r % 8, p.imageOffset(o));
+                // Texts of one letter; gauges without gradient and label.
                 p.area()[o + t.lengthOffset] = uint8_t(type == 2 ? 1 : 0);
+                if (type == 2)
+                    p.area()[o + t.size] = uint8_t('a' + r % 26);
                 if (r == recordsPerPage - 1)
                     p.setLastControlFlag(o);
                 o += p.getControlSize(o);
@@ -152,25 +158,30 @@ void BM_DetailsOfAllPages(benchmark::State& state)
 }
 BENCHMARK(BM_DetailsOfAllPages)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Every page's layout under one document, as the project writer makes them.
-wxString layoutDocument()
+// The layouts of all pages as the project save and load reach them: written into the project
+// document by the project writer, and read back from that document's bytes through the guarded
+// loader and the project's variables reader. The project holds little else (the pages'
+// elements, the empty enumerations), so the reference parses the same layouts.
+std::string projectText()
+{
+    wxMemoryOutputStream out;
+    if (!g_memoryMap.writeProjectXML(out))
+        return {};
+    const wxStreamBuffer* buffer = out.GetOutputStreamBuffer();
+    return std::string(static_cast<const char*>(buffer->GetBufferStart()), size_t(out.GetSize()));
+}
+
+bool readProjectText(const std::string& text)
 {
     wxXmlDocument doc;
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "array");
-    doc.SetRoot(root);
-    wxXmlNode* last = nullptr;
-    for (int k = 0; k < pageCount; k++) {
-        auto* item = new wxXmlNode(wxXML_ELEMENT_NODE, "item");
-        pages().writeItemsXml(item, k);
-        if (last)
-            root->InsertChildAfter(item, last);
-        else
-            root->AddChild(item);
-        last = item;
-    }
-    wxStringOutputStream out;
-    doc.Save(out, 0);
-    return out.GetString();
+    if (!loadGuardedXml(doc, text.data(), text.size()))
+        return false;
+    wxXmlNode* variables = doc.GetRoot()->GetChildren();
+    while (variables && variables->GetName() != "variables")
+        variables = variables->GetNext();
+    eMigrationReport report(2, 84);
+    g_memoryMap.loadProjectVariables(variables, &report, true);
+    return variables && report.lines.getCount() == 0;
 }
 
 void BM_LayoutXmlWriteAndRead(benchmark::State& state)
@@ -179,25 +190,38 @@ void BM_LayoutXmlWriteAndRead(benchmark::State& state)
         state.SkipWithError("the control area could not be filled");
         return;
     }
+    const std::vector<uint8_t> area(pages().area(), pages().area() + pages().getControlsSize(pageCount));
     const std::string file = folder + "/layouts.xml";
     {
-        const wxString text = layoutDocument();
+        const std::string text = projectText();
         wxFileOutputStream out(wxString::FromUTF8(file));
-        out.Write(text.utf8_str().data(), text.utf8_str().length());
+        out.Write(text.data(), text.size());
     }
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const wxString text = layoutDocument();
-        wxStringInputStream in(text);
-        wxXmlDocument doc(in);
-        pages().readItemsXml(doc.GetRoot(), nullptr);
+        const bool read = readProjectText(projectText());
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!read)
+            state.SkipWithError("the project written could not be read back");
         seconds += s;
         state.SetIterationTime(s);
     }
-    state.counters["x_reference"] =
-        seconds / double(state.iterations()) / referenceCommandSeconds("xmllint --noout '" + file + "'");
+    if (pages().getControlsSize(pageCount) != int32_t(area.size()) ||
+        std::memcmp(area.data(), pages().area(), area.size()) != 0)
+        state.SkipWithError("the control area read back differs from the one written");
+    // The tool's own start is much of its time: "x_parse" compares with what it takes beyond
+    // checking a one-element document.
+    const std::string tiny = folder + "/tiny.xml";
+    {
+        wxFileOutputStream out(wxString::FromUTF8(tiny));
+        out.Write("<a/>\n", 5);
+    }
+    const double reference = referenceCommandSeconds("xmllint --noout '" + file + "'");
+    const double start = referenceCommandSeconds("xmllint --noout '" + tiny + "'");
+    const double ours = seconds / double(state.iterations());
+    state.counters["x_reference"] = ours / reference;
+    state.counters["x_parse"] = reference > start ? ours / (reference - start) : 0;
 }
 BENCHMARK(BM_LayoutXmlWriteAndRead)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,17 +1,20 @@
 // Enumerations and dashboard pages from a project document: each page's
 // "layout" with its groups and gradient texts, each enumeration's items. The runs never pass
 // the control area and end closed, item counts stay within the shared array and 255 per
-// enumeration, bit-field texts within 128 bytes, and the pages write back.
+// enumeration, bit-field texts within 128 bytes, and the pages write back (as text, a document
+// that reads again).
 #include "application/memorymap/migration_report.h"
 #include "dashboard_fuzz_definition.h"
 #include "foundation/guarded_xml.h"
 #include "foundation/trace.h"
+#include "foundation/xml_sink.h"
 
 #include <wx/init.h>
 #include <wx/xml/xml.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace dashboardFuzz;
@@ -54,6 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::unique_ptr<wxXmlNode> item(new wxXmlNode(wxXML_ELEMENT_NODE, "item"));
         p.writeItemsXml(item.get(), k);
     }
+    // Written as text, as the project writer does, the layouts are a document again.
+    std::string text = "<array>\n";
+    eXmlTextWriter writer(text, 1);
+    for (int32_t k = 0; k < pageSlots; k++)
+        p.writeItemsToSink(writer, k);
+    text += "</array>\n";
+    wxXmlDocument again;
+    if (!loadGuardedXml(again, text.data(), text.size()))
+        __builtin_trap();
     if (e.getUsedItemCount() > e.getItemCapacity())
         __builtin_trap();
     std::unique_ptr<char[]> buffer(new char[bitfieldTextSize]);

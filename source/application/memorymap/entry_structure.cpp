@@ -4,6 +4,7 @@
 #include "application/memorymap/migration_report.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
+#include "foundation/xml_sink.h"
 
 #include <wx/xml/xml.h>
 
@@ -209,7 +210,15 @@ void eEntryStructure::resolveChannelDefaults()
 
 void eEntryStructure::writeFields(wxXmlNode* element, int32_t displacement, int depth) const
 {
-    if (!element || depth >= maxStructureDepth)
+    if (!element)
+        return;
+    eXmlNodeSink sink(element);
+    writeFields(sink, displacement, depth);
+}
+
+void eEntryStructure::writeFields(eXmlSink& sink, int32_t displacement, int depth) const
+{
+    if (depth >= maxStructureDepth)
         return;
     const eEntryStructure* chain[maxWrittenBaseChain];
     int levels = 0;
@@ -225,19 +234,19 @@ void eEntryStructure::writeFields(wxXmlNode* element, int32_t displacement, int 
             if (isVariableLength(f.type) || f.transient)
                 continue;
             if (!f.arrayCount) {
-                element->AddChild(f.toXML(displacement, depth));
+                f.writeXml(sink, displacement, depth);
                 continue;
             }
-            auto* array = new wxXmlNode(wxXML_ELEMENT_NODE, "array");
-            array->AddAttribute("id", f.getDisplayName());
-            array->AddAttribute("type", f.typeName);
+            sink.open(wxS("array"));
+            sink.attribute(wxS("id"), f.getDisplayName());
+            sink.attribute(wxS("type"), f.typeName);
             int32_t used = 0;
             for (int32_t k = 0; k < count; k++)
                 if (!own[step + k].isDefault(displacement))
                     used = k + 1;
             for (int32_t k = 0; k < used; k++)
-                array->AddChild(own[step + k].toItemXml(displacement, depth));
-            element->AddChild(array);
+                own[step + k].writeItemXml(sink, displacement, depth);
+            sink.close();
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class wxXmlNode;
+class eXmlSink;
 class eMigrationReport;
 
 // A structure may not be larger than the variables area.
@@ -40,6 +41,7 @@ public:
 
     // "variable" and "array" children of the element, deepest base first.
     void writeFields(wxXmlNode* element, int32_t displacement, int depth = 0) const;
+    void writeFields(eXmlSink& sink, int32_t displacement, int depth = 0) const;
     void parseFields(wxXmlNode* element, int32_t displacement, eMigrationReport* report, int depth = 0);
 
     wxString name;

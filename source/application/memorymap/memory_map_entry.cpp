@@ -7,6 +7,7 @@
 #include "application/memorymap/table_axis.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
+#include "foundation/xml_sink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -259,51 +260,76 @@ void eMemoryMapEntry::resolveChannelDefault()
 
 wxXmlNode* eMemoryMapEntry::toXML(int32_t displacement, int depth) const
 {
-    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("variable"));
-    node->AddAttribute(wxS("id"), id);
-    writeValueXml(node, displacement, depth);
-    node->AddAttribute(wxS("type"), typeName);
-    return node;
+    eXmlNodeSink sink;
+    writeXml(sink, displacement, depth);
+    return sink.result();
 }
 
 wxXmlNode* eMemoryMapEntry::toItemXml(int32_t displacement, int depth) const
 {
-    auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("item"));
-    writeValueXml(node, displacement, depth);
-    return node;
+    eXmlNodeSink sink;
+    writeItemXml(sink, displacement, depth);
+    return sink.result();
 }
 
 void eMemoryMapEntry::writeValueXml(wxXmlNode* element, int32_t displacement, int depth) const
 {
     if (!element)
         return;
+    eXmlNodeSink sink(element);
+    writeValueXml(sink, displacement, depth);
+}
+
+void eMemoryMapEntry::writeXml(eXmlSink& sink, int32_t displacement, int depth) const
+{
+    sink.open(wxS("variable"));
+    sink.attribute(wxS("id"), id);
+    // A structure's value is its fields, children that come after every attribute.
+    const bool children = type == varTypeStructure;
+    if (children)
+        sink.attribute(wxS("type"), typeName);
+    writeValueXml(sink, displacement, depth);
+    if (!children)
+        sink.attribute(wxS("type"), typeName);
+    sink.close();
+}
+
+void eMemoryMapEntry::writeItemXml(eXmlSink& sink, int32_t displacement, int depth) const
+{
+    sink.open(wxS("item"));
+    writeValueXml(sink, displacement, depth);
+    sink.close();
+}
+
+void eMemoryMapEntry::writeValueXml(eXmlSink& sink, int32_t displacement, int depth) const
+{
     switch (type) {
     case varTypeStructure:
         if (const eEntryStructure* s = structureAt(structure))
-            s->writeFields(element, int32_t(int64_t(displacement) + offset), depth + 1);
+            s->writeFields(sink, int32_t(int64_t(displacement) + offset), depth + 1);
         return;
     case varTypeStringv:
     case varTypeGradientv:
     case varTypeCategory:
         return;
     case varTypeChannel:
-        element->AddAttribute(wxS("value"), channelText(uint16_t(getRaw(displacement))));
+        sink.attribute(wxS("value"), channelText(uint16_t(getRaw(displacement))));
         return;
     case varTypeColor3:
-        element->AddAttribute(wxS("value"), wxString::Format("%06X", unsigned(uint32_t(getRaw(displacement)) >> 8)));
+        sink.attribute(wxS("value"), wxString::Format("%06X", unsigned(uint32_t(getRaw(displacement)) >> 8)));
         return;
     case varTypeColor4:
-        element->AddAttribute(wxS("value"), wxString::Format("%08X", unsigned(getRaw(displacement))));
+        sink.attribute(wxS("value"), wxString::Format("%08X", unsigned(getRaw(displacement))));
         return;
     case varTypeString8:
     case varTypeString16:
     case varTypeString32:
     case varTypeString64:
     case varTypeName:
-        element->AddAttribute(wxS("value"), getValueString(displacement));
+        sink.attribute(wxS("value"), getValueString(displacement));
         return;
     default:
-        element->AddAttribute(wxS("value"), decimalText(getRaw(displacement)));
+        sink.attribute(wxS("value"), decimalText(getRaw(displacement)));
         return;
     }
 }

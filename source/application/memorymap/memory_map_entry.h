@@ -16,6 +16,8 @@
 class eParamList;
 class wxXmlNode;
 
+class eXmlSink;
+
 class eMemoryMapEntry {
 public:
     eMemoryMapEntry() = default;
@@ -60,6 +62,10 @@ public:
     wxXmlNode* toXML(int32_t displacement = 0, int depth = 0) const;
     wxXmlNode* toItemXml(int32_t displacement = 0, int depth = 0) const;
     void writeValueXml(wxXmlNode* element, int32_t displacement = 0, int depth = 0) const;
+    // The same written into a sink (the value onto the element open last).
+    void writeXml(eXmlSink& sink, int32_t displacement = 0, int depth = 0) const;
+    void writeItemXml(eXmlSink& sink, int32_t displacement = 0, int depth = 0) const;
+    void writeValueXml(eXmlSink& sink, int32_t displacement = 0, int depth = 0) const;
 
     const eParamList* getParamList() const;
     wxString getCTypeName() const;

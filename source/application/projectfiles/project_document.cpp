@@ -5,7 +5,7 @@
 #include "application/projectfiles/project_parts.h"
 #include "application/projectitems/adapter_manager.h"
 #include "foundation/string_functions.h"
-#include "platform/utf8.h"
+#include "foundation/xml_sink.h"
 
 #include <wx/stream.h>
 #include <wx/xml/xml.h>
@@ -48,32 +48,13 @@ int32_t subNumber(const wxString& text)
                                                                                                  : 0;
 }
 
-// The text of a written document. The toolkit's own writer converts every string through the
-// system's converter one by one, which took most of a save; this writes the same layout (two
-// spaces per level, empty elements closed in place) straight into UTF-8. The memory map's texts
-// never hold control characters; should one arrive, it is written as '?' rather than raw (raw,
-// as the toolkit writes it, no reader would take the document).
-void appendText(std::string& out, const wxString& text)
-{
-    const wchar_t* p = text.wc_str();
-    const size_t n = text.length();
-    for (size_t i = 0; i < n; i++) {
-        uint32_t c = uint32_t(p[i]);
-        switch (c) {
-        case '&': out += "&amp;"; continue;
-        case '<': out += "&lt;"; continue;
-        case '>': out += "&gt;"; continue;
-        case '"': out += "&quot;"; continue;
-        case '\t': out += "&#x9;"; continue;
-        case '\n': out += "&#xA;"; continue;
-        case '\r': out += "&#xD;"; continue;
-        default: break;
-        }
-        if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
-            c = '?';
-        appendUtf8(out, c);
-    }
-}
+// Items whose kind writes its content into the document's text as the writer reaches them.
+struct eSinkItem {
+    wxXmlNode* item;
+    const eCustomAdapter* adapter;
+    int32_t index;
+};
+using eSinkItems = std::vector<eSinkItem>;
 
 // False when the tree holds anything but elements (then the toolkit writes it).
 bool onlyElements(const wxXmlNode* node)
@@ -84,30 +65,23 @@ bool onlyElements(const wxXmlNode* node)
     return true;
 }
 
-bool writeElement(wxOutputStream& stream, std::string& out, const wxXmlNode* node, int depth)
+// The toolkit's own writer converts every string through the system's converter one by one,
+// which took most of a save; this writes the same layout straight into UTF-8 (eXmlTextWriter).
+bool writeElement(wxOutputStream& stream, std::string& out, eXmlTextWriter& writer, const wxXmlNode* node,
+                  const eSinkItems& sinkItems, size_t& nextSinkItem)
 {
-    out.append(size_t(2 * depth), ' ');
-    out += '<';
-    appendText(out, node->GetName());
-    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext()) {
-        out += ' ';
-        appendText(out, a->GetName());
-        out += "=\"";
-        appendText(out, a->GetValue());
-        out += '"';
+    writer.open(node->GetName());
+    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+        writer.attribute(a->GetName(), a->GetValue());
+    for (const wxXmlNode* c = node->GetChildren(); c; c = c->GetNext())
+        if (!writeElement(stream, out, writer, c, sinkItems, nextSinkItem))
+            return false;
+    // Met in the order they were made, which is the document's.
+    if (nextSinkItem < sinkItems.size() && sinkItems[nextSinkItem].item == node) {
+        const eSinkItem& s = sinkItems[nextSinkItem++];
+        s.adapter->writeItemsToSink(writer, s.index);
     }
-    if (!node->GetChildren()) {
-        out += "/>\n";
-    } else {
-        out += ">\n";
-        for (const wxXmlNode* c = node->GetChildren(); c; c = c->GetNext())
-            if (!writeElement(stream, out, c, depth + 1))
-                return false;
-        out.append(size_t(2 * depth), ' ');
-        out += "</";
-        appendText(out, node->GetName());
-        out += ">\n";
-    }
+    writer.close();
     // Written in pieces of about a megabyte.
     if (out.size() >= (size_t(1) << 20)) {
         stream.Write(out.data(), out.size());
@@ -117,20 +91,27 @@ bool writeElement(wxOutputStream& stream, std::string& out, const wxXmlNode* nod
     return true;
 }
 
-bool writeDocument(wxXmlDocument& document, wxOutputStream& stream)
+bool writeDocument(wxXmlDocument& document, wxOutputStream& stream, const eSinkItems& sinkItems)
 {
     const wxXmlNode* root = document.GetRoot();
-    if (!root || !onlyElements(root))
+    if (!root || !onlyElements(root)) {
+        for (const eSinkItem& s : sinkItems) {
+            eXmlNodeSink sink(s.item);
+            s.adapter->writeItemsToSink(sink, s.index);
+        }
         return document.Save(stream, 2) && stream.IsOk();
+    }
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out.reserve(size_t(1) << 20);
-    if (!writeElement(stream, out, root, 0))
+    eXmlTextWriter writer(out);
+    size_t nextSinkItem = 0;
+    if (!writeElement(stream, out, writer, root, sinkItems, nextSinkItem))
         return false;
     stream.Write(out.data(), out.size());
     return stream.IsOk();
 }
 
-void writeKindArrays(eChildAppender& scopeChildren, eMemoryMap& map)
+void writeKindArrays(eChildAppender& scopeChildren, eMemoryMap& map, eSinkItems& sinkItems)
 {
     for (const eCustomAdapter* a : g_adapterManager.adapters) {
         if (!a->present || a->firstVariableIndex < 0)
@@ -144,7 +125,10 @@ void writeKindArrays(eChildAppender& scopeChildren, eMemoryMap& map)
         const int32_t used = int32_t(a->getCount());
         for (int32_t e = 0; e < used; e++) {
             wxXmlNode* item = map.variables[a->firstVariableIndex + e].toItemXml();
-            a->writeItemsXml(item, e);
+            if (a->writesItemsToSink())
+                sinkItems.push_back({item, a, e});
+            else
+                a->writeItemsXml(item, e);
             items.add(item);
         }
     }
@@ -166,6 +150,7 @@ bool eMemoryMap::writeProjectXML(wxOutputStream& stream)
     }
 
     wxXmlNode* variablesNode = element(root, "variables");
+    eSinkItems sinkItems;
     for (const eMemoryMapScope& scope : scopes) {
         const int32_t end = std::min(scope.end, variables.getCount());
         if (scope.first >= end || scope.first < 0)
@@ -196,7 +181,7 @@ bool eMemoryMap::writeProjectXML(wxOutputStream& stream)
             i += step;
         }
         if (scope.name == "functions")
-            writeKindArrays(children, *this);
+            writeKindArrays(children, *this, sinkItems);
     }
 
     wxXmlNode* tablesNode = element(root, "tables");
@@ -205,7 +190,7 @@ bool eMemoryMap::writeProjectXML(wxOutputStream& stream)
         tableChildren.add(table.toXML());
     root->AddChild(loggedChannelsXml());
     root->AddChild(loggedGroupsXml());
-    return writeDocument(document, stream);
+    return writeDocument(document, stream, sinkItems);
 }
 
 int32_t eMemoryMap::loadArrayItems(int32_t firstIndex, wxXmlNode* arrayNode, uint8_t* imageBase,

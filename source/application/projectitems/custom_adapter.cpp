@@ -196,6 +196,7 @@ void eCustomAdapter::markOwnedChannels(int32_t i, uint8_t* flags) const
 }
 
 void eCustomAdapter::writeItemsXml(wxXmlNode*, int32_t) const {}
+void eCustomAdapter::writeItemsToSink(eXmlSink&, int32_t) const {}
 void eCustomAdapter::readItemsXml(wxXmlNode*, eMigrationReport*) {}
 
 void eCustomAdapter::updateChannelInfo(int32_t) {}

@@ -12,6 +12,7 @@
 #include <vector>
 
 class wxXmlNode;
+class eXmlSink;
 class eMigrationReport;
 class ePacketBuffer;
 class eEntryStructure;
@@ -100,6 +101,10 @@ public:
     virtual void markOwnedChannels(int32_t i, uint8_t* flags) const;
     // The kind's own content of a written project item and reading it back.
     virtual void writeItemsXml(wxXmlNode* item, int32_t i) const;
+    // Kinds with much content write it into a sink instead, behind the item's own children
+    // (the project writer then puts it straight into the document's text).
+    virtual bool writesItemsToSink() const { return false; }
+    virtual void writeItemsToSink(eXmlSink& sink, int32_t i) const;
     virtual void readItemsXml(wxXmlNode* array, eMigrationReport* report);
     // Uploads and reference bookkeeping of the commands: not built yet.
     virtual bool prepareItemUpload(ePacketBuffer& list, int32_t i);

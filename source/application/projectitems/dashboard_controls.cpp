@@ -7,6 +7,7 @@
 #include "application/memorymap/migration_report.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
+#include "foundation/xml_sink.h"
 
 #include <wx/xml/xml.h>
 
@@ -60,19 +61,6 @@ wxXmlNode* firstChild(wxXmlNode* node, const wxChar* name)
     return nullptr;
 }
 
-// Appends in constant time: wxXmlNode::AddChild walks the whole list.
-struct eAppender {
-    wxXmlNode* parent;
-    wxXmlNode* last = nullptr;
-    void add(wxXmlNode* child)
-    {
-        if (last)
-            parent->InsertChildAfter(child, last);
-        else
-            parent->AddChild(child);
-        last = child;
-    }
-};
 } // namespace
 
 std::vector<uint8_t> parseGradientText(const wxString& text)
@@ -389,31 +377,34 @@ void eDashboardControls::setControlPosition(int32_t o, int32_t x, int32_t y)
         posYMember->setRaw(y, imageOffset(o));
 }
 
-void eDashboardControls::writeVariableFields(wxXmlNode* item, int32_t o, const eControlType& t) const
+void eDashboardControls::writeVariableFields(eXmlSink& sink, int32_t o, const eControlType& t) const
 {
     const uint8_t* record = area() + o;
     const uint8_t* lengths = record + lengthBytesAt(t);
     int64_t at = t.size;
-    eAppender children{item};
-    for (wxXmlNode* c = item->GetChildren(); c; c = c->GetNext())
-        children.last = c;
     for (int k = 0; k < t.variableCount; k++) {
         const eMemoryMapEntry* f = t.structure->variableFields[k];
         // Data past the area reads as none.
         const int64_t length = std::min<int64_t>(lengths[k], std::max<int64_t>(areaCapacity - o - at, 0));
         const uint8_t* data = record + at;
         at += lengths[k];
-        auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("variable"));
-        node->AddAttribute(wxS("id"), f->id);
-        node->AddAttribute(wxS("value"), f->type == varTypeGradientv ? formatGradientText(data, size_t(length))
-                                                                : stringFromBytes(reinterpret_cast<const char*>(data),
-                                                                                  size_t(length)));
-        node->AddAttribute(wxS("type"), wxString::FromAscii(varTypeInfo(f->type).name));
-        children.add(node);
+        sink.open(wxS("variable"));
+        sink.attribute(wxS("id"), f->id);
+        sink.attribute(wxS("value"), f->type == varTypeGradientv
+                                         ? formatGradientText(data, size_t(length))
+                                         : stringFromBytes(reinterpret_cast<const char*>(data), size_t(length)));
+        sink.attribute(wxS("type"), wxString::FromAscii(varTypeInfo(f->type).name));
+        sink.close();
     }
 }
 
 int32_t eDashboardControls::writeControlsXml(wxXmlNode* node, int32_t o, int32_t capacity) const
+{
+    eXmlNodeSink sink(node);
+    return writeControlsXml(sink, o, capacity);
+}
+
+int32_t eDashboardControls::writeControlsXml(eXmlSink& sink, int32_t o, int32_t capacity) const
 {
     capacity = std::min(capacity, areaCapacity);
     const int32_t s0 = baseControlSize();
@@ -421,19 +412,16 @@ int32_t eDashboardControls::writeControlsXml(wxXmlNode* node, int32_t o, int32_t
         return o;
     if (getControlType(o) == 0)
         return o + s0;
-    eAppender items{node};
-    for (wxXmlNode* c = node->GetChildren(); c; c = c->GetNext())
-        items.last = c;
     for (;;) {
         const eControlType* t = typeAt(o);
         const int32_t size = getControlSize(o);
         const bool last = isLastControl(o);
         if (t && int64_t(o) + t->size <= capacity) {
-            auto* item = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("item"));
-            item->AddAttribute(wxS("type"), t->structure->name);
-            t->structure->writeFields(item, imageOffset(o));
-            writeVariableFields(item, o, *t);
-            items.add(item);
+            sink.open(wxS("item"));
+            sink.attribute(wxS("type"), t->structure->name);
+            t->structure->writeFields(sink, imageOffset(o));
+            writeVariableFields(sink, o, *t);
+            sink.close();
         }
         o += size;
         if (last || size <= 0 || int64_t(o) + s0 > capacity)
@@ -444,9 +432,16 @@ int32_t eDashboardControls::writeControlsXml(wxXmlNode* node, int32_t o, int32_t
 
 int32_t eDashboardControls::writeLayoutXml(wxXmlNode* parent, int32_t o) const
 {
-    auto* layout = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("layout"));
-    parent->AddChild(layout);
-    return writeControlsXml(layout, o, areaCapacity);
+    eXmlNodeSink sink(parent);
+    return writeLayoutXml(sink, o);
+}
+
+int32_t eDashboardControls::writeLayoutXml(eXmlSink& sink, int32_t o) const
+{
+    sink.open(wxS("layout"));
+    o = writeControlsXml(sink, o, areaCapacity);
+    sink.close();
+    return o;
 }
 
 int32_t eDashboardControls::readVariableFields(wxXmlNode* item, int32_t o, const eControlType& t)

@@ -14,6 +14,7 @@
 #include <vector>
 
 class wxXmlNode;
+class eXmlSink;
 class eEntryStructure;
 class eMemoryMapEntry;
 class eMigrationReport;
@@ -86,6 +87,9 @@ public:
     int32_t writeControlsXml(wxXmlNode* node, int32_t o, int32_t capacity) const;
     // A "layout" node under parent holding the run at o; the offset after the run.
     int32_t writeLayoutXml(wxXmlNode* parent, int32_t o) const;
+    // The same into a sink: the "item" elements, or a "layout" element holding them.
+    int32_t writeControlsXml(eXmlSink& sink, int32_t o, int32_t capacity) const;
+    int32_t writeLayoutXml(eXmlSink& sink, int32_t o) const;
     // The page's "layout" as records from o on; the offset after the written run.
     int32_t readLayoutXml(wxXmlNode* page, int32_t o, eMigrationReport* report);
 
@@ -123,7 +127,7 @@ protected:
     // Appends the variable fields of the item at o (fixed part already written); their
     // total length, even; -1 when they would pass the area.
     int32_t readVariableFields(wxXmlNode* item, int32_t o, const eControlType& type);
-    void writeVariableFields(wxXmlNode* item, int32_t o, const eControlType& type) const;
+    void writeVariableFields(eXmlSink& sink, int32_t o, const eControlType& type) const;
 
     eMemoryMapEntry* typeMember = nullptr;
     eMemoryMapEntry* flagsMember = nullptr;

@@ -8,6 +8,7 @@
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/string_functions.h"
+#include "foundation/xml_sink.h"
 
 #include <wx/defs.h>
 #include <wx/xml/xml.h>
@@ -200,11 +201,15 @@ int32_t eDashboardPageAdapter::duplicatePage(int32_t i)
 
 void eDashboardPageAdapter::writeItemsXml(wxXmlNode* item, int32_t i) const
 {
+    eXmlNodeSink sink(item);
+    writeItemsToSink(sink, i);
+}
+
+void eDashboardPageAdapter::writeItemsToSink(eXmlSink& sink, int32_t i) const
+{
     if (i == 0)
         runningOffset = 0;
-    auto* layout = new wxXmlNode(wxXML_ELEMENT_NODE, wxS("layout"));
-    item->AddChild(layout);
-    runningOffset = writeControlsXml(layout, runningOffset, areaCapacity);
+    runningOffset = writeLayoutXml(sink, runningOffset);
 }
 
 void eDashboardPageAdapter::readItemsXml(wxXmlNode* array, eMigrationReport* report)

@@ -20,6 +20,8 @@ public:
     int32_t duplicateItem(int32_t i) override;
     // Each page's run starts where the previous page's ended (from 0 again for page 0).
     void writeItemsXml(wxXmlNode* item, int32_t i) const override;
+    bool writesItemsToSink() const override { return true; }
+    void writeItemsToSink(eXmlSink& sink, int32_t i) const override;
     void readItemsXml(wxXmlNode* array, eMigrationReport* report) override;
     // Pages are edited in the page editor: the dialog path accepts nothing.
     int showItemDialog(bool isNew, int32_t i, const wxString& title) override;

@@ -2,6 +2,7 @@
 // XML with its groups, unknown types and bounds, and the gradient text.
 #include "application/memorymap/migration_report.h"
 #include "dashboard_fixture.h"
+#include "foundation/xml_sink.h"
 #include "support/trace_capture.h"
 
 #include <wx/sstream.h>
@@ -322,5 +323,45 @@ TEST_F(DashboardControls, ALayoutWrittenReadAndWrittenAgainIsTheSame)
     const int32_t again = pages().readLayoutXml(doc.GetRoot(), 500, nullptr);
     EXPECT_EQ(again - 500, end);
     EXPECT_EQ(writtenLayout(500), first);
+}
+
+TEST_F(DashboardControls, ALayoutWrittenAsTextIsWhatTheToolkitWritesForItsNodes)
+{
+    wxXmlNode* page = pageNode({{"eUIGroup", {}, {{"count", "1"}, {"name", "<&>"}}},
+                                {"eUIText", {{"text", wxString::FromUTF8("Öl °C\t1")}}, {{"posX", "-4"}}},
+                                {"eUIGauge", {{"gradient", "2, {{-5,808080,1}}"}, {"label", ""}}, {}}});
+    const int32_t end = pages().readLayoutXml(page, 0, nullptr);
+    delete page;
+    std::string text;
+    eXmlTextWriter writer(text);
+    EXPECT_EQ(pages().writeLayoutXml(writer, 0), end);
+
+    wxXmlNode parent(wxXML_ELEMENT_NODE, "item");
+    EXPECT_EQ(pages().writeLayoutXml(&parent, 0), end);
+    wxXmlDocument doc;
+    doc.SetRoot(parent.GetChildren());
+    wxStringOutputStream out;
+    ASSERT_TRUE(doc.Save(out, 2));
+    doc.DetachRoot();
+    const std::string toolkit = out.GetString().utf8_string();
+    EXPECT_EQ(text, toolkit.substr(toolkit.find("?>\n") + 3));
+    EXPECT_NE(text.find("  <item type=\"eUIGroup\">\n    <variable id=\"type\" value=\"1\""),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<variable id=\"name\" value=\"&lt;&amp;&gt;\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<variable id=\"text\" value=\"Öl °C&#x9;1\" type=\"stringv\"/>"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<variable id=\"gradient\" value=\"2, {{-5,838383,1}}\" type=\"gradientv\"/>"),
+              std::string::npos)
+        << text;
+
+    // An empty page: an empty "layout" both ways.
+    std::string empty;
+    eXmlTextWriter emptyWriter(empty, 1);
+    wxXmlNode* emptyPage = pageNode({});
+    pages().readLayoutXml(emptyPage, 100, nullptr);
+    delete emptyPage;
+    EXPECT_EQ(pages().writeLayoutXml(emptyWriter, 100), 106);
+    EXPECT_EQ(empty, "  <layout/>\n");
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "application/memorymap/migration_report.h"
 #include "dashboard_fixture.h"
 
+#include <wx/sstream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
@@ -149,6 +150,16 @@ TEST_F(DashboardPages, SavingWritesEachPageFromWhereThePreviousEnded)
     }
     std::string output;
     EXPECT_EQ(eTestEnv::run("xmllint --noout '" + file + "' 2>&1", &output), 0) << output;
+    // The layouts go into the text as it is written: the bytes are still those the toolkit
+    // writes for the document's tree.
+    {
+        wxFileInputStream in(wxString::FromUTF8(file));
+        wxXmlDocument doc(in);
+        ASSERT_TRUE(doc.IsOk());
+        wxStringOutputStream again;
+        ASSERT_TRUE(doc.Save(again, 2));
+        EXPECT_EQ(eTestEnv::readFile(file), again.GetString().utf8_string());
+    }
     const std::string script = eTestEnv::freshFolder("pages") + "/pages.py";
     eTestEnv::writeFile(script, R"(
 import json, sys
