@@ -179,21 +179,20 @@ void decodeSamples(const eLogBuffer& b, int64_t first, int64_t advance, int n, i
     std::fill(out + j, out + n, 0);
 }
 
+template <typename Signed, typename Unsigned>
+void decodeEither(bool isSigned, const eLogBuffer& b, int64_t first, int64_t advance, int n, int32_t* out)
+{
+    if (isSigned)
+        decodeSamples<Signed>(b, first, advance, n, out);
+    else
+        decodeSamples<Unsigned>(b, first, advance, n, out);
+}
+
 void decodeBlock(const eLogBuffer& b, bool isSigned, uint16_t code, int64_t first, int64_t advance, int n, int32_t* out)
 {
     switch (b.group) {
-    case eLogSlotGroup::x8:
-        if (isSigned)
-            decodeSamples<int8_t>(b, first, advance, n, out);
-        else
-            decodeSamples<uint8_t>(b, first, advance, n, out);
-        break;
-    case eLogSlotGroup::x16:
-        if (isSigned)
-            decodeSamples<int16_t>(b, first, advance, n, out);
-        else
-            decodeSamples<uint16_t>(b, first, advance, n, out);
-        break;
+    case eLogSlotGroup::x8: decodeEither<int8_t, uint8_t>(isSigned, b, first, advance, n, out); break;
+    case eLogSlotGroup::x16: decodeEither<int16_t, uint16_t>(isSigned, b, first, advance, n, out); break;
     case eLogSlotGroup::x32: decodeSamples<int32_t>(b, first, advance, n, out); break;
     case eLogSlotGroup::x128: std::fill(out, out + n, 0); return;
     }
