@@ -8,7 +8,10 @@
 
 bool eTextStamps::usable(wxDC& dc)
 {
-    if (!dc.GetGraphicsContext() || dc.GetContentScaleFactor() != 1.0 || dc.GetLayoutDirection() == wxLayout_RightToLeft)
+    // Stamps are rendered in a memory DC, and a window's DC lays text out with the screen's
+    // font metrics (a baseline a pixel off): only memory DCs draw the very same pixels.
+    if (!dynamic_cast<wxMemoryDC*>(&dc) || !dc.GetGraphicsContext() || dc.GetContentScaleFactor() != 1.0 ||
+        dc.GetLayoutDirection() == wxLayout_RightToLeft)
         return false;
     double sx = 1, sy = 1;
     dc.GetUserScale(&sx, &sy);

@@ -23,7 +23,7 @@ public:
         wxColour colour;
     };
 
-    // Stamps need the DC's graphics context at one device pixel per logical pixel.
+    // Stamps need a memory DC with a graphics context at one device pixel per logical pixel.
     static bool usable(wxDC& dc);
     static bool exactColour(const wxColour& colour);
     // A font other than the last one's drops every stamp.

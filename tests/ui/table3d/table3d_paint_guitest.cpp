@@ -1,11 +1,14 @@
-// What the table grid draws: its texts copied from stamps are the very pixels the toolkit
-// draws for them (black and white, over fills, lines and flags, cold and warm, after a font
-// change), and the cell outlines are the line colour all round, corners included.
+// What the table grid draws: into a memory DC its texts copied from stamps are the very pixels
+// the toolkit draws for them (black and white, over fills, lines and flags, cold and warm,
+// after a font change); on screen the window shows the toolkit's texts; the cell outlines are
+// the line colour all round, corners included.
+#include "support/test_env.h"
 #include "table_fixture.h"
 #include "ui/table3d/table3d.h"
 #include "ui/table3d/text_stamps.h"
 
 #include <wx/bitmap.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -132,6 +135,37 @@ TEST_F(TableGridPaint, stampedTextsAreTheToolkitsOwnPixels)
             for (int32_t y = 0; y < model.getRowCount(); y++)
                 EXPECT_GT(textPixels(warm, x, y), 10u) << x << ", " << y;
     }
+}
+
+// The window's own paint: its DC lays text out with the screen's metrics, a baseline a pixel
+// off a memory DC's, so what reaches the screen stays the toolkit's own texts.
+TEST_F(TableGridPaint, aPaintedWindowShowsTheToolkitsTexts)
+{
+    grid->commands.selection.set(1, 1, 4, 3);
+    frame->Show();
+    eTestEnv::pumpEvents(100);
+    const wxSize size = grid->GetClientSize();
+    ASSERT_GT(size.x, 200);
+    ASSERT_GT(size.y, 150);
+    const auto capture = [&](bool stamps) {
+        tableTextStamps().enabled = stamps;
+        grid->Refresh();
+        grid->Update();
+        eTestEnv::pumpEvents(100);
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            wxClientDC source(grid);
+            dc.Blit(0, 0, size.x, size.y, &source, 0, 0);
+        }
+        tableTextStamps().enabled = true;
+        return bitmap.ConvertToImage();
+    };
+    const wxImage toolkit = capture(false);
+    const wxImage stamped = capture(true);
+    EXPECT_EQ(differences(stamped, toolkit), 0u);
+    // The capture holds the grid: a cell's text is ink on its fill.
+    EXPECT_GT(textPixels(stamped, 5, 5), 10u);
 }
 
 TEST_F(TableGridPaint, outlinesAreTheLineColourCornersIncluded)
