@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 eHistogramScale eHistogramScale::of(uint16_t code)
@@ -139,28 +140,100 @@ void eHistogramSeries::computeStride()
     stride = uint32_t(l);
 }
 
-template <typename Visit>
-void eHistogramSeries::visitTicks(uint32_t step, Visit visit)
+namespace {
+
+constexpr int blockSize = 1024;
+
+// n samples of a buffer from index first on, every advance-th one (at least 1), page by page.
+template <typename Cell>
+void decodeSamples(const eLogBuffer& b, int64_t first, int64_t advance, int n, int32_t* out)
 {
-    // The data channel's samples straight from its buffers: every step is a whole number of
-    // sample periods, so the index advances by step / period (no lookup per tick).
+    const unsigned shift = unsigned(__builtin_ctz(unsigned(logGroupPerPage(b.group))));
+    const int64_t mask = (int64_t(1) << shift) - 1;
+    int64_t index = first;
+    int j = 0;
+    while (j < n && index < b.count) {
+        const int64_t inPage = index & mask;
+        const int64_t m = std::min<int64_t>({(mask - inPage) / advance + 1, (b.count - 1 - index) / advance + 1,
+                                             int64_t(n - j)});
+        const uint8_t* page = b.pages[size_t(index >> shift)] + size_t(inPage) * sizeof(Cell);
+        int32_t* to = out + j;
+        if (advance == 1) {
+            for (int64_t k = 0; k < m; ++k) {
+                Cell raw;
+                std::memcpy(&raw, page + size_t(k) * sizeof(Cell), sizeof raw);
+                to[k] = int32_t(raw);
+            }
+        } else {
+            const size_t bytesStep = size_t(advance) * sizeof(Cell);
+            for (int64_t k = 0; k < m; ++k) {
+                Cell raw;
+                std::memcpy(&raw, page + size_t(k) * bytesStep, sizeof raw);
+                to[k] = int32_t(raw);
+            }
+        }
+        j += int(m);
+        index += m * advance;
+    }
+    // Past the buffer's count a sample reads 0, as readLogSample has it.
+    std::fill(out + j, out + n, 0);
+}
+
+template <typename Signed, typename Unsigned>
+void decodeEither(bool isSigned, const eLogBuffer& b, int64_t first, int64_t advance, int n, int32_t* out)
+{
+    if (isSigned)
+        decodeSamples<Signed>(b, first, advance, n, out);
+    else
+        decodeSamples<Unsigned>(b, first, advance, n, out);
+}
+
+void decodeBlock(const eLogBuffer& b, bool isSigned, uint16_t code, int64_t first, int64_t advance, int n, int32_t* out)
+{
+    switch (b.group) {
+    case eLogSlotGroup::x8: decodeEither<int8_t, uint8_t>(isSigned, b, first, advance, n, out); break;
+    case eLogSlotGroup::x16: decodeEither<int16_t, uint16_t>(isSigned, b, first, advance, n, out); break;
+    case eLogSlotGroup::x32: decodeSamples<int32_t>(b, first, advance, n, out); break;
+    case eLogSlotGroup::x128: std::fill(out, out + n, 0); return;
+    }
+    if ((code & 0xC000) == 0x4000) {
+        const unsigned bitShift = (code >> 10) & 15;
+        for (int j = 0; j < n; ++j)
+            out[j] = (out[j] >> bitShift) & 1;
+    }
+}
+
+} // namespace
+
+template <typename Visit>
+void eHistogramSeries::visitBlocks(uint32_t step, Visit visit)
+{
+    // The data channel's samples straight from its buffers, a block at a time: every step is a
+    // whole number of sample periods, so the index advances by step / period (no lookup per tick).
     const uint16_t code = settings.dataChannel.getIndex();
     const bool bitCode = (code & 0xC000) == 0x4000;
     const eLogChannelData* slot = (bitCode || code < logStoreChannelCount) ? theLogStore.slot(code & 0x3FF) : nullptr;
+    int32_t values[blockSize];
     for (int i = firstBuffer; i <= lastBuffer; ++i) {
         const int64_t start = dataReader.getBufferStart(i);
         const int64_t end = start + dataReader.getBufferDuration(i);
         const eLogBuffer* buffer = slot && size_t(i) < slot->buffers.size() ? slot->buffers[size_t(i)] : nullptr;
         const int64_t period = buffer ? buffer->period() : 1;
-        if (!buffer || step % period != 0) {
-            for (int64_t t = start; t < end; t += step)
-                visit(int32_t(t), dataReader.getValueAtTick(int32_t(t)));
-            continue;
+        const bool direct = buffer && step % period == 0;
+        const int64_t advance = direct ? int64_t(step) / period : 0;
+        int64_t index = 0;
+        for (int64_t t = start; t < end;) {
+            const int n = int(std::min<int64_t>(blockSize, (end - t + step - 1) / step));
+            if (direct) {
+                decodeBlock(*buffer, slot->isSigned != 0, code, index, advance, n, values);
+                index += advance * n;
+            } else {
+                for (int j = 0; j < n; ++j)
+                    values[j] = dataReader.getValueAtTick(int32_t(t + int64_t(j) * step));
+            }
+            visit(values, n, t);
+            t += int64_t(step) * n;
         }
-        const int32_t advance = int32_t(step / period);
-        int32_t index = 0;
-        for (int64_t t = start; t < end; t += step, index += advance)
-            visit(int32_t(t), readLogSample(*buffer, code, slot->isSigned != 0, index));
     }
 }
 
@@ -168,12 +241,14 @@ void eHistogramSeries::computeStatistics()
 {
     uint64_t n = 0;
     double mu = 0, sum2 = 0;
-    visitTicks(stride == 1 ? 20 : stride, [&](int32_t, int32_t value) {
-        const double x = value;
-        ++n;
-        const double old = mu;
-        mu += (x - old) / double(n);
-        sum2 += (x - mu) * (x - old);
+    visitBlocks(stride == 1 ? 20 : stride, [&](const int32_t* values, int count, int64_t) {
+        for (int j = 0; j < count; ++j) {
+            const double x = values[j];
+            ++n;
+            const double old = mu;
+            mu += (x - old) / double(n);
+            sum2 += (x - mu) * (x - old);
+        }
     });
     statisticsCount = n;
     mean = mu;
@@ -190,13 +265,31 @@ void eHistogramSeries::computeRange()
     const bool exclude = settings.excludeOutliers && !std::isnan(standardDeviation);
     const double limit = 9 * standardDeviation * standardDeviation;
     const bool zeroDeviation = standardDeviation == 0;
-    visitTicks(stride, [&](int32_t, int32_t v) {
-        const double d = double(v) - mean;
-        // With no spread every value off the mean is infinitely far; the mean itself is 0/0.
-        if (exclude && (zeroDeviation ? d != 0 : d * d > limit))
+    const double mu = mean;
+    const auto isOutlier = [=](int32_t v) {
+        const double d = double(v) - mu;
+        return zeroDeviation ? d != 0 : d * d > limit;
+    };
+    visitBlocks(stride, [&](const int32_t* values, int count, int64_t) {
+        int32_t blockLo = INT32_MAX, blockHi = INT32_MIN;
+        for (int j = 0; j < count; ++j) {
+            blockLo = std::min(blockLo, values[j]);
+            blockHi = std::max(blockHi, values[j]);
+        }
+        // d * d grows with the distance from the mean, rounding included: with both ends of a
+        // block inside the window every value between them is.
+        if (!exclude || count == 0 || (!isOutlier(blockLo) && !isOutlier(blockHi))) {
+            lo = std::min(lo, blockLo);
+            hi = std::max(hi, blockHi);
             return;
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
+        }
+        for (int j = 0; j < count; ++j) {
+            const int32_t v = values[j];
+            // With no spread every value off the mean is infinitely far; the mean itself is 0/0.
+            const bool outlier = isOutlier(v);
+            lo = outlier ? lo : std::min(lo, v);
+            hi = outlier ? hi : std::max(hi, v);
+        }
     });
     min = lo;
     max = hi;
@@ -283,20 +376,25 @@ void eHistogramSeries::computeFilterWindow()
     filterHigh = settings.discardAbove ? filterScale.toRaw(settings.aboveValue) : INT32_MAX;
 }
 
-size_t eHistogramSeries::binOf(int32_t v) const
+inline size_t eHistogramSeries::binNear(int32_t v, double reciprocalWidth) const
 {
     const size_t count = edges.size();
     const double fromMin = double(int64_t(v) - int64_t(min));
-    double q = std::floor(fromMin / settings.binWidth);
-    if (!(q >= 0))
-        q = 0;
-    size_t i = q >= double(count - 1) ? count - 1 : size_t(q);
+    // A first guess from a multiplication; the edges settle it below. Negative and NaN guesses
+    // start at the first bin, huge ones at the last.
+    const double q = std::max(0.0, fromMin * reciprocalWidth);
+    size_t i = q < double(count - 1) ? size_t(q) : count - 1;
     // The arithmetic may land one off an edge that rounding put on the other side.
     while (i + 1 < count && edges[i + 1] <= double(v))
         ++i;
     while (i > 0 && edges[i] > double(v))
         --i;
     return i;
+}
+
+size_t eHistogramSeries::binOf(int32_t v) const
+{
+    return binNear(v, 1.0 / settings.binWidth);
 }
 
 void eHistogramSeries::countValues()
@@ -307,17 +405,61 @@ void eHistogramSeries::countValues()
     if (edges.empty())
         return;
     const bool filtered = filterLow != INT32_MIN || filterHigh != INT32_MAX;
-    visitTicks(stride, [&](int32_t t, int32_t v) {
-        if (v < min || v > max)
-            return;
-        if (filtered) {
-            const int32_t f = filterReader.getValueAtTick(t);
-            if (f < filterLow || f >= filterHigh)
-                return;
+    const double reciprocal = 1.0 / settings.binWidth;
+    const int32_t lo = min, hi = max;
+    const double low = lo;
+    const double* e = edges.data();
+    const int64_t last = int64_t(edges.size()) - 1;
+    const double lastGuess = double(last);
+    // binOf without its conversions: values here lie within min..max, so the guess is not
+    // negative (NaN for a huge reciprocal starts at the last bin).
+    const auto bin = [=](int32_t v) {
+        const double x = v;
+        const double q = (x - low) * reciprocal;
+        int64_t i = q < lastGuess ? int64_t(q) : last;
+        while (i < last && e[i + 1] <= x)
+            ++i;
+        while (i > 0 && e[i] > x)
+            --i;
+        return size_t(i);
+    };
+    // Four interleaved tallies: runs of one bin do not wait on their own increments.
+    constexpr size_t lanes = 4;
+    const size_t count = edges.size();
+    std::vector<uint32_t> tally(count * lanes, 0);
+    int64_t counted = 0;
+    const int64_t tickStep = stride;
+    visitBlocks(stride, [&, bin, lo, hi](const int32_t* values, int n, int64_t firstTick) {
+        uint32_t* const t = tally.data();
+        int64_t blockCounted = 0;
+        int j = 0;
+        if (!filtered) {
+            for (; j + 4 <= n; j += 4)
+                for (size_t l = 0; l < lanes; ++l) {
+                    const int32_t v = values[j + int(l)];
+                    if (v < lo || v > hi)
+                        continue;
+                    ++t[bin(v) * lanes + l];
+                    ++blockCounted;
+                }
         }
-        ++bins[binOf(v)];
-        ++total;
+        for (; j < n; ++j) {
+            const int32_t v = values[j];
+            if (v < lo || v > hi)
+                continue;
+            if (filtered) {
+                const int32_t f = filterReader.getValueAtTick(int32_t(firstTick + int64_t(j) * tickStep));
+                if (f < filterLow || f >= filterHigh)
+                    continue;
+            }
+            ++t[bin(v) * lanes];
+            ++blockCounted;
+        }
+        counted += blockCounted;
     });
+    for (size_t i = 0; i < count; ++i)
+        bins[i] = tally[i * lanes] + tally[i * lanes + 1] + tally[i * lanes + 2] + tally[i * lanes + 3];
+    total = int32_t(counted);
 }
 
 void eHistogramSeries::countBits()
@@ -326,16 +468,20 @@ void eHistogramSeries::countBits()
     total = 0;
     computeFilterWindow();
     const bool filtered = filterLow != INT32_MIN || filterHigh != INT32_MAX;
-    visitTicks(stride, [&](int32_t t, int32_t v) {
-        if (filtered) {
-            const int32_t f = filterReader.getValueAtTick(t);
-            if (f < filterLow || f >= filterHigh)
-                return;
+    const int64_t tickStep = stride;
+    visitBlocks(stride, [&](const int32_t* values, int n, int64_t firstTick) {
+        for (int i = 0; i < n; ++i) {
+            const int32_t v = values[i];
+            if (filtered) {
+                const int32_t f = filterReader.getValueAtTick(int32_t(firstTick + int64_t(i) * tickStep));
+                if (f < filterLow || f >= filterHigh)
+                    continue;
+            }
+            ++total;
+            for (size_t j = 0; j < bitItems.size(); ++j)
+                if ((v >> bitItems[j].bit) & 1)
+                    ++bins[j];
         }
-        ++total;
-        for (size_t j = 0; j < bitItems.size(); ++j)
-            if ((v >> bitItems[j].bit) & 1)
-                ++bins[j];
     });
 }
 

@@ -86,8 +86,10 @@ public:
     const eHistogramScale& scale() const { return dataScale; }
 
 private:
+    // visit(values, n, firstTick): n samples of the window, step ticks apart.
     template <typename Visit>
-    void visitTicks(uint32_t step, Visit visit);
+    void visitBlocks(uint32_t step, Visit visit);
+    size_t binNear(int32_t v, double reciprocalWidth) const;
     void computeFilterWindow();
     eHistogramScale dataScale;
     eHistogramScale filterScale;

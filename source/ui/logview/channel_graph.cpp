@@ -141,37 +141,61 @@ struct eColumnValues {
 };
 
 template <typename Cell>
+int32_t cellAt(const eLogBuffer& b, int64_t k, unsigned shift)
+{
+    const int64_t perPage = int64_t(1) << shift;
+    Cell raw;
+    std::memcpy(&raw, reinterpret_cast<const Cell*>(b.pages[size_t(k >> shift)]) + (k & (perPage - 1)), sizeof raw);
+    return int32_t(raw);
+}
+
+template <typename Cell>
 void scanCells(const eLogBuffer& b, int64_t from, int64_t to, unsigned shift, uint16_t code, eColumnValues& out)
 {
     const bool bit = (code & 0xC000) == 0x4000;
     const unsigned bitNumber = (code >> 10) & 15;
     const int64_t perPage = int64_t(1) << shift;
-    int32_t lo = INT32_MAX, hi = INT32_MIN, last = 0;
-    bool any = false;
+    if (from >= to) {
+        out = {0, INT32_MAX, INT32_MIN, 0};
+        return;
+    }
+    // Smallest and largest cell page by page (a loop the compiler vectorises); a bit's extremes
+    // follow from the cells' bits, so only those are looked at for a bit code.
+    Cell lo = std::numeric_limits<Cell>::max(), hi = std::numeric_limits<Cell>::min();
+    uint32_t ones = 0, zeros = 0;
     for (int64_t k = from; k < to;) {
         const int64_t page = k >> shift;
         const int64_t end = std::min(to, (page + 1) * perPage);
         const Cell* cells = reinterpret_cast<const Cell*>(b.pages[size_t(page)]) + (k & (perPage - 1));
         const int64_t n = end - k;
-        for (int64_t i = 0; i < n; ++i) {
-            Cell raw;
-            std::memcpy(&raw, cells + i, sizeof raw);
-            int32_t v = int32_t(raw);
-            if (bit)
-                v = (v >> bitNumber) & 1;
-            if (!any) {
-                out.first = v;
-                any = true;
+        if (bit) {
+            for (int64_t i = 0; i < n; ++i) {
+                Cell raw;
+                std::memcpy(&raw, cells + i, sizeof raw);
+                const uint32_t v = uint32_t(int32_t(raw));
+                ones |= v;
+                zeros |= ~v;
             }
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-            last = v;
+        } else {
+            for (int64_t i = 0; i < n; ++i) {
+                Cell raw;
+                std::memcpy(&raw, cells + i, sizeof raw);
+                lo = std::min(lo, raw);
+                hi = std::max(hi, raw);
+            }
         }
         k = end;
     }
-    out.min = lo;
-    out.max = hi;
-    out.last = last;
+    const auto value = [&](int32_t v) { return bit ? (v >> bitNumber) & 1 : v; };
+    out.first = value(cellAt<Cell>(b, from, shift));
+    out.last = value(cellAt<Cell>(b, to - 1, shift));
+    if (bit) {
+        out.min = (zeros >> bitNumber) & 1 ? 0 : 1;
+        out.max = (ones >> bitNumber) & 1 ? 1 : 0;
+    } else {
+        out.min = int32_t(lo);
+        out.max = int32_t(hi);
+    }
 }
 
 void scanColumn(const eLogBuffer& b, int64_t from, int64_t to, bool isSigned, uint16_t code, eColumnValues& out)

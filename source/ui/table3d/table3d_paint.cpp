@@ -3,11 +3,13 @@
 #include "application/memorymap/table_entry.h"
 #include "application/memorymap/table_model.h"
 #include "foundation/configuration.h"
+#include "ui/table3d/text_stamps.h"
 
 #include <wx/dc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 const wxColour headerFill(243, 243, 243);
@@ -16,6 +18,36 @@ const wxColour headerBorder(85, 85, 85);
 const wxColour selectionBlue(117, 179, 255);
 
 double axisDivider(const eTableAxis& axis) { return axis.hasChannelEntry ? axis.channelEntry.divider : 1.0; }
+
+// A one-pixel outline with mitred corners: the toolkit strokes it as plain boxes, twice as
+// fast as round corners (whose antialiased corner pixels were a shade off the line colour).
+wxPen outlinePen(const wxColour& colour)
+{
+    wxPen pen(colour, 1);
+    pen.SetJoin(wxJOIN_MITER);
+    pen.SetCap(wxCAP_BUTT);
+    return pen;
+}
+
+// What one drawing keeps for its cells (GUI thread only): their texts, formatted once, and
+// the outline pen while no overlay has replaced it.
+struct eCellTexts {
+    bool stamped = false;
+    int32_t rows = 0;
+    std::vector<wxString> texts;  // index x * rows + y
+    wxPen gridPen;
+    bool penSet = false;
+};
+eCellTexts cellTexts;
+
+// The text from its stamp where there is one, else drawn.
+void drawCellText(wxDC& dc, const wxString& text, const wxColour& colour, int x, int y)
+{
+    if (cellTexts.stamped && tableTextStamps().draw(dc, text, colour, x, y))
+        return;
+    dc.SetTextForeground(colour);
+    dc.DrawText(text, x, y);
+}
 } // namespace
 
 void eTable3D::followLivePoint()
@@ -65,6 +97,35 @@ void eTable3D::draw(wxDC& dc)
     const eMemoryMapTblEntry* t = commands.table();
     const bool focused = isFocused();
     const eTableSelection& s = commands.selection;
+    // The texts first: those not yet stamped are rendered together.
+    cellTexts.stamped = tableTextStamps().enabled && eTextStamps::usable(dc);
+    cellTexts.rows = nr;
+    cellTexts.texts.resize(size_t(nc) * size_t(nr));
+    cellTexts.gridPen = outlinePen(wxColour(128, 128, 128));
+    cellTexts.penSet = false;
+    std::vector<eTextStamps::eRequest> wanted;
+    for (int32_t x = 0; x < nc; x++)
+        for (int32_t y = 0; y < nr; y++) {
+            wxString& text = cellTexts.texts[size_t(x) * size_t(nr) + size_t(y)];
+            text = formatCellValue(x, y);
+            if (cellTexts.stamped) {
+                const bool emphasised = s.contains(x, y) && focused && (s.x0 != s.x1 || s.y0 != s.y1);
+                wanted.push_back({&text, emphasised && !followCursor ? *wxWHITE : *wxBLACK});
+            }
+        }
+    std::vector<wxString> labels;
+    if (cellTexts.stamped) {
+        labels.reserve(size_t(nc + nr));
+        for (int32_t x = 0; x < nc; x++)
+            labels.push_back(formatTableLabel(m->getXBinValue(x), axisDivider(t->xAxis)));
+        if (yLabels && commands.is3D())
+            for (int32_t y = 0; y < nr; y++)
+                labels.push_back(formatTableLabel(m->getYBinValue(y), axisDivider(t->yAxis)));
+        for (const wxString& label : labels)
+            wanted.push_back({&label, *wxBLACK});
+        tableTextStamps().setFont(font);
+        tableTextStamps().prepare(dc, wanted);
+    }
     for (int pass = 0; pass < 2; pass++) {
         for (int32_t x = 0; x < nc; x++) {
             for (int32_t y = nr - 1; y >= 0; y--)
@@ -120,10 +181,10 @@ void eTable3D::drawCell(wxDC& dc, int32_t x, int32_t y, int pass)
     const bool emphasised = selected && isFocused() && (s.x0 != s.x1 || s.y0 != s.y1);
     const wxRect r = getCellRect(x, y);
     if (pass == 1) {
-        dc.SetTextForeground(emphasised && !followCursor ? *wxWHITE : *wxBLACK);
-        const wxString text = formatCellValue(x, y);
+        const wxString& text = cellTexts.texts[size_t(x) * size_t(cellTexts.rows) + size_t(y)];
         const wxSize e = textExtent(dc, text);
-        dc.DrawText(text, r.x + (r.width - e.x) / 2, r.y + (r.height - e.y) / 2);
+        drawCellText(dc, text, emphasised && !followCursor ? *wxWHITE : *wxBLACK, r.x + (r.width - e.x) / 2,
+                     r.y + (r.height - e.y) / 2);
         return;
     }
     const float v = m->getNormalizedCellValue(x, y);
@@ -134,7 +195,10 @@ void eTable3D::drawCell(wxDC& dc, int32_t x, int32_t y, int pass)
         fill = theConfiguration.getPaletteColour(v, 0.7f, 0.6f);
     else
         fill = theConfiguration.getPaletteColour(v, m->isFlaggedB(x, y) ? 0.25f : 0.5f, 1.0f);
-    dc.SetPen(wxPen(wxColour(128, 128, 128), 1));
+    if (!cellTexts.penSet) {
+        dc.SetPen(cellTexts.gridPen);
+        cellTexts.penSet = true;
+    }
     dc.SetBrush(wxBrush(fill));
     const float w = getCellWidth();
     const float h = getCellHeight();
@@ -147,11 +211,13 @@ void eTable3D::drawCell(wxDC& dc, int32_t x, int32_t y, int pass)
         const int lx = int(0.22f * float(r.width));
         const int ly = int(0.22f * float(r.height));
         const wxPoint corner[] = {wxPoint(r.x, r.y), wxPoint(r.x + lx, r.y), wxPoint(r.x, r.y + ly)};
+        cellTexts.penSet = false;
         dc.SetPen(wxPen(wxColour(232, 232, 255), 1));
         dc.SetBrush(wxBrush(wxColour(64, 64, 128)));
         dc.DrawPolygon(3, corner);
     }
     if (m->isFlaggedB(x, y)) {
+        cellTexts.penSet = false;
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(wxColour(128, 128, 128), wxBRUSHSTYLE_CROSSDIAG_HATCH));
         dc.DrawRectangle(r);
@@ -160,12 +226,18 @@ void eTable3D::drawCell(wxDC& dc, int32_t x, int32_t y, int pass)
 
 void eTable3D::drawHeaderCell(wxDC& dc, const wxRect& r, const wxString& text, bool emphasised)
 {
-    dc.SetPen(wxPen(headerBorder, 1));
+    dc.SetPen(outlinePen(headerBorder));
+    cellTexts.penSet = false;
     dc.SetBrush(wxBrush(emphasised ? headerSelected : headerFill));
     dc.DrawRectangle(r.x - 1, r.y - 1, r.width + 2, r.height + 2);
-    dc.SetTextForeground(*wxBLACK);
     const wxSize e = textExtent(dc, text);
-    dc.DrawText(text, r.x + (r.width - e.x) / 2, r.y + (r.height - e.y) / 2);
+    const int x = r.x + (r.width - e.x) / 2, y = r.y + (r.height - e.y) / 2;
+    if (cache.active)
+        drawCellText(dc, text, *wxBLACK, x, y);
+    else {
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(text, x, y);
+    }
 }
 
 wxSize eTable3D::textExtent(wxDC& dc, const wxString& text)

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 #include <vector>
 
@@ -195,6 +196,58 @@ TEST_F(HistogramSeries, fiveHundredHertzTakesEveryTwentiethForStatisticsButEvery
     EXPECT_DOUBLE_EQ(s.standardDeviation, 100);
     EXPECT_EQ(s.total, 40);
     EXPECT_EQ(s.bins, (std::vector<uint32_t>{38, 1, 0, 1}));
+}
+
+// Every sample width, signed and not, over many pages; a 250 Hz buffer after a 500 Hz one makes
+// the stride 2, so the first buffer is read every second sample across its page ends.
+TEST_F(HistogramSeries, everySampleWidthCountsAcrossPagesAtAStride)
+{
+    struct eCase {
+        eLogSlotGroup group;
+        bool isSigned;
+        int32_t lo, hi;  // the width's range
+    };
+    const eCase cases[] = {
+        {eLogSlotGroup::x8, true, -128, 127},       {eLogSlotGroup::x8, false, 0, 255},
+        {eLogSlotGroup::x16, true, -32768, 32767},  {eLogSlotGroup::x16, false, 0, 65535},
+        {eLogSlotGroup::x32, true, -2000000, 2000000},
+    };
+    for (const eCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.group) << (c.isSigned ? " signed" : " unsigned"));
+        theLogStore.clear();
+        freshStoreSlot(dataSlot, c.isSigned, c.group);
+        const int64_t span = int64_t(c.hi) - c.lo + 1;
+        std::vector<int32_t> first, second;
+        for (int64_t i = 0; i < 9001; ++i)
+            first.push_back(int32_t(c.lo + (i * 7919 + i / 3) % span));
+        for (int64_t i = 0; i < 5003; ++i)
+            second.push_back(int32_t(c.lo + (i * 104729 + 17) % span));
+        fill(dataSlot, first, 0, 0);
+        fill(dataSlot, second, 1, 9001);
+        // The middle half of the range in 7 bins: the values outside are not counted.
+        const int32_t lo = int32_t(c.lo + span / 4), hi = int32_t(c.lo + 3 * span / 4);
+        eHistogramSettings settings = fixedRange(lo, hi, 0);
+        settings.binCount = 7;
+        const eHistogramSeries s = built(settings);
+        ASSERT_EQ(s.stride, 2u);
+        ASSERT_EQ(s.edges.size(), 7u);
+        std::vector<uint32_t> expected(7, 0);
+        auto count = [&](int32_t v) {
+            if (v < lo || v > hi)
+                return;
+            size_t bin = 0;
+            while (bin + 1 < s.edges.size() && s.edges[bin + 1] <= double(v))
+                ++bin;
+            ++expected[bin];
+        };
+        for (size_t i = 0; i < first.size(); i += 2)
+            count(first[i]);
+        for (int32_t v : second)
+            count(v);
+        EXPECT_EQ(s.bins, expected);
+        EXPECT_EQ(s.total, int32_t(std::accumulate(expected.begin(), expected.end(), 0u)));
+        EXPECT_GT(s.total, 3000);
+    }
 }
 
 TEST_F(HistogramSeries, allEqualSamplesExcludeNothingAndKeepTheRange)

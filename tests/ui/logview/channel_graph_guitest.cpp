@@ -164,6 +164,30 @@ TEST_F(DenseGraphs, aLineCoversThePixelsOfEverySample)
     }
 }
 
+TEST_F(DenseGraphs, oneBitOfAChannelAsALineCoversThePixelsOfEverySample)
+{
+    const int bit = 2;
+    const uint16_t code = uint16_t(0x4000 | (bit << 10) | kLine);
+    for (double zoom : {1.0 / 16, 1.0 / 64}) {
+        SCOPED_TRACE(zoom);
+        const wxBitmap product = painted(code, zoom);
+        // A bit's panel runs from 0 to 1.
+        const float h = float(kHeight - 1 - 27);
+        const auto yOfBit = [&](int32_t v) { return std::clamp(int(float(20 + h) - h * float(v)), 0, kHeight - 1); };
+        const wxBitmap reference = referenceOf([&](wxDC& dc) {
+            dc.SetPen(wxPen(colour, 1));
+            std::vector<wxPoint> points;
+            for (int64_t k = 0; k < count && xOf(k, zoom) < kWidth + 2; ++k)
+                points.emplace_back(xOf(k, zoom), yOfBit((value(kLine, int32_t(k)) >> bit) & 1));
+            dc.DrawLines(int(points.size()), points.data());
+        });
+        const eDifference d = compare(product, reference);
+        EXPECT_GT(d.drawn, 1000u);
+        EXPECT_EQ(d.extra, 0u);
+        EXPECT_LE(d.missing, d.drawn / 100);
+    }
+}
+
 TEST_F(DenseGraphs, bitLanesCoverThePixelsOfEveryRun)
 {
     for (double zoom : {1.0 / 16, 1.0 / 3, 1.0 / 64}) {
