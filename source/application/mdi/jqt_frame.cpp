@@ -12,6 +12,7 @@
 #include "application/mdi/main_tree_view.h"
 #include "application/mdi/project_commands.h"
 #include "application/mdi/user_folders.h"
+#include "application/project_tree_window.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/custom_adapter.h"
 #include "application/projectitems/operation_commands.h"
@@ -147,6 +148,10 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     installElementDialogs();
     g_operationViews.rebuildPanesOfItem = [](int kind) { theChildrenManager.rebuildPanesOfItem(kind); };
     g_operationViews.resolveChannelReferences = [] { theChildrenManager.resolveChannelReferences(); };
+    g_operationViews.refreshProjectTree = [] { refreshProjectTree(); };
+    g_operationViews.refreshLogGroupWindows = [] { eProjectTreeWindow::refreshLogGroupWindows(); };
+    // The dashboard page editor is not built yet: there is no open editor to refresh.
+    g_operationViews.refreshDashboardPageDialog = [] {};
 }
 
 JqtFrame::~JqtFrame()
