@@ -142,7 +142,11 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     bindProjectCommands(*this);
     bindDeviceCommands(*this);
     g_undoManager.stateChanged = [this](int steps, int position) { updateUndoRedoState(steps, position); };
-    g_undoManager.imageRestored = [] { theChildrenManager.updateAllPanes(false); };
+    // Steps without an undo object of their own still change elements: the tree follows.
+    g_undoManager.imageRestored = [] {
+        theChildrenManager.updateAllPanes(false);
+        refreshProjectTree();
+    };
     updateUndoRedoState(g_undoManager.stepCount(), g_undoManager.position());
     // The element dialogs, and the panes the element commands refresh.
     installElementDialogs();
