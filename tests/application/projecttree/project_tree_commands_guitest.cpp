@@ -131,11 +131,7 @@ TEST_F(ProjectTreeCommands, DropsAttachToTheTargetsGroupOrToTheTop)
 
 TEST_F(ProjectTreeCommands, ExpandingAMessageObjectIsStoredWithoutAStep)
 {
-    kind(mobKind).appendItem("m_engine", 0);
-    inputs().appendItem("c_rpm", 0);
-    inputs().setMobIndex(0, 0);
-    auto& mobs = dynamic_cast<eCanbusMobAdapter&>(kind(mobKind));
-    mobs.setExpanded(0, false);
+    eCanbusMobAdapter& mobs = collapsedEngineObject();
     eProjectTreeWindow* pane = makePane();
     wxTreeListCtrl2* tree = pane->getTree();
     const wxTreeItemId row = rowNamed(tree, "m_engine");

@@ -80,13 +80,7 @@ protected:
         g_undoManager.clear();
         sent = device.items.size();
     }
-    std::vector<int> sentCodes() const
-    {
-        std::vector<int> out;
-        for (size_t k = sent; k < device.items.size(); k++)
-            out.push_back(device.items[k].code);
-        return out;
-    }
+    std::vector<int> sentCodes() const { return itemCodesFrom(device, sent); }
     static void tool(eProjectTreeWindow* pane, int id)
     {
         wxCommandEvent event(wxEVT_TOOL, id);
@@ -232,11 +226,7 @@ TEST_F(ProjectTreeDialogs, AltAOffersThePresentKindsAndAddsTheOneChosen)
 
 TEST_F(ProjectTreeDialogs, ExpandingAMessageObjectSendsItsFlagAtOnce)
 {
-    kind(mobKind).appendItem("m_engine", 0);
-    inputs().appendItem("c_rpm", 0);
-    inputs().setMobIndex(0, 0);
-    auto& mobs = dynamic_cast<eCanbusMobAdapter&>(kind(mobKind));
-    mobs.setExpanded(0, false);
+    eCanbusMobAdapter& mobs = collapsedEngineObject();
     eProjectTreeWindow* pane = makePane();
     sync();
     const Bytes before = variablesOf(device);

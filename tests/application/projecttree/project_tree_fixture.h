@@ -89,6 +89,16 @@ protected:
         sim.Char(key, modifiers);
         eTestEnv::pumpEvents(150);
     }
+    // A collapsed message object "m_engine" with one input, "c_rpm".
+    static eCanbusMobAdapter& collapsedEngineObject()
+    {
+        kind(mobKind).appendItem("m_engine", 0);
+        inputs().appendItem("c_rpm", 0);
+        inputs().setMobIndex(0, 0);
+        auto& mobs = dynamic_cast<eCanbusMobAdapter&>(kind(mobKind));
+        mobs.setExpanded(0, false);
+        return mobs;
+    }
     static wxTreeItemId rowNamed(wxTreeListCtrl2* tree, const wxString& name)
     {
         return tree->FindItem(tree->GetRootItem(), name);
