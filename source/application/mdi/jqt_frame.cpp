@@ -12,6 +12,7 @@
 #include "application/mdi/main_tree_view.h"
 #include "application/mdi/project_commands.h"
 #include "application/mdi/user_folders.h"
+#include "application/project_tree_window.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/custom_adapter.h"
 #include "application/projectitems/function_adapters.h"
@@ -143,13 +144,21 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     bindProjectCommands(*this);
     bindDeviceCommands(*this);
     g_undoManager.stateChanged = [this](int steps, int position) { updateUndoRedoState(steps, position); };
-    g_undoManager.imageRestored = [] { theChildrenManager.updateAllPanes(false); };
+    // Steps without an undo object of their own still change elements: the tree follows.
+    g_undoManager.imageRestored = [] {
+        theChildrenManager.updateAllPanes(false);
+        refreshProjectTree();
+    };
     updateUndoRedoState(g_undoManager.stepCount(), g_undoManager.position());
     // The element dialogs, and the panes the element commands refresh.
     installElementDialogs();
     installTableDialog(showTableDialog);
     g_operationViews.rebuildPanesOfItem = [](int kind) { theChildrenManager.rebuildPanesOfItem(kind); };
     g_operationViews.resolveChannelReferences = [] { theChildrenManager.resolveChannelReferences(); };
+    g_operationViews.refreshProjectTree = [] { refreshProjectTree(); };
+    g_operationViews.refreshLogGroupWindows = [] { eProjectTreeWindow::refreshLogGroupWindows(); };
+    // The dashboard page editor is not built yet: there is no open editor to refresh.
+    g_operationViews.refreshDashboardPageDialog = [] {};
 }
 
 JqtFrame::~JqtFrame()

@@ -2,12 +2,14 @@
 
 #include "application/logmap/log_map.h"
 #include "application/memorymap/memory_map.h"
+#include "application/memorymap/var_type.h"
 #include "application/projectitems/adapter_manager.h"
 
 #include <vector>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 // The kind's adapter and the image offset of its element i; false when i is no element of it.
@@ -40,11 +42,22 @@ void writeField(const eCustomAdapter* adapter, const char* id, int32_t value, in
 }
 
 // Name, its length and the group: the head of every record.
-void readHead(const eCustomAdapter* adapter, int32_t data, char (&name)[33], uint8_t& length, uint8_t& group)
+void readHead(const eCustomAdapter* adapter, int32_t i, int32_t data, char (&name)[33], uint8_t& length,
+              uint8_t& group)
 {
     std::memset(name, 0, sizeof name);
     length = 0;
-    if (const eMemoryMapEntry* f = adapter->nameMember) {
+    const eMemoryMapEntry* f = adapter->nameMember;
+    const int64_t v = int64_t(adapter->firstVariableIndex) + i;
+    if (f && f->type == varTypeName) {
+        // The element's symbol in the names area: its record holds no text.
+        const std::string text = v < g_memoryMap.variables.getCount()
+                                     ? g_memoryMap.getSymbolBytes(g_memoryMap.variables[int32_t(v)].symbol)
+                                     : std::string();
+        const size_t n = std::min(text.size(), sizeof name - 1);
+        std::memcpy(name, text.data(), n);
+        length = uint8_t(n);
+    } else if (f) {
         // A name that fills its field has no zero: copy it to the field's size, at most 33.
         const int32_t size = std::clamp<int32_t>(f->getSize(), 0, int32_t(sizeof name));
         const uint8_t* p = f->dataPointer(data);
@@ -132,7 +145,7 @@ bool transferRecord(int kind, int32_t i, Record& s, bool write, Body body)
     if (write)
         writeHead(adapter, data, s.name, s.nameLength, s.group);
     else
-        readHead(adapter, data, s.name, s.nameLength, s.group);
+        readHead(adapter, i, data, s.name, s.nameLength, s.group);
     body(write, adapter, s, data);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "application/memorymap/var_type.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/custom_adapter.h"
+#include "application/projectitems/dashboard_page_adapter.h"
 #include "application/projectitems/element_commands.h"
 #include "core/log/log_store.h"
 #include "core/packet_buffer.h"
@@ -221,6 +222,15 @@ const eCustomAdapter* kindAdapter(int kind)
     return a && a->present && a->firstVariableIndex >= 0 ? a : nullptr;
 }
 
+// The pages' controls hold channel fields of their own, outside the variables.
+eDashboardPageAdapter* dashboardPages()
+{
+    if (pageKind >= g_adapterManager.adapters.getCount())
+        return nullptr;
+    auto* pages = dynamic_cast<eDashboardPageAdapter*>(g_adapterManager.adapters[pageKind]);
+    return pages && pages->present ? pages : nullptr;
+}
+
 // The families of a kind: one, or the outputs' eleven.
 std::vector<uint16_t> familiesOf(int kind)
 {
@@ -418,8 +428,10 @@ void rewireChannelsAfterDelete(ePacketBuffer& packet, int32_t first, int32_t cou
     const bool changed = walkVariables(change);
     queueDirtyVariables(packet);
     walkTableAxes(packet, change);
-    // The dashboard pages' controls follow with their kind (not built yet).
-    if (changed)
+    eDashboardPageAdapter* pages = dashboardPages();
+    const bool pagesChanged = pages && pages->remapChannelsAfterDelete(packet, int32_t(f), int32_t(n),
+                                                                       int32_t(w.base), int32_t(window));
+    if (changed || pagesChanged)
         rebuildPanes(referencePanes);
 
     for (uint32_t c = f; c < f + n; c++)
@@ -453,7 +465,11 @@ void swapChannelReferences(ePacketBuffer& packet, uint16_t familyBase, int32_t a
     const bool changed = walkVariables(change);
     queueDirtyVariables(packet);
     walkTableAxes(packet, change);
-    if (changed)
+    bool pagesChanged = false;
+    if (eDashboardPageAdapter* pages = dashboardPages())
+        for (uint32_t k = 0; k < w.width; k++)
+            pagesChanged |= pages->swapChannelsInControls(packet, int32_t(ca + k), int32_t(cb + k));
+    if (changed || pagesChanged)
         rebuildPanes(referencePanes);
     for (uint32_t k = 0; k < w.width; k++) {
         const uint16_t wa = wordOf(ca + k);

@@ -2,6 +2,7 @@
 // move and duplicate (checked on the simulated device), the project file with each page's
 // controls, and the walks over channel references.
 #include "application/memorymap/migration_report.h"
+#include "application/projectitems/operation_commands.h"
 #include "dashboard_fixture.h"
 
 #include <wx/sstream.h>
@@ -317,3 +318,35 @@ TEST_F(DashboardPageCommands, ANewPageGetsAnEmptyRunAndEditingOpensNoDialog)
     EXPECT_EQ(promptMessages(), std::vector<wxString>());
 }
 } // namespace
+
+TEST_F(DashboardPageCommands, ChannelsMovedByElementCommandsCarryThePagesReferences)
+{
+    readPages({{1}, {2}, {3, 4}});
+    setTextChannels({chanX, chanY, chanNone});
+    start();
+    const auto pagesNaming = [](uint16_t channel) {
+        std::vector<wxString> used;
+        int32_t counter = 0;
+        pages().collectChannelUsage(used, counter, varTypeChannel, channel);
+        return used;
+    };
+    // A family of two one-channel elements at x: they exchange places, and so do the pages'
+    // references to them.
+    ePacketBuffer packet;
+    swapChannelReferences(packet, chanX, 0, 1);
+    sendCommandPacketLocked(packet);
+    EXPECT_EQ(pagesNaming(chanX), (std::vector<wxString>{"page page1"}));
+    EXPECT_EQ(pagesNaming(chanY), (std::vector<wxString>{"page page0"}));
+    EXPECT_EQ(deviceVariables(), ourVariables());
+
+    // Back, then the first element deleted: page 0's reference to it becomes no channel,
+    // page 1's to the second element moves down with it; page 2's stays.
+    swapChannelReferences(packet, chanX, 0, 1);
+    sendCommandPacketLocked(packet);
+    rewireChannelsAfterDelete(packet, 0, 1, chanX, 2);
+    sendCommandPacketLocked(packet);
+    EXPECT_EQ(pagesNaming(chanX), (std::vector<wxString>{"page page1"}));
+    EXPECT_TRUE(pagesNaming(chanY).empty());
+    EXPECT_EQ(pagesNaming(chanNone), (std::vector<wxString>{"page page0", "page page2"}));
+    EXPECT_EQ(deviceVariables(), ourVariables());
+}

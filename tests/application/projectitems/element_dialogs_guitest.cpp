@@ -5,6 +5,7 @@
 #include "foundation/dialog_sizing.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
+#include "support/ui/modal_driver.h"
 #include "ui/elementdialogs/adapter_variables_dialog.h"
 #include "ui/elementdialogs/operation_element_editor.h"
 #include "ui/property_grid.h"
@@ -15,35 +16,7 @@
 #include <string>
 
 namespace {
-void click(wxWindow* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
-// The dialog's next modal run is real; drive acts from inside it. A guard ends a dialog that
-// does not end itself, so that the test fails instead of waiting.
-void driveNextModal(std::function<void(wxDialog&)> drive, const std::string& screenshot)
-{
-    testPrompt().pushModal([drive, screenshot](wxDialog& d) {
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            ADD_FAILURE() << "the dialog did not end";
-            if (d.IsModal())
-                d.EndModal(wxID_CANCEL);
-        });
-        guard.StartOnce(8000);
-        d.CallAfter([&] {
-            eTestEnv::pumpEvents(80);
-            EXPECT_LAYOUT_OK(&d);
-            if (!screenshot.empty())
-                eTestEnv::saveScreenshot(&d, screenshot);
-            drive(d);
-        });
-        return d.ShowModal();
-    });
-}
+void click(wxWindow* button) { clickButton(button); }
 
 // Types text into the row as the grid's editor would hand it over.
 void typeInto(ePropertyGrid& grid, ePropertyDescriptor* row, const wxString& text)
@@ -180,3 +153,37 @@ TEST_F(ElementDialogs, TheDialogsLieInsideTheirWindowsAtOneAndAHalf)
     installOperationEditor(nullptr);
 }
 } // namespace
+
+TEST_F(ElementDialogs, OpenParametersShowsTheLoadedValuesInTheGrid)
+{
+    eCustomAdapter& timers = kind(timerKind);
+    const std::string path = eTestEnv::freshFolder("open-parameters") + "/Wiper delay.kvqet";
+    eTestEnv::writeFile(path, "<element><variable id=\"limitMinutes\" value=\"9\"/>"
+                              "<variable id=\"limitHours\" value=\"2\"/></element>\n");
+    wxString minutesBefore, minutesShown, hoursShown;
+    driveNextModal(
+        [&](wxDialog& d) {
+            auto& dialog = static_cast<eAdapterVariablesDialog&>(d);
+            minutesBefore = dialog.descriptorOf("limitMinutes")->property->GetValueAsString();
+            testPrompt().pushText(wxString::FromUTF8(path));
+            wxCommandEvent open(wxEVT_MENU, toolOpenParameters);
+            open.SetEventObject(&d);
+            d.GetEventHandler()->ProcessEvent(open);
+            eTestEnv::pumpEvents(50);
+            // The grid was rebuilt: the rows are looked up again.
+            minutesShown = dialog.descriptorOf("limitMinutes")->property->GetValueAsString();
+            hoursShown = dialog.descriptorOf("limitHours")->property->GetValueAsString();
+            click(dialog.okButton);
+        },
+        "element_dialog_open_parameters");
+    installElementDialogs();
+    const int result = timers.showItemDialog(false, 0, "Edit Timer");
+    installElementDialog(nullptr);
+    installOperationEditor(nullptr);
+    EXPECT_EQ(result, itemDialogOk);
+    EXPECT_EQ(testPrompt().pending(), 0u) << "the file was never asked for";
+    EXPECT_EQ(minutesBefore, "0");
+    EXPECT_EQ(minutesShown, "9");
+    EXPECT_EQ(hoursShown, "2");
+    EXPECT_EQ(timers.structure->findField("limitMinutes")->getRaw(timers.getElementData(0)), 9);
+}

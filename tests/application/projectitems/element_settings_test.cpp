@@ -214,3 +214,18 @@ TEST_F(ElementKinds, BlinkersModulesAreAbsentInThisFamily)
 }
 
 } // namespace
+
+// The shipped definition keeps element names as symbols in the names area, not in the record.
+TEST_F(ElementKinds, RecordsOfTheShippedDefinitionCarryTheirSymbolsName)
+{
+    loadShipped();
+    ASSERT_FALSE(HasFatalFailure());
+    kind(functionKind).appendItem("f_wiper", 2);
+    kind(numberKind).appendItem("n_fuel", 0);
+    const eFunctionSettings f = readFunctionSettings(0);
+    EXPECT_STREQ(f.name, "f_wiper");
+    EXPECT_EQ(f.nameLength, 7);
+    EXPECT_EQ(f.group, 2);
+    EXPECT_STREQ(readNumberSettings(0).name, "n_fuel");
+    EXPECT_EQ(readNumberSettings(1).nameLength, 0);
+}

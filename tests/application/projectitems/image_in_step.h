@@ -21,6 +21,15 @@ inline Bytes variablesOf(const eSimDeviceImage& device)
     return Bytes(device.image.begin(), device.image.begin() + g_memoryMap.variablesUsed);
 }
 
+// Codes of the items the device applied from the first-th on.
+inline std::vector<int> itemCodesFrom(const eSimDeviceImage& device, size_t first)
+{
+    std::vector<int> out;
+    for (size_t k = first; k < device.items.size(); k++)
+        out.push_back(device.items[k].code);
+    return out;
+}
+
 inline std::vector<wxString> undoStepNames()
 {
     std::vector<wxString> out;

@@ -19,25 +19,6 @@ protected:
             return int(wxID_OK);
         });
     }
-    static void select(eProjectTreeWindow* pane, std::initializer_list<const char*> names)
-    {
-        wxTreeListCtrl2* tree = pane->getTree();
-        tree->UnselectAll();
-        for (const char* n : names) {
-            const wxTreeItemId row = rowNamed(tree, n);
-            ASSERT_TRUE(row.IsOk()) << n;
-            tree->SelectItem(row, wxTreeItemId(), false);
-        }
-    }
-    static void press(eProjectTreeWindow* pane, int key, int modifiers = wxMOD_NONE)
-    {
-        ASSERT_TRUE(eTestEnv::activateWindow(pane->GetParent()));
-        pane->getTree()->GetMainWindow()->SetFocus();
-        eTestEnv::pumpEvents(50);
-        wxUIActionSimulator sim;
-        sim.Char(key, modifiers);
-        eTestEnv::pumpEvents(150);
-    }
 };
 
 TEST_F(ProjectTreeCommands, UngroupMovesMembersToTheTopAndDeletesTheGroup)
@@ -150,11 +131,7 @@ TEST_F(ProjectTreeCommands, DropsAttachToTheTargetsGroupOrToTheTop)
 
 TEST_F(ProjectTreeCommands, ExpandingAMessageObjectIsStoredWithoutAStep)
 {
-    kind(mobKind).appendItem("m_engine", 0);
-    inputs().appendItem("c_rpm", 0);
-    inputs().setMobIndex(0, 0);
-    auto& mobs = dynamic_cast<eCanbusMobAdapter&>(kind(mobKind));
-    mobs.setExpanded(0, false);
+    eCanbusMobAdapter& mobs = collapsedEngineObject();
     eProjectTreeWindow* pane = makePane();
     wxTreeListCtrl2* tree = pane->getTree();
     const wxTreeItemId row = rowNamed(tree, "m_engine");

@@ -17,8 +17,10 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/uiaction.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 class ProjectTree : public ElementKinds {
@@ -66,6 +68,36 @@ protected:
                 out += "[" + outline(tree, c) + "]";
         }
         return out;
+    }
+    static void select(eProjectTreeWindow* pane, std::initializer_list<const char*> names)
+    {
+        wxTreeListCtrl2* tree = pane->getTree();
+        tree->UnselectAll();
+        for (const char* n : names) {
+            const wxTreeItemId row = rowNamed(tree, n);
+            ASSERT_TRUE(row.IsOk()) << n;
+            tree->SelectItem(row, wxTreeItemId(), false);
+        }
+    }
+    // The key as the user types it into the tree.
+    static void press(eProjectTreeWindow* pane, int key, int modifiers = wxMOD_NONE)
+    {
+        ASSERT_TRUE(eTestEnv::activateWindow(pane->GetParent()));
+        pane->getTree()->GetMainWindow()->SetFocus();
+        eTestEnv::pumpEvents(50);
+        wxUIActionSimulator sim;
+        sim.Char(key, modifiers);
+        eTestEnv::pumpEvents(150);
+    }
+    // A collapsed message object "m_engine" with one input, "c_rpm".
+    static eCanbusMobAdapter& collapsedEngineObject()
+    {
+        kind(mobKind).appendItem("m_engine", 0);
+        inputs().appendItem("c_rpm", 0);
+        inputs().setMobIndex(0, 0);
+        auto& mobs = dynamic_cast<eCanbusMobAdapter&>(kind(mobKind));
+        mobs.setExpanded(0, false);
+        return mobs;
     }
     static wxTreeItemId rowNamed(wxTreeListCtrl2* tree, const wxString& name)
     {
