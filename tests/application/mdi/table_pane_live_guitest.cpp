@@ -98,6 +98,10 @@ TEST_F(TablePaneLive, TheStreamedAxisChannelMovesTheLiveLineAndFollowCursorSelec
         theLogStore.getLastValue(channel, valid);
     }
     ASSERT_TRUE(valid) << "the device's stream never reached the store";
+    // The grid takes the newest value on the pane's refresh tick, which a loaded machine may
+    // not have run since the value arrived.
+    pane->onRefreshTimer();
+    eTestEnv::pumpEvents(50);
     const wxRect fourth = grid->getCellRect(3, 0);
     red = redColumns(grid);
     ASSERT_FALSE(red.empty());
