@@ -83,15 +83,8 @@ void rebootDevice(JqtFrame& frame)
         return;
     if (showMessageBox("Reboot device?", wxOK | wxCANCEL | wxICON_QUESTION) != wxOK)
         return;
-    setStreaming(false);
-    theCommunication.lock();
-    sendRebootItem(theTransport);
     const eFamilyBuild& build = frame.family();
-    clockSleepMs(build.jqt ? 1000 : build.zdx ? 400 : 200);
-    bool answered = connectDevice(theCommunication, 1000);
-    if (answered)
-        answered = checkKeyQuietly(theCommunication, theTransport);
-    theCommunication.unlock();
+    const bool answered = rebootAndReconnect(theCommunication, theTransport, build.jqt ? 1000 : build.zdx ? 400 : 200);
     if (answered) {
         if (eCommTimer* timer = theCommunication.commTimer())
             timer->Start(100, wxTIMER_CONTINUOUS);
