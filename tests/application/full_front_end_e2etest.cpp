@@ -123,6 +123,16 @@ bool typeUntilGone(unsigned long window, const std::string& pattern, const std::
     return windowMatching(pattern) != window;
 }
 
+// The bench's device is in factory state: Return takes "Restore to default" at the first
+// question, then the main window comes; 0 when either does not.
+unsigned long restoredMainWindow()
+{
+    const unsigned long restore = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
+    if (restore == 0 || !typeUntilGone(restore, "^Zentravol Kestrel Desk$", "key Return"))
+        return 0;
+    return waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
+}
+
 void waitForExit(const std::string& folder)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -285,10 +295,7 @@ TEST(FullFrontEndProcess, asksThePasswordOfAProtectedDevice)
     const std::string folder = startOnTheBench("full-front-end-password", "--password bench");
     const std::string log = folder + "/bench.log";
     // Factory state first: the password belongs to a device with a configuration.
-    const unsigned long restore = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
-    ASSERT_NE(restore, 0u) << eTestEnv::readFile(log).substr(0, 4000);
-    ASSERT_TRUE(typeUntilGone(restore, "^Zentravol Kestrel Desk$", "key Return"));
-    const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
+    const unsigned long window = restoredMainWindow();
     ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(eTestEnv::readFile(log).find("Password match"), std::string::npos);
@@ -344,10 +351,7 @@ TEST(FullFrontEndProcess, opensAProjectWrittenElsewhereAndQuickSavesIt)
     std::string written;
     ASSERT_EQ(eTestEnv::run("/usr/bin/python3 " + folder + "/write_project.py " + project, &written), 0) << written;
 
-    const unsigned long restore = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
-    ASSERT_NE(restore, 0u) << eTestEnv::readFile(log).substr(0, 4000);
-    ASSERT_TRUE(typeUntilGone(restore, "^Zentravol Kestrel Desk$", "key Return"));
-    const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
+    const unsigned long window = restoredMainWindow();
     ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 

@@ -67,6 +67,22 @@ protected:
         o.runOut = 0.05;
         return o;
     }
+    // The laps of the samples as the lap counter cuts them, 20 ticks per step.
+    static void cutLaps(const std::vector<eSample>& samples, int32_t start)
+    {
+        theLogStore.laps.clear();
+        size_t first = 0;
+        for (size_t i = 1; i <= samples.size(); ++i) {
+            if (i < samples.size() && samples[i].lap == samples[first].lap)
+                continue;
+            eLogLap lap;
+            lap.startTick = start + int32_t(first) * 20;
+            lap.endTick = start + int32_t(i) * 20;
+            lap.lapNumber = uint8_t(samples[first].lap);
+            theLogStore.laps.push_back(lap);
+            first = i;
+        }
+    }
     static wxImage paint(eTrackWindow* pane)
     {
         const wxSize size = pane->GetClientSize();
@@ -621,19 +637,7 @@ TEST_F(TrackWindowTest, LapComparisonDrawsOnlyTheTwoLapsInRedAndBlue)
     o.lapSpeeds = {30.0, 31.0, 30.5};
     const std::vector<eSample> samples = makeSamples(o);
     const int32_t start = appendToStore(theLogStore, samples, o);
-    // The laps as the lap counter cuts them, in log ticks (20 per step).
-    theLogStore.laps.clear();
-    size_t first = 0;
-    for (size_t i = 1; i <= samples.size(); ++i) {
-        if (i < samples.size() && samples[i].lap == samples[first].lap)
-            continue;
-        eLogLap lap;
-        lap.startTick = start + int32_t(first) * 20;
-        lap.endTick = start + int32_t(i) * 20;
-        lap.lapNumber = uint8_t(samples[first].lap);
-        theLogStore.laps.push_back(lap);
-        first = i;
-    }
+    cutLaps(samples, start);
     ASSERT_GE(theLogStore.laps.size(), 3u);
     theLogStore.comparing = 1;
     theLogStore.lapA = 1;
@@ -834,22 +838,6 @@ protected:
         move.SetEventObject(c);
         c->GetEventHandler()->ProcessEvent(move);
         return c->getCursorTick();
-    }
-    // The laps of the samples as the lap counter cuts them, 20 ticks per step.
-    static void cutLaps(const std::vector<eSample>& samples, int32_t start)
-    {
-        theLogStore.laps.clear();
-        size_t first = 0;
-        for (size_t i = 1; i <= samples.size(); ++i) {
-            if (i < samples.size() && samples[i].lap == samples[first].lap)
-                continue;
-            eLogLap lap;
-            lap.startTick = start + int32_t(first) * 20;
-            lap.endTick = start + int32_t(i) * 20;
-            lap.lapNumber = uint8_t(samples[first].lap);
-            theLogStore.laps.push_back(lap);
-            first = i;
-        }
     }
     // Pixels of the colour in the 15 x 15 square around (x, y).
     static int blob(const wxImage& image, int x, int y, const wxColour& c)
