@@ -123,6 +123,18 @@ bool typeUntilGone(unsigned long window, const std::string& pattern, const std::
     return windowMatching(pattern) != window;
 }
 
+// Waits for the question window, shows it half a second, saves its screenshot and answers it
+// with Return; false when it did not come or did not go.
+bool answerWithReturn(const std::string& pattern, const char* screenshot, int seconds)
+{
+    const unsigned long question = waitForWindowMatching(pattern, seconds);
+    if (question == 0)
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    eXDisplay::screenshot(question, screenshot);
+    return typeUntilGone(question, pattern, "key Return");
+}
+
 // The bench's device is in factory state: Return takes "Restore to default" at the first
 // question, then the main window comes; 0 when either does not.
 unsigned long restoredMainWindow()
@@ -164,11 +176,8 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
 
     // The bench's device is in factory state: the restore question comes first; Return takes
     // "Restore to default" (no quick save yet) and the whole configuration goes to the device.
-    const unsigned long restore = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
-    ASSERT_NE(restore, 0u) << eTestEnv::readFile(log).substr(0, 4000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    eXDisplay::screenshot(restore, "full_front_end_restore_question");
-    ASSERT_TRUE(typeUntilGone(restore, "^Zentravol Kestrel Desk$", "key Return"));
+    ASSERT_TRUE(answerWithReturn("^Zentravol Kestrel Desk$", "full_front_end_restore_question", 60))
+        << eTestEnv::readFile(log).substr(0, 4000);
 
     const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
     ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
@@ -369,11 +378,8 @@ TEST(FullFrontEndProcess, opensAProjectWrittenElsewhereAndQuickSavesIt)
     ASSERT_TRUE(typeUntilGone(chooser, "^Open Project$", "key Return"));
 
     // Connected: the question first; Return takes Yes.
-    const unsigned long question = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
-    ASSERT_NE(question, 0u) << eTestEnv::readFile(log).substr(0, 4000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    eXDisplay::screenshot(question, "full_front_end_open_question");
-    ASSERT_TRUE(typeUntilGone(question, "^Zentravol Kestrel Desk$", "key Return"));
+    ASSERT_TRUE(answerWithReturn("^Zentravol Kestrel Desk$", "full_front_end_open_question", 20))
+        << eTestEnv::readFile(log).substr(0, 4000);
     const unsigned long titled = waitForWindowMatching("^bench\\.kvq - Zentravol Kestrel Desk\\. Device name: ", 30);
     ASSERT_EQ(titled, window) << eTestEnv::readFile(log).substr(0, 4000);
     std::string trace;

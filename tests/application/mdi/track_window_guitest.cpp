@@ -83,6 +83,16 @@ protected:
             first = i;
         }
     }
+    // A log of laps at these speeds in the store, cut into laps by its lap counter.
+    static std::vector<eSample> lapsAtSpeeds(std::vector<double> speeds, int32_t& start)
+    {
+        eOptions o;
+        o.lapSpeeds = std::move(speeds);
+        std::vector<eSample> samples = makeSamples(o);
+        start = appendToStore(theLogStore, samples, o);
+        cutLaps(samples, start);
+        return samples;
+    }
     static wxImage paint(eTrackWindow* pane)
     {
         const wxSize size = pane->GetClientSize();
@@ -633,11 +643,8 @@ namespace {
 
 TEST_F(TrackWindowTest, LapComparisonDrawsOnlyTheTwoLapsInRedAndBlue)
 {
-    eOptions o;
-    o.lapSpeeds = {30.0, 31.0, 30.5};
-    const std::vector<eSample> samples = makeSamples(o);
-    const int32_t start = appendToStore(theLogStore, samples, o);
-    cutLaps(samples, start);
+    int32_t start = 0;
+    lapsAtSpeeds({30.0, 31.0, 30.5}, start);
     ASSERT_GE(theLogStore.laps.size(), 3u);
     theLogStore.comparing = 1;
     theLogStore.lapA = 1;
@@ -879,11 +886,8 @@ TEST_F(TrackCursorTest, TheMarkerSitsAtTheGraphLogsCursor)
 
 TEST_F(TrackCursorTest, ComparedLapsGetMarkersAtTheSameOffsetClampedToEachLap)
 {
-    eOptions o;
-    o.lapSpeeds = {30.0, 22.0, 40.0};
-    const std::vector<eSample> samples = makeSamples(o);
-    const int32_t start = appendToStore(theLogStore, samples, o);
-    cutLaps(samples, start);
+    int32_t start = 0;
+    const std::vector<eSample> samples = lapsAtSpeeds({30.0, 22.0, 40.0}, start);
     ASSERT_GE(theLogStore.laps.size(), 4u);
     const eLogLap slow = theLogStore.laps[2], fast = theLogStore.laps[3];
     const int64_t slowLength = slow.endTick - slow.startTick, fastLength = fast.endTick - fast.startTick;
