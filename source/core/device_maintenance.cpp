@@ -1,5 +1,6 @@
 #include "core/device_maintenance.h"
 
+#include "core/comm_thread.h"
 #include "core/communication.h"
 #include "core/device_access.h"
 #include "core/device_record.h"
@@ -52,4 +53,18 @@ bool programKeyPhrase(eCommunication& comm, eTransport& transport, const eBlowfi
     const bool ok = sendDeviceCipherContext(comm, transport, *copy);
     std::memset(copy.get(), 0, sizeof(eBlowfishContext));
     return ok;
+}
+
+bool rebootAndReconnect(eCommunication& comm, eTransport& transport, uint64_t restartMs)
+{
+    if (eCommThread* thread = comm.commThread())
+        thread->streamingEnabled = false;
+    comm.lock();
+    sendRebootItem(transport);
+    clockSleepMs(restartMs);
+    bool answered = connectDevice(comm, 1000);
+    if (answered)
+        answered = checkKeyQuietly(comm, transport);
+    comm.unlock();
+    return answered;
 }

@@ -20,6 +20,10 @@ struct eDeviceClock {
 
 // Item 08 with the value 1: the device restarts. The caller holds the adapter lock.
 bool sendRebootItem(eTransport& transport);
+// The restart exchange under the adapter lock: the communication thread's streaming off, item
+// 08, restartMs for the device to come up, then selected again and its key checked quietly.
+// True when it answered; streaming stays off for the caller to switch on when done.
+bool rebootAndReconnect(eCommunication& comm, eTransport& transport, uint64_t restartMs);
 // Item A3: year (big-endian), month, day, hour, minute, second, tenths of a second.
 bool sendDeviceClock(eTransport& transport, const eDeviceClock& when);
 // Selects the current device until it answers or timeoutMs passed. The caller holds the lock.

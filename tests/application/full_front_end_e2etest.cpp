@@ -90,7 +90,8 @@ int countDark(const wxImage& image, int x0, int y0, int width, int height)
 // sim_bench --full with its options and KestrelDeskFull in a fresh folder, in the background;
 // stderr (the program's trace) into <folder>/bench.log, the bus's frames into
 // <folder>/bus.log, the exit status into <folder>/status.
-std::string startOnTheBench(const std::string& name, const std::string& benchOptions)
+std::string startOnTheBench(const std::string& name, const std::string& benchOptions,
+                            const std::string& extraEnvironment = "")
 {
     unsetenv("KORALINK_PORT");
     const std::string folder = eTestEnv::freshFolder(name);
@@ -102,7 +103,7 @@ std::string startOnTheBench(const std::string& name, const std::string& benchOpt
                         "upgradePromptDesk=\"\"/></devices>\n");
     const std::string environment = "HOME=" + folder + "/home XDG_CONFIG_HOME=" + folder +
                                     "/home/.config KESTREL_DOCUMENTS_DIR=" + folder +
-                                    "/documents KESTREL_TRACE_STDERR=1 GDK_BACKEND=x11";
+                                    "/documents KESTREL_TRACE_STDERR=1 GDK_BACKEND=x11 " + extraEnvironment;
     const std::string bench = eTestEnv::binDir() + "/sim_bench --full " + benchOptions + " --bus-log " + folder +
                               "/bus.log -- " + eTestEnv::binDir() + "/KestrelDeskFull";
     eTestEnv::run("(cd " + folder + " && " + environment + " timeout 120 " + bench + " 2>" + folder +
@@ -120,6 +121,28 @@ bool typeUntilGone(unsigned long window, const std::string& pattern, const std::
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     return windowMatching(pattern) != window;
+}
+
+// Waits for the question window, shows it half a second, saves its screenshot and answers it
+// with Return; false when it did not come or did not go.
+bool answerWithReturn(const std::string& pattern, const char* screenshot, int seconds)
+{
+    const unsigned long question = waitForWindowMatching(pattern, seconds);
+    if (question == 0)
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    eXDisplay::screenshot(question, screenshot);
+    return typeUntilGone(question, pattern, "key Return");
+}
+
+// The bench's device is in factory state: Return takes "Restore to default" at the first
+// question, then the main window comes; 0 when either does not.
+unsigned long restoredMainWindow()
+{
+    const unsigned long restore = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
+    if (restore == 0 || !typeUntilGone(restore, "^Zentravol Kestrel Desk$", "key Return"))
+        return 0;
+    return waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
 }
 
 void waitForExit(const std::string& folder)
@@ -153,11 +176,8 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
 
     // The bench's device is in factory state: the restore question comes first; Return takes
     // "Restore to default" (no quick save yet) and the whole configuration goes to the device.
-    const unsigned long restore = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
-    ASSERT_NE(restore, 0u) << eTestEnv::readFile(log).substr(0, 4000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    eXDisplay::screenshot(restore, "full_front_end_restore_question");
-    ASSERT_TRUE(typeUntilGone(restore, "^Zentravol Kestrel Desk$", "key Return"));
+    ASSERT_TRUE(answerWithReturn("^Zentravol Kestrel Desk$", "full_front_end_restore_question", 60))
+        << eTestEnv::readFile(log).substr(0, 4000);
 
     const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
     ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
@@ -284,10 +304,7 @@ TEST(FullFrontEndProcess, asksThePasswordOfAProtectedDevice)
     const std::string folder = startOnTheBench("full-front-end-password", "--password bench");
     const std::string log = folder + "/bench.log";
     // Factory state first: the password belongs to a device with a configuration.
-    const unsigned long restore = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
-    ASSERT_NE(restore, 0u) << eTestEnv::readFile(log).substr(0, 4000);
-    ASSERT_TRUE(typeUntilGone(restore, "^Zentravol Kestrel Desk$", "key Return"));
-    const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
+    const unsigned long window = restoredMainWindow();
     ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(eTestEnv::readFile(log).find("Password match"), std::string::npos);
@@ -319,4 +336,92 @@ TEST(FullFrontEndProcess, asksThePasswordOfAProtectedDevice)
     EXPECT_TRUE(typeUntilGone(close, "^Zentravol Kestrel Desk$", "key Return"));
     waitForExit(folder);
     EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n");
+}
+
+TEST(FullFrontEndProcess, opensAProjectWrittenElsewhereAndQuickSavesIt)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    // GTK's file chooser leaks from its own asynchronous callbacks (every frame in gtk, gio and
+    // glib, none of ours); leak checking of the program stays with the other process tests.
+    const std::string folder = startOnTheBench("full-front-end-open", "",
+                                               "ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0");
+    const std::string log = folder + "/bench.log";
+    // The project as another program writes it: a ZIP archive holding "project.KESTREL".
+    const std::string project = folder + "/bench.kvq";
+    const std::string script =
+        "import sys, zipfile\n"
+        "xml = ('<?xml version=\"1.0\" encoding=\"UTF-8\"?>\\n'\n"
+        "       '<project version=\"0.084\" minimumClientVersion=\"0.084\"><variables>'\n"
+        "       '<scope id=\"general\"><variable id=\"projectName\" value=\"bench\"/></scope>'\n"
+        "       '</variables><tables/><loggedChannels/><loggedGroups/></project>\\n')\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    z.writestr('project.KESTREL', xml)\n";
+    eTestEnv::writeFile(folder + "/write_project.py", script);
+    std::string written;
+    ASSERT_EQ(eTestEnv::run("/usr/bin/python3 " + folder + "/write_project.py " + project, &written), 0) << written;
+
+    const unsigned long window = restoredMainWindow();
+    ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    // Ctrl+O, the path typed into the chooser's location entry.
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key ctrl+o");
+    const unsigned long chooser = waitForWindowMatching("^Open Project$", 20);
+    ASSERT_NE(chooser, 0u) << eTestEnv::readFile(log).substr(0, 4000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(chooser) + " key ctrl+l");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    eTestEnv::run("xdotool type --delay 20 '" + project + "'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    eXDisplay::screenshot(chooser, "full_front_end_open_chooser");
+    const size_t packetsBefore = countOf(eTestEnv::readFile(folder + "/bus.log"), "adapter  0x012 [8] E7");
+    ASSERT_TRUE(typeUntilGone(chooser, "^Open Project$", "key Return"));
+
+    // Connected: the question first; Return takes Yes.
+    ASSERT_TRUE(answerWithReturn("^Zentravol Kestrel Desk$", "full_front_end_open_question", 20))
+        << eTestEnv::readFile(log).substr(0, 4000);
+    const unsigned long titled = waitForWindowMatching("^bench\\.kvq - Zentravol Kestrel Desk\\. Device name: ", 30);
+    ASSERT_EQ(titled, window) << eTestEnv::readFile(log).substr(0, 4000);
+    std::string trace;
+    for (int i = 0; i < 50; ++i) {
+        trace = eTestEnv::readFile(log);
+        if (countOf(trace, "sendAllDataToJQT took ") >= 2)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_GE(countOf(trace, "sendAllDataToJQT took "), 2u) << "the restore's upload and the project's";
+    // The project's packets: item frames from the program on 0x012.
+    EXPECT_GT(countOf(eTestEnv::readFile(folder + "/bus.log"), "adapter  0x012 [8] E7"), packetsBefore + 3);
+
+    // F2: made permanent, and the quick save of the device's folder is a sound archive.
+    const std::string quickSaves = folder + "/documents/KestrelDesk/Bench/QuickSave";
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key F2");
+    std::string quick;
+    for (int i = 0; i < 50 && quick.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (fs::is_directory(quickSaves))
+            for (const auto& entry : fs::directory_iterator(quickSaves))
+                if (entry.path().extension() == ".kvq")
+                    quick = entry.path().string();
+    }
+    ASSERT_FALSE(quick.empty()) << eTestEnv::readFile(log).substr(0, 4000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::string tested;
+    EXPECT_EQ(eTestEnv::run("unzip -t '" + quick + "'", &tested), 0) << tested;
+    EXPECT_NE(tested.find("project.KESTREL"), std::string::npos) << tested;
+    std::string name;
+    EXPECT_EQ(eTestEnv::run("unzip -p '" + quick + "' project.KESTREL | grep -c 'id=\"projectName\" value=\"bench\"'",
+                            &name),
+              0)
+        << name;
+    eXDisplay::screenshot(window, "full_front_end_opened_project");
+
+    ASSERT_TRUE(eXDisplay::askToClose(window));
+    const unsigned long close = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
+    ASSERT_NE(close, 0u);
+    eXDisplay::screenshot(close, "full_front_end_open_close_question");
+    EXPECT_TRUE(typeUntilGone(close, "^Zentravol Kestrel Desk$", "key Return"));
+    waitForExit(folder);
+    const std::string ended = eTestEnv::readFile(log);
+    EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n") << ended.substr(ended.size() > 4000 ? ended.size() - 4000 : 0);
 }

@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class wxXmlNode;
@@ -122,6 +123,17 @@ public:
     int findParamList(const wxString& name) const;
     const eParamList* findParamListRecord(const wxString& name) const;
     void buildDisplayEnumerationTables() const;
+
+    // Firmware sources: logStructure.h, logStructure.cpp, logAccessors.h (JQT build) and the
+    // log base buffer files, each file name behind the generators' folder prefix.
+    void createSourceFiles(const wxString& prefix, uint16_t projectCrc);
+    void create_logStructure_h(const wxString& prefix, std::vector<std::string>& getters,
+                               std::vector<std::string>& setters) const;
+    void create_logStructure_cpp(const wxString& prefix) const;
+    void createLogAccessorsHeader(const wxString& prefix, const std::vector<std::string>& getters,
+                                  const std::vector<std::string>& setters) const;
+    // The enumeration tables of logStructure.cpp (ZDX build), appended to its text.
+    void writeInternalEnumerations(std::string& text) const;
 
     // Channels by number: a number the map does not hold (1024 and more, or any number of an
     // empty map after a failed load) reads the placeholder record of "no channel".

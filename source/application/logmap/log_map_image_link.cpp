@@ -21,6 +21,10 @@ public:
         return rateIndex >= 0;
     }
     bool prepareLogRequests(ePacketBuffer& packet) override { return g_logMap.prepareLogRequests(packet); }
+    void createSourceFiles(const wxString& prefix, uint16_t projectCrc) override
+    {
+        g_logMap.createSourceFiles(prefix, projectCrc);
+    }
 };
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "application/deviceservices/device_selection.h"
 #include "application/deviceservices/frame_connect_host.h"
 #include "application/mdi/container_pane.h"
+#include "application/mdi/firmware_sources_command.h"
 #include "application/mdi/jqt_frame.h"
 #include "application/mdi/main_menus.h"
 #include "application/mdi/project_commands.h"
@@ -82,15 +83,8 @@ void rebootDevice(JqtFrame& frame)
         return;
     if (showMessageBox("Reboot device?", wxOK | wxCANCEL | wxICON_QUESTION) != wxOK)
         return;
-    setStreaming(false);
-    theCommunication.lock();
-    sendRebootItem(theTransport);
     const eFamilyBuild& build = frame.family();
-    clockSleepMs(build.jqt ? 1000 : build.zdx ? 400 : 200);
-    bool answered = connectDevice(theCommunication, 1000);
-    if (answered)
-        answered = checkKeyQuietly(theCommunication, theTransport);
-    theCommunication.unlock();
+    const bool answered = rebootAndReconnect(theCommunication, theTransport, build.jqt ? 1000 : build.zdx ? 400 : 200);
     if (answered) {
         if (eCommTimer* timer = theCommunication.commTimer())
             timer->Start(100, wxTIMER_CONTINUOUS);
@@ -193,6 +187,7 @@ void bindDeviceCommands(JqtFrame& frame)
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent& e) { selectDevice(*f, unsigned(e.GetId() - cmdSetDevice1)); },
                cmdSetDevice1, cmdSetDevice5);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { rebootDevice(*f); }, cmdRebootDevice);
+    frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { generateFirmwareSources(*f); }, cmdGenerateSources);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { setDeviceName(*f); }, cmdSetDeviceName);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { setRealTimeClock(*f); }, cmdSetClock);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { encryptDevice(*f); }, cmdEncryptDevice);

@@ -2,6 +2,8 @@
 // What the configuration images read of the log map, which lies above the memory map: its
 // CRC-16, the default log rates of its channels and groups and its log requests. The log map
 // installs its link when it is built; without one the images see an empty map.
+#include <wx/string.h>
+
 #include <cstdint>
 
 class ePacketBuffer;
@@ -17,6 +19,8 @@ public:
     virtual bool groupDefaultRate(int32_t group, int32_t& rateIndex, uint8_t& code) const = 0;
     // Adds the log request items; true when it added any.
     virtual bool prepareLogRequests(ePacketBuffer& packet) = 0;
+    // Writes the log map's firmware sources after the memory map's, behind the same folder prefix.
+    virtual void createSourceFiles(const wxString& prefix, uint16_t projectCrc) = 0;
 };
 
 // Returns the link it replaces (tests restore it).

@@ -1,5 +1,6 @@
 #include "application/memorymap/memory_map.h"
 
+#include "application/memorymap/image_log_link.h"
 #include "foundation/trace.h"
 #include "platform/folders.h"
 
@@ -20,6 +21,8 @@ bool eMemoryMap::generateSymbols()
         writeDashboardGlobalsH(out);
         writeDashboardGlobalsCpp(out);
     }
+    if (eImageLogLink* link = imageLogLink())
+        link->createSourceFiles(out, layoutCrc);
     return true;
 }
 

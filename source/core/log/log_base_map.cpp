@@ -121,6 +121,14 @@ bool isEightBit(uint8_t type) { return logVariableWidthClass(type) == 8; }
 
 void appendCrLfText(wxFFile& file, const std::string& text)
 {
+    const std::string out = crLfText(text);
+    file.Write(out.data(), out.size());
+}
+
+} // namespace
+
+std::string crLfText(const std::string& text)
+{
     std::string out;
     out.reserve(text.size() + text.size() / 16);
     for (char c : text) {
@@ -128,10 +136,8 @@ void appendCrLfText(wxFFile& file, const std::string& text)
             out.push_back('\r');
         out.push_back(c);
     }
-    file.Write(out.data(), out.size());
+    return out;
 }
-
-} // namespace
 
 eLogBaseMap::eLogBaseMap() = default;
 eLogBaseMap::~eLogBaseMap() = default;
@@ -557,28 +563,31 @@ std::string eLogBaseMap::bufferHeaderText(uint16_t projectCrc) const
 
 void eLogBaseMap::create_logBaseBuffer_cpp_h(const wxString& prefix, uint16_t projectCrc)
 {
+    // The toolkit's own open error stays quiet; the status line is logged outside that scope,
+    // which would swallow it.
+    bool opened = false;
     {
         wxLogNull quiet;
         wxFFile file(prefix + "logBaseBuffer.cpp", "wb");
-        if (file.IsOpened()) {
+        opened = file.IsOpened();
+        if (opened)
             appendCrLfText(file, bufferSourceText());
-            file.Close();
-            wxLogStatus("File 'logBaseBuffer.cpp' created sucessfully !");
-        } else {
-            reportWarning("Cannot open file 'logBaseBuffer.cpp' for writing");
-        }
     }
+    if (opened)
+        wxLogStatus("File 'logBaseBuffer.cpp' created sucessfully !");
+    else
+        reportWarning("Cannot open file 'logBaseBuffer.cpp' for writing");
     {
         wxLogNull quiet;
         wxFFile file(prefix + "logBaseBuffer.h", "wb");
-        if (file.IsOpened()) {
+        opened = file.IsOpened();
+        if (opened)
             appendCrLfText(file, bufferHeaderText(projectCrc));
-            file.Close();
-            wxLogStatus("File 'logBaseBuffer.h' created sucessfully !");
-        } else {
-            reportWarning("Cannot open file 'logBaseBuffer.h' for writing");
-        }
     }
+    if (opened)
+        wxLogStatus("File 'logBaseBuffer.h' created sucessfully !");
+    else
+        reportWarning("Cannot open file 'logBaseBuffer.h' for writing");
     // The trace file belongs to this thread while it is open, so the listing gets no lines
     // of the communication thread.
     openTraceFile(bytesFromString(prefix + "logBaseBuffer.txt").c_str());

@@ -194,6 +194,29 @@ TEST_F(eDeviceCommands, setRealTimeClockSendsTheLocalTimeInTenths)
     ASSERT_EQ(clocks.size(), 1u);
     EXPECT_EQ(clocks[0], (eBytes{0x07, 0xE8, 0x0C, 0x1F, 0x17, 0x3B, 0x3B, 0x09}));
     EXPECT_EQ(testPrompt().count(), 0u);
+    // The same frames as sim_bench logs them, reassembled and decoded by a peer of its own.
+    std::string busLog;
+    for (const eBusLogEntry& e : rig->bus.log()) {
+        char head[40];
+        snprintf(head, sizeof head, "%-8s 0x%03X [%d]", e.sender == "SIMBUS" ? "adapter" : "bus",
+                 unsigned(e.frame.id & 0x1FFFFFFFu), int(e.frame.length));
+        busLog += head;
+        for (int i = 0; i < e.frame.length && i < 8; ++i) {
+            char b[4];
+            snprintf(b, sizeof b, " %02X", unsigned(e.frame.data[i]));
+            busLog += b;
+        }
+        busLog += "\n";
+    }
+    const std::string logPath = eTestEnv::freshFolder("clock-bus-log") + "/bus.log";
+    eTestEnv::writeFile(logPath, busLog);
+    std::string decoded;
+    ASSERT_EQ(eTestEnv::run("/usr/bin/python3 " + eTestEnv::sourceDir() + "/tests/peers/bus_log_packets.py --clock " +
+                                logPath,
+                            &decoded),
+              0)
+        << decoded;
+    EXPECT_EQ(decoded, "2024-12-31 23:59:59.9\n");
 
     // Offline: said, nothing sent; refused by the device: said too.
     theCommunication.setConnected(false);

@@ -5,11 +5,13 @@
 // veto and Cancel; laid out at DPI 1.0 and 1.5 and saved as screenshots.
 #include "application/laptiming/lap_table.h"
 #include "application/laptiming/track_model.h"
+#include "application/logpanes/graph_log_window.h"
 #include "application/mdi/track_editor_dialog.h"
 #include "application/mdi/track_window.h"
 #include "application/mdi/track_wizard.h"
 #include "ui/property_descriptor.h"
 #include "ui/property_grid.h"
+#include "ui/logview/graph_container.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
@@ -31,8 +33,10 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -62,6 +66,32 @@ protected:
         o.leadIn = 0;
         o.runOut = 0.05;
         return o;
+    }
+    // The laps of the samples as the lap counter cuts them, 20 ticks per step.
+    static void cutLaps(const std::vector<eSample>& samples, int32_t start)
+    {
+        theLogStore.laps.clear();
+        size_t first = 0;
+        for (size_t i = 1; i <= samples.size(); ++i) {
+            if (i < samples.size() && samples[i].lap == samples[first].lap)
+                continue;
+            eLogLap lap;
+            lap.startTick = start + int32_t(first) * 20;
+            lap.endTick = start + int32_t(i) * 20;
+            lap.lapNumber = uint8_t(samples[first].lap);
+            theLogStore.laps.push_back(lap);
+            first = i;
+        }
+    }
+    // A log of laps at these speeds in the store, cut into laps by its lap counter.
+    static std::vector<eSample> lapsAtSpeeds(std::vector<double> speeds, int32_t& start)
+    {
+        eOptions o;
+        o.lapSpeeds = std::move(speeds);
+        std::vector<eSample> samples = makeSamples(o);
+        start = appendToStore(theLogStore, samples, o);
+        cutLaps(samples, start);
+        return samples;
     }
     static wxImage paint(eTrackWindow* pane)
     {
@@ -613,23 +643,8 @@ namespace {
 
 TEST_F(TrackWindowTest, LapComparisonDrawsOnlyTheTwoLapsInRedAndBlue)
 {
-    eOptions o;
-    o.lapSpeeds = {30.0, 31.0, 30.5};
-    const std::vector<eSample> samples = makeSamples(o);
-    const int32_t start = appendToStore(theLogStore, samples, o);
-    // The laps as the lap counter cuts them, in log ticks (20 per step).
-    theLogStore.laps.clear();
-    size_t first = 0;
-    for (size_t i = 1; i <= samples.size(); ++i) {
-        if (i < samples.size() && samples[i].lap == samples[first].lap)
-            continue;
-        eLogLap lap;
-        lap.startTick = start + int32_t(first) * 20;
-        lap.endTick = start + int32_t(i) * 20;
-        lap.lapNumber = uint8_t(samples[first].lap);
-        theLogStore.laps.push_back(lap);
-        first = i;
-    }
+    int32_t start = 0;
+    lapsAtSpeeds({30.0, 31.0, 30.5}, start);
     ASSERT_GE(theLogStore.laps.size(), 3u);
     theLogStore.comparing = 1;
     theLogStore.lapA = 1;
@@ -797,6 +812,301 @@ TEST_F(TrackReferenceTest, SectorTicksBandsAndDebugPoints)
                                  wxColour(1, 2, 3)});
     image = paint(pane);
     EXPECT_EQ(count(image, wxColour(1, 2, 3)), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The graph log whose cursor the markers follow, and a lap window that counts the lap
+// table's rebuilds it is told of.
+class TrackCursorTest : public TrackReferenceTest {
+protected:
+    void TearDown() override
+    {
+        if (graph)
+            graph->Destroy();
+        theLogStore.endLapComparison();
+        theLogStore.xAxis = savedXAxis;
+        TrackReferenceTest::TearDown();
+    }
+    // The graph log's cursor once the mouse moved to x in its plot.
+    double cursorAt(int x)
+    {
+        if (!graph) {
+            graph = new eGraphLogWindow(frame);
+            // 64 ticks a pixel from the log's start: the whole log within the plot.
+            graph->setZoom(1.0 / 64);
+            graph->setScrollPosition(0);
+        }
+        eGraphContainer* c = graph->getGraphContainer();
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetPosition(wxPoint(x, 20));
+        move.SetEventObject(c);
+        c->GetEventHandler()->ProcessEvent(move);
+        return c->getCursorTick();
+    }
+    // Pixels of the colour in the 15 x 15 square around (x, y).
+    static int blob(const wxImage& image, int x, int y, const wxColour& c)
+    {
+        return count(image, c, wxRect(x - 7, y - 7, 15, 15));
+    }
+    eGraphLogWindow* graph = nullptr;
+    uint8_t savedXAxis = theLogStore.xAxis;
+};
+
+class eRebuildCounter : public wxWindow, public eILapTableView {
+public:
+    explicit eRebuildCounter(wxWindow* parent) : wxWindow(parent, sectionTimesWindowId, wxPoint(0, 0), wxSize(1, 1)) {}
+    void onLapTableRebuilt() override { ++rebuilds; }
+    int rebuilds = 0;
+};
+
+TEST_F(TrackCursorTest, TheMarkerSitsAtTheGraphLogsCursor)
+{
+    eOptions o = oneLap();
+    const std::vector<eSample> samples = makeSamples(o);
+    ASSERT_EQ(appendToStore(theLogStore, samples, o), 0);
+    eTrackWindow* pane = makePane();
+    const wxColour marker(227, 43, 156);
+    EXPECT_EQ(count(paint(pane), marker), 0) << "no graph log, no marker";
+    const eTraceMap m = traceMap(samples, pane->GetClientSize(), true);
+    for (int x : {40, 90}) {
+        SCOPED_TRACE(x);
+        const double tick = cursorAt(x);
+        const size_t step = size_t(int64_t(tick) / 20);
+        ASSERT_LT(step, samples.size()) << tick;
+        const wxImage image = paint(pane);
+        int px = 0, py = 0;
+        m.pixel(samples[step], px, py);
+        EXPECT_GE(blob(image, px, py, marker), 35) << "step " << step << " at " << px << "," << py;
+        EXPECT_LE(count(image, marker), 100) << "one marker";
+    }
+}
+
+TEST_F(TrackCursorTest, ComparedLapsGetMarkersAtTheSameOffsetClampedToEachLap)
+{
+    int32_t start = 0;
+    const std::vector<eSample> samples = lapsAtSpeeds({30.0, 22.0, 40.0}, start);
+    ASSERT_GE(theLogStore.laps.size(), 4u);
+    const eLogLap slow = theLogStore.laps[2], fast = theLogStore.laps[3];
+    const int64_t slowLength = slow.endTick - slow.startTick, fastLength = fast.endTick - fast.startTick;
+    ASSERT_GT(slowLength, fastLength + 2000);
+    theLogStore.comparing = 1;
+    theLogStore.xAxis = 0;
+    eTrackWindow* pane = makePane();
+    const eTraceMap m = traceMap(samples, pane->GetClientSize(), true);
+    const wxColour red(255, 0, 0), blue(0, 0, 255);
+    auto pixelOfTick = [&](int64_t tick, int& x, int& y) { m.pixel(samples[size_t((tick - start) / 20)], x, y); };
+    // The plot position of the first cursor beyond the offset.
+    auto cursorBeyond = [&](int64_t offset) {
+        for (int x = 0; x < 2000; ++x)
+            if (cursorAt(x) > double(offset))
+                return cursorAt(x);
+        return -1.0;
+    };
+    struct eCase {
+        const char* what;
+        uint8_t lapA, lapB;
+        int64_t beyond;  // the cursor's offset into lap A, at least
+        // Where the markers belong, from the cursor c.
+        std::function<int64_t(double)> tickA, tickB;
+    };
+    const eCase cases[] = {
+        {"lap B shorter: its marker stays at its last step", 2, 3, fastLength + 400,
+         [&](double c) { return slow.startTick + int64_t(c); }, [&](double) { return int64_t(fast.endTick - 1); }},
+        {"past lap A: lap A's marker at its last step, lap B's at the same offset", 3, 2, fastLength + 400,
+         [&](double) { return int64_t(fast.endTick - 1); },
+         [&](double) { return slow.startTick + (fast.endTick - 1 - fast.startTick); }},
+    };
+    for (const eCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        theLogStore.lapA = c.lapA;
+        theLogStore.lapB = c.lapB;
+        const double cursor = cursorBeyond(c.beyond);
+        ASSERT_GT(cursor, double(c.beyond));
+        ASSERT_LT(cursor, double(slowLength - 400));
+        const wxImage image = paint(pane);
+        int ax = 0, ay = 0, bx = 0, by = 0;
+        pixelOfTick(c.tickA(cursor), ax, ay);
+        pixelOfTick(c.tickB(cursor), bx, by);
+        ASSERT_GT(std::hypot(ax - bx, ay - by), 30) << "apart";
+        EXPECT_GE(blob(image, ax, ay, red), 35) << ax << "," << ay;
+        EXPECT_GE(blob(image, bx, by, blue), 35) << bx << "," << by;
+    }
+    // Unclamped, the first case's marker B would lie in the next lap, which is not drawn.
+    theLogStore.lapA = 2;
+    theLogStore.lapB = 3;
+    const double cursor = cursorBeyond(fastLength + 400);
+    const int64_t unclamped = fast.startTick + int64_t(cursor);
+    ASSERT_LT(size_t((unclamped - start) / 20), samples.size());
+    int ux = 0, uy = 0;
+    pixelOfTick(unclamped, ux, uy);
+    EXPECT_LT(blob(paint(pane), ux, uy, blue), 20) << ux << "," << uy;
+}
+
+TEST_F(TrackCursorTest, FinishArrowLiesAcrossTheTrackAtItsLastPoint)
+{
+    // The arrow's picture replaced by an opaque magenta square while the pane is built, so that
+    // every pixel of the drawn arrow can be told from the track and its labels.
+    eIconEntry* icon = const_cast<eIconEntry*>(theIconRegistry.find("arrowAndFlag"));
+    ASSERT_NE(icon, nullptr);
+    const wxBitmap shipped = *icon->bitmap;
+    wxImage square(16, 16);
+    square.SetRGB(wxRect(0, 0, 16, 16), 200, 0, 200);
+    square.InitAlpha();
+    *icon->bitmap = wxBitmap(square);
+    eTrackWindow* pane = withTrack();
+    *icon->bitmap = shipped;
+    eTrackModel& track = theTrackModel();
+    const wxImage image = paint(pane);
+    const size_t n = track.points.size();
+    ASSERT_GT(n, 5u);
+    auto pixelOf = [&](size_t i, int& x, int& y) {
+        const eTrackPoint& p = track.points[i];
+        pane->view().toPixel(pane->referenceBox(),
+                             pane->localFrame().toLocal(int32_t(p.latitude), int32_t(p.longitude)), x, y);
+    };
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    pixelOf(n - 1, ax, ay);
+    pixelOf(n - 3, bx, by);
+    // Scaled to 3t x 9t with t = zoom x 8 (whole pixels).
+    const double t = int(pane->view().zoom * 0.5 * 16);
+    ASSERT_GE(t, 2);
+    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    int area = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            // Rotating with interpolation rounds the square's colour by a step or two.
+            if (std::abs(image.GetRed(x, y) - 200) > 2 || image.GetGreen(x, y) > 2 ||
+                std::abs(image.GetBlue(x, y) - 200) > 2)
+                continue;
+            ++area;
+            sx += x;
+            sy += y;
+            sxx += double(x) * x;
+            syy += double(y) * y;
+            sxy += double(x) * y;
+        }
+    EXPECT_GT(area, int(0.7 * 27 * t * t)) << "t " << t;
+    EXPECT_LT(area, int(1.1 * 27 * t * t));
+    ASSERT_GT(area, 0);
+    const double mx = sx / area, my = sy / area;
+    EXPECT_LT(std::hypot(mx - ax, my - ay), 1.5 * t) << "centred on the last point " << ax << "," << ay;
+    // Its long side lies across the track, perpendicular to the direction from point n - 3,
+    // three times as long as the short one.
+    const double cxx = sxx / area - mx * mx, cyy = syy / area - my * my, cxy = sxy / area - mx * my;
+    const double axis = 0.5 * std::atan2(2 * cxy, cxx - cyy);
+    const double along = std::atan2(double(ay - by), double(ax - bx));
+    const double pi = 3.14159265358979323846;
+    double between = std::fmod(std::abs(axis - along), pi);
+    between = std::min(between, pi - between);
+    EXPECT_NEAR(between, pi / 2, 0.3) << "axis " << axis << ", track " << along;
+    const double spread = std::sqrt(std::pow(cxx - cyy, 2) + 4 * cxy * cxy);
+    EXPECT_NEAR(std::sqrt((cxx + cyy + spread) / (cxx + cyy - spread)), 3.0, 0.6);
+}
+
+TEST_F(TrackCursorTest, DragAndWheelOfTheRealMouseMoveAndZoomTheTrace)
+{
+    eOptions o = oneLap();
+    const std::vector<eSample> samples = makeSamples(o);
+    appendToStore(theLogStore, samples, o);
+    eTrackWindow* pane = makePane();
+    frame->Raise();
+    eTestEnv::pumpEvents(100);
+    const wxImage before = paint(pane);
+    const double zoom = pane->view().zoom;
+    ASSERT_EQ(pane->view().panX, 0);
+    const wxPoint origin = pane->ClientToScreen(wxPoint(0, 0));
+    const wxPoint from(pane->GetClientSize().x / 2, pane->GetClientSize().y / 2);
+    const wxPoint by(60, -40);
+    wxUIActionSimulator mouse;
+    for (int button : {wxMOUSE_BTN_RIGHT, wxMOUSE_BTN_MIDDLE}) {
+        SCOPED_TRACE(button);
+        const double panX = pane->view().panX, panY = pane->view().panY;
+        mouse.MouseMove(origin + from);
+        eTestEnv::pumpEvents(30);
+        mouse.MouseDown(button);
+        eTestEnv::pumpEvents(30);
+        for (int k = 1; k <= 4; ++k) {
+            mouse.MouseMove(origin + from + wxPoint(by.x * k / 4, by.y * k / 4));
+            eTestEnv::pumpEvents(30);
+        }
+        mouse.MouseUp(button);
+        eTestEnv::pumpEvents(30);
+        // The trace follows the mouse from the first motion with the button held (the press
+        // itself is no motion): right is +x, up is +y in the view.
+        EXPECT_EQ(pane->view().panX - panX, by.x - by.x / 4);
+        EXPECT_EQ(pane->view().panY - panY, -(by.y - by.y / 4));
+    }
+    // Moved without a button: nothing.
+    const double panX = pane->view().panX;
+    mouse.MouseMove(origin + from + wxPoint(-100, 0));
+    eTestEnv::pumpEvents(30);
+    EXPECT_EQ(pane->view().panX, panX);
+    // The dragged picture: a trace pixel moved by twice the drag.
+    const wxImage dragged = paint(pane);
+    const eTraceMap m = traceMap(samples, pane->GetClientSize(), true);
+    int sx = 0, sy = 0;
+    m.pixel(samples[900], sx, sy);
+    const wxColour trace(before.GetRed(sx, sy), before.GetGreen(sx, sy), before.GetBlue(sx, sy));
+    ASSERT_NE(trace, grey);
+    EXPECT_TRUE(near(dragged, sx + 2 * (by.x - by.x / 4), sy + 2 * (by.y - by.y / 4), trace));
+
+    // The wheel forward (button 4) over a point: zoom 0.2 more, the point stays under the mouse.
+    pane->view().panX = pane->view().panY = 0;
+    paint(pane);
+    const wxPoint at(sx, sy);
+    eTestEnv::run("xdotool mousemove " + std::to_string(origin.x + at.x) + " " + std::to_string(origin.y + at.y) +
+                  " click 4");
+    eTestEnv::pumpEvents(100);
+    EXPECT_NEAR(pane->view().zoom, zoom + 0.2, 1e-9);
+    const wxImage zoomed = paint(pane);
+    EXPECT_TRUE(near(zoomed, at.x, at.y, trace)) << "the point under the mouse stays";
+    eTestEnv::run("xdotool click 5");
+    eTestEnv::pumpEvents(100);
+    EXPECT_NEAR(pane->view().zoom, zoom, 1e-9);
+}
+
+TEST_F(TrackCursorTest, OpenWizardAndEditorEndWithALapTableRebuild)
+{
+    eTrackWindow* pane = withTrack();
+    auto* lapWindow = new eRebuildCounter(frame);
+    eScriptedPrompt& prompt = testPrompt();
+    prompt.clear();
+    const std::string folder = eTestEnv::freshFolder("track-rebuilds");
+    const std::string path = folder + "/oval.zdxreftrack";
+    prompt.pushText(wxString::FromUTF8(path.c_str()));
+    pane->saveTrack();
+    EXPECT_EQ(lapWindow->rebuilds, 0) << "saving changes no split";
+    ASSERT_TRUE(wxFileName::FileExists(wxString::FromUTF8(path.c_str())));
+
+    // Open: the laps measured again against the track just read.
+    theTrackModel() = eTrackModel();
+    theLapTable().rebuild();
+    lapWindow->rebuilds = 0;
+    prompt.pushText(wxString::FromUTF8(path.c_str()));
+    pane->openTrack();
+    EXPECT_EQ(lapWindow->rebuilds, 1);
+    EXPECT_TRUE(theTrackModel().hasPoints());
+    ASSERT_GT(theLapTable().getLapCount(), 0u);
+    EXPECT_NE(theLapTable().getSplitTime(0, 0), unknownSplit);
+    prompt.pushText("");
+    pane->openTrack();
+    EXPECT_EQ(lapWindow->rebuilds, 1) << "cancelled: no rebuild";
+
+    // The wizard, cancelled, and the editor, closed: each ends with one.
+    prompt.pushModal([](wxDialog&) { return int(wxID_CANCEL); });
+    pane->runTrackWizard();
+    EXPECT_EQ(lapWindow->rebuilds, 2);
+    prompt.pushModal([](wxDialog&) { return int(wxID_OK); });
+    pane->editTrack();
+    EXPECT_EQ(lapWindow->rebuilds, 3);
+    // Hide and centre only move the view.
+    pane->hideTrack();
+    pane->centreOnTrack();
+    EXPECT_EQ(lapWindow->rebuilds, 3);
+    EXPECT_EQ(prompt.pending(), 0u);
 }
 
 } // namespace

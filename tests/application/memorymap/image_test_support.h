@@ -43,11 +43,16 @@ struct eTestImageLogLink : eImageLogLink {
         packet.endItem();
         return true;
     }
+    void createSourceFiles(const wxString& prefix, uint16_t projectCrc) override
+    {
+        sourceCalls.emplace_back(prefix.utf8_string(), projectCrc);
+    }
 
     uint16_t crc = 0;
     std::vector<uint8_t> channelRates;
     std::vector<eGroup> groups;
     std::vector<uint8_t> requestBytes;
+    std::vector<std::pair<std::string, uint16_t>> sourceCalls;
     eImageLogLink* previous = nullptr;
 };
 
