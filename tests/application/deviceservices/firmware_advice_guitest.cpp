@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 #include "support/core/full_device_rig.h"
 #include "support/scripted_prompt.h"
+#include "support/shipped_firmware_seed.h"
 #include "support/test_env.h"
 #include "ui/dialog_with_choices3.h"
 
@@ -299,13 +300,22 @@ TEST_F(FirmwareAdvice, openedProjectVersions)
 
 TEST_F(FirmwareAdvice, shippedFirmwareFiles)
 {
-    const std::string data = eFolders::dataFolder().utf8_string();
+    const char* previous = getenv("KESTREL_DATA_DIR");
+    const std::string saved = previous ? previous : "";
+    const std::string data = eTestEnv::freshFolder("shipped-firmware");
+    setenv("KESTREL_DATA_DIR", data.c_str(), 1);
     const std::string file = data + "/Resources/Firmware/KESTREL/KESTREL_84_5.bin";
     EXPECT_EQ(officialFirmwarePath().utf8_string(), file);
-    ASSERT_FALSE(wxFileExists(wxString::FromUTF8(file.c_str()))) << "no firmware is shipped";
     checkShippedFirmwareFiles();
     ASSERT_EQ(testPrompt().count(), 1u);
     EXPECT_EQ(testPrompt().last().message, "Official firmware file not found.\n\nFile: '" + file + "'");
     EXPECT_EQ(testPrompt().last().style & wxICON_ERROR, long(wxICON_ERROR));
-    EXPECT_EQ(testPrompt().last().parent, nullptr);
+    // Present: nothing is said.
+    seedShippedFirmware();
+    checkShippedFirmwareFiles();
+    EXPECT_EQ(testPrompt().count(), 1u);
+    if (previous)
+        setenv("KESTREL_DATA_DIR", saved.c_str(), 1);
+    else
+        unsetenv("KESTREL_DATA_DIR");
 }

@@ -17,6 +17,7 @@
 #include "support/core/sim_bootloader.h"
 #include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
+#include "support/shipped_firmware_seed.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
 
@@ -38,6 +39,7 @@ protected:
         documents = eTestEnv::freshFolder("upgrade-frame");
         previousDocuments = getenv("KESTREL_DOCUMENTS_DIR");
         setenv("KESTREL_DOCUMENTS_DIR", documents.c_str(), 1);
+        seedShippedFirmware();
         rig = std::make_unique<eBenchDeviceRig>(theCommunication);
         boot = std::make_unique<eSimBootloader>(rig->device);
         rig->device.firmware = 840;
@@ -48,6 +50,8 @@ protected:
         // The bench's device is new to the program (named), then in factory state (restored).
         testPrompt().pushText("Bench car");
         testPrompt().pushModal([](wxDialog&) { return int(wxID_OK); });
+        // At 84.0 the device is offered the shipped firmware after connecting: "Later".
+        testPrompt().pushModal([](wxDialog&) { return int(wxID_CANCEL); });
         ASSERT_TRUE(MyApp::runStartUp(args, 0));
         frame = mainFrame();
         ASSERT_NE(frame, nullptr);

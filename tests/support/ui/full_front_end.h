@@ -7,6 +7,7 @@
 #include "core/communication.h"
 #include "support/core/bench_device_rig.h"
 #include "support/scripted_prompt.h"
+#include "support/shipped_firmware_seed.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ protected:
         eTestEnv::writeFile(documents + "/KestrelDesk/devices.xml",
                             "<devices version=\"1.0\"><device deviceID=\"1234-5673\" deviceName=\"Bench\" "
                             "upgradePromptDesk=\"\"/></devices>\n");
+        seedShippedFirmware();
         rig = std::make_unique<eBenchDeviceRig>(theCommunication);
         // The adapter is chosen before start-up, so that start-up finds it open.
         theCommunication.connectAdapter();
