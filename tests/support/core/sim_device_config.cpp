@@ -34,21 +34,10 @@ eSimDeviceConfig::eSimDeviceConfig(eSimFullDevice& device, eSimDeviceImage& imag
         out.assign(calibration.begin() + a1, calibration.begin() + a1 + a2);
         return true;
     });
-    // Item 150 also sets what the device streams.
+    // Item 150 also sets what the device streams; what it asked is kept until a reboot.
     dev.onItem(0x96, [this](const uint8_t* d, size_t n) {
         dev.takeLogRequests(d, n);
-        if (n < 2)
-            return;
-        const size_t ranges = d[0], groups = d[1];
-        if (ranges > 128 || groups > 128 || 2 + 6 * ranges + 2 * groups > n)
-            return;
-        std::fill(logRequests.begin(), logRequests.end(), 0);
-        std::memcpy(logRequests.data(), d + 2, 6 * ranges);
-        const uint8_t* g = d + 2 + 6 * ranges;
-        for (size_t i = 0; i < groups && 768 + 2 * i + 1 < logRequests.size(); ++i) {
-            logRequests[768 + 2 * i] = g[2 * i + 1];
-            logRequests[768 + 2 * i + 1] = g[2 * i];
-        }
+        logRequests = dev.logRequestBlock;
     });
     dev.onItem(0xA6, [this](const uint8_t* d, size_t n) {
         if (n == 32)

@@ -5,9 +5,8 @@
 //    (0x10880, 9216 bytes): argument 1 the offset, argument 2 the length; 0x42 the 1,024-byte
 //    log request block; 0x48 the 160 calibration bytes; 0x4C the texture bank (0x12C80, offset
 //    in units of 256). A request past its area is not answered.
-//  - items: 0x96 (150) log requests (range count, group count, 6-byte big-endian ranges,
-//    group words low byte first) into the request block (ranges at 0, groups big-endian at
-//    768); 0xA6 32-byte name into identity bytes 32-63; 0xA7 8 identity bytes and 160
+//  - items: 0x96 (150) log requests into the request block (the device's own reading,
+//    eSimFullDevice::logRequestBlock); 0xA6 32-byte name into identity bytes 32-63; 0xA7 8 identity bytes and 160
 //    calibration bytes; 0xB3 the web address; 0x9D capture request; 0x9E capture stop.
 //  - command 8 (08 00 00 00): image and request block stored in flash; reboot() restarts the
 //    device, which comes back with what the flash holds.
