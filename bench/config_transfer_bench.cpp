@@ -29,7 +29,7 @@ bool prepareFullConfiguration()
         m.namesQuota = 0x2400;
         for (int32_t i = 0; i < m.tables.getCount() && m.working().tablesSize() < 0x7C00; ++i)
             if (m.tables[i].header)
-                m.resizeTable(i, 16, 16, wxString());
+                m.resizeTable(i, 32, 32, wxString());
         for (int32_t s = 0; s < m.symbolCount && m.namesUsed < 0x2300; ++s)
             m.setSymbolName(s, wxString::Format("a rather long channel name %04d", s));
         m.variablesUsed = 0x7800;
