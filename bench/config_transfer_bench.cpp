@@ -61,8 +61,21 @@ struct eBenchRig {
     bool connected = false;
 };
 
-void report(benchmark::State& state, double virtualNs, double busNs)
+// Runs the transfer once per iteration and reports it beside the bus time of its frames.
+template <class Transfer>
+void measure(benchmark::State& state, eBenchRig& b, const char* failure, Transfer transfer)
 {
+    double virtualNs = 0, busNs = 0;
+    for (auto _ : state) {
+        b.rig.bus.clearLog();
+        const uint64_t start = b.rig.clock.clock.nowNs();
+        if (!transfer()) {
+            state.SkipWithError(failure);
+            break;
+        }
+        virtualNs += double(b.rig.clock.clock.nowNs() - start);
+        busNs += b.busNs();
+    }
     const double n = double(state.iterations());
     state.counters["virtual ms"] = virtualNs / n / 1e6;
     state.counters["bus ms"] = busNs / n / 1e6;
@@ -82,18 +95,7 @@ void uploadFullConfiguration(benchmark::State& state)
         state.SkipWithError("not connected");
         return;
     }
-    double virtualNs = 0, busNs = 0;
-    for (auto _ : state) {
-        b.rig.bus.clearLog();
-        const uint64_t start = b.rig.clock.clock.nowNs();
-        if (!sendAllDataToJQT(g_memoryMap, b.rig.comm, b.rig.transport)) {
-            state.SkipWithError("upload failed");
-            break;
-        }
-        virtualNs += double(b.rig.clock.clock.nowNs() - start);
-        busNs += b.busNs();
-    }
-    report(state, virtualNs, busNs);
+    measure(state, b, "upload failed", [&] { return sendAllDataToJQT(g_memoryMap, b.rig.comm, b.rig.transport); });
 }
 
 void readFullConfiguration(benchmark::State& state)
@@ -108,18 +110,7 @@ void readFullConfiguration(benchmark::State& state)
         state.SkipWithError("not connected");
         return;
     }
-    double virtualNs = 0, busNs = 0;
-    for (auto _ : state) {
-        b.rig.bus.clearLog();
-        const uint64_t start = b.rig.clock.clock.nowNs();
-        if (!readAllDataToTransfer(g_memoryMap, b.rig.comm, b.rig.transport)) {
-            state.SkipWithError("read failed");
-            break;
-        }
-        virtualNs += double(b.rig.clock.clock.nowNs() - start);
-        busNs += b.busNs();
-    }
-    report(state, virtualNs, busNs);
+    measure(state, b, "read failed", [&] { return readAllDataToTransfer(g_memoryMap, b.rig.comm, b.rig.transport); });
 }
 
 } // namespace

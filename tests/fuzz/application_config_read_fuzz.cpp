@@ -24,19 +24,12 @@
 
 namespace {
 
-struct eInput {
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-    size_t pos = 0;
-    uint8_t next() { return pos < size ? data[pos++] : 0; }
-};
-
 // Answers each buffer request (E0 seqA seqB code a1 a2) as the input says: a control byte
 // (0xFF: no reply; bit 6: a length the request did not ask for, from the next two bytes),
 // then the data bytes (zeros once the input ran out).
 class eAnsweringAdapter : public UsbInterface {
 public:
-    eInput* input = nullptr;
+    eFuzzInput* input = nullptr;
     std::deque<std::vector<uint8_t>> frames;
 
     int loadDLL() override { return loadOpened; }
@@ -129,7 +122,7 @@ struct eWorld {
     wxInitializer init;
     eCountingClock clock;
     eSilentPrompt prompt;
-    eInput input;
+    eFuzzInput input;
     eAnsweringAdapter adapter;
     eCommunication comm;
     eTransport transport{comm};
@@ -137,7 +130,7 @@ struct eWorld {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneFuzzInput(const uint8_t* data, size_t size)
 {
     static eWorld world;
     if (size < 1)

@@ -3,10 +3,7 @@
 
   config_rebuild.py FRAMES OUTDIR
 
-FRAMES: one frame a line, "ID DATA" in hexadecimal (ID 012 or 013). Packets start on 0x012
-with a header byte E3 (channel in bits 2-4), sequence A, big-endian length (header and
-payload), big-endian CRC-16/MODBUS (computed with the field zero), sequence B; the rest of
-the packet follows in 8-byte frames on 0x013. A packet sent again with the same sequence
+FRAMES: recorded frames (recorded_packets.py). A packet sent again with the same sequence
 numbers is a retry and is applied once. Items: a code byte, then for codes 0x90 and above a
 big-endian 16-bit length; codes 0x06 and 0x07 carry nothing, 0x20 two bytes.
 
@@ -25,60 +22,14 @@ import json
 import os
 import sys
 
-import crcmod.predefined
+from recorded_packets import packets
 
-CRC = crcmod.predefined.mkCrcFun("modbus")
 IMAGE_SIZE = 340472
 TABLES = 0x7800
 TABLES_AREA = 0x8000
 NAMES = 0x10880
 NAMES_AREA = 9216
 SHORT_ITEMS = {0x06: 0, 0x07: 0, 0x20: 2}
-
-
-def frames(path):
-    with open(path) as f:
-        for line in f:
-            parts = line.split()
-            if len(parts) == 2:
-                yield int(parts[0], 16), bytes.fromhex(parts[1])
-
-
-def packets(path, report):
-    pending = None
-    need = 0
-    for ident, data in frames(path):
-        if ident == 0x012 and len(data) == 4:
-            report["commands"].append(data.hex())
-            continue
-        if ident == 0x012 and len(data) == 8 and (data[0] & 0xF3) == 0xE3:
-            length = data[2] << 8 | data[3]
-            pending = bytearray(data)
-            need = (length + 7) // 8 * 8
-            if len(pending) >= need:
-                packet = finish(pending, length, report)
-                if packet is not None:
-                    yield packet
-                pending = None
-            continue
-        if ident == 0x013 and pending is not None:
-            pending += data
-            if len(pending) >= need:
-                length = pending[2] << 8 | pending[3]
-                packet = finish(pending, length, report)
-                if packet is not None:
-                    yield packet
-                pending = None
-
-
-def finish(buffer, length, report):
-    packet = bytearray(buffer[:length])
-    sent = packet[4] << 8 | packet[5]
-    packet[4] = packet[5] = 0
-    if CRC(bytes(packet)) != sent:
-        report["badCrc"] += 1
-        return None
-    return (packet[1], packet[6]), bytes(packet[7:])
 
 
 def apply(code, body, image, requests, report):

@@ -4,6 +4,7 @@
 #include "application/mdi/main_menus.h"
 #include "application/memorymap/memory_map.h"
 #include "application/status_bar.h"
+#include "core/device_manager.h"
 #include "support/core/sim_device_config.h"
 #include "support/core/sim_device_image.h"
 #include "support/ui/full_front_end.h"
@@ -28,6 +29,8 @@ protected:
         eFullFrontEnd::TearDown();
         config.reset();
         image.reset();
+        // The bench's device stays current otherwise, with a folder that is gone.
+        theDeviceManager.clear();
     }
     void command(int id)
     {

@@ -2,13 +2,9 @@
 // the name field, the web address, calibration data, the capture items 9D and 9E, and the
 // results of a write offline or refused by the device.
 #include "application/deviceservices/configuration_writes.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/element_kinds_fixture.h"
+#include "config_device_fixture.h"
 #include "core/device_record.h"
 #include "core/packet_buffer.h"
-#include "support/core/full_device_rig.h"
-#include "support/core/sim_device_config.h"
-#include "support/core/sim_device_image.h"
 #include "support/scripted_prompt.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +17,11 @@ namespace {
 
 using eBytes = std::vector<uint8_t>;
 
-class ConfigurationItems : public ElementKinds {
+class ConfigurationItems : public eConfigDeviceTest {
 protected:
     void SetUp() override
     {
-        ElementKinds::SetUp();
-        loadShipped();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(rig.connect());
-        rig.comm.setConnected(true);
+        eConfigDeviceTest::SetUp();
         g_memoryMap.clearDirtyFlags();
     }
     // The payloads the device applied since the mark, whole (code, length, data).
@@ -47,10 +39,6 @@ protected:
                 return i;
         return -1;
     }
-
-    eFullDeviceRig rig;
-    eSimDeviceImage image{rig.device};
-    eSimDeviceConfig config{rig.device, image};
 };
 
 } // namespace

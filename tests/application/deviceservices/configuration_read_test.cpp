@@ -3,11 +3,7 @@
 // devices, and a device image left as it was when a part fails.
 #include "application/deviceservices/configuration_transfer.h"
 #include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/element_kinds_fixture.h"
-#include "support/core/full_device_rig.h"
-#include "support/core/sim_device_config.h"
-#include "support/core/sim_device_image.h"
+#include "config_device_fixture.h"
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
@@ -35,15 +31,11 @@ std::ostream& operator<<(std::ostream& out, const eRequest& r)
     return out << std::hex << int(r.code) << ":" << r.argument1 << "/" << r.argument2;
 }
 
-class ConfigurationRead : public ElementKinds {
+class ConfigurationRead : public eConfigDeviceTest {
 protected:
     void SetUp() override
     {
-        ElementKinds::SetUp();
-        loadShipped();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(rig.connect());
-        rig.comm.setConnected(true);
+        eConfigDeviceTest::SetUp();
         // Tables: a used size and a pattern after it; names: count 3, total 0x0130.
         put16(0x7800, 0x0300);
         for (uint32_t i = 2; i < 0x0300; ++i)
@@ -59,7 +51,7 @@ protected:
     void TearDown() override
     {
         g_memoryMap.definitionVersion = 84;
-        ElementKinds::TearDown();
+        eConfigDeviceTest::TearDown();
     }
     void put16(uint32_t at, uint16_t v)
     {
@@ -87,10 +79,6 @@ protected:
     {
         return eBytes(image.image.begin() + at, image.image.begin() + at + n);
     }
-
-    eFullDeviceRig rig;
-    eSimDeviceImage image{rig.device};
-    eSimDeviceConfig config{rig.device, image};
 };
 
 } // namespace

@@ -4,11 +4,8 @@
 #include "application/deviceservices/configuration_transfer.h"
 #include "application/deviceservices/configuration_writes.h"
 #include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/element_kinds_fixture.h"
-#include "support/core/full_device_rig.h"
-#include "support/core/sim_device_config.h"
-#include "support/core/sim_device_image.h"
+#include "config_device_fixture.h"
+#include "support/core/frame_lines.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -27,23 +24,19 @@ struct eArea {
     uint32_t at, size;
 };
 
-class ConfigurationRoundTrip : public ElementKinds {
+class ConfigurationRoundTrip : public eConfigDeviceTest {
 protected:
     void SetUp() override
     {
-        ElementKinds::SetUp();
-        loadShipped();
-        ASSERT_FALSE(HasFatalFailure());
+        eConfigDeviceTest::SetUp();
         rig.comm.initialize(&rig.view);
-        ASSERT_TRUE(rig.connect());
-        rig.comm.setConnected(true);
         folder = eTestEnv::freshFolder("config-round-trip");
     }
     void TearDown() override
     {
         rig.comm.setConnected(false);
         rig.comm.initialize(nullptr);
-        ElementKinds::TearDown();
+        eConfigDeviceTest::TearDown();
     }
     // A cell of every table, one symbol's name and the log rates of a few channels changed.
     void changeProject()
@@ -92,19 +85,7 @@ protected:
     }
     std::string rebuild()
     {
-        std::string lines;
-        for (const eSimFrame& f : rig.sent()) {
-            char id[8];
-            std::snprintf(id, sizeof id, "%03X ", unsigned(f.id));
-            lines += id;
-            for (int i = 0; i < f.length; ++i) {
-                char b[3];
-                std::snprintf(b, sizeof b, "%02x", f.data[i]);
-                lines += b;
-            }
-            lines += "\n";
-        }
-        eTestEnv::writeFile(folder + "/frames.txt", lines);
+        eTestEnv::writeFile(folder + "/frames.txt", frameLines(rig.sent()));
         std::string report;
         EXPECT_EQ(eTestEnv::run(eTestEnv::python() + " " + eTestEnv::sourceDir() +
                                     "/tests/peers/config_rebuild.py " + folder + "/frames.txt " + folder + "/rebuilt",
@@ -119,9 +100,6 @@ protected:
         return eBytes(bytes.begin(), bytes.end());
     }
 
-    eFullDeviceRig rig;
-    eSimDeviceImage image{rig.device};
-    eSimDeviceConfig config{rig.device, image};
     std::string folder;
 };
 

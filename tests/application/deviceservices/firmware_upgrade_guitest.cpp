@@ -22,6 +22,7 @@
 #include "support/ui/layout_check.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 #include <wx/filename.h>
 #include <wx/progdlg.h>
 
@@ -76,6 +77,9 @@ protected:
             eTestEnv::pumpEvents(50);
         }
         frame = nullptr;
+        // The frame's log target went with it: the toolkit's own would show later tests'
+        // messages as boxes once the next frame starts.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
         theCommunication.setConnected(false);
         theCommunication.clearDeviceList();
         boot.reset();

@@ -11,6 +11,7 @@
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -65,6 +66,9 @@ protected:
             eTestEnv::pumpEvents(50);
         }
         frame = nullptr;
+        // The frame's log target went with it: the toolkit's own would show later tests'
+        // messages as boxes once the next frame starts.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
         theCommunication.setConnected(false);
         // A stream lost in one test is not the next one's.
         theCommunication.setLogStreamLost(false);
