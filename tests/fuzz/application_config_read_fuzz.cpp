@@ -130,7 +130,7 @@ struct eWorld {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneFuzzInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static eWorld world;
     if (size < 1)

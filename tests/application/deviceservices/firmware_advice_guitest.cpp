@@ -12,6 +12,8 @@
 #include "support/scripted_prompt.h"
 #include "support/shipped_firmware_seed.h"
 #include "support/test_env.h"
+#include "foundation/dialog_sizing.h"
+#include "support/ui/layout_check.h"
 #include "ui/dialog_with_choices3.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <wx/radiobut.h>
 #include <wx/button.h>
 #include <wx/filefn.h>
+#include <wx/stattext.h>
 
 #include <string>
 #include <vector>
@@ -318,4 +321,38 @@ TEST_F(FirmwareAdvice, shippedFirmwareFiles)
         setenv("KESTREL_DATA_DIR", saved.c_str(), 1);
     else
         unsetenv("KESTREL_DATA_DIR");
+}
+
+TEST_F(FirmwareAdvice, choiceDialogsFitAtBothScales)
+{
+    rig.comm.setAdapterOpen(false);
+    for (const unsigned dpi : {96u, 144u}) {
+        SCOPED_TRACE(dpi);
+        eDisplayOverride display;
+        display.dpiX = display.dpiY = dpi;
+        setDisplayOverride(display);
+        initDpiScale();
+        const std::string suffix = dpi == 96 ? "" : "_dpi150";
+        const auto check = [suffix](const char* name) {
+            testPrompt().pushModal([suffix, name](wxDialog& shown) {
+                shown.Show();
+                eTestEnv::pumpEvents(150);
+                EXPECT_LAYOUT_OK(&shown);
+                for (wxWindow* w : shown.GetChildren())
+                    if (auto* text = dynamic_cast<wxStaticText*>(w))
+                        EXPECT_GE(text->GetSize().x, text->GetBestSize().x) << name;
+                eTestEnv::saveScreenshot(&shown, name + suffix);
+                return int(wxID_CANCEL);
+            });
+        };
+        check("firmware_upgrade_offer");
+        advice().offerFirmwareUpgrade("Firmware upgrade is available for your device:",
+                                      "Firmware upgrade is available", true, 844, false);
+        check("newer_project");
+        advice().handleNewerProject(85);
+        check("offline_configuration");
+        advice().selectOfflineConfiguration(2);
+    }
+    clearDisplayOverride();
+    initDpiScale();
 }
