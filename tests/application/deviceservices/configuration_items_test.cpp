@@ -3,6 +3,7 @@
 // results of a write offline or refused by the device.
 #include "application/deviceservices/configuration_writes.h"
 #include "config_device_fixture.h"
+#include "application/deviceservices/table_transfer.h"
 #include "core/device_record.h"
 #include "core/packet_buffer.h"
 #include "support/scripted_prompt.h"
@@ -169,4 +170,20 @@ TEST_F(ConfigurationItems, writesOfflineAndRefused)
     EXPECT_FALSE(sendItem9E(rig.transport));
     rig.device.verdict = nullptr;
     EXPECT_EQ(config.captureStops, 0);
+}
+
+TEST_F(ConfigurationItems, refusedTableWritesFail)
+{
+    int32_t index = -1;
+    for (int32_t i = 0; i < g_memoryMap.tables.getCount() && index < 0; ++i)
+        if (g_memoryMap.tables[i].header)
+            index = i;
+    ASSERT_GE(index, 0);
+    const eMemoryMapTblEntry& t = g_memoryMap.tables[index];
+    ASSERT_TRUE(writeWholeTable(g_memoryMap, rig.comm, rig.transport, t));
+    ASSERT_TRUE(writeTables(g_memoryMap, rig.comm, rig.transport, t.offset, 4));
+    rig.device.verdict = [](const uint8_t*, size_t) -> uint8_t { return 3; };
+    EXPECT_FALSE(writeWholeTable(g_memoryMap, rig.comm, rig.transport, t));
+    EXPECT_FALSE(writeTables(g_memoryMap, rig.comm, rig.transport, t.offset, 4));
+    rig.device.verdict = nullptr;
 }
