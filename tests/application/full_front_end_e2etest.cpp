@@ -3,6 +3,7 @@
 // status panes and desktop as drawn, a silent reconnect, a menu opened by its key, and the
 // close question answered with the release frames on the bus; the password question of a
 // protected device.
+#include "support/shipped_firmware_seed.h"
 #include "support/test_env.h"
 #include "support/x_display.h"
 
@@ -94,6 +95,7 @@ std::string startOnTheBench(const std::string& name, const std::string& benchOpt
                             const std::string& extraEnvironment = "")
 {
     unsetenv("KORALINK_PORT");
+    seedShippedFirmware();
     const std::string folder = eTestEnv::freshFolder(name);
     fs::create_directories(folder + "/home/.config");
     fs::create_directories(folder + "/documents/KestrelDesk");

@@ -9,6 +9,7 @@
 #include "foundation/ui_utilities.h"
 #include "foundation/window_metrics.h"
 #include "application/out_of_memory.h"
+#include "support/shipped_firmware_seed.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "ui/channel_operand_parser.h"
@@ -227,6 +228,7 @@ TEST(FullFrontEndStart, BuildsTheFrameAndRunsTheSecondPass)
     wxArrayString args;
     for (const char* a : {"KestrelDesk", "-DEV", "first.kvqlog", "SECOND.KVQLOG", "-comparelaps", "car.kvq"})
         args.Add(a);
+    seedShippedFirmware();
     testPrompt().pushButton(wxCANCEL);  // "Work offline" in the adapter-not-found box
     const int iconsBefore = theIconRegistry.count();
     EXPECT_TRUE(MyApp::runStartUp(args, 0));

@@ -21,17 +21,10 @@ namespace {
 
 // Input bytes in order: the first holds the compare flag; then each read takes one frame of 8
 // bytes (a first byte 0xEE: no frame this time).
-struct eInput {
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-    size_t pos = 0;
-    uint8_t next() { return pos < size ? data[pos++] : 0; }
-};
-
 // The simulator connector's no-op writes, with reads from the input.
 class eReplyAdapter : public eKDSimulatorConnector {
 public:
-    eInput* input = nullptr;
+    eFuzzInput* input = nullptr;
     int loadDLL() override { return loadOpened; }
     bool read(uint8_t* out, int maxFrames, bool, int timeoutMs, int* framesRead, uint32_t* ids, eCanFrameInfo* infos,
               int16_t* errorFlag) override
@@ -67,7 +60,7 @@ public:
 // Answers from the input.
 class eInputPrompt : public eSilentPrompt {
 public:
-    eInput* input = nullptr;
+    eFuzzInput* input = nullptr;
     bool textEntry(const wxString&, const wxString&, wxString& value, long, wxWindow*) override
     {
         const uint8_t n = input->next();
@@ -88,7 +81,7 @@ public:
 
 // The answers of the frame and model from the input; the device's data always unpacks.
 struct eFuzzHost : eStubConnectHost {
-    eInput* input = nullptr;
+    eFuzzInput* input = nullptr;
     bool bit() { return input->next() & 1; }
     bool setConfigurationVersion(uint16_t) override { return bit(); }
     uint16_t openConfigurationVersion() override { return 84; }
@@ -118,7 +111,7 @@ struct eWorld {
     }
     wxInitializer init;
     eCountingClock clock;
-    eInput input;
+    eFuzzInput input;
     eReplyAdapter adapter;
     eInputPrompt prompt;
     eFuzzHost host;
@@ -132,7 +125,7 @@ struct eWorld {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static eWorld world;
-    world.input = eInput{data, size, 0};
+    world.input = eFuzzInput{data, size, 0};
     const bool compare = size > 0 && (data[0] & 1);
     world.input.pos = size > 0 ? 1 : 0;
     try {

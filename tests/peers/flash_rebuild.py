@@ -3,11 +3,8 @@
 
   flash_rebuild.py FRAMES OUTDIR
 
-FRAMES: one frame a line, "ID DATA" in hexadecimal (ID 012 or 013, DATA 8 bytes or a
-4-byte command). Packets start on 0x012 with a header byte E3 (channel in bits 2-4),
-sequence A, big-endian length (header and payload), big-endian CRC-16/MODBUS (computed with
-the field zero), sequence B; the rest of the packet follows in 8-byte frames on 0x013.
-Payload items: a code byte, then for codes 0x90 and above a big-endian 16-bit length.
+FRAMES: recorded frames (recorded_packets.py). Payload items: a code byte, then for codes
+0x90 and above a big-endian 16-bit length.
 
 Items rebuilt: 0x90 (page16, 512 bytes) into text.bin (1 MiB), 0xAC (offset32, 256 bytes)
 into texture.bin (512 KiB), 0x91 (page8, 256 bytes) into data.bin (64 KiB), all erased to
@@ -18,52 +15,7 @@ import json
 import os
 import sys
 
-import crcmod.predefined
-
-CRC = crcmod.predefined.mkCrcFun("modbus")
-
-
-def frames(path):
-    with open(path) as f:
-        for line in f:
-            parts = line.split()
-            if len(parts) == 2:
-                yield int(parts[0], 16), bytes.fromhex(parts[1])
-
-
-def packets(path, report):
-    pending = None
-    need = 0
-    for ident, data in frames(path):
-        if ident == 0x012 and len(data) == 4:
-            report["commands"].append(data.hex())
-            continue
-        if ident == 0x012 and len(data) == 8 and (data[0] & 0xF3) == 0xE3:
-            length = data[2] << 8 | data[3]
-            pending = bytearray(data)
-            need = (length + 7) // 8 * 8
-            if len(pending) >= need:
-                yield finish(pending, length, report)
-                pending = None
-            continue
-        if ident == 0x013 and pending is not None:
-            pending += data
-            if len(pending) >= need:
-                length = pending[2] << 8 | pending[3]
-                packet = finish(pending, length, report)
-                if packet is not None:
-                    yield packet
-                pending = None
-
-
-def finish(buffer, length, report):
-    packet = bytearray(buffer[:length])
-    sent = packet[4] << 8 | packet[5]
-    packet[4] = packet[5] = 0
-    if CRC(bytes(packet)) != sent:
-        report["badCrc"] += 1
-        return None
-    return bytes(packet[7:])
+from recorded_packets import packets
 
 
 def main():
@@ -73,7 +25,7 @@ def main():
     data = bytearray(b"\xff" * 0x10000)
     report = {"pages": [], "commands": [], "badCrc": 0, "ends": 0}
     last = None
-    for payload in packets(source, report):
+    for _, payload in packets(source, report):
         # A retry carries the same payload again: it is written once.
         if payload == last:
             continue

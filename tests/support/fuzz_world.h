@@ -3,6 +3,7 @@
 // sleeps, and settings and user folders in a fresh temporary folder of their own.
 #include "platform/clock.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,14 @@ public:
     uint64_t nowNs() override { return now; }
     void sleepNs(uint64_t ns) override { now += ns ? ns : 1000; }
     uint64_t now = 1000000000ull;
+};
+
+// The fuzz input read byte by byte; zeros once it ran out.
+struct eFuzzInput {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+    uint8_t next() { return pos < size ? data[pos++] : 0; }
 };
 
 inline void useTemporaryHome(const char* prefix)

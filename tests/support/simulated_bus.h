@@ -230,7 +230,9 @@ public:
 
     int loadDLL() override;
     void uninitialize() override;
-    int getMaxTransferSize() override { return 61440; }
+    // The largest buffer piece the adapter carries (a slow connector takes 256).
+    int maxTransferSize = 61440;
+    int getMaxTransferSize() override { return maxTransferSize; }
     void setListenOnly(bool on) override { listenOnly = on; }
     void setSpeed(int code) override { speedCode = (code >= 0 && code <= 3) ? code : canSpeed1M; }
     bool writeBuffer(uint32_t identifier, const uint8_t* data, unsigned length, bool incrementId) override;

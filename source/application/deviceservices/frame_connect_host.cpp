@@ -6,6 +6,7 @@
 #include "application/deviceservices/configuration_writes.h"
 #include "application/deviceservices/device_selection.h"
 #include "application/mdi/jqt_frame.h"
+#include "application/mdi/main_menus.h"
 #include "application/mdi/project_commands.h"
 #include "application/memorymap/memory_map.h"
 #include "application/status_bar.h"
@@ -69,7 +70,10 @@ bool eFrameConnectHost::startFirmwareUpgrade()
     return upgrades && upgrades->startFirmwareUpgrade(wxString());
 }
 
-bool eFrameConnectHost::readAllDataToTransfer() { return ::readAllDataToTransfer(g_memoryMap, comm, transport); }
+bool eFrameConnectHost::readAllDataToTransfer()
+{
+    return ::readAllDataToTransfer(g_memoryMap, comm, transport, main.family());
+}
 
 bool eFrameConnectHost::workingEqualsReference() { return g_memoryMap.compareWithReference(); }
 
@@ -131,6 +135,13 @@ eFrameConnectChecks::eFrameConnectChecks(JqtFrame& frame, eCommunication& commun
       connectChecks(communication, transport, frameHost)
 {
     connectChecks.install();
+    // The firmware advice follows every run of the checks, once the frame is free again.
+    JqtFrame* main = &frame;
+    communication.connectChecks = [this, main](eCommTimer* timer, bool compare) {
+        const bool result = connectChecks.afterConnect(timer, compare);
+        wxQueueEvent(main, new wxCommandEvent(wxEVT_MENU, cmdFirmwareCheck));
+        return result;
+    };
 }
 
 eFrameConnectChecks::~eFrameConnectChecks() { connectChecks.uninstall(); }

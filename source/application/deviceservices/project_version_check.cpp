@@ -1,19 +1,37 @@
 #include "application/deviceservices/project_version_check.h"
 
-#include "core/communication.h"
-#include "foundation/product.h"
-#include "foundation/prompt.h"
+#include "application/deviceservices/firmware_advice.h"
+#include "application/deviceservices/frame_upgrade_host.h"
+#include "application/mdi/jqt_frame.h"
+#include "application/memorymap/memory_map.h"
+#include "application/projectfiles/project_xml_document.h"
 
-#include <wx/msgdlg.h>
-
-// Not built yet: projects newer than the program, the firmware upgrade advice for projects of
-// a newer configuration, and the offline choice of the configuration version; only the
-// question before a connected device is overwritten.
-bool checkProjectFirmwareConfiguration(eCommunication& comm, const eProjectXmlDocument&, wxWindow* parent)
+eFirmwareAdviceHost mainFrameAdviceHost()
 {
-    if (!comm.isAdapterOpen() || !comm.isConnected())
-        return true;
-    const wxString question =
-        wxString::Format("The opened project will be written to connected %s device! Proceed?", productShortName);
-    return thePrompt().messageBox(question, productTitle, wxYES_NO | wxICON_QUESTION, parent) == wxYES;
+    eFirmwareAdviceHost host;
+    JqtFrame* frame = mainFrame();
+    host.frame = frame;
+    host.startFirmwareUpgrade = [](const wxString& fileName) {
+        eFrameUpgradeHost* upgrades = frameUpgradeHost();
+        return upgrades && upgrades->startFirmwareUpgrade(fileName);
+    };
+    host.setConfigurationVersion = [](uint16_t version) {
+        JqtFrame* f = mainFrame();
+        return f && f->setConfigurationVersion(version, 255);
+    };
+    host.loadDesktops = [] {
+        if (JqtFrame* f = mainFrame())
+            f->loadDesktops();
+    };
+    return host;
+}
+
+bool checkProjectFirmwareConfiguration(eCommunication& comm, const eProjectXmlDocument& document, wxWindow* parent)
+{
+    eFirmwareAdviceHost host = mainFrameAdviceHost();
+    if (parent)
+        host.frame = parent;
+    const JqtFrame* frame = mainFrame();
+    eFirmwareAdvice advice(comm, g_memoryMap, host, frame ? frame->family() : programFamilyBuild());
+    return advice.checkProjectFirmwareConfiguration(document.projectVersion);
 }

@@ -4,5 +4,7 @@ class eCommunication;
 class eProjectXmlDocument;
 class wxWindow;
 
-// With a device connected, asks whether the project may be written to it; true to go on.
+// The project's configuration version against the program's and the device's: newer projects,
+// an upgrade recommended before loading, the offline choice of a configuration, and the
+// question before a connected device is overwritten. True to go on.
 bool checkProjectFirmwareConfiguration(eCommunication& comm, const eProjectXmlDocument& document, wxWindow* parent);

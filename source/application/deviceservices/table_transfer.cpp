@@ -12,8 +12,9 @@ bool writeTables(eMemoryMap& map, eCommunication& comm, eTransport& transport, i
     if (!comm.isConnected())
         return false;
     ePacketBuffer packet;
+    // A refused packet is a failed write: the device keeps other cells than the program shows.
     if (map.prepareTableData(packet, offset, size))
-        transport.sendPacketLocked(packet, 1);
+        return transport.sendPacketLocked(packet, 1);
     return true;
 }
 
@@ -23,7 +24,7 @@ bool writeWholeTable(eMemoryMap& map, eCommunication& comm, eTransport& transpor
         return false;
     ePacketBuffer packet;
     if (map.prepareWholeTable(packet, map.tableIndexOf(table)))
-        transport.sendPacketLocked(packet, 1);
+        return transport.sendPacketLocked(packet, 1);
     return true;
 }
 

@@ -10,7 +10,8 @@ class eMemoryMap;
 class eMemoryMapTblEntry;
 class eTransport;
 
-// False, with nothing sent, when no device is connected; true otherwise, whatever the send gave.
+// False, with nothing sent, when no device is connected; otherwise the send's result (true
+// when the range held nothing to send).
 bool writeTables(eMemoryMap& map, eCommunication& comm, eTransport& transport, int32_t offset, int32_t size);
 bool writeWholeTable(eMemoryMap& map, eCommunication& comm, eTransport& transport, const eMemoryMapTblEntry& table);
 

@@ -3,6 +3,7 @@
 #include "application/childrenmanager/children_manager.h"
 #include "application/deviceservices/configuration_transfer.h"
 #include "application/deviceservices/configuration_writes.h"
+#include "application/deviceservices/firmware_advice.h"
 #include "application/deviceservices/frame_connect_host.h"
 #include "application/deviceservices/project_version_check.h"
 #include "application/mdi/jqt_frame.h"
@@ -201,7 +202,7 @@ void readDataFromJQT(JqtFrame& frame)
     if (!theCommunication.isConnected())
         return;
     const uint64_t started = clockNowNs();
-    if (readAllDataToTransfer(g_memoryMap, theCommunication, theTransport)) {
+    if (readAllDataToTransfer(g_memoryMap, theCommunication, theTransport, frame.family())) {
         g_memoryMap.restoreDeviceImage();
         if (!g_memoryMap.unpackImage())
             g_memoryMap.takeReferenceImage(true);
@@ -233,6 +234,10 @@ void bindProjectCommands(JqtFrame& frame)
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { restoreToDefaults(*f); }, cmdRestoreDefaults);
     frame.Bind(wxEVT_MENU, [](wxCommandEvent&) { sendAllDataToJQT(); }, cmdSendAllData);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { readDataFromJQT(*f); }, cmdReadData);
+    // Queued by the checks after connecting, whatever their result.
+    frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) {
+        eFirmwareAdvice(theCommunication, g_memoryMap, mainFrameAdviceHost(), f->family()).adviseConnectedDeviceFirmware();
+    }, cmdFirmwareCheck);
     // Every pane hears of an undo or redo before it happens, even when the history is empty.
     frame.Bind(wxEVT_MENU, [](wxCommandEvent&) {
         theChildrenManager.notifyUndoRedo();

@@ -43,6 +43,7 @@ protected:
         rig.device.setBuffer(0x41, tables);
         rig.device.setBuffer(0x43, names);
         rig.device.setBuffer(0x40, variables);
+        rig.device.setBuffer(0x42, std::vector<uint8_t>(1024, 0));
     }
     std::vector<std::string> requestedCodes() const
     {
@@ -69,7 +70,7 @@ TEST_F(ConfigurationTransfer, readsTablesVariablesAndNamesIntoTheDeviceImage)
     eTraceCapture trace;
     ASSERT_TRUE(readAllDataToTransfer(g_memoryMap, rig.comm, rig.transport));
     // The tables and the names in two reads each: the first part, then the rest.
-    EXPECT_EQ(requestedCodes(), (std::vector<std::string>{"41", "41", "40", "43", "43"}));
+    EXPECT_EQ(requestedCodes(), (std::vector<std::string>{"41", "41", "42", "40", "43", "43"}));
     const eConfigImage& device = g_memoryMap.device();
     EXPECT_TRUE(std::equal(tables.begin(), tables.end(), device.bytes + 0x7800));
     EXPECT_TRUE(std::equal(names.begin(), names.end(), device.bytes + 0x10880));

@@ -17,10 +17,12 @@
 #include "support/core/sim_bootloader.h"
 #include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
+#include "support/shipped_firmware_seed.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 #include <wx/filename.h>
 #include <wx/progdlg.h>
 
@@ -38,6 +40,7 @@ protected:
         documents = eTestEnv::freshFolder("upgrade-frame");
         previousDocuments = getenv("KESTREL_DOCUMENTS_DIR");
         setenv("KESTREL_DOCUMENTS_DIR", documents.c_str(), 1);
+        seedShippedFirmware();
         rig = std::make_unique<eBenchDeviceRig>(theCommunication);
         boot = std::make_unique<eSimBootloader>(rig->device);
         rig->device.firmware = 840;
@@ -48,6 +51,8 @@ protected:
         // The bench's device is new to the program (named), then in factory state (restored).
         testPrompt().pushText("Bench car");
         testPrompt().pushModal([](wxDialog&) { return int(wxID_OK); });
+        // At 84.0 the device is offered the shipped firmware after connecting: "Later".
+        testPrompt().pushModal([](wxDialog&) { return int(wxID_CANCEL); });
         ASSERT_TRUE(MyApp::runStartUp(args, 0));
         frame = mainFrame();
         ASSERT_NE(frame, nullptr);
@@ -72,6 +77,9 @@ protected:
             eTestEnv::pumpEvents(50);
         }
         frame = nullptr;
+        // The frame's log target went with it: the toolkit's own would show later tests'
+        // messages as boxes once the next frame starts.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
         theCommunication.setConnected(false);
         theCommunication.clearDeviceList();
         boot.reset();

@@ -5,6 +5,7 @@
 #include "application/logmap/log_map.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/element_kinds_fixture.h"
+#include "support/core/frame_lines.h"
 #include "support/core/firmware_file_builder.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_bootloader.h"
@@ -100,19 +101,7 @@ protected:
     // The Python decoder's flash images and report from the frames on the bus.
     std::string rebuild()
     {
-        std::string lines;
-        for (const eSimFrame& f : rig.sent()) {
-            char id[8];
-            std::snprintf(id, sizeof id, "%03X ", unsigned(f.id));
-            lines += id;
-            for (int i = 0; i < f.length; ++i) {
-                char b[3];
-                std::snprintf(b, sizeof b, "%02x", f.data[i]);
-                lines += b;
-            }
-            lines += "\n";
-        }
-        eTestEnv::writeFile(folder + "/frames.txt", lines);
+        eTestEnv::writeFile(folder + "/frames.txt", frameLines(rig.sent()));
         std::string report;
         EXPECT_EQ(eTestEnv::run(eTestEnv::python() + " " + eTestEnv::sourceDir() + "/tests/peers/flash_rebuild.py " +
                                     folder + "/frames.txt " + folder + "/rebuilt",

@@ -79,6 +79,9 @@ void keepBenchConfiguration(eSimFullDevice& device)
     device.onBuffer(0x41, [kept](uint16_t from, uint16_t count, std::vector<uint8_t>& out) {
         return answerFrom(kept->tables, 0x8000, from, count, out);
     });
+    device.onBuffer(0x42, [&device](uint16_t from, uint16_t count, std::vector<uint8_t>& out) {
+        return answerFrom(device.logRequestBlock, 1024, from, count, out);
+    });
     device.onBuffer(0x43, [kept](uint16_t from, uint16_t count, std::vector<uint8_t>& out) {
         return answerFrom(kept->names, 0x2400, from, count, out);
     });

@@ -87,6 +87,9 @@ public:
         uint16_t count;
     };
     std::vector<eLogRequest> logRequests;
+    // The same requests as buffer code 0x42 reads them back: ranges of 6 big-endian bytes from
+    // 0, the group words big-endian from 768.
+    std::vector<uint8_t> logRequestBlock = std::vector<uint8_t>(1024, 0);
     uint16_t logLimit128 = 512;  // the device's numbering: 128-bit values from 512, 32-bit from
     uint16_t logLimit32 = 512;   // logLimit128, 16-bit from logLimit32
     uint32_t logFrame = 0;       // frames made since the request, lost ones included

@@ -27,6 +27,17 @@ void eSimFullDevice::takeLogRequests(const uint8_t* d, size_t length)
         logRequests.push_back({uint16_t(r[0] << 8 | r[1]), uint16_t(r[2] << 8 | r[3]), uint16_t(r[4] << 8 | r[5])});
     }
     logFrame = 0;
+    // Item 150 sends the group words low byte first; the block holds them big-endian.
+    const size_t groups = d[1];
+    if (ranges > 128 || groups > 128 || 2 + 6 * ranges + 2 * groups > length)
+        return;
+    std::fill(logRequestBlock.begin(), logRequestBlock.end(), 0);
+    std::copy(d + 2, d + 2 + 6 * ranges, logRequestBlock.begin());
+    const uint8_t* g = d + 2 + 6 * ranges;
+    for (size_t i = 0; i < groups && 768 + 2 * i + 1 < logRequestBlock.size(); ++i) {
+        logRequestBlock[768 + 2 * i] = g[2 * i + 1];
+        logRequestBlock[768 + 2 * i + 1] = g[2 * i];
+    }
 }
 
 void eSimFullDevice::standBenchLog()

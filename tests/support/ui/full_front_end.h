@@ -9,9 +9,11 @@
 #include "core/communication.h"
 #include "support/core/bench_device_rig.h"
 #include "support/scripted_prompt.h"
+#include "support/shipped_firmware_seed.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -36,6 +38,7 @@ protected:
         eTestEnv::writeFile(documents + "/KestrelDesk/devices.xml",
                             "<devices version=\"1.0\"><device deviceID=\"1234-5673\" deviceName=\"Bench\" "
                             "upgradePromptDesk=\"\"/></devices>\n");
+        seedShippedFirmware();
         rig = std::make_unique<eBenchDeviceRig>(theCommunication);
         // The adapter is chosen before start-up, so that start-up finds it open.
         theCommunication.connectAdapter();
@@ -66,6 +69,9 @@ protected:
             eTestEnv::pumpEvents(50);
         }
         frame = nullptr;
+        // The frame's log target went with it: the toolkit's own would show later tests'
+        // messages as boxes once the next frame starts.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
         theCommunication.setConnected(false);
         // A stream lost in one test is not the next one's.
         theCommunication.setLogStreamLost(false);
