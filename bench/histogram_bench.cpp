@@ -68,14 +68,7 @@ double numpySeconds(const eHistogramSeries& s)
                              "    numpy.histogram(d, bins=e)\n"
                              "    best = min(best, time.perf_counter() - t)\n"
                              "print(best)\n";
-    FILE* p = popen(("/usr/bin/python3 " + script).c_str(), "r");
-    if (!p)
-        return 0;
-    double seconds = 0;
-    if (std::fscanf(p, "%lf", &seconds) != 1)
-        seconds = 0;
-    pclose(p);
-    return seconds;
+    return referencePrintedSeconds("/usr/bin/python3 " + script);
 }
 
 void BM_HistogramChart(benchmark::State& state)

@@ -58,15 +58,23 @@ void buildTables(int32_t& surface, int32_t& curve)
         m.tables[curve].setRawCell(x, 0, (x * 113) % 3000 - 1500);
 }
 
-void BM_Render3D32x32(benchmark::State& state)
+// The display and both tables, or the benchmark skipped.
+bool startBench(benchmark::State& state, int32_t& surface, int32_t& curve)
 {
     if (!benchToolkit("bench_table_graphs")) {
         state.SkipWithError("no display");
-        return;
+        return false;
     }
     setTraceMuted(true);
-    int32_t surface = 0, curve = 0;
     buildTables(surface, curve);
+    return true;
+}
+
+void BM_Render3D32x32(benchmark::State& state)
+{
+    int32_t surface = 0, curve = 0;
+    if (!startBench(state, surface, curve))
+        return;
     eTableModel model;
     model.setTable(&g_memoryMap.tables[surface]);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(900, 700));
@@ -106,13 +114,9 @@ BENCHMARK(BM_Render3D32x32)->Unit(benchmark::kMillisecond);
 
 void BM_Paint2D32Columns(benchmark::State& state)
 {
-    if (!benchToolkit("bench_table_graphs")) {
-        state.SkipWithError("no display");
-        return;
-    }
-    setTraceMuted(true);
     int32_t surface = 0, curve = 0;
-    buildTables(surface, curve);
+    if (!startBench(state, surface, curve))
+        return;
     eTableModel model;
     model.setTable(&g_memoryMap.tables[curve]);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(820, 640));

@@ -407,18 +407,7 @@ TEST_F(LoggedChannelsPane, rebuildExpandsTheLoggedGroupsAndFitsAtBothDpis)
 namespace {
 
 // The pane of the full front end, opened from the menu, on the bench's simulated device.
-class LoggedChannelsOnTheDevice : public eFullFrontEnd {
-protected:
-    void TearDown() override
-    {
-        active.reset();
-        loop.reset();
-        eFullFrontEnd::TearDown();
-        theLogStore.clear();
-    }
-    std::unique_ptr<wxGUIEventLoop> loop;
-    std::unique_ptr<wxEventLoopActivator> active;
-};
+class LoggedChannelsOnTheDevice : public eLiveFullFrontEnd {};
 
 } // namespace
 
@@ -432,9 +421,7 @@ TEST_F(LoggedChannelsOnTheDevice, eachChangeSendsOneLogRequestItemAndTheChannelS
     });
     start();
     ASSERT_FALSE(HasFatalFailure());
-    // The refresh timer posts only while the program's event loop runs: one stands in for it.
-    loop = std::make_unique<wxGUIEventLoop>();
-    active = std::make_unique<wxEventLoopActivator>(loop.get());
+    startLoop();
     mainFrame()->setRefreshPending(false);
     for (uint16_t c = 0; c < 1024; ++c)
         g_memoryMap.fillChannelFrequency(c, 7);

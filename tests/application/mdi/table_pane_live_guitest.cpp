@@ -17,15 +17,8 @@
 
 namespace {
 
-class TablePaneLive : public eFullFrontEnd {
+class TablePaneLive : public eLiveFullFrontEnd {
 protected:
-    void TearDown() override
-    {
-        active.reset();
-        loop.reset();
-        eFullFrontEnd::TearDown();
-        theLogStore.clear();
-    }
     // Columns of the grid's picture that hold the live line's red.
     static std::vector<int> redColumns(eTable3D* grid)
     {
@@ -47,8 +40,6 @@ protected:
         }
         return columns;
     }
-    std::unique_ptr<wxGUIEventLoop> loop;
-    std::unique_ptr<wxEventLoopActivator> active;
 };
 
 TEST_F(TablePaneLive, TheStreamedAxisChannelMovesTheLiveLineAndFollowCursorSelectsItsCell)
@@ -61,8 +52,7 @@ TEST_F(TablePaneLive, TheStreamedAxisChannelMovesTheLiveLineAndFollowCursorSelec
         eMainTreeView::openPane(*frame->getContainer(), theChildrenManager, "Table", "Engine/ignitionMap"));
     ASSERT_NE(pane, nullptr);
     frame->SetSize(1400, 900);
-    loop = std::make_unique<wxGUIEventLoop>();
-    active = std::make_unique<wxEventLoopActivator>(loop.get());
+    startLoop();
     eTestEnv::pumpEvents(200);
     eTable3DTab* tab = pane->currentTab();
     ASSERT_NE(tab, nullptr);

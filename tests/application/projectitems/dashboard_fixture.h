@@ -16,6 +16,7 @@
 #include "application/projectitems/dashboard_alarm_adapter.h"
 #include "application/projectitems/dashboard_page_adapter.h"
 #include "application/projectitems/enumeration_adapter.h"
+#include "image_in_step.h"
 #include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
 #include "support/structure_field.h"
@@ -199,7 +200,7 @@ private:
 };
 
 // The kinds on a connected simulated device: what the commands change reaches it.
-class DashboardCommands : public DashboardKinds {
+class DashboardCommands : public DashboardKinds, protected eRoutedDevice {
 protected:
     using Bytes = std::vector<uint8_t>;
     void SetUp() override
@@ -213,14 +214,12 @@ protected:
     {
         ASSERT_TRUE(g_memoryMap.sendWholeConfiguration(rig.transport, rig.comm));
         g_undoManager.clear();
-        previousHistory = g_undoManager.setTransport(&rig.transport);
-        previousCommands = setElementCommandTransport(&rig.transport);
+        routeCommands();
         sent = device.items.size();
     }
     void TearDown() override
     {
-        setElementCommandTransport(previousCommands);
-        g_undoManager.setTransport(previousHistory);
+        unrouteCommands();
         g_undoManager.clear();
         DashboardKinds::TearDown();
     }
@@ -242,9 +241,4 @@ protected:
         return out;
     }
 
-    eFullDeviceRig rig;
-    eSimDeviceImage device{rig.device};
-    eTransport* previousHistory = nullptr;
-    eTransport* previousCommands = nullptr;
-    size_t sent = 0;
 };

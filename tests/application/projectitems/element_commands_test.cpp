@@ -28,7 +28,7 @@ public:
     std::vector<wxString> titles;
 };
 
-class ElementCommands : public ElementKinds {
+class ElementCommands : public ElementKinds, protected eRoutedDevice {
 protected:
     void SetUp() override
     {
@@ -42,14 +42,12 @@ protected:
         ASSERT_TRUE(rig.connect());
         ASSERT_TRUE(g_memoryMap.sendWholeConfiguration(rig.transport, rig.comm));
         g_undoManager.clear();
-        previousHistory = g_undoManager.setTransport(&rig.transport);
-        previousCommands = setElementCommandTransport(&rig.transport);
+        routeCommands();
         sent = device.items.size();
     }
     void TearDown() override
     {
-        setElementCommandTransport(previousCommands);
-        g_undoManager.setTransport(previousHistory);
+        unrouteCommands();
         g_undoManager.clear();
         kindUnderTest.reset();
         ElementKinds::TearDown();
@@ -68,11 +66,6 @@ protected:
 
     static constexpr int numbersKind = 9;
     std::unique_ptr<eScriptedKind> kindUnderTest;
-    eFullDeviceRig rig;
-    eSimDeviceImage device{rig.device};
-    eTransport* previousHistory = nullptr;
-    eTransport* previousCommands = nullptr;
-    size_t sent = 0;
 };
 
 TEST_F(ElementCommands, NewCancelledOrOverTheNamesQuotaLeavesEverythingAsItWas)

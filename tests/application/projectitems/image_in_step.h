@@ -1,8 +1,12 @@
 #pragma once
 // What the element command tests compare: the used variables of the working image and of a
-// simulated device's image, and the names of the undo history's steps.
+// simulated device's image, and the names of the undo history's steps; and the device they
+// send to.
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/element_commands.h"
 #include "application/projectitems/undo_history.h"
+#include "core/transport.h"
+#include "support/core/full_device_rig.h"
 #include "support/core/sim_device_image.h"
 
 #include <cstdint>
@@ -37,3 +41,22 @@ inline std::vector<wxString> undoStepNames()
         out.push_back(g_undoManager.stepName(i));
     return out;
 }
+
+// A simulated device that the element commands and the undo history send to while routed.
+struct eRoutedDevice {
+    void routeCommands()
+    {
+        previousHistory = g_undoManager.setTransport(&rig.transport);
+        previousCommands = setElementCommandTransport(&rig.transport);
+    }
+    void unrouteCommands()
+    {
+        setElementCommandTransport(previousCommands);
+        g_undoManager.setTransport(previousHistory);
+    }
+    eFullDeviceRig rig;
+    eSimDeviceImage device{rig.device};
+    eTransport* previousHistory = nullptr;
+    eTransport* previousCommands = nullptr;
+    size_t sent = 0;  // the device's items before the test's own
+};

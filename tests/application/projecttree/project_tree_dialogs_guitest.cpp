@@ -54,22 +54,20 @@ void pickLater(ePopupPick& pick, wxMenu* menu, wxMenuItem* item)
     timeoutAdd(300, activatePick, &pick);
 }
 
-class ProjectTreeDialogs : public ProjectTree {
+class ProjectTreeDialogs : public ProjectTree, protected eRoutedDevice {
 protected:
     void SetUp() override
     {
         ProjectTree::SetUp();
         ASSERT_TRUE(rig.connect());
-        previousHistory = g_undoManager.setTransport(&rig.transport);
-        previousCommands = setElementCommandTransport(&rig.transport);
+        routeCommands();
         installElementDialogs();
     }
     void TearDown() override
     {
         installElementDialog(nullptr);
         installOperationEditor(nullptr);
-        setElementCommandTransport(previousCommands);
-        g_undoManager.setTransport(previousHistory);
+        unrouteCommands();
         ProjectTree::TearDown();
     }
     // The device gets the image as it stands; the history starts empty.
@@ -105,11 +103,6 @@ protected:
         return out;
     }
 
-    eFullDeviceRig rig;
-    eSimDeviceImage device{rig.device};
-    eTransport* previousHistory = nullptr;
-    eTransport* previousCommands = nullptr;
-    size_t sent = 0;
 };
 
 TEST_F(ProjectTreeDialogs, NewEditAndDuplicateOfAFunctionGoThroughItsEditor)

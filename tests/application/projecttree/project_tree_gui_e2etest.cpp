@@ -8,6 +8,7 @@
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/custom_adapter.h"
 #include "application/projectitems/undo_history.h"
+#include "application/table_dialog.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"
 #include "ui/elementdialogs/adapter_variables_dialog.h"
@@ -75,6 +76,12 @@ protected:
     static void answerDialog(const wxString& name)
     {
         testPrompt().pushModal([name](wxDialog& d) {
+            // The table dialog stores what its fields hold when answered OK.
+            if (auto* table = dynamic_cast<eTableDialog*>(&d)) {
+                if (!name.empty())
+                    table->nameText->SetValue(name);
+                return int(wxID_OK);
+            }
             d.CallAfter([&d, name] {
                 eTestEnv::pumpEvents(30);
                 if (auto* generic = dynamic_cast<eAdapterVariablesDialog*>(&d)) {

@@ -6,6 +6,7 @@
 #include "application/mdi/jqt_frame.h"
 #include "application/memorymap/memory_map.h"
 #include "application/my_app.h"
+#include "core/log/log_store.h"
 #include "core/communication.h"
 #include "support/core/bench_device_rig.h"
 #include "support/scripted_prompt.h"
@@ -13,6 +14,7 @@
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <wx/evtloop.h>
 #include <wx/log.h>
 
 #include <clocale>
@@ -110,3 +112,22 @@ protected:
     JqtFrame* frame = nullptr;
 };
 
+// The full front end with an event loop standing in for the program's, so that the refresh
+// timer posts (it does only while a loop runs); the store's samples go with the test.
+class eLiveFullFrontEnd : public eFullFrontEnd {
+protected:
+    void startLoop()
+    {
+        loop = std::make_unique<wxGUIEventLoop>();
+        active = std::make_unique<wxEventLoopActivator>(loop.get());
+    }
+    void TearDown() override
+    {
+        active.reset();
+        loop.reset();
+        eFullFrontEnd::TearDown();
+        theLogStore.clear();
+    }
+    std::unique_ptr<wxGUIEventLoop> loop;
+    std::unique_ptr<wxEventLoopActivator> active;
+};
