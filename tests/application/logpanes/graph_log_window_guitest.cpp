@@ -578,8 +578,11 @@ TEST_F(GraphLogPane, compareLapsStartsFromValidLaps)
 TEST_F(GraphLogPane, liveCurvesInTheirColoursOnTheirRows)
 {
     // The device's own curves: a ramp one step every 100 ticks, and a 0/1 bit every 250.
-    std::atomic<int> rampNumber{-1}, bitNumber{-1};
-    rig->device.logValue = [&rampNumber, &bitNumber](uint16_t n, uint32_t tick) -> uint32_t {
+    // Static: the device's thread may ask until the rig stops in TearDown, after this body.
+    static std::atomic<int> rampNumber, bitNumber;
+    rampNumber = -1;
+    bitNumber = -1;
+    rig->device.logValue = [](uint16_t n, uint32_t tick) -> uint32_t {
         if (int(n) == rampNumber)
             return (tick / 100) % 100;
         if (int(n) == bitNumber)

@@ -40,13 +40,14 @@ protected:
         }
         return columns;
     }
+    // What the device streams: members, as its thread may ask until the rig stops in TearDown.
+    std::atomic<int> streamed{-1};
+    std::atomic<uint32_t> raw{0};
 };
 
 TEST_F(TablePaneLive, TheStreamedAxisChannelMovesTheLiveLineAndFollowCursorSelectsItsCell)
 {
-    std::atomic<int> streamed{-1};
-    std::atomic<uint32_t> raw{0};
-    rig->device.logValue = [&](uint16_t n, uint32_t) -> uint32_t { return int(n) == streamed ? raw.load() : 0u; };
+    rig->device.logValue = [this](uint16_t n, uint32_t) -> uint32_t { return int(n) == streamed ? raw.load() : 0u; };
     start();
     auto* pane = dynamic_cast<eChildTable3D*>(
         eMainTreeView::openPane(*frame->getContainer(), theChildrenManager, "Table", "Engine/ignitionMap"));
