@@ -4,6 +4,7 @@
 #include "application/deviceservices/configuration_transfer.h"
 #include "application/deviceservices/configuration_writes.h"
 #include "application/memorymap/image_test_support.h"
+#include "application/memorymap/polled_device.h"
 #include "core/comm_thread.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_config.h"
@@ -28,12 +29,8 @@ TEST(ConfigurationTransferBesideTheThread, ReadsAndWritesWhileTheThreadPolls)
     const int32_t speed = d.variable("speed", varTypeU16, 7);
     d.table("fuel", varTypeU8, 8, 8);
     d.load();
-    ASSERT_TRUE(rig.connect());
-    rig.comm.afterConnect(nullptr, true);
-    ASSERT_TRUE(g_memoryMap.sendWholeConfiguration(rig.transport, rig.comm));
+    ASSERT_TRUE(connectSendAndPoll(rig));
     eCommThread* thread = rig.comm.commThread();
-    ASSERT_NE(thread, nullptr);
-    ASSERT_TRUE(rig.comm.startCommThread());
     const eMemoryMapVarEntry& entry = g_memoryMap.variables[speed];
     for (int round = 0; round < 5; round++) {
         ASSERT_TRUE(readAllDataToTransfer(g_memoryMap, rig.comm, rig.transport)) << round;

@@ -2,6 +2,7 @@
 // thread polls the device's log stream.
 #include "application/deviceservices/table_transfer.h"
 #include "application/memorymap/image_test_support.h"
+#include "application/memorymap/polled_device.h"
 #include "core/comm_thread.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_image.h"
@@ -23,12 +24,8 @@ TEST(TableTransferBesideTheThread, RangesAndBlocksSendWhileTheThreadPolls)
     d.scope("a");
     const int32_t index = d.table("fuel", varTypeU8, 8, 8);
     d.load();
-    ASSERT_TRUE(rig.connect());
-    rig.comm.afterConnect(nullptr, true);
-    ASSERT_TRUE(g_memoryMap.sendWholeConfiguration(rig.transport, rig.comm));
+    ASSERT_TRUE(connectSendAndPoll(rig));
     eCommThread* thread = rig.comm.commThread();
-    ASSERT_NE(thread, nullptr);
-    ASSERT_TRUE(rig.comm.startCommThread());
     const size_t packets = rig.device.appliedPayloads.size();
     eMemoryMapTblEntry& t = table(index);
     for (int round = 0; round < 10; round++) {

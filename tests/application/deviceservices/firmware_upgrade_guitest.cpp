@@ -166,6 +166,9 @@ TEST_F(FrameFirmwareUpgrade, CancelledFileDialogTouchesNothing)
 TEST_F(FrameFirmwareUpgrade, WithoutFamilyTheDeviceIsNotRestarted)
 {
     upgrades().upgrader.family = eFamilyBuild{};
+    // The failure marks the link lost and the timer reconnects, when the machine lets it: at
+    // 84.5 that reconnect offers no upgrade, whenever it comes.
+    rig->device.firmware = 845;
     rig->bus.clearLog();
     testPrompt().pushText(wxString::FromUTF8(firmware));
     testPrompt().pushButton(wxOK);
