@@ -172,6 +172,9 @@ TEST_F(FrameFirmwareUpgrade, CancelledFileDialogTouchesNothing)
 TEST_F(FrameFirmwareUpgrade, WithoutFamilyTheDeviceIsNotRestarted)
 {
     upgrades().upgrader.family = eFamilyBuild{};
+    // The failure reports the connection lost: on reconnecting, the offer "Later" left due
+    // would come back while the test ends.
+    theDeviceManager.setUpgradePromptHandled();
     rig->bus.clearLog();
     testPrompt().pushText(wxString::FromUTF8(firmware));
     testPrompt().pushButton(wxOK);
