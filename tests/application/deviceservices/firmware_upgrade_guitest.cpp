@@ -1,5 +1,6 @@
-// File > "Upgrade firmware..." and "Build package..." of the full front end, started as the
-// program starts, on the bench's device with its bootloader; the file dialog scripted.
+// File > "Upgrade firmware..." and "Build package..." of the full front end, and the upgrade
+// offered after connecting, started as the program starts, on the bench's device with its
+// bootloader; the dialogs scripted.
 #include "application/deviceservices/frame_connect_host.h"
 #include "application/deviceservices/frame_upgrade_host.h"
 #include "application/mdi/jqt_frame.h"
@@ -20,12 +21,16 @@
 #include "support/shipped_firmware_seed.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
+#include "ui/dialog_with_choices3.h"
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
 #include <wx/filename.h>
 #include <wx/progdlg.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
 
+#include <algorithm>
 #include <clocale>
 #include <memory>
 #include <new>
@@ -43,7 +48,7 @@ protected:
         seedShippedFirmware();
         rig = std::make_unique<eBenchDeviceRig>(theCommunication);
         boot = std::make_unique<eSimBootloader>(rig->device);
-        rig->device.firmware = 840;
+        rig->device.firmware = firmwareAtStart;
         boot->firmwareAfter = 845;
         theCommunication.connectAdapter();
         wxArrayString args;
@@ -51,7 +56,7 @@ protected:
         // The bench's device is new to the program (named), then in factory state (restored).
         testPrompt().pushText("Bench car");
         testPrompt().pushModal([](wxDialog&) { return int(wxID_OK); });
-        // At 84.0 the device is offered the shipped firmware after connecting: "Later".
+        // Below 84.5 the device is offered the shipped firmware after connecting: "Later".
         testPrompt().pushModal([](wxDialog&) { return int(wxID_CANCEL); });
         ASSERT_TRUE(MyApp::runStartUp(args, 0));
         frame = mainFrame();
@@ -109,6 +114,7 @@ protected:
         return n;
     }
 
+    uint16_t firmwareAtStart = 840;
     std::string documents, previousDocuments, firmware;
     std::unique_ptr<eBenchDeviceRig> rig;
     std::unique_ptr<eSimBootloader> boot;
@@ -166,9 +172,9 @@ TEST_F(FrameFirmwareUpgrade, CancelledFileDialogTouchesNothing)
 TEST_F(FrameFirmwareUpgrade, WithoutFamilyTheDeviceIsNotRestarted)
 {
     upgrades().upgrader.family = eFamilyBuild{};
-    // The failure marks the link lost and the timer reconnects, when the machine lets it: at
-    // 84.5 that reconnect offers no upgrade, whenever it comes.
-    rig->device.firmware = 845;
+    // The failure reports the connection lost: on reconnecting, the offer "Later" left due
+    // would come back while the test ends.
+    theDeviceManager.setUpgradePromptHandled();
     rig->bus.clearLog();
     testPrompt().pushText(wxString::FromUTF8(firmware));
     testPrompt().pushButton(wxOK);
@@ -212,6 +218,60 @@ TEST_F(FrameFirmwareUpgrade, BuildPackageCommandWritesThePackageAndShowsItsFolde
     EXPECT_EQ(opened[0], fileAddress(wxString::FromUTF8(documents + "/KestrelDesk/PACKAGES")));
     EXPECT_EQ(commandFrames(), 0);
     EXPECT_TRUE(boot->pages.empty());
+}
+
+// The same device at 84.4: the advice the frame runs after connecting offers the shipped firmware.
+class FrameConnectTimeUpgrade : public FrameFirmwareUpgrade {
+protected:
+    FrameConnectTimeUpgrade() { firmwareAtStart = 844; }
+};
+
+TEST_F(FrameConnectTimeUpgrade, OfficialChoiceProgramsTheShippedFirmware)
+{
+    EXPECT_EQ(theCommunication.firmwareVersion, 844);
+    // "Later" at start-up left the offer due.
+    ASSERT_TRUE(theDeviceManager.isUpgradePromptDue());
+    std::vector<wxString> labels, texts;
+    testPrompt().pushModal([&](wxDialog& d) {
+        auto& dialog = static_cast<eDialogWithChoices3&>(d);
+        for (const eDialogChoice& c : dialog.choices)
+            labels.push_back(c.visible && c.enabled ? c.label : wxString());
+        for (wxWindow* w : dialog.GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(w))
+                texts.push_back(text->GetLabel());
+        dialog.radioButtons[1]->SetValue(true);
+        return int(wxID_OK);
+    });
+    rig->bus.clearLog();
+    // What the frame runs once the checks after connecting are done.
+    command(cmdFirmwareCheck);
+    eTestEnv::pumpEvents(100);
+
+    EXPECT_EQ(labels, (std::vector<wxString>{"", "Upgrade to the latest official firmware 84.5",
+                                             "Thanks, stay at the current firmware 84.4"}));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Firmware upgrade is available for your device:"), texts.end());
+    EXPECT_TRUE(promptMessages().empty()) << promptMessages()[0];
+    EXPECT_EQ(promptCount("modal"), 1u) << "offered once: not again at 84.5";
+    EXPECT_EQ(promptCount("file"), 0u) << "the shipped file is taken, none is asked for";
+    EXPECT_EQ(promptCount("progress"), 1u);
+    // The device went through its bootloader and took the shipped image.
+    EXPECT_EQ(commandFrames(), 1);
+    EXPECT_EQ(boot->bootloaderEntries, 1);
+    EXPECT_EQ(boot->restarts, 1);
+    ASSERT_GE(boot->pages.size(), 4u);
+    EXPECT_EQ(boot->pages[0].code, 0x90);
+    std::vector<uint8_t> text = eFirmwareFileBuilder::pattern(2000);
+    text.resize(2048, 0xFF);
+    EXPECT_TRUE(std::equal(text.begin(), text.end(), boot->text.begin()));
+    // Back on the bus at 84.5, and the offer is not made again for this program version.
+    EXPECT_FALSE(boot->inBootloader);
+    EXPECT_EQ(rig->device.firmware, 845);
+    EXPECT_EQ(theCommunication.firmwareVersion, 845);
+    EXPECT_TRUE(theCommunication.isConnected());
+    EXPECT_EQ(frame->getStatusBar()->pane(14).value, "84.5");
+    EXPECT_FALSE(theDeviceManager.isUpgradePromptDue());
+    EXPECT_EQ(theDeviceManager.list()[theDeviceManager.currentIndex()].upgradePromptDesk, "84.5");
+    EXPECT_FALSE(theCommunication.commThread()->IsPaused());
 }
 
 TEST(FirmwareProgressDialog, ShowsTheUpgradeMessage)
