@@ -53,14 +53,7 @@ public:
     {
         int filled = 0;
         while (filled < maxFrames && !frames.empty()) {
-            std::memcpy(out + 8 * size_t(filled), frames.front().data(), 8);
-            if (ids)
-                ids[filled] = 0x014;
-            if (infos) {
-                infos[filled].length = 8;
-                infos[filled].timeStamp = 0;
-                infos[filled].remote = 0;
-            }
+            putDeviceFrame(out, filled, frames.front().data(), ids, infos);
             frames.pop_front();
             ++filled;
         }

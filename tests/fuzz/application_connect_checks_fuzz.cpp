@@ -36,15 +36,8 @@ public:
                 theClock().sleepNs(uint64_t(timeoutMs) * 1000000u);
                 break;
             }
-            std::memcpy(out + 8 * size_t(filled), input->data + input->pos, 8);
+            putDeviceFrame(out, filled, input->data + input->pos, ids, infos);
             input->pos += 8;
-            if (ids)
-                ids[filled] = 0x014;
-            if (infos) {
-                infos[filled].length = 8;
-                infos[filled].timeStamp = 0;
-                infos[filled].remote = 0;
-            }
             ++filled;
         }
         if (filled == 0 && timeoutMs > 0)

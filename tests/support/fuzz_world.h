@@ -1,11 +1,13 @@
 #pragma once
 // What fuzz targets of the device protocol share: a clock that moves only when someone
 // sleeps, and settings and user folders in a fresh temporary folder of their own.
+#include "can/usb_interface.h"
 #include "platform/clock.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -31,4 +33,17 @@ inline void useTemporaryHome(const char* prefix)
         std::abort();
     setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
     setenv("HOME", pattern.c_str(), 1);
+}
+
+// The i-th frame of an adapter read: 8 bytes the device (identifier 0x014) sent.
+inline void putDeviceFrame(uint8_t* out, int i, const uint8_t* bytes, uint32_t* ids, eCanFrameInfo* infos)
+{
+    std::memcpy(out + 8 * size_t(i), bytes, 8);
+    if (ids)
+        ids[i] = 0x014;
+    if (infos) {
+        infos[i].length = 8;
+        infos[i].timeStamp = 0;
+        infos[i].remote = 0;
+    }
 }

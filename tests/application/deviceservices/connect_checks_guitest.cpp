@@ -4,12 +4,13 @@
 #include "core/comm_thread.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/process_exit.h"
-#include "support/core/full_device_rig.h"
 #include "support/connect_host_stub.h"
+#include "support/core/full_device_rig.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
-#include "support/ui/layout_check.h"
 #include "support/trace_capture.h"
+#include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
@@ -426,10 +427,7 @@ TEST_F(eConnectChecksTest, restoreDialogFitsAtBothScales)
     rig.device.deviceState = 4;  // the longest question
     for (const unsigned dpi : {96u, 144u}) {
         SCOPED_TRACE(dpi);
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = dpi;
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(dpi);
         testPrompt().clear();
         testPrompt().pushModal([dpi](wxDialog& shown) {
             shown.Show();

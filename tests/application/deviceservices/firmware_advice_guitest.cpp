@@ -7,13 +7,14 @@
 #include "core/device_record.h"
 #include "core/shipped_firmware.h"
 #include "foundation/default_browser.h"
+#include "foundation/dialog_sizing.h"
 #include "platform/folders.h"
 #include "support/core/full_device_rig.h"
 #include "support/scripted_prompt.h"
 #include "support/shipped_firmware_seed.h"
 #include "support/test_env.h"
-#include "foundation/dialog_sizing.h"
 #include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
 #include "ui/dialog_with_choices3.h"
 
 #include <gtest/gtest.h>
@@ -328,10 +329,7 @@ TEST_F(FirmwareAdvice, choiceDialogsFitAtBothScales)
     rig.comm.setAdapterOpen(false);
     for (const unsigned dpi : {96u, 144u}) {
         SCOPED_TRACE(dpi);
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = dpi;
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(dpi);
         const std::string suffix = dpi == 96 ? "" : "_dpi150";
         const auto check = [suffix](const char* name) {
             testPrompt().pushModal([suffix, name](wxDialog& shown) {

@@ -3,6 +3,7 @@
 // of another DPI.
 #include "application/logmap/log_map_test_support.h"
 #include "foundation/dialog_sizing.h"
+#include "support/ui/screen_dpi.h"
 
 #include <string>
 
@@ -16,13 +17,3 @@ inline bool loadEcuChannels(const std::string& moreSymbols = "")
                                          moreSymbols + "</group>"));
 }
 
-// The DPI factors of a screen of that DPI, as start-up reads them; clearDisplayOverride and
-// initDpiScale go back.
-inline void useScreenDpi(unsigned dpi)
-{
-    eDisplayOverride display;
-    display.dpiX = dpi;
-    display.dpiY = dpi;
-    setDisplayOverride(display);
-    initDpiScale();
-}
