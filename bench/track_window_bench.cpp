@@ -7,6 +7,7 @@
 #include "application/mdi/track_window.h"
 #include "foundation/icon_registry.h"
 #include "support/core/synthetic_gps_log.h"
+#include "support/lap_store_reset.h"
 
 #include "bench_toolkit.h"
 
@@ -24,11 +25,7 @@ constexpr double kRefreshSeconds = 0.141;
 struct eBenchTrack {
     explicit eBenchTrack(double hours)
     {
-        theLogStore.clear();
-        theLogStore.setLayout(eSyntheticGps::layout());
-        theLogStore.tickCount = 0;
-        theLapTable().clearSegments();
-        theTrackModel() = eTrackModel();
+        startEmptyGpsStore();
         if (theIconRegistry.count() == 0)
             theIconRegistry.registerFrontEnd(false);
         eSyntheticGps::eOptions o;

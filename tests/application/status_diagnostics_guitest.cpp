@@ -6,6 +6,7 @@
 #include "core/log/log_store.h"
 #include "foundation/dialog_sizing.h"
 #include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -204,10 +205,7 @@ TEST_F(eStatusDiagnosticsOnABar, nineAlarmsShowEightBlinkingBannersFromX200)
 TEST_F(eStatusDiagnosticsOnABar, outputPaneWidthFollowsTheDisplayFactor)
 {
     for (float scale : {1.0f, 1.5f}) {
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * scale);
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(unsigned(96 * scale));
         auto* f = new wxFrame(nullptr, wxID_ANY, "scaled", wxDefaultPosition, wxSize(1800, 120));
         auto* b = new eStatusBar(f);
         buildStatusPanes(*b, eFamilyBuild{true, false, false});

@@ -9,6 +9,7 @@
 #include "foundation/dialog_sizing.h"
 #include "projectitems/element_kinds_fixture.h"
 #include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
 #include "ui/table3d/table_uploader.h"
 #include "ui/ui_services.h"
 
@@ -297,10 +298,7 @@ TEST_F(TableDialog, BothLayoutsAtBothDpiFactors)
 {
     for (const double dpi : {1.0, 1.5}) {
         SCOPED_TRACE(dpi);
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * dpi);
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(unsigned(96 * dpi));
         g_memoryMap.resizeTable(table(), 0, 0, "");
         if (dialog)
             dialog->Destroy();

@@ -20,6 +20,7 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -36,10 +37,7 @@ protected:
     void SetUp() override
     {
         theIconRegistry.registerAll();
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = GetParam();
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(GetParam());
     }
     void TearDown() override
     {

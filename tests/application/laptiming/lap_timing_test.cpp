@@ -5,6 +5,7 @@
 #include "application/laptiming/track_model.h"
 #include "foundation/configuration.h"
 #include "support/core/synthetic_gps_log.h"
+#include "support/lap_store_reset.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 
@@ -23,12 +24,7 @@ class LapTiming : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedLayout = theLogStore.layout();
-        theLogStore.clear();
-        theLogStore.setLayout(eSyntheticGps::layout());
-        theLogStore.tickCount = 0;
-        theLapTable().clearSegments();
-        theTrackModel() = eTrackModel();
+        savedLayout = startEmptyGpsStore();
         testPrompt().reset();
         folder = eTestEnv::freshFolder("laptiming");
     }

@@ -13,6 +13,7 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,7 @@ const wxDateTime today(15, wxDateTime::Jun, 2024, 12, 0, 0);
 struct eDpiScope {
     explicit eDpiScope(unsigned dpi)
     {
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = dpi;
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(dpi);
     }
     ~eDpiScope()
     {

@@ -22,6 +22,7 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
 #include "ui/choose_channel_dialog.h"
 #include "ui/logview/channel_graph.h"
 #include "ui/logview/graph_container.h"
@@ -180,10 +181,7 @@ TEST_F(GraphLogPane, startsAtTheLogEndAndZoomsWithinItsLimits)
 
 TEST_F(GraphLogPane, fitsItsAreaAtOneAndAHalfTimesTheDpi)
 {
-    eDisplayOverride display;
-    display.dpiX = display.dpiY = 144;
-    setDisplayOverride(display);
-    initDpiScale();
+    useScreenDpi(144);
     updateCaptionHeight();
     start();
     findGraphLogChannel(channelNamed("kvq.diag.cpuLoad"));

@@ -15,6 +15,7 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
 #include "ui/chart/chart.h"
 #include "ui/property_descriptor.h"
 #include "ui/property_grid.h"
@@ -395,10 +396,7 @@ TEST_F(HistogramDialog, VisibilityRules)
     EXPECT_FALSE(enabled(d, R::rowDiscardAbove));
 
     for (const double dpi : {1.0, 1.5}) {
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * dpi);
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(unsigned(96 * dpi));
         eHistogramConfigDialog shownDialog(frame, s);
         shownDialog.SetClientSize(int(380 * dpi), shownDialog.getPreferredHeight());
         shownDialog.Show();

@@ -3,16 +3,14 @@
 // puts the screen's own DPI back afterwards.
 #include "application/mdi/container_pane.h"
 #include "foundation/dialog_sizing.h"
+#include "support/ui/screen_dpi.h"
 
 #include <functional>
 
 inline void atBothDpiFactors(const std::function<void(double)>& check)
 {
     for (const double dpi : {1.0, 1.5}) {
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * dpi);
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(unsigned(96 * dpi));
         updateCaptionHeight();
         check(dpi);
     }

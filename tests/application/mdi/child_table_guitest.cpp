@@ -3,6 +3,7 @@
 // operations reaching the device, the tools of a 2D table, the pane's sizes for the views,
 // 3D table files through the pane, and the layout at both DPI factors.
 #include "table_pane_fixture.h"
+#include "support/ui/screen_dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -255,10 +256,7 @@ TEST_F(TablePane, FollowCursorAndAutomodifyExcludeEachOtherAndTheRefreshBringsTa
 TEST_F(TablePane, LaidOutAtBothDpiFactors)
 {
     for (const double dpi : {1.0, 1.5}) {
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * dpi);
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(unsigned(96 * dpi));
         updateCaptionHeight();
         frame->DestroyChildren();
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));

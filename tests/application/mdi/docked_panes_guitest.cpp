@@ -10,6 +10,7 @@
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/recording_pane.h"
+#include "support/ui/screen_dpi.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
 #include <gtest/gtest.h>
@@ -691,10 +692,7 @@ TEST_F(DockedPanesTest, FanOutReachesLivePanesOrEveryPaneOnce)
 TEST_F(DockedPanesTest, TwoDesktopsWithOneActivePaneAtBothDpiFactors)
 {
     for (const double dpi : {1.0, 1.5}) {
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * dpi);
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(unsigned(96 * dpi));
         updateCaptionHeight();
         EXPECT_EQ(captionHeight(), int(16 * dpi + 2));
         theChildrenManager.clearPanes();

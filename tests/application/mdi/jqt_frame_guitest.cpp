@@ -24,6 +24,7 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
 #include "ui/element_toolbar.h"
 #include "ui/tab.h"
 #include "ui/tab_window.h"
@@ -515,10 +516,7 @@ TEST(MainFrameDpi, fontsScaleAndToolSizeFollowTheScreen)
     setenv("KESTREL_DOCUMENTS_DIR", documents.c_str(), 1);
     for (const eCase& c : cases) {
         SCOPED_TRACE(c.dpi);
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = c.dpi;
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(c.dpi);
         auto* frame = new JqtFrame(false);
         theMainFrame = frame;
         EXPECT_FLOAT_EQ(frame->getDpiScale(), c.scale);

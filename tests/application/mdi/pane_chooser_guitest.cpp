@@ -10,6 +10,7 @@
 #include "foundation/ui_utilities.h"
 #include "support/trace_capture.h"
 #include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
 #include <wx/app.h>
@@ -224,10 +225,7 @@ TEST_F(PaneChooser, TypingFiltersByLabelAndContent)
 TEST_F(PaneChooser, ModalChooserSizeAndItsResults)
 {
     for (const double dpi : {1.0, 1.5}) {
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * dpi);
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(unsigned(96 * dpi));
         struct Seen {
             wxSize size;
             bool layoutOk = false;

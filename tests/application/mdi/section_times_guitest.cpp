@@ -11,6 +11,7 @@
 #include "support/test_env.h"
 #include "support/ui/lap_windows_fixture.h"
 #include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -261,10 +262,7 @@ TEST_F(SectionTimesTest, LaidOutAtBothDpiFactors)
     addLog(o);
     buildTrack();
     for (const double dpi : {1.0, 1.5}) {
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * dpi);
-        setDisplayOverride(display);
-        initDpiScale();
+        useScreenDpi(unsigned(96 * dpi));
         updateCaptionHeight();
         frame->DestroyChildren();
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));

@@ -8,6 +8,7 @@
 #include "shipped_device_fixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -116,6 +117,14 @@ TEST_F(ElementCommandsStream, CommandsAndUndosWhileAnotherThreadPolls)
         rig.comm.lock();
         rig.comm.drainLogRecords();
         rig.comm.unlock();
+    }
+    // A loaded machine may run the commands before the poller got its first frame through.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!theLogStore.slot(functionBase) && std::chrono::steady_clock::now() < until) {
+        rig.comm.lock();
+        rig.comm.drainLogRecords();
+        rig.comm.unlock();
+        std::this_thread::yield();
     }
     stop = true;
     poller.join();

@@ -6,6 +6,7 @@
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/modal_driver.h"
+#include "support/ui/screen_dpi.h"
 #include "ui/elementdialogs/adapter_variables_dialog.h"
 #include "ui/elementdialogs/operation_element_editor.h"
 #include "ui/property_grid.h"
@@ -135,10 +136,7 @@ TEST_F(ElementDialogs, TheNumberEditorKeepsTheRowsAndTakesNameQuantityUnitAndDec
 
 TEST_F(ElementDialogs, TheDialogsLieInsideTheirWindowsAtOneAndAHalf)
 {
-    eDisplayOverride display;
-    display.dpiX = display.dpiY = 144;
-    setDisplayOverride(display);
-    initDpiScale();
+    useScreenDpi(144);
     driveNextModal([](wxDialog& d) { click(static_cast<ePropertyWindow&>(d).cancelButton); },
                    "element_dialog_generic_150");
     installElementDialogs();

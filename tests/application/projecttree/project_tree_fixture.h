@@ -12,6 +12,7 @@
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "support/test_env.h"
+#include "support/ui/screen_dpi.h"
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
 #include <wx/app.h>
@@ -108,10 +109,7 @@ protected:
     void atBothDpiFactors(const std::function<void(double)>& body)
     {
         for (const double dpi : {1.0, 1.5}) {
-            eDisplayOverride display;
-            display.dpiX = display.dpiY = unsigned(96 * dpi);
-            setDisplayOverride(display);
-            initDpiScale();
+            useScreenDpi(unsigned(96 * dpi));
             updateCaptionHeight();
             frame->DestroyChildren();
             frame->SetSizer(new wxBoxSizer(wxVERTICAL));

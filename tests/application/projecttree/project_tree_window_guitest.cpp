@@ -5,6 +5,7 @@
 #include "project_tree_fixture.h"
 #include "foundation/dialog_sizing.h"
 #include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
 #include "ui/pane_settings.h"
 
 #include <wx/button.h>
@@ -168,10 +169,7 @@ TEST_F(ProjectTree, ViewModesFilterTheKindsShown)
 
 TEST_F(ProjectTree, ColumnWidthsAreKeptUnscaledAndRestoredScaled)
 {
-    eDisplayOverride display;
-    display.dpiX = display.dpiY = 144;
-    setDisplayOverride(display);
-    initDpiScale();
+    useScreenDpi(144);
     eProjectTreeWindow* pane = makePane();
     EXPECT_EQ(pane->getTree()->GetColumnWidth(1), 450);
     ePaneSettings stored;

@@ -5,6 +5,7 @@
 #include "application/laptiming/track_model.h"
 #include "foundation/icon_registry.h"
 #include "support/core/synthetic_gps_log.h"
+#include "support/lap_store_reset.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,7 @@ class eLapWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedLayout = theLogStore.layout();
-        theLogStore.clear();
-        theLogStore.setLayout(eSyntheticGps::layout());
-        theLogStore.tickCount = 0;
-        theLapTable().clearSegments();
-        theTrackModel() = eTrackModel();
+        savedLayout = startEmptyGpsStore();
         if (theIconRegistry.count() == 0)
             theIconRegistry.registerFrontEnd(false);  // as the full front end starts
         frame = new wxFrame(nullptr, wxID_ANY, "Lap windows", wxDefaultPosition, wxSize(1000, 600));
