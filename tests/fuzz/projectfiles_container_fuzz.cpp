@@ -71,10 +71,7 @@ std::string buildArchive(const std::string& input, bool deflate)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static wxInitializer init;
-    static eSilentPrompt prompt;
-    static bool ready = (setTraceMuted(true), installPrompt(&prompt), true);
-    (void)ready;
+    startSilentWorld();
     if (size < 1)
         return 0;
     wxLogNull quiet;

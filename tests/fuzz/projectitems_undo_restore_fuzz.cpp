@@ -44,10 +44,7 @@ void checkTablesInside()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static wxInitializer init;
-    static eSilentPrompt prompt;
-    static bool ready = (setTraceMuted(true), installPrompt(&prompt), true);
-    (void)ready;
+    startSilentWorld();
     if (size < 2)
         return 0;
     eMemoryMap& m = g_memoryMap;

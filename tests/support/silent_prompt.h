@@ -2,6 +2,9 @@
 // A prompt for code that runs without anyone to answer (fuzz targets, benchmarks): every
 // message box answers OK, every labelled box Cancel, every other dialog is cancelled.
 #include "foundation/prompt.h"
+#include "foundation/trace.h"
+
+#include <wx/init.h>
 
 class eSilentPrompt : public eIPrompt {
 public:
@@ -29,3 +32,12 @@ public:
         return wxCANCEL;
     }
 };
+
+// A fuzz target's world, made once: the toolkit, no traces, this prompt.
+inline void startSilentWorld()
+{
+    static wxInitializer init;
+    static eSilentPrompt prompt;
+    static bool ready = (setTraceMuted(true), installPrompt(&prompt), true);
+    (void)ready;
+}

@@ -45,7 +45,3 @@ private:
     int32_t startTick;
     int32_t endTick;
 };
-
-// Splits off the text's first line (up to "\r\n") and returns its fields; an empty last field
-// is kept. Empty text gives no fields.
-wxArrayString splitCsvLine(wxString& text, const wxString& separator);

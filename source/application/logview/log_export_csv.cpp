@@ -207,3 +207,48 @@ eExportResult exportCsvResampled(const wxString& path, const eGraphPanelList& li
         writeCsvResampled(out, list, start, end, step, interpolate, decimal, separator, -1, progress);
     });
 }
+
+wxArrayString splitCsvLine(wxString& text, const wxString& separator)
+{
+    wxArrayString fields;
+    if (text.empty())
+        return fields;
+    wxString line;
+    const size_t end = text.find("\r\n");
+    if (end == wxString::npos) {
+        line = text;
+        text.clear();
+    } else {
+        line = text.substr(0, end);
+        text.erase(0, end + 2);
+    }
+    size_t at = 0;
+    for (;;) {
+        wxString field;
+        if (at < line.length() && line[at] == '"') {
+            // A quoted header name: doubled quotes stand for one, separators inside stay.
+            size_t i = at + 1;
+            while (i < line.length()) {
+                if (line[i] == '"') {
+                    if (i + 1 < line.length() && line[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line[i++];
+            }
+            at = i;
+        }
+        const size_t next = separator.empty() ? wxString::npos : line.find(separator, at);
+        if (next == wxString::npos) {
+            // The last field, kept when empty: a row whose last channel has no value.
+            fields.push_back(field + line.substr(at));
+            return fields;
+        }
+        fields.push_back(field + line.substr(at, next - at));
+        at = next + separator.length();
+    }
+}

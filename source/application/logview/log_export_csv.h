@@ -4,6 +4,7 @@
 // the settings dialog's preview.
 #include "application/logview/log_export.h"
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <cstdint>
@@ -28,3 +29,8 @@ eExportResult exportCsvResampled(const wxString& path, const eGraphPanelList& li
 
 // A header field: quoted (quotes doubled) when it holds the separator, a quote or a line break.
 std::string csvHeaderField(const wxString& name, char separator);
+
+// What the export preview reads back: splits off the text's first line (up to "\r\n") and
+// returns its fields, quoted names read as csvHeaderField writes them; an empty last field is
+// kept. Empty text gives no fields.
+wxArrayString splitCsvLine(wxString& text, const wxString& separator);

@@ -110,6 +110,31 @@ TEST(ExportNumbers, headerNamesAreQuotedOnlyWhenTheyMustBe)
     EXPECT_EQ(csvHeaderField("two\nlines", ';'), "\"two\nlines\"");
 }
 
+TEST(CsvPreviewLines, fieldsKeepEmptyEndsAndQuotedNames)
+{
+    struct eCase {
+        const char* text;
+        const char* separator;
+        std::vector<std::string> fields;
+        const char* rest;
+    };
+    const eCase cases[] = {
+        {"0.000;1;\r\nnext", ";", {"0.000", "1", ""}, "next"},
+        {";a\r\n", ";", {"", "a"}, ""},
+        {"TIME,\"a,b\",\"say \"\"hi\"\"\"\r\n1,2,3\r\n", ",", {"TIME", "a,b", "say \"hi\""}, "1,2,3\r\n"},
+        {"last line", ";", {"last line"}, ""},
+        {"", ";", {}, ""},
+    };
+    for (const eCase& c : cases) {
+        wxString text = wxString::FromUTF8(c.text);
+        std::vector<std::string> fields;
+        for (const wxString& f : splitCsvLine(text, c.separator))
+            fields.push_back(str(f));
+        EXPECT_EQ(fields, c.fields) << c.text;
+        EXPECT_EQ(str(text), c.rest) << c.text;
+    }
+}
+
 // Channels: "a" (divider 10), "whole" (divider 1), "b" (16 bytes), "fine" (divider 10000000).
 class LogExports : public eLogMapTest {
 protected:
