@@ -1,8 +1,9 @@
 // The project tree pane over the shipped definition with every kind filled to its capacity:
 // a rebuild of the rows, beside filling the same tree control with the same texts made before
-// the clock starts (goal: within 2 times); the deletion check of one element, beside one read
-// of every channel field of the configuration (goal: within 3 times). "texts_ms" is the time the
-// adapters take for the rows' texts alone.
+// the clock starts (goal: within 2 times), and the same pair each followed by one paint of the
+// rows in view, since the rows' texts are made when the tree shows them; the deletion check of
+// one element, beside one read of every channel field of the configuration (goal: within 3
+// times). "texts_ms" is the time the adapters take for every row's texts at once.
 // "x_reference" is our time over the reference's. Runs under a display (xvfb-run).
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
@@ -18,9 +19,11 @@
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -74,6 +77,7 @@ struct eRowText {
     int depth;
     wxString name, formula, details;
     int image;
+    bool expanded;
 };
 
 // The rows as the rebuild left them, depth first.
@@ -82,23 +86,19 @@ void collect(wxTreeListCtrl2* tree, const wxTreeItemId& row, int depth, std::vec
     wxTreeItemIdValue cookie;
     for (wxTreeItemId c = tree->GetFirstChild(row, cookie); c.IsOk(); c = tree->GetNextChild(row, cookie)) {
         out.push_back({depth, tree->GetItemText(c, 0), tree->GetItemText(c, 1), tree->GetItemText(c, 2),
-                       tree->GetItemImage(c)});
+                       tree->GetItemImage(c), tree->IsExpanded(c)});
         collect(tree, c, depth + 1, out);
     }
 }
 
-template <typename F> double timed(benchmark::State& state, F body)
+double seconds(std::chrono::steady_clock::time_point from)
 {
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    return total / double(state.iterations());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
-void BM_RebuildAtCapacity(benchmark::State& state)
+// The rebuild beside the reference, run in turns so that both see the same machine; with
+// paint, each is followed by one paint of the rows in view, as the screen would ask for them.
+void rebuildBesideReference(benchmark::State& state, bool paint)
 {
     if (!prepare()) {
         state.SkipWithError("no display or shipped definition not found (KESTREL_BIN_DIR)");
@@ -109,46 +109,94 @@ void BM_RebuildAtCapacity(benchmark::State& state)
     std::vector<eRowText> rows;
     collect(tree, tree->GetRootItem(), 0, rows);
 
-    // The reference: the same rows appended and texted with nothing to compute.
+    // The reference: the same rows appended, texted and expanded with nothing to compute.
     const auto fill = [&] {
         tree->Freeze();
         tree->DeleteRoot();
         std::vector<wxTreeItemId> parents{tree->AddRoot("Setup")};
+        std::vector<wxTreeItemId> expanded;
         for (const eRowText& r : rows) {
             parents.resize(size_t(r.depth) + 1);
             const wxTreeItemId row = tree->AppendItem(parents.back(), r.name, r.image);
             tree->SetItemText(row, 1, r.formula);
             tree->SetItemText(row, 2, r.details);
             parents.push_back(row);
+            if (r.expanded)
+                expanded.push_back(row);
         }
+        for (const wxTreeItemId& row : expanded)
+            tree->Expand(row);
         tree->Thaw();
     };
-    double reference = 0;
+    wxTreeListMainWindow2* area = tree->GetMainWindow();
+    const wxSize size = area->GetClientSize();
+    wxBitmap bitmap(std::max(size.x, 1), std::max(size.y, 1));
+    wxMemoryDC dc(bitmap);
+    uint64_t painted = 0;
+    const auto view = [&] {
+        if (paint)
+            painted = area->PaintRegion(dc, wxRect(wxPoint(0, 0), size), false);
+    };
+
+    // The adapters' texts alone: what the rows would cost if every text were made at once.
+    const auto texts = [] {
+        size_t length = 0;
+        for (int k = 0; k < elementKindCount; k++) {
+            const eCustomAdapter* a = g_adapterManager.adapters[k];
+            if (!a->present || a->firstVariableIndex < 0)
+                continue;
+            for (int32_t i = 0; i < int32_t(a->getCount()); i++)
+                length += a->getName(i).length() + a->getFormulaText(i).length() + a->getDetailsText(i).length();
+        }
+        return length;
+    };
+    double textsTime = 0;
     for (int i = 0; i < 5; i++) {
         const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(texts());
+        textsTime += seconds(start);
+    }
+    textsTime /= 5;
+
+    double reference = 0, ours = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         fill();
-        reference += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        view();
+        reference += seconds(start);
+        start = std::chrono::steady_clock::now();
+        p.pane->rebuild(0, -1);
+        view();
+        const double s = seconds(start);
+        ours += s;
+        state.SetIterationTime(s);
     }
-    reference /= 5;
-    // The adapters' texts alone, to tell the rebuild's own cost from theirs.
-    const auto textsStart = std::chrono::steady_clock::now();
-    size_t length = 0;
-    for (int k = 0; k < elementKindCount; k++) {
-        const eCustomAdapter* a = g_adapterManager.adapters[k];
-        if (!a->present || a->firstVariableIndex < 0)
-            continue;
-        for (int32_t i = 0; i < int32_t(a->getCount()); i++)
-            length += a->getName(i).length() + a->getFormulaText(i).length() + a->getDetailsText(i).length();
-    }
-    const double texts = std::chrono::duration<double>(std::chrono::steady_clock::now() - textsStart).count();
-    benchmark::DoNotOptimize(length);
-    const double ours = timed(state, [&] { p.pane->rebuild(0, -1); });
-    state.counters["texts_ms"] = texts * 1000.0;
+    const double n = double(state.iterations());
+    state.counters["texts_ms"] = textsTime * 1000.0;
     state.counters["rows"] = double(rows.size());
-    state.counters["ms"] = ours * 1000.0;
+    if (paint)
+        state.counters["painted"] = double(painted);
+    state.counters["ms"] = ours / n * 1000.0;
+    state.counters["reference_ms"] = reference / n * 1000.0;
     state.counters["x_reference"] = ours / reference;
 }
-BENCHMARK(BM_RebuildAtCapacity)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_RebuildAtCapacity(benchmark::State& state) { rebuildBesideReference(state, false); }
+BENCHMARK(BM_RebuildAtCapacity)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_RebuildAndPaintAtCapacity(benchmark::State& state) { rebuildBesideReference(state, true); }
+BENCHMARK(BM_RebuildAndPaintAtCapacity)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+template <typename F> double timed(benchmark::State& state, F body)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        total += seconds(start);
+    }
+    return total / double(state.iterations());
+}
 
 // Every channel entry of the variables, the fields of structured variables included, read once.
 int64_t readEveryChannel(const eEntryStructure* s, int32_t data, int depth)

@@ -69,6 +69,31 @@ eTransport& commandTransport()
     return t ? *t : theTransport;
 }
 
+// Texts are made only for the rows the tree paints, measures, finds or is asked about: a
+// rebuild at capacity would otherwise spend most of its time on texts nobody sees. They come
+// from the adapter list as it stands, which stays valid when a new configuration replaces the
+// pane's copy before the pane is rebuilt; an element gone since the rebuild reads as empty.
+class eElementTreeCtrl : public wxTreeListCtrl2 {
+public:
+    using wxTreeListCtrl2::wxTreeListCtrl2;
+
+    wxString OnGetItemText(wxTreeItemData* data, long column) const override
+    {
+        const auto* d = dynamic_cast<const eProjectTreeWindow::ChannelIdData*>(data);
+        if (!d || d->kind < 0 || d->kind >= g_adapterManager.adapters.getCount() || d->index < 0)
+            return wxString();
+        const eCustomAdapter* a = g_adapterManager.adapters[d->kind];
+        if (!a || uint32_t(d->index) >= a->getCount())
+            return wxString();
+        switch (column) {
+        case 0: return a->getName(d->index);
+        case 1: return a->getFormulaText(d->index);
+        case 2: return a->getDetailsText(d->index);
+        default: return wxString();
+        }
+    }
+};
+
 const eProjectTreeWindow::ChannelIdData* rowData(const wxTreeListCtrl2* tree, const wxTreeItemId& row)
 {
     return row.IsOk() ? dynamic_cast<const eProjectTreeWindow::ChannelIdData*>(tree->GetItemData(row)) : nullptr;
@@ -140,9 +165,10 @@ eProjectTreeWindow::eProjectTreeWindow(wxWindow* parent) : eContainerPane(parent
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
-    tree = new wxTreeListCtrl2(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxTL2_MULTIPLE | wxTL2_HAS_BUTTONS | wxTL2_NO_LINES | wxTL2_ROW_LINES |
-                                   wxTL2_COLUMN_LINES | wxTL2_FULL_ROW_HIGHLIGHT | wxTL2_HIDE_ROOT | wxWANTS_CHARS);
+    tree = new eElementTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTL2_MULTIPLE | wxTL2_HAS_BUTTONS | wxTL2_NO_LINES | wxTL2_ROW_LINES |
+                                    wxTL2_COLUMN_LINES | wxTL2_FULL_ROW_HIGHLIGHT | wxTL2_HIDE_ROOT | wxTL2_VIRTUAL |
+                                    wxWANTS_CHARS);
     tree->SetImageList(images);
     tree->AddColumn("Name", int(150 * dpiScaleX), wxALIGN_LEFT);
     tree->AddColumn("Formula", int(300 * dpiScaleX), wxALIGN_LEFT);
@@ -275,32 +301,23 @@ void eProjectTreeWindow::considerForSelection(const wxTreeItemId& row, int32_t k
     }
 }
 
-wxTreeItemId eProjectTreeWindow::addElementItem(const wxTreeItemId& parent, eCustomAdapter* adapter, int image,
-                                                int32_t kind, int32_t j)
+wxTreeItemId eProjectTreeWindow::addElementItem(const wxTreeItemId& parent, int image, int32_t kind, int32_t j)
 {
-    const wxTreeItemId row = tree->AppendItem(parent, adapter->getName(j), image, -1, new ChannelIdData(j, kind));
-    tree->SetItemText(row, 1, adapter->getFormulaText(j));
-    tree->SetItemText(row, 2, adapter->getDetailsText(j));
+    const wxTreeItemId row = tree->AppendItem(parent, wxString(), image, -1, new ChannelIdData(j, kind));
     considerForSelection(row, kind, j);
     return row;
 }
 
 void eProjectTreeWindow::addElementNode(const wxTreeItemId& parent, int32_t kind, int32_t j)
 {
-    if (kind == canInputKind) {
-        if (canInputs->getMobIndex(j) < mobRowLimit)
-            return;
-    }
-    eCustomAdapter* a = adapters[size_t(kind)];
-    const wxTreeItemId row = addElementItem(parent, a, kind, kind, j);
+    if (kind == canInputKind && (size_t(j) >= mobOfInput.size() || mobOfInput[size_t(j)] < mobRowLimit))
+        return;
+    const wxTreeItemId row = addElementItem(parent, kind, kind, j);
     if (kind != mobKind || !mobs)
         return;
-    if (canInputs && isViewedKind(canInputKind)) {
-        const uint32_t n = canInputs->getCount();
-        for (uint32_t c = 0; c < n; c++) {
-            if (canInputs->getMobIndex(int32_t(c)) == uint32_t(j))
-                addElementItem(row, canInputs, canInputKind, canInputKind, int32_t(c));
-        }
+    if (size_t(j) < inputsOfMob.size()) {
+        for (const int32_t c : inputsOfMob[size_t(j)])
+            addElementItem(row, canInputKind, canInputKind, c);
     }
     if (mobs->isExpanded(j) && tree->HasChildren(row))
         tree->Expand(row);
@@ -317,32 +334,40 @@ void eProjectTreeWindow::rebuild(int32_t index, int32_t kind)
     wantedIndex = index;
     wantedKind = kind;
     const uint32_t groupCount = groups && isViewedKind(groupKind) ? groups->getCount() : 0;
-    for (uint32_t g = 0; g < groupCount; g++) {
-        const bool isProtected = groups->isProtected(int32_t(g));
-        const int image = !isProtected ? int(groupKind) : supervisorMode ? unlockedGroupImage : lockedGroupImage;
-        const wxTreeItemId groupRow = addElementItem(root, groups, image, groupKind, int32_t(g));
-        for (int k = 0; k < groupKind; k++) {
-            if (!isViewedKind(k))
-                continue;
-            const uint32_t n = adapters[size_t(k)]->getCount();
-            for (uint32_t j = 0; j < n; j++) {
-                if (adapters[size_t(k)]->getGroup(int32_t(j)) == g + 1)
-                    addElementNode(groupRow, k, int32_t(j));
-            }
-        }
-        if (groups->isExpanded(int32_t(g)) && (!isProtected || supervisorMode) && tree->HasChildren(groupRow))
-            tree->Expand(groupRow);
-    }
+    // Each element's group and each CAN input's message object read once; counting the
+    // elements of a kind walks them all.
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> placed(size_t(groupCount) + 1);  // [0]: the top
     for (int k = 0; k < groupKind; k++) {
         if (!isViewedKind(k))
             continue;
-        const uint32_t n = adapters[size_t(k)]->getCount();
+        const eCustomAdapter* a = adapters[size_t(k)];
+        const uint32_t n = a->getCount();
         for (uint32_t j = 0; j < n; j++) {
-            const uint32_t g = adapters[size_t(k)]->getGroup(int32_t(j));
-            if (g == 0 || g > groupCount)
-                addElementNode(root, k, int32_t(j));
+            const uint32_t g = a->getGroup(int32_t(j));
+            placed[g == 0 || g > groupCount ? 0 : g].emplace_back(k, int32_t(j));
         }
     }
+    mobOfInput.clear();
+    inputsOfMob.assign(mobs && isViewedKind(mobKind) ? mobs->getCount() : 0, {});
+    if (canInputs && isViewedKind(canInputKind)) {
+        mobOfInput.resize(canInputs->getCount());
+        for (size_t c = 0; c < mobOfInput.size(); c++) {
+            mobOfInput[c] = canInputs->getMobIndex(int32_t(c));
+            if (mobOfInput[c] < inputsOfMob.size())
+                inputsOfMob[mobOfInput[c]].push_back(int32_t(c));
+        }
+    }
+    for (uint32_t g = 0; g < groupCount; g++) {
+        const bool isProtected = groups->isProtected(int32_t(g));
+        const int image = !isProtected ? int(groupKind) : supervisorMode ? unlockedGroupImage : lockedGroupImage;
+        const wxTreeItemId groupRow = addElementItem(root, image, groupKind, int32_t(g));
+        for (const auto& [k, j] : placed[g + 1])
+            addElementNode(groupRow, k, j);
+        if (groups->isExpanded(int32_t(g)) && (!isProtected || supervisorMode) && tree->HasChildren(groupRow))
+            tree->Expand(groupRow);
+    }
+    for (const auto& [k, j] : placed[0])
+        addElementNode(root, k, j);
     if (candidate.IsOk()) {
         tree->UnselectAll();
         // Not made visible: a collapsed group stays collapsed.

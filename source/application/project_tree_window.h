@@ -49,7 +49,8 @@ public:
 
 class eProjectTreeWindow : public eContainerPane {
 public:
-    // Row data: the element index within its kind and the kind (groupKind for a group).
+    // Row data: the element index within its kind and the kind (groupKind for a group). The
+    // row's texts are the element's, asked of its adapter whenever the tree shows or reads them.
     class ChannelIdData : public wxTreeItemData {
     public:
         ChannelIdData(int32_t i, int32_t k) : index(i), kind(k) {}
@@ -110,8 +111,7 @@ public:
 private:
     void takeAdapters();
     void addElementNode(const wxTreeItemId& parent, int32_t kind, int32_t j);
-    wxTreeItemId addElementItem(const wxTreeItemId& parent, eCustomAdapter* adapter, int image, int32_t kind,
-                                int32_t j);
+    wxTreeItemId addElementItem(const wxTreeItemId& parent, int image, int32_t kind, int32_t j);
     void considerForSelection(const wxTreeItemId& row, int32_t kind, int32_t j);
     bool isShownKind(int32_t kind) const;
     // Shown and of the view mode's kinds (groups only in the whole view).
@@ -143,6 +143,10 @@ private:
     bool candidateMatches = false;
     int32_t wantedIndex = -1;
     int32_t wantedKind = -1;
+    // The running rebuild's message object of every CAN input, and the CAN inputs of every
+    // message object in index order.
+    std::vector<uint32_t> mobOfInput;
+    std::vector<std::vector<int32_t>> inputsOfMob;
 };
 
 // The CAN database importers; the index of the message object to show, -1 when none.

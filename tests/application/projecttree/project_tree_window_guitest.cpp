@@ -9,8 +9,11 @@
 #include "ui/pane_settings.h"
 
 #include <wx/button.h>
+#include <wx/dcmemory.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -205,6 +208,102 @@ TEST_F(ProjectTree, LaidOutAtBothDpiFactors)
             EXPECT_EQ(pane->getButton(id)->GetSize().x, width) << id;
         EXPECT_LAYOUT_OK(frame);
         eTestEnv::saveScreenshot(frame, "project_tree_dpi_" + std::to_string(int(dpi * 10)));
+    });
+}
+
+// A member of element i written straight into the image.
+void put(eCustomAdapter& a, int32_t i, const char* member, int32_t value)
+{
+    eMemoryMapEntry* f = a.structure->findField(member);
+    ASSERT_NE(f, nullptr) << member;
+    f->setRaw(value, a.getElementData(i));
+}
+
+// The item area painted into a bitmap as its paint handler does it; the rows painted.
+uint64_t paintRows(wxTreeListCtrl2* tree)
+{
+    wxTreeListMainWindow2* area = tree->GetMainWindow();
+    const wxSize size = area->GetClientSize();
+    wxBitmap bitmap(std::max(size.x, 1), std::max(size.y, 1));
+    wxMemoryDC dc(bitmap);
+    return area->PaintRegion(dc, wxRect(wxPoint(0, 0), size), false);
+}
+
+TEST_F(ProjectTree, RowTextsFollowTheConfigurationAndAGoneElementReadsEmpty)
+{
+    for (int i = 0; i < 4; i++)
+        kind(functionKind).appendItem(wxString::Format("f_%d", i), 0);
+    eCustomAdapter& exports = kind(canExportKind);
+    ASSERT_EQ(exports.appendItem("x_dash", 0), 0);
+    put(exports, 0, "dlc", 0);
+    eProjectTreeWindow* pane = makePane();
+    wxTreeListCtrl2* tree = pane->getTree();
+    EXPECT_EQ(tree->GetItemText(tree->GetRootItem()), "Setup");
+    ASSERT_TRUE(rowNamed(tree, "x_dash").IsOk());
+    EXPECT_EQ(tree->GetItemText(rowNamed(tree, "x_dash"), 1), "(empty)");
+
+    // Two constants in the frame: the rebuild after the change shows them.
+    put(exports, 0, "dlc", 2);
+    for (int n = 0; n < 2; n++) {
+        put(exports, 0, ("format" + std::to_string(n)).c_str(), 0);
+        put(exports, 0, ("channel" + std::to_string(n)).c_str(), 0x8000 | (n + 1));
+        put(exports, 0, ("multiplier" + std::to_string(n)).c_str(), 1);
+    }
+    pane->rebuild(0, canExportKind);
+    EXPECT_EQ(tree->GetItemText(rowNamed(tree, "x_dash"), 1), "1, 2");
+    EXPECT_EQ(pane->currentElement(), std::make_pair(0, int(canExportKind)));
+
+    // Two functions deleted and the rebuild not come yet: their rows read nothing past the
+    // adapter's count, when read and when painted.
+    const wxTreeItemId last = rowNamed(tree, "f_3");
+    ASSERT_TRUE(last.IsOk());
+    ASSERT_TRUE(kind(functionKind).deleteItems(2, 2, nullptr));
+    ASSERT_EQ(kind(functionKind).getCount(), 2u);
+    for (int c = 0; c < 3; c++)
+        EXPECT_EQ(tree->GetItemText(last, c), "") << c;
+    EXPECT_EQ(paintRows(tree), 5u);
+    pane->rebuild(0, -1);
+    EXPECT_EQ(outline(tree, tree->GetRootItem()), "f_0 f_1 x_dash");
+
+    // A configuration loaded again replaces the adapters before the pane is rebuilt: the rows
+    // read the new ones, never the pane's copies of the old.
+    g_adapterManager.deleteAdapters();
+    g_adapterManager.createAdapters();
+    EXPECT_EQ(outline(tree, tree->GetRootItem()), "f_0 f_1 x_dash");
+    EXPECT_EQ(tree->GetItemText(rowNamed(tree, "x_dash"), 1), "1, 2");
+    EXPECT_EQ(paintRows(tree), 3u);
+    pane->rebuild();
+    EXPECT_EQ(outline(tree, tree->GetRootItem()), "f_0 f_1 x_dash");
+}
+
+TEST_F(ProjectTree, EveryKindAtCapacityShownAndLaidOutAtBothDpiFactors)
+{
+    uint32_t elements = 0;
+    for (int k = 0; k < elementKindCount; k++) {
+        eCustomAdapter& a = kind(k);
+        if (!a.present || a.firstVariableIndex < 0)
+            continue;
+        for (int i = int(a.getCount()); i < int(a.capacity); i++)
+            a.appendItem(wxString::Format("k%d_%d", k, i), uint8_t(k == groupKind ? 0 : i % 4));
+        elements += a.getCount();
+    }
+    ASSERT_GT(elements, 200u);
+    // Every other CAN input on a message object, the rest in their groups.
+    for (int32_t i = 0; i < int32_t(inputs().getCount()); i++)
+        inputs().setMobIndex(i, i % 2 ? 50 : uint8_t(i / 2));
+    for (int32_t g = 0; g < int32_t(groups().getCount()); g++)
+        groups().setExpanded(g, g < 2);
+    atBothDpiFactors([&](double dpi) {
+        eProjectTreeWindow* pane = makePane();
+        wxTreeListCtrl2* tree = pane->getTree();
+        EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), true), elements);
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId first = tree->GetFirstChild(tree->GetRootItem(), cookie);
+        EXPECT_EQ(tree->GetItemText(first, 0), "k17_0");
+        EXPECT_EQ(tree->GetItemText(tree->GetFirstChild(first, cookie), 0), "k0_1");
+        EXPECT_GT(paintRows(tree), 5u);
+        EXPECT_LAYOUT_OK(frame);
+        eTestEnv::saveScreenshot(frame, "project_tree_capacity_" + std::to_string(int(dpi * 10)));
     });
 }
 

@@ -411,7 +411,12 @@ wxString wxTreeListMainWindow2::GetItemText(const wxTreeItemId& id, int column) 
     wxTreeListItem2* item = ToItem(id);
     if (!checkItem(item) || !checkColumn(column))
         return wxString();
-    if (HasFlag(wxTL2_VIRTUAL))
+    return cellText(item, column);
+}
+
+wxString wxTreeListMainWindow2::cellText(const wxTreeListItem2* item, int column) const
+{
+    if (HasFlag(wxTL2_VIRTUAL) && item->data)
         return owner->OnGetItemText(item->data, column);
     return item->GetText(size_t(column));
 }
@@ -419,7 +424,7 @@ wxString wxTreeListMainWindow2::GetItemText(const wxTreeItemId& id, int column) 
 const wxString* wxTreeListMainWindow2::StoredText(const wxTreeItemId& id, int column) const
 {
     wxTreeListItem2* item = ToItem(id);
-    if (!item || column < 0 || column >= columnCount() || HasFlag(wxTL2_VIRTUAL))
+    if (!item || column < 0 || column >= columnCount() || (HasFlag(wxTL2_VIRTUAL) && item->data))
         return nullptr;
     return &item->GetText(size_t(column));
 }
@@ -1115,8 +1120,7 @@ void wxTreeListMainWindow2::ScrollTo(const wxTreeItemId& id)
 
 bool wxTreeListMainWindow2::matches(const wxTreeListItem2* item, const wxString& text, int mode) const
 {
-    wxString itemText = HasFlag(wxTL2_VIRTUAL) ? owner->OnGetItemText(item->data, mainColumn)
-                                               : item->GetText(size_t(std::max(0, mainColumn)));
+    wxString itemText = cellText(item, std::max(0, mainColumn));
     wxString wanted = text;
     if (mode & wxTL2_MODE_FIND_NOCASE) {
         itemText.MakeLower();
@@ -1223,7 +1227,7 @@ int wxTreeListMainWindow2::textX(const wxTreeListItem2* item) const
 
 int wxTreeListMainWindow2::textWidth(const wxTreeListItem2* item, int column) const
 {
-    wxString text = HasFlag(wxTL2_VIRTUAL) ? owner->OnGetItemText(item->data, column) : item->GetText(size_t(column));
+    const wxString text = cellText(item, column);
     if (text.empty())
         return 0;
     wxClientDC dc(const_cast<wxTreeListMainWindow2*>(this));

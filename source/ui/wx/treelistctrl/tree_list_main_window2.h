@@ -75,7 +75,8 @@ public:
     void CollapseAndReset(const wxTreeItemId& item);
 
     wxString GetItemText(const wxTreeItemId& item, int column) const;
-    // The text kept for a cell, or null for a stale id, a bad column or a virtual control.
+    // The text kept for a cell, or null for a stale id, a bad column or a virtual control's
+    // item with data.
     const wxString* StoredText(const wxTreeItemId& item, int column) const;
     void SetItemText(const wxTreeItemId& item, int column, const wxString& text);
     wxTreeItemData* GetItemData(const wxTreeItemId& item) const;
@@ -216,6 +217,9 @@ protected:
     void selectRange(wxTreeListItem2* a, wxTreeListItem2* b);
     void selectByKey(wxTreeListItem2* item, bool control, bool shift);
     bool matches(const wxTreeListItem2* item, const wxString& text, int mode) const;
+    // What a cell shows: in virtual mode the owner's text for an item with data; an item
+    // without data (a hidden root, a heading) keeps its stored text.
+    wxString cellText(const wxTreeListItem2* item, int column) const;
     int levelOf(const wxTreeListItem2* item) const;
     // Left of the item's content in the main column (after indentation and button zone).
     int contentX(const wxTreeListItem2* item) const;

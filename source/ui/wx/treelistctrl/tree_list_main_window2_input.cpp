@@ -449,7 +449,7 @@ void wxTreeListMainWindow2::EditLabel(const wxTreeItemId& id, int column)
         return;
     const uint64_t serial = item->serial;
     wxTreeEvent begin(wxEVT_TREE_BEGIN_LABEL_EDIT, owner->GetId());
-    begin.SetLabel(item->GetText(size_t(column)));
+    begin.SetLabel(cellText(item, column));
     if (!sendTreeEvent(wxEVT_TREE_BEGIN_LABEL_EDIT, item, &begin, column) || !IsAlive(item, serial))
         return;
     if (editor)
@@ -477,7 +477,7 @@ void wxTreeListMainWindow2::EditLabel(const wxTreeItemId& id, int column)
     editColumn = column;
     editAccept = false;
     editResult.clear();
-    editor = new wxEditTextCtrl2(this, wxID_ANY, &editAccept, &editResult, this, item->GetText(size_t(column)), pos,
+    editor = new wxEditTextCtrl2(this, wxID_ANY, &editAccept, &editResult, this, cellText(item, column), pos,
                                  wxSize(width, lineHeight + 3), style);
     editor->SetFocus();
 }

@@ -167,7 +167,7 @@ void wxTreeListMainWindow2::paintRow(wxDC& dc, wxTreeListItem2* item, uint64_t r
         const int width = info.GetWidth();
         if (width <= 0)
             continue;
-        const wxString text = HasFlag(wxTL2_VIRTUAL) ? owner->OnGetItemText(item->data, c) : item->GetText(size_t(c));
+        const wxString text = cellText(item, c);
         wxDCClipper clip(dc, wxRect(left, top, width, lineHeight));
         int x = c == mainColumn ? contentX(item) : left + 2;
         if (c == mainColumn) {
