@@ -218,11 +218,72 @@ void scanColumn(const eLogBuffer& b, int64_t from, int64_t to, bool isSigned, ui
     }
 }
 
-// Many samples to a pixel column: each column drawn from its first, smallest, largest and last
-// sample, the same pixels as every sample.
+// Rectangles on whole pixels filled as one path: the toolkit fills a path of boxes far faster
+// than it strokes a line through the same pixels or fills the boxes one call at a time.
+class eBoxFill {
+public:
+    eBoxFill(wxDC& dc, const wxColour& colour) : dc(dc), colour(colour) {}
+    ~eBoxFill() { flush(); }
+    void add(int x, int y, int width, int height)
+    {
+        if (width > 0 && height > 0)
+            boxes.emplace_back(x, y, width, height);
+    }
+    void flush()
+    {
+        if (boxes.empty())
+            return;
+        const wxBrush previousBrush = dc.GetBrush();
+        dc.SetBrush(wxBrush(colour));
+        if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+            wxGraphicsPath path = gc->CreatePath();
+            for (const wxRect& r : boxes)
+                path.AddRectangle(r.x, r.y, r.width, r.height);
+            // Boxes may overlap: every one counts.
+            gc->FillPath(path, wxWINDING_RULE);
+        } else {
+            const wxPen previousPen = dc.GetPen();
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            for (const wxRect& r : boxes)
+                dc.DrawRectangle(r);
+            dc.SetPen(previousPen);
+        }
+        dc.SetBrush(previousBrush);
+        boxes.clear();
+    }
+
+private:
+    wxDC& dc;
+    wxColour colour;
+    std::vector<wxRect> boxes;
+};
+
+// A one-pixel step of d rows from one column to the next, as the toolkit strokes it unsmoothed
+// at width 1: the pixels whose centres lie within half a pixel of the step. The left column
+// takes the half of the rows nearest it; the right one those plainly within (a row whose centre
+// lies on the edge falls either way in the toolkit's fixed-point arithmetic, and is left out).
+int leftReach(int d)
+{
+    return std::abs(d) / 2;
+}
+
+int rightReach(int d)
+{
+    const int reach = int(std::hypot(1.0, double(d)) * (0.5 - 1.0 / 256));
+    return std::min(reach, std::abs(d) / 2);
+}
+
+// At most one pixel column a sample: the line through every sample fills in each column the
+// rows between its smallest and largest sample, and the steps to the neighbours' first and last
+// sample add rows next to them. So each column is one run of rows, found from its first,
+// smallest, largest and last sample, and the runs are filled as boxes.
 void drawDenseLine(wxDC& dc, const eCurve& c, const eLogBuffer& b, int64_t from, int64_t to)
 {
-    ePolyline line(dc, false);
+    struct eColumnRows {
+        int x, first, top, bottom, last;
+    };
+    std::vector<eColumnRows> columns;
+    columns.reserve(size_t(std::max(0, c.plot.width)) + 8);
     const double p = double(b.period());
     // x(k) = plot.x + (start + (k + 1) p - first) zoom
     const double base = double(b.startTick) + p - double(c.first);
@@ -238,15 +299,78 @@ void drawDenseLine(wxDC& dc, const eCurve& c, const eLogBuffer& b, int64_t from,
             ++next;
         eColumnValues v;
         scanColumn(b, k, next, c.isSigned, c.code, v);
-        line.add(x, c.yOfRaw(v.first));
-        if (next - k > 2) {
-            line.add(x, c.yOfRaw(v.min));
-            line.add(x, c.yOfRaw(v.max));
-        }
-        if (next - k > 1)
-            line.add(x, c.yOfRaw(v.last));
+        // A larger value sits higher.
+        columns.push_back({x, c.yOfRaw(v.first), c.yOfRaw(v.max), c.yOfRaw(v.min), c.yOfRaw(v.last)});
         k = next;
     }
+    // Each column's rows: its own run and the halves of the steps to its neighbours.
+    std::vector<std::pair<int, int>> rows(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const eColumnRows& col = columns[i];
+        int top = col.top, bottom = col.bottom;
+        if (i > 0 && columns[i - 1].x + 1 == col.x) {
+            const int d = col.first - columns[i - 1].last;
+            if (d > 0)
+                top = std::min(top, col.first - rightReach(d));
+            else
+                bottom = std::max(bottom, col.first + rightReach(d));
+        }
+        if (i + 1 < columns.size()) {
+            const eColumnRows& right = columns[i + 1];
+            if (right.x == col.x + 1) {
+                const int d = right.first - col.last;
+                if (d > 0)
+                    bottom = std::max(bottom, col.last + leftReach(d));
+                else
+                    top = std::min(top, col.last - leftReach(d));
+            } else {
+                // Columns apart (never at the zooms drawn here): the step as a line of its own.
+                dc.DrawLine(col.x, col.last, right.x, right.first);
+                ++paintLineCount;
+            }
+        }
+        rows[i] = {top, bottom};
+    }
+    eBoxFill fill(dc, c.colour);
+    int spanX = 0, spanEnd = 0, spanTop = 0, spanBottom = 0;
+    bool open = false;
+    auto put = [&](int x, int top, int bottom) {
+        if (open && x == spanEnd && top == spanTop && bottom == spanBottom) {
+            ++spanEnd;
+            return;
+        }
+        if (open)
+            fill.add(spanX, spanTop, spanEnd - spanX, spanBottom - spanTop + 1);
+        spanX = x;
+        spanEnd = x + 1;
+        spanTop = top;
+        spanBottom = bottom;
+        open = true;
+    };
+    const int plotRight = c.plot.x + c.plot.width;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int x = columns[i].x;
+        int top = rows[i].first, bottom = rows[i].second;
+        // The toolkit fills a gap of one pixel between two parts of a row of one line: where
+        // both neighbour columns (inside the clip) have a row, this column has it too.
+        if (i > 0 && i + 1 < columns.size() && columns[i - 1].x == x - 1 && columns[i + 1].x == x + 1 &&
+            x - 1 >= c.plot.x && x + 1 < plotRight) {
+            const int gapTop = std::max(rows[i - 1].first, rows[i + 1].first);
+            const int gapBottom = std::min(rows[i - 1].second, rows[i + 1].second);
+            if (gapTop <= gapBottom) {
+                if (gapTop <= bottom + 1 && gapBottom >= top - 1) {
+                    top = std::min(top, gapTop);
+                    bottom = std::max(bottom, gapBottom);
+                } else {
+                    fill.add(x, gapTop, 1, gapBottom - gapTop + 1);
+                }
+            }
+        }
+        put(x, top, bottom);
+    }
+    if (open)
+        fill.add(spanX, spanTop, spanEnd - spanX, spanBottom - spanTop + 1);
+    paintLineCount += int(columns.size());
 }
 
 void drawSampleLine(wxDC& dc, const eCurve& c, const eLogBuffer& b)
@@ -255,7 +379,7 @@ void drawSampleLine(wxDC& dc, const eCurve& c, const eLogBuffer& b)
         return;
     const eVisible v = visibleSamples(c, b);
     const bool marks = showSamplePoints;
-    if (!marks && !c.byDistance && c.zoom * b.period() < 0.5) {
+    if (!marks && !c.byDistance && c.zoom * b.period() <= 1) {
         drawDenseLine(dc, c, b, std::max<int64_t>(0, v.k0 - 2), std::min<int64_t>(b.count, v.k0 + v.n));
         return;
     }

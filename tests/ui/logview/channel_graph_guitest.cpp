@@ -1,11 +1,12 @@
-// Channel graph painting at zooms where many samples share a pixel column: the curve and the
-// bit lanes cover the same pixels as drawing every sample, and the caption of a panel without
+// Channel graph painting at zooms where samples share a pixel column or have one each: the curve
+// and the bit lanes cover the same pixels as drawing every sample, and the caption of a panel without
 // a channel is red.
 #include "application/logmap/log_map.h"
 #include "application/logview/channel_reference.h"
 #include "core/log/log_store.h"
 #include "foundation/configuration.h"
 #include "ui/logview/channel_graph.h"
+#include "support/x_display.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
@@ -42,6 +43,13 @@ protected:
             e.paramList = c == kBits ? 0 : -1;
             g_logMap.entries.add(e);
         }
+        fill(40000);
+        colour = theConfiguration.getGraphColour(2);
+    }
+    // The store with this many samples of each channel, one a tick.
+    void fill(int32_t samples)
+    {
+        count = samples;
         theLogStore.clear();
         theLogStore.tickCount = count;
         eLogChannelData* slots[logStoreChannelCount] = {};
@@ -53,7 +61,6 @@ protected:
             slots[c] = slot;
         }
         theLogStore.copySlotsFrom(slots);
-        colour = theConfiguration.getGraphColour(2);
     }
     void TearDown() override
     {
@@ -138,7 +145,7 @@ protected:
         return std::clamp(int(float(20 + h) - h * float(v / 255.0)), 0, kHeight - 1);
     }
 
-    const int32_t count = 40000;
+    int32_t count = 0;
     wxColour colour;
 };
 
@@ -157,6 +164,38 @@ TEST_F(DenseGraphs, aLineCoversThePixelsOfEverySample)
         });
         // The toolkit rounds the joins of a path that doubles back on itself by the path's own
         // vertices, so a few join pixels of the long path need not be there; nothing else may differ.
+        const eDifference d = compare(product, reference);
+        EXPECT_GT(d.drawn, 1000u);
+        EXPECT_EQ(d.extra, 0u);
+        EXPECT_LE(d.missing, d.drawn / 100);
+    }
+}
+
+TEST_F(DenseGraphs, aLineAtTheDeepestZoomAndAtOneSampleAColumnCoversThePixelsOfEverySample)
+{
+    // The deepest zoom needs a log reaching past the plot's right edge.
+    const struct {
+        double zoom;
+        int32_t samples;
+        const char* screenshot;
+    } cases[] = {{1.0 / 512, 300000, "channel_graph_line_zoom_1_512"},
+                 {1.0, 40000, "channel_graph_line_zoom_1"},
+                 {0.75, 40000, nullptr},
+                 {0.5, 40000, nullptr},
+                 {1.0 / 64, 40000, "channel_graph_line_zoom_1_64"}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.zoom);
+        fill(t.samples);
+        const wxBitmap product = painted(kLine, t.zoom);
+        if (t.screenshot)
+            eXDisplay::save(product.ConvertToImage(), t.screenshot);
+        const wxBitmap reference = referenceOf([&](wxDC& dc) {
+            dc.SetPen(wxPen(colour, 1));
+            std::vector<wxPoint> points;
+            for (int64_t k = 0; k < count && xOf(k, t.zoom) < kWidth + 2; ++k)
+                points.emplace_back(xOf(k, t.zoom), yOf(value(kLine, int32_t(k))));
+            dc.DrawLines(int(points.size()), points.data());
+        });
         const eDifference d = compare(product, reference);
         EXPECT_GT(d.drawn, 1000u);
         EXPECT_EQ(d.extra, 0u);
