@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
+#include <wx/bitmap.h>
 #include <wx/graphics.h>
+#include <wx/image.h>
 
 int paintLineCount = 0;
 int paintRectCount = 0;
@@ -149,6 +152,65 @@ int32_t cellAt(const eLogBuffer& b, int64_t k, unsigned shift)
     return int32_t(raw);
 }
 
+// Loops over blocks of a fixed length: the compiler turns them into vector instructions.
+constexpr int64_t blockCells = 32;
+
+// Smallest and largest of n cells, folded into lo and hi.
+template <typename Cell>
+void cellRange(const Cell* cells, int64_t n, Cell& lo, Cell& hi)
+{
+    int64_t i = 0;
+    if (n >= blockCells) {
+        Cell l[blockCells], h[blockCells];
+        std::memcpy(l, cells, sizeof l);
+        std::memcpy(h, cells, sizeof h);
+        for (i = blockCells; i + blockCells <= n; i += blockCells) {
+            Cell v[blockCells];
+            std::memcpy(v, cells + i, sizeof v);
+            for (int64_t j = 0; j < blockCells; ++j) {
+                l[j] = v[j] < l[j] ? v[j] : l[j];
+                h[j] = v[j] > h[j] ? v[j] : h[j];
+            }
+        }
+        for (int64_t j = 0; j < blockCells; ++j) {
+            lo = std::min(lo, l[j]);
+            hi = std::max(hi, h[j]);
+        }
+    }
+    for (; i < n; ++i) {
+        Cell v;
+        std::memcpy(&v, cells + i, sizeof v);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+}
+
+// The bits set in any of n cells, and those clear in any.
+template <typename Bits>
+void cellBits(const uint8_t* bytes, int64_t n, Bits& ones, Bits& zeros)
+{
+    int64_t i = 0;
+    Bits o[blockCells] = {}, z[blockCells] = {};
+    for (; i + blockCells <= n; i += blockCells) {
+        Bits v[blockCells];
+        std::memcpy(v, bytes + size_t(i) * sizeof(Bits), sizeof v);
+        for (int64_t j = 0; j < blockCells; ++j) {
+            o[j] |= v[j];
+            z[j] |= Bits(~v[j]);
+        }
+    }
+    for (int64_t j = 0; j < blockCells; ++j) {
+        ones |= o[j];
+        zeros |= z[j];
+    }
+    for (; i < n; ++i) {
+        Bits v;
+        std::memcpy(&v, bytes + size_t(i) * sizeof(Bits), sizeof v);
+        ones |= v;
+        zeros |= Bits(~v);
+    }
+}
+
 template <typename Cell>
 void scanCells(const eLogBuffer& b, int64_t from, int64_t to, unsigned shift, uint16_t code, eColumnValues& out)
 {
@@ -159,39 +221,29 @@ void scanCells(const eLogBuffer& b, int64_t from, int64_t to, unsigned shift, ui
         out = {0, INT32_MAX, INT32_MIN, 0};
         return;
     }
-    // Smallest and largest cell page by page (a loop the compiler vectorises); a bit's extremes
-    // follow from the cells' bits, so only those are looked at for a bit code.
+    // Smallest and largest cell page by page; a bit's extremes follow from the cells' bits, so
+    // only those are looked at for a bit code.
     Cell lo = std::numeric_limits<Cell>::max(), hi = std::numeric_limits<Cell>::min();
-    uint32_t ones = 0, zeros = 0;
+    using Bits = std::make_unsigned_t<Cell>;
+    Bits ones = 0, zeros = 0;
     for (int64_t k = from; k < to;) {
         const int64_t page = k >> shift;
         const int64_t end = std::min(to, (page + 1) * perPage);
-        const Cell* cells = reinterpret_cast<const Cell*>(b.pages[size_t(page)]) + (k & (perPage - 1));
-        const int64_t n = end - k;
-        if (bit) {
-            for (int64_t i = 0; i < n; ++i) {
-                Cell raw;
-                std::memcpy(&raw, cells + i, sizeof raw);
-                const uint32_t v = uint32_t(int32_t(raw));
-                ones |= v;
-                zeros |= ~v;
-            }
-        } else {
-            for (int64_t i = 0; i < n; ++i) {
-                Cell raw;
-                std::memcpy(&raw, cells + i, sizeof raw);
-                lo = std::min(lo, raw);
-                hi = std::max(hi, raw);
-            }
-        }
+        const uint8_t* cells = b.pages[size_t(page)] + size_t(k & (perPage - 1)) * sizeof(Cell);
+        if (bit)
+            cellBits(cells, end - k, ones, zeros);
+        else
+            cellRange(reinterpret_cast<const Cell*>(cells), end - k, lo, hi);
         k = end;
     }
     const auto value = [&](int32_t v) { return bit ? (v >> bitNumber) & 1 : v; };
     out.first = value(cellAt<Cell>(b, from, shift));
     out.last = value(cellAt<Cell>(b, to - 1, shift));
     if (bit) {
-        out.min = (zeros >> bitNumber) & 1 ? 0 : 1;
-        out.max = (ones >> bitNumber) & 1 ? 1 : 0;
+        // Bits above the cell's width repeat its sign bit (or are 0).
+        const auto widen = [](Bits v) { return uint32_t(int32_t(Cell(v))); };
+        out.min = (~widen(Bits(~zeros)) >> bitNumber) & 1 ? 0 : 1;
+        out.max = (widen(ones) >> bitNumber) & 1 ? 1 : 0;
     } else {
         out.min = int32_t(lo);
         out.max = int32_t(hi);
@@ -469,35 +521,73 @@ struct eColumnBits {
     uint32_t first = 0, last = 0, rises = 0, risesTwice = 0;
 };
 
+// A run's start of every bit over n cells after the value previous: the bits that rose, and
+// those that rose twice or more.
+template <typename Bits>
+void cellRises(const uint8_t* bytes, int64_t n, Bits& previous, Bits& rises, Bits& twice)
+{
+    int64_t i = 0;
+    auto step = [&](Bits v) {
+        const Bits rise = Bits(~previous & v);
+        twice |= rises & rise;
+        rises |= rise;
+        previous = v;
+    };
+    if (n >= blockCells + 1) {
+        Bits first;
+        std::memcpy(&first, bytes, sizeof first);
+        step(first);
+        // Each lane keeps its own rises; two lanes with the same bit mean it rose twice.
+        Bits r[blockCells] = {}, t[blockCells] = {};
+        for (i = 1; i + blockCells <= n; i += blockCells) {
+            Bits v[blockCells], before[blockCells];
+            std::memcpy(v, bytes + size_t(i) * sizeof(Bits), sizeof v);
+            std::memcpy(before, bytes + size_t(i - 1) * sizeof(Bits), sizeof before);
+            for (int64_t j = 0; j < blockCells; ++j) {
+                const Bits rise = Bits(~before[j] & v[j]);
+                t[j] |= r[j] & rise;
+                r[j] |= rise;
+            }
+        }
+        for (int64_t j = 0; j < blockCells; ++j) {
+            twice |= t[j] | (rises & r[j]);
+            rises |= r[j];
+        }
+        std::memcpy(&previous, bytes + size_t(i - 1) * sizeof(Bits), sizeof previous);
+    }
+    for (; i < n; ++i) {
+        Bits v;
+        std::memcpy(&v, bytes + size_t(i) * sizeof(Bits), sizeof v);
+        step(v);
+    }
+}
+
 template <typename Cell>
 void scanBits(const eLogBuffer& b, int64_t from, int64_t to, unsigned shift, uint32_t& previous, eColumnBits& out)
 {
+    using Bits = std::make_unsigned_t<Cell>;
+    // Bits above the cell's width repeat its sign bit (or are 0).
+    const auto widen = [](Bits v) { return uint32_t(int32_t(Cell(v))); };
     const int64_t perPage = int64_t(1) << shift;
-    uint32_t prev = previous, rises = 0, twice = 0;
+    Bits prev = Bits(previous), rises = 0, twice = 0;
     bool any = false;
     for (int64_t k = from; k < to;) {
         const int64_t page = k >> shift;
         const int64_t end = std::min(to, (page + 1) * perPage);
-        const Cell* cells = reinterpret_cast<const Cell*>(b.pages[size_t(page)]) + (k & (perPage - 1));
-        for (int64_t i = 0, n = end - k; i < n; ++i) {
-            Cell raw;
-            std::memcpy(&raw, cells + i, sizeof raw);
-            const uint32_t v = uint32_t(int32_t(raw));
-            if (!any) {
-                out.first = v;
-                any = true;
-            }
-            const uint32_t rise = ~prev & v;
-            twice |= rises & rise;
-            rises |= rise;
-            prev = v;
+        const uint8_t* cells = b.pages[size_t(page)] + size_t(k & (perPage - 1)) * sizeof(Cell);
+        if (!any) {
+            Bits first;
+            std::memcpy(&first, cells, sizeof first);
+            out.first = widen(first);
+            any = true;
         }
+        cellRises(cells, end - k, prev, rises, twice);
         k = end;
     }
-    out.last = prev;
-    out.rises = rises;
-    out.risesTwice = twice;
-    previous = prev;
+    out.last = widen(prev);
+    out.rises = widen(rises);
+    out.risesTwice = widen(twice);
+    previous = out.last;
 }
 
 void scanColumnBits(const eLogBuffer& b, int64_t from, int64_t to, bool isSigned, uint32_t& previous, eColumnBits& out)
@@ -714,6 +804,42 @@ eCursorLabel paintChannelCurve(wxDC& dc, eCurve& c, int64_t cursorTick, const eL
     return label;
 }
 
+// The toolkit's dotted pen of width 1 from x0 to x1 (both included): two pixels on, two off,
+// from x0. Stroking its dashes one by one cost most of a paint; a rectangle one pixel high
+// filled with the same pattern is the same pixels.
+void drawDottedLine(wxDC& dc, int x0, int x1, int y, const wxColour& colour)
+{
+    if (x1 < x0)
+        return;
+    struct ePattern {
+        wxColour colour;
+        int phase;
+        wxBrush brush;
+    };
+    static std::vector<ePattern> patterns;
+    const int phase = ((x0 % 4) + 4) % 4;
+    auto it = std::find_if(patterns.begin(), patterns.end(),
+                           [&](const ePattern& p) { return p.colour == colour && p.phase == phase; });
+    if (it == patterns.end()) {
+        // The pattern repeats from x 0: pixel i is on when (i - x0) mod 4 is 0 or 1.
+        wxImage image(4, 1);
+        image.SetAlpha();
+        for (int i = 0; i < 4; ++i) {
+            image.SetRGB(i, 0, colour.Red(), colour.Green(), colour.Blue());
+            image.SetAlpha(i, 0, ((i - phase + 4) % 4) < 2 ? 255 : 0);
+        }
+        patterns.push_back({colour, phase, wxBrush(wxBitmap(image))});
+        it = patterns.end() - 1;
+    }
+    const wxPen previousPen = dc.GetPen();
+    const wxBrush previousBrush = dc.GetBrush();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(it->brush);
+    dc.DrawRectangle(x0, y, x1 - x0 + 1, 1);
+    dc.SetBrush(previousBrush);
+    dc.SetPen(previousPen);
+}
+
 void paintValueAxis(wxDC& dc, const eLogMapEntry& entry, const wxRect& panel, int pass, double lo, double hi,
                     const eParamList* list, bool dividerIsOne)
 {
@@ -742,8 +868,8 @@ void paintValueAxis(wxDC& dc, const eLogMapEntry& entry, const wxRect& panel, in
         const double v = double(i) * axis.step;
         const int y = int(std::trunc((hi - v) * plotHeight / range + panel.y + 20));
         if (pass == 1) {
-            dc.SetPen(wxPen(i == 0 ? wxColour(192, 192, 192) : wxColour(224, 224, 224), 1, wxPENSTYLE_DOT));
-            dc.DrawLine(panel.x + 45, y, panel.GetRight() + 1, y);
+            drawDottedLine(dc, panel.x + 45, panel.GetRight() + 1, y,
+                           i == 0 ? wxColour(192, 192, 192) : wxColour(224, 224, 224));
         } else {
             drawAxisLabel(dc, y - 7, wxString::Format(axis.format, v));
             if (list && v == std::floor(v)) {

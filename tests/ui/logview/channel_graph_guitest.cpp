@@ -269,6 +269,49 @@ TEST_F(DenseGraphs, bitLanesCoverThePixelsOfEveryRun)
     }
 }
 
+TEST_F(DenseGraphs, theValueGridIsDottedAsTheToolkitsDottedPen)
+{
+    // A view past the log's end: the panel shows the axis and its grid only.
+    wxBitmap product(kWidth, kHeight, 24);
+    {
+        wxMemoryDC dc(product);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        eGraphPaintView view;
+        view.firstTick = count + 1000;
+        view.cursorTick = -100;
+        view.cursorX = -1000;
+        eChannelReference reference;
+        reference.setIndex(kLine);
+        paintChannelGraph(reference, dc, wxRect(0, 0, kWidth, kHeight), view);
+    }
+    // 0..255 over 172 rows: a tick every 50, the one at 0 darker.
+    wxBitmap expected(kWidth, kHeight, 24);
+    {
+        wxMemoryDC dc(expected);
+        noSmoothing(dc);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        for (int v = 0; v <= 250; v += 50) {
+            const int y = int((255 - v) * 172.0 / 255 + 20);
+            dc.SetPen(wxPen(v == 0 ? wxColour(192, 192, 192) : wxColour(224, 224, 224), 1, wxPENSTYLE_DOT));
+            dc.DrawLine(45, y, kWidth, y);
+        }
+    }
+    const wxImage a = product.ConvertToImage(), b = expected.ConvertToImage();
+    int grid = 0, differ = 0;
+    // Right of the labels, below the caption.
+    for (int y = 18; y < kHeight; ++y)
+        for (int x = 45; x < kWidth; ++x) {
+            grid += b.GetRed(x, y) != 255;
+            differ += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                      a.GetBlue(x, y) != b.GetBlue(x, y);
+        }
+    // Six lines of 555 pixels, two on and two off from the left: 278 each.
+    EXPECT_EQ(grid, 6 * 278);
+    EXPECT_EQ(differ, 0);
+}
+
 TEST_F(DenseGraphs, noChannelIsACaptionInRed)
 {
     eChannelReference none("gone");
