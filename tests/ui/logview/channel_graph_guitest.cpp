@@ -46,18 +46,22 @@ protected:
         fill(40000);
         colour = theConfiguration.getGraphColour(2);
     }
-    // The store with this many samples of each channel, one a tick.
-    void fill(int32_t samples)
+    // The store with this many samples of each channel, one a tick, in cells of the given kind;
+    // the line's cells hold its value times scale plus offset, its range stretched alike.
+    void fill(int32_t samples, eLogSlotGroup group = eLogSlotGroup::x8, bool isSigned = false, int32_t scale = 1,
+              int32_t offset = 0)
     {
         count = samples;
+        g_logMap.entries[kLine].graphMin = offset;
+        g_logMap.entries[kLine].graphMax = 255.0 * scale + offset;
         theLogStore.clear();
         theLogStore.tickCount = count;
         eLogChannelData* slots[logStoreChannelCount] = {};
         for (uint16_t c : {kLine, kBits}) {
-            auto* slot = new eLogChannelData(c, false, eLogSlotGroup::x8);
+            auto* slot = new eLogChannelData(c, isSigned, group);
             eLogBuffer* b = slot->newBuffer(0, 0);
             for (int32_t i = 0; i < count; ++i)
-                slot->appendValue(*b, value(c, i));
+                slot->appendValue(*b, c == kLine ? value(c, i) * scale + offset : value(c, i));
             slots[c] = slot;
         }
         theLogStore.copySlotsFrom(slots);
@@ -200,6 +204,47 @@ TEST_F(DenseGraphs, aLineAtTheDeepestZoomAndAtOneSampleAColumnCoversThePixelsOfE
         EXPECT_GT(d.drawn, 1000u);
         EXPECT_EQ(d.extra, 0u);
         EXPECT_LE(d.missing, d.drawn / 100);
+    }
+}
+
+TEST_F(DenseGraphs, aLineAndOneOfItsBitsInCellsOfEveryKindCoverThePixelsOfEverySample)
+{
+    // The same curve stored signed and wider; bit 2 of a value is bit 10 of a cell scaled by 256.
+    const struct {
+        eLogSlotGroup group;
+        bool isSigned;
+        int32_t scale, offset;
+        int bit;
+    } kinds[] = {{eLogSlotGroup::x8, true, 1, -128, 2},
+                 {eLogSlotGroup::x16, false, 256, 0, 10},
+                 {eLogSlotGroup::x16, true, 256, -32768, 10},
+                 {eLogSlotGroup::x32, true, 256, -2147483647 - 1, 10}};
+    const float h = float(kHeight - 1 - 27);
+    const auto yOfBit = [&](int32_t v) { return std::clamp(int(float(20 + h) - h * float(v)), 0, kHeight - 1); };
+    for (const auto& t : kinds) {
+        SCOPED_TRACE(t.scale);
+        SCOPED_TRACE(t.isSigned);
+        fill(40000, t.group, t.isSigned, t.scale, t.offset);
+        for (double zoom : {1.0 / 64, 0.3}) {
+            SCOPED_TRACE(zoom);
+            for (bool bitOnly : {false, true}) {
+                const uint16_t code = bitOnly ? uint16_t(0x4000 | (t.bit << 10) | kLine) : kLine;
+                const wxBitmap product = painted(code, zoom);
+                const wxBitmap reference = referenceOf([&](wxDC& dc) {
+                    dc.SetPen(wxPen(colour, 1));
+                    std::vector<wxPoint> points;
+                    for (int64_t k = 0; k < count && xOf(k, zoom) < kWidth + 2; ++k) {
+                        const int32_t v = value(kLine, int32_t(k));
+                        points.emplace_back(xOf(k, zoom), bitOnly ? yOfBit((v >> 2) & 1) : yOf(v));
+                    }
+                    dc.DrawLines(int(points.size()), points.data());
+                });
+                const eDifference d = compare(product, reference);
+                EXPECT_GT(d.drawn, 1000u);
+                EXPECT_EQ(d.extra, 0u);
+                EXPECT_LE(d.missing, d.drawn / 100);
+            }
+        }
     }
 }
 
