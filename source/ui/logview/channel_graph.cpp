@@ -610,6 +610,72 @@ void scanColumnBits(const eLogBuffer& b, int64_t from, int64_t to, bool isSigned
     }
 }
 
+// The runs of one bit lane, [x0, x1) each. All rows of a lane are alike: with many runs one
+// row of pixels is made and repeated down the lane as a pattern, one fill for all of them
+// instead of a rectangle a run (the toolkit's cost is per rectangle, hardly per pixel).
+class eLaneFill {
+public:
+    eLaneFill(wxDC& dc, const wxRect& clip, int y0, int y1, const wxColour& colour)
+        : dc(dc), clip(clip), y0(y0), y1(y1), colour(colour)
+    {
+    }
+    ~eLaneFill() { flush(); }
+    void add(int x0, int x1)
+    {
+        ++paintRectCount;
+        // Only what the clip lets through is drawn anyway.
+        x0 = std::max(x0, clip.x);
+        x1 = std::min(x1, clip.x + clip.width);
+        if (x1 > x0)
+            runs.emplace_back(x0, x1);
+    }
+
+private:
+    void flush()
+    {
+        if (runs.empty() || y1 <= y0)
+            return;
+        const wxPen previousPen = dc.GetPen();
+        const wxBrush previousBrush = dc.GetBrush();
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        int left = runs.front().first, right = runs.front().second;
+        for (const auto& [x0, x1] : runs) {
+            left = std::min(left, x0);
+            right = std::max(right, x1);
+        }
+        if (runs.size() <= 16 || left < 0) {
+            dc.SetBrush(wxBrush(colour));
+            for (const auto& [x0, x1] : runs)
+                dc.DrawRectangle(x0, y0, x1 - x0, y1 - y0);
+        } else {
+            // The pattern repeats from x 0: pixel x of the row is pixel x of the lane.
+            wxImage row(right, 1);
+            row.SetAlpha();
+            unsigned char* rgb = row.GetData();
+            unsigned char* alpha = row.GetAlpha();
+            for (int x = 0; x < right; ++x) {
+                rgb[3 * x] = colour.Red();
+                rgb[3 * x + 1] = colour.Green();
+                rgb[3 * x + 2] = colour.Blue();
+            }
+            std::memset(alpha, 0, size_t(right));
+            for (const auto& [x0, x1] : runs)
+                std::memset(alpha + x0, 255, size_t(x1 - x0));
+            dc.SetBrush(wxBrush(wxBitmap(row)));
+            dc.DrawRectangle(left, y0, right - left, y1 - y0);
+        }
+        dc.SetBrush(previousBrush);
+        dc.SetPen(previousPen);
+        runs.clear();
+    }
+
+    wxDC& dc;
+    wxRect clip;
+    int y0, y1;
+    wxColour colour;
+    std::vector<std::pair<int, int>> runs;
+};
+
 // Bit lanes with many samples to a pixel column. A run from column a to column b fills a..b-1,
 // one within a single column b fills b-1: so pixel x is filled when a run crosses from column
 // x into x+1, or a run lies wholly inside column x+1. Both follow from each column's first and
@@ -639,10 +705,10 @@ void drawDenseBitLanes(wxDC& dc, const eCurve& c, const eLogBuffer& b, int64_t f
         columns.push_back(column);
         k = next;
     }
-    dc.SetBrush(wxBrush(c.colour));
     for (int j = 0; j < m; ++j) {
         const uint32_t mask = 1u << (c.bits->values[j] & 31);
         const int y0 = laneRows[size_t(j)].first, y1 = laneRows[size_t(j)].second;
+        eLaneFill lane(dc, c.plot, y0, y1, c.colour);
         int spanStart = 0, spanEnd = 0;
         bool open = false;
         auto fill = [&](int x) {
@@ -650,10 +716,8 @@ void drawDenseBitLanes(wxDC& dc, const eCurve& c, const eLogBuffer& b, int64_t f
                 spanEnd = std::max(spanEnd, x + 1);
                 return;
             }
-            if (open) {
-                dc.DrawRectangle(spanStart, y0, spanEnd - spanStart, y1 - y0);
-                ++paintRectCount;
-            }
+            if (open)
+                lane.add(spanStart, spanEnd);
             spanStart = x;
             spanEnd = x + 1;
             open = true;
@@ -672,10 +736,8 @@ void drawDenseBitLanes(wxDC& dc, const eCurve& c, const eLogBuffer& b, int64_t f
                 for (int px = x; px < columns[i + 1].x; ++px)
                     fill(px);
         }
-        if (open) {
-            dc.DrawRectangle(spanStart, y0, spanEnd - spanStart, y1 - y0);
-            ++paintRectCount;
-        }
+        if (open)
+            lane.add(spanStart, spanEnd);
     }
 }
 
@@ -712,17 +774,15 @@ void drawBitLanes(wxDC& dc, const eCurve& c, const eLogBuffer& b)
         }
         if (dense)
             continue;
-        dc.SetBrush(wxBrush(c.colour));
         const int bit = c.bits->values[j] & 31;
         int64_t runStart = -1;
+        eLaneFill lane(dc, c.plot, y0, y1, c.colour);
         // Runs whose pixels touch become one rectangle: the same pixels, far fewer calls.
         int spanStart = 0, spanEnd = 0;
         bool spanOpen = false;
         auto flushSpan = [&] {
-            if (spanOpen) {
-                dc.DrawRectangle(spanStart, y0, spanEnd - spanStart, y1 - y0);
-                ++paintRectCount;
-            }
+            if (spanOpen)
+                lane.add(spanStart, spanEnd);
             spanOpen = false;
         };
         auto closeRun = [&](int64_t lastSet) {

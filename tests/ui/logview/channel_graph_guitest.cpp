@@ -274,7 +274,7 @@ TEST_F(DenseGraphs, oneBitOfAChannelAsALineCoversThePixelsOfEverySample)
 
 TEST_F(DenseGraphs, bitLanesCoverThePixelsOfEveryRun)
 {
-    for (double zoom : {1.0 / 16, 1.0 / 3, 1.0 / 64}) {
+    for (double zoom : {1.0 / 16, 1.0 / 3, 1.0 / 64, 0.5, 1.0}) {
         SCOPED_TRACE(zoom);
         const wxBitmap product = painted(kBits, zoom);
         const wxBitmap reference = referenceOf([&](wxDC& dc) {
