@@ -148,6 +148,33 @@ protected:
         const float h = float(kHeight - 1 - 27);
         return std::clamp(int(float(20 + h) - h * float(v / 255.0)), 0, kHeight - 1);
     }
+    // A bit's panel runs from 0 to 1.
+    static int yOfBit(int32_t v)
+    {
+        const float h = float(kHeight - 1 - 27);
+        return std::clamp(int(float(20 + h) - h * float(v)), 0, kHeight - 1);
+    }
+    // The line through every sample in view, straight through, the row of each from its value.
+    template <typename Row>
+    wxBitmap lineOfEverySample(double zoom, Row row) const
+    {
+        return referenceOf([&](wxDC& dc) {
+            dc.SetPen(wxPen(colour, 1));
+            std::vector<wxPoint> points;
+            for (int64_t k = 0; k < count && xOf(k, zoom) < kWidth + 2; ++k)
+                points.emplace_back(xOf(k, zoom), row(value(kLine, int32_t(k))));
+            dc.DrawLines(int(points.size()), points.data());
+        });
+    }
+    // The toolkit rounds the joins of a path that doubles back on itself by the path's own
+    // vertices, so a few join pixels of the long path need not be there; nothing else may differ.
+    void expectTheLinesPixels(const wxBitmap& product, const wxBitmap& reference) const
+    {
+        const eDifference d = compare(product, reference);
+        EXPECT_GT(d.drawn, 1000u);
+        EXPECT_EQ(d.extra, 0u);
+        EXPECT_LE(d.missing, d.drawn / 100);
+    }
 
     int32_t count = 0;
     wxColour colour;
@@ -158,20 +185,7 @@ TEST_F(DenseGraphs, aLineCoversThePixelsOfEverySample)
     for (double zoom : {1.0 / 16, 1.0 / 64, 0.3}) {
         SCOPED_TRACE(zoom);
         const wxBitmap product = painted(kLine, zoom);
-        // Every sample in view, straight through.
-        const wxBitmap reference = referenceOf([&](wxDC& dc) {
-            dc.SetPen(wxPen(colour, 1));
-            std::vector<wxPoint> points;
-            for (int64_t k = 0; k < count && xOf(k, zoom) < kWidth + 2; ++k)
-                points.emplace_back(xOf(k, zoom), yOf(value(kLine, int32_t(k))));
-            dc.DrawLines(int(points.size()), points.data());
-        });
-        // The toolkit rounds the joins of a path that doubles back on itself by the path's own
-        // vertices, so a few join pixels of the long path need not be there; nothing else may differ.
-        const eDifference d = compare(product, reference);
-        EXPECT_GT(d.drawn, 1000u);
-        EXPECT_EQ(d.extra, 0u);
-        EXPECT_LE(d.missing, d.drawn / 100);
+        expectTheLinesPixels(product, lineOfEverySample(zoom, yOf));
     }
 }
 
@@ -193,17 +207,7 @@ TEST_F(DenseGraphs, aLineAtTheDeepestZoomAndAtOneSampleAColumnCoversThePixelsOfE
         const wxBitmap product = painted(kLine, t.zoom);
         if (t.screenshot)
             eXDisplay::save(product.ConvertToImage(), t.screenshot);
-        const wxBitmap reference = referenceOf([&](wxDC& dc) {
-            dc.SetPen(wxPen(colour, 1));
-            std::vector<wxPoint> points;
-            for (int64_t k = 0; k < count && xOf(k, t.zoom) < kWidth + 2; ++k)
-                points.emplace_back(xOf(k, t.zoom), yOf(value(kLine, int32_t(k))));
-            dc.DrawLines(int(points.size()), points.data());
-        });
-        const eDifference d = compare(product, reference);
-        EXPECT_GT(d.drawn, 1000u);
-        EXPECT_EQ(d.extra, 0u);
-        EXPECT_LE(d.missing, d.drawn / 100);
+        expectTheLinesPixels(product, lineOfEverySample(t.zoom, yOf));
     }
 }
 
@@ -219,8 +223,6 @@ TEST_F(DenseGraphs, aLineAndOneOfItsBitsInCellsOfEveryKindCoverThePixelsOfEveryS
                  {eLogSlotGroup::x16, false, 256, 0, 10},
                  {eLogSlotGroup::x16, true, 256, -32768, 10},
                  {eLogSlotGroup::x32, true, 256, -2147483647 - 1, 10}};
-    const float h = float(kHeight - 1 - 27);
-    const auto yOfBit = [&](int32_t v) { return std::clamp(int(float(20 + h) - h * float(v)), 0, kHeight - 1); };
     for (const auto& t : kinds) {
         SCOPED_TRACE(t.scale);
         SCOPED_TRACE(t.isSigned);
@@ -230,19 +232,9 @@ TEST_F(DenseGraphs, aLineAndOneOfItsBitsInCellsOfEveryKindCoverThePixelsOfEveryS
             for (bool bitOnly : {false, true}) {
                 const uint16_t code = bitOnly ? uint16_t(0x4000 | (t.bit << 10) | kLine) : kLine;
                 const wxBitmap product = painted(code, zoom);
-                const wxBitmap reference = referenceOf([&](wxDC& dc) {
-                    dc.SetPen(wxPen(colour, 1));
-                    std::vector<wxPoint> points;
-                    for (int64_t k = 0; k < count && xOf(k, zoom) < kWidth + 2; ++k) {
-                        const int32_t v = value(kLine, int32_t(k));
-                        points.emplace_back(xOf(k, zoom), bitOnly ? yOfBit((v >> 2) & 1) : yOf(v));
-                    }
-                    dc.DrawLines(int(points.size()), points.data());
-                });
-                const eDifference d = compare(product, reference);
-                EXPECT_GT(d.drawn, 1000u);
-                EXPECT_EQ(d.extra, 0u);
-                EXPECT_LE(d.missing, d.drawn / 100);
+                expectTheLinesPixels(product, lineOfEverySample(zoom, [&](int32_t v) {
+                                         return bitOnly ? yOfBit((v >> 2) & 1) : yOf(v);
+                                     }));
             }
         }
     }
@@ -255,20 +247,7 @@ TEST_F(DenseGraphs, oneBitOfAChannelAsALineCoversThePixelsOfEverySample)
     for (double zoom : {1.0 / 16, 1.0 / 64}) {
         SCOPED_TRACE(zoom);
         const wxBitmap product = painted(code, zoom);
-        // A bit's panel runs from 0 to 1.
-        const float h = float(kHeight - 1 - 27);
-        const auto yOfBit = [&](int32_t v) { return std::clamp(int(float(20 + h) - h * float(v)), 0, kHeight - 1); };
-        const wxBitmap reference = referenceOf([&](wxDC& dc) {
-            dc.SetPen(wxPen(colour, 1));
-            std::vector<wxPoint> points;
-            for (int64_t k = 0; k < count && xOf(k, zoom) < kWidth + 2; ++k)
-                points.emplace_back(xOf(k, zoom), yOfBit((value(kLine, int32_t(k)) >> bit) & 1));
-            dc.DrawLines(int(points.size()), points.data());
-        });
-        const eDifference d = compare(product, reference);
-        EXPECT_GT(d.drawn, 1000u);
-        EXPECT_EQ(d.extra, 0u);
-        EXPECT_LE(d.missing, d.drawn / 100);
+        expectTheLinesPixels(product, lineOfEverySample(zoom, [&](int32_t v) { return yOfBit((v >> bit) & 1); }));
     }
 }
 
