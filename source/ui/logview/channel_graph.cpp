@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
+#include <wx/bitmap.h>
 #include <wx/graphics.h>
+#include <wx/image.h>
 
 int paintLineCount = 0;
 int paintRectCount = 0;
@@ -149,6 +152,65 @@ int32_t cellAt(const eLogBuffer& b, int64_t k, unsigned shift)
     return int32_t(raw);
 }
 
+// Loops over blocks of a fixed length: the compiler turns them into vector instructions.
+constexpr int64_t blockCells = 32;
+
+// Smallest and largest of n cells, folded into lo and hi.
+template <typename Cell>
+void cellRange(const Cell* cells, int64_t n, Cell& lo, Cell& hi)
+{
+    int64_t i = 0;
+    if (n >= blockCells) {
+        Cell l[blockCells], h[blockCells];
+        std::memcpy(l, cells, sizeof l);
+        std::memcpy(h, cells, sizeof h);
+        for (i = blockCells; i + blockCells <= n; i += blockCells) {
+            Cell v[blockCells];
+            std::memcpy(v, cells + i, sizeof v);
+            for (int64_t j = 0; j < blockCells; ++j) {
+                l[j] = v[j] < l[j] ? v[j] : l[j];
+                h[j] = v[j] > h[j] ? v[j] : h[j];
+            }
+        }
+        for (int64_t j = 0; j < blockCells; ++j) {
+            lo = std::min(lo, l[j]);
+            hi = std::max(hi, h[j]);
+        }
+    }
+    for (; i < n; ++i) {
+        Cell v;
+        std::memcpy(&v, cells + i, sizeof v);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+}
+
+// The bits set in any of n cells, and those clear in any.
+template <typename Bits>
+void cellBits(const uint8_t* bytes, int64_t n, Bits& ones, Bits& zeros)
+{
+    int64_t i = 0;
+    Bits o[blockCells] = {}, z[blockCells] = {};
+    for (; i + blockCells <= n; i += blockCells) {
+        Bits v[blockCells];
+        std::memcpy(v, bytes + size_t(i) * sizeof(Bits), sizeof v);
+        for (int64_t j = 0; j < blockCells; ++j) {
+            o[j] |= v[j];
+            z[j] |= Bits(~v[j]);
+        }
+    }
+    for (int64_t j = 0; j < blockCells; ++j) {
+        ones |= o[j];
+        zeros |= z[j];
+    }
+    for (; i < n; ++i) {
+        Bits v;
+        std::memcpy(&v, bytes + size_t(i) * sizeof(Bits), sizeof v);
+        ones |= v;
+        zeros |= Bits(~v);
+    }
+}
+
 template <typename Cell>
 void scanCells(const eLogBuffer& b, int64_t from, int64_t to, unsigned shift, uint16_t code, eColumnValues& out)
 {
@@ -159,39 +221,29 @@ void scanCells(const eLogBuffer& b, int64_t from, int64_t to, unsigned shift, ui
         out = {0, INT32_MAX, INT32_MIN, 0};
         return;
     }
-    // Smallest and largest cell page by page (a loop the compiler vectorises); a bit's extremes
-    // follow from the cells' bits, so only those are looked at for a bit code.
+    // Smallest and largest cell page by page; a bit's extremes follow from the cells' bits, so
+    // only those are looked at for a bit code.
     Cell lo = std::numeric_limits<Cell>::max(), hi = std::numeric_limits<Cell>::min();
-    uint32_t ones = 0, zeros = 0;
+    using Bits = std::make_unsigned_t<Cell>;
+    Bits ones = 0, zeros = 0;
     for (int64_t k = from; k < to;) {
         const int64_t page = k >> shift;
         const int64_t end = std::min(to, (page + 1) * perPage);
-        const Cell* cells = reinterpret_cast<const Cell*>(b.pages[size_t(page)]) + (k & (perPage - 1));
-        const int64_t n = end - k;
-        if (bit) {
-            for (int64_t i = 0; i < n; ++i) {
-                Cell raw;
-                std::memcpy(&raw, cells + i, sizeof raw);
-                const uint32_t v = uint32_t(int32_t(raw));
-                ones |= v;
-                zeros |= ~v;
-            }
-        } else {
-            for (int64_t i = 0; i < n; ++i) {
-                Cell raw;
-                std::memcpy(&raw, cells + i, sizeof raw);
-                lo = std::min(lo, raw);
-                hi = std::max(hi, raw);
-            }
-        }
+        const uint8_t* cells = b.pages[size_t(page)] + size_t(k & (perPage - 1)) * sizeof(Cell);
+        if (bit)
+            cellBits(cells, end - k, ones, zeros);
+        else
+            cellRange(reinterpret_cast<const Cell*>(cells), end - k, lo, hi);
         k = end;
     }
     const auto value = [&](int32_t v) { return bit ? (v >> bitNumber) & 1 : v; };
     out.first = value(cellAt<Cell>(b, from, shift));
     out.last = value(cellAt<Cell>(b, to - 1, shift));
     if (bit) {
-        out.min = (zeros >> bitNumber) & 1 ? 0 : 1;
-        out.max = (ones >> bitNumber) & 1 ? 1 : 0;
+        // Bits above the cell's width repeat its sign bit (or are 0).
+        const auto widen = [](Bits v) { return uint32_t(int32_t(Cell(v))); };
+        out.min = (~widen(Bits(~zeros)) >> bitNumber) & 1 ? 0 : 1;
+        out.max = (widen(ones) >> bitNumber) & 1 ? 1 : 0;
     } else {
         out.min = int32_t(lo);
         out.max = int32_t(hi);
@@ -218,11 +270,72 @@ void scanColumn(const eLogBuffer& b, int64_t from, int64_t to, bool isSigned, ui
     }
 }
 
-// Many samples to a pixel column: each column drawn from its first, smallest, largest and last
-// sample, the same pixels as every sample.
+// Rectangles on whole pixels filled as one path: the toolkit fills a path of boxes far faster
+// than it strokes a line through the same pixels or fills the boxes one call at a time.
+class eBoxFill {
+public:
+    eBoxFill(wxDC& dc, const wxColour& colour) : dc(dc), colour(colour) {}
+    ~eBoxFill() { flush(); }
+    void add(int x, int y, int width, int height)
+    {
+        if (width > 0 && height > 0)
+            boxes.emplace_back(x, y, width, height);
+    }
+    void flush()
+    {
+        if (boxes.empty())
+            return;
+        const wxBrush previousBrush = dc.GetBrush();
+        dc.SetBrush(wxBrush(colour));
+        if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+            wxGraphicsPath path = gc->CreatePath();
+            for (const wxRect& r : boxes)
+                path.AddRectangle(r.x, r.y, r.width, r.height);
+            // Boxes may overlap: every one counts.
+            gc->FillPath(path, wxWINDING_RULE);
+        } else {
+            const wxPen previousPen = dc.GetPen();
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            for (const wxRect& r : boxes)
+                dc.DrawRectangle(r);
+            dc.SetPen(previousPen);
+        }
+        dc.SetBrush(previousBrush);
+        boxes.clear();
+    }
+
+private:
+    wxDC& dc;
+    wxColour colour;
+    std::vector<wxRect> boxes;
+};
+
+// A one-pixel step of d rows from one column to the next, as the toolkit strokes it unsmoothed
+// at width 1: the pixels whose centres lie within half a pixel of the step. The left column
+// takes the half of the rows nearest it; the right one those plainly within (a row whose centre
+// lies on the edge falls either way in the toolkit's fixed-point arithmetic, and is left out).
+int leftReach(int d)
+{
+    return std::abs(d) / 2;
+}
+
+int rightReach(int d)
+{
+    const int reach = int(std::hypot(1.0, double(d)) * (0.5 - 1.0 / 256));
+    return std::min(reach, std::abs(d) / 2);
+}
+
+// At most one pixel column a sample: the line through every sample fills in each column the
+// rows between its smallest and largest sample, and the steps to the neighbours' first and last
+// sample add rows next to them. So each column is one run of rows, found from its first,
+// smallest, largest and last sample, and the runs are filled as boxes.
 void drawDenseLine(wxDC& dc, const eCurve& c, const eLogBuffer& b, int64_t from, int64_t to)
 {
-    ePolyline line(dc, false);
+    struct eColumnRows {
+        int x, first, top, bottom, last;
+    };
+    std::vector<eColumnRows> columns;
+    columns.reserve(size_t(std::max(0, c.plot.width)) + 8);
     const double p = double(b.period());
     // x(k) = plot.x + (start + (k + 1) p - first) zoom
     const double base = double(b.startTick) + p - double(c.first);
@@ -238,15 +351,78 @@ void drawDenseLine(wxDC& dc, const eCurve& c, const eLogBuffer& b, int64_t from,
             ++next;
         eColumnValues v;
         scanColumn(b, k, next, c.isSigned, c.code, v);
-        line.add(x, c.yOfRaw(v.first));
-        if (next - k > 2) {
-            line.add(x, c.yOfRaw(v.min));
-            line.add(x, c.yOfRaw(v.max));
-        }
-        if (next - k > 1)
-            line.add(x, c.yOfRaw(v.last));
+        // A larger value sits higher.
+        columns.push_back({x, c.yOfRaw(v.first), c.yOfRaw(v.max), c.yOfRaw(v.min), c.yOfRaw(v.last)});
         k = next;
     }
+    // Each column's rows: its own run and the halves of the steps to its neighbours.
+    std::vector<std::pair<int, int>> rows(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const eColumnRows& col = columns[i];
+        int top = col.top, bottom = col.bottom;
+        if (i > 0 && columns[i - 1].x + 1 == col.x) {
+            const int d = col.first - columns[i - 1].last;
+            if (d > 0)
+                top = std::min(top, col.first - rightReach(d));
+            else
+                bottom = std::max(bottom, col.first + rightReach(d));
+        }
+        if (i + 1 < columns.size()) {
+            const eColumnRows& right = columns[i + 1];
+            if (right.x == col.x + 1) {
+                const int d = right.first - col.last;
+                if (d > 0)
+                    bottom = std::max(bottom, col.last + leftReach(d));
+                else
+                    top = std::min(top, col.last - leftReach(d));
+            } else {
+                // Columns apart (never at the zooms drawn here): the step as a line of its own.
+                dc.DrawLine(col.x, col.last, right.x, right.first);
+                ++paintLineCount;
+            }
+        }
+        rows[i] = {top, bottom};
+    }
+    eBoxFill fill(dc, c.colour);
+    int spanX = 0, spanEnd = 0, spanTop = 0, spanBottom = 0;
+    bool open = false;
+    auto put = [&](int x, int top, int bottom) {
+        if (open && x == spanEnd && top == spanTop && bottom == spanBottom) {
+            ++spanEnd;
+            return;
+        }
+        if (open)
+            fill.add(spanX, spanTop, spanEnd - spanX, spanBottom - spanTop + 1);
+        spanX = x;
+        spanEnd = x + 1;
+        spanTop = top;
+        spanBottom = bottom;
+        open = true;
+    };
+    const int plotRight = c.plot.x + c.plot.width;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int x = columns[i].x;
+        int top = rows[i].first, bottom = rows[i].second;
+        // The toolkit fills a gap of one pixel between two parts of a row of one line: where
+        // both neighbour columns (inside the clip) have a row, this column has it too.
+        if (i > 0 && i + 1 < columns.size() && columns[i - 1].x == x - 1 && columns[i + 1].x == x + 1 &&
+            x - 1 >= c.plot.x && x + 1 < plotRight) {
+            const int gapTop = std::max(rows[i - 1].first, rows[i + 1].first);
+            const int gapBottom = std::min(rows[i - 1].second, rows[i + 1].second);
+            if (gapTop <= gapBottom) {
+                if (gapTop <= bottom + 1 && gapBottom >= top - 1) {
+                    top = std::min(top, gapTop);
+                    bottom = std::max(bottom, gapBottom);
+                } else {
+                    fill.add(x, gapTop, 1, gapBottom - gapTop + 1);
+                }
+            }
+        }
+        put(x, top, bottom);
+    }
+    if (open)
+        fill.add(spanX, spanTop, spanEnd - spanX, spanBottom - spanTop + 1);
+    paintLineCount += int(columns.size());
 }
 
 void drawSampleLine(wxDC& dc, const eCurve& c, const eLogBuffer& b)
@@ -255,7 +431,7 @@ void drawSampleLine(wxDC& dc, const eCurve& c, const eLogBuffer& b)
         return;
     const eVisible v = visibleSamples(c, b);
     const bool marks = showSamplePoints;
-    if (!marks && !c.byDistance && c.zoom * b.period() < 0.5) {
+    if (!marks && !c.byDistance && c.zoom * b.period() <= 1) {
         drawDenseLine(dc, c, b, std::max<int64_t>(0, v.k0 - 2), std::min<int64_t>(b.count, v.k0 + v.n));
         return;
     }
@@ -345,35 +521,73 @@ struct eColumnBits {
     uint32_t first = 0, last = 0, rises = 0, risesTwice = 0;
 };
 
+// A run's start of every bit over n cells after the value previous: the bits that rose, and
+// those that rose twice or more.
+template <typename Bits>
+void cellRises(const uint8_t* bytes, int64_t n, Bits& previous, Bits& rises, Bits& twice)
+{
+    int64_t i = 0;
+    auto step = [&](Bits v) {
+        const Bits rise = Bits(~previous & v);
+        twice |= rises & rise;
+        rises |= rise;
+        previous = v;
+    };
+    if (n >= blockCells + 1) {
+        Bits first;
+        std::memcpy(&first, bytes, sizeof first);
+        step(first);
+        // Each lane keeps its own rises; two lanes with the same bit mean it rose twice.
+        Bits r[blockCells] = {}, t[blockCells] = {};
+        for (i = 1; i + blockCells <= n; i += blockCells) {
+            Bits v[blockCells], before[blockCells];
+            std::memcpy(v, bytes + size_t(i) * sizeof(Bits), sizeof v);
+            std::memcpy(before, bytes + size_t(i - 1) * sizeof(Bits), sizeof before);
+            for (int64_t j = 0; j < blockCells; ++j) {
+                const Bits rise = Bits(~before[j] & v[j]);
+                t[j] |= r[j] & rise;
+                r[j] |= rise;
+            }
+        }
+        for (int64_t j = 0; j < blockCells; ++j) {
+            twice |= t[j] | (rises & r[j]);
+            rises |= r[j];
+        }
+        std::memcpy(&previous, bytes + size_t(i - 1) * sizeof(Bits), sizeof previous);
+    }
+    for (; i < n; ++i) {
+        Bits v;
+        std::memcpy(&v, bytes + size_t(i) * sizeof(Bits), sizeof v);
+        step(v);
+    }
+}
+
 template <typename Cell>
 void scanBits(const eLogBuffer& b, int64_t from, int64_t to, unsigned shift, uint32_t& previous, eColumnBits& out)
 {
+    using Bits = std::make_unsigned_t<Cell>;
+    // Bits above the cell's width repeat its sign bit (or are 0).
+    const auto widen = [](Bits v) { return uint32_t(int32_t(Cell(v))); };
     const int64_t perPage = int64_t(1) << shift;
-    uint32_t prev = previous, rises = 0, twice = 0;
+    Bits prev = Bits(previous), rises = 0, twice = 0;
     bool any = false;
     for (int64_t k = from; k < to;) {
         const int64_t page = k >> shift;
         const int64_t end = std::min(to, (page + 1) * perPage);
-        const Cell* cells = reinterpret_cast<const Cell*>(b.pages[size_t(page)]) + (k & (perPage - 1));
-        for (int64_t i = 0, n = end - k; i < n; ++i) {
-            Cell raw;
-            std::memcpy(&raw, cells + i, sizeof raw);
-            const uint32_t v = uint32_t(int32_t(raw));
-            if (!any) {
-                out.first = v;
-                any = true;
-            }
-            const uint32_t rise = ~prev & v;
-            twice |= rises & rise;
-            rises |= rise;
-            prev = v;
+        const uint8_t* cells = b.pages[size_t(page)] + size_t(k & (perPage - 1)) * sizeof(Cell);
+        if (!any) {
+            Bits first;
+            std::memcpy(&first, cells, sizeof first);
+            out.first = widen(first);
+            any = true;
         }
+        cellRises(cells, end - k, prev, rises, twice);
         k = end;
     }
-    out.last = prev;
-    out.rises = rises;
-    out.risesTwice = twice;
-    previous = prev;
+    out.last = widen(prev);
+    out.rises = widen(rises);
+    out.risesTwice = widen(twice);
+    previous = out.last;
 }
 
 void scanColumnBits(const eLogBuffer& b, int64_t from, int64_t to, bool isSigned, uint32_t& previous, eColumnBits& out)
@@ -395,6 +609,72 @@ void scanColumnBits(const eLogBuffer& b, int64_t from, int64_t to, bool isSigned
     case eLogSlotGroup::x128: out = {}; break;
     }
 }
+
+// The runs of one bit lane, [x0, x1) each. All rows of a lane are alike: with many runs one
+// row of pixels is made and repeated down the lane as a pattern, one fill for all of them
+// instead of a rectangle a run (the toolkit's cost is per rectangle, hardly per pixel).
+class eLaneFill {
+public:
+    eLaneFill(wxDC& dc, const wxRect& clip, int y0, int y1, const wxColour& colour)
+        : dc(dc), clip(clip), y0(y0), y1(y1), colour(colour)
+    {
+    }
+    ~eLaneFill() { flush(); }
+    void add(int x0, int x1)
+    {
+        ++paintRectCount;
+        // Only what the clip lets through is drawn anyway.
+        x0 = std::max(x0, clip.x);
+        x1 = std::min(x1, clip.x + clip.width);
+        if (x1 > x0)
+            runs.emplace_back(x0, x1);
+    }
+
+private:
+    void flush()
+    {
+        if (runs.empty() || y1 <= y0)
+            return;
+        const wxPen previousPen = dc.GetPen();
+        const wxBrush previousBrush = dc.GetBrush();
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        int left = runs.front().first, right = runs.front().second;
+        for (const auto& [x0, x1] : runs) {
+            left = std::min(left, x0);
+            right = std::max(right, x1);
+        }
+        if (runs.size() <= 16 || left < 0) {
+            dc.SetBrush(wxBrush(colour));
+            for (const auto& [x0, x1] : runs)
+                dc.DrawRectangle(x0, y0, x1 - x0, y1 - y0);
+        } else {
+            // The pattern repeats from x 0: pixel x of the row is pixel x of the lane.
+            wxImage row(right, 1);
+            row.SetAlpha();
+            unsigned char* rgb = row.GetData();
+            unsigned char* alpha = row.GetAlpha();
+            for (int x = 0; x < right; ++x) {
+                rgb[3 * x] = colour.Red();
+                rgb[3 * x + 1] = colour.Green();
+                rgb[3 * x + 2] = colour.Blue();
+            }
+            std::memset(alpha, 0, size_t(right));
+            for (const auto& [x0, x1] : runs)
+                std::memset(alpha + x0, 255, size_t(x1 - x0));
+            dc.SetBrush(wxBrush(wxBitmap(row)));
+            dc.DrawRectangle(left, y0, right - left, y1 - y0);
+        }
+        dc.SetBrush(previousBrush);
+        dc.SetPen(previousPen);
+        runs.clear();
+    }
+
+    wxDC& dc;
+    wxRect clip;
+    int y0, y1;
+    wxColour colour;
+    std::vector<std::pair<int, int>> runs;
+};
 
 // Bit lanes with many samples to a pixel column. A run from column a to column b fills a..b-1,
 // one within a single column b fills b-1: so pixel x is filled when a run crosses from column
@@ -425,10 +705,10 @@ void drawDenseBitLanes(wxDC& dc, const eCurve& c, const eLogBuffer& b, int64_t f
         columns.push_back(column);
         k = next;
     }
-    dc.SetBrush(wxBrush(c.colour));
     for (int j = 0; j < m; ++j) {
         const uint32_t mask = 1u << (c.bits->values[j] & 31);
         const int y0 = laneRows[size_t(j)].first, y1 = laneRows[size_t(j)].second;
+        eLaneFill lane(dc, c.plot, y0, y1, c.colour);
         int spanStart = 0, spanEnd = 0;
         bool open = false;
         auto fill = [&](int x) {
@@ -436,10 +716,8 @@ void drawDenseBitLanes(wxDC& dc, const eCurve& c, const eLogBuffer& b, int64_t f
                 spanEnd = std::max(spanEnd, x + 1);
                 return;
             }
-            if (open) {
-                dc.DrawRectangle(spanStart, y0, spanEnd - spanStart, y1 - y0);
-                ++paintRectCount;
-            }
+            if (open)
+                lane.add(spanStart, spanEnd);
             spanStart = x;
             spanEnd = x + 1;
             open = true;
@@ -458,10 +736,8 @@ void drawDenseBitLanes(wxDC& dc, const eCurve& c, const eLogBuffer& b, int64_t f
                 for (int px = x; px < columns[i + 1].x; ++px)
                     fill(px);
         }
-        if (open) {
-            dc.DrawRectangle(spanStart, y0, spanEnd - spanStart, y1 - y0);
-            ++paintRectCount;
-        }
+        if (open)
+            lane.add(spanStart, spanEnd);
     }
 }
 
@@ -498,17 +774,15 @@ void drawBitLanes(wxDC& dc, const eCurve& c, const eLogBuffer& b)
         }
         if (dense)
             continue;
-        dc.SetBrush(wxBrush(c.colour));
         const int bit = c.bits->values[j] & 31;
         int64_t runStart = -1;
+        eLaneFill lane(dc, c.plot, y0, y1, c.colour);
         // Runs whose pixels touch become one rectangle: the same pixels, far fewer calls.
         int spanStart = 0, spanEnd = 0;
         bool spanOpen = false;
         auto flushSpan = [&] {
-            if (spanOpen) {
-                dc.DrawRectangle(spanStart, y0, spanEnd - spanStart, y1 - y0);
-                ++paintRectCount;
-            }
+            if (spanOpen)
+                lane.add(spanStart, spanEnd);
             spanOpen = false;
         };
         auto closeRun = [&](int64_t lastSet) {
@@ -590,6 +864,42 @@ eCursorLabel paintChannelCurve(wxDC& dc, eCurve& c, int64_t cursorTick, const eL
     return label;
 }
 
+// The toolkit's dotted pen of width 1 from x0 to x1 (both included): two pixels on, two off,
+// from x0. Stroking its dashes one by one cost most of a paint; a rectangle one pixel high
+// filled with the same pattern is the same pixels.
+void drawDottedLine(wxDC& dc, int x0, int x1, int y, const wxColour& colour)
+{
+    if (x1 < x0)
+        return;
+    struct ePattern {
+        wxColour colour;
+        int phase;
+        wxBrush brush;
+    };
+    static std::vector<ePattern> patterns;
+    const int phase = ((x0 % 4) + 4) % 4;
+    auto it = std::find_if(patterns.begin(), patterns.end(),
+                           [&](const ePattern& p) { return p.colour == colour && p.phase == phase; });
+    if (it == patterns.end()) {
+        // The pattern repeats from x 0: pixel i is on when (i - x0) mod 4 is 0 or 1.
+        wxImage image(4, 1);
+        image.SetAlpha();
+        for (int i = 0; i < 4; ++i) {
+            image.SetRGB(i, 0, colour.Red(), colour.Green(), colour.Blue());
+            image.SetAlpha(i, 0, ((i - phase + 4) % 4) < 2 ? 255 : 0);
+        }
+        patterns.push_back({colour, phase, wxBrush(wxBitmap(image))});
+        it = patterns.end() - 1;
+    }
+    const wxPen previousPen = dc.GetPen();
+    const wxBrush previousBrush = dc.GetBrush();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(it->brush);
+    dc.DrawRectangle(x0, y, x1 - x0 + 1, 1);
+    dc.SetBrush(previousBrush);
+    dc.SetPen(previousPen);
+}
+
 void paintValueAxis(wxDC& dc, const eLogMapEntry& entry, const wxRect& panel, int pass, double lo, double hi,
                     const eParamList* list, bool dividerIsOne)
 {
@@ -618,8 +928,8 @@ void paintValueAxis(wxDC& dc, const eLogMapEntry& entry, const wxRect& panel, in
         const double v = double(i) * axis.step;
         const int y = int(std::trunc((hi - v) * plotHeight / range + panel.y + 20));
         if (pass == 1) {
-            dc.SetPen(wxPen(i == 0 ? wxColour(192, 192, 192) : wxColour(224, 224, 224), 1, wxPENSTYLE_DOT));
-            dc.DrawLine(panel.x + 45, y, panel.GetRight() + 1, y);
+            drawDottedLine(dc, panel.x + 45, panel.GetRight() + 1, y,
+                           i == 0 ? wxColour(192, 192, 192) : wxColour(224, 224, 224));
         } else {
             drawAxisLabel(dc, y - 7, wxString::Format(axis.format, v));
             if (list && v == std::floor(v)) {

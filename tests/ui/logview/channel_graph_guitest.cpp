@@ -1,11 +1,12 @@
-// Channel graph painting at zooms where many samples share a pixel column: the curve and the
-// bit lanes cover the same pixels as drawing every sample, and the caption of a panel without
+// Channel graph painting at zooms where samples share a pixel column or have one each: the curve
+// and the bit lanes cover the same pixels as drawing every sample, and the caption of a panel without
 // a channel is red.
 #include "application/logmap/log_map.h"
 #include "application/logview/channel_reference.h"
 #include "core/log/log_store.h"
 #include "foundation/configuration.h"
 #include "ui/logview/channel_graph.h"
+#include "support/x_display.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
@@ -42,18 +43,28 @@ protected:
             e.paramList = c == kBits ? 0 : -1;
             g_logMap.entries.add(e);
         }
+        fill(40000);
+        colour = theConfiguration.getGraphColour(2);
+    }
+    // The store with this many samples of each channel, one a tick, in cells of the given kind;
+    // the line's cells hold its value times scale plus offset, its range stretched alike.
+    void fill(int32_t samples, eLogSlotGroup group = eLogSlotGroup::x8, bool isSigned = false, int32_t scale = 1,
+              int32_t offset = 0)
+    {
+        count = samples;
+        g_logMap.entries[kLine].graphMin = offset;
+        g_logMap.entries[kLine].graphMax = 255.0 * scale + offset;
         theLogStore.clear();
         theLogStore.tickCount = count;
         eLogChannelData* slots[logStoreChannelCount] = {};
         for (uint16_t c : {kLine, kBits}) {
-            auto* slot = new eLogChannelData(c, false, eLogSlotGroup::x8);
+            auto* slot = new eLogChannelData(c, isSigned, group);
             eLogBuffer* b = slot->newBuffer(0, 0);
             for (int32_t i = 0; i < count; ++i)
-                slot->appendValue(*b, value(c, i));
+                slot->appendValue(*b, c == kLine ? value(c, i) * scale + offset : value(c, i));
             slots[c] = slot;
         }
         theLogStore.copySlotsFrom(slots);
-        colour = theConfiguration.getGraphColour(2);
     }
     void TearDown() override
     {
@@ -137,8 +148,35 @@ protected:
         const float h = float(kHeight - 1 - 27);
         return std::clamp(int(float(20 + h) - h * float(v / 255.0)), 0, kHeight - 1);
     }
+    // A bit's panel runs from 0 to 1.
+    static int yOfBit(int32_t v)
+    {
+        const float h = float(kHeight - 1 - 27);
+        return std::clamp(int(float(20 + h) - h * float(v)), 0, kHeight - 1);
+    }
+    // The line through every sample in view, straight through, the row of each from its value.
+    template <typename Row>
+    wxBitmap lineOfEverySample(double zoom, Row row) const
+    {
+        return referenceOf([&](wxDC& dc) {
+            dc.SetPen(wxPen(colour, 1));
+            std::vector<wxPoint> points;
+            for (int64_t k = 0; k < count && xOf(k, zoom) < kWidth + 2; ++k)
+                points.emplace_back(xOf(k, zoom), row(value(kLine, int32_t(k))));
+            dc.DrawLines(int(points.size()), points.data());
+        });
+    }
+    // The toolkit rounds the joins of a path that doubles back on itself by the path's own
+    // vertices, so a few join pixels of the long path need not be there; nothing else may differ.
+    void expectTheLinesPixels(const wxBitmap& product, const wxBitmap& reference) const
+    {
+        const eDifference d = compare(product, reference);
+        EXPECT_GT(d.drawn, 1000u);
+        EXPECT_EQ(d.extra, 0u);
+        EXPECT_LE(d.missing, d.drawn / 100);
+    }
 
-    const int32_t count = 40000;
+    int32_t count = 0;
     wxColour colour;
 };
 
@@ -147,20 +185,58 @@ TEST_F(DenseGraphs, aLineCoversThePixelsOfEverySample)
     for (double zoom : {1.0 / 16, 1.0 / 64, 0.3}) {
         SCOPED_TRACE(zoom);
         const wxBitmap product = painted(kLine, zoom);
-        // Every sample in view, straight through.
-        const wxBitmap reference = referenceOf([&](wxDC& dc) {
-            dc.SetPen(wxPen(colour, 1));
-            std::vector<wxPoint> points;
-            for (int64_t k = 0; k < count && xOf(k, zoom) < kWidth + 2; ++k)
-                points.emplace_back(xOf(k, zoom), yOf(value(kLine, int32_t(k))));
-            dc.DrawLines(int(points.size()), points.data());
-        });
-        // The toolkit rounds the joins of a path that doubles back on itself by the path's own
-        // vertices, so a few join pixels of the long path need not be there; nothing else may differ.
-        const eDifference d = compare(product, reference);
-        EXPECT_GT(d.drawn, 1000u);
-        EXPECT_EQ(d.extra, 0u);
-        EXPECT_LE(d.missing, d.drawn / 100);
+        expectTheLinesPixels(product, lineOfEverySample(zoom, yOf));
+    }
+}
+
+TEST_F(DenseGraphs, aLineAtTheDeepestZoomAndAtOneSampleAColumnCoversThePixelsOfEverySample)
+{
+    // The deepest zoom needs a log reaching past the plot's right edge.
+    const struct {
+        double zoom;
+        int32_t samples;
+        const char* screenshot;
+    } cases[] = {{1.0 / 512, 300000, "channel_graph_line_zoom_1_512"},
+                 {1.0, 40000, "channel_graph_line_zoom_1"},
+                 {0.75, 40000, nullptr},
+                 {0.5, 40000, nullptr},
+                 {1.0 / 64, 40000, "channel_graph_line_zoom_1_64"}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.zoom);
+        fill(t.samples);
+        const wxBitmap product = painted(kLine, t.zoom);
+        if (t.screenshot)
+            eXDisplay::save(product.ConvertToImage(), t.screenshot);
+        expectTheLinesPixels(product, lineOfEverySample(t.zoom, yOf));
+    }
+}
+
+TEST_F(DenseGraphs, aLineAndOneOfItsBitsInCellsOfEveryKindCoverThePixelsOfEverySample)
+{
+    // The same curve stored signed and wider; bit 2 of a value is bit 10 of a cell scaled by 256.
+    const struct {
+        eLogSlotGroup group;
+        bool isSigned;
+        int32_t scale, offset;
+        int bit;
+    } kinds[] = {{eLogSlotGroup::x8, true, 1, -128, 2},
+                 {eLogSlotGroup::x16, false, 256, 0, 10},
+                 {eLogSlotGroup::x16, true, 256, -32768, 10},
+                 {eLogSlotGroup::x32, true, 256, -2147483647 - 1, 10}};
+    for (const auto& t : kinds) {
+        SCOPED_TRACE(t.scale);
+        SCOPED_TRACE(t.isSigned);
+        fill(40000, t.group, t.isSigned, t.scale, t.offset);
+        for (double zoom : {1.0 / 64, 0.3}) {
+            SCOPED_TRACE(zoom);
+            for (bool bitOnly : {false, true}) {
+                const uint16_t code = bitOnly ? uint16_t(0x4000 | (t.bit << 10) | kLine) : kLine;
+                const wxBitmap product = painted(code, zoom);
+                expectTheLinesPixels(product, lineOfEverySample(zoom, [&](int32_t v) {
+                                         return bitOnly ? yOfBit((v >> 2) & 1) : yOf(v);
+                                     }));
+            }
+        }
     }
 }
 
@@ -171,26 +247,13 @@ TEST_F(DenseGraphs, oneBitOfAChannelAsALineCoversThePixelsOfEverySample)
     for (double zoom : {1.0 / 16, 1.0 / 64}) {
         SCOPED_TRACE(zoom);
         const wxBitmap product = painted(code, zoom);
-        // A bit's panel runs from 0 to 1.
-        const float h = float(kHeight - 1 - 27);
-        const auto yOfBit = [&](int32_t v) { return std::clamp(int(float(20 + h) - h * float(v)), 0, kHeight - 1); };
-        const wxBitmap reference = referenceOf([&](wxDC& dc) {
-            dc.SetPen(wxPen(colour, 1));
-            std::vector<wxPoint> points;
-            for (int64_t k = 0; k < count && xOf(k, zoom) < kWidth + 2; ++k)
-                points.emplace_back(xOf(k, zoom), yOfBit((value(kLine, int32_t(k)) >> bit) & 1));
-            dc.DrawLines(int(points.size()), points.data());
-        });
-        const eDifference d = compare(product, reference);
-        EXPECT_GT(d.drawn, 1000u);
-        EXPECT_EQ(d.extra, 0u);
-        EXPECT_LE(d.missing, d.drawn / 100);
+        expectTheLinesPixels(product, lineOfEverySample(zoom, [&](int32_t v) { return yOfBit((v >> bit) & 1); }));
     }
 }
 
 TEST_F(DenseGraphs, bitLanesCoverThePixelsOfEveryRun)
 {
-    for (double zoom : {1.0 / 16, 1.0 / 3, 1.0 / 64}) {
+    for (double zoom : {1.0 / 16, 1.0 / 3, 1.0 / 64, 0.5, 1.0}) {
         SCOPED_TRACE(zoom);
         const wxBitmap product = painted(kBits, zoom);
         const wxBitmap reference = referenceOf([&](wxDC& dc) {
@@ -228,6 +291,49 @@ TEST_F(DenseGraphs, bitLanesCoverThePixelsOfEveryRun)
         EXPECT_GT(d.drawn, 1000u);
         EXPECT_EQ(d.extra + d.missing, 0u);
     }
+}
+
+TEST_F(DenseGraphs, theValueGridIsDottedAsTheToolkitsDottedPen)
+{
+    // A view past the log's end: the panel shows the axis and its grid only.
+    wxBitmap product(kWidth, kHeight, 24);
+    {
+        wxMemoryDC dc(product);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        eGraphPaintView view;
+        view.firstTick = count + 1000;
+        view.cursorTick = -100;
+        view.cursorX = -1000;
+        eChannelReference reference;
+        reference.setIndex(kLine);
+        paintChannelGraph(reference, dc, wxRect(0, 0, kWidth, kHeight), view);
+    }
+    // 0..255 over 172 rows: a tick every 50, the one at 0 darker.
+    wxBitmap expected(kWidth, kHeight, 24);
+    {
+        wxMemoryDC dc(expected);
+        noSmoothing(dc);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        for (int v = 0; v <= 250; v += 50) {
+            const int y = int((255 - v) * 172.0 / 255 + 20);
+            dc.SetPen(wxPen(v == 0 ? wxColour(192, 192, 192) : wxColour(224, 224, 224), 1, wxPENSTYLE_DOT));
+            dc.DrawLine(45, y, kWidth, y);
+        }
+    }
+    const wxImage a = product.ConvertToImage(), b = expected.ConvertToImage();
+    int grid = 0, differ = 0;
+    // Right of the labels, below the caption.
+    for (int y = 18; y < kHeight; ++y)
+        for (int x = 45; x < kWidth; ++x) {
+            grid += b.GetRed(x, y) != 255;
+            differ += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                      a.GetBlue(x, y) != b.GetBlue(x, y);
+        }
+    // Six lines of 555 pixels, two on and two off from the left: 278 each.
+    EXPECT_EQ(grid, 6 * 278);
+    EXPECT_EQ(differ, 0);
 }
 
 TEST_F(DenseGraphs, noChannelIsACaptionInRed)
