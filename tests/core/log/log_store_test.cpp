@@ -3,10 +3,12 @@
 #include "core/log/log_channel_reader.h"
 #include "core/log/log_store.h"
 #include "log_packet_maker.h"
+#include "log_store_samples.h"
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -616,4 +618,85 @@ TEST_F(LogStore, twoNumbersOfOneSlotStayInterleaved)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(readLogSample(*b, 5, false, i), expected[i]) << i;
     EXPECT_EQ(store.slot(6), nullptr);
+}
+
+namespace {
+
+struct ByteSetsCase {
+    const char* name;
+    uint8_t freq;
+    int sets;  // samples per frame at that code
+};
+
+// The test's own bytes: channel k of set s of frame f.
+uint8_t byteOf(int frame, int set, int k)
+{
+    return uint8_t((frame * 31 + set * 7 + k * 13) ^ (frame >> 3));
+}
+
+} // namespace
+
+TEST_F(LogStore, byteRangesOfSeveralSetsKeepEverySampleInOrder)
+{
+    // 37 numbers from 30 (number 40 is signed in this layout), 33 unmapped, 35 sent to slot
+    // 300; enough frames to fill a page and start the next; frame 7 missing (the run goes on).
+    const ByteSetsCase cases[] = {{"500 Hz", 0, 20}, {"250 Hz", 1, 10}, {"125 Hz", 2, 5}, {"50 Hz", 3, 2}};
+    constexpr int first = 30, numbers = 37;
+    for (const ByteSetsCase& c : cases) {
+        store.clear();
+        store.resetChannelMap();
+        store.channelMap[33] = 0xFFFF;
+        store.channelMap[35] = 300;
+        const int frames = 4096 / c.sets + 3;
+        std::map<int, std::vector<int>> want;  // slot -> bytes in order
+        for (int frame = 0; frame < frames; ++frame) {
+            if (frame == 7) {
+                ASSERT_TRUE(add(makeSampleRecord({}))) << c.name;
+                continue;
+            }
+            std::vector<uint8_t> data;
+            for (int set = 0; set < c.sets; ++set)
+                for (int k = 0; k < numbers; ++k) {
+                    data.push_back(byteOf(frame, set, k));
+                    const int number = first + k;
+                    if (number != 33)
+                        want[number == 35 ? 300 : number].push_back(byteOf(frame, set, k));
+                }
+            ASSERT_TRUE(add(makeSampleRecord({{first, c.freq, numbers, data}}))) << c.name << " frame " << frame;
+        }
+        EXPECT_EQ(store.slot(33), nullptr) << c.name;
+        EXPECT_EQ(store.slot(35), nullptr) << c.name;
+        for (const auto& [slot, bytes] : want) {
+            const eLogChannelData* s = store.slot(uint32_t(slot));
+            ASSERT_NE(s, nullptr) << c.name << " slot " << slot;
+            ASSERT_EQ(s->buffers.size(), 1u) << c.name << " slot " << slot;
+            EXPECT_EQ(s->buffers[0]->count, int(bytes.size())) << c.name << " slot " << slot;
+            EXPECT_EQ(s->buffers[0]->pages.size(), 2u) << c.name << " slot " << slot;
+            EXPECT_EQ(storedSamples(store, uint32_t(slot)), std::vector<int>(bytes.begin(), bytes.end()))
+                << c.name << " slot " << slot;
+            int lo = INT32_MAX, hi = INT32_MIN;
+            for (uint8_t b : bytes) {
+                const int v = slot == 40 ? int(int8_t(b)) : int(b);
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+            EXPECT_EQ(s->getMinMax(), std::make_pair(lo, hi)) << c.name << " slot " << slot;
+        }
+        EXPECT_LT(store.slot(40)->getMinMax().first, 0) << c.name << ": read as signed";
+    }
+    store.resetChannelMap();
+}
+
+TEST_F(LogStore, lostFramesCountTowardsTheFullLog)
+{
+    store.tickCount = INT32_MAX - 100;
+    const auto record = makeSampleRecord({{7, 4, 1, {9}}});
+    eTraceCapture trace;
+    EXPECT_FALSE(store.addPacket(record.data(), record.size(), 24)) << "480 ticks lost would pass the end";
+    EXPECT_EQ(store.tickCount, INT32_MAX - 100);
+    EXPECT_NE(trace.text().find("WARNING: addPacket(): the log is full\n"), std::string::npos);
+    EXPECT_EQ(store.slot(7), nullptr);
+    EXPECT_TRUE(store.addPacket(record.data(), record.size(), 1));
+    EXPECT_EQ(store.tickCount, INT32_MAX - 100 + 40);
+    store.tickCount = 0;
 }
