@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
+
+#include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
 
 eLogStore theLogStore;
 bool logChannelReportNeedsRefresh = false;
@@ -15,16 +19,105 @@ const uint8_t g_logFreqSamples[8] = {20, 10, 5, 2, 1, 1, 1, 0};
 
 namespace {
 
+// Pages come from 2 MB chunks that the kernel may back with one huge page each: a packet
+// writes a line into the page of every channel it carries, and pages from the general heap
+// would each take a TLB entry of their own. The first page of a chunk holds its header; a
+// chunk goes back to the system when its last page is freed (one empty chunk is kept).
+constexpr size_t pageChunkBytes = size_t(2) << 20;
+constexpr uint32_t pagesPerChunk = uint32_t(pageChunkBytes / logPageBytes);
+
+struct ePageChunk {
+    ePageChunk* prev = nullptr;  // among the chunks with free pages
+    ePageChunk* next = nullptr;
+    uint8_t* freed = nullptr;  // freed pages, linked through their first bytes
+    uint32_t live = 0;  // pages handed out
+    uint32_t untouched = 1;  // index of the first page never handed out
+};
+
+ePageChunk* openChunks = nullptr;  // those with a free page
+ePageChunk* spareChunk = nullptr;  // an empty one, kept against churn at a chunk's edge
+
+void linkChunk(ePageChunk* c)
+{
+    c->prev = nullptr;
+    c->next = openChunks;
+    if (openChunks)
+        openChunks->prev = c;
+    openChunks = c;
+}
+
+void unlinkChunk(ePageChunk* c)
+{
+    if (c->prev)
+        c->prev->next = c->next;
+    else
+        openChunks = c->next;
+    if (c->next)
+        c->next->prev = c->prev;
+    c->prev = c->next = nullptr;
+}
+
+ePageChunk* newChunk()
+{
+    // Twice the size, then trimmed to a 2 MB boundary.
+    void* raw = mmap(nullptr, 2 * pageChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        throw std::bad_alloc();
+    const uintptr_t start = uintptr_t(raw);
+    const uintptr_t aligned = (start + pageChunkBytes - 1) & ~uintptr_t(pageChunkBytes - 1);
+    if (aligned > start)
+        munmap(raw, aligned - start);
+    munmap(reinterpret_cast<void*>(aligned + pageChunkBytes), start + pageChunkBytes - aligned);
+    madvise(reinterpret_cast<void*>(aligned), pageChunkBytes, MADV_HUGEPAGE);
+    // Pages not handed out stay out of reach of the checked builds.
+    ASAN_POISON_MEMORY_REGION(reinterpret_cast<void*>(aligned + logPageBytes), pageChunkBytes - logPageBytes);
+    return new (reinterpret_cast<void*>(aligned)) ePageChunk;
+}
+
 uint8_t* allocatePage()
 {
+    if (!openChunks) {
+        ePageChunk* c = spareChunk ? spareChunk : newChunk();
+        spareChunk = nullptr;
+        linkChunk(c);
+    }
+    ePageChunk* c = openChunks;
+    uint8_t* page;
+    if (c->freed) {
+        page = c->freed;
+        ASAN_UNPOISON_MEMORY_REGION(page, logPageBytes);
+        std::memcpy(&c->freed, page, sizeof(uint8_t*));
+    } else {
+        page = reinterpret_cast<uint8_t*>(c) + size_t(c->untouched++) * logPageBytes;
+        ASAN_UNPOISON_MEMORY_REGION(page, logPageBytes);
+    }
+    if (++c->live == pagesPerChunk - 1)
+        unlinkChunk(c);  // full
     ++s_numPages;
-    return new uint8_t[logPageBytes];
+    return page;
 }
 
 void freePage(uint8_t* page)
 {
     --s_numPages;
-    delete[] page;
+    auto* c = reinterpret_cast<ePageChunk*>(uintptr_t(page) & ~uintptr_t(pageChunkBytes - 1));
+    if (c->live == pagesPerChunk - 1)
+        linkChunk(c);  // was full
+    std::memcpy(page, &c->freed, sizeof(uint8_t*));
+    ASAN_POISON_MEMORY_REGION(page, logPageBytes);
+    c->freed = page;
+    if (--c->live > 0)
+        return;
+    unlinkChunk(c);
+    if (!spareChunk) {
+        *c = ePageChunk{};
+        ASAN_POISON_MEMORY_REGION(reinterpret_cast<uint8_t*>(c) + logPageBytes, pageChunkBytes - logPageBytes);
+        spareChunk = c;
+        return;
+    }
+    c->~ePageChunk();
+    ASAN_UNPOISON_MEMORY_REGION(c, pageChunkBytes);  // the range may come back to anyone
+    munmap(c, pageChunkBytes);
 }
 
 void freeBuffer(eLogBuffer* buffer)

@@ -700,3 +700,39 @@ TEST_F(LogStore, lostFramesCountTowardsTheFullLog)
     EXPECT_EQ(store.tickCount, INT32_MAX - 100 + 40);
     store.tickCount = 0;
 }
+
+TEST_F(LogStore, pagesFreedByTrimmingAreTakenAgainIntact)
+{
+    // 48 channels at 500 Hz for 2,300 frames: 46,000 samples, 12 pages each, 576 pages, more
+    // than one block of the page heap. Then 600 frames more as the live log takes them, each
+    // followed by a trim to 40 s (20,000 ticks): a page per call while the oldest lies before
+    // tick 0, so pages 0-5 at once and 6-8 later go; the new pages 12-14 take freed ones.
+    constexpr int channels = 48;
+    auto frame = [&](int f) {
+        std::vector<uint8_t> data;
+        for (int set = 0; set < 20; ++set)
+            for (int k = 0; k < channels; ++k)
+                data.push_back(byteOf(f, set, k));
+        return makeSampleRecord({{0, 0, channels, data}});
+    };
+    for (int f = 0; f < 2300; ++f)
+        ASSERT_TRUE(add(frame(f))) << f;
+    EXPECT_EQ(s_numPages - pagesBefore, channels * 12);
+    for (int f = 2300; f < 2900; ++f) {
+        ASSERT_TRUE(add(frame(f))) << f;
+        store.trimHistory(40);
+    }
+    EXPECT_EQ(s_numPages - pagesBefore, channels * 6);
+    EXPECT_EQ(s_numPages - pagesBefore, countedPages());
+    int mismatches = 0;
+    for (int k = 0; k < channels; ++k) {
+        const std::vector<int> got = storedSamples(store, uint32_t(k));
+        // Samples 36,864 (page 9) and on of the 58,000 written.
+        ASSERT_EQ(got.size(), size_t(58000 - 36864)) << k;
+        for (size_t i = 0; i < got.size(); ++i) {
+            const int n = 36864 + int(i);
+            mismatches += got[i] != byteOf(n / 20, n % 20, k);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
