@@ -359,7 +359,7 @@ void appendRunOf(eLogBuffer& buffer, const uint8_t* src, size_t stride, int n, b
 // An open entry's count, minimum and maximum back into its buffer.
 inline void writeBack(const eLogIntakeSlot& h, eLogBuffer& buffer)
 {
-    buffer.count = h.count;
+    buffer.count = int32_t((h.endTick - buffer.startTick) / buffer.period());
     buffer.min = h.min;
     buffer.max = h.max;
 }
@@ -367,11 +367,12 @@ inline void writeBack(const eLogIntakeSlot& h, eLogBuffer& buffer)
 // The entry again after its buffer took samples by another way.
 inline void refreshIntake(eLogIntakeSlot& h, const eLogBuffer& buffer)
 {
-    h.page = buffer.lastPage;
-    h.count = buffer.count;
+    h.next = nullptr;
+    if (buffer.group == eLogSlotGroup::x8 && !buffer.pages.empty())
+        h.next = buffer.lastPage + (int64_t(buffer.count) - int64_t(buffer.pages.size() - 1) * logPageBytes);
+    h.endTick = int64_t(buffer.startTick) + int64_t(buffer.period()) * buffer.count;
     h.min = buffer.min;
     h.max = buffer.max;
-    h.startTick = buffer.startTick;
 }
 
 } // namespace
@@ -507,8 +508,7 @@ bool eLogStore::addPacket(const uint8_t* record, size_t recordBytes, int missedF
 eLogIntakeSlot* eLogStore::intakeFor(uint32_t target, eLogSlotGroup streamGroup, int freqCode)
 {
     eLogIntakeSlot& h = intake[target];
-    if (h.continues(eLogIntakeSlot::keyOf(intakeEpoch, freqCode, streamGroup), g_logFreqPeriod[freqCode & 7],
-                    int64_t(tickCount) - logTicksPerFrame))
+    if (h.continues(eLogIntakeSlot::keyOf(intakeEpoch, freqCode, streamGroup), int64_t(tickCount) - logTicksPerFrame))
         return &h;
     return intakeMiss(target, streamGroup, freqCode);
 }
@@ -516,7 +516,7 @@ eLogIntakeSlot* eLogStore::intakeFor(uint32_t target, eLogSlotGroup streamGroup,
 void eLogStore::newIntakePage(eLogIntakeSlot& h, uint32_t target)
 {
     eLogBuffer& b = *intakeBuffer[target];
-    b.pages.push_back(b.lastPage = h.page = allocatePage());
+    b.pages.push_back(b.lastPage = h.next = allocatePage());
 }
 
 eLogIntakeSlot* eLogStore::intakeMiss(uint32_t target, eLogSlotGroup streamGroup, int freqCode)
@@ -597,23 +597,24 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
                 if (target >= logStoreChannelCount)
                     continue;
                 eLogIntakeSlot* h = &intake[target];
-                if (!h->continues(key, period, reach)) {
+                if (!h->continues(key, reach)) {
                     h = intakeMiss(target, eLogSlotGroup::x8, freq);
                     if (!h)
                         continue;
                 }
-                const int32_t n = h->count;
-                const unsigned at = uint32_t(n) & (logPageBytes - 1);
-                if (at == 0)
+                if ((uintptr_t(h->next) & (logPageBytes - 1)) == 0)
                     newIntakePage(*h, target);
+                uint8_t* place = h->next;
                 const uint8_t byte = value[k];
                 const uint8_t signBit = h->signBit();
                 const int32_t v = int32_t(byte ^ signBit) - int32_t(signBit);
                 const int32_t lo = h->min, hi = h->max;
-                h->page[at] = byte;
+                const int64_t end = h->endTick;
+                *place = byte;
+                h->next = place + 1;
                 h->min = v < lo ? v : lo;
                 h->max = v > hi ? v : hi;
-                h->count = n + 1;
+                h->endTick = end + period;
             }
             pos += setBytes;
             continue;
@@ -698,7 +699,7 @@ bool eLogStore::storeByteSets(const uint8_t* data, unsigned first, unsigned coun
         eLogIntakeSlot* h = nullptr;
         if (target < logStoreChannelCount) {
             h = &intake[target];
-            if (!h->continues(key, period, reach))
+            if (!h->continues(key, reach))
                 h = intakeMiss(target, eLogSlotGroup::x8, freq);
             if (h && seen[target] == generation)
                 return false;
@@ -740,21 +741,19 @@ bool eLogStore::storeByteSets(const uint8_t* data, unsigned first, unsigned coun
             continue;
         const uint16_t target = channelMap[first + k];
         const uint8_t* src = data + k;
-        int32_t n = h->count;
         for (int left = sets; left > 0;) {
-            const unsigned at = uint32_t(n) & (logPageBytes - 1);
-            if (at == 0)
+            if ((uintptr_t(h->next) & (logPageBytes - 1)) == 0)
                 newIntakePage(*h, target);
-            const int chunk = std::min(left, int(logPageBytes - at));
-            uint8_t* dst = h->page + at;
+            uint8_t* dst = h->next;
+            const int chunk = std::min(left, int(logPageBytes - (uintptr_t(dst) & (logPageBytes - 1))));
             for (int i = 0; i < chunk; ++i, src += count)
                 dst[i] = *src;
-            n += chunk;
+            h->next = dst + chunk;
             left -= chunk;
         }
         const int32_t s = sign[k];
         const int32_t low = int32_t(lo[k]) - s, high = int32_t(hi[k]) - s;
-        h->count = n;
+        h->endTick += int64_t(period) * sets;
         h->min = std::min(h->min, low);
         h->max = std::max(h->max, high);
     }

@@ -151,9 +151,10 @@ public:
 // cache line, so that the entries of a packet's channels stay in L1 beside their pages. The
 // buffer itself is in eLogStore::intakeBuffer.
 struct eLogIntakeSlot {
-    uint8_t* page = nullptr;  // the buffer's lastPage
-    int32_t startTick = 0;
-    int32_t count = 0;
+    // Where an 8-bit slot's next sample goes in its last page; null, or the end of a full
+    // page, when it needs a new one (pages are 4096-aligned, so its low bits are the place).
+    uint8_t* next = nullptr;
+    int64_t endTick = 0;  // the buffer's startTick + period x count
     int32_t min = 0;
     int32_t max = 0;
     // The store's epoch while the entry is open (bits 0-31), the buffer's frequency code
@@ -171,10 +172,7 @@ struct eLogIntakeSlot {
     void close() { tag = 0; }
     // As getBuffer: the buffer of this group takes a frame at a tick whose reach (tick - 20)
     // its end meets.
-    bool continues(uint64_t key, int32_t period, int64_t reach) const
-    {
-        return ((tag ^ key) << 16) == 0 && int64_t(startTick) + int64_t(period) * count >= reach;
-    }
+    bool continues(uint64_t key, int64_t reach) const { return ((tag ^ key) << 16) == 0 && endTick >= reach; }
 };
 
 // The slot object that stands in for every absent channel.
