@@ -612,9 +612,12 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
                 const int64_t end = h->endTick;
                 *place = byte;
                 h->next = place + 1;
-                h->min = v < lo ? v : lo;
-                h->max = v > hi ? v : hi;
                 h->endTick = end + period;
+                // Stored only when they move: once a channel has its range they seldom do.
+                if (v < lo)
+                    h->min = v;
+                if (v > hi)
+                    h->max = v;
             }
             pos += setBytes;
             continue;
