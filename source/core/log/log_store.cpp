@@ -23,6 +23,8 @@ namespace {
 // writes a line into the page of every channel it carries, and pages from the general heap
 // would each take a TLB entry of their own. The first page of a chunk holds its header; a
 // chunk goes back to the system when its last page is freed (one empty chunk is kept).
+// Pages are therefore 4096-aligned: the intake reads a sample's place from an address's low
+// bits.
 constexpr size_t pageChunkBytes = size_t(2) << 20;
 constexpr uint32_t pagesPerChunk = uint32_t(pageChunkBytes / logPageBytes);
 
@@ -512,6 +514,8 @@ eLogIntakeSlot* eLogStore::intakeFor(uint32_t target, eLogSlotGroup streamGroup,
         return &h;
     return intakeMiss(target, streamGroup, freqCode);
 }
+
+static_assert(sizeof(eLogIntakeSlot) == 32, "two intake entries to a cache line");
 
 void eLogStore::newIntakePage(eLogIntakeSlot& h, uint32_t target)
 {
