@@ -78,18 +78,31 @@ bool eLogStore::checkPacket(const uint8_t* record, size_t recordBytes) const
         tracePrintf("WARNING: checkPacket(): %i entries do not fit in size %u: PACKET CORRUPTED\n", entries, size);
         return false;
     }
+    // The sound packet in one pass without a branch per entry; any fault is told by the walk
+    // below, entry by entry.
+    const size_t start = pos;
+    bool faulty = false;
     for (int i = 0; i < entries; ++i) {
         const eRangeEntry e = readEntry(p, i);
-        if (const char* fault = entryFault(e)) {
-            tracePrintf("WARNING: checkPacket(): %s", fault);
-            return false;
-        }
-        // The parser takes 1 byte per number below 512 and 2 from 512 on (4 per x32 value,
-        // 16 per x128 value), so these are the bytes it reads.
+        const unsigned end = e.first < 512 ? 512 : 1024;  // first + count of 4095 + 65535 fits
+        faulty |= (e.first > 1023) | (e.first + e.count >= end) | (e.count == 0) | (e.freq == 7);
         pos += size_t(e.count) * g_logFreqSamples[e.freq] * (e.first < 512 ? 1 : 2);
-        if (pos > size) {
-            tracePrintf("WARNING: checkPacket(): end of packet while parsing sampledata: PACKET CORRUPTED\n");
-            return false;
+    }
+    if (faulty || pos > size) {
+        pos = start;
+        for (int i = 0; i < entries; ++i) {
+            const eRangeEntry e = readEntry(p, i);
+            if (const char* fault = entryFault(e)) {
+                tracePrintf("WARNING: checkPacket(): %s", fault);
+                return false;
+            }
+            // The parser takes 1 byte per number below 512 and 2 from 512 on (4 per x32 value,
+            // 16 per x128 value), so these are the bytes it reads.
+            pos += size_t(e.count) * g_logFreqSamples[e.freq] * (e.first < 512 ? 1 : 2);
+            if (pos > size) {
+                tracePrintf("WARNING: checkPacket(): end of packet while parsing sampledata: PACKET CORRUPTED\n");
+                return false;
+            }
         }
     }
     while (pos < size) {

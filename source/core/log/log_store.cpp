@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
+
+#include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
 
 eLogStore theLogStore;
 bool logChannelReportNeedsRefresh = false;
@@ -15,16 +19,107 @@ const uint8_t g_logFreqSamples[8] = {20, 10, 5, 2, 1, 1, 1, 0};
 
 namespace {
 
+// Pages come from 2 MB chunks that the kernel may back with one huge page each: a packet
+// writes a line into the page of every channel it carries, and pages from the general heap
+// would each take a TLB entry of their own. The first page of a chunk holds its header; a
+// chunk goes back to the system when its last page is freed (one empty chunk is kept).
+// Pages are therefore 4096-aligned: the intake reads a sample's place from an address's low
+// bits.
+constexpr size_t pageChunkBytes = size_t(2) << 20;
+constexpr uint32_t pagesPerChunk = uint32_t(pageChunkBytes / logPageBytes);
+
+struct ePageChunk {
+    ePageChunk* prev = nullptr;  // among the chunks with free pages
+    ePageChunk* next = nullptr;
+    uint8_t* freed = nullptr;  // freed pages, linked through their first bytes
+    uint32_t live = 0;  // pages handed out
+    uint32_t untouched = 1;  // index of the first page never handed out
+};
+
+ePageChunk* openChunks = nullptr;  // those with a free page
+ePageChunk* spareChunk = nullptr;  // an empty one, kept against churn at a chunk's edge
+
+void linkChunk(ePageChunk* c)
+{
+    c->prev = nullptr;
+    c->next = openChunks;
+    if (openChunks)
+        openChunks->prev = c;
+    openChunks = c;
+}
+
+void unlinkChunk(ePageChunk* c)
+{
+    if (c->prev)
+        c->prev->next = c->next;
+    else
+        openChunks = c->next;
+    if (c->next)
+        c->next->prev = c->prev;
+    c->prev = c->next = nullptr;
+}
+
+ePageChunk* newChunk()
+{
+    // Twice the size, then trimmed to a 2 MB boundary.
+    void* raw = mmap(nullptr, 2 * pageChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        throw std::bad_alloc();
+    const uintptr_t start = uintptr_t(raw);
+    const uintptr_t aligned = (start + pageChunkBytes - 1) & ~uintptr_t(pageChunkBytes - 1);
+    if (aligned > start)
+        munmap(raw, aligned - start);
+    munmap(reinterpret_cast<void*>(aligned + pageChunkBytes), start + pageChunkBytes - aligned);
+    madvise(reinterpret_cast<void*>(aligned), pageChunkBytes, MADV_HUGEPAGE);
+    // Pages not handed out stay out of reach of the checked builds.
+    ASAN_POISON_MEMORY_REGION(reinterpret_cast<void*>(aligned + logPageBytes), pageChunkBytes - logPageBytes);
+    return new (reinterpret_cast<void*>(aligned)) ePageChunk;
+}
+
 uint8_t* allocatePage()
 {
+    if (!openChunks) {
+        ePageChunk* c = spareChunk ? spareChunk : newChunk();
+        spareChunk = nullptr;
+        linkChunk(c);
+    }
+    ePageChunk* c = openChunks;
+    uint8_t* page;
+    if (c->freed) {
+        page = c->freed;
+        ASAN_UNPOISON_MEMORY_REGION(page, logPageBytes);
+        std::memcpy(&c->freed, page, sizeof(uint8_t*));
+    } else {
+        page = reinterpret_cast<uint8_t*>(c) + size_t(c->untouched++) * logPageBytes;
+        ASAN_UNPOISON_MEMORY_REGION(page, logPageBytes);
+    }
+    if (++c->live == pagesPerChunk - 1)
+        unlinkChunk(c);  // full
     ++s_numPages;
-    return new uint8_t[logPageBytes];
+    return page;
 }
 
 void freePage(uint8_t* page)
 {
     --s_numPages;
-    delete[] page;
+    auto* c = reinterpret_cast<ePageChunk*>(uintptr_t(page) & ~uintptr_t(pageChunkBytes - 1));
+    if (c->live == pagesPerChunk - 1)
+        linkChunk(c);  // was full
+    std::memcpy(page, &c->freed, sizeof(uint8_t*));
+    ASAN_POISON_MEMORY_REGION(page, logPageBytes);
+    c->freed = page;
+    if (--c->live > 0)
+        return;
+    unlinkChunk(c);
+    if (!spareChunk) {
+        *c = ePageChunk{};
+        ASAN_POISON_MEMORY_REGION(reinterpret_cast<uint8_t*>(c) + logPageBytes, pageChunkBytes - logPageBytes);
+        spareChunk = c;
+        return;
+    }
+    c->~ePageChunk();
+    ASAN_UNPOISON_MEMORY_REGION(c, pageChunkBytes);  // the range may come back to anyone
+    munmap(c, pageChunkBytes);
 }
 
 void freeBuffer(eLogBuffer* buffer)
@@ -263,37 +358,23 @@ void appendRunOf(eLogBuffer& buffer, const uint8_t* src, size_t stride, int n, b
     }
 }
 
-// One 8-bit sample through the intake's entry, written through to its buffer.
-inline void appendByte(eLogIntakeSlot& h, uint8_t byte)
-{
-    const unsigned pos = uint32_t(h.count) & (logPageBytes - 1);
-    eLogBuffer& b = *h.buffer;
-    if (pos == 0)
-        b.pages.push_back(b.lastPage = h.page = allocatePage());
-    h.page[pos] = byte;
-    const int32_t v = int32_t(byte ^ h.signBit) - int32_t(h.signBit);
-    h.min = v < h.min ? v : h.min;
-    h.max = v > h.max ? v : h.max;
-    ++h.count;
-    h.endTick += h.period;
-}
-
 // An open entry's count, minimum and maximum back into its buffer.
-inline void writeBack(const eLogIntakeSlot& h)
+inline void writeBack(const eLogIntakeSlot& h, eLogBuffer& buffer)
 {
-    h.buffer->count = h.count;
-    h.buffer->min = h.min;
-    h.buffer->max = h.max;
+    buffer.count = int32_t((h.endTick - buffer.startTick) / buffer.period());
+    buffer.min = h.min;
+    buffer.max = h.max;
 }
 
 // The entry again after its buffer took samples by another way.
-inline void refreshIntake(eLogIntakeSlot& h)
+inline void refreshIntake(eLogIntakeSlot& h, const eLogBuffer& buffer)
 {
-    h.page = h.buffer->lastPage;
-    h.count = h.buffer->count;
-    h.min = h.buffer->min;
-    h.max = h.buffer->max;
-    h.endTick = h.buffer->endTick();
+    h.next = nullptr;
+    if (buffer.group == eLogSlotGroup::x8 && !buffer.pages.empty())
+        h.next = buffer.lastPage + (int64_t(buffer.count) - int64_t(buffer.pages.size() - 1) * logPageBytes);
+    h.endTick = int64_t(buffer.startTick) + int64_t(buffer.period()) * buffer.count;
+    h.min = buffer.min;
+    h.max = buffer.max;
 }
 
 } // namespace
@@ -411,15 +492,17 @@ bool eLogStore::addPacket(const uint8_t* record, size_t recordBytes, int missedF
             streamLayout.readBaseBuffer(record, recordBytes);
         baseBufferTaken = true;
         break;
-    default:
-        if (tickCount > INT32_MAX - 2 * logTicksPerFrame) {
+    default: {
+        // The frames the stream lost pass first, so they count towards the full log too.
+        const int missed = missedFrames > 0 && missedFrames < 25 ? missedFrames : 0;
+        if (int64_t(tickCount) + int64_t(missed) * logTicksPerFrame > INT32_MAX - 2 * logTicksPerFrame) {
             tracePrintf("WARNING: addPacket(): the log is full\n");
             return false;
         }
-        if (missedFrames > 0 && missedFrames < 25)
-            tickCount += missedFrames * logTicksPerFrame;
+        tickCount += missed * logTicksPerFrame;
         storePacket(packet, size);
         break;
+    }
     }
     return true;
 }
@@ -427,9 +510,17 @@ bool eLogStore::addPacket(const uint8_t* record, size_t recordBytes, int missedF
 eLogIntakeSlot* eLogStore::intakeFor(uint32_t target, eLogSlotGroup streamGroup, int freqCode)
 {
     eLogIntakeSlot& h = intake[target];
-    if (h.continues(freqCode, int64_t(tickCount) - logTicksPerFrame, intakeEpoch))
-        return h.group == streamGroup ? &h : nullptr;
+    if (h.continues(eLogIntakeSlot::keyOf(intakeEpoch, freqCode, streamGroup), int64_t(tickCount) - logTicksPerFrame))
+        return &h;
     return intakeMiss(target, streamGroup, freqCode);
+}
+
+static_assert(sizeof(eLogIntakeSlot) == 32, "two intake entries to a cache line");
+
+void eLogStore::newIntakePage(eLogIntakeSlot& h, uint32_t target)
+{
+    eLogBuffer& b = *intakeBuffer[target];
+    b.pages.push_back(b.lastPage = h.next = allocatePage());
 }
 
 eLogIntakeSlot* eLogStore::intakeMiss(uint32_t target, eLogSlotGroup streamGroup, int freqCode)
@@ -446,28 +537,23 @@ eLogIntakeSlot* eLogStore::intakeMiss(uint32_t target, eLogSlotGroup streamGroup
 void eLogStore::syncIntake(uint32_t target, const eLogChannelData& slot, eLogBuffer* buffer)
 {
     eLogIntakeSlot& h = intake[target];
-    h.buffer = buffer;
-    h.period = buffer->period();
-    h.freqCode = uint8_t(buffer->freqCode);
-    h.group = slot.group;
-    h.isSigned = slot.isSigned;
-    h.signBit = slot.isSigned ? 0x80 : 0;
-    h.epoch = intakeEpoch;
-    refreshIntake(h);
+    intakeBuffer[target] = buffer;
+    h.tag = eLogIntakeSlot::keyOf(intakeEpoch, buffer->freqCode, slot.group) | uint64_t(slot.isSigned ? 0x80 : 0) << 48;
+    refreshIntake(h, *buffer);
 }
 
 void eLogStore::flushIntakeOf(uint32_t target) const
 {
     const eLogIntakeSlot& h = intake[target];
-    if (h.epoch == intakeEpoch && h.buffer)
-        writeBack(h);
+    if (h.epoch() == intakeEpoch && intakeBuffer[target])
+        writeBack(h, *intakeBuffer[target]);
 }
 
 void eLogStore::flushAllIntake() const
 {
-    for (const eLogIntakeSlot& h : intake)
-        if (h.epoch == intakeEpoch && h.buffer)
-            writeBack(h);
+    for (size_t i = 0; i < intake.size(); ++i)
+        if (intake[i].epoch() == intakeEpoch && intakeBuffer[i])
+            writeBack(intake[i], *intakeBuffer[i]);
     intakeDirty = false;
 }
 
@@ -476,7 +562,7 @@ void eLogStore::forgetIntake()
     flushIntake();
     if (++intakeEpoch == 0) {
         for (eLogIntakeSlot& h : intake)
-            h.epoch = 0;
+            h.close();
         intakeEpoch = 1;
     }
 }
@@ -490,6 +576,9 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
     };
     static std::vector<Value> values;
     intakeDirty = true;
+    // Neither changes while the packet is stored (locals: the page stores may alias members).
+    const int64_t reach = int64_t(tickCount) - logTicksPerFrame;
+    const uint32_t epoch = intakeEpoch;
     const int entries = packet[3];
     size_t pos = 4 + 4 * size_t(entries);
     for (int e = 0; e < entries; ++e) {
@@ -504,21 +593,41 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
         if (!wide && sets == 1) {
             // One 8-bit sample per channel (most ranges of a busy stream), in order as is.
             const uint8_t* value = packet + pos;
-            const int64_t reach = int64_t(tickCount) - logTicksPerFrame;
-            const uint32_t epoch = intakeEpoch;  // a local: the page stores may alias members
+            const uint16_t* numbers = channelMap.data() + first;
+            const uint64_t key = eLogIntakeSlot::keyOf(epoch, freq, eLogSlotGroup::x8);
+            const int32_t period = g_logFreqPeriod[freq];
             for (unsigned k = 0; k < count; ++k) {
-                const uint16_t target = channelMap[first + k];
+                const uint16_t target = numbers[k];
                 if (target >= logStoreChannelCount)
                     continue;
                 eLogIntakeSlot* h = &intake[target];
-                if (!h->continues(freq, reach, epoch))
+                if (!h->continues(key, reach)) {
                     h = intakeMiss(target, eLogSlotGroup::x8, freq);
-                else if (h->group != eLogSlotGroup::x8)
-                    h = nullptr;
-                if (h)
-                    appendByte(*h, value[k]);
+                    if (!h)
+                        continue;
+                }
+                if ((uintptr_t(h->next) & (logPageBytes - 1)) == 0)
+                    newIntakePage(*h, target);
+                uint8_t* place = h->next;
+                const uint8_t byte = value[k];
+                const uint8_t signBit = h->signBit();
+                const int32_t v = int32_t(byte ^ signBit) - int32_t(signBit);
+                const int32_t lo = h->min, hi = h->max;
+                const int64_t end = h->endTick;
+                *place = byte;
+                h->next = place + 1;
+                h->endTick = end + period;
+                // Stored only when they move: once a channel has its range they seldom do.
+                if (v < lo)
+                    h->min = v;
+                if (v > hi)
+                    h->max = v;
             }
             pos += setBytes;
+            continue;
+        }
+        if (!wide && storeByteSets(packet + pos, first, count, freq, sets)) {
+            pos += size_t(sets) * setBytes;
             continue;
         }
         // Each value's width is the stream's group of its number; a value whose slot has
@@ -533,10 +642,10 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
             const uint16_t target = channelMap[number];
             eLogIntakeSlot* h = target < logStoreChannelCount ? intakeFor(target, streamGroup, freq) : nullptr;
             if (h)
-                writeBack(*h);  // the buffer takes these samples itself
+                writeBack(*h, *intakeBuffer[target]);  // the buffer takes these samples itself
             if (h && sets == 1) {
-                appendOneTo(*h->buffer, h->isSigned != 0, packet + pos + k * unsigned(numberBytes));
-                refreshIntake(*h);
+                appendOneTo(*intakeBuffer[target], h->signBit() != 0, packet + pos + k * unsigned(numberBytes));
+                refreshIntake(*h, *intakeBuffer[target]);
             } else if (h) {
                 values.push_back(Value{int(k) * numberBytes, target, h});
             }
@@ -544,32 +653,118 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
         }
         // Each slot's samples in one run, unless two numbers share a slot (then set by set,
         // so that their samples stay interleaved as they came).
-        static uint32_t seen[logStoreChannelCount] = {};
-        static uint32_t generation = 0;
-        ++generation;
+        ++seenGeneration;
         bool shared = false;
         for (const Value& v : values) {
-            shared = shared || seen[v.target] == generation;
-            seen[v.target] = generation;
+            shared = shared || seen[v.target] == seenGeneration;
+            seen[v.target] = seenGeneration;
         }
         if (!shared) {
             for (const Value& v : values)
-                appendRunTo(*v.intake->buffer, v.intake->isSigned != 0, packet + pos + size_t(v.offset), setBytes, sets);
+                appendRunTo(*intakeBuffer[v.target], v.intake->signBit() != 0, packet + pos + size_t(v.offset), setBytes,
+                            sets);
         } else {
             for (int set = 0; set < sets; ++set) {
                 const uint8_t* base = packet + pos + size_t(set) * setBytes;
                 for (const Value& v : values)
-                    appendOneTo(*v.intake->buffer, v.intake->isSigned != 0, base + v.offset);
+                    appendOneTo(*intakeBuffer[v.target], v.intake->signBit() != 0, base + v.offset);
             }
         }
         for (const Value& v : values)
-            refreshIntake(*v.intake);
+            refreshIntake(*v.intake, *intakeBuffer[v.target]);
         pos += size_t(sets) * setBytes;
     }
     addStatistics(packet);
     tickCount += logTicksPerFrame;
     if (packetListener)
         walkCustomData(packet, pos, size);
+}
+
+namespace {
+// Sixteen bytes at a time (the compiler's vector extension: SSE2 here).
+typedef uint8_t eByteLanes __attribute__((vector_size(16)));
+} // namespace
+
+// The sets of an 8-bit range of several sets (count below 512, as checked): each channel's
+// run straight into its page, the minimum and maximum of every channel over all sets at once
+// (bytes taken with the sign bit flipped for signed slots, so that one unsigned order serves
+// both). False, with nothing stored, when two numbers share a slot: their samples must stay
+// interleaved set by set.
+bool eLogStore::storeByteSets(const uint8_t* data, unsigned first, unsigned count, int freq, int sets)
+{
+    eLogIntakeSlot* hs[512];
+    uint8_t sign[512];
+    if (count > 512)
+        return false;  // never after checkPacket; the generic walk takes it
+    const int64_t reach = int64_t(tickCount) - logTicksPerFrame;
+    const uint64_t key = eLogIntakeSlot::keyOf(intakeEpoch, freq, eLogSlotGroup::x8);
+    const int32_t period = g_logFreqPeriod[freq];
+    ++seenGeneration;
+    const uint32_t generation = seenGeneration;
+    for (unsigned k = 0; k < count; ++k) {
+        const uint16_t target = channelMap[first + k];
+        eLogIntakeSlot* h = nullptr;
+        if (target < logStoreChannelCount) {
+            h = &intake[target];
+            if (!h->continues(key, reach))
+                h = intakeMiss(target, eLogSlotGroup::x8, freq);
+            if (h && seen[target] == generation)
+                return false;
+            seen[target] = generation;
+        }
+        hs[k] = h;
+        sign[k] = h ? h->signBit() : 0;
+    }
+    uint8_t lo[512], hi[512];
+    unsigned k0 = 0;
+    for (; k0 + 16 <= count; k0 += 16) {
+        eByteLanes flip, l, h;
+        std::memcpy(&flip, sign + k0, 16);
+        std::memset(&l, 0xFF, 16);
+        std::memset(&h, 0, 16);
+        for (int set = 0; set < sets; ++set) {
+            eByteLanes v;
+            std::memcpy(&v, data + size_t(set) * count + k0, 16);
+            v ^= flip;
+            l = v < l ? v : l;
+            h = v > h ? v : h;
+        }
+        std::memcpy(lo + k0, &l, 16);
+        std::memcpy(hi + k0, &h, 16);
+    }
+    for (; k0 < count; ++k0) {
+        uint8_t l = 0xFF, h = 0;
+        for (int set = 0; set < sets; ++set) {
+            const uint8_t v = uint8_t(data[size_t(set) * count + k0] ^ sign[k0]);
+            l = v < l ? v : l;
+            h = v > h ? v : h;
+        }
+        lo[k0] = l;
+        hi[k0] = h;
+    }
+    for (unsigned k = 0; k < count; ++k) {
+        eLogIntakeSlot* h = hs[k];
+        if (!h)
+            continue;
+        const uint16_t target = channelMap[first + k];
+        const uint8_t* src = data + k;
+        for (int left = sets; left > 0;) {
+            if ((uintptr_t(h->next) & (logPageBytes - 1)) == 0)
+                newIntakePage(*h, target);
+            uint8_t* dst = h->next;
+            const int chunk = std::min(left, int(logPageBytes - (uintptr_t(dst) & (logPageBytes - 1))));
+            for (int i = 0; i < chunk; ++i, src += count)
+                dst[i] = *src;
+            h->next = dst + chunk;
+            left -= chunk;
+        }
+        const int32_t s = sign[k];
+        const int32_t low = int32_t(lo[k]) - s, high = int32_t(hi[k]) - s;
+        h->endTick += int64_t(period) * sets;
+        h->min = std::min(h->min, low);
+        h->max = std::max(h->max, high);
+    }
+    return true;
 }
 
 void eLogStore::addStatistics(const uint8_t* packet)
@@ -620,7 +815,7 @@ void eLogStore::addClientSample(uint32_t channel, int32_t value)
     if (s->group == eLogSlotGroup::x128)
         return;
     flushIntakeOf(channel);
-    intake[channel].epoch = 0;  // its last buffer changes by the slot's own way
+    intake[channel].close();  // its last buffer changes by the slot's own way
     s->appendValue(*s->getBuffer(4, tickCount), value);
 }
 
@@ -632,7 +827,7 @@ void eLogStore::addRamp(uint32_t channel)
     if (s->group == eLogSlotGroup::x128)
         return;
     flushIntakeOf(channel);
-    intake[channel].epoch = 0;
+    intake[channel].close();
     eLogBuffer* b = s->getBuffer(0, tickCount);
     for (int i = 1; i <= 20; ++i)
         s->appendValue(*b, i);
@@ -726,8 +921,8 @@ void eLogStore::trimHistory(int seconds)
         if (s->buffers.empty()) {
             delete s;
             s = nullptr;
-            h.epoch = 0;
-        } else if (h.epoch == intakeEpoch) {
+            h.close();
+        } else if (h.epoch() == intakeEpoch) {
             syncIntake(uint32_t(&s - slots), *s, s->buffers.back());
         }
     }

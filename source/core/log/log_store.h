@@ -147,25 +147,32 @@ public:
     eLogBuffer* lastBuffer = nullptr;  // buffers.back(), kept beside it for the intake
 };
 
-// The intake's own view of a slot's last buffer (see eLogStore::intake).
+// The intake's own view of a slot's last buffer (see eLogStore::intake): 32 bytes, two to a
+// cache line, so that the entries of a packet's channels stay in L1 beside their pages. The
+// buffer itself is in eLogStore::intakeBuffer.
 struct eLogIntakeSlot {
-    eLogBuffer* buffer = nullptr;
-    uint8_t* page = nullptr;  // buffer->lastPage
-    int32_t endTick = 0;  // buffer->endTick()
-    int32_t period = 1;
-    int32_t count = 0;
+    // Where an 8-bit slot's next sample goes in its last page; null, or the end of a full
+    // page, when it needs a new one (pages are 4096-aligned, so its low bits are the place).
+    uint8_t* next = nullptr;
+    int64_t endTick = 0;  // the buffer's startTick + period x count
     int32_t min = 0;
     int32_t max = 0;
-    uint32_t epoch = 0;  // counts while it is the store's
-    uint8_t freqCode = 0;
-    eLogSlotGroup group = eLogSlotGroup::x8;
-    uint8_t isSigned = 0;
-    uint8_t signBit = 0;  // 0x80 for a signed slot: (byte ^ signBit) - signBit is its value
-    // As getBuffer: the buffer takes a frame at a tick whose reach (tick - 20) its end meets.
-    bool continues(int freq, int64_t reach, uint32_t storeEpoch) const
+    // The store's epoch while the entry is open (bits 0-31), the buffer's frequency code
+    // (32-39), the slot's group (40-47) and sign bit (48-55): one compare tells whether a
+    // frame of a frequency continues the buffer.
+    uint64_t tag = 0;
+
+    static uint64_t keyOf(uint32_t epoch, int freqCode, eLogSlotGroup group)
     {
-        return epoch == storeEpoch && freqCode == freq && endTick >= reach;
+        return uint64_t(epoch) | uint64_t(uint8_t(freqCode)) << 32 | uint64_t(group) << 40;
     }
+    uint32_t epoch() const { return uint32_t(tag); }
+    eLogSlotGroup group() const { return eLogSlotGroup(uint8_t(tag >> 40)); }
+    uint8_t signBit() const { return uint8_t(tag >> 48); }  // 0x80 for a signed slot: (byte ^ signBit) - signBit
+    void close() { tag = 0; }
+    // As getBuffer: the buffer of this group takes a frame at a tick whose reach (tick - 20)
+    // its end meets.
+    bool continues(uint64_t key, int64_t reach) const { return ((tag ^ key) << 16) == 0 && endTick >= reach; }
 };
 
 // The slot object that stands in for every absent channel.
@@ -279,6 +286,8 @@ public:
 
 private:
     void storePacket(const uint8_t* packet, uint16_t size);
+    bool storeByteSets(const uint8_t* data, unsigned first, unsigned count, int freq, int sets);
+    void newIntakePage(eLogIntakeSlot& h, uint32_t target);
     void addStatistics(const uint8_t* packet);
     void walkCustomData(const uint8_t* packet, size_t from, size_t size);
     eLogChannelData* slotFor(uint32_t channel);
@@ -301,6 +310,10 @@ private:
     // every way of reading or changing buffers takes first. The epoch moves on when slots are
     // swapped, moved, restored or freed.
     std::array<eLogIntakeSlot, logStoreChannelCount> intake{};
+    std::array<eLogBuffer*, logStoreChannelCount> intakeBuffer{};  // each entry's buffer
+    // Slots already met in the range at hand: seen[slot] == seenGeneration.
+    std::array<uint32_t, logStoreChannelCount> seen{};
+    uint32_t seenGeneration = 0;
     uint32_t intakeEpoch = 1;
     mutable bool intakeDirty = false;  // some open entry may be ahead of its buffer
     std::vector<eLogFileRecord> fileRecords;

@@ -3,10 +3,12 @@
 #include "core/log/log_channel_reader.h"
 #include "core/log/log_store.h"
 #include "log_packet_maker.h"
+#include "log_store_samples.h"
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -616,4 +618,121 @@ TEST_F(LogStore, twoNumbersOfOneSlotStayInterleaved)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(readLogSample(*b, 5, false, i), expected[i]) << i;
     EXPECT_EQ(store.slot(6), nullptr);
+}
+
+namespace {
+
+struct ByteSetsCase {
+    const char* name;
+    uint8_t freq;
+    int sets;  // samples per frame at that code
+};
+
+// The test's own bytes: channel k of set s of frame f.
+uint8_t byteOf(int frame, int set, int k)
+{
+    return uint8_t((frame * 31 + set * 7 + k * 13) ^ (frame >> 3));
+}
+
+} // namespace
+
+TEST_F(LogStore, byteRangesOfSeveralSetsKeepEverySampleInOrder)
+{
+    // 37 numbers from 30 (number 40 is signed in this layout), 33 unmapped, 35 sent to slot
+    // 300; enough frames to fill a page and start the next; frame 7 missing (the run goes on).
+    const ByteSetsCase cases[] = {{"500 Hz", 0, 20}, {"250 Hz", 1, 10}, {"125 Hz", 2, 5}, {"50 Hz", 3, 2}};
+    constexpr int first = 30, numbers = 37;
+    for (const ByteSetsCase& c : cases) {
+        store.clear();
+        store.resetChannelMap();
+        store.channelMap[33] = 0xFFFF;
+        store.channelMap[35] = 300;
+        const int frames = 4096 / c.sets + 3;
+        std::map<int, std::vector<int>> want;  // slot -> bytes in order
+        for (int frame = 0; frame < frames; ++frame) {
+            if (frame == 7) {
+                ASSERT_TRUE(add(makeSampleRecord({}))) << c.name;
+                continue;
+            }
+            std::vector<uint8_t> data;
+            for (int set = 0; set < c.sets; ++set)
+                for (int k = 0; k < numbers; ++k) {
+                    data.push_back(byteOf(frame, set, k));
+                    const int number = first + k;
+                    if (number != 33)
+                        want[number == 35 ? 300 : number].push_back(byteOf(frame, set, k));
+                }
+            ASSERT_TRUE(add(makeSampleRecord({{first, c.freq, numbers, data}}))) << c.name << " frame " << frame;
+        }
+        EXPECT_EQ(store.slot(33), nullptr) << c.name;
+        EXPECT_EQ(store.slot(35), nullptr) << c.name;
+        for (const auto& [slot, bytes] : want) {
+            const eLogChannelData* s = store.slot(uint32_t(slot));
+            ASSERT_NE(s, nullptr) << c.name << " slot " << slot;
+            ASSERT_EQ(s->buffers.size(), 1u) << c.name << " slot " << slot;
+            EXPECT_EQ(s->buffers[0]->count, int(bytes.size())) << c.name << " slot " << slot;
+            EXPECT_EQ(s->buffers[0]->pages.size(), 2u) << c.name << " slot " << slot;
+            EXPECT_EQ(storedSamples(store, uint32_t(slot)), std::vector<int>(bytes.begin(), bytes.end()))
+                << c.name << " slot " << slot;
+            int lo = INT32_MAX, hi = INT32_MIN;
+            for (uint8_t b : bytes) {
+                const int v = slot == 40 ? int(int8_t(b)) : int(b);
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+            EXPECT_EQ(s->getMinMax(), std::make_pair(lo, hi)) << c.name << " slot " << slot;
+        }
+        EXPECT_LT(store.slot(40)->getMinMax().first, 0) << c.name << ": read as signed";
+    }
+    store.resetChannelMap();
+}
+
+TEST_F(LogStore, lostFramesCountTowardsTheFullLog)
+{
+    store.tickCount = INT32_MAX - 100;
+    const auto record = makeSampleRecord({{7, 4, 1, {9}}});
+    eTraceCapture trace;
+    EXPECT_FALSE(store.addPacket(record.data(), record.size(), 24)) << "480 ticks lost would pass the end";
+    EXPECT_EQ(store.tickCount, INT32_MAX - 100);
+    EXPECT_NE(trace.text().find("WARNING: addPacket(): the log is full\n"), std::string::npos);
+    EXPECT_EQ(store.slot(7), nullptr);
+    EXPECT_TRUE(store.addPacket(record.data(), record.size(), 1));
+    EXPECT_EQ(store.tickCount, INT32_MAX - 100 + 40);
+    store.tickCount = 0;
+}
+
+TEST_F(LogStore, pagesFreedByTrimmingAreTakenAgainIntact)
+{
+    // 48 channels at 500 Hz for 2,300 frames: 46,000 samples, 12 pages each, 576 pages, more
+    // than one block of the page heap. Then 600 frames more as the live log takes them, each
+    // followed by a trim to 40 s (20,000 ticks): a page per call while the oldest lies before
+    // tick 0, so pages 0-5 at once and 6-8 later go; the new pages 12-14 take freed ones.
+    constexpr int channels = 48;
+    auto frame = [&](int f) {
+        std::vector<uint8_t> data;
+        for (int set = 0; set < 20; ++set)
+            for (int k = 0; k < channels; ++k)
+                data.push_back(byteOf(f, set, k));
+        return makeSampleRecord({{0, 0, channels, data}});
+    };
+    for (int f = 0; f < 2300; ++f)
+        ASSERT_TRUE(add(frame(f))) << f;
+    EXPECT_EQ(s_numPages - pagesBefore, channels * 12);
+    for (int f = 2300; f < 2900; ++f) {
+        ASSERT_TRUE(add(frame(f))) << f;
+        store.trimHistory(40);
+    }
+    EXPECT_EQ(s_numPages - pagesBefore, channels * 6);
+    EXPECT_EQ(s_numPages - pagesBefore, countedPages());
+    int mismatches = 0;
+    for (int k = 0; k < channels; ++k) {
+        const std::vector<int> got = storedSamples(store, uint32_t(k));
+        // Samples 36,864 (page 9) and on of the 58,000 written.
+        ASSERT_EQ(got.size(), size_t(58000 - 36864)) << k;
+        for (size_t i = 0; i < got.size(); ++i) {
+            const int n = 36864 + int(i);
+            mismatches += got[i] != byteOf(n / 20, n % 20, k);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
