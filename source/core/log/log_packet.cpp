@@ -78,11 +78,14 @@ bool eLogStore::checkPacket(const uint8_t* record, size_t recordBytes) const
         tracePrintf("WARNING: checkPacket(): %i entries do not fit in size %u: PACKET CORRUPTED\n", entries, size);
         return false;
     }
-    // The sound packet in one pass without a branch per entry; any fault is told by the walk
-    // below, entry by entry.
+    // The table of the last packet stored was sound; else the sound packet in one pass
+    // without a branch per entry, and any fault is told by the walk below, entry by entry.
     const size_t start = pos;
     bool faulty = false;
-    for (int i = 0; i < entries; ++i) {
+    const bool known = plan.fits(p);
+    if (known)
+        pos = plan.sampleEnd;
+    for (int i = 0; i < (known ? 0 : entries); ++i) {
         const eRangeEntry e = readEntry(p, i);
         const unsigned end = e.first < 512 ? 512 : 1024;  // first + count of 4095 + 65535 fits
         faulty |= (e.first > 1023) | (e.first + e.count >= end) | (e.count == 0) | (e.freq == 7);

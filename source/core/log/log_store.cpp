@@ -579,25 +579,21 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
     // Neither changes while the packet is stored (locals: the page stores may alias members).
     const int64_t reach = int64_t(tickCount) - logTicksPerFrame;
     const uint32_t epoch = intakeEpoch;
-    const int entries = packet[3];
-    size_t pos = 4 + 4 * size_t(entries);
-    for (int e = 0; e < entries; ++e) {
-        const uint8_t* entry = packet + 4 + 4 * e;
-        const unsigned first = unsigned(entry[0] << 8 | entry[1]) >> 4;
-        const int freq = entry[1] & 7;
-        const unsigned count = unsigned(entry[2] << 8 | entry[3]);
-        const bool wide = first >= 512;
-        const int numberBytes = wide ? 2 : 1;
-        const size_t setBytes = size_t(count) * size_t(numberBytes);
-        const int sets = g_logFreqSamples[freq];
-        if (!wide && sets == 1) {
+    if (!plan.fits(packet))
+        planEntries(packet);
+    for (const eEntryPlan::Step& step : plan.steps) {
+        const unsigned first = step.first;
+        const int freq = step.freq;
+        const unsigned count = step.count;
+        const size_t pos = step.pos;
+        if (step.bytes) {
             // One 8-bit sample per channel (most ranges of a busy stream), in order as is.
             const uint8_t* value = packet + pos;
-            const uint16_t* numbers = channelMap.data() + first;
+            const uint16_t* numbers = plan.numbers.data() + first;
             const uint64_t key = eLogIntakeSlot::keyOf(epoch, freq, eLogSlotGroup::x8);
             const int32_t period = g_logFreqPeriod[freq];
             for (unsigned k = 0; k < count; ++k) {
-                const uint16_t target = numbers[k];
+                const uint16_t target = channelMap[numbers[k]];
                 if (target >= logStoreChannelCount)
                     continue;
                 eLogIntakeSlot* h = &intake[target];
@@ -623,13 +619,14 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
                 if (v > hi)
                     h->max = v;
             }
-            pos += setBytes;
             continue;
         }
-        if (!wide && storeByteSets(packet + pos, first, count, freq, sets)) {
-            pos += size_t(sets) * setBytes;
+        const bool wide = first >= 512;
+        const int numberBytes = wide ? 2 : 1;
+        const size_t setBytes = size_t(count) * size_t(numberBytes);
+        const int sets = g_logFreqSamples[freq];
+        if (!wide && storeByteSets(packet + pos, first, count, freq, sets))
             continue;
-        }
         // Each value's width is the stream's group of its number; a value whose slot has
         // another group is dropped, never read across widths.
         values.clear();
@@ -672,12 +669,41 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
         }
         for (const Value& v : values)
             refreshIntake(*v.intake, *intakeBuffer[v.target]);
-        pos += size_t(sets) * setBytes;
     }
     addStatistics(packet);
     tickCount += logTicksPerFrame;
     if (packetListener)
-        walkCustomData(packet, pos, size);
+        walkCustomData(packet, plan.sampleEnd, size);
+}
+
+// The plan of a checked packet's entry table.
+void eLogStore::planEntries(const uint8_t* packet)
+{
+    const int entries = packet[3];
+    plan.entries = entries;
+    std::memcpy(plan.table.data(), packet + 4, 4 * size_t(entries));
+    plan.steps.clear();
+    plan.numbers.clear();
+    size_t pos = 4 + 4 * size_t(entries);
+    for (int e = 0; e < entries; ++e) {
+        const uint8_t* entry = packet + 4 + 4 * e;
+        const unsigned first = unsigned(entry[0] << 8 | entry[1]) >> 4;
+        const uint8_t freq = entry[1] & 7;
+        const unsigned count = unsigned(entry[2] << 8 | entry[3]);
+        const bool wide = first >= 512;
+        const int sets = g_logFreqSamples[freq];
+        if (!wide && sets == 1) {
+            if (plan.steps.empty() || !plan.steps.back().bytes || plan.steps.back().freq != freq)
+                plan.steps.push_back({uint32_t(pos), uint16_t(plan.numbers.size()), 0, freq, true});
+            for (unsigned k = 0; k < count; ++k)
+                plan.numbers.push_back(uint16_t(first + k));
+            plan.steps.back().count = uint16_t(plan.steps.back().count + count);
+        } else {
+            plan.steps.push_back({uint32_t(pos), uint16_t(first), uint16_t(count), freq, false});
+        }
+        pos += size_t(count) * size_t(sets) * (wide ? 2 : 1);
+    }
+    plan.sampleEnd = pos;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -286,6 +287,7 @@ public:
 
 private:
     void storePacket(const uint8_t* packet, uint16_t size);
+    void planEntries(const uint8_t* packet);
     bool storeByteSets(const uint8_t* data, unsigned first, unsigned count, int freq, int sets);
     void newIntakePage(eLogIntakeSlot& h, uint32_t target);
     void addStatistics(const uint8_t* packet);
@@ -319,6 +321,28 @@ private:
     std::vector<eLogFileRecord> fileRecords;
     std::vector<uint8_t> nameBuffer;
     eILogBlobListener* packetListener = nullptr;
+    // The entry table of the last packet stored, decoded: a stream keeps its table from packet
+    // to packet, so each table is checked and taken apart once. Consecutive 8-bit ranges of
+    // one sample per channel and one frequency are one step, their values one after the other.
+    struct eEntryPlan {
+        struct Step {
+            uint32_t pos;  // of the step's first value in the packet
+            uint16_t first;  // channel number; for a step of bytes, its first place in numbers
+            uint16_t count;  // numbers
+            uint8_t freq;
+            bool bytes;
+        };
+        int entries = -1;
+        std::vector<uint8_t> table = std::vector<uint8_t>(4 * 255);
+        size_t sampleEnd = 0;  // where the custom data begins
+        std::vector<Step> steps;
+        std::vector<uint16_t> numbers;  // channel numbers of the steps of bytes
+        bool fits(const uint8_t* packet) const
+        {
+            return packet[3] == entries && std::memcmp(packet + 4, table.data(), 4 * size_t(entries)) == 0;
+        }
+    };
+    eEntryPlan plan;
 };
 
 extern eLogStore theLogStore;

@@ -99,6 +99,8 @@ TEST_F(LogStore, checkPacketCases)
         {"500 Hz, 3 channels: 60 bytes", sized(64, 7, {0xE8, 7, 0, 1, 0x00, 0x50, 0, 3}), false,
          "WARNING: checkPacket(): end of packet while parsing sampledata: PACKET CORRUPTED\n"},
         {"500 Hz, 3 channels in 72 bytes", sized(72, 8, {0xE8, 8, 0, 1, 0x00, 0x50, 0, 3}), true, ""},
+        {"the table just stored, its data past the end", sized(64, 7, {0xE8, 7, 0, 1, 0x00, 0x50, 0, 3}), false,
+         "WARNING: checkPacket(): end of packet while parsing sampledata: PACKET CORRUPTED\n"},
         {"16-bit pair at 25 Hz: 4 bytes", raw({0xE8, 1, 0, 1, 0x25, 0x84, 0, 2, 1, 2, 3, 4, 0, 0, 0, 0}), true, ""},
         {"16-bit pair past the end", raw({0xE8, 1, 0, 1, 0x25, 0x84, 0, 5, 1, 2, 3, 4, 0, 0, 0, 0}), false,
          "WARNING: checkPacket(): end of packet while parsing sampledata: PACKET CORRUPTED\n"},
@@ -606,6 +608,36 @@ TEST_F(LogStore, slotsCopiedOutAndBackForUndo)
     bool valid = false;
     EXPECT_EQ(store.getLastRawValue(8, valid), 2);
     EXPECT_EQ(s_numPages - pagesBefore, countedPages()) << "nothing freed or lost";
+}
+
+TEST_F(LogStore, aRepeatedEntryTableIsReadAfreshEachPacket)
+{
+    const auto tableA = [](uint8_t a) {
+        return makeSampleRecord({{0, 4, 3, {a, uint8_t(a + 1), uint8_t(a + 2)}}, {4, 4, 2, {uint8_t(a + 3), uint8_t(a + 4)}}});
+    };
+    ASSERT_TRUE(add(tableA(10)));
+    ASSERT_TRUE(add(tableA(20)));
+    store.channelMap[1] = 0xFFFF;  // number 1 goes nowhere for one packet
+    ASSERT_TRUE(add(tableA(30)));
+    store.channelMap[1] = 1;
+    // As many entries, the second a 16-bit value instead.
+    ASSERT_TRUE(add(makeSampleRecord({{0, 4, 3, {40, 41, 42}}, {x16Channel, 4, 1, {1, 2}}})));
+    ASSERT_TRUE(add(tableA(50)));
+    const auto samples = [&](uint16_t c) {
+        std::vector<int32_t> out;
+        const eLogChannelData* s = store.slot(c);
+        for (const eLogBuffer* b : s ? s->buffers : std::vector<eLogBuffer*>{})
+            for (int32_t i = 0; i < b->count; ++i)
+                out.push_back(readLogSample(*b, c, false, i));
+        return out;
+    };
+    EXPECT_EQ(samples(0), (std::vector<int32_t>{10, 20, 30, 40, 50}));
+    EXPECT_EQ(samples(1), (std::vector<int32_t>{11, 21, 41, 51}));
+    EXPECT_EQ(samples(2), (std::vector<int32_t>{12, 22, 32, 42, 52}));
+    EXPECT_EQ(samples(3), std::vector<int32_t>{});
+    EXPECT_EQ(samples(4), (std::vector<int32_t>{13, 23, 33, 53}));
+    EXPECT_EQ(samples(5), (std::vector<int32_t>{14, 24, 34, 54}));
+    EXPECT_EQ(samples(x16Channel), std::vector<int32_t>{0x0102});
 }
 
 TEST_F(LogStore, twoNumbersOfOneSlotStayInterleaved)
