@@ -290,10 +290,18 @@ TEST_F(eDeviceCommands, encryptionChecksVersionsAsksAndWritesTheAddressBeforeThe
     };
     const uint8_t bootloader = theCommunication.bootloaderVersion;
     const int16_t firmware = theCommunication.firmwareVersion;
+    const uint8_t deviceBootloader = rig->device.bootloader;
+    const uint16_t deviceFirmware = rig->device.firmware;
+    // The device reports them too: a reconnect by the timer reads them again.
+    auto versions = [this](uint8_t bl, int16_t fw) {
+        rig->device.bootloader = bl;
+        rig->device.firmware = uint16_t(fw);
+        theCommunication.bootloaderVersion = bl;
+        theCommunication.firmwareVersion = fw;
+    };
     for (const auto& c : refused) {
         testPrompt().clear();
-        theCommunication.bootloaderVersion = c.bootloader;
-        theCommunication.firmwareVersion = c.firmware;
+        versions(c.bootloader, c.firmware);
         command(cmdEncryptDevice);
         ASSERT_EQ(testPrompt().count(), 1u) << c.refusal;
         EXPECT_EQ(testPrompt().last().message, c.refusal);
@@ -301,8 +309,7 @@ TEST_F(eDeviceCommands, encryptionChecksVersionsAsksAndWritesTheAddressBeforeThe
     }
 
     // 55.0: the question, No as its default; No sends nothing.
-    theCommunication.bootloaderVersion = 10;
-    theCommunication.firmwareVersion = 550;
+    versions(10, 550);
     testPrompt().clear();
     testPrompt().pushButton(wxNO);
     command(cmdEncryptDevice);
@@ -318,7 +325,9 @@ TEST_F(eDeviceCommands, encryptionChecksVersionsAsksAndWritesTheAddressBeforeThe
     EXPECT_NE(question.style & wxNO_DEFAULT, 0);
     EXPECT_TRUE(itemsSeen(0xB3).empty());
 
-    // Yes with no address set: the default address, then the key phrase.
+    // Yes with no address set: the default address, then the key phrase. The device's own
+    // firmware from here on, so that a reconnect asks nothing of another version.
+    versions(10, int16_t(deviceFirmware));
     testPrompt().clear();
     testPrompt().pushButton(wxYES);
     command(cmdEncryptDevice);
@@ -356,6 +365,8 @@ TEST_F(eDeviceCommands, encryptionChecksVersionsAsksAndWritesTheAddressBeforeThe
     addresses = itemsSeen(0xB3);
     ASSERT_EQ(addresses.size(), 1u) << "the address stays programmed when the key phrase fails";
     EXPECT_EQ(std::string(addresses[0].begin(), addresses[0].end()), "http://updates.example/x/");
+    rig->device.bootloader = deviceBootloader;
+    rig->device.firmware = deviceFirmware;
     theCommunication.bootloaderVersion = bootloader;
     theCommunication.firmwareVersion = firmware;
 }
