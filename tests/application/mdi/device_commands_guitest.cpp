@@ -290,9 +290,9 @@ TEST_F(eDeviceCommands, encryptionChecksVersionsAsksAndWritesTheAddressBeforeThe
     };
     const uint8_t bootloader = theCommunication.bootloaderVersion;
     const int16_t firmware = theCommunication.firmwareVersion;
-    const uint8_t deviceBootloader = rig->device.bootloader;
     const uint16_t deviceFirmware = rig->device.firmware;
-    // The device reports them too: a reconnect by the timer reads them again.
+    // The device reports them too: a reconnect by the timer reads them again. The rig is the
+    // test's own, so the device needs no restoring.
     auto versions = [this](uint8_t bl, int16_t fw) {
         rig->device.bootloader = bl;
         rig->device.firmware = uint16_t(fw);
@@ -365,8 +365,6 @@ TEST_F(eDeviceCommands, encryptionChecksVersionsAsksAndWritesTheAddressBeforeThe
     addresses = itemsSeen(0xB3);
     ASSERT_EQ(addresses.size(), 1u) << "the address stays programmed when the key phrase fails";
     EXPECT_EQ(std::string(addresses[0].begin(), addresses[0].end()), "http://updates.example/x/");
-    rig->device.bootloader = deviceBootloader;
-    rig->device.firmware = deviceFirmware;
     theCommunication.bootloaderVersion = bootloader;
     theCommunication.firmwareVersion = firmware;
 }
