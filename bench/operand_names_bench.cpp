@@ -8,7 +8,7 @@
 #include "application/logmap/log_map.h"
 #include "bench_toolkit.h"
 #include "foundation/trace.h"
-#include "ui/choose_channel_dialog.h"
+#include "ui/dialogs/choose_channel_dialog.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/listctrl.h>

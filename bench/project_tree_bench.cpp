@@ -7,7 +7,7 @@
 // "x_reference" is our time over the reference's. Runs under a display (xvfb-run).
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
-#include "application/project_tree_window.h"
+#include "application/projecttree/project_tree_window.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/deletion_check.h"
 #include "bench_toolkit.h"

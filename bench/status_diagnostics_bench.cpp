@@ -5,8 +5,8 @@
 // below 0.01). "paints_per_tick": status bar paints the toolkit ran per tick (goal 1).
 #include "application/logmap/log_map.h"
 #include "application/logmap/log_map_host.h"
-#include "application/status_bar.h"
-#include "application/status_diagnostics.h"
+#include "application/mdi/status_bar.h"
+#include "application/mdi/status_diagnostics.h"
 #include "bench_toolkit.h"
 #include "core/log/log_store.h"
 

@@ -4,7 +4,7 @@
 // the period per paint with the projected trace cached.
 #include "application/laptiming/lap_table.h"
 #include "application/laptiming/track_model.h"
-#include "application/mdi/track_window.h"
+#include "application/tracks/track_window.h"
 #include "foundation/icon_registry.h"
 #include "support/core/synthetic_gps_log.h"
 #include "support/lap_store_reset.h"

@@ -4,7 +4,7 @@
 // descriptor's semantic slots, scaling both ways, what an edit writes into the image and the
 // array menu. The main window maps the rows onto its property grid.
 #include "compact/kd_descriptor.h"
-#include "ui/property_descriptor.h"
+#include "ui/propertygrid/property_descriptor.h"
 
 #include <wx/colour.h>
 #include <wx/string.h>

@@ -11,7 +11,7 @@
 #include "foundation/icon_registry.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_grid.h"
 
 #include <algorithm>
 #include <memory>

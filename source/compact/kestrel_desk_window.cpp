@@ -13,8 +13,8 @@
 #include "foundation/ui_utilities.h"
 #include "foundation/window_utilities.h"
 #include "platform/folders.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 
 #include <wx/button.h>
 #include <wx/imaglist.h>

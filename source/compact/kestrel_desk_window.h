@@ -22,7 +22,7 @@
 #include "compact/kd_device_tools.h"
 #include "compact/kd_keypad_list.h"
 #include "compact/kd_transmit_list.h"
-#include "ui/property_grid_listener.h"
+#include "ui/propertygrid/property_grid_listener.h"
 
 #include <wx/dialog.h>
 #include <wx/font.h>

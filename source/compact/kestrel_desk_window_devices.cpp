@@ -8,8 +8,8 @@
 #include "foundation/product.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>

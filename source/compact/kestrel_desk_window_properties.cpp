@@ -4,9 +4,9 @@
 
 #include "core/communication.h"
 #include "foundation/trace.h"
-#include "ui/group_property.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/group_property.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 
 #include <wx/menu.h>
 

@@ -7,8 +7,8 @@
 #include "foundation/dialog_sizing.h"
 #include "foundation/product.h"
 #include "foundation/ui_utilities.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_window.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_window.h"
 
 #include <wx/listctrl.h>
 

@@ -5,7 +5,7 @@
 
 #include "core/communication.h"
 #include "foundation/ui_utilities.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_grid.h"
 
 #include <wx/listctrl.h>
 #include <wx/stattext.h>

@@ -1,7 +1,7 @@
 #include "ui/channel_operand_parser.h"
 
 #include "application/logmap/channel_names.h"
-#include "ui/choose_channel_dialog.h"
+#include "ui/dialogs/choose_channel_dialog.h"
 
 uint16_t eChannelOperandParser::parseOperand(const wxString& text, wxString& error)
 {

@@ -5,7 +5,7 @@
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/ui_utilities.h"
-#include "ui/choose_channel_dialog.h"
+#include "ui/dialogs/choose_channel_dialog.h"
 
 #include <wx/button.h>
 #include <wx/textctrl.h>

@@ -2,7 +2,7 @@
 // Choice controls over the parameter lists of the configuration model.
 #include "application/memorymap/memory_map_entry.h"
 #include "application/memorymap/param_list.h"
-#include "ui/property_descriptor.h"
+#include "ui/propertygrid/property_descriptor.h"
 
 #include <cstdint>
 

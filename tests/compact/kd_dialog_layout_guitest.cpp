@@ -12,7 +12,7 @@
 #include "compact/kestrel_desk_window.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_grid.h"
 #include "support/compact/kd_test_bus.h"
 #include "support/compact/sim_bench_devices.h"
 #include "support/compact/sim_canopen_keypad.h"

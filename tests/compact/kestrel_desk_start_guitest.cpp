@@ -12,7 +12,7 @@
 #include "support/test_env.h"
 #include "support/trace_capture.h"
 #include "support/virtual_clock.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_grid.h"
 
 #include <gtest/gtest.h>
 #include <wx/radiobut.h>

@@ -2,8 +2,8 @@
 // progress, cancel and reports, and its failures.
 #include "compact/kestrel_desk_window.h"
 #include "foundation/icon_registry.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"
 #include "support/compact/sim_compact_device.h"

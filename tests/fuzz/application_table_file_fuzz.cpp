@@ -4,7 +4,7 @@
 // table within its limits and the area within its size.
 #include "application/configtreestructure/config_tree_structure.h"
 #include "application/configtreestructure/param_block.h"
-#include "application/mdi/child_table_file.h"
+#include "application/tables/child_table_file.h"
 #include "application/memorymap/memory_map.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"

@@ -5,9 +5,9 @@
 #include "support/test_env.h"
 #include "support/ui/channel_dialog_support.h"
 #include "ui/channel_operand_parser.h"
-#include "ui/choose_channel_dialog.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/dialogs/choose_channel_dialog.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

@@ -2,8 +2,8 @@
 #include "application/childrenmanager/children_manager.h"
 #include "application/mdi/jqt_frame.h"
 #include "application/mdi/main_menus.h"
-#include "application/status_bar.h"
-#include "ui/tab_window.h"
+#include "application/mdi/status_bar.h"
+#include "ui/tabs/tab_window.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>

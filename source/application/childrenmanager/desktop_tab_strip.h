@@ -1,7 +1,7 @@
 #pragma once
 // The main window's desktop tab strip as the desktops reader drives it.
 #include "application/childrenmanager/desktops_file.h"
-#include "ui/tab_window.h"
+#include "ui/tabs/tab_window.h"
 
 class eDesktopTabStrip : public eDesktopTabs {
 public:

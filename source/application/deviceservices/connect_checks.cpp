@@ -8,7 +8,7 @@
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 #include "platform/clock.h"
-#include "ui/dialog_with_choices.h"
+#include "ui/dialogs/dialog_with_choices.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>

@@ -9,7 +9,7 @@
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/ui_utilities.h"
-#include "ui/dialog_with_choices3.h"
+#include "ui/dialogs/dialog_with_choices3.h"
 
 #include <wx/arrstr.h>
 #include <wx/msgdlg.h>

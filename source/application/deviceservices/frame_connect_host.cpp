@@ -9,7 +9,7 @@
 #include "application/mdi/main_menus.h"
 #include "application/mdi/project_commands.h"
 #include "application/memorymap/memory_map.h"
-#include "application/status_bar.h"
+#include "application/mdi/status_bar.h"
 #include "core/communication.h"
 #include "foundation/icon_registry.h"
 #include "foundation/product.h"

@@ -6,7 +6,7 @@
 #include "application/mdi/jqt_frame.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/undo_history.h"
-#include "application/status_bar.h"
+#include "application/mdi/status_bar.h"
 #include "core/communication.h"
 #include "core/device_manager.h"
 #include "core/device_record.h"

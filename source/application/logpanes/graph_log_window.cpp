@@ -19,16 +19,16 @@
 #include "foundation/prompt.h"
 #include "foundation/shortcut_manager.h"
 #include "foundation/ui_utilities.h"
-#include "ui/base_editor_dialog.h"
-#include "ui/choose_channel_dialog.h"
+#include "ui/dialogs/base_editor_dialog.h"
+#include "ui/dialogs/choose_channel_dialog.h"
 #include "ui/logview/channel_graph.h"
 #include "ui/logview/graph_container.h"
 #include "ui/logview/graph_log_popups.h"
 #include "ui/logview/log_drawer.h"
-#include "ui/pane_settings.h"
-#include "ui/property_descriptor.h"
-#include "ui/tab.h"
-#include "ui/tab_window.h"
+#include "ui/docking/pane_settings.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/tabs/tab.h"
+#include "ui/tabs/tab_window.h"
 
 #include <wx/filedlg.h>
 #include <wx/menu.h>

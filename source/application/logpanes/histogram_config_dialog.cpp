@@ -3,7 +3,7 @@
 #include "core/log/log_channel_reader.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
-#include "ui/property_descriptor.h"
+#include "ui/propertygrid/property_descriptor.h"
 #include "ui/ui_services.h"
 
 #include <wx/intl.h>

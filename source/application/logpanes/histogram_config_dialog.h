@@ -3,7 +3,7 @@
 // range and bins, the Y unit. Edits a copy of the pane's settings; OK refuses what cannot be
 // drawn, one message per fault.
 #include "application/logview/histogram_settings.h"
-#include "ui/property_window.h"
+#include "ui/propertygrid/property_window.h"
 
 #include <memory>
 

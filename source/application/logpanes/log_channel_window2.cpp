@@ -4,8 +4,8 @@
 #include "application/logmap/log_map.h"
 #include "application/logview/log_channels_xml.h"
 #include "foundation/configuration.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 
 namespace {
 

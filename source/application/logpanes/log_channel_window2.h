@@ -1,7 +1,7 @@
 #pragma once
 // "Channel Properties": the display and alarm settings of one log channel. Every edit acts on
 // the channel at once; closing, by any way, keeps the edits and saves the settings file.
-#include "ui/property_window.h"
+#include "ui/propertygrid/property_window.h"
 
 #include <cstdint>
 #include <memory>

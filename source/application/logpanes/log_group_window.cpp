@@ -12,7 +12,7 @@
 #include "foundation/number_functions.h"
 #include "foundation/window_utilities.h"
 #include "ui/logview/graph_log_popups.h"
-#include "ui/pane_settings.h"
+#include "ui/docking/pane_settings.h"
 
 #include <wx/listctrl.h>
 #include <wx/menu.h>

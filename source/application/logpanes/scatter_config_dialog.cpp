@@ -1,6 +1,6 @@
 #include "application/logpanes/scatter_config_dialog.h"
 
-#include "ui/property_descriptor.h"
+#include "ui/propertygrid/property_descriptor.h"
 
 eScatterPlotConfigDialog::eScatterPlotConfigDialog(wxWindow* parent, const eScatterPlotSettings& from)
     : ePropertyWindow(parent, "Define channels", 0), settings(from)

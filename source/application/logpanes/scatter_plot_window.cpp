@@ -9,7 +9,7 @@
 #include "foundation/icon_registry.h"
 #include "foundation/number_functions.h"
 #include "ui/logview/graph_container.h"
-#include "ui/pane_settings.h"
+#include "ui/docking/pane_settings.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>

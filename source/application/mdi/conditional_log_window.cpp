@@ -1,6 +1,6 @@
 #include "application/mdi/conditional_log_window.h"
 
-#include "ui/property_descriptor.h"
+#include "ui/propertygrid/property_descriptor.h"
 #include "ui/ui_services.h"
 
 eConditionalLogWindow::eConditionalLogWindow(wxWindow* parent, const wxString& title)

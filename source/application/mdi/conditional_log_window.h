@@ -1,7 +1,7 @@
 #pragma once
 // "Conditional log": a switch and three pairs of limits (engine speed, throttle, manifold
 // pressure). The values live in the dialog only; nothing of the program reads them yet.
-#include "ui/property_window.h"
+#include "ui/propertygrid/property_window.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // The base of every pane window of the main window: a grey panel with a caption bar at its
 // top, an identity (kind and item path), an active state with a remembered focus target, and
 // the operations through which the shell talks to a pane without knowing its class.
-#include "ui/dock_pane.h"
+#include "ui/docking/dock_pane.h"
 
 #include <wx/icon.h>
 #include <wx/panel.h>

@@ -2,7 +2,7 @@
 // The frame that holds the desktops: the grid splitter, and the layout commands that add,
 // replace and close panes, keep panes of two desktops apart, and follow the focus. The main
 // frame is one.
-#include "ui/dock_host.h"
+#include "ui/docking/dock_host.h"
 
 #include <wx/frame.h>
 

@@ -1,8 +1,8 @@
 #include "application/mdi/general_options.h"
 
 #include "foundation/configuration.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_window.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_window.h"
 
 namespace {
 

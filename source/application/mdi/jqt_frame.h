@@ -6,7 +6,7 @@
 // the configuration version in jqt_frame_desktops.cpp.
 #include "application/mdi/container_window.h"
 #include "application/mdi/main_menus.h"
-#include "application/status_bar_connection_view.h"
+#include "application/mdi/status_bar_connection_view.h"
 
 #include <wx/font.h>
 

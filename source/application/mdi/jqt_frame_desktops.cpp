@@ -6,7 +6,7 @@
 #include "application/logview/log_channels_xml.h"
 #include "application/mdi/user_folders.h"
 #include "application/memorymap/memory_map.h"
-#include "application/status_bar.h"
+#include "application/mdi/status_bar.h"
 #include "core/communication_lifecycle.h"
 #include "foundation/build_settings.h"
 #include "foundation/product.h"
@@ -15,7 +15,7 @@
 #include "foundation/ui_utilities.h"
 #include "platform/folders.h"
 #include "application/childrenmanager/desktop_tab_strip.h"
-#include "ui/tab_window.h"
+#include "ui/tabs/tab_window.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
 #include <wx/filedlg.h>

@@ -6,13 +6,13 @@
 #include "core/device_manager.h"
 #include "application/mdi/device_tool_bar.h"
 #include "application/memorymap/memory_map.h"
-#include "application/status_bar.h"
+#include "application/mdi/status_bar.h"
 #include "core/communication.h"
 #include "foundation/configuration.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "platform/clock.h"
-#include "ui/tab_window.h"
+#include "ui/tabs/tab_window.h"
 
 #include <wx/menu.h>
 #include <wx/msgdlg.h>

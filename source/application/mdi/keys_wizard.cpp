@@ -2,8 +2,8 @@
 
 #include "foundation/configuration.h"
 #include "foundation/shortcut_manager.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 #include "ui/ui_services.h"
 
 eKeysWizard::eKeysWizard(wxWindow* parent, const wxString& title)

@@ -3,7 +3,7 @@
 // the live shortcut table at once; OK saves the settings, Cancel restores the copy taken when
 // the dialog opened, Escape outside a capture closes it and keeps the changes.
 #include "foundation/array.h"
-#include "ui/property_window.h"
+#include "ui/propertygrid/property_window.h"
 
 #include <memory>
 

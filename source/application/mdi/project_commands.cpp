@@ -11,7 +11,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/projectfiles/project_xml_document.h"
 #include "application/projectitems/undo_history.h"
-#include "application/status_bar.h"
+#include "application/mdi/status_bar.h"
 #include "core/communication.h"
 #include "core/transport.h"
 #include "foundation/configuration.h"

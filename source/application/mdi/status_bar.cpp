@@ -1,4 +1,4 @@
-#include "application/status_bar.h"
+#include "application/mdi/status_bar.h"
 
 #include "foundation/dialog_sizing.h"
 

@@ -1,7 +1,7 @@
-#include "application/status_diagnostics.h"
+#include "application/mdi/status_diagnostics.h"
 
 #include "application/logmap/log_map.h"
-#include "application/status_bar.h"
+#include "application/mdi/status_bar.h"
 #include "core/log/log_store.h"
 
 #include <wx/stattext.h>

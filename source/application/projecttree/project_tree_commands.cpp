@@ -2,7 +2,7 @@
 // adapters and the undo history, and ends with the rows rebuilt around the element touched.
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/undo_manager.h"
-#include "application/project_tree_window.h"
+#include "application/projecttree/project_tree_window.h"
 #include "application/projectitems/canbus_input_adapter.h"
 #include "application/projectitems/deletion_check.h"
 #include "application/projectitems/element_commands.h"

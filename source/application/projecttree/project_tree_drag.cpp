@@ -1,7 +1,7 @@
 // Dragging the selection onto a group, onto a grouped element or onto empty space gives the
 // selection that group (or the top level) as one undo step.
 #include "application/memorymap/memory_map.h"
-#include "application/project_tree_window.h"
+#include "application/projecttree/project_tree_window.h"
 #include "application/projectitems/function_adapters.h"
 #include "application/projectitems/undo_history.h"
 #include "foundation/build_settings.h"

@@ -1,4 +1,4 @@
-#include "application/project_tree_window.h"
+#include "application/projecttree/project_tree_window.h"
 
 #include "application/childrenmanager/children_manager.h"
 #include "application/childrenmanager/window_type.h"
@@ -13,7 +13,7 @@
 #include "core/transport.h"
 #include "foundation/trace.h"
 #include "application/projectitems/element_commands.h"
-#include "ui/pane_settings.h"
+#include "ui/docking/pane_settings.h"
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
 #include <wx/button.h>

@@ -1,4 +1,4 @@
-#include "application/undo_list_view.h"
+#include "application/projecttree/undo_list_view.h"
 
 #include "application/projectitems/undo_history.h"
 #include "foundation/icon_registry.h"

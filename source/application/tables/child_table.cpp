@@ -1,10 +1,10 @@
-#include "application/mdi/child_table.h"
+#include "application/tables/child_table.h"
 
 #include "application/configtreestructure/param_block.h"
 #include "application/memorymap/memory_map.h"
 #include "foundation/icon_registry.h"
-#include "ui/tab.h"
-#include "ui/tab_window.h"
+#include "ui/tabs/tab.h"
+#include "ui/tabs/tab_window.h"
 #include "ui/table3d/graph_2d.h"
 #include "ui/table3d/graph_3d.h"
 #include "ui/table3d/table3d_tab.h"

@@ -7,7 +7,7 @@
 #include "application/mdi/container_pane.h"
 #include "application/memorymap/undo_manager.h"
 #include "ui/table3d/table3d.h"
-#include "ui/tabs_controller.h"
+#include "ui/tabs/tabs_controller.h"
 
 #include <cstdint>
 #include <memory>

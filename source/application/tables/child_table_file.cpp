@@ -1,4 +1,4 @@
-#include "application/mdi/child_table_file.h"
+#include "application/tables/child_table_file.h"
 
 #include "application/configtreestructure/param_block.h"
 #include "application/configtreestructure/subtables.h"

@@ -2,8 +2,8 @@
 // subtable operations, each checked for table memory first.
 #include "application/configtreestructure/param_block.h"
 #include "application/configtreestructure/subtables.h"
-#include "application/mdi/child_table.h"
-#include "ui/tab_window.h"
+#include "application/tables/child_table.h"
+#include "ui/tabs/tab_window.h"
 #include "ui/table3d/table3d_tab.h"
 
 #include <wx/sizer.h>

@@ -1,4 +1,4 @@
-#include "application/table_dialog.h"
+#include "application/tables/table_dialog.h"
 
 #include "application/childrenmanager/children_manager.h"
 #include "application/configtreestructure/subtables.h"

@@ -6,7 +6,7 @@
 // the element's own members only at storeToElement.
 #include "application/childrenmanager/timer_updatable.h"
 #include "application/memorymap/table_model.h"
-#include "application/table_dialog_base.h"
+#include "application/tables/table_dialog_base.h"
 #include "ui/element_toolbar.h"
 #include "ui/quantity_unit_helper.h"
 #include "ui/select_channel_controller.h"

@@ -1,4 +1,4 @@
-#include "application/mdi/lap_time_plot.h"
+#include "application/tracks/lap_time_plot.h"
 
 #include "application/laptiming/track_model.h"
 #include "core/log/log_store.h"

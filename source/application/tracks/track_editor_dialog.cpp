@@ -1,4 +1,4 @@
-#include "application/mdi/track_editor_dialog.h"
+#include "application/tracks/track_editor_dialog.h"
 
 #include "ui/ui_services.h"
 

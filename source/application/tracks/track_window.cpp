@@ -1,4 +1,4 @@
-#include "application/mdi/track_window.h"
+#include "application/tracks/track_window.h"
 
 #include "application/logpanes/graph_log_window.h"
 #include "ui/logview/graph_container.h"
@@ -7,8 +7,8 @@
 #include "application/laptiming/track_model.h"
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
-#include "application/mdi/track_editor_dialog.h"
-#include "application/mdi/track_wizard.h"
+#include "application/tracks/track_editor_dialog.h"
+#include "application/tracks/track_wizard.h"
 #include "core/log/log_store.h"
 #include "foundation/configuration.h"
 #include "foundation/icon_registry.h"

@@ -4,7 +4,7 @@
 // at the graph log's cursor. Its toolbar opens and saves reference tracks, starts the wizard
 // and the editor, hides the reference track and re-centres. GUI thread only.
 #include "application/mdi/container_pane.h"
-#include "application/mdi/track_window_view.h"
+#include "application/tracks/track_window_view.h"
 #include "core/log/log_channel_reader.h"
 
 #include <wx/bitmap.h>

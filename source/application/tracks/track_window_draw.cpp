@@ -3,7 +3,7 @@
 #include "application/laptiming/lap_table.h"
 #include "application/laptiming/track_model.h"
 #include "application/memorymap/memory_map.h"
-#include "application/mdi/track_window.h"
+#include "application/tracks/track_window.h"
 #include "core/log/log_store.h"
 #include "foundation/icon_registry.h"
 

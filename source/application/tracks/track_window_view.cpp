@@ -1,4 +1,4 @@
-#include "application/mdi/track_window_view.h"
+#include "application/tracks/track_window_view.h"
 
 #include "application/laptiming/track_model.h"
 

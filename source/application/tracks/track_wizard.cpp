@@ -1,8 +1,8 @@
-#include "application/mdi/track_wizard.h"
+#include "application/tracks/track_wizard.h"
 
 #include "application/laptiming/track_model.h"
-#include "application/mdi/track_window.h"
-#include "ui/property_descriptor.h"
+#include "application/tracks/track_window.h"
+#include "ui/propertygrid/property_descriptor.h"
 #include "ui/ui_services.h"
 
 eRefTrackWizard::eRefTrackWizard(wxWindow* parent, const wxString& title, eTrackWindow* trackWindow)

@@ -2,7 +2,7 @@
 // "Reference track wizard": the lap and the two thresholds the reference track is built with.
 // Every change rebuilds the track so that the track window previews it; OK keeps the three
 // values in the track model for the next run, Cancel keeps only the last track built.
-#include "ui/property_window.h"
+#include "ui/propertygrid/property_window.h"
 
 #include <cstdint>
 #include <memory>

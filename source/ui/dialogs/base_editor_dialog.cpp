@@ -1,8 +1,8 @@
-#include "ui/base_editor_dialog.h"
+#include "ui/dialogs/base_editor_dialog.h"
 
 #include "application/logmap/channel_names.h"
 #include "foundation/prompt.h"
-#include "ui/property_descriptor.h"
+#include "ui/propertygrid/property_descriptor.h"
 #include "ui/ui_services.h"
 
 #include <wx/button.h>

@@ -1,4 +1,4 @@
-#include "ui/choose_channel_dialog.h"
+#include "ui/dialogs/choose_channel_dialog.h"
 
 #include "application/logmap/channel_names.h"
 #include "application/logmap/log_map.h"

@@ -2,7 +2,7 @@
 // The channel chooser: a list of the log map's channel names above a filter field. Typing words
 // narrows the list to names holding every word; the arrow and page keys in the field move the
 // selection; Enter, a double click or OK picks the selected channel.
-#include "ui/property_descriptor.h"
+#include "ui/propertygrid/property_descriptor.h"
 
 #include <wx/dialog.h>
 

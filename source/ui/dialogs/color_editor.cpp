@@ -1,8 +1,8 @@
-#include "ui/color_editor.h"
+#include "ui/dialogs/color_editor.h"
 
 #include "foundation/prompt.h"
-#include "ui/color_property.h"
-#include "ui/list_box.h"
+#include "ui/propertygrid/color_property.h"
+#include "ui/dialogs/list_box.h"
 #include "ui/ui_services.h"
 
 #include <wx/button.h>

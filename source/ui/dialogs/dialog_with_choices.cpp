@@ -1,4 +1,4 @@
-#include "ui/dialog_with_choices.h"
+#include "ui/dialogs/dialog_with_choices.h"
 
 #include "ui/ui_services.h"
 

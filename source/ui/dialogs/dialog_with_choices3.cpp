@@ -1,4 +1,4 @@
-#include "ui/dialog_with_choices3.h"
+#include "ui/dialogs/dialog_with_choices3.h"
 
 #include "ui/ui_services.h"
 

@@ -1,4 +1,4 @@
-#include "ui/error_window.h"
+#include "ui/dialogs/error_window.h"
 
 #include "ui/ui_services.h"
 

@@ -1,6 +1,6 @@
-#include "ui/list_box.h"
+#include "ui/dialogs/list_box.h"
 
-#include "ui/color_editor.h"
+#include "ui/dialogs/color_editor.h"
 #include "ui/ui_services.h"
 
 #include <wx/dc.h>

@@ -1,7 +1,7 @@
-#include "ui/name_editor.h"
+#include "ui/dialogs/name_editor.h"
 
-#include "ui/tab.h"
-#include "ui/tab_window.h"
+#include "ui/tabs/tab.h"
+#include "ui/tabs/tab_window.h"
 
 wxBEGIN_EVENT_TABLE(eNameEditor, wxTextCtrl)
     EVT_KILL_FOCUS(eNameEditor::onKillFocus)

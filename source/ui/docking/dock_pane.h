@@ -2,7 +2,7 @@
 // What the docking area needs of a pane: its identity, its rectangle, its caption and its
 // settings. Panes of the main window (eContainerPane) implement it; the layout tree and the
 // splitter window know panes only through it, so that they are tested without the main window.
-#include "ui/pane_settings.h"
+#include "ui/docking/pane_settings.h"
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>

@@ -1,4 +1,4 @@
-#include "ui/pane_settings.h"
+#include "ui/docking/pane_settings.h"
 
 #include <wx/xml/xml.h>
 

@@ -7,8 +7,8 @@
 #include "application/projectitems/custom_adapter.h"
 #include "foundation/icon_registry.h"
 #include "ui/elementdialogs/operation_element_editor.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 
 #include <wx/app.h>
 #include <wx/icon.h>

@@ -3,7 +3,7 @@
 // variables as rows of a property grid, each edit written into the element at once, the name
 // checked on OK. Keeping or reverting the element afterwards is the adapter's work.
 #include "ui/element_toolbar.h"
-#include "ui/property_window.h"
+#include "ui/propertygrid/property_window.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,8 +3,8 @@
 // decimal places) on a property window. The operation rows are kept as they come: their own
 // editor is not built yet.
 #include "application/projectitems/operation_commands.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_window.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_window.h"
 
 #include <cstdint>
 

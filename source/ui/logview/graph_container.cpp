@@ -7,7 +7,7 @@
 #include "ui/logview/graph_log_host.h"
 #include "ui/logview/graph_log_popups.h"
 #include "ui/logview/log_drawer.h"
-#include "ui/tab_window.h"
+#include "ui/tabs/tab_window.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>

@@ -3,7 +3,7 @@
 // time cursor and the selection, maps the pane's zoom and scroll position onto the log, pans
 // with the middle button and answers the tab strip as its controller.
 #include "application/logview/graph_view.h"
-#include "ui/tabs_controller.h"
+#include "ui/tabs/tabs_controller.h"
 
 #include <wx/window.h>
 

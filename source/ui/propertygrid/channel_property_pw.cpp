@@ -1,6 +1,6 @@
-#include "ui/channel_property_pw.h"
+#include "ui/propertygrid/channel_property_pw.h"
 
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_grid.h"
 
 eChannelPropertyPW::eChannelPropertyPW(const wxString& label, const wxString& text, ePropertyGrid* owner)
     : wxStringProperty(label, wxPG_LABEL, text), grid(owner)

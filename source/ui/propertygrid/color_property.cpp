@@ -1,4 +1,4 @@
-#include "ui/color_property.h"
+#include "ui/propertygrid/color_property.h"
 
 #include "ui/ui_services.h"
 

@@ -1,7 +1,7 @@
-#include "ui/file_property_pw.h"
+#include "ui/propertygrid/file_property_pw.h"
 
 #include "foundation/prompt.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_grid.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>

@@ -1,4 +1,4 @@
-#include "ui/full_value_float_property.h"
+#include "ui/propertygrid/full_value_float_property.h"
 
 #include <wx/propgrid/propgrid.h>
 

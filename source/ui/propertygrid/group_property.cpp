@@ -1,4 +1,4 @@
-#include "ui/group_property.h"
+#include "ui/propertygrid/group_property.h"
 
 #include <wx/propgrid/propgrid.h>
 

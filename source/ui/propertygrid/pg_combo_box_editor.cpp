@@ -1,8 +1,8 @@
-#include "ui/pg_combo_box_editor.h"
+#include "ui/propertygrid/pg_combo_box_editor.h"
 
 #include "foundation/prompt.h"
-#include "ui/color_editor.h"
-#include "ui/color_property.h"
+#include "ui/dialogs/color_editor.h"
+#include "ui/propertygrid/color_property.h"
 
 #include <wx/propgrid/propgrid.h>
 

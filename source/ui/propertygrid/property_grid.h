@@ -1,7 +1,7 @@
 #pragma once
 // Property grid built from descriptors: every accepted edit goes straight into the descriptor's
 // variable, then the listener hears which descriptor changed.
-#include "ui/property_grid_listener.h"
+#include "ui/propertygrid/property_grid_listener.h"
 
 #include <wx/propgrid/propgrid.h>
 

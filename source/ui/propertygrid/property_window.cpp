@@ -1,8 +1,8 @@
-#include "ui/property_window.h"
+#include "ui/propertygrid/property_window.h"
 
 #include "foundation/prompt.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 #include "ui/ui_services.h"
 
 #include <wx/button.h>

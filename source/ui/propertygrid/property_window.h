@@ -1,7 +1,7 @@
 #pragma once
 // Modal dialog holding one property grid above a row of buttons. Derived dialogs add descriptors
 // in their constructor; after OK the edited values are already in the bound variables.
-#include "ui/property_grid_listener.h"
+#include "ui/propertygrid/property_grid_listener.h"
 
 #include <wx/dialog.h>
 

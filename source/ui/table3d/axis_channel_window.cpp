@@ -5,8 +5,8 @@
 #include "application/memorymap/table_entry.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 #include "ui/ui_services.h"
 
 #include <wx/msgdlg.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The bins wizard's dialog: the channel of one table axis, its range and how the bins are
 // spread over it. OK refuses what the wizard cannot use and fits the range to the channel.
-#include "ui/property_window.h"
+#include "ui/propertygrid/property_window.h"
 #include "ui/table3d/axis_bins.h"
 
 #include <memory>

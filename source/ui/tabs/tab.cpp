@@ -1,7 +1,7 @@
-#include "ui/tab.h"
+#include "ui/tabs/tab.h"
 
-#include "ui/name_editor.h"
-#include "ui/tab_window.h"
+#include "ui/dialogs/name_editor.h"
+#include "ui/tabs/tab_window.h"
 
 #include "foundation/window_metrics.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // One tab of a tab strip: paints its name, selects itself on a click, offers its menu.
-#include "ui/tabs_controller.h"
+#include "ui/tabs/tabs_controller.h"
 
 #include <wx/brush.h>
 #include <wx/window.h>

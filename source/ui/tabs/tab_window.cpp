@@ -1,6 +1,6 @@
-#include "ui/tab_window.h"
+#include "ui/tabs/tab_window.h"
 
-#include "ui/tab.h"
+#include "ui/tabs/tab.h"
 
 #include "foundation/window_metrics.h"
 

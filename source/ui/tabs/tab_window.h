@@ -1,6 +1,6 @@
 #pragma once
 // A thin painted strip of named tabs, one selected; every change goes to its controller.
-#include "ui/tabs_controller.h"
+#include "ui/tabs/tabs_controller.h"
 
 #include <wx/window.h>
 

@@ -3,7 +3,7 @@
 // stores it in the device's flash, and after a reboot the reconnect reads the same again.
 #include "application/mdi/main_menus.h"
 #include "application/memorymap/memory_map.h"
-#include "application/status_bar.h"
+#include "application/mdi/status_bar.h"
 #include "core/device_manager.h"
 #include "support/core/sim_device_config.h"
 #include "support/core/sim_device_image.h"

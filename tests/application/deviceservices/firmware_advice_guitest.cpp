@@ -15,7 +15,7 @@
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/screen_dpi.h"
-#include "ui/dialog_with_choices3.h"
+#include "ui/dialogs/dialog_with_choices3.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "application/mdi/main_menus.h"
 #include "application/memorymap/memory_map.h"
 #include "application/my_app.h"
-#include "application/status_bar.h"
+#include "application/mdi/status_bar.h"
 #include "core/comm_thread.h"
 #include "core/communication.h"
 #include "core/device_manager.h"
@@ -21,7 +21,7 @@
 #include "support/shipped_firmware_seed.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
-#include "ui/dialog_with_choices3.h"
+#include "ui/dialogs/dialog_with_choices3.h"
 
 #include <gtest/gtest.h>
 #include <wx/log.h>

@@ -23,14 +23,14 @@
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/screen_dpi.h"
-#include "ui/choose_channel_dialog.h"
+#include "ui/dialogs/choose_channel_dialog.h"
 #include "ui/logview/channel_graph.h"
 #include "ui/logview/graph_container.h"
 #include "ui/logview/graph_log_popups.h"
 #include "ui/logview/log_drawer.h"
-#include "ui/pane_settings.h"
-#include "ui/tab.h"
-#include "ui/tab_window.h"
+#include "ui/docking/pane_settings.h"
+#include "ui/tabs/tab.h"
+#include "ui/tabs/tab_window.h"
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>

@@ -17,8 +17,8 @@
 #include "support/ui/layout_check.h"
 #include "support/ui/screen_dpi.h"
 #include "ui/chart/chart.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

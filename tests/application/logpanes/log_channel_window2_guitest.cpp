@@ -11,8 +11,8 @@
 #include "support/test_env.h"
 #include "support/ui/channel_dialog_support.h"
 #include "support/ui/layout_check.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 #include "ui/ui_services.h"
 
 #include <gtest/gtest.h>

@@ -26,7 +26,7 @@
 #include "ui/logview/graph_log_popups.h"
 #include "ui/logview/log_drawer.h"
 #include "application/logview/graph_panel_list.h"
-#include "ui/pane_settings.h"
+#include "ui/docking/pane_settings.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

@@ -14,9 +14,9 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
-#include "ui/pane_settings.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/docking/pane_settings.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

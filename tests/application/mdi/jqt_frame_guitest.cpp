@@ -12,7 +12,7 @@
 #include "application/mdi/main_tree_view.h"
 #include "application/memorymap/memory_map.h"
 #include "application/my_app.h"
-#include "application/status_bar.h"
+#include "application/mdi/status_bar.h"
 #include "core/communication.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
@@ -26,8 +26,8 @@
 #include "support/ui/layout_check.h"
 #include "support/ui/screen_dpi.h"
 #include "ui/element_toolbar.h"
-#include "ui/tab.h"
-#include "ui/tab_window.h"
+#include "ui/tabs/tab.h"
+#include "ui/tabs/tab_window.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
 #include <gtest/gtest.h>

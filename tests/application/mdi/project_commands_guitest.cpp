@@ -4,7 +4,7 @@
 #include "application/mdi/main_menus.h"
 #include "application/mdi/project_commands.h"
 #include "application/projectitems/undo_history.h"
-#include "application/status_bar.h"
+#include "application/mdi/status_bar.h"
 #include "foundation/configuration.h"
 #include "support/log_capture.h"
 #include "support/trace_capture.h"

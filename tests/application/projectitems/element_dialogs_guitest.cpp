@@ -9,7 +9,7 @@
 #include "support/ui/screen_dpi.h"
 #include "ui/elementdialogs/adapter_variables_dialog.h"
 #include "ui/elementdialogs/operation_element_editor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_grid.h"
 
 #include <wx/timer.h>
 

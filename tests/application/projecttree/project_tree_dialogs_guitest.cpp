@@ -10,7 +10,7 @@
 #include "support/ui/modal_driver.h"
 #include "ui/elementdialogs/adapter_variables_dialog.h"
 #include "ui/elementdialogs/operation_element_editor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_grid.h"
 
 #include <wx/button.h>
 #include <wx/menu.h>

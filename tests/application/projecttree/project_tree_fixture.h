@@ -2,7 +2,7 @@
 // The shipped definition loaded, the icons registered and a frame for one project tree pane;
 // helpers that read the rows back as names.
 #include "application/memorymap/undo_manager.h"
-#include "application/project_tree_window.h"
+#include "application/projecttree/project_tree_window.h"
 #include "application/projectitems/canbus_input_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/element_kinds_fixture.h"

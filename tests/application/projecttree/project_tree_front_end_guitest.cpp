@@ -1,7 +1,7 @@
 // The project tree inside the full front end as start-up builds it: the element commands'
 // refresh reaches the tree and the log group panes through the views the frame installs.
 #include "application/childrenmanager/children_manager.h"
-#include "application/project_tree_window.h"
+#include "application/projecttree/project_tree_window.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/custom_adapter.h"
 #include "application/projectitems/operation_commands.h"

@@ -4,16 +4,16 @@
 // saved through the frame, read back by the project reader and opened again.
 #include "application/childrenmanager/children_manager.h"
 #include "application/memorymap/undo_manager.h"
-#include "application/project_tree_window.h"
+#include "application/projecttree/project_tree_window.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/custom_adapter.h"
 #include "application/projectitems/undo_history.h"
-#include "application/table_dialog.h"
+#include "application/tables/table_dialog.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"
 #include "ui/elementdialogs/adapter_variables_dialog.h"
 #include "ui/elementdialogs/operation_element_editor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_grid.h"
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
 #include <wx/button.h>

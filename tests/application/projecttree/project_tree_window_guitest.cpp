@@ -6,7 +6,7 @@
 #include "foundation/dialog_sizing.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/screen_dpi.h"
-#include "ui/pane_settings.h"
+#include "ui/docking/pane_settings.h"
 
 #include <wx/button.h>
 #include <wx/dcmemory.h>

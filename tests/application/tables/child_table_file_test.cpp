@@ -6,7 +6,7 @@
 #include "application/configtreestructure/param_block.h"
 #include "application/configtreestructure/subtables.h"
 #include "application/deviceservices/table_transfer.h"
-#include "application/mdi/child_table_file.h"
+#include "application/tables/child_table_file.h"
 #include "application/memorymap/image_test_support.h"
 #include "application/projectitems/undo_history.h"
 #include "support/core/full_device_rig.h"

@@ -5,7 +5,7 @@
 // it, and both layouts at DPI 1.0 and 1.5.
 #include "application/logmap/channel_names.h"
 #include "application/projectitems/function_adapters.h"
-#include "application/table_dialog.h"
+#include "application/tables/table_dialog.h"
 #include "foundation/dialog_sizing.h"
 #include "projectitems/element_kinds_fixture.h"
 #include "support/ui/layout_check.h"

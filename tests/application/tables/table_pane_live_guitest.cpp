@@ -3,7 +3,7 @@
 // cursor selects the cell under it.
 #include "application/childrenmanager/children_manager.h"
 #include "application/logmap/log_map.h"
-#include "application/mdi/child_table.h"
+#include "application/tables/child_table.h"
 #include "application/mdi/main_tree_view.h"
 #include "core/log/log_store.h"
 #include "support/ui/full_front_end.h"

@@ -3,8 +3,8 @@
 // pane, the legend's best time, what it draws; laid out at DPI 1.0 and 1.5.
 #include "application/laptiming/lap_table.h"
 #include "application/laptiming/track_model.h"
-#include "application/mdi/lap_time_plot.h"
-#include "application/mdi/section_times.h"
+#include "application/tracks/lap_time_plot.h"
+#include "application/tracks/section_times.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "support/core/synthetic_gps_log.h"

@@ -4,7 +4,7 @@
 // a track; laid out at DPI 1.0 and 1.5.
 #include "application/laptiming/lap_table.h"
 #include "application/laptiming/track_model.h"
-#include "application/mdi/section_times.h"
+#include "application/tracks/section_times.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "support/core/synthetic_gps_log.h"

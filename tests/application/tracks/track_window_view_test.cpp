@@ -2,7 +2,7 @@
 // fitting tall and wide tracks, wheel zoom limits and the snap to the fitted zoom, dragging
 // limits, re-centring, the wizard's start lap, degenerate boxes and the stored file name.
 #include "application/laptiming/track_model.h"
-#include "application/mdi/track_window_view.h"
+#include "application/tracks/track_window_view.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // The compact window's property grid row with a label (its first line, blanks stripped); a
 // missing row fails the test.
 #include "compact/kestrel_desk_window.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 
 #include <gtest/gtest.h>
 

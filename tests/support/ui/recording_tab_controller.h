@@ -1,7 +1,7 @@
 #pragma once
 // A tab strip owner that records every call as text ("changed 1 false", "renamed 0 x first")
 // and refuses what a test tells it to.
-#include "ui/tabs_controller.h"
+#include "ui/tabs/tabs_controller.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // A pane without a window for the layout tree's tests: it remembers where the layout put it,
 // carries one setting ("zoom"), and counts how often it was destroyed instead of dying.
-#include "ui/dock_pane.h"
+#include "ui/docking/dock_pane.h"
 
 class eTestPane : public eDockPane {
 public:

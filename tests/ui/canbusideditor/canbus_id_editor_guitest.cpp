@@ -3,8 +3,8 @@
 #include "ui/canbusideditor/canbus_id_property.h"
 #include "ui/canbusideditor/pg_combo_box2.h"
 #include "ui/canbusideditor/spin_ctrl_with_increment.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 #include "ui/ui_services.h"
 
 #include <gtest/gtest.h>

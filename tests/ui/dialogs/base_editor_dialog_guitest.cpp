@@ -6,8 +6,8 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
-#include "ui/base_editor_dialog.h"
-#include "ui/property_descriptor.h"
+#include "ui/dialogs/base_editor_dialog.h"
+#include "ui/propertygrid/property_descriptor.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

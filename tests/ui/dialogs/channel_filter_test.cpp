@@ -1,6 +1,6 @@
 // The chooser's arithmetic without a window: which names a filter keeps and which one it
 // selects, and where the arrow and page keys move the selection.
-#include "ui/choose_channel_dialog.h"
+#include "ui/dialogs/choose_channel_dialog.h"
 
 #include <gtest/gtest.h>
 #include <wx/defs.h>

@@ -1,8 +1,8 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
-#include "ui/dialog_with_choices.h"
-#include "ui/dialog_with_choices3.h"
-#include "ui/error_window.h"
+#include "ui/dialogs/dialog_with_choices.h"
+#include "ui/dialogs/dialog_with_choices3.h"
+#include "ui/dialogs/error_window.h"
 #include "ui/ui_services.h"
 
 #include <gtest/gtest.h>

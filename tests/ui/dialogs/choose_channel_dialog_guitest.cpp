@@ -7,7 +7,7 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
-#include "ui/choose_channel_dialog.h"
+#include "ui/dialogs/choose_channel_dialog.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

@@ -1,10 +1,10 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
-#include "ui/color_editor.h"
-#include "ui/color_property.h"
-#include "ui/list_box.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/dialogs/color_editor.h"
+#include "ui/propertygrid/color_property.h"
+#include "ui/dialogs/list_box.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 #include "ui/ui_services.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // A pane's settings map: typed values stored as text, the same in a comma locale as in "C".
-#include "ui/pane_settings.h"
+#include "ui/docking/pane_settings.h"
 
 #include "support/test_env.h"
 

@@ -1,4 +1,4 @@
-#include "ui/property_descriptor.h"
+#include "ui/propertygrid/property_descriptor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/test_operand_parser.h"
-#include "ui/color_property.h"
-#include "ui/group_property.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
+#include "ui/propertygrid/color_property.h"
+#include "ui/propertygrid/group_property.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
 #include "ui/ui_services.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/test_operand_parser.h"
-#include "ui/property_descriptor.h"
-#include "ui/property_grid.h"
-#include "ui/property_window.h"
+#include "ui/propertygrid/property_descriptor.h"
+#include "ui/propertygrid/property_grid.h"
+#include "ui/propertygrid/property_window.h"
 #include "ui/ui_services.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "support/test_env.h"
 #include "support/ui/recording_tab_controller.h"
 #include "foundation/window_metrics.h"
-#include "ui/name_editor.h"
-#include "ui/tab.h"
-#include "ui/tab_window.h"
+#include "ui/dialogs/name_editor.h"
+#include "ui/tabs/tab.h"
+#include "ui/tabs/tab_window.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>

@@ -6,9 +6,9 @@
 #include "foundation/ui_utilities.h"
 #include "support/test_env.h"
 #include "support/ui/test_container_pane.h"
-#include "ui/name_editor.h"
-#include "ui/tab.h"
-#include "ui/tab_window.h"
+#include "ui/dialogs/name_editor.h"
+#include "ui/tabs/tab.h"
+#include "ui/tabs/tab_window.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The desktops of the docking area and every operation on their trees, with no window: the
 // splitter window runs its operations of the same names through this class.
-#include "ui/dock_host.h"
+#include "ui/docking/dock_host.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_node.h"
 
 #include <cstdint>

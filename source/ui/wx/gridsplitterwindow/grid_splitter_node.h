@@ -1,7 +1,7 @@
 #pragma once
 // The layout tree of one desktop: leaves hold a pane (or nothing), lists lay their children
 // side by side (x-list) or stacked (y-list), each child taking a share by weight.
-#include "ui/dock_pane.h"
+#include "ui/docking/dock_pane.h"
 
 #include <wx/string.h>
 

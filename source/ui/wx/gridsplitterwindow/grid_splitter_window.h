@@ -1,7 +1,7 @@
 #pragma once
 // The docking area of the main window: one layout tree per desktop tab, the active one shown;
 // sashes are dragged to resize panes, captions to move them. It is the desktop strip's controller.
-#include "ui/tabs_controller.h"
+#include "ui/tabs/tabs_controller.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_layout.h"
 
 #include <wx/cursor.h>
