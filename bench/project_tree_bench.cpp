@@ -9,7 +9,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/projecttree/project_tree_window.h"
 #include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/deletion_check.h"
+#include "application/projecttree/delete_confirmation.h"
 #include "bench_toolkit.h"
 #include "shipped_definition.h"
 #include "foundation/icon_registry.h"

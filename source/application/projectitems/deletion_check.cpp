@@ -7,10 +7,6 @@
 #include "application/projectitems/canbus_keyboard_adapter.h"
 #include "application/projectitems/dashboard_page_adapter.h"
 #include "application/projectitems/operation_tables.h"
-#include "foundation/product.h"
-#include "foundation/prompt.h"
-
-#include <wx/msgdlg.h>
 
 #include <algorithm>
 
@@ -333,14 +329,3 @@ wxString lostConnectionsMessage(const std::vector<wxString>& connections)
     return text;
 }
 
-bool confirmDelete(const eDeletionFlags& flags, wxWindow* parent)
-{
-    const std::vector<wxString> connections = findLostConnections(flags);
-    if (connections.empty())
-        return true;
-    wxArrayString labels;
-    labels.Add("Delete anyway");
-    const int answer = thePrompt().labelledMessage("deletionCheck", lostConnectionsMessage(connections), productTitle,
-                                                   wxOK | wxCANCEL | wxICON_WARNING, labels, wxOK, parent);
-    return answer != wxCANCEL;
-}

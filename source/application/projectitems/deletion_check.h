@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-class wxWindow;
 class eEntryStructure;
 class eMemoryMapEntry;
 
@@ -33,5 +32,3 @@ std::vector<uint8_t> flaggedChannels(const eDeletionFlags& flags);
 std::vector<wxString> findLostConnections(const eDeletionFlags& flags);
 // The warning text: the count, the first 12 connections and a line when there are more.
 wxString lostConnectionsMessage(const std::vector<wxString>& connections);
-// True when the deletion may go ahead: no connections, or the user chose "Delete anyway".
-bool confirmDelete(const eDeletionFlags& flags, wxWindow* parent);

@@ -4,7 +4,7 @@
 #include "application/memorymap/undo_manager.h"
 #include "application/projecttree/project_tree_window.h"
 #include "application/projectitems/canbus_input_adapter.h"
-#include "application/projectitems/deletion_check.h"
+#include "application/projecttree/delete_confirmation.h"
 #include "application/projectitems/element_commands.h"
 #include "application/projectitems/function_adapters.h"
 #include "application/projectitems/operation_tables.h"

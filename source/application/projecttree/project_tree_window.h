@@ -1,4 +1,6 @@
 #pragma once
+// Folder projecttree/: the full front end's project tree pane, its commands, drag and drop
+// and the undo list; headless element logic stays in projectitems/.
 // The "Project Tree" pane: one row per element of the loaded project, grouped as the
 // project stores it, a tool bar of element kinds and a column of command buttons. Every
 // command rebuilds the rows; expansion lives in the elements, not in the tree. GUI thread only.

@@ -1,4 +1,6 @@
 #pragma once
+// Folder tables/: the table pane and the table dialog of the full front end; the table
+// model is in memorymap/, the editors several windows share in ui/table3d/.
 // The table pane: one table group (a parameter block with one or more subtables) in a docked
 // pane, with a toolbar of view modes, a strip of subtable tabs and the current subtable's grid
 // and graph. Split by concern: child_table.cpp (construction, tabs, refresh), child_table_view

@@ -1,4 +1,6 @@
 #pragma once
+// Folder tracks/: the lap and track panes and dialogs of the full front end; lap timing
+// itself is headless, in laptiming/.
 // The "Track Preview" pane: the loaded log's GPS trace (coloured by GPS status, or by lap while
 // two laps are compared) or the reference track with its sections and sectors, with markers
 // at the graph log's cursor. Its toolbar opens and saves reference tracks, starts the wizard

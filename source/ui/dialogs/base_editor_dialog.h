@@ -1,4 +1,6 @@
 #pragma once
+// Folder dialogs/: small dialogs several windows open (choices, editor base, channel
+// chooser, colour and name editors, error window, list box).
 // Small modal editors: a column of labelled rows, one per property descriptor, above OK and
 // Cancel. Each row writes every change straight into its descriptor's variable and then tells
 // the dialog which descriptor changed; derived dialogs react in onValueChanged and check their

@@ -1,4 +1,6 @@
 #pragma once
+// Folder docking/: what the docking splitter and the panes in it share with the frame:
+// the host interface, the pane interface and the pane settings.
 // The calls the splitter window makes into the main window's pane management when the
 // active desktop changes or a rename editor closes.
 class eDockHost {

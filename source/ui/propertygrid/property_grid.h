@@ -1,4 +1,6 @@
 #pragma once
+// Folder propertygrid/: the property grid, its descriptors, the property window and the
+// custom properties and editors that several dialogs use.
 // Property grid built from descriptors: every accepted edit goes straight into the descriptor's
 // variable, then the listener hears which descriptor changed.
 #include "ui/propertygrid/property_grid_listener.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Folder tabs/: the tab strip, its tabs and the controller interface it reports to.
 // A thin painted strip of named tabs, one selected; every change goes to its controller.
 #include "ui/tabs/tabs_controller.h"
 

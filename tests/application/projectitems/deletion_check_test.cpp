@@ -6,6 +6,7 @@
 #include "application/projectitems/canbus_keyboard_adapter.h"
 #include "application/projectitems/deletion_check.h"
 #include "application/projectitems/operation_tables.h"
+#include "application/projecttree/delete_confirmation.h"
 #include "element_kinds_fixture.h"
 
 #include <wx/msgdlg.h>
