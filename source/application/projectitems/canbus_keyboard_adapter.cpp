@@ -346,7 +346,9 @@ bool eCanbusKeyboardAdapter::prepareTableUpload(ePacketBuffer& list, int32_t i)
     if (buttonVariableIndex < 0)
         return false;
     const uint64_t first = getCount() == 1 ? 0 : firstSlot(i);
-    const uint32_t n = slotsHeld(first, getCount() == 1 ? foreignKeypadSlots : g_buttonsPerKeypad);
+    // A keypad of another maker writes 20 slots wherever it stands; all of them go up.
+    const uint32_t n = slotsHeld(first, std::max(getCount() == 1 ? foreignKeypadSlots : g_buttonsPerKeypad,
+                                                 getButtonCount(i)));
     if (n == 0)
         return false;
     return g_memoryMap.prepareMultipleVariables(list, buttonVariableIndex, int32_t(first), int32_t(n));
@@ -403,13 +405,13 @@ wxString eCanbusKeyboardAdapter::makeUniqueButtonName(const wxString& prefix) co
     }
 }
 
-void eCanbusKeyboardAdapter::loadButtons(eButtonCopy& copy, int32_t k) const
+void eCanbusKeyboardAdapter::loadButtons(eButtonCopy& copy, int32_t k, uint32_t count) const
 {
     copy = eButtonCopy();
     if (buttonVariableIndex < 0 || k < 0 || k >= int32_t(capacity))
         return;
     copy.first = firstSlot(k);
-    const uint32_t n = slotsHeld(copy.first, getButtonCount(k));
+    const uint32_t n = slotsHeld(copy.first, count);
     for (uint32_t s = 0; s < n; s++) {
         const eMemoryMapVarEntry& v = g_memoryMap.variables[buttonVariableIndex + int32_t(copy.first + s)];
         eVariableArrayCopy slot;
@@ -440,20 +442,27 @@ void eCanbusKeyboardAdapter::storeButtons(const eButtonCopy& copy, int32_t k)
         if (!slot.held || v.offset < 0 || size_t(v.getSize()) != slot.bytes.size() ||
             int64_t(v.offset) + int64_t(slot.bytes.size()) > int64_t(imageLayout::variablesSize))
             continue;
-        std::memcpy(g_memoryMap.working().variables() + v.offset, slot.bytes.data(), slot.bytes.size());
+        uint8_t* p = g_memoryMap.working().variables() + v.offset;
+        bool changed = !std::equal(slot.bytes.begin(), slot.bytes.end(), p);
+        std::memcpy(p, slot.bytes.data(), slot.bytes.size());
         if (buttonNameMember) {
             const wxString name = wxString::From8BitData(slot.name.data(), slot.name.size());
-            if (getButtonNameAt(first + s) != name)
+            if (getButtonNameAt(first + s) != name) {
                 buttonNameMember->setString(slot.name.data(), slot.name.size(), v.offset);
+                changed = true;
+            }
         }
-        g_memoryMap.markVariableDirty(index);
+        if (changed)
+            g_memoryMap.markVariableDirty(index);
     }
 }
 
 void eCanbusKeyboardAdapter::saveBackup(int32_t i)
 {
     eCustomAdapter::saveBackup(i);
-    loadButtons(buttonBackup, i);
+    // The widest block a keypad of any type writes: a duplicate or a change of type in the
+    // dialog may write more slots than the keypad had.
+    loadButtons(buttonBackup, i, std::max(g_buttonsPerKeypad, foreignKeypadSlots));
 }
 
 void eCanbusKeyboardAdapter::restoreBackup(int32_t i)
@@ -465,7 +474,7 @@ void eCanbusKeyboardAdapter::restoreBackup(int32_t i)
 void eCanbusKeyboardAdapter::saveEdited(int32_t i)
 {
     eCustomAdapter::saveEdited(i);
-    loadButtons(buttonEdited, i);
+    loadButtons(buttonEdited, i, getButtonCount(i));
 }
 
 void eCanbusKeyboardAdapter::restoreEdited(int32_t i)

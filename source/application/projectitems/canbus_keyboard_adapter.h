@@ -36,7 +36,8 @@ public:
     void onItemsSwapped(ePacketBuffer& list, int32_t a, int32_t b) override;
     void updateChannelLogging(uint32_t channel, int32_t i) override;
     bool prepareTableUpload(ePacketBuffer& list, int32_t i) override;
-    // The keypad and its own button slots.
+    // The keypad and its button slots: the backup the widest block any type writes, the edited
+    // copy the slots of the keypad's type.
     void saveBackup(int32_t i) override;
     void restoreBackup(int32_t i) override;
     void saveEdited(int32_t i) override;
@@ -88,7 +89,7 @@ private:
     int32_t slotData(uint32_t slot) const;
     // Slots [first, first + count) that the button array holds.
     uint32_t slotsHeld(uint64_t first, uint64_t count) const;
-    void loadButtons(eButtonCopy& copy, int32_t k) const;
+    void loadButtons(eButtonCopy& copy, int32_t k, uint32_t count) const;
     void storeButtons(const eButtonCopy& copy, int32_t k);
 
     eMemoryMapEntry* sizeMember = nullptr;

@@ -248,6 +248,52 @@ TEST_F(KeypadsOnADevice, ACancelledEditLeavesTheEditedKeypadsButtonsAsTheyWere)
     EXPECT_TRUE(deviceHoldsButtons());
 }
 
+// Duplicating a keypad, undoing the duplicate: the image, the names and the buttons are those
+// of the start, whichever type (and so slot count) the source and the target slot have.
+struct eDuplicateCase {
+    int32_t sourceType;
+    uint32_t written; // slots the duplicate writes from the target's first slot
+};
+
+class KeypadDuplicates : public KeypadsOnADevice, public ::testing::WithParamInterface<eDuplicateCase> {};
+
+TEST_P(KeypadDuplicates, UndoPutsBackEverySlotTheDuplicateWrote)
+{
+    const eDuplicateCase c = GetParam();
+    load({{"canbusKeyboards", 4}, {"canbusKeyboardsButtons", 48}});
+    put(keypads(), 0, "keyboardSize", c.sourceType);
+    for (uint32_t s = 0; s < 20; s++) {
+        keypads().setButtonNameAt(s, wxString::Format("src%u", unsigned(s)));
+        keypads().setButtonTypeAt(s, uint8_t(1 + s % 3));
+    }
+    const std::vector<uint8_t> image(g_memoryMap.working().bytes,
+                                     g_memoryMap.working().bytes + imageLayout::imageSize);
+    const std::vector<wxString> before = buttonNames(0, 48);
+
+    eScriptedKeypads scripted;
+    ASSERT_EQ(scripted.duplicateItem(0), 2);
+    EXPECT_EQ(keypads().getCount(), 3u);
+    std::vector<wxString> expected = before;
+    for (uint32_t s = 0; s < c.written; s++)
+        expected[24 + s] = wxString::Format("src%u", unsigned(s));
+    EXPECT_EQ(buttonNames(0, 48), expected);
+    EXPECT_EQ(keypads().getButtonTypeAt(24 + c.written - 1), int32_t(1 + (c.written - 1) % 3));
+    EXPECT_EQ(keypads().getButtonTypeAt(24 + c.written), 0);
+    EXPECT_TRUE(deviceHoldsButtons());
+
+    g_undoManager.undo();
+    EXPECT_EQ(keypads().getCount(), 2u);
+    EXPECT_EQ(buttonNames(0, 48), before);
+    for (uint32_t s = 24; s < 48; s++)
+        EXPECT_EQ(keypads().getButtonTypeAt(s), 0) << s;
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), g_memoryMap.working().bytes)) << "image after undo";
+    EXPECT_TRUE(deviceHoldsButtons());
+}
+
+// Keypads of other makers write 20 slots from the target's first, the others their 12.
+INSTANTIATE_TEST_SUITE_P(Types, KeypadDuplicates,
+                         ::testing::Values(eDuplicateCase{45, 20}, eDuplicateCase{224, 20}, eDuplicateCase{2, 12}));
+
 } // namespace
 
 // References to the buttons' channels follow their slots: a switch reading buttons of both

@@ -1,10 +1,12 @@
 // Command scripts over every present element kind against the simulated device: after each
 // command the device's image holds the working image's variables, tables and names, and every
-// undo puts back the four areas its step's snapshot holds.
+// undo puts back the four areas its step's snapshot holds, as they were before the command.
+#include "application/projectitems/canbus_keyboard_adapter.h"
 #include "shipped_device_fixture.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -36,6 +38,8 @@ protected:
         previousDialog = installElementDialog([this](eCustomAdapter& a, bool, int32_t i, const wxString&) {
             if (answer == itemDialogOk && a.nameMember)
                 a.nameMember->setString(wxString::Format("R%i", ++serial), a.getElementData(i));
+            if (auto* keypads = dynamic_cast<eCanbusKeyboardAdapter*>(&a); keypads && answer == itemDialogOk)
+                editKeypad(*keypads, i);
             return answer;
         });
         installOperationEditor([this](eOperationEditorRequest& r) {
@@ -67,6 +71,21 @@ protected:
         ShippedDevice::TearDown();
     }
 
+    // Every other keypad becomes one of another maker (20 slots); its first, twelfth and last
+    // buttons get names and states.
+    void editKeypad(eCanbusKeyboardAdapter& keypads, int32_t i)
+    {
+        eMemoryMapEntry* size = keypads.structure->findField("keyboardSize");
+        ASSERT_NE(size, nullptr);
+        size->setRaw(serial % 2 ? 45 : 2, keypads.getElementData(i));
+        const uint32_t first = eCanbusKeyboardAdapter::firstSlot(i);
+        const uint32_t count = keypads.getButtonCount(i);
+        for (uint32_t b : {0u, 11u, count - 1}) {
+            keypads.setButtonNameAt(first + b, wxString::Format("b%i", serial * 3 + int(b % 3)));
+            keypads.setButtonTypeAt(first + b, uint8_t(1 + serial % 5));
+        }
+    }
+
     void run(const eCommand& c)
     {
         answer = c.answer;
@@ -76,6 +95,7 @@ protected:
             undos++;
             g_undoManager.undo();
             expectSnapshotRestored(g_undoManager.position());
+            expectImageBefore(g_undoManager.position());
             return;
         }
         if (c.op == opRedo) {
@@ -84,6 +104,15 @@ protected:
             g_undoManager.redo();
             return;
         }
+        const int position = g_undoManager.position();
+        const int steps = g_undoManager.stepCount();
+        const Bytes image = ours(0, imageLayout::imageSize);
+        runCommand(c);
+        if (g_undoManager.stepCount() != steps || g_undoManager.position() != position)
+            imageBefore[position] = image;
+    }
+    void runCommand(const eCommand& c)
+    {
         eCustomAdapter& a = kind(c.kind);
         const int n = int(a.getCount());
         const int at = n > 0 ? c.at % n : 0;
@@ -97,8 +126,8 @@ protected:
                 a.editItem(at);
             break;
         case opDuplicate:
-            if (n > 0 && n < a.capacity)
-                a.duplicateItem(at);
+            if (n > 0 && n < a.capacity && a.duplicateItem(at) >= 0 && c.kind == keypadKind)
+                keypadDuplicates++;
             break;
         case opDelete:
             if (n > 0)
@@ -163,6 +192,22 @@ protected:
         EXPECT_TRUE(ours(imageLayout::namesOffset, uint32_t(s->namesCopy.size())) == s->namesCopy)
             << "names after undoing " << s->name;
     }
+    // Undone, the four areas hold what they held before the command that made the step.
+    void expectImageBefore(int position)
+    {
+        const eUndoStep* s = g_undoManager.step(position);
+        const auto found = imageBefore.find(position);
+        ASSERT_NE(s, nullptr);
+        ASSERT_NE(found, imageBefore.end()) << s->name;
+        const Bytes& image = found->second;
+        const auto same = [&](uint32_t offset, size_t size) {
+            return std::equal(image.begin() + offset, image.begin() + offset + size,
+                              g_memoryMap.working().bytes + offset);
+        };
+        EXPECT_TRUE(same(imageLayout::variablesOffset, s->variablesCopy.size())) << "variables before " << s->name;
+        EXPECT_TRUE(same(imageLayout::tablesOffset, s->tablesCopy.size())) << "tables before " << s->name;
+        EXPECT_TRUE(same(imageLayout::namesOffset, s->namesCopy.size())) << "names before " << s->name;
+    }
     std::string describe(const eCommand& c) const
     {
         std::ostringstream out;
@@ -177,6 +222,7 @@ protected:
     bool runScript(const std::vector<eCommand>& script, std::string& failure)
     {
         g_undoManager.clear();
+        imageBefore.clear();
         for (size_t k = 0; k < script.size(); k++) {
             const int before = g_undoManager.stepCount();
             run(script[k]);
@@ -198,6 +244,8 @@ protected:
     int serial = 0;
     int undos = 0;
     int stepsMade = 0;
+    int keypadDuplicates = 0;
+    std::map<int, Bytes> imageBefore; // by the position of the step the command made
 };
 
 TEST_F(ElementCommandsPeer, ScriptsOfEveryKind)
@@ -245,6 +293,8 @@ TEST_F(ElementCommandsPeer, FiveHundredRandomScripts)
     // The run did reach the commands: most scripts record steps and undo some of them.
     EXPECT_GT(stepsMade, 800);
     EXPECT_GT(undos, 150);
+    // Keypads of both sizes were duplicated, and some of those steps undone.
+    EXPECT_GT(keypadDuplicates, 5);
     int used = 0;
     for (int k : kinds)
         used += int(kind(k).getCount());
