@@ -43,21 +43,31 @@ void eTab::fitToText(wxDC& dc, const wxString& text)
     dc.SetFont(tabFont());
     const wxSize extent = dc.GetTextExtent(text);
     const wxSize size = GetSize();
-    if (strip->isVertical())
-        SetSize(size.x, extent.x + 2 * margin);
-    else
-        SetSize(extent.x + 2 * margin, size.y);
+    const wxSize wanted = strip->isVertical() ? wxSize(size.x, extent.x + 2 * margin)
+                                              : wxSize(extent.x + 2 * margin, size.y);
+    fitted = text;
+    fittedOnce = true;
+    // Resizing a window makes the toolkit lay out and draw its parent again: only a change
+    // may, or the strip would paint for ever.
+    if (wanted == size)
+        return;
+    SetSize(wanted);
+    strip->layoutTabs();
 }
 
 void eTab::onPaint(wxPaintEvent&)
 {
+    strip->countPaint();
     wxAutoBufferedPaintDC dc(this);
     const wxString text = paintedText();
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(selected ? selectedBrush : currentBrush);
     if (selected)
         dc.SetTextForeground(*wxWHITE);
-    fitToText(dc, text);
+    // Measured once per text, not at every paint (a long name costs its whole extent).
+    if (!fittedOnce || text != fitted)
+        fitToText(dc, text);
+    dc.SetFont(tabFont());
     const wxSize size = GetSize();
     dc.DrawRectangle(0, 0, size.x, size.y);
     if (strip->isVertical())

@@ -20,6 +20,8 @@ public:
     void setData(eTabData newData) { data = std::move(newData); }
     const eTabData& getData() const { return data; }
     unsigned indexInStrip() const;
+    // Sizes the tab along the strip to the text; the strip lays its tabs out again when the
+    // size changed.
     void fitToText(wxDC& dc, const wxString& text);
     // The text painted: the name, in brackets when highlighted.
     wxString paintedText() const { return highlighted ? "[" + name + "]" : name; }
@@ -54,6 +56,8 @@ private:
     eNameEditor* editor = nullptr;
     eTabData data;
     bool renamePending;
+    wxString fitted;     // the text the size was last fitted to
+    bool fittedOnce = false;
 
     wxDECLARE_EVENT_TABLE();
 };

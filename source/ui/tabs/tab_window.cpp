@@ -36,6 +36,7 @@ eTab* eTabWindow::addTab(const wxString& name, eTabData data, bool select)
     eTab* tab = createTab(name, false);
     tab->setData(std::move(data));
     tabs.push_back(tab);
+    layoutTabs();
     if (select && tabs.size() == 1)
         selectTab(tab, true);
     return tab;
@@ -102,6 +103,7 @@ eTab* eTabWindow::newTab()
     selectTab(tab, false);
     if (!name.empty())
         tab->setName(name);
+    layoutTabs();
     Refresh();
     return tab;
 }
@@ -118,6 +120,7 @@ void eTabWindow::duplicateTab(eTab* source)
     if (!name.empty())
         copy->setName(name);
     selectTab(copy, false);
+    layoutTabs();
     Refresh();
 }
 
@@ -146,6 +149,7 @@ void eTabWindow::deleteTab(eTab* tab)
         if (ref)
             ref->Destroy();
     });
+    layoutTabs();
     Refresh();
 }
 
@@ -159,6 +163,7 @@ void eTabWindow::moveTabLeft(eTab* tab)
     for (eTab* each : tabs)
         each->setHighlighted(false);
     controller->onTabMovedLeft(index, tab->getData());
+    layoutTabs();
     Refresh();
 }
 
@@ -172,6 +177,7 @@ void eTabWindow::moveTabRight(eTab* tab)
     for (eTab* each : tabs)
         each->setHighlighted(false);
     controller->onTabMovedRight(index, tab->getData());
+    layoutTabs();
     Refresh();
 }
 
@@ -187,15 +193,14 @@ void eTabWindow::layoutTabs()
 {
     int offset = 0;
     for (eTab* tab : tabs) {
-        tab->Freeze();
-        if (isVertical()) {
-            tab->Move(0, offset);
-            offset += tab->GetSize().y;
-        } else {
-            tab->Move(offset, 0);
-            offset += tab->GetSize().x;
+        const wxPoint place = isVertical() ? wxPoint(0, offset) : wxPoint(offset, 0);
+        // A move, even to where the tab stands, makes the toolkit draw the strip again.
+        if (tab->GetPosition() != place) {
+            tab->Freeze();
+            tab->Move(place);
+            tab->Thaw();
         }
-        tab->Thaw();
+        offset += isVertical() ? tab->GetSize().y : tab->GetSize().x;
     }
 }
 
@@ -242,6 +247,7 @@ void eTabWindow::onMenu(wxCommandEvent& event)
 
 void eTabWindow::onPaint(wxPaintEvent&)
 {
+    ++paints;
     wxAutoBufferedPaintDC dc(this);
     const wxSize size = GetClientSize();
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -249,7 +255,6 @@ void eTabWindow::onPaint(wxPaintEvent&)
     dc.DrawRectangle(0, 0, size.x, size.y);
     dc.SetBrush(wxBrush(wxColour(117, 179, 255)));
     dc.DrawRectangle(0, size.y - 2, size.x, size.y);
-    layoutTabs();
 }
 
 void eTabWindow::onMouse(wxMouseEvent& event)

@@ -19,6 +19,9 @@ enum eTabCommand : int {
     tabMoveRightId = 8295,
 };
 
+// Tabs a strip takes before New and Duplicate are disabled, unless its owner says otherwise.
+constexpr unsigned tabStripTabLimit = 20;
+
 class eTabWindow : public wxWindow {
 public:
     eTabWindow(wxWindow* parent, eTabsController* controller, const wxString& namePrefix, bool vertical,
@@ -36,6 +39,8 @@ public:
     void moveTabLeft(eTab* tab);
     void moveTabRight(eTab* tab);
     void commitAllRenames();
+    // Places the tabs one after the other; called when tabs come, go, move or change size,
+    // never from a paint.
     void layoutTabs();
     bool hasTabNamed(const wxString& name) const;
     unsigned indexOfTab(const eTab* tab) const;
@@ -53,7 +58,11 @@ public:
     void setRenaming(bool flag) { renaming = flag; }
     bool isRenaming() const { return renaming; }
 
-    unsigned maxTabs = 20;
+    unsigned maxTabs = tabStripTabLimit;
+
+    // Paints of the strip and its tabs since it was made: an idle strip adds none.
+    size_t paintCount() const { return paints; }
+    void countPaint() { ++paints; }
 
 private:
     void onPaint(wxPaintEvent& event);
@@ -68,6 +77,7 @@ private:
     wxString namePrefix;
     bool renaming = false;
     int highlighted = -1;
+    size_t paints = 0;
 
     wxDECLARE_EVENT_TABLE();
 };
