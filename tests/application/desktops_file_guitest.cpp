@@ -2,6 +2,8 @@
 // and the files the reader skips or refuses.
 #include "application/childrenmanager/children_manager.h"
 #include "foundation/configuration.h"
+#include "support/heap_peak.h"
+#include "support/hostile_xml.h"
 #include "support/log_capture.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <clocale>
 #include <map>
 #include <memory>
@@ -185,6 +188,84 @@ TEST(DesktopsFile, ReaderDefaultsCollapsesAndSkips)
             EXPECT_EQ(area.layout.desktops[0]->layoutWidth, 800);
             EXPECT_EQ(area.layout.desktops[0]->layoutHeight, 600);
         }
+        area.layout.removeAllDesktops();
+    }
+}
+
+// Templates of any size open what the frame shows, within a second and 256 MB, with one note
+// that counts what was left out.
+TEST(DesktopsFile, HostileTemplatesOpenWhatFits)
+{
+    const auto numbered = [](const std::string& before, const std::string& after, size_t count) {
+        std::string out;
+        for (size_t i = 0; i < count; ++i)
+            out += before + std::to_string(i) + after;
+        return out;
+    };
+    const std::string longName(10000, 'N');
+    std::string twentyDesktopsOf150;
+    for (int d = 0; d < 20; ++d)
+        twentyDesktopsOf150 += "<desktop>" + numbered("<window type='Table' path='d" + std::to_string(d) + "p", "'/>", 150) +
+                               "</desktop>";
+    struct Case {
+        const char* name;
+        std::string file;
+        size_t desktops;
+        size_t graphTabs;
+        size_t panes;
+        size_t firstDesktopLeaves;
+        std::string note; // "" for none
+    } cases[] = {
+        {"20,000 desktops", wrap(numbered("<desktop name='d", "'/>", 20000)), 20, 1, 0, 0,
+         "left out 19980 desktops, 0 graph tabs and 0 panes; 0 names shortened to 64 characters."},
+        {"14,000 graph tabs",
+         "<layout><desktops/><graphLog>" +
+             numbered("<tab name='t", "'><graph name='rpm' position='0.0'/></tab>", 14000) + "</graphLog></layout>",
+         1, 20, 0, 0, "left out 0 desktops, 13980 graph tabs and 0 panes; 0 names shortened to 64 characters."},
+        {"3,000 panes on one desktop", wrap("<desktop>" + numbered("<window type='Table' path='p", "'/>", 3000) + "</desktop>"),
+         1, 1, 32, 32, "left out 0 desktops, 0 graph tabs and 2968 panes; 0 names shortened to 64 characters."},
+        {"3,000 panes on twenty desktops", wrap(twentyDesktopsOf150), 20, 1, 64, 32,
+         "left out 0 desktops, 0 graph tabs and 2936 panes; 0 names shortened to 64 characters."},
+        {"10,000-character names",
+         "<layout><desktops><desktop name='" + longName + "'><window type='Table' path='" + std::string(2000, 'p') +
+             "'/><window type='GraphLog'/></desktop></desktops><graphLog><tab name='" + longName +
+             "'/></graphLog></layout>",
+         1, 1, 1, 1, "left out 0 desktops, 0 graph tabs and 1 panes; 2 names shortened to 64 characters."},
+        {"what fits: no note",
+         wrap(numbered("<desktop name='d", "'><window type='Table' path='x'/></desktop>", 20)), 20, 1, 1, 1, ""},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        ASSERT_LE(item.file.size(), 1024u * 1024u);
+        DesktopArea area;
+        const std::string path = eTestEnv::freshFolder("hostile") + "/template.kvqlayout";
+        eTestEnv::writeFile(path, item.file);
+        eLogCapture log;
+        eHeapPeak heap;
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_TRUE(theChildrenManager.loadDesktops(path));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const size_t bytes = heap.stop();
+        EXPECT_LT(seconds, 1.0);
+        EXPECT_LT(bytes, 256u << 20);
+        EXPECT_EQ(area.layout.desktops.size(), item.desktops);
+        EXPECT_EQ(theChildrenManager.graphTabs().size(), item.graphTabs);
+        EXPECT_EQ(area.panes.size(), item.panes);
+        ASSERT_FALSE(area.layout.desktops.empty());
+        size_t leaves = 0;
+        for (const eGridSplitterNode* child : area.layout.desktops[0]->children)
+            leaves += child->window ? 1 : 0;
+        EXPECT_EQ(leaves, item.firstDesktopLeaves);
+        EXPECT_LE(area.layout.desktops[0]->name.length(), 64u);
+        EXPECT_LE(theChildrenManager.graphTabs()[0]->name.length(), 64u);
+        std::vector<std::string> warnings;
+        for (const auto& [level, text] : log.records)
+            if (level == wxLOG_Warning)
+                warnings.push_back(text);
+        std::vector<std::string> expected;
+        if (!item.note.empty())
+            expected.push_back("Desktops file " + path + " holds more than the frame shows: " + item.note);
+        EXPECT_EQ(warnings, expected);
         area.layout.removeAllDesktops();
     }
 }

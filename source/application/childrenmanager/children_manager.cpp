@@ -496,12 +496,15 @@ bool eChildrenManager::loadDesktops(const wxString& fileName)
     closeAllDesktops();
     wxBusyCursor busy;
     readCustomGroups(root, customGroupChannels);
-    readGraphTabs(root, tabs);
+    eDesktopsLeftOut leftOut;
+    readGraphTabs(root, tabs, &leftOut);
     reresolveChannelReferences();
     readSimulatorValues(root, simulatorValues);
     if (desktopLayout && desktopTabs)
-        readDesktopsElement(desktops, *desktopLayout, *desktopTabs, paneFactory);
+        readDesktopsElement(desktops, *desktopLayout, *desktopTabs, paneFactory, &leftOut);
     if (!readGraphColours(root, theConfiguration.graphColours()))
         theConfiguration.resetGraphColours();
+    if (leftOut.any())
+        wxLogWarning("%s", leftOut.note(fileName));
     return true;
 }

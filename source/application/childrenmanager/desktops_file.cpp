@@ -52,10 +52,22 @@ void writeChildren(wxXmlNode* element, const eGridSplitterNode* node)
     }
 }
 
+// A name the strip shows: longer ones are cut and counted.
+wxString boundedName(const wxString& name, eDesktopsLeftOut& leftOut)
+{
+    if (name.length() <= eDesktopsBounds::nameLength)
+        return name;
+    ++leftOut.names;
+    return name.Left(eDesktopsBounds::nameLength);
+}
+
 struct Reader {
     eGridSplitterLayout& layout;
     const ePaneFactory& factory;
+    eDesktopsLeftOut& leftOut;
     eGridSplitterDesktop* desktop = nullptr;
+    size_t leaves = 0;      // of the desktop being read
+    size_t panesMade = 0;   // by the factory, over all desktops
 
     void readChildren(const wxXmlNode* element, eGridSplitterNode* node, int depth)
     {
@@ -94,13 +106,25 @@ struct Reader {
         const wxString path = element->GetAttribute("path", "");
         if (kind == "Scope")
             kind = "LoggedChannels";
+        if (leaves >= eDesktopsBounds::panesPerDesktop || path.length() > eDesktopsBounds::pathLength) {
+            ++leftOut.panes;
+            return;
+        }
         if (desktop->findPane(kind, path))
             return;
         eDockPane* pane = layout.findPane(kind, path);
-        if (!pane && factory)
+        if (!pane && factory) {
+            if (panesMade >= eDesktopsBounds::panes) {
+                ++leftOut.panes;
+                return;
+            }
             pane = factory(kind, path);
+            if (pane)
+                ++panesMade;
+        }
         if (!pane)
             return;
+        ++leaves;
         eGridSplitterNode* leaf = layout.insertPaneAt(node, pane, length);
         leaf->weight = weight;
         for (const wxXmlAttribute* attribute = element->GetAttributes(); attribute; attribute = attribute->GetNext())
@@ -136,21 +160,28 @@ void buildDesktopsDocument(wxXmlDocument& document, const eGridSplitterLayout& l
 }
 
 void readDesktopsElement(const wxXmlNode* desktops, eGridSplitterLayout& layout, eDesktopTabs& tabs,
-                         const ePaneFactory& factory)
+                         const ePaneFactory& factory, eDesktopsLeftOut* leftOut)
 {
+    eDesktopsLeftOut uncounted;
+    eDesktopsLeftOut& counted = leftOut ? *leftOut : uncounted;
     tabs.removeAllTabs();
-    Reader reader{layout, factory};
+    Reader reader{layout, factory, counted};
     size_t index = 0, active = 0;
     for (const wxXmlNode* element = desktops->GetChildren(); element; element = element->GetNext()) {
         if (element->GetType() != wxXML_ELEMENT_NODE || element->GetName() != "desktop")
             continue;
+        if (index >= eDesktopsBounds::desktops) {
+            ++counted.desktops;
+            continue;
+        }
         auto* desktop = new eGridSplitterDesktop();
-        desktop->name = element->GetAttribute("name", "Unnamed");
+        desktop->name = boundedName(element->GetAttribute("name", "Unnamed"), counted);
         desktop->layoutWidth = parseIntOrDefault(element->GetAttribute("w", ""), 800);
         desktop->layoutHeight = parseIntOrDefault(element->GetAttribute("h", ""), 600);
         if (parseBoolOrDefault(element->GetAttribute("active", ""), false))
             active = index;
         reader.desktop = desktop;
+        reader.leaves = 0;
         reader.readChildren(element, desktop, 0);
         desktop->normalize();
         layout.addDesktop(desktop);
@@ -166,6 +197,15 @@ void readDesktopsElement(const wxXmlNode* desktops, eGridSplitterLayout& layout,
         tabs.addTab(desktop->name);
     }
     tabs.selectTabAt(active);
+}
+
+wxString eDesktopsLeftOut::note(const wxString& fileName) const
+{
+    if (!any())
+        return wxString();
+    return wxString::Format("Desktops file %s holds more than the frame shows: left out %zu desktops, %zu graph tabs "
+                            "and %zu panes; %zu names shortened to %zu characters.",
+                            fileName, desktops, tabs, panes, names, eDesktopsBounds::nameLength);
 }
 
 const wxXmlNode* findChildElement(const wxXmlNode* parent, const wxString& name)
@@ -250,14 +290,21 @@ void readCustomGroups(const wxXmlNode* root, std::array<std::vector<eChannelRefe
     }
 }
 
-void readGraphTabs(const wxXmlNode* root, std::vector<std::unique_ptr<eGraphTabRecord>>& tabs)
+void readGraphTabs(const wxXmlNode* root, std::vector<std::unique_ptr<eGraphTabRecord>>& tabs,
+                   eDesktopsLeftOut* leftOut)
 {
+    eDesktopsLeftOut uncounted;
+    eDesktopsLeftOut& counted = leftOut ? *leftOut : uncounted;
     tabs.clear();
     const wxXmlNode* graphLog = findChildElement(root, "graphLog");
     for (const wxXmlNode* tab = graphLog ? graphLog->GetChildren() : nullptr; tab; tab = tab->GetNext()) {
         if (tab->GetType() != wxXML_ELEMENT_NODE || tab->GetName() != "tab")
             continue;
-        auto record = std::make_unique<eGraphTabRecord>(tab->GetAttribute("name", ""));
+        if (tabs.size() >= eDesktopsBounds::graphTabs) {
+            ++counted.tabs;
+            continue;
+        }
+        auto record = std::make_unique<eGraphTabRecord>(boundedName(tab->GetAttribute("name", ""), counted));
         for (const wxXmlNode* graph = tab->GetChildren(); graph; graph = graph->GetNext()) {
             if (graph->GetType() != wxXML_ELEMENT_NODE || graph->GetName() != "graph")
                 continue;
