@@ -15,6 +15,7 @@
 #include "core/communication.h"
 #include "core/transport.h"
 #include "foundation/configuration.h"
+#include "foundation/dialog_folder.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
@@ -77,10 +78,12 @@ wxString quickSaveFileName(const wxString& folder, const wxDateTime& when)
 
 bool openProjectDialog(JqtFrame& frame)
 {
-    const wxString path = thePrompt().fileDialog("Open Project", ".", wxString(), projectWildcard(),
-                                                 wxFD_OPEN | wxFD_FILE_MUST_EXIST, &frame);
+    // From the per-user folder (or the last one chosen): the program's folder is not the user's.
+    const wxString path = thePrompt().fileDialog("Open Project", eDialogFolder::current(), wxString(),
+                                                 projectWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST, &frame);
     if (path.empty())
         return false;
+    eDialogFolder::follow(path);
     eProjectXmlDocument document;
     if (!g_memoryMap.loadProjectFile(document, path))
         return false;
@@ -123,6 +126,7 @@ bool saveProjectDialog(wxWindow* parent, const wxString& folder, const wxString&
                                                  wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
     if (path.empty())
         return false;
+    eDialogFolder::follow(path);
     // Edits still open in panes belong in the file.
     theChildrenManager.commitAllPanes();
     if (!g_memoryMap.saveProjectFile(path, false))
@@ -134,7 +138,7 @@ bool saveProjectDialog(wxWindow* parent, const wxString& folder, const wxString&
     return true;
 }
 
-bool saveProjectAs(wxWindow* parent, bool sendName) { return saveProjectDialog(parent, ".", wxString(), sendName); }
+bool saveProjectAs(wxWindow* parent, bool sendName) { return saveProjectDialog(parent, eDialogFolder::current(), wxString(), sendName); }
 
 bool saveProject(JqtFrame& frame)
 {
@@ -146,7 +150,7 @@ bool saveProject(JqtFrame& frame)
         clearUndo(frame);
         return true;
     }
-    return saveProjectDialog(&frame, ".", path, true);
+    return saveProjectDialog(&frame, eDialogFolder::current(), path, true);
 }
 
 void confirmSaveOnFirmwareChange(wxWindow* parent)
@@ -155,7 +159,7 @@ void confirmSaveOnFirmwareChange(wxWindow* parent)
         return;
     const wxString question = "The device with different firmware detected.\nDo you want to \"Save as\" your changes?";
     while (thePrompt().messageBox(question, productTitle, wxYES_NO | wxICON_EXCLAMATION | wxCENTRE, parent) != wxNO)
-        if (saveProjectDialog(parent, ".", wxString(), false))
+        if (saveProjectDialog(parent, eDialogFolder::current(), wxString(), false))
             return;
 }
 

@@ -6,6 +6,7 @@
 #include "application/memorymap/memory_map.h"
 #include "foundation/chm_help.h"
 #include "foundation/configuration.h"
+#include "foundation/dialog_folder.h"
 #include "foundation/icon_registry.h"
 #include "foundation/prompt.h"
 #include "ui/tabs/tab.h"
@@ -284,12 +285,8 @@ void eChildTable3D::onCharHook(wxKeyEvent& event)
 namespace {
 wxString tableFileFilter() { return wxString("Table files (*") + tableFileExtension + ")|*" + tableFileExtension; }
 
-void rememberFolder(const wxString& path)
-{
-    const wxString folder = wxFileName(path).GetPath();
-    if (!folder.empty())
-        wxSetWorkingDirectory(folder);
-}
+// The next dialog starts where this file was; the working folder stays start-up's.
+void rememberFolder(const wxString& path) { eDialogFolder::follow(path); }
 } // namespace
 
 bool eChildTable3D::openTableFrom(const wxString& path, wxString* report)
@@ -318,7 +315,7 @@ bool eChildTable3D::saveTableTo(const wxString& path)
 
 void eChildTable3D::onOpenTable(wxCommandEvent&)
 {
-    const wxString path = thePrompt().fileDialog("Open 3D Table", ".", title + tableFileExtension, tableFileFilter(),
+    const wxString path = thePrompt().fileDialog("Open 3D Table", eDialogFolder::current(), title + tableFileExtension, tableFileFilter(),
                                                  wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
     if (path.empty())
         return;
@@ -331,7 +328,7 @@ void eChildTable3D::onOpenTable(wxCommandEvent&)
 
 void eChildTable3D::onSaveTable(wxCommandEvent&)
 {
-    const wxString path = thePrompt().fileDialog("Save 3D Table", ".", title + tableFileExtension, tableFileFilter(),
+    const wxString path = thePrompt().fileDialog("Save 3D Table", eDialogFolder::current(), title + tableFileExtension, tableFileFilter(),
                                                  wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
     if (path.empty())
         return;

@@ -6,6 +6,7 @@
 #include "application/projectitems/undo_history.h"
 #include "application/mdi/status_bar.h"
 #include "foundation/configuration.h"
+#include "foundation/dialog_folder.h"
 #include "support/log_capture.h"
 #include "support/trace_capture.h"
 #include "support/ui/full_front_end.h"
@@ -366,4 +367,52 @@ TEST_F(eProjectCommands, undoWithAnEmptyHistoryStillReachesEveryPane)
     EXPECT_EQ(pane->undos, 3) << "once per command";
     EXPECT_EQ(g_undoManager.position(), 0);
     g_undoManager.clear();
+}
+
+// The project and template dialogs start in the per-user folder, then where the last file was
+// chosen; none of them moves the working folder (an installed program's folder is not the
+// user's to write).
+TEST_F(eProjectCommands, fileDialogsStartInThePerUserFolderAndLeaveTheWorkingFolder)
+{
+    start();
+    const wxString workingFolder = wxGetCwd();
+    // A folder that is gone is not followed: the dialogs start afresh.
+    eDialogFolder::follow("/nonexistent-kestrel/gone/x.kvq");
+    const wxString perUser = wxString::FromUTF8(documents + "/KestrelDesk");
+    struct eCase {
+        int command;
+        const char* message;
+    };
+    const eCase cases[] = {{wxID_OPEN, "Open Project"},
+                           {wxID_SAVEAS, "Save Project"},
+                           {cmdOpenDesktopsTemplate, "Open desktops layout"},
+                           {cmdSaveDesktopsTemplate, "Save desktops layout"}};
+    for (const eCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        testPrompt().clear();
+        testPrompt().pushText(wxString());
+        command(c.command);
+        ASSERT_EQ(testPrompt().count(), 1u);
+        const ePromptRecord dialog = testPrompt().last();
+        EXPECT_EQ(dialog.kind, "file");
+        EXPECT_EQ(dialog.message, c.message);
+        ASSERT_EQ(dialog.choices.size(), 2u);
+        EXPECT_EQ(dialog.choices[0], perUser);
+        EXPECT_EQ(wxGetCwd(), workingFolder);
+    }
+
+    // A project saved elsewhere: the next project dialog starts there.
+    fs::create_directories(documents + "/work");
+    testPrompt().clear();
+    saveAs("work/bench.kvq");
+    ASSERT_TRUE(fs::exists(documents + "/work/bench.kvq"));
+    testPrompt().clear();
+    testPrompt().pushText(wxString());
+    command(wxID_OPEN);
+    ASSERT_EQ(testPrompt().count(), 1u);
+    ASSERT_EQ(testPrompt().last().choices.size(), 2u);
+    EXPECT_EQ(testPrompt().last().choices[0], wxString::FromUTF8(documents + "/work"));
+    EXPECT_EQ(wxGetCwd(), workingFolder);
+    testPrompt().clear();
+    eDialogFolder::follow("/nonexistent-kestrel/gone/x.kvq");
 }
