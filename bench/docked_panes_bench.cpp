@@ -4,18 +4,25 @@
 // goal is under 1% of the period per tick and per move. The move runs twice: with the tests'
 // recording panes (a text entry each: focusing one makes the toolkit claim the X selection, a
 // server round trip) and with panes drawn by the program itself, as the product's panes are.
+// Then the idle frame: the processor time of 5 s of the event loop with the frame's tab
+// strips (20 desktops, a graph log's 20 tabs) beside a bare frame with the same panes; the
+// goal is at most 1.5 times the bare frame's.
 #include "application/childrenmanager/children_manager.h"
 #include "application/mdi/container_window.h"
 #include "support/ui/recording_pane.h"
+#include "ui/tabs/tab_window.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
 #include "bench_toolkit.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/dcclient.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 
 #include <chrono>
+#include <ctime>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -149,5 +156,75 @@ void BM_KeyboardMove32Panes(benchmark::State& state)
     report(state, total, 1.0);
 }
 BENCHMARK(BM_KeyboardMove32Panes)->Arg(0)->Arg(1);
+
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The processor time of the given seconds of the event loop, as the program runs it idle.
+double idleProcessorSeconds(double seconds)
+{
+    const double before = processSeconds();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        wxTheApp->ProcessPendingEvents();
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            while (loop->Pending())
+                loop->Dispatch();
+        wxTheApp->ProcessIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return processSeconds() - before;
+}
+
+struct eQuietTabs : eTabsController {
+    void onTabChanged(unsigned, eTabData, bool) override {}
+    eTabData onTabAdded(unsigned, wxString&) override { return nullptr; }
+    eTabData onTabDuplicated(unsigned, eTabData, wxString&) override { return nullptr; }
+};
+
+void BM_IdleFrameBesideBareFrame(benchmark::State& state)
+{
+    if (!benchToolkit("bench_docked_panes")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    double bare = 0, framed = 0;
+    size_t paints = 0;
+    for (auto _ : state) {
+        {
+            eBenchArea area(20, 4, true);
+            idleProcessorSeconds(0.5);
+            bare += idleProcessorSeconds(5.0);
+        }
+        {
+            eBenchArea area(20, 4, true);
+            eQuietTabs controller;
+            auto* desktops = new eTabWindow(area.frame, &controller, "Desktop", false);
+            auto* graphs = new eTabWindow(area.frame, &controller, "Tab", false, wxPoint(0, 40));
+            desktops->SetSize(0, 0, 1200, tabStripMetric);
+            graphs->SetSize(0, 40, 1200, tabStripMetric);
+            for (int i = 0; i < 20; ++i) {
+                desktops->addTab(wxString::Format("Desktop %i %s", i, wxString(wxUniChar('D'), 50)), nullptr, true);
+                graphs->addTab(wxString::Format("Tab %i", i), nullptr, true);
+            }
+            idleProcessorSeconds(0.5);
+            const size_t before = desktops->paintCount() + graphs->paintCount();
+            framed += idleProcessorSeconds(5.0);
+            paints += desktops->paintCount() + graphs->paintCount() - before;
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["bare_cpu_s"] = bare / n;
+    state.counters["strips_cpu_s"] = framed / n;
+    state.counters["x_bare"] = bare > 0 ? framed / bare : 0;
+    state.counters["strip_paints"] = double(paints) / n;
+}
+BENCHMARK(BM_IdleFrameBesideBareFrame)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

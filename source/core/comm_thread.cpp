@@ -140,9 +140,12 @@ void eCommTimer::Notify()
     if (comm.isBusy() || inTick || !comm.isFullFrontEnd())
         return;
     inTick = true;
-    bool skipToRefresh = false;
+    bool skipToRefresh = comm.serviceLostPort();
+    // Tried again at the pace of the search for devices, not of the polling.
+    if (skipToRefresh && period < 500)
+        Start(500, wxTIMER_CONTINUOUS);
     bool logProcessed = false;
-    if (comm.isAdapterLost()) {
+    if (!skipToRefresh && comm.isAdapterLost()) {
         if (!comm.arePromptsEnabled())
             skipToRefresh = true;
         else

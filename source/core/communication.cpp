@@ -223,9 +223,11 @@ void eCommunication::goOffline()
 
 void eCommunication::updateConnectionStatus(bool isConnected)
 {
-    connected = isConnected;
+    const bool was = connected.exchange(isConnected);
     if (!view)
         return;
+    if (was && !isConnected)
+        view->clearDevicePanes();
     if (isConnected) {
         view->setPane(0, "CONNECTED", black, green);
     } else {
@@ -264,6 +266,35 @@ void eCommunication::reopenKoralinkAdapter()
     lock();
     koralink.openUnlessUpdating();
     unlock();
+}
+
+bool eCommunication::serviceLostPort()
+{
+    if (active != &koralink || koralink.isUpdating() || !koralink.isPortLost())
+        return false;
+    if (koralink.isOpen()) {
+        stopUsingConnector();
+        lock();
+        koralink.closeUnlessUpdating();
+        unlock();
+        devicesFound = false;
+        updateConnectionStatus(false);
+        if (view) {
+            view->clearDevicePanes();
+            view->setPane(1, "NO ADAPTER", black, white);
+        }
+    }
+    lock();
+    const bool back = koralink.reopenLostPort();
+    if (back)
+        koralink.setFilter(protocolFirstId, protocolLastId);
+    unlock();
+    if (!back) {
+        updateConnectionStatus(false);
+        return true;
+    }
+    showAdapterState();
+    return false;
 }
 
 void eCommunication::closeKoralinkAdapter()

@@ -42,6 +42,8 @@ public:
     virtual void updateTitle() = 0;
     // Set while the open project is for the display device family.
     virtual bool isDisplayDeviceProject() = 0;
+    // What the panes say of a device (bus state, firmware, type) goes once none answers.
+    virtual void clearDevicePanes() {}
 };
 
 class eCommunication {
@@ -75,6 +77,11 @@ public:
     // no adapter update runs. Removal and suspend: closes it on the same terms.
     void reopenKoralinkAdapter();
     void closeKoralinkAdapter();
+    // At every tick of the full front end's timer: a Koralink port that hung up is closed
+    // (after the connected state is cleared, under the adapter lock) and tried again until an
+    // adapter answers on it, as on an arrival. True while the port is lost: nothing else of
+    // the connection runs on this tick.
+    bool serviceLostPort();
 
     // Frame I/O through the active connector.
     bool read(uint8_t* data, int maxFrames, bool acceptAnyLength, int timeoutMs, int* framesRead,

@@ -2,7 +2,7 @@
 // bench's device in factory state (the restore question, the upload), the window with its
 // status panes and desktop as drawn, a silent reconnect, a menu opened by its key, and the
 // close question answered with the release frames on the bus; the password question of a
-// protected device.
+// protected device; the adapter unplugged and plugged in again on the same link.
 #include "support/shipped_firmware_seed.h"
 #include "support/test_env.h"
 #include "support/x_display.h"
@@ -108,8 +108,10 @@ std::string startOnTheBench(const std::string& name, const std::string& benchOpt
                                     "/documents KESTREL_TRACE_STDERR=1 GDK_BACKEND=x11 " + extraEnvironment;
     const std::string bench = eTestEnv::binDir() + "/sim_bench --full " + benchOptions + " --bus-log " + folder +
                               "/bus.log -- " + eTestEnv::binDir() + "/KestrelDeskFull";
-    eTestEnv::run("(cd " + folder + " && " + environment + " timeout 120 " + bench + " 2>" + folder +
-                  "/bench.log; echo $? > " + folder + "/status) >/dev/null 2>&1 &");
+    // The bench's own process id in <folder>/bench.pid (it takes SIGUSR1 and SIGUSR2).
+    eTestEnv::run("(cd " + folder + " && " + environment + " timeout 120 sh -c 'echo $$ > " + folder +
+                  "/bench.pid; exec " + bench + "' 2>" + folder + "/bench.log; echo $? > " + folder +
+                  "/status) >/dev/null 2>&1 &");
     return folder;
 }
 
@@ -422,6 +424,86 @@ TEST(FullFrontEndProcess, opensAProjectWrittenElsewhereAndQuickSavesIt)
     const unsigned long close = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
     ASSERT_NE(close, 0u);
     eXDisplay::screenshot(close, "full_front_end_open_close_question");
+    EXPECT_TRUE(typeUntilGone(close, "^Zentravol Kestrel Desk$", "key Return"));
+    waitForExit(folder);
+    const std::string ended = eTestEnv::readFile(log);
+    EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n") << ended.substr(ended.size() > 4000 ? ended.size() - 4000 : 0);
+}
+
+// The bench's adapter unplugged (its port hangs up, the link goes) and plugged in again on the
+// same link: the program closes the lost port, shows DISCONNECTED with the device's panes
+// cleared, and connects again by itself once the adapter is back, without Reconnect.
+TEST(FullFrontEndProcess, reconnectsByItselfWhenTheAdapterComesBackOnItsLink)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    const std::string folder = startOnTheBench("full-front-end-replug", "");
+    const std::string log = folder + "/bench.log";
+    const unsigned long window = restoredMainWindow();
+    ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string pid = eTestEnv::readFile(folder + "/bench.pid");
+    ASSERT_FALSE(pid.empty());
+    const auto statusBar = [](const wxImage& shot) {
+        return shot.GetSubImage(wxRect(0, shot.GetHeight() - 18, std::min(shot.GetWidth(), 900), 18));
+    };
+    const auto greenInPaneZero = [](const wxImage& shot) {
+        return countColour(shot, 3, shot.GetHeight() - 14, 85, 12, 0, 255, 0);
+    };
+    wxImage connected = eXDisplay::grab(window);
+    ASSERT_TRUE(connected.IsOk());
+    ASSERT_GT(greenInPaneZero(connected), 85 * 12 / 3);
+    const int darkConnected = countDark(connected, 100, connected.GetHeight() - 14, 800, 12);
+
+    // Unplugged: the lost port is noticed and closed once; the status bar says so.
+    ASSERT_EQ(eTestEnv::run("kill -USR1 " + pid), 0);
+    std::string trace;
+    for (int i = 0; i < 50 && trace.find("Koralink: port lost") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        trace = eTestEnv::readFile(log);
+    }
+    ASSERT_NE(trace.find("Koralink: port lost"), std::string::npos) << trace.substr(trace.size() > 4000 ? trace.size() - 4000 : 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    const wxImage lost = eXDisplay::grab(window);
+    ASSERT_TRUE(lost.IsOk());
+    eXDisplay::save(statusBar(lost), "full_front_end_status_bar_disconnected");
+    eXDisplay::save(lost, "full_front_end_adapter_unplugged");
+    EXPECT_EQ(greenInPaneZero(lost), 0);
+    // Firmware, type and bus state gone: less text along the bar than while connected.
+    EXPECT_LT(countDark(lost, 100, lost.GetHeight() - 14, 800, 12), darkConnected);
+    trace = eTestEnv::readFile(log);
+    const size_t unplugged = trace.find("Koralink: port lost");
+    EXPECT_EQ(countOf(trace, "Koralink: port lost"), 1u);
+    // Nothing more is written to the old handle while the adapter is away.
+    EXPECT_LT(countOf(trace.substr(unplugged), "koralink.write"), 5u);
+    EXPECT_EQ(windowMatching("^Zentravol Kestrel Desk$"), 0u) << "no question while the adapter is away";
+
+    // Plugged in again: open within the timer's period, connected again without Reconnect.
+    ASSERT_EQ(eTestEnv::run("kill -USR2 " + pid), 0);
+    const auto plugged = std::chrono::steady_clock::now();
+    for (int i = 0; i < 40 && trace.find("Koralink: port open again") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        trace = eTestEnv::readFile(log);
+    }
+    ASSERT_NE(trace.find("Koralink: port open again"), std::string::npos) << trace.substr(unplugged);
+    EXPECT_LT(std::chrono::steady_clock::now() - plugged, std::chrono::milliseconds(2000));
+    wxImage back;
+    for (int i = 0; i < 60; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        back = eXDisplay::grab(window);
+        if (back.IsOk() && greenInPaneZero(back) > 85 * 12 / 3)
+            break;
+    }
+    ASSERT_TRUE(back.IsOk());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    back = eXDisplay::grab(window);
+    eXDisplay::save(statusBar(back), "full_front_end_status_bar_reconnected");
+    EXPECT_GT(greenInPaneZero(back), 85 * 12 / 3) << eTestEnv::readFile(log).substr(unplugged);
+    EXPECT_GT(countDark(back, 100, back.GetHeight() - 14, 800, 12), darkConnected / 2);
+    EXPECT_EQ(windowMatching("^Zentravol Kestrel Desk$"), 0u) << "the same device: no question";
+
+    ASSERT_TRUE(eXDisplay::askToClose(window));
+    const unsigned long close = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
+    ASSERT_NE(close, 0u);
     EXPECT_TRUE(typeUntilGone(close, "^Zentravol Kestrel Desk$", "key Return"));
     waitForExit(folder);
     const std::string ended = eTestEnv::readFile(log);

@@ -22,6 +22,9 @@
 //
 // --unless-adapter asks the adapter library's port discovery first: when a Koralink adapter
 // is plugged in, the program runs on it directly, without the bench (make run).
+//
+// SIGUSR1 unplugs the adapter (its port hangs up and the link goes), SIGUSR2 plugs one in
+// again: a fresh pseudo-terminal under the same link, on the same bus.
 #include "support/compact/sim_bench_devices.h"
 #include "support/compact/sim_canopen_keypad.h"
 #include "support/compact/sim_compact_device.h"
@@ -57,6 +60,22 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 void onSignal(int) { stopRequested = 1; }
+volatile std::sig_atomic_t unplugRequested = 0;
+volatile std::sig_atomic_t plugRequested = 0;
+void onUnplug(int) { unplugRequested = 1; }
+void onPlug(int) { plugRequested = 1; }
+
+// One command to the adapter simulator and its one answer line.
+std::string tellAdapter(int control, int answers, const std::string& command)
+{
+    const std::string line = command + "\n";
+    if (::write(control, line.data(), line.size()) != ssize_t(line.size()))
+        return std::string();
+    std::string answer;
+    for (char c; ::read(answers, &c, 1) == 1 && c != '\n';)
+        answer += c;
+    return answer;
+}
 
 int usage(const char* message)
 {
@@ -375,6 +394,8 @@ int main(int argc, char** argv)
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    std::signal(SIGUSR1, onUnplug);
+    std::signal(SIGUSR2, onPlug);
     pid_t program = -1;
     if (!command.empty()) {
         program = spawn(command, {"KORALINK_PORT=" + link}, -1, -1);
@@ -394,6 +415,19 @@ int main(int argc, char** argv)
     const uint64_t startNs = clock.nowNs();
     int exitStatus = 0;
     while (!stopRequested) {
+        if (unplugRequested) {
+            unplugRequested = 0;
+            const std::string answer = tellAdapter(control[1], answers[0], "hangup");
+            // Unplugged, the device node goes with the port.
+            std::error_code ignored;
+            std::filesystem::remove(link, ignored);
+            std::fprintf(stderr, "sim_bench: adapter unplugged (%s)\n", answer.c_str());
+        }
+        if (plugRequested) {
+            plugRequested = 0;
+            const std::string answer = tellAdapter(control[1], answers[0], "reopen");
+            std::fprintf(stderr, "sim_bench: adapter plugged in (%s)\n", answer.c_str());
+        }
         if (!bridge.pump(clock, started, startNs))
             break;
         if (program > 0) {

@@ -3,6 +3,9 @@
 #include "foundation/dialog_sizing.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+
+#include <algorithm>
 #include <wx/settings.h>
 
 wxBEGIN_EVENT_TABLE(eStatusBar, wxPanel)
@@ -113,6 +116,19 @@ void eStatusBar::setPaneCells(int index, const wxChar cells[22], uint8_t count, 
     for (int i = 0; i < 5; ++i)
         p.cellPalette[i] = palette[i];
     repaint();
+}
+
+void eStatusBar::fitPaneTo(int index, const std::vector<wxString>& values)
+{
+    if (!valid(index))
+        return;
+    eStatusPane& p = *panes[size_t(index)];
+    // Measured as the buffered paint draws: on a bitmap.
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    dc.SetFont(font);
+    for (const wxString& value : values)
+        p.width = std::max(p.width, dc.GetTextExtent(p.label + value).x + 1);
 }
 
 int eStatusBar::paneStart(int index) const
@@ -282,4 +298,7 @@ void buildStatusPanes(eStatusBar& bar, const eFamilyBuild& b)
     bar.appendPane(85, "TABLES: ", "", "Free table memory", black, grey, false, true);
     bar.appendPane(80, "NAMES: ", "", "Free name memory", black, grey, false, true);
     bar.appendPane(100, "STACK: ", "", "Stack", white, black, false, false);
+    // The connection's and the adapter's words whole, in whatever font the bar has.
+    bar.fitPaneTo(0, {"DISCONNECTED", "CONNECTING", "FW UPGRADE", "MAKE PERM."});
+    bar.fitPaneTo(1, {"NO ADAPTER"});
 }

@@ -43,6 +43,8 @@ public:
     void setPaneLabel(int index, const wxString& text);
     void setPaneTooltip(int index, const wxString& text);
     void setPaneWidth(int index, int width);
+    // Widens a one-part pane so that its label and each of the values show whole.
+    void fitPaneTo(int index, const std::vector<wxString>& values);
     void setPaneCells(int index, const wxChar cells[22], uint8_t count, const uint8_t colourIndexes[22],
                       const wxColour palette[5]);
 
@@ -80,6 +82,10 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// Panes of the device that answered last, cleared when it goes.
+constexpr int devicePaneFirmware = 14;
+constexpr int devicePaneType = 15;
 
 // The main frame's status panes, in their order (index, width, label, tooltip, colours), for
 // the device family the program is built for.

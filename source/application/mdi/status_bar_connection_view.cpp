@@ -19,3 +19,16 @@ void eStatusBarConnectionView::updateTitle()
     if (titleUpdate)
         titleUpdate();
 }
+
+void eStatusBarConnectionView::clearDevicePanes()
+{
+    for (int index : {devicePaneFirmware, devicePaneType}) {
+        if (index >= statusBar.paneCount())
+            continue;
+        const eStatusPane& pane = statusBar.pane(index);
+        if (!pane.value.empty() || pane.bitmap.IsOk()) {
+            statusBar.setPaneBitmap(index, wxNullBitmap);
+            statusBar.setPane(index, wxString(), pane.textColour, pane.background);
+        }
+    }
+}

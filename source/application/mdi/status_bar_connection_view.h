@@ -14,6 +14,8 @@ public:
     void refreshStatusBar() override;
     void updateTitle() override;
     bool isDisplayDeviceProject() override { return displayDeviceProject && displayDeviceProject(); }
+    // The firmware and type panes of the device that answered last.
+    void clearDevicePanes() override;
 
     // The main frame's title update and display-device flag (none until it sets them).
     std::function<void()> titleUpdate;

@@ -278,7 +278,7 @@ bool KoralinkConnector::writeBuffer(uint32_t identifier, const uint8_t* data, un
                 std::memcpy(message.data, bytes, frameLength);
             const int status = binding.write(&message);
             if (status != KORALINK_STAT_OK)
-                traceKoralinkStatus(status, "koralink.writeBuffer");
+                noteWriteFailure(status, "koralink.writeBuffer");
             return status == KORALINK_STAT_OK;
         });
     if (!sent)
@@ -295,7 +295,7 @@ bool KoralinkConnector::writeCommand(int code)
     message.data[0] = uint8_t(code);
     const int status = binding.write(&message);
     if (status != KORALINK_STAT_OK)
-        traceKoralinkStatus(status, "koralink.writeCommand");
+        noteWriteFailure(status, "koralink.writeCommand");
     return status == KORALINK_STAT_OK;
 }
 
@@ -317,7 +317,7 @@ bool KoralinkConnector::writeSingleFrame(uint32_t identifier, uint8_t length, co
         std::memcpy(message.data, data, 8);
     const int status = binding.write(&message);
     if (status != KORALINK_STAT_OK)
-        traceKoralinkStatus(status, "koralink.writeDataN");
+        noteWriteFailure(status, "koralink.writeDataN");
     return status == KORALINK_STAT_OK;
 }
 
@@ -415,10 +415,42 @@ void KoralinkConnector::setFilter(uint32_t from, uint32_t to)
     filterTo = to;
 }
 
+void KoralinkConnector::noteWriteFailure(int status, const char* where)
+{
+    // The library refuses a write with its general error only when its port hung up; the
+    // first refusal is traced, the later ones until the port is back are not.
+    if (status == KORALINK_STAT_ERROR && opened) {
+        if (!portLost.exchange(true))
+            tracePrintf("Koralink: port lost\n");
+        return;
+    }
+    traceKoralinkStatus(status, where);
+}
+
+bool KoralinkConnector::reopenLostPort()
+{
+    if (updating)
+        return false;
+    uninitialize();
+    if (binding.initialize(speedCode, KORALINK_API_VERSION) != KORALINK_STAT_OK) {
+        binding.uninitialize();
+        return false;
+    }
+    opened = true;
+    portLost = false;
+    tracePrintf("Koralink: port open again\n");
+    return true;
+}
+
 void KoralinkConnector::openUnlessUpdating()
 {
-    if (!updating)
-        loadDLL();
+    if (updating)
+        return;
+    // A lost port's handle goes before the port is opened anew.
+    if (portLost)
+        uninitialize();
+    if (loadDLL() == loadOpened)
+        portLost = false;
 }
 
 void KoralinkConnector::closeUnlessUpdating()

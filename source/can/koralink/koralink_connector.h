@@ -57,6 +57,12 @@ public:
     void openUnlessUpdating();
     void closeUnlessUpdating();
     bool isUpdating() const { return updating; }
+    // Set by a write the library refused (its port hung up: the adapter was unplugged or its
+    // link ended); cleared when the port is open again.
+    bool isPortLost() const { return portLost; }
+    // Under the adapter lock: the port opened anew, without the offers of loadDLL (the
+    // adapter was open before). True when an adapter answers on it.
+    bool reopenLostPort();
 
     bool isBound() const { return binding.isBound(); }
     int librarySpeedCode() const { return speedCode; }
@@ -72,6 +78,7 @@ public:
     static const wxString driverDownloadAddress;
 
 private:
+    void noteWriteFailure(int status, const char* where);
     void offerUpdate(const wxString& imagePath, uint8_t mode, const uint8_t firmware[3]);
     bool askToDownloadDriver();
 
@@ -80,6 +87,7 @@ private:
     uint32_t filterFrom = 0;
     uint32_t filterTo = 0xFFFFFFFFu;
     std::atomic<bool> updating{false};
+    std::atomic<bool> portLost{false};
     int speedCode = 14;
     uint16_t busStatusFlags = 0;
     bool logPending = true;
