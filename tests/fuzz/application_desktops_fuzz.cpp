@@ -98,9 +98,11 @@ void readExtras(const wxXmlNode* root)
     readGraphTabs(root, tabs);
     readSimulatorValues(root, values);
     // Colours go through the toolkit's colour database, which needs a display: not read here.
-    if (tabs.empty())
+    if (tabs.empty() || tabs.size() > eDesktopsBounds::graphTabs)
         std::abort();
     for (const auto& tab : tabs) {
+        if (tab->name.length() > eDesktopsBounds::nameLength)
+            std::abort();
         if (tab->positions.size() > tab->graphs.size())
             std::abort();
         for (double p : tab->positions)
@@ -167,6 +169,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     });
     if (layout.desktops.empty() || tabs.count != layout.desktops.size() || !layout.activeRoot)
         std::abort();
+    // No more than the frame shows, however much the file holds.
+    if (layout.desktops.size() > eDesktopsBounds::desktops || panes.size() > eDesktopsBounds::panes)
+        std::abort();
+    for (const eGridSplitterDesktop* desktop : layout.desktops) {
+        std::map<const eDockPane*, int> shown;
+        layout_invariants::countPanes(desktop, shown);
+        if (desktop->name.length() > eDesktopsBounds::nameLength || shown.size() > eDesktopsBounds::panesPerDesktop)
+            std::abort();
+    }
 
     std::mt19937 random(uint32_t(std::hash<std::string>()(std::string((const char*)data, size))));
     for (size_t d = 0; d < layout.desktops.size(); ++d) {

@@ -21,10 +21,12 @@ public:
     void refreshStatusBar() override { ++refreshes; }
     void updateTitle() override { ++titleUpdates; }
     bool isDisplayDeviceProject() override { return displayDevice; }
+    void clearDevicePanes() override { ++devicePanesCleared; }
 
     std::map<int, ePaneLook> panes;
     std::vector<std::pair<int, wxString>> history;
     int refreshes = 0;
     int titleUpdates = 0;
+    int devicePanesCleared = 0;
     bool displayDevice = false;
 };

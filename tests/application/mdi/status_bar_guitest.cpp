@@ -5,6 +5,7 @@
 #include "foundation/dialog_sizing.h"
 #include "support/core/full_device_rig.h"
 #include "support/test_env.h"
+#include "support/ui/screen_dpi.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
@@ -179,4 +180,48 @@ TEST_F(eStatusBarTest, connectionStates)
     EXPECT_EQ(bar->pane(1).background, wxColour(255, 255, 255));
     eTestEnv::saveScreenshot(frame, "status_bar_offline");
     rig.comm.close();
+}
+
+// The connection's words show whole at both scales, and the device's panes (firmware, type)
+// are emptied when the device goes.
+TEST_F(eStatusBarTest, connectionWordsWholeAndDevicePanesClearedWhenTheDeviceGoes)
+{
+    for (unsigned dpi : {96u, 144u}) {
+        SCOPED_TRACE(dpi);
+        useScreenDpi(dpi);
+        frame->DestroyChildren();
+        bar = new eStatusBar(frame);
+        frame->GetSizer()->Clear();
+        frame->GetSizer()->AddStretchSpacer();
+        frame->GetSizer()->Add(bar, 0, wxEXPAND);
+        bar->SetMinSize(wxSize(-1, bar->barHeight()));
+        frame->Layout();
+        buildStatusPanes(*bar, eFamilyBuild());
+        eStatusBarConnectionView view(*bar);
+        eFullDeviceRig rig;
+        rig.comm.initialize(&view);
+        rig.comm.connectAdapter();
+        wxClientDC dc(bar);
+        for (const char* word : {"DISCONNECTED", "CONNECTING", "CONNECTED", "OFFLINE"}) {
+            bar->setPane(0, word, *wxBLACK, *wxWHITE);
+            EXPECT_EQ(bar->shownText(0, dc), word);
+        }
+        bar->setPane(1, "NO ADAPTER", *wxBLACK, *wxWHITE);
+        EXPECT_EQ(bar->shownText(1, dc), "NO ADAPTER");
+
+        rig.comm.updateConnectionStatus(true);
+        bar->setPane(devicePaneFirmware, "84.5", *wxBLACK, wxColour(208, 208, 208));
+        bar->setPane(devicePaneType, "J", *wxBLACK, wxColour(208, 208, 208));
+        rig.comm.updateConnectionStatus(false);
+        EXPECT_EQ(bar->pane(0).value, "DISCONNECTED");
+        EXPECT_EQ(bar->pane(devicePaneFirmware).value, "");
+        EXPECT_EQ(bar->pane(devicePaneType).value, "");
+        EXPECT_EQ(bar->pane(devicePaneFirmware).label, "FW: ") << "the label stays";
+        bar->Refresh();
+        eTestEnv::pumpEvents(50);
+        eTestEnv::saveScreenshot(frame, dpi == 96 ? "status_bar_device_gone" : "status_bar_device_gone_dpi_15");
+        rig.comm.close();
+    }
+    clearDisplayOverride();
+    initDpiScale();
 }
