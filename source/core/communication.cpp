@@ -263,6 +263,9 @@ void eCommunication::reopenKoralinkAdapter()
 {
     if (active != &koralink)
         return;
+    // Opening closes the port the connector had: nothing may poll it meanwhile.
+    if (!koralink.isUpdating())
+        stopUsingConnector();
     lock();
     koralink.openUnlessUpdating();
     unlock();
