@@ -283,8 +283,10 @@ bool eCommunication::serviceLostPort()
         devicesFound = false;
         updateConnectionStatus(false);
         if (view) {
+            // No adapter: neither its name nor its bus state stays.
             view->clearDevicePanes();
             view->setPane(1, "NO ADAPTER", black, white);
+            view->setPane(2, wxString(), white, black);
         }
     }
     lock();

@@ -74,6 +74,7 @@ TEST(KoralinkLostPort, ClosedOnceAndOpenedAgainWhenAnAdapterAnswersOnTheLink)
     EXPECT_FALSE(koralink.isOpen());
     EXPECT_EQ(view.panes[0].text, "DISCONNECTED");
     EXPECT_EQ(view.panes[1].text, "NO ADAPTER");
+    EXPECT_EQ(view.panes[2].text, "") << "no bus state without the adapter";
     EXPECT_GE(view.devicePanesCleared, 1) << "the device's panes are not shown while none answers";
     // Away: every tick tries the port again and finds nothing, the thread writes nothing more.
     for (int tick = 0; tick < 5; ++tick)

@@ -217,8 +217,8 @@ void eStatusDiagnostics::updateBusStatePanes(const wxString* busState)
 {
     if (!bar)
         return;
-    // Without an adapter there is no bus state to show.
-    setPane(2, busStateContent(busState ? *busState : wxString()));
+    if (busState)
+        setPane(2, busStateContent(*busState));
     bool valid;
     const int32_t can2 = raw("diag.can2.state", valid);
     setPane(3, canStateContent(can2, valid));
