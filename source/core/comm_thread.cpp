@@ -286,15 +286,17 @@ void eCommunication::drainLogRecords()
 
 void eCommunication::refreshBusStatePane(bool logProcessed)
 {
+    // A port that hung up has no bus state to tell.
+    const bool portLost = active == &koralink && koralink.isPortLost();
     if (!statusTick) {
         // No diagnostics installed (no main frame): the adapter's bus state text alone.
-        if (view && active) {
+        if (view && active && !portLost) {
             const wxString text = active->getCANbusStatusText();
             view->setPane(2, text, text == "OK" ? wxColour(255, 255, 255) : wxColour(255, 0, 0), wxColour(0, 0, 0));
         }
         return;
     }
-    if (adapterOpen && active) {
+    if (adapterOpen && active && !portLost) {
         const wxString text = active->getCANbusStatusText();
         statusTick(&text, logProcessed);
     } else {
