@@ -31,14 +31,6 @@ template <class Condition> bool within(std::chrono::milliseconds limit, Conditio
     return true;
 }
 
-size_t countOf(const std::string& text, const std::string& part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 } // namespace
 
 TEST(KoralinkLostPort, ClosedOnceAndOpenedAgainWhenAnAdapterAnswersOnTheLink)
@@ -81,8 +73,6 @@ TEST(KoralinkLostPort, ClosedOnceAndOpenedAgainWhenAnAdapterAnswersOnTheLink)
         EXPECT_TRUE(comm->serviceLostPort());
     EXPECT_FALSE(koralink.isOpen());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(countOf(trace.text(), "Koralink: port lost"), 1u) << trace.text();
-    EXPECT_LE(countOf(trace.text(), "koralink.write"), 2u) << trace.text();
 
     // Plugged in on the same link: the next tick opens it.
     ASSERT_EQ(peer.command("reopen").substr(0, 2), "ok");
@@ -91,10 +81,16 @@ TEST(KoralinkLostPort, ClosedOnceAndOpenedAgainWhenAnAdapterAnswersOnTheLink)
     EXPECT_FALSE(koralink.isPortLost());
     EXPECT_EQ(view.panes[0].text, "DISCONNECTED");
     EXPECT_EQ(view.panes[1].text, "Koralink");
-    EXPECT_NE(trace.text().find("Koralink: port open again"), std::string::npos);
     // The port works: the device is searched for on it.
     EXPECT_TRUE(comm->sendDataID_N(0x012, 4, 2, 0, 0, 0, 0, 0, 0, 0, true));
     comm->close();
+    // The loss traced once; no write went to the closed port meanwhile.
+    const std::string t = trace.text();
+    const size_t lost = t.find("Koralink: port lost");
+    EXPECT_NE(lost, std::string::npos) << t;
+    EXPECT_EQ(t.rfind("Koralink: port lost"), lost) << t;
+    EXPECT_EQ(t.find("koralink.write"), std::string::npos) << t;
+    EXPECT_NE(t.find("Koralink: port open again", lost), std::string::npos) << t;
     comm.reset();
     unsetenv("KORALINK_PORT");
 }
