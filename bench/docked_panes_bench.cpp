@@ -9,6 +9,7 @@
 // goal is at most 1.5 times the bare frame's.
 #include "application/childrenmanager/children_manager.h"
 #include "application/mdi/container_window.h"
+#include "foundation/window_metrics.h"
 #include "support/ui/recording_pane.h"
 #include "ui/tabs/tab_window.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
