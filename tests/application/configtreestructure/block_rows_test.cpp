@@ -148,9 +148,9 @@ TEST_F(BlockRows, CheckNamesEveryArgumentAndTargetMissingFromTheBlock)
               "Error: Param block Broken. Target missingTarget not found in variable list! \n"
               "Error: Param block Broken. Argument arg2 ghost not found in variable list! \n");
     // A variable of the scope that the block does not list counts as missing too.
-    eParamBlock copy = *eVariablesFixture::block("Broken");
-    copy.rules[0].testedVariable = "gate";
-    EXPECT_EQ(checkParamBlock(copy, g_memoryMap),
+    eParamBlock& broken = *eVariablesFixture::block("Broken");
+    broken.rules[0].testedVariable = "gate";
+    EXPECT_EQ(checkParamBlock(broken, g_memoryMap),
               "Error: Param block Broken. Argument arg1 gate not found in variable list! \n"
               "Error: Param block Broken. Target missingTarget not found in variable list! \n"
               "Error: Param block Broken. Argument arg2 ghost not found in variable list! \n");
