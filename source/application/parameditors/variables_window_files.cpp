@@ -45,7 +45,7 @@ void eVariablesWindow::onSaveParameters(wxCommandEvent&)
         return;
     const wxString failure = saveFailure(saveParametersFile(*block, g_memoryMap, path), path);
     if (!failure.empty())
-        reportWarning("%s", static_cast<const char*>(failure.utf8_str()));
+        reportWarningW(L"%ls", failure.wc_str());
 }
 
 void eVariablesWindow::onOpenParameters(wxCommandEvent&)
@@ -59,7 +59,7 @@ void eVariablesWindow::onOpenParameters(wxCommandEvent&)
         return;
     const eParametersLoad result = loadParametersFile(*block, g_memoryMap, path);
     if (!result.message.empty())
-        reportWarning("%s", static_cast<const char*>(result.message.utf8_str()));
+        reportWarningW(L"%ls", result.message.wc_str());
     if (result.outcome == eParametersLoad::unreadable || result.outcome == eParametersLoad::noVariablesNode)
         return;
     sendDirty();

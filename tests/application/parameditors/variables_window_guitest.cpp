@@ -285,6 +285,17 @@ TEST_F(VariablesPane, SaveOpenAndRestoreFromTheToolBar)
     EXPECT_EQ(lastStep(), "Loading variables from file " + file);
     testPrompt().clear();
 
+    // A save that cannot create its file is reported; the file already there stays.
+    const wxString absent = wxString::FromUTF8((eTestEnv::tempRoot() + "/variables_pane/absent/general.kvqp").c_str());
+    testPrompt().pushText(absent);
+    pane->GetEventHandler()->ProcessEvent(save);
+    bool reported = false;
+    for (const ePromptRecord& r : testPrompt().records())
+        reported = reported || r.message == "Could not create file '" + absent + "'.";
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(wxFileExists(file));
+    testPrompt().clear();
+
     // A file that does not load: the warning, nothing changed.
     eTestEnv::writeFile(eTestEnv::tempRoot() + "/variables_pane/general.kvqp", "<broken");
     testPrompt().pushText(file);
