@@ -84,18 +84,25 @@ void fillPlainGrid(wxPropertyGrid* grid, const eParamBlock& block)
 
 double referenceSeconds = 0;
 
-void BM_PlainGrid(benchmark::State& state)
+// The toolkit and the block, or null with the state's error.
+eParamBlock* readyBlock(benchmark::State& state)
 {
     if (!benchToolkit("bench_variables_window")) {
         state.SkipWithError("no display");
-        return;
+        return nullptr;
     }
     setTraceMuted(true);
     eParamBlock* block = loadBlock();
-    if (!block) {
+    if (!block)
         state.SkipWithError("definition did not load");
+    return block;
+}
+
+void BM_PlainGrid(benchmark::State& state)
+{
+    eParamBlock* block = readyBlock(state);
+    if (!block)
         return;
-    }
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(500, 900));
     auto* grid = new wxPropertyGrid(frame, wxID_ANY, wxDefaultPosition, wxSize(480, 880));
     frame->Show();
@@ -107,16 +114,9 @@ BENCHMARK(BM_PlainGrid)->Unit(benchmark::kMillisecond);
 
 void BM_VariablesPaneUpdate(benchmark::State& state)
 {
-    if (!benchToolkit("bench_variables_window")) {
-        state.SkipWithError("no display");
+    eParamBlock* block = readyBlock(state);
+    if (!block)
         return;
-    }
-    setTraceMuted(true);
-    eParamBlock* block = loadBlock();
-    if (!block) {
-        state.SkipWithError("definition did not load");
-        return;
-    }
     if (theIconRegistry.count() == 0)
         theIconRegistry.registerFrontEnd(false);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(500, 900));

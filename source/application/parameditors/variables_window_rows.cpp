@@ -69,6 +69,11 @@ void eVariablesWindow::onPropertyGridChanged(wxPropertyGridEvent& event)
     eMemoryMapEntry& entry = *row.entry;
     const int32_t at = row.baseOffset;
     const wxVariant value = property->GetValue();
+    if (row.spec.kind == eVariableRowKind::password) {
+        // Changed only through its keys and button: the field holds bullets, not the password.
+        grid->SetPropertyValue(property, entry.getValueString(at));
+        return;
+    }
     g_memoryMap.undoManager.record("Change value of " + sent->id, nullptr);
     const auto refuse = [&](const wxString& message) {
         thePrompt().messageBox(message, productTitle, wxOK | wxCENTRE, nullptr);
@@ -124,10 +129,6 @@ void eVariablesWindow::onPropertyGridChanged(wxPropertyGridEvent& event)
     }
     case eVariableRowKind::text:
         entry.setString(value.GetString(), at);
-        break;
-    case eVariableRowKind::password:
-        // Changed only through its keys and button: the field holds bullets, not the password.
-        grid->SetPropertyValue(property, entry.getValueString(at));
         break;
     case eVariableRowKind::real:
     case eVariableRowKind::fullValueReal: {

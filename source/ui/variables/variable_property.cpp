@@ -23,6 +23,14 @@ wxString channelRowText(uint16_t code)
 
 namespace {
 
+// Number rows accept any number: the owner clamps it to the variable's limits and shows the
+// clamped value, where the grid would refuse it with a message.
+template <class Row> class eClampedNumber : public Row {
+public:
+    using Row::Row;
+    bool ValidateValue(wxVariant&, wxPGValidationInfo&) const override { return true; }
+};
+
 wxPGProperty* numberRow(const eVariableRowSpec& spec, const eMemoryMapEntry& entry, int32_t displacement)
 {
     wxPGProperty* row = nullptr;
@@ -30,15 +38,17 @@ wxPGProperty* numberRow(const eVariableRowSpec& spec, const eMemoryMapEntry& ent
     case eVariableRowKind::real:
     case eVariableRowKind::fullValueReal:
         row = spec.kind == eVariableRowKind::fullValueReal
-                  ? new wxFullValueFloatProperty(spec.label, spec.name, entry.getValue(displacement))
-                  : new wxFloatProperty(spec.label, spec.name, entry.getValue(displacement));
+                  ? static_cast<wxPGProperty*>(
+                        new eClampedNumber<wxFullValueFloatProperty>(spec.label, spec.name, entry.getValue(displacement)))
+                  : new eClampedNumber<wxFloatProperty>(spec.label, spec.name, entry.getValue(displacement));
         row->SetAttribute(wxPG_ATTR_MIN, spec.min);
         row->SetAttribute(wxPG_ATTR_MAX, spec.max);
         row->SetAttribute(wxPG_FLOAT_PRECISION, long(spec.precision));
         row->SetAttribute("Step", spec.step);
         break;
     case eVariableRowKind::hexadecimal:
-        row = new wxUIntProperty(spec.label, spec.name, unsigned(uint32_t(entry.getRaw(displacement))));
+        row = new eClampedNumber<wxUIntProperty>(spec.label, spec.name,
+                                                 unsigned(uint32_t(entry.getRaw(displacement))));
         row->SetAttribute(wxPG_ATTR_MIN, long(spec.min));
         row->SetAttribute(wxPG_ATTR_MAX, long(spec.max));
         row->SetAttribute(wxPG_UINT_PREFIX, long(wxPG_PREFIX_NONE));
@@ -46,7 +56,7 @@ wxPGProperty* numberRow(const eVariableRowSpec& spec, const eMemoryMapEntry& ent
         row->SetAttribute("Step", long(spec.step < 1 ? 1 : spec.step));
         break;
     default:
-        row = new wxIntProperty(spec.label, spec.name, long(entry.getRaw(displacement)));
+        row = new eClampedNumber<wxIntProperty>(spec.label, spec.name, long(entry.getRaw(displacement)));
         row->SetAttribute(wxPG_ATTR_MIN, long(spec.min));
         row->SetAttribute(wxPG_ATTR_MAX, long(spec.max));
         row->SetAttribute("Step", long(spec.step < 1 ? 1 : spec.step));
