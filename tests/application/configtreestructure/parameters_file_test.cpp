@@ -147,7 +147,7 @@ TEST_F(ParametersFile, ClearedThenLoadedGivesTheSameImageInOneUndoStep)
 TEST_F(ParametersFile, LoadsOnlyWhatTheFileNamesWithinLimits)
 {
     variable("tenths")->setRaw(44);
-    variable("title")->setString(wxString("keep"));
+    variable("title")->setString(wxString("before"));
     variable("locked")->setRaw(7);
     variable("offsetValue")->dirty = 1;  // loads start from clean flags
     struct Case {
@@ -160,7 +160,7 @@ TEST_F(ParametersFile, LoadsOnlyWhatTheFileNamesWithinLimits)
         {"small", "<variable id=\"small\" value=\"999\" type=\"u8\"/>", 255, nullptr},      // over max: max
         {"mode", "<variable id=\"mode\" value=\"2\"/>", 2, nullptr},
         {"mask", "<variable id=\"mask\"/>", 0, nullptr},                                  // no value: 0
-        {"label", "<variable id=\"label\"/>", 0, "0"},                                    // a text "0"
+        {"title", "<variable id=\"title\"/>", 0, "0"},                                    // a text "0"
         {"thousandths", "<variable id=\"thousandths\" value=\"x1\"/>", 0, nullptr},         // skipped
         {"locked", "<variable id=\"locked\" value=\"3\"/>", 7, nullptr},                    // supervisor: kept
         {"tenths", "<variable id=\"unknownThing\" value=\"3\"/>", 44, nullptr},
@@ -179,7 +179,6 @@ TEST_F(ParametersFile, LoadsOnlyWhatTheFileNamesWithinLimits)
         else
             EXPECT_EQ(v->getRaw(), c.raw) << c.id;
     }
-    EXPECT_EQ(variable("title")->getValueString(), "keep");
     EXPECT_EQ(variable("small")->dirty, 1);
     EXPECT_EQ(variable("thousandths")->dirty, 0);
     EXPECT_EQ(variable("tenths")->dirty, 0);
