@@ -105,7 +105,7 @@ void eVariablesWindow::updateValues()
     grid->Clear();
     rows = buildBlockRows(*block, g_memoryMap);
     states.clear();
-    grid->Append(new wxPropertyCategory(blockName, wxPG_LABEL));
+    blockCategory = grid->Append(new wxPropertyCategory(blockName, wxPG_LABEL));
     std::vector<wxPGProperty*> made(rows.size(), nullptr);
     for (size_t i = 0; i < rows.size(); i++) {
         wxPGProperty* parent = rows[i].parent >= 0 ? made[size_t(rows[i].parent)] : nullptr;

@@ -85,6 +85,7 @@ protected:
     wxString blockName;
     wxToolBar* toolbar = nullptr;
     wxPropertyGrid* grid = nullptr;
+    wxPGProperty* blockCategory = nullptr;  // the rows without a parent go in here
     std::vector<eVariableRow> rows;  // grows with the block; the grid's rows point into it
     std::vector<eRuleRow> states;    // one per row, kept between refreshes
 

@@ -40,8 +40,9 @@ wxPGProperty* eVariablesWindow::addVariableProperty(wxPGProperty* parent, int32_
     if (!row)
         return nullptr;
     row->SetClientData(reinterpret_cast<void*>(uintptr_t(rowIndex) + 1));
-    if (parent)
-        grid->AppendIn(parent, row);
+    // A structure's category would take the rows after it: each goes where it belongs.
+    if (parent || blockCategory)
+        grid->AppendIn(parent ? parent : blockCategory, row);
     else
         grid->Append(row);
     grid->SetPropertyBackgroundColour(row, theConfiguration.getCellColour(int(record.entry->color)), wxPG_RECURSE);

@@ -97,7 +97,7 @@ wxPGProperty* createVariableProperty(const eVariableRowSpec& spec, const eMemory
         auto* password = new ePasswordPropertyVE(spec.label, spec.name, entry.getValueString(displacement));
         password->editor = owner;
         row = password;
-        row->SetAttribute(wxPG_STRING_PASSWORD, true);
+        row->ChangeFlag(wxPG_PROP_PASSWORD, true);
         row->SetEditor(wxPGEditor_TextCtrlAndButton);
         row->SetMaxLength(spec.maxLength);
         return row;

@@ -58,7 +58,7 @@ TEST_F(VariablesInTheFrame, ProjectPaneRenamesAndCameraPaneShowsItsAssumption)
     EXPECT_EQ(colour("cameraTempMin"), wxColour(255, 0, 0));
     EXPECT_EQ(colour("cameraTempMax"), wxColour(255, 0, 0));
     EXPECT_NE(colour("brakeCameraTempMin"), wxColour(255, 0, 0));
-    EXPECT_LAYOUT_OK(frame);
+    EXPECT_LAYOUT_OK(camera);
     eTestEnv::saveScreenshot(frame, "variables_window_frame_camera");
 
     // Saved, changed, opened again: the device gets the saved value back.

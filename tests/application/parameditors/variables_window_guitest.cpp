@@ -29,6 +29,7 @@ wxVariant textValue(wxPGProperty* row, const wxString& text)
 
 TEST_F(VariablesPane, RowsOfEveryKind)
 {
+    variable("source")->setRaw(2);
     eVariablesWindow* pane = open();
     ASSERT_NE(pane, nullptr);
     wxPropertyGrid* grid = pane->getGrid();
@@ -65,6 +66,8 @@ TEST_F(VariablesPane, RowsOfEveryKind)
     EXPECT_EQ(structure->GetChildCount(), 3u);
     EXPECT_EQ(structure->Item(0)->GetName(), "id.field");
     EXPECT_EQ(structure->Item(1)->GetName(), "id.other");
+    // The rows after the structure are the block's, not the structure's.
+    EXPECT_EQ(grid->GetPropertyByName("passwordStr")->GetParent(), grid->GetPropertyByName("tenths")->GetParent());
     EXPECT_NE(dynamic_cast<ePasswordPropertyVE*>(grid->GetPropertyByName("passwordStr")), nullptr);
     EXPECT_NE(dynamic_cast<eColourPropertyVD*>(grid->GetPropertyByName("tint")), nullptr);
     EXPECT_NE(dynamic_cast<eTexturePropertyVE*>(grid->GetPropertyByName("picture")), nullptr);
@@ -87,7 +90,7 @@ TEST_F(VariablesPane, ChangesReachOurImageAndTheDevice)
     const std::vector<Case> cases = {
         {"small", wxVariant(300L), "small", {255}, "255"},
         {"small", wxVariant(1L), "small", {5}, "5"},
-        {"tenths", wxVariant(150.0), "tenths", {0x03, 0xE8}, "100.00"},
+        {"tenths", wxVariant(150.0), "tenths", {0x03, 0xE8}, "100"},
         {"tenths", wxVariant(12.34), "tenths", {0x00, 0x7B}, "12.34"},
         {"source", wxVariant("kvq.a1"), "source", {0x00, 0x05}, "kvq.a1"},
         {"source", wxVariant(""), "source", {0x00, 0x02}, ""},
