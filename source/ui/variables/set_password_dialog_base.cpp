@@ -9,6 +9,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 eSetPasswordDialogBase::eSetPasswordDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                                const wxPoint& pos, const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style)
@@ -35,7 +37,7 @@ eSetPasswordDialogBase::eSetPasswordDialogBase(wxWindow* parent, wxWindowID id, 
     grid->Add(emptyLabel, 0, wxALL, 5);
     showPassword = new wxCheckBox(this, wxID_ANY, "&Show password");
     grid->Add(showPassword, 0, wxALL, 5);
-    top->Add(grid, 1, wxEXPAND | wxALL, 5);
+    top->Add(grid, 0, wxEXPAND | wxALL, 5);
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     auto* buttons = new wxStdDialogButtonSizer();
     auto* ok = new wxButton(this, wxID_OK);
@@ -45,6 +47,9 @@ eSetPasswordDialogBase::eSetPasswordDialogBase(wxWindow* parent, wxWindowID id, 
     top->Add(buttons, 0, wxEXPAND | wxALL, 10);
     SetSizer(top);
     layoutGeneratedDialog(this, false);
+    // The form's own height: its fields, not the generated band below them.
+    const wxSize needed = top->GetMinSize();
+    SetClientSize(wxSize(std::max(GetClientSize().x, needed.x), needed.y));
 
     showPassword->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { onShowPassword(e); });
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { onOk(e); });
