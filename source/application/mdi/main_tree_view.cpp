@@ -7,6 +7,7 @@
 #include "application/logpanes/graph_log_window.h"
 #include "application/logmap/log_map.h"
 #include "application/tables/child_table.h"
+#include "application/parameditors/variables_window.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
 #include "application/logpanes/histogram_window.h"
@@ -363,6 +364,11 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         // The tree owns its blocks; the pane edits the one it shows.
         auto* pane = new eChildTable3D(paneArea, const_cast<eParamBlock*>(block));
         pane->setKindName(kind);
+        pane->setItemPath(path);
+        return pane;
+    }
+    if (kind == "Variables") {
+        auto* pane = new eVariablesWindow(paneArea, const_cast<eParamBlock*>(block));
         pane->setItemPath(path);
         return pane;
     }

@@ -4,6 +4,7 @@
 #include "application/logmap/log_map.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/memorymap/memory_map.h"
+#include "application/memorymap/variable_rows.h"
 #include "application/projectfiles/project_xml_document.h"
 #include "foundation/build_settings.h"
 #include "foundation/trace.h"
@@ -101,7 +102,7 @@ void eMemoryMap::loadFirmwareDefinitions(const eArray<wxString>& searchFolders, 
                     unsigned(variablesUsed), unsigned(variableQuota));
         fatalConfigurationError(corrupted);
     }
-    // The dashboards' camera variables: not built yet.
+    bindCameraTemperatureVariables(*this);
     if (!g_logMap.parseXMLFile(logFile))
         fatalConfigurationError(corrupted);
     resolveChannelDefaults();

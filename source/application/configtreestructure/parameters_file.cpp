@@ -1,0 +1,218 @@
+#include "application/configtreestructure/parameters_file.h"
+
+#include "application/configtreestructure/param_block.h"
+#include "application/memorymap/entry_structure.h"
+#include "application/memorymap/memory_map.h"
+#include "application/memorymap/migration_report.h"
+#include "application/memorymap/variable_rows.h"
+#include "foundation/guarded_xml.h"
+#include "foundation/xml_helpers.h"
+
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+
+const char* const parametersFileExtension = ".kvqp";
+
+wxString parametersFileFilter()
+{
+    return wxString("Parameters files (*") + parametersFileExtension + ")|*" + parametersFileExtension;
+}
+
+wxString parametersFileName(const wxString& blockName)
+{
+    wxString out;
+    for (wxUniChar c : blockName)
+        out += c < 32 || wxString("/\\:*?\"<>|").Find(c) != wxNOT_FOUND ? wxUniChar('_') : c;
+    // Nothing that walks out of the folder or hides the file.
+    if (out.empty() || out == "." || out == "..")
+        out = "parameters";
+    if (out[0] == '.')
+        out[0] = '_';
+    return out + parametersFileExtension;
+}
+
+namespace {
+
+const wxString passwordVariable = "passwordStr";
+
+wxString scopeName(const eParamBlock& block)
+{
+    const eMemoryMapScope* scope = block.getScope();
+    return scope ? scope->name : wxString();
+}
+
+// The variables a raw number is clamped for: those the grid shows as numbers, whose limits
+// are the definition's own (the type's range already bounds the rest, and a u32 beyond
+// 2^31 reads negative there).
+bool clampsOnLoad(const eMemoryMapEntry& entry)
+{
+    switch (entry.type) {
+    case varTypeChannel:
+    case varTypeParamList8:
+    case varTypeParamList16:
+    case varTypeBool:
+    case varTypeColor3:
+    case varTypeColor4:
+    case varTypeTexture:
+    case varTypeCanbusId16:
+    case varTypeCanbusId32:
+        return false;
+    default:
+        break;
+    }
+    const eVarTypeInfo& limits = varTypeInfo(entry.type);
+    return !(entry.min == limits.minimum && entry.max == limits.maximum);
+}
+
+// A whole base-10 number, as "%d" writes it.
+bool readDecimal(const wxString& text, int64_t& out)
+{
+    long long value = 0;
+    if (text.empty() || !text.ToLongLong(&value, 10))
+        return false;
+    if (value < INT32_MIN || value > UINT32_MAX)
+        return false;
+    out = value;
+    return true;
+}
+
+} // namespace
+
+std::string parametersDocument(const eParamBlock& block, const eMemoryMap& map)
+{
+    wxXmlDocument document;
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "project");
+    root->AddAttribute("version", "1.0");
+    document.SetRoot(root);
+    auto* variables = new wxXmlNode(root, wxXML_ELEMENT_NODE, "variables");
+    auto* scope = new wxXmlNode(variables, wxXML_ELEMENT_NODE, "scope");
+    scope->AddAttribute("id", scopeName(block));
+    for (const eParamBlockVariable& v : block.variables) {
+        if (v.variableIndex < 0 || v.variableIndex >= map.variables.getCount())
+            continue;
+        const eMemoryMapVarEntry& entry = map.variables[v.variableIndex];
+        if (entry.id == passwordVariable)
+            continue;
+        auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "variable");
+        element->AddAttribute("id", entry.id);
+        if (entry.type == varTypeStructure) {
+            if (entry.structure >= 0 && entry.structure < map.structures.getCount())
+                map.structures[entry.structure].writeFields(element, entry.offset);
+        } else if (entry.type != varTypeCategory) {
+            element->AddAttribute("value", isTextVariable(entry) ? entry.getValueString() : decimalText(entry.getRaw()));
+        }
+        element->AddAttribute("type", entry.typeName);
+        scope->AddChild(element);
+    }
+    wxMemoryOutputStream out;
+    document.Save(out, 2);
+    std::string bytes(out.GetLength(), '\0');
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+eSaveResult saveParametersFile(const eParamBlock& block, const eMemoryMap& map, const wxString& path)
+{
+    const std::string bytes = parametersDocument(block, map);
+    return saveFileAtomically(path, bytes.data(), bytes.size());
+}
+
+eParametersLoad loadParametersDocument(const eParamBlock& block, eMemoryMap& map, wxXmlDocument& document,
+                                       const wxString& path)
+{
+    eParametersLoad result;
+    wxXmlNode* variables = document.GetRoot() ? findXmlChild(document.GetRoot(), "variables") : nullptr;
+    if (!variables) {
+        result.outcome = eParametersLoad::noVariablesNode;
+        result.message = "'variables' node not found";
+        return result;
+    }
+    map.clearDirtyFlags();
+    const wxString scope = scopeName(block);
+    eMigrationReport report;
+    for (wxXmlNode* s = variables->GetChildren(); s; s = s->GetNext()) {
+        if (s->GetType() != wxXML_ELEMENT_NODE || s->GetName() != "scope" || s->GetAttribute("id") != scope)
+            continue;
+        for (wxXmlNode* e = s->GetChildren(); e; e = e->GetNext()) {
+            if (e->GetType() != wxXML_ELEMENT_NODE || e->GetName() != "variable")
+                continue;
+            const eParamBlockVariable* v = block.findVariable(e->GetAttribute("id", "undefined variable name"));
+            if (!v || v->variableIndex < 0 || v->variableIndex >= map.variables.getCount())
+                continue;
+            if (result.found++ == 0)
+                map.undoManager.record("Loading variables from file " + path, nullptr);
+            eMemoryMapVarEntry& entry = map.variables[v->variableIndex];
+            if (entry.flags & supervisorVariableFlag)
+                continue;
+            if (entry.type == varTypeStructure) {
+                if (entry.structure >= 0 && entry.structure < map.structures.getCount())
+                    map.structures[entry.structure].parseFields(e, entry.offset, &report);
+                continue;
+            }
+            if (entry.type == varTypeCategory)
+                continue;
+            const wxString value = e->GetAttribute("value", "0");
+            if (isTextVariable(entry)) {
+                entry.setString(value);
+                entry.dirty = 1;
+                continue;
+            }
+            int64_t number = 0;
+            if (!readDecimal(value, number))
+                continue;
+            int32_t raw = int32_t(uint32_t(uint64_t(number)));
+            if (clampsOnLoad(entry))
+                raw = clampRawValue(entry, raw);
+            entry.setRaw(raw);
+            entry.dirty = 1;
+        }
+    }
+    if (result.found == 0) {
+        result.outcome = eParametersLoad::noVariables;
+        result.message = wxString::Format("No variables found in file '%s'.", path);
+        return result;
+    }
+    result.outcome = eParametersLoad::loaded;
+    return result;
+}
+
+namespace {
+eParametersLoad unreadable(const wxString& path)
+{
+    eParametersLoad result;
+    result.message = wxString::Format("Failed to load file '%s'", path);
+    return result;
+}
+} // namespace
+
+eParametersLoad loadParametersFile(const eParamBlock& block, eMemoryMap& map, const wxString& path)
+{
+    wxXmlDocument document;
+    if (!loadGuardedXmlFile(document, path))
+        return unreadable(path);
+    return loadParametersDocument(block, map, document, path);
+}
+
+eParametersLoad loadParametersBytes(const eParamBlock& block, eMemoryMap& map, const void* data, size_t size,
+                                    const wxString& path)
+{
+    wxXmlDocument document;
+    if (!loadGuardedXml(document, data, size))
+        return unreadable(path);
+    return loadParametersDocument(block, map, document, path);
+}
+
+void restoreParameterDefaults(const eParamBlock& block, eMemoryMap& map)
+{
+    map.undoManager.record("Restore to defaults " + block.name, nullptr);
+    map.clearDirtyFlags();
+    for (const eParamBlockVariable& v : block.variables) {
+        if (v.variableIndex < 0 || v.variableIndex >= map.variables.getCount())
+            continue;
+        eMemoryMapVarEntry& entry = map.variables[v.variableIndex];
+        if (entry.flags & supervisorVariableFlag)
+            continue;
+        entry.clear();
+        entry.dirty = 1;
+    }
+}

@@ -1,0 +1,271 @@
+// The parameters file of a parameter block: the document saved (kept under the build
+// folder's test-output), loads of real and broken files, the clamps and kept variables, the
+// undo step, saves that cannot replace the file, and restore to defaults.
+#include "application/configtreestructure/parameters_file.h"
+#include "application/memorymap/image_test_support.h"
+#include "application/projectitems/undo_history.h"
+#include "support/scripted_prompt.h"
+#include "support/variables/variables_fixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/xml/xml.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using eVariablesFixture::variable;
+using Bytes = std::vector<uint8_t>;
+
+class ParametersFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testPrompt().clear();
+        ASSERT_TRUE(eVariablesFixture::load());
+        general = eVariablesFixture::block("General");
+        ASSERT_NE(general, nullptr);
+        folder = eTestEnv::freshFolder("parameters_file");
+        g_undoManager.clear();
+    }
+    void TearDown() override
+    {
+        g_undoManager.clear();
+        g_configTree.clear();
+        eTestDefinition reset;
+    }
+    // The values the kept file holds.
+    static void setValues()
+    {
+        variable("small")->setRaw(200);
+        variable("offsetValue")->setRaw(-1234);
+        variable("big")->setRaw(-1);  // 4294967295
+        const uint8_t red[4] = {255, 0, 0, 255};
+        variable("tint")->setColor(red);
+        variable("title")->setString(wxString("Hello"));
+        variable("source")->setRaw(300);
+        variable("picture")->setRaw(127);
+        eMemoryMapVarEntry* s = variable("id");
+        eEntryStructure& fix = g_memoryMap.structures[s->structure];
+        fix.findField("field")->setRaw(9, s->offset);
+        fix.findField("other")->setRaw(1000, s->offset);
+        variable("passwordStr")->setString(wxString("abc"));
+        variable("locked")->setRaw(7);
+    }
+    static Bytes variablesArea()
+    {
+        const uint8_t* p = g_memoryMap.working().bytes;
+        return Bytes(p, p + g_memoryMap.variablesUsed);
+    }
+    wxString path(const char* name) const { return wxString::FromUTF8((folder + "/" + name).c_str()); }
+    eParametersLoad loadText(const std::string& text)
+    {
+        eTestEnv::writeFile(folder + "/in.kvqp", text);
+        return loadParametersFile(*general, g_memoryMap, path("in.kvqp"));
+    }
+    static std::string scoped(const std::string& variables, const char* scope = "fx")
+    {
+        return std::string("<?xml version=\"1.0\"?><project version=\"1.0\"><variables><scope id=\"") + scope + "\">" +
+               variables + "</scope></variables></project>";
+    }
+
+    eParamBlock* general = nullptr;
+    std::string folder;
+};
+
+TEST_F(ParametersFile, SavedDocumentHoldsEveryVariableButThePassword)
+{
+    setValues();
+    const std::string kept = eTestEnv::buildDir() + "/test-output/parameters_file";
+    std::filesystem::create_directories(kept);
+    const wxString savedPath = wxString::FromUTF8((kept + "/saved.kvqp").c_str());
+    ASSERT_EQ(saveParametersFile(*general, g_memoryMap, savedPath), eSaveResult::ok);
+    std::string lint;
+    EXPECT_EQ(eTestEnv::run("xmllint --noout '" + kept + "/saved.kvqp'", &lint), 0) << lint;
+    const std::string text = eTestEnv::readFile(kept + "/saved.kvqp");
+    for (const char* line :
+         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<project version=\"1.0\">\n  <variables>\n    <scope id=\"fx\">",
+          "<variable id=\"small\" value=\"200\" type=\"u8\"/>", "<variable id=\"offsetValue\" value=\"-1234\" type=\"s16\"/>",
+          "<variable id=\"big\" value=\"-1\" type=\"u32\"/>", "<variable id=\"tint\" value=\"-16776961\" type=\"color4\"/>",
+"<variable id=\"title\" value=\"Hello\" type=\"string32\"/>",
+          "<variable id=\"source\" value=\"300\" type=\"channel\"/>",
+          "<variable id=\"picture\" value=\"127\" type=\"texture\"/>", "<variable id=\"id\" type=\"eFix\">"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_EQ(text.find("passwordStr"), std::string::npos);
+    EXPECT_EQ(text.find("abc"), std::string::npos);
+
+    wxXmlDocument document;
+    ASSERT_TRUE(document.Load(savedPath));
+    const wxXmlNode* variables = document.GetRoot()->GetChildren();
+    ASSERT_EQ(variables->GetName(), "variables");
+    const wxXmlNode* scope = variables->GetChildren();
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(scope->GetNext(), nullptr);
+    std::vector<wxString> ids;
+    const wxXmlNode* structure = nullptr;
+    for (const wxXmlNode* v = scope->GetChildren(); v; v = v->GetNext()) {
+        ids.push_back(v->GetAttribute("id"));
+        if (v->GetAttribute("id") == "id")
+            structure = v;
+    }
+    EXPECT_EQ(ids, (std::vector<wxString>{"secret", "label", "source", "tenths", "thousandths", "fine", "dwellTime",
+                                          "mask", "small", "offsetValue", "big", "tint", "shade", "title", "picture",
+                                          "mode", "id", "locked"}));
+    ASSERT_NE(structure, nullptr);
+    EXPECT_FALSE(structure->HasAttribute("value"));
+    std::vector<std::pair<wxString, wxString>> fields;
+    for (const wxXmlNode* f = structure->GetChildren(); f; f = f->GetNext())
+        fields.emplace_back(f->GetAttribute("id"), f->GetAttribute("value"));
+    EXPECT_EQ(fields, (std::vector<std::pair<wxString, wxString>>{{"field", "9"}, {"other", "1000"}, {"third", "0"}}));
+}
+
+TEST_F(ParametersFile, ClearedThenLoadedGivesTheSameImageInOneUndoStep)
+{
+    setValues();
+    variable("passwordStr")->setString(wxString());  // not in the file
+    const Bytes saved = variablesArea();
+    ASSERT_EQ(saveParametersFile(*general, g_memoryMap, path("p.kvqp")), eSaveResult::ok);
+    restoreParameterDefaults(*general, g_memoryMap);
+    const Bytes cleared = variablesArea();
+    ASSERT_NE(cleared, saved);
+    const int steps = g_undoManager.stepCount();
+    const eParametersLoad r = loadParametersFile(*general, g_memoryMap, path("p.kvqp"));
+    EXPECT_EQ(r.outcome, eParametersLoad::loaded);
+    EXPECT_TRUE(r.message.empty());
+    EXPECT_EQ(variablesArea(), saved);
+    ASSERT_EQ(g_undoManager.stepCount(), steps + 1);
+    EXPECT_EQ(g_undoManager.stepName(steps), "Loading variables from file " + path("p.kvqp"));
+    EXPECT_EQ(variable("small")->dirty, 1);
+    EXPECT_EQ(variable("locked")->dirty, 0);
+    g_undoManager.undo();
+    EXPECT_EQ(variablesArea(), cleared);
+}
+
+TEST_F(ParametersFile, LoadsOnlyWhatTheFileNamesWithinLimits)
+{
+    variable("tenths")->setRaw(44);
+    variable("title")->setString(wxString("before"));
+    variable("locked")->setRaw(7);
+    variable("offsetValue")->dirty = 1;  // loads start from clean flags
+    struct Case {
+        const char* id;
+        const char* element;
+        int32_t raw;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"small", "<variable id=\"small\" value=\"999\" type=\"u8\"/>", 255, nullptr},      // over max: max
+        {"mode", "<variable id=\"mode\" value=\"2\"/>", 2, nullptr},
+        {"mask", "<variable id=\"mask\"/>", 0, nullptr},                                  // no value: 0
+        {"title", "<variable id=\"title\"/>", 0, "0"},                                    // a text "0"
+        {"thousandths", "<variable id=\"thousandths\" value=\"x1\"/>", 0, nullptr},         // skipped
+        {"locked", "<variable id=\"locked\" value=\"3\"/>", 7, nullptr},                    // supervisor: kept
+        {"tenths", "<variable id=\"unknownThing\" value=\"3\"/>", 44, nullptr},
+    };
+    std::string elements;
+    for (const Case& c : cases)
+        elements += c.element;
+    variable("mask")->setRaw(0x1234);
+    variable("thousandths")->setRaw(0);
+    const eParametersLoad r = loadText(scoped(elements));
+    EXPECT_EQ(r.outcome, eParametersLoad::loaded);
+    for (const Case& c : cases) {
+        eMemoryMapVarEntry* v = variable(c.id);
+        if (c.text)
+            EXPECT_EQ(v->getValueString(), c.text) << c.id;
+        else
+            EXPECT_EQ(v->getRaw(), c.raw) << c.id;
+    }
+    EXPECT_EQ(variable("small")->dirty, 1);
+    EXPECT_EQ(variable("thousandths")->dirty, 0);
+    EXPECT_EQ(variable("tenths")->dirty, 0);
+    EXPECT_EQ(variable("offsetValue")->dirty, 0);
+}
+
+TEST_F(ParametersFile, BrokenAndForeignFilesChangeNothing)
+{
+    setValues();
+    const Bytes before = variablesArea();
+    const int steps = g_undoManager.stepCount();
+    std::string deep = "<project><variables>";
+    for (int i = 0; i < 400; i++)
+        deep += "<scope id=\"fx\">";
+    for (int i = 0; i < 400; i++)
+        deep += "</scope>";
+    deep += "</variables></project>";
+    struct Case {
+        const char* name;
+        std::string text;
+        eParametersLoad::eOutcome outcome;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"other scope", scoped("<variable id=\"small\" value=\"1\"/>", "elsewhere"), eParametersLoad::noVariables,
+         "No variables found in file '%s'."},
+        {"no variable of the block", scoped("<variable id=\"zz\" value=\"1\"/>"), eParametersLoad::noVariables,
+         "No variables found in file '%s'."},
+        {"no variables node", "<project><scope id=\"fx\"/></project>", eParametersLoad::noVariablesNode,
+         "'variables' node not found"},
+        {"not XML", "this is not a parameters file", eParametersLoad::unreadable, "Failed to load file '%s'"},
+        {"cut short", scoped("<variable id=\"small\" value=\"1\"/>").substr(0, 60), eParametersLoad::unreadable,
+         "Failed to load file '%s'"},
+        {"empty", "", eParametersLoad::unreadable, "Failed to load file '%s'"},
+        {"too deep", deep, eParametersLoad::unreadable, "Failed to load file '%s'"},
+    };
+    for (const Case& c : cases) {
+        const eParametersLoad r = loadText(c.text);
+        EXPECT_EQ(r.outcome, c.outcome) << c.name;
+        wxString expected(c.message);
+        expected.Replace("%s", path("in.kvqp"));
+        EXPECT_EQ(r.message, expected) << c.name;
+        EXPECT_EQ(variablesArea(), before) << c.name;
+    }
+    EXPECT_EQ(g_undoManager.stepCount(), steps);
+    // A file that is not there at all.
+    EXPECT_EQ(loadParametersFile(*general, g_memoryMap, path("missing.kvqp")).outcome, eParametersLoad::unreadable);
+}
+
+TEST_F(ParametersFile, ASaveThatCannotBeWrittenKeepsTheOldFile)
+{
+    ASSERT_EQ(saveParametersFile(*general, g_memoryMap, path("old.kvqp")), eSaveResult::ok);
+    const std::string old = eTestEnv::readFile(folder + "/old.kvqp");
+    variable("small")->setRaw(99);
+    // Root writes into read-only folders: a folder that is not there refuses the temporary file
+    // for every user, a folder in the file's place refuses the rename.
+    EXPECT_EQ(saveParametersFile(*general, g_memoryMap, path("absent/kept.kvqp")), eSaveResult::cannotCreate);
+    std::filesystem::create_directories(folder + "/dir.kvqp/inside");
+    EXPECT_EQ(saveParametersFile(*general, g_memoryMap, path("dir.kvqp")), eSaveResult::cannotCreate);
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/dir.kvqp/inside"));
+    EXPECT_EQ(eTestEnv::readFile(folder + "/old.kvqp"), old);
+}
+
+TEST_F(ParametersFile, RestoreClearsTheBlockButSupervisorVariables)
+{
+    setValues();
+    variable("locked")->setRaw(9);
+    const int steps = g_undoManager.stepCount();
+    restoreParameterDefaults(*general, g_memoryMap);
+    EXPECT_EQ(variable("small")->getRaw(), 0);
+    EXPECT_EQ(variable("title")->getValueString(), "");
+    EXPECT_EQ(variable("big")->getRaw(), 0);
+    EXPECT_EQ(variable("locked")->getRaw(), 9);
+    EXPECT_EQ(variable("small")->dirty, 1);
+    EXPECT_EQ(variable("locked")->dirty, 0);
+    ASSERT_EQ(g_undoManager.stepCount(), steps + 1);
+    EXPECT_EQ(g_undoManager.stepName(steps), "Restore to defaults General");
+}
+
+TEST(ParametersFileNames, SafeNamesAndFilter)
+{
+    EXPECT_EQ(parametersFileFilter(), "Parameters files (*.kvqp)|*.kvqp");
+    const std::pair<const char*, const char*> cases[] = {
+        {"General", "General.kvqp"}, {"a/b", "a_b.kvqp"},       {"..", "parameters.kvqp"},
+        {"", "parameters.kvqp"},     {".hidden", "_hidden.kvqp"}, {"x:y*?", "x_y__.kvqp"}};
+    for (const auto& [block, file] : cases)
+        EXPECT_EQ(parametersFileName(block), file) << block;
+}
+
+} // namespace
