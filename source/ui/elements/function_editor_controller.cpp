@@ -2,6 +2,7 @@
 
 #include "application/projectitems/formula_text.h"
 #include "application/projectitems/operation_conversions.h"
+#include "foundation/dialog_sizing.h"
 #include "foundation/prompt.h"
 #include "ui/elements/function_editor_dialog.h"
 #include "ui/elements/number_editor_dialog.h"
@@ -11,6 +12,8 @@
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 eFunctionEditorController::eFunctionEditorController(wxDialog* d, wxTextCtrl* name, wxListBox* l, wxButton* add,
                                                      wxButton* remove, wxButton* edit, wxButton* up,
@@ -88,7 +91,20 @@ void eFunctionEditorController::rebuildList(int32_t operationIndex, int32_t rowO
     if (row >= 0 && row < int32_t(list->GetCount()))
         list->SetSelection(row);
     list->Thaw();
+    fitListWidth();
     updateButtons();
+}
+
+void eFunctionEditorController::fitListWidth()
+{
+    // The dialog grows (never shrinks) so that the longest operation shows whole.
+    const int wanted = std::min(list->GetBestSize().x, getWorkArea(dialog).width / 2);
+    if (wanted <= list->GetSize().x)
+        return;
+    list->SetMinSize(wxSize(wanted, list->GetMinSize().y));
+    dialog->Layout();
+    growToSizerMinimum(dialog);
+    dialog->Layout();
 }
 
 void eFunctionEditorController::updateButtons()

@@ -74,6 +74,7 @@ private:
     void onNameKey(wxKeyEvent& event);
     void onNameFocusLost(wxFocusEvent& event);
     void selectFirstRowIfNone();
+    void fitListWidth();
 
     eOperationListModel model;
 };

@@ -29,7 +29,7 @@ eNumberEditorDialogBase::eNumberEditorDialogBase(wxWindow* parent, wxWindowID id
 
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
     auto* nameLabel = new wxStaticText(this, wxID_ANY, "Name:");
-    nameLabel->SetMinSize(wxSize(100, -1));
+    nameLabel->SetMinSize(wxSize(std::max(100, nameLabel->GetBestSize().x), -1));
     nameRow->Add(nameLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     nameText = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
     nameText->SetMaxLength(16);
@@ -39,7 +39,7 @@ eNumberEditorDialogBase::eNumberEditorDialogBase(wxWindow* parent, wxWindowID id
 
     quantityUnitRow = new wxBoxSizer(wxHORIZONTAL);
     quantityLabel = new wxStaticText(this, wxID_ANY, "Quantity/Unit:");
-    quantityLabel->SetMinSize(wxSize(100, -1));
+    quantityLabel->SetMinSize(wxSize(std::max(100, quantityLabel->GetBestSize().x), -1));
     quantityUnitRow->Add(quantityLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     const wxString quantities[] = {"Distance", "Time"};
     quantityChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, quantities);
@@ -61,7 +61,7 @@ eNumberEditorDialogBase::eNumberEditorDialogBase(wxWindow* parent, wxWindowID id
 
     decimalPlacesRow = new wxBoxSizer(wxHORIZONTAL);
     auto* placesLabel = new wxStaticText(this, wxID_ANY, "Decimal places:");
-    placesLabel->SetMinSize(wxSize(100, -1));
+    placesLabel->SetMinSize(wxSize(std::max(100, placesLabel->GetBestSize().x), -1));
     decimalPlacesRow->Add(placesLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     decimalPlacesSpin = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                        wxSP_ARROW_KEYS, 0, 3, 0);
@@ -115,6 +115,9 @@ eNumberEditorDialogBase::~eNumberEditorDialogBase() = default;
 void eNumberEditorDialogBase::fitForm()
 {
     uiLayoutGeneratedDialog(this, true);
+    // The list takes the height the hidden rows leave.
+    operationList->SetMaxSize(wxSize(-1, -1));
+    Layout();
     // A short work area (a high DPI) takes the difference from the list's height.
     const int room = clampToWorkArea(wxSize(1, 100000), this).y - getCaptionHeight(this);
     const int needed = mainSizer->CalcMin().y;

@@ -13,6 +13,10 @@
 #include "ui/elements/number_editor_dialog.h"
 #include "ui/propertygrid/property_grid.h"
 
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <functional>

@@ -8,6 +8,7 @@
 #include "application/projectitems/operation_commands.h"
 #include "project_tree_fixture.h"
 #include "support/ui/modal_driver.h"
+#include "ui/elements/adapter_variables_dialog.h"
 #include "ui/elements/function_editor_controller.h"
 #include "ui/elements/function_editor_dialog.h"
 #include "ui/elements/number_editor_dialog.h"
@@ -104,7 +105,7 @@ std::string rowLabel(const ePropertyDescriptor& row) { return row.dialogRow->lab
 // A named channel of the shipped log map with this divider and no other scaling.
 uint16_t channelWithDivider(float divider)
 {
-    for (uint16_t c = 3; c < 512; c++) {
+    for (uint16_t c = 3; c < 1024; c++) {
         const eLogMapEntry& e = g_logMap.channel(c);
         if (!e.isPlaceholder() && e.isNamed() && e.getDivider() == divider && e.multiplier == 1 &&
             e.offsetValue == 0)
@@ -443,7 +444,7 @@ TEST_F(OperationEditors, TheFourDialogsLieInsideTheirWindowsAtBothScales)
                                 pick(static_cast<eEditNumberOperationDialog&>(od).rows[nbRowOperation], nbLookup4);
                             }
                             eTestEnv::pumpEvents(30);
-                            EXPECT_LAYOUT_OK(&od) << name << suffix;
+                            EXPECT_LAYOUT_OK(&od);
                             eTestEnv::saveScreenshot(&od, name + "_operation" + suffix);
                             clickButton(o.cancelButton);
                         },

@@ -10,9 +10,11 @@
 #include "support/ui/modal_driver.h"
 #include "ui/elements/adapter_variables_dialog.h"
 #include "ui/elements/number_editor_dialog_base.h"
+#include "ui/propertygrid/property_descriptor.h"
 #include "ui/propertygrid/property_grid.h"
 
 #include <wx/button.h>
+#include <wx/textctrl.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
