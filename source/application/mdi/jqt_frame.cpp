@@ -38,7 +38,7 @@
 #include "foundation/window_utilities.h"
 #include "platform/clock.h"
 #include "ui/element_toolbar.h"
-#include "ui/elementdialogs/adapter_variables_dialog.h"
+#include "ui/elements/adapter_variables_dialog.h"
 #include "ui/tabs/tab_window.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 

@@ -104,6 +104,7 @@ int32_t eOperationAdapter::newItem(int32_t pin)
         return -1;
     eOperationEditorRequest r;
     r.kind = operationKindOf(*this);
+    r.isNew = true;
     if (r.kind == outputKind) {
         r.output = getOutputSettings(i);
         r.output.output1 = uint8_t(pin);

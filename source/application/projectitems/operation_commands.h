@@ -83,6 +83,7 @@ bool queueChangedLogRequests(ePacketBuffer& packet);
 struct eOperationEditorRequest {
     int kind = 0;        // the element kind (9 number, 10 function, 13 output)
     int32_t index = -1;  // the element edited; -1 for a new one
+    bool isNew = false;  // New (a duplicate is not)
     wxString title;
     eFunctionSettings function;
     eNumberSettings number;

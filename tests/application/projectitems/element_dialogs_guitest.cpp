@@ -7,10 +7,16 @@
 #include "support/ui/layout_check.h"
 #include "support/ui/modal_driver.h"
 #include "support/ui/screen_dpi.h"
-#include "ui/elementdialogs/adapter_variables_dialog.h"
-#include "ui/elementdialogs/operation_element_editor.h"
+#include "ui/elements/adapter_variables_dialog.h"
+#include "foundation/unit_table.h"
+#include "ui/elements/function_editor_dialog.h"
+#include "ui/elements/number_editor_dialog.h"
 #include "ui/propertygrid/property_grid.h"
 
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -109,27 +115,43 @@ TEST_F(ElementDialogs, TheNumberEditorKeepsTheRowsAndTakesNameQuantityUnitAndDec
 {
     eOperationEditorRequest request;
     request.kind = numberKind;
-    request.title = "New Number";
+    request.title = "Duplicate Number";
     std::snprintf(request.number.name, sizeof request.number.name, "n_number1");
     request.number.nameLength = 9;
     eOperationRow row;
-    row.type = 3;
+    row.type = 65;
     row.const1 = 77;
+    row.flags = 7;
     request.rows.add(row);
+    int quantity = -1;
+    std::vector<std::string> shown;
     driveNextModal(
         [&](wxDialog& d) {
-            auto& editor = static_cast<eOperationElementEditor&>(d);
-            typeInto(*editor.grid, &editor.nameRow, "Fuel left");
-            editor.grid->ChangePropertyValue(editor.unitRow.property, 4);
-            editor.grid->ChangePropertyValue(editor.decimalsRow.property, 2);
+            auto& editor = static_cast<eNumberEditorDialog&>(d);
+            for (unsigned k = 0; k < editor.operationList->GetCount(); k++)
+                shown.push_back(editor.operationList->GetString(k).ToStdString());
+            editor.nameText->SetValue("Fuel left");
+            ASSERT_GE(editor.quantityIds.size(), 2u);
+            quantity = editor.quantityIds[1];
+            editor.quantityChoice->SetSelection(1);
+            wxCommandEvent choice(wxEVT_CHOICE, editor.quantityChoice->GetId());
+            choice.SetEventObject(editor.quantityChoice);
+            editor.quantityChoice->GetEventHandler()->ProcessEvent(choice);
+            editor.decimalPlacesSpin->SetValue(2);
             click(editor.okButton);
         },
         "element_dialog_number");
     EXPECT_EQ(showOperationElementEditor(request), itemDialogOk);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "value =");
+    EXPECT_EQ(shown.back(), "    ...");
     EXPECT_STREQ(request.number.name, "Fuel left");
     EXPECT_EQ(request.number.nameLength, 9);
-    EXPECT_EQ(request.number.unit, 4);
-    EXPECT_EQ(request.number.decimalPlaces, 2);
+    ASSERT_GT(quantity, 0);
+    EXPECT_EQ(request.number.quantity, quantity);
+    EXPECT_EQ(request.number.unit, theUnitTable.quantities()[size_t(quantity)].defaultUnit)
+        << "a quantity chosen selects its default unit";
+    EXPECT_EQ(request.number.decimalPlaces, quantity == 24 ? 0 : 2);
     ASSERT_EQ(request.rows.getCount(), 1);
     EXPECT_EQ(request.rows[0].const1, 77);
 }
@@ -144,7 +166,7 @@ TEST_F(ElementDialogs, TheDialogsLieInsideTheirWindowsAtOneAndAHalf)
     eOperationEditorRequest request;
     request.kind = functionKind;
     request.title = "Edit Function";
-    driveNextModal([](wxDialog& d) { click(static_cast<ePropertyWindow&>(d).cancelButton); },
+    driveNextModal([](wxDialog& d) { click(static_cast<eNumberEditorDialogBase&>(d).cancelButton); },
                    "element_dialog_function_150");
     EXPECT_EQ(runOperationEditor(request), itemDialogCancel);
     installElementDialog(nullptr);

@@ -8,11 +8,13 @@
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_image.h"
 #include "support/ui/modal_driver.h"
-#include "ui/elementdialogs/adapter_variables_dialog.h"
-#include "ui/elementdialogs/operation_element_editor.h"
+#include "ui/elements/adapter_variables_dialog.h"
+#include "ui/elements/number_editor_dialog_base.h"
+#include "ui/propertygrid/property_descriptor.h"
 #include "ui/propertygrid/property_grid.h"
 
 #include <wx/button.h>
+#include <wx/textctrl.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
@@ -88,10 +90,10 @@ protected:
     // The editor's name row: the text it shows when it opens, then the new name typed.
     static void renameInEditor(wxDialog& d, wxString& shown, wxString& titleShown, const char* name)
     {
-        auto& editor = static_cast<eOperationElementEditor&>(d);
+        auto& editor = static_cast<eNumberEditorDialogBase&>(d);
         titleShown = d.GetTitle();
-        shown = editor.nameRow.property->GetValueAsString();
-        editor.grid->ChangePropertyValue(editor.nameRow.property, wxString(name));
+        shown = editor.nameText->GetValue();
+        editor.nameText->SetValue(wxString(name));
         clickButton(editor.okButton);
     }
     std::vector<std::string> rowNames(eProjectTreeWindow* pane) const
@@ -112,7 +114,7 @@ TEST_F(ProjectTreeDialogs, NewEditAndDuplicateOfAFunctionGoThroughItsEditor)
     eCustomAdapter& functions = kind(functionKind);
 
     // New from the kind's tool, cancelled: nothing added, recorded or sent.
-    driveNextModal([](wxDialog& d) { clickButton(static_cast<ePropertyWindow&>(d).cancelButton); }, "");
+    driveNextModal([](wxDialog& d) { clickButton(static_cast<eNumberEditorDialogBase&>(d).cancelButton); }, "");
     tool(pane, firstKindToolId + functionKind);
     EXPECT_EQ(testPrompt().pending(), 0u);
     EXPECT_EQ(functions.getCount(), 0u);

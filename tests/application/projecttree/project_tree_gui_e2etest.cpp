@@ -11,12 +11,14 @@
 #include "application/tables/table_dialog.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"
-#include "ui/elementdialogs/adapter_variables_dialog.h"
-#include "ui/elementdialogs/operation_element_editor.h"
+#include "ui/elements/adapter_variables_dialog.h"
+#include "ui/elements/number_editor_dialog_base.h"
+#include "ui/propertygrid/property_descriptor.h"
 #include "ui/propertygrid/property_grid.h"
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
 #include <wx/button.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -88,9 +90,9 @@ protected:
                     if (!name.empty())
                         generic->grid->ChangePropertyValue(generic->descriptorOf("name")->property, name);
                     clickButton(generic->okButton);
-                } else if (auto* editor = dynamic_cast<eOperationElementEditor*>(&d)) {
+                } else if (auto* editor = dynamic_cast<eNumberEditorDialogBase*>(&d)) {
                     if (!name.empty())
-                        editor->grid->ChangePropertyValue(editor->nameRow.property, name);
+                        editor->nameText->SetValue(name);
                     clickButton(editor->okButton);
                 } else if (d.IsModal()) {
                     ADD_FAILURE() << "unexpected dialog " << d.GetTitle();

@@ -1,4 +1,4 @@
-#include "ui/elementdialogs/adapter_variables_dialog.h"
+#include "ui/elements/adapter_variables_dialog.h"
 
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
@@ -6,7 +6,8 @@
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/custom_adapter.h"
 #include "foundation/icon_registry.h"
-#include "ui/elementdialogs/operation_element_editor.h"
+#include "application/projectitems/operation_commands.h"
+#include "ui/elements/function_editor_dialog.h"
 #include "ui/propertygrid/property_descriptor.h"
 #include "ui/propertygrid/property_grid.h"
 
