@@ -19,19 +19,20 @@
 static_assert(offsetof(eLogRecord, data) == 2 && sizeof(eLogRecord) == 2050,
               "a record is its size field followed by the packet");
 
-// One gzip stream over a file that gets its name when it is closed.
+// One gzip stream written under the file's own name: what was flushed before a crash is a log
+// that Open lists and reads, not a hidden temporary file.
 class eAutosaveFile {
 public:
     explicit eAutosaveFile(const wxString& target) : path(target), gzip(writer)
     {
-        good = gzip.isReady() && writer.open(target);
+        good = gzip.isReady() && writer.openInPlace(target);
     }
     eAutosaveFile(const eAutosaveFile&) = delete;
     eAutosaveFile& operator=(const eAutosaveFile&) = delete;
 
     bool write(const void* bytes, size_t count) { return good && (good = gzip.write(bytes, count)); }
     bool flush() { return good && (good = gzip.flush()) && (good = writer.flush()); }
-    // Ends the stream and gives the file its name; what reached the disk is kept.
+    // Ends the stream and closes the file; what reached the disk is kept.
     bool finish()
     {
         const bool ended = good && gzip.finish();

@@ -25,6 +25,7 @@ constexpr int64_t ticksPerTenMinutes = 300000;
 // A blob is read while its version (bytes 6-7) is at most the program's own.
 constexpr unsigned blobVersionLimit = logClientVersionTenths;
 constexpr size_t chunkBytes = 256 * 1024;
+constexpr uint64_t logLoadCostPerMegabyte = uint64_t(256) << 20;
 
 uint16_t big16(const uint8_t* b) { return uint16_t(b[0] << 8 | b[1]); }
 
@@ -71,31 +72,36 @@ size_t eLogByteSource::rawRead(uint8_t* out, size_t count)
 
 bool eLogByteSource::start()
 {
+    uint8_t head[4];
     if (rawRead(head, 4) != 4)
         return false;
     compressed = std::memcmp(head, logMagic, 4) != 0;
-    headLeft = 4;
-    headPos = 0;
+    input.resize(chunkBytes);
+    output.resize(chunkBytes);
     if (compressed) {
         zlibReady = inflateInit2(&zs, 15 + 16) == Z_OK;
         if (!zlibReady)
             return false;
-        input.resize(chunkBytes);
-        output.resize(chunkBytes);
         std::memcpy(input.data(), head, 4);
         zs.next_in = input.data();
         zs.avail_in = 4;
-        headLeft = 0;
+    } else {
+        std::memcpy(output.data(), head, 4);
+        outEnd = 4;
     }
     return true;
 }
 
-// More decompressed bytes into output; false when none come.
+// More bytes into output; false when none come.
 bool eLogByteSource::fill()
 {
     if (streamBroken)
         return false;
     outPos = outEnd = 0;
+    if (!compressed) {
+        outEnd = rawRead(output.data(), output.size());
+        return outEnd != 0;
+    }
     while (outEnd == 0) {
         if (zs.avail_in == 0) {
             const size_t got = rawRead(input.data(), input.size());
@@ -108,13 +114,6 @@ bool eLogByteSource::fill()
         zs.avail_out = uInt(output.size());
         const int rc = inflate(&zs, Z_NO_FLUSH);
         outEnd = output.size() - zs.avail_out;
-        produced += outEnd;
-        if (produced > 16 * rawLength + (uint64_t(16) << 20)) {
-            tracePrintf("Decompressed log beyond %llu bytes, break\n", (unsigned long long)(produced - outEnd));
-            overBudget = streamBroken = true;
-            outEnd = 0;
-            return false;
-        }
         if (rc == Z_STREAM_END) {
             // A further member (concatenated gzip files) goes on; anything else ends here.
             if (inflateReset(&zs) != Z_OK)
@@ -130,12 +129,11 @@ bool eLogByteSource::fill()
 bool eLogByteSource::read(void* out, size_t count)
 {
     auto* to = static_cast<uint8_t*>(out);
-    if (!compressed) {
-        const size_t fromHead = std::min(count, headLeft);
-        std::memcpy(to, head + headPos, fromHead);
-        headPos += fromHead;
-        headLeft -= fromHead;
-        return rawRead(to + fromHead, count - fromHead) == count - fromHead;
+    while (count > 0 && !back.empty()) {
+        *to++ = back.back();
+        back.pop_back();
+        --count;
+        ++taken;
     }
     while (count > 0) {
         if (outPos == outEnd && !fill())
@@ -145,8 +143,44 @@ bool eLogByteSource::read(void* out, size_t count)
         outPos += n;
         to += n;
         count -= n;
+        taken += n;
     }
     return true;
+}
+
+void eLogByteSource::unread(const uint8_t* bytes, size_t count)
+{
+    for (size_t i = count; i > 0; --i)
+        back.push_back(bytes[i - 1]);
+    taken -= count;
+}
+
+uint64_t eLogByteSource::skipUntil(bool (*isStart)(uint8_t), uint64_t limit)
+{
+    uint64_t skipped = 0;
+    while (skipped < limit && !back.empty() && !isStart(back.back())) {
+        back.pop_back();
+        ++skipped;
+    }
+    if (!back.empty()) {
+        taken += skipped;
+        return skipped;
+    }
+    while (skipped < limit) {
+        if (outPos == outEnd && !fill())
+            break;
+        const size_t n = size_t(std::min<uint64_t>(outEnd - outPos, limit - skipped));
+        const uint8_t* from = output.data() + outPos;
+        size_t k = 0;
+        while (k < n && !isStart(from[k]))
+            ++k;
+        outPos += k;
+        skipped += k;
+        if (k < n)
+            break;
+    }
+    taken += skipped;
+    return skipped;
 }
 
 // ---- headers -----------------------------------------------------------------------------------
@@ -275,9 +309,73 @@ bool readLog(eLogByteSource& in, const wxString& path, wxString& error, bool app
     std::unique_ptr<eIProgress> progress =
         thePrompt().progress(productTitle, "Loading log...", 100, wxPD_APP_MODAL | wxPD_AUTO_HIDE, theMainFrame);
     int shownPercent = -1;
+    // What the file may cost: its samples and records in memory, and the bytes passed over,
+    // at most 256 MB per megabyte of file. A valid log of any ratio loads whole below it; a
+    // small file that unpacks to gigabytes stops there.
+    const uint64_t fileMegabytes = std::max<uint64_t>(1, (in.length() + (uint64_t(1) << 20) - 1) >> 20);
+    const uint64_t costLimit = fileMegabytes * logLoadCostPerMegabyte;
+    const int64_t storeBefore = logStoreBytesInUse();
+    const uint64_t itemsBefore = live.totalBytes();
+    const uint64_t ownBefore = store.ownChannelSamplesDropped();
+    uint64_t strayBytes = 0;
+    const auto cost = [&] {
+        const int64_t grown = logStoreBytesInUse() - storeBefore;
+        return uint64_t(std::max<int64_t>(grown, 0)) + (live.totalBytes() - itemsBefore) + strayBytes;
+    };
+    const auto isPacketStart = [](uint8_t b) { return b == 0xE8 || b == 0xE9 || b == 0xEB; };
+    // Bytes that begin no packet: passed over up to the next byte that may begin one.
+    const auto resync = [&](const uint8_t* rest, size_t restBytes) {
+        in.unread(rest, restBytes);
+        const uint64_t spent = cost();
+        strayBytes += 1 + in.skipUntil(isPacketStart, spent < costLimit ? costLimit - spent : 0);
+    };
+    // Whether a sample packet the store takes begins at `at` of the bytes, followed by the start
+    // of another packet or by the end of the file (ended: no bytes follow those given).
+    const auto chainsAt = [&](const std::vector<uint8_t>& bytes, size_t at, bool ended) {
+        if (at + 8 > bytes.size() || bytes[at] != 0xE8)
+            return false;
+        const size_t length = (size_t(bytes[at + 1]) + 1) * 8;
+        if (at + length > bytes.size() || (at + length == bytes.size() && !ended))
+            return false;
+        std::vector<uint8_t> candidate(length + 2);
+        candidate[0] = uint8_t(length);
+        candidate[1] = uint8_t(length >> 8);
+        std::memcpy(candidate.data() + 2, bytes.data() + at, length);
+        return store.checkPacket(candidate.data(), candidate.size()) &&
+               (at + length == bytes.size() || isPacketStart(bytes[at + length]));
+    };
+    // A packet counts when the next packet (or the end) follows it, or when no packet that does
+    // begins inside it (stray bytes may follow a packet, too). After stray bytes, a sample
+    // packet the store refuses never counts.
+    const auto takePacket = [&](const std::vector<uint8_t>& record, bool samples) {
+        if (samples && !store.checkPacket(record.data(), record.size()))
+            return false;
+        uint8_t next = 0;
+        if (!in.read(&next, 1))
+            return true;
+        in.unread(&next, 1);
+        if (isPacketStart(next))
+            return true;
+        std::vector<uint8_t> bytes(record.begin() + 2, record.end());
+        const size_t own = bytes.size();
+        bytes.resize(own + 2048 + 8);
+        size_t ahead = 0;
+        while (ahead < 2048 + 8 && in.read(bytes.data() + own + ahead, 1))
+            ++ahead;
+        const bool ended = ahead < 2048 + 8;
+        bytes.resize(own + ahead);
+        in.unread(bytes.data() + own, ahead);
+        if (ahead == 0 || isPacketStart(bytes[own]))
+            return true;
+        for (size_t at = 1; at < own; ++at)
+            if (chainsAt(bytes, at, ended))
+                return false;
+        return true;
+    };
     bool skipping = false;
     bool corrupted = false;
     bool endsInsidePacket = false;
+    bool overCost = false;
     std::vector<uint8_t> record;
     for (;;) {
         const uint64_t length = in.length();
@@ -285,6 +383,11 @@ bool readLog(eLogByteSource& in, const wxString& path, wxString& error, bool app
         if (percent != shownPercent && progress) {
             shownPercent = percent;
             progress->update(percent);
+        }
+        if (cost() > costLimit) {
+            tracePrintf("Log beyond %llu bytes in memory, break\n", (unsigned long long)costLimit);
+            overCost = true;
+            break;
         }
         uint8_t head[8];
         if (!in.read(head, sizeof head)) {
@@ -296,6 +399,14 @@ bool readLog(eLogByteSource& in, const wxString& path, wxString& error, bool app
             packetBytes = (uint32_t(head[1]) + 1) * 8;
         } else if (head[0] == 0xE9 || head[0] == 0xEB) {
             const unsigned version = big16(head + 6);
+            const uint32_t declared = big16(head + 2);
+            // A length that cannot hold the blob's own 8 bytes, or that rounds past a record's
+            // 16-bit size, is no packet; among stray bytes, neither is a blob of a newer version.
+            if (declared < 8 || declared > 0xFFF8 || (skipping && version > blobVersionLimit)) {
+                resync(head + 1, 7);
+                skipping = true;
+                continue;
+            }
             if (version > blobVersionLimit) {
                 const wxString address = context.makerAddress ? context.makerAddress() : defaultMakerAddress();
                 thePrompt().messageBox(
@@ -306,15 +417,9 @@ bool readLog(eLogByteSource& in, const wxString& path, wxString& error, bool app
                     productTitle, wxOK | wxICON_WARNING, theMainFrame);
                 break;
             }
-            const uint32_t declared = big16(head + 2);
-            // A length that cannot hold the blob's own 8 bytes, or that rounds past a record's
-            // 16-bit size, is no packet: skipped like other unknown bytes.
-            if (declared < 8 || declared > 0xFFF8) {
-                skipping = true;
-                continue;
-            }
             packetBytes = (declared + 7) & ~7u;
         } else {
+            resync(head + 1, 7);
             skipping = true;
             continue;
         }
@@ -324,8 +429,16 @@ bool readLog(eLogByteSource& in, const wxString& path, wxString& error, bool app
         std::memcpy(record.data() + 2, head, 8);
         if (!in.read(record.data() + 10, packetBytes - 8)) {
             tracePrintf("Read packet body failure, break\n");
-            endsInsidePacket = true;
+            // After stray bytes this was no packet either, only more of them.
+            endsInsidePacket = !skipping;
             break;
+        }
+        // A false start (among stray bytes, or stray bytes that look like a packet) was one
+        // more stray byte.
+        if (!takePacket(record, skipping && head[0] == 0xE8)) {
+            resync(record.data() + 3, packetBytes - 1);
+            skipping = true;
+            continue;
         }
         if (skipping) {
             corrupted = true;
@@ -347,9 +460,23 @@ bool readLog(eLogByteSource& in, const wxString& path, wxString& error, bool app
     logChannelReportNeedsRefresh = true;
     if (progress)
         progress.reset();
-    if (corrupted)
-        thePrompt().messageBox("Corrupted data has been found in this file.\n", productTitle, wxOK | wxICON_WARNING,
-                               theMainFrame);
+    if (strayBytes)
+        tracePrintf("Skipped %llu bytes that begin no packet\n", (unsigned long long)strayBytes);
+    if (const uint64_t own = store.ownChannelSamplesDropped() - ownBefore)
+        tracePrintf("Dropped %llu samples of the program's statistics channels; the records keep them\n",
+                    (unsigned long long)own);
+    if (corrupted) {
+        wxString text = "Corrupted data has been found in this file.\n";
+        if (strayBytes)
+            text += wxString::Format("Bytes that begin no packet were skipped: %llu.", (unsigned long long)strayBytes);
+        thePrompt().messageBox(text, productTitle, wxOK | wxICON_WARNING, theMainFrame);
+    }
+    if (overCost)
+        thePrompt().messageBox(
+            wxString::Format("The file unpacks to more than %llu MB in memory: it is no log of its size. The "
+                             "packets before that point were loaded.",
+                             (unsigned long long)(costLimit >> 20)),
+            productTitle, wxOK | wxICON_WARNING, theMainFrame);
     if (endsInsidePacket)
         thePrompt().messageBox("The file ends inside a packet: it is truncated. The packets before it were loaded.",
                                productTitle, wxOK | wxICON_WARNING, theMainFrame);

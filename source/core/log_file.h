@@ -68,7 +68,8 @@ private:
 
 
 // The bytes of a log file: plain, or through a gzip decompressing stream when the first four
-// bytes are not the header's magic. Reads from an open file or from memory.
+// bytes are not the header's magic. Reads from an open file or from memory. The stream itself
+// has no budget: what a file may unpack to is bounded by what its samples cost (readLog).
 class eLogByteSource {
 public:
     explicit eLogByteSource(std::FILE* file);
@@ -81,10 +82,13 @@ public:
     bool start();
     // Exactly count bytes, or false (the stream ended, or its bytes are broken).
     bool read(void* out, size_t count);
+    // Bytes read but not taken: they come again, before the stream's next ones.
+    void unread(const uint8_t* bytes, size_t count);
+    // Drops bytes up to the next one for which isStart holds, at most limit of them; how many.
+    uint64_t skipUntil(bool (*isStart)(uint8_t), uint64_t limit);
     bool isCompressed() const { return compressed; }
-    // A compressed stream that grew past its budget (16 times the file and 16 MB) ends there:
-    // a small file never makes the load take unbounded time or memory.
-    bool isOverBudget() const { return overBudget; }
+    // Bytes handed out so far (unpacked, less those given back).
+    uint64_t consumed() const { return taken; }
     // Of the underlying file, for the progress.
     uint64_t position() const { return rawPosition; }
     uint64_t length() const { return rawLength; }
@@ -97,19 +101,16 @@ private:
     const uint8_t* memory = nullptr;
     uint64_t rawPosition = 0;
     uint64_t rawLength = 0;
+    uint64_t taken = 0;
     bool compressed = false;
     bool zlibReady = false;
     bool streamBroken = false;
-    bool overBudget = false;
-    uint64_t produced = 0;
     z_stream zs{};
     std::vector<uint8_t> input;
     std::vector<uint8_t> output;
     size_t outPos = 0;
     size_t outEnd = 0;
-    uint8_t head[4] = {};
-    size_t headLeft = 0;
-    size_t headPos = 0;
+    std::vector<uint8_t> back;  // given back by unread, last byte first out
 };
 
 // Zeroes the header, reads 128 bytes and checks magic, format (above 1) and platform (2).

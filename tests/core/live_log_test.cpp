@@ -317,7 +317,7 @@ TEST_F(LiveLog, autosaveFileReadByThePeer)
     const std::string expectedPath =
         std::string(getenv("KESTREL_DOCUMENTS_DIR")) + "/KestrelDesk/Sim device/LogAutosave/20240302_1305_09.kvqlog";
     EXPECT_EQ(live.autosavePath().utf8_string(), expectedPath);
-    EXPECT_FALSE(wxFileName::FileExists(expectedPath)) << "named only when closed";
+    EXPECT_TRUE(wxFileName::FileExists(expectedPath)) << "written under its own name, so a crash leaves a log Open finds";
     EXPECT_EQ(rig.view.panes[13].textColour, *wxGREEN);
     EXPECT_EQ(rig.view.panes[13].background, *wxBLACK);
 

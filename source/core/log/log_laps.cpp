@@ -27,15 +27,21 @@ void eLogStore::buildLaps(int32_t startTick, int32_t endTick)
     uint8_t previous = uint8_t(reader.getValueAtTick(startTick));
     bool inLap = false;
     int32_t lapStart = 0;
+    uint8_t lapNumber = 0;
     for (int64_t tick = int64_t(startTick) + 1; tick < endTick; ++tick) {
         const uint8_t v = uint8_t(reader.getValueAtTick(int32_t(tick)));
         if (v == previous)
             continue;
+        previous = v;
+        // No lap is shorter than half a second: a channel that changes faster is no lap
+        // counter, and its changes inside a lap's first half second end nothing.
+        if (inLap && tick - lapStart < logShortestLapTicks)
+            continue;
         if (inLap)
-            laps.push_back(eLogLap{lapStart, int32_t(tick), fileIndex, previous});
+            laps.push_back(eLogLap{lapStart, int32_t(tick), fileIndex, lapNumber});
         inLap = true;
         lapStart = int32_t(tick);
-        previous = v;
+        lapNumber = v;
     }
     file.lapCount = int32_t(laps.size()) - file.firstLap;
     dumpLaps();
@@ -44,10 +50,16 @@ void eLogStore::buildLaps(int32_t startTick, int32_t endTick)
 void eLogStore::dumpLaps() const
 {
     tracePrintf("========================================\n");
-    for (const eLogLap& l : laps)
+    // The first laps one by one; a long table is counted, not written out.
+    const size_t shown = std::min(laps.size(), logTracedLaps);
+    for (size_t i = 0; i < shown; ++i) {
+        const eLogLap& l = laps[i];
         tracePrintf("lap:%c%i, duration:%6.2f range:%8.2f..%8.2f  [%i..%i]\n", char('A' + l.fileIndex),
                     int(l.lapNumber), (l.endTick - l.startTick) / 500.0, l.startTick / 500.0, l.endTick / 500.0,
                     int(l.startTick), int(l.endTick));
+    }
+    if (laps.size() > shown)
+        tracePrintf("... and %zu laps more\n", laps.size() - shown);
     tracePrintf("========================================\n");
 }
 

@@ -15,8 +15,9 @@ eLogMemoryCount countLogMemory(const eLogStore& store)
         c.bytes += 16;
         for (const eLogBuffer* b : s->buffers) {
             ++c.buffers;
-            c.pages += int(b->pages.size());
-            c.bytes += 16 + 4096 * int64_t(b->pages.size());
+            const int whole = int(b->pages.size()) - (b->tailBytes ? 1 : 0);
+            c.pages += whole;
+            c.bytes += 16 + 4096 * int64_t(whole) + b->tailBytes;
         }
     }
     return c;

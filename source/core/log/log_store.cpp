@@ -14,6 +14,14 @@ eLogStore theLogStore;
 bool logChannelReportNeedsRefresh = false;
 int s_numPages = 0;
 
+namespace {
+int64_t storeBytes = 0;
+// Stands in the channel map for the numbers of the program's statistics channels.
+constexpr uint16_t ownChannelMark = logNoChannel + 1;
+} // namespace
+
+int64_t logStoreBytesInUse() { return storeBytes; }
+
 const uint16_t g_logFreqPeriod[8] = {1, 2, 4, 10, 20, 100, 500, 500};
 const uint8_t g_logFreqSamples[8] = {20, 10, 5, 2, 1, 1, 1, 0};
 
@@ -96,12 +104,14 @@ uint8_t* allocatePage()
     if (++c->live == pagesPerChunk - 1)
         unlinkChunk(c);  // full
     ++s_numPages;
+    storeBytes += logPageBytes;
     return page;
 }
 
 void freePage(uint8_t* page)
 {
     --s_numPages;
+    storeBytes -= logPageBytes;
     auto* c = reinterpret_cast<ePageChunk*>(uintptr_t(page) & ~uintptr_t(pageChunkBytes - 1));
     if (c->live == pagesPerChunk - 1)
         linkChunk(c);  // was full
@@ -122,10 +132,19 @@ void freePage(uint8_t* page)
     munmap(c, pageChunkBytes);
 }
 
+void freeTail(uint8_t* tail, uint16_t bytes)
+{
+    storeBytes -= bytes;
+    ::operator delete(tail);
+}
+
 void freeBuffer(eLogBuffer* buffer)
 {
-    for (uint8_t* p : buffer->pages)
-        freePage(p);
+    const size_t whole = buffer->pages.size() - (buffer->tailBytes ? 1 : 0);
+    for (size_t i = 0; i < whole; ++i)
+        freePage(buffer->pages[i]);
+    if (buffer->tailBytes)
+        freeTail(buffer->pages.back(), buffer->tailBytes);
     delete buffer;
 }
 
@@ -195,6 +214,7 @@ void* eLogBuffer::operator new(size_t bytes)
     }
     eBufferCell* cell = freeCells;
     freeCells = cell->next;
+    storeBytes += int64_t(sizeof(eLogBuffer));
     return cell;
 }
 
@@ -202,6 +222,7 @@ void eLogBuffer::operator delete(void* p) noexcept
 {
     if (!p)
         return;
+    storeBytes -= int64_t(sizeof(eLogBuffer));
     auto* cell = static_cast<eBufferCell*>(p);
     cell->next = freeCells;
     freeCells = cell;
@@ -229,8 +250,34 @@ void eLogChannelData::releaseBuffers()
     lastBuffer = nullptr;
 }
 
+void eLogBuffer::closeTail()
+{
+    if (tailBytes || pages.empty())
+        return;
+    const int64_t inLast = int64_t(count) - int64_t(pages.size() - 1) * logGroupPerPage(group);
+    const size_t used = size_t(std::max<int64_t>(inLast, 0)) * groupBytes[size_t(group)];
+    if (used == 0) {
+        freePage(pages.back());
+        pages.pop_back();
+    } else if (used <= logPageBytes / 2) {
+        const uint16_t bytes = uint16_t((used + 15) & ~size_t(15));
+        auto* tail = static_cast<uint8_t*>(::operator new(bytes));
+        std::memcpy(tail, pages.back(), used);
+        freePage(pages.back());
+        pages.back() = tail;
+        tailBytes = bytes;
+        storeBytes += bytes;
+    } else {
+        return;
+    }
+    lastPage = pages.empty() ? nullptr : pages.back();
+}
+
 eLogBuffer* eLogChannelData::newBuffer(int freqCode, int32_t tick)
 {
+    // The buffer before takes no more samples.
+    if (lastBuffer)
+        lastBuffer->closeTail();
     auto* fresh = new eLogBuffer;
     fresh->startTick = tick;
     fresh->freqCode = freqCode;
@@ -460,6 +507,24 @@ void eLogStore::setLayout(const eLogStoreLayout& layout)
 {
     map = layout;
     forgetIntake();
+    keepOwnChannels();
+}
+
+// The channels the statistics are written to take no samples from packets: every packet
+// would otherwise open new buffers there, between the store's 25 Hz and the packet's rate.
+void eLogStore::keepOwnChannels()
+{
+    for (int i = 0; i < statChannelCount; ++i) {
+        if (i == statLzufSize)
+            continue;  // the device's own channel, which the statistics read
+        const uint16_t own = map.special[size_t(i)];
+        if (own >= logStoreChannelCount)
+            continue;
+        for (uint16_t& target : channelMap)
+            if (target == own)
+                target = ownChannelMark;
+    }
+    plan.entries = -1;  // its count of such samples follows the map
 }
 
 eLogChannelData* eLogStore::slotFor(uint32_t channel)
@@ -484,6 +549,7 @@ bool eLogStore::addPacket(const uint8_t* record, size_t recordBytes, int missedF
             nameBuffer.assign(packet, packet + size);
             if (map.baseMap)
                 streamLayout.buildChannelMap(channelMap, record, recordBytes, *map.baseMap, map.symbolName);
+                keepOwnChannels();
         }
         break;
     case 0xEB:
@@ -581,6 +647,7 @@ void eLogStore::storePacket(const uint8_t* packet, uint16_t size)
     const uint32_t epoch = intakeEpoch;
     if (!plan.fits(packet))
         planEntries(packet);
+    ownDropped += plan.ownSamples;
     for (const eEntryPlan::Step& step : plan.steps) {
         const unsigned first = step.first;
         const int freq = step.freq;
@@ -684,6 +751,7 @@ void eLogStore::planEntries(const uint8_t* packet)
     std::memcpy(plan.table.data(), packet + 4, 4 * size_t(entries));
     plan.steps.clear();
     plan.numbers.clear();
+    plan.ownSamples = 0;
     size_t pos = 4 + 4 * size_t(entries);
     for (int e = 0; e < entries; ++e) {
         const uint8_t* entry = packet + 4 + 4 * e;
@@ -692,6 +760,15 @@ void eLogStore::planEntries(const uint8_t* packet)
         const unsigned count = unsigned(entry[2] << 8 | entry[3]);
         const bool wide = first >= 512;
         const int sets = g_logFreqSamples[freq];
+        for (unsigned k = 0; k < count;) {
+            const unsigned number = first + k;
+            const unsigned step = wide ? unsigned(logGroupStep(map.groupOf(number))) : 1;
+            if (k + step > count || number >= logStoreChannelCount)
+                break;
+            if (channelMap[number] == ownChannelMark)
+                plan.ownSamples += uint32_t(sets);
+            k += step;
+        }
         if (!wide && sets == 1) {
             if (plan.steps.empty() || !plan.steps.back().bytes || plan.steps.back().freq != freq)
                 plan.steps.push_back({uint32_t(pos), uint16_t(plan.numbers.size()), 0, freq, true});
@@ -933,7 +1010,10 @@ void eLogStore::trimHistory(int seconds)
             if (int64_t(first->startTick) + int64_t(first->period()) * perPage > 0)
                 break;
             if (!first->pages.empty()) {
-                freePage(first->pages.front());
+                if (first->pages.size() == 1 && first->tailBytes)
+                    freeTail(first->pages.front(), first->tailBytes), first->tailBytes = 0;
+                else
+                    freePage(first->pages.front());
                 first->pages.erase(first->pages.begin());
             }
             first->startTick += first->period() * perPage;
@@ -993,6 +1073,7 @@ void eLogStore::resetChannelMap()
 {
     for (int i = 0; i < logStoreChannelCount; ++i)
         channelMap[size_t(i)] = uint16_t(i);
+    keepOwnChannels();
     nameBuffer.clear();
     baseBufferTaken = false;
 }

@@ -32,6 +32,8 @@ extern const uint8_t g_logFreqSamples[8];
 
 // Pages allocated and not yet freed.
 extern int s_numPages;
+// What every store's samples take: whole pages, the tails of closed buffers and the buffers.
+int64_t logStoreBytesInUse();
 
 // How a slot stores one sample.
 enum class eLogSlotGroup : uint8_t { x8, x128, x32, x16 };
@@ -99,6 +101,9 @@ struct eLogBuffer {
     int32_t count = 0;
     int32_t freqCode = 0;
     eLogSlotGroup group = eLogSlotGroup::x8;
+    // Bytes of the last page when it is a closed buffer's tail (a heap block of its samples
+    // only, beside the tails of other buffers); 0 while it is a whole page.
+    uint16_t tailBytes = 0;
     std::vector<uint8_t*> pages;
     uint8_t* lastPage = nullptr;  // pages.back(), kept beside it for the intake
     int32_t min = INT32_MAX;
@@ -113,6 +118,9 @@ struct eLogBuffer {
     // Address of sample i (i below count).
     const uint8_t* sampleAt(int32_t i) const;
     int32_t endTick() const { return startTick + period() * count; }
+    // A buffer that takes no more samples gives back the rest of its last page: a run of a few
+    // samples (a frequency that changes often) costs its samples, not a page.
+    void closeTail();
 };
 
 class eLogChannelData {
@@ -194,7 +202,11 @@ struct eLogFileRecord {
     int32_t lapCount = 0;
 };
 
-// One lap: from one change of the lap channel to the next.
+// The shortest lap (half a second), and how many laps the trace writes out one by one.
+constexpr int64_t logShortestLapTicks = 250;
+constexpr size_t logTracedLaps = 64;
+
+// One lap: from one change of the lap channel to the next that comes half a second or more later.
 struct eLogLap {
     int32_t startTick = 0;
     int32_t endTick = 0;
@@ -238,6 +250,9 @@ public:
     void copySlotsFrom(eLogChannelData* const source[logStoreChannelCount]);
     void resetChannelMap();
     void resetCompressionAverage() { compressionSum = compressionBytes = 0; }
+    // Samples a stream or file had in the channels the store writes its own statistics to:
+    // those channels are the program's, so such samples are not stored (the records keep them).
+    uint64_t ownChannelSamplesDropped() const { return ownDropped; }
     void setPacketListener(eILogBlobListener* listener) { packetListener = listener; }
 
     void addClientSample(uint32_t channel, int32_t value);
@@ -287,6 +302,7 @@ public:
 
 private:
     void storePacket(const uint8_t* packet, uint16_t size);
+    void keepOwnChannels();
     void planEntries(const uint8_t* packet);
     bool storeByteSets(const uint8_t* data, unsigned first, unsigned count, int freq, int sets);
     void newIntakePage(eLogIntakeSlot& h, uint32_t target);
@@ -321,6 +337,7 @@ private:
     std::vector<eLogFileRecord> fileRecords;
     std::vector<uint8_t> nameBuffer;
     eILogBlobListener* packetListener = nullptr;
+    uint64_t ownDropped = 0;
     // The entry table of the last packet stored, decoded: a stream keeps its table from packet
     // to packet, so each table is checked and taken apart once. Consecutive 8-bit ranges of
     // one sample per channel and one frequency are one step, their values one after the other.
@@ -335,6 +352,7 @@ private:
         int entries = -1;
         std::vector<uint8_t> table = std::vector<uint8_t>(4 * 255);
         size_t sampleEnd = 0;  // where the custom data begins
+        uint32_t ownSamples = 0;  // of the program's statistics channels, not stored
         std::vector<Step> steps;
         std::vector<uint16_t> numbers;  // channel numbers of the steps of bytes
         bool fits(const uint8_t* packet) const

@@ -323,7 +323,7 @@ TEST_F(LogFile, GarbageIsSkippedAndReportedOnceOnlyBeforeAPacket)
     ASSERT_TRUE(load(writeWithPeer(path("between.kvqlog"), between)));
     EXPECT_EQ(samplesOf(store, 5), expectedFast(3));
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "Corrupted data has been found in this file.\n");
+    EXPECT_EQ(messages()[0], "Corrupted data has been found in this file.\nBytes that begin no packet were skipped: 24.");
 
     testPrompt().reset();
     std::vector<Line> atEnd = standardBody(2);
@@ -348,7 +348,7 @@ TEST_F(LogFile, ShortBlobsAndRefusedPacketsCountAsCorruptedData)
     EXPECT_EQ(samplesOf(store, 5), expectedFast(3)) << "packets 0, 1 and 2; the refused one adds none";
     EXPECT_EQ(live.itemCount(), 6u) << "both blobs, four packets";
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "Corrupted data has been found in this file.\n");
+    EXPECT_EQ(messages()[0], "Corrupted data has been found in this file.\nBytes that begin no packet were skipped: 8.");
 }
 
 TEST_F(LogFile, TruncatedFileKeepsWhatCameBeforeAndSaysSo)

@@ -69,6 +69,39 @@ TEST_F(LogLaps, ChangesOfTheLapChannelCutLaps)
               std::string::npos);
 }
 
+// A channel that changes at every sample is no lap counter: at most one lap per half second,
+// and the trace counts a long table instead of writing a line per lap.
+TEST_F(LogLaps, AChannelChangingEverySampleMakesNoLapShorterThanHalfASecond)
+{
+    const int32_t ticks = 10 * 500 + 1;  // ten seconds
+    fill(lapChannel, ticks, [](int32_t t) { return t & 0xFF; });
+    eTraceCapture trace;
+    store.buildLaps(0, ticks);
+    // Changes at every tick from 1: laps [1, 251), [251, 501), ... [4501, 4751); the one from
+    // 4751 would need a change at 5001, past the end.
+    ASSERT_EQ(store.laps.size(), 19u);
+    for (size_t i = 0; i < store.laps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(store.laps[i].startTick, int32_t(1 + 250 * i));
+        EXPECT_EQ(store.laps[i].endTick, int32_t(251 + 250 * i));
+        EXPECT_EQ(store.laps[i].lapNumber, uint8_t(1 + 250 * i));
+    }
+    EXPECT_EQ(store.files()[0].lapCount, 19);
+
+    // Five hours of it: two laps a second, and the trace writes 64 of them and a count.
+    const int32_t hours = 5 * 3600 * 500;
+    fill(lapChannel, hours, [](int32_t t) { return t & 0xFF; });
+    eTraceCapture longTrace;
+    store.laps.clear();
+    store.buildLaps(0, hours);
+    EXPECT_EQ(store.laps.size(), size_t(2 * 5 * 3600 - 1));
+    size_t lines = 0;
+    for (size_t at = longTrace.text().find("lap:A"); at != std::string::npos; at = longTrace.text().find("lap:A", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 64u);
+    EXPECT_NE(longTrace.text().find("... and 35935 laps more\n"), std::string::npos);
+}
+
 TEST_F(LogLaps, DistanceTimeSlipAndSearch)
 {
     // Laps [100, 600) and [600, 1000) at 36 km/h throughout: 20 mm per tick.
