@@ -3,7 +3,8 @@
 // Koralink adapter) through the real libKORALINK.so. Beside the total stand the waits the
 // program is given: the start-up splash's 1,000 ms, the 10 ms pause before the enumeration and
 // the enumeration's last 50 ms read. The difference is what the program adds. Goal: at most
-// 0.5 s.
+// 0.5 s. Measured for KestrelDeskFull and each family program: the family byte is read at run
+// time, and a family's extra menus, panes and status panes must not cost more.
 #include "sim_bench_process.h"
 
 #include <benchmark/benchmark.h>
@@ -42,7 +43,7 @@ bool windowTitled(Display* display, const char* prefix)
     return found;
 }
 
-void BM_ExecToFrameConnected(benchmark::State& state)
+void BM_ExecToFrameConnected(benchmark::State& state, const char* program)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
@@ -61,7 +62,7 @@ void BM_ExecToFrameConnected(benchmark::State& state)
         std::filesystem::remove_all(home);
         std::filesystem::create_directories(home + "/documents");
         const auto start = std::chrono::steady_clock::now();
-        const pid_t program = spawnBenchProcess({benchBinFolder() + "/KestrelDeskFull"},
+        const pid_t program = spawnBenchProcess({benchBinFolder() + "/" + program},
                                         {"KORALINK_PORT=" + bench.link, "HOME=" + home, "XDG_CONFIG_HOME=" + home,
                                          "KESTREL_DOCUMENTS_DIR=" + home + "/documents", "GDK_BACKEND=x11"},
                                         -1);
@@ -91,4 +92,11 @@ void BM_ExecToFrameConnected(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ExecToFrameConnected)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExecToFrameConnected, KestrelDeskFull, "KestrelDeskFull")
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExecToFrameConnected, KestrelDeskFull_kvq, "KestrelDeskFull-kvq")
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExecToFrameConnected, KestrelDeskFull_zdx, "KestrelDeskFull-zdx")
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExecToFrameConnected, KestrelDeskFull_jqt, "KestrelDeskFull-jqt")
+    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
