@@ -198,6 +198,27 @@ size_t countOf(const std::string& text, const std::string& part)
     return n;
 }
 
+std::string tail(const std::string& text, size_t n = 4000) { return text.substr(text.size() > n ? text.size() - n : 0); }
+
+void closeAndExpectStatus0(const std::string& folder, unsigned long window)
+{
+    ASSERT_TRUE(eXDisplay::askToClose(window));
+    const unsigned long close = waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 20);
+    ASSERT_NE(close, 0u) << tail(eTestEnv::readFile(folder + "/bench.log"));
+    EXPECT_TRUE(typeUntilGone(close, "^Zentravol Kestrel Desk$", "key Return"));
+    waitForExit(folder);
+    EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n") << tail(eTestEnv::readFile(folder + "/bench.log"));
+}
+
+// The bench's configured device holds a blank configuration: the program reports its tables
+// invalid (OK), then offers the restore (Return: "Restore to default"); false when either
+// window does not come or does not go.
+bool restoreTheBlankConfiguration(const std::string& shots)
+{
+    return answerWithReturn("^Zentravol Kestrel Desk$", (shots + "_tables_invalid").c_str(), 30) &&
+           answerWithReturn("^Zentravol Kestrel Desk$", (shots + "_restore_question").c_str(), 30);
+}
+
 } // namespace
 
 TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
@@ -355,6 +376,7 @@ TEST(FullFrontEndProcess, asksThePasswordOfAConfiguredDeviceAgainAfterAWrongOne)
         }
         EXPECT_NE(trace.find(a.traced), std::string::npos) << a.typed;
     }
+    ASSERT_TRUE(restoreTheBlankConfiguration("full_front_end_password")) << tail(eTestEnv::readFile(log));
     const std::string trace = eTestEnv::readFile(log);
     EXPECT_EQ(countOf(trace, "Wrong password\n"), 1u);
     EXPECT_EQ(countOf(trace, "Password match\n"), 1u);
@@ -365,13 +387,7 @@ TEST(FullFrontEndProcess, asksThePasswordOfAConfiguredDeviceAgainAfterAWrongOne)
     ASSERT_TRUE(shot.IsOk());
     eXDisplay::save(shot, "full_front_end_password_connected");
     EXPECT_GT(countColour(shot, 3, shot.GetHeight() - 14, 85, 12, 0, 255, 0), 85 * 12 / 3);
-
-    ASSERT_TRUE(eXDisplay::askToClose(window));
-    const unsigned long close = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
-    ASSERT_NE(close, 0u);
-    EXPECT_TRUE(typeUntilGone(close, "^Zentravol Kestrel Desk$", "key Return"));
-    waitForExit(folder);
-    EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n");
+    closeAndExpectStatus0(folder, window);
 }
 
 // --key-protected implies a configured device; the shipped placeholder keys are the bench's,
@@ -408,16 +424,20 @@ TEST(FullFrontEndProcess, keyCheckPassesWithTheShippedKeysAndFailsWithAnother)
         }
         EXPECT_NE(trace.find(traced), std::string::npos) << trace.substr(0, 4000);
         EXPECT_EQ(trace.find(c.passes ? "Wrong key\n" : "Key match\n"), std::string::npos);
-        const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk", 30);
+        if (c.passes) {
+            ASSERT_TRUE(restoreTheBlankConfiguration("full_front_end_key")) << tail(eTestEnv::readFile(log));
+        }
+        const unsigned long window = waitForWindowMatching(c.passes ? "^Zentravol Kestrel Desk\\. Device name: "
+                                                                    : "^Zentravol Kestrel Desk",
+                                                           30);
         ASSERT_NE(window, 0u);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        eXDisplay::screenshot(window, std::string("full_front_end_key_") + c.name);
-        ASSERT_TRUE(eXDisplay::askToClose(window));
-        const unsigned long close = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
-        ASSERT_NE(close, 0u);
-        EXPECT_TRUE(typeUntilGone(close, "^Zentravol Kestrel Desk$", "key Return"));
-        waitForExit(folder);
-        EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n");
+        const wxImage shot = eXDisplay::grab(window);
+        ASSERT_TRUE(shot.IsOk());
+        eXDisplay::save(shot, std::string("full_front_end_key_") + c.name);
+        // Connected (pane 0 green) only with the shipped keys; offline after the refusal.
+        EXPECT_EQ(countColour(shot, 3, shot.GetHeight() - 14, 85, 12, 0, 255, 0) > 85 * 12 / 3, c.passes);
+        closeAndExpectStatus0(folder, window);
     }
 }
 
@@ -530,18 +550,6 @@ unsigned long firstStartAsANewUser(const std::string& folder, const std::string&
     return waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: Bench car", 60);
 }
 
-std::string tail(const std::string& text, size_t n = 4000) { return text.substr(text.size() > n ? text.size() - n : 0); }
-
-void closeAndExpectStatus0(const std::string& folder, unsigned long window)
-{
-    ASSERT_TRUE(eXDisplay::askToClose(window));
-    const unsigned long close = waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 20);
-    ASSERT_NE(close, 0u) << tail(eTestEnv::readFile(folder + "/bench.log"));
-    EXPECT_TRUE(typeUntilGone(close, "^Zentravol Kestrel Desk$", "key Return"));
-    waitForExit(folder);
-    EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n") << tail(eTestEnv::readFile(folder + "/bench.log"));
-}
-
 } // namespace
 
 // A fresh home: the shipped firmware file is there (the build makes it), so no box says it is
@@ -587,8 +595,14 @@ TEST(FamilyProgramsProcess, upgradeTheBenchToItsNewerFirmwareFromTheFrame)
     ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
-    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+f");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // File (Alt+F), then its "&Upgrade firmware..." item by its letter.
+    const int mapped = eXDisplay::mappedTopWindows();
+    for (int attempt = 0; attempt < 5 && eXDisplay::mappedTopWindows() <= mapped; ++attempt) {
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+f");
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    ASSERT_GT(eXDisplay::mappedTopWindows(), mapped) << "the File menu";
+    eXDisplay::screenshot(eXDisplay::rootWindow(), "family_upgrade_file_menu");
     eTestEnv::run("xdotool key u");
     const unsigned long chooser = waitForWindowMatching("^Load Firmware$", 20);
     ASSERT_NE(chooser, 0u) << tail(eTestEnv::readFile(log));
@@ -604,12 +618,14 @@ TEST(FamilyProgramsProcess, upgradeTheBenchToItsNewerFirmwareFromTheFrame)
     EXPECT_NE(progress, 0u) << tail(eTestEnv::readFile(log));
     if (progress)
         eXDisplay::screenshot(progress, "family_upgrade_progress");
+    // The device selected again reports the new version.
     std::string trace;
-    for (int i = 0; i < 300 && trace.find("Firmware updated.") == std::string::npos; ++i) {
+    for (int i = 0; i < 300 && trace.find("fw: 84.6,") == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         trace = eTestEnv::readFile(log);
     }
-    ASSERT_NE(trace.find("Firmware updated."), std::string::npos) << tail(trace);
+    ASSERT_NE(trace.find("fw: 84.6,"), std::string::npos) << tail(trace);
+    EXPECT_NE(trace.find(" --- progremTextFlash(): numTextPages:   8\n"), std::string::npos) << "4 KB of program";
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     trace = eTestEnv::readFile(log);
     EXPECT_EQ(trace.find("FirmwareUpgrade: "), std::string::npos) << tail(trace);
@@ -638,16 +654,20 @@ TEST(FamilyProgramsProcess, upgradeTheBenchToItsNewerFirmwareFromTheFrame)
 TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNone)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    // The grey firmware pane starts at x 576 after the connection, adapter, CAN, "T:" and "SL"
+    // panes; the logger's USB and GRADE panes move it to 896; the kvq program's outputs,
+    // currents and temperatures fill that stretch (the pane lies outside the 800-pixel frame).
     struct Case {
         const char* family;
         int extraToolsItems;
-        int firmwarePaneX;
+        bool greyAt576;
+        bool greyAt896;
     };
     const Case cases[] = {
-        {"", 0, 576},
-        {"kvq", 1, -1},
-        {"zdx", 4, 896},
-        {"jqt", 0, 896},
+        {"", 0, true, false},
+        {"kvq", 1, false, false},
+        {"zdx", 4, false, true},
+        {"jqt", 0, false, true},
     };
     std::map<std::string, int> toolsHeight;
     for (const Case& c : cases) {
@@ -663,11 +683,8 @@ TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNon
         const wxImage shot = eXDisplay::grab(window);
         ASSERT_TRUE(shot.IsOk());
         eXDisplay::save(shot, "family_" + name + "_frame");
-        if (c.firmwarePaneX >= 0) {
-            // The firmware pane: grey with the version's dark text.
-            EXPECT_GT(countColour(shot, c.firmwarePaneX, shot.GetHeight() - 14, 60, 12, 208, 208, 208), 60 * 12 / 3);
-            EXPECT_GT(countDark(shot, c.firmwarePaneX, shot.GetHeight() - 14, 60, 12), 10);
-        }
+        for (const auto& [x, grey] : {std::pair{576, c.greyAt576}, std::pair{896, c.greyAt896}})
+            EXPECT_EQ(countColour(shot, x, shot.GetHeight() - 14, 60, 12, 208, 208, 208) > 60 * 12 / 3, grey) << x;
 
         const std::vector<eXDisplay::eTopWindow> before = eXDisplay::mappedTopWindowList();
         eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+t");
