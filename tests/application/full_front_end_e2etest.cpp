@@ -640,6 +640,9 @@ TEST(FamilyProgramsProcess, upgradeTheBenchToItsNewerFirmwareFromTheFrame)
     EXPECT_TRUE(std::regex_search(frames.substr(0, bootloader), before));
     EXPECT_FALSE(std::regex_search(frames.substr(0, bootloader), after));
     EXPECT_TRUE(std::regex_search(frames.substr(bootloader), after));
+    // Wide enough for the firmware pane after the logger's panes.
+    eTestEnv::run("xdotool windowsize --sync " + std::to_string(window) + " 1400 600");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     const wxImage shot = eXDisplay::grab(window);
     ASSERT_TRUE(shot.IsOk());
     eXDisplay::save(shot, "family_upgrade_done");
@@ -654,20 +657,20 @@ TEST(FamilyProgramsProcess, upgradeTheBenchToItsNewerFirmwareFromTheFrame)
 TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNone)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
-    // The grey firmware pane starts at x 576 after the connection, adapter, CAN, "T:" and "SL"
-    // panes; the logger's USB and GRADE panes move it to 896; the kvq program's outputs,
-    // currents and temperatures fill that stretch (the pane lies outside the 800-pixel frame).
+    // In a frame 1,400 pixels wide the status bar's grey begins with the firmware pane at x 575,
+    // after the connection, adapter, CAN, "T:" and "SL" panes; the logger's USB and GRADE panes
+    // (160 and 150 pixels and their gaps) move it to 895; the kvq program's outputs (250),
+    // currents and temperatures instead of "T:" beyond 1,000.
     struct Case {
         const char* family;
         int extraToolsItems;
-        bool greyAt576;
-        bool greyAt896;
+        int greyFrom, greyTo;
     };
     const Case cases[] = {
-        {"", 0, true, false},
-        {"kvq", 1, false, false},
-        {"zdx", 4, false, true},
-        {"jqt", 0, false, true},
+        {"", 0, 573, 577},
+        {"kvq", 1, 1000, 1200},
+        {"zdx", 4, 893, 897},
+        {"jqt", 0, 893, 897},
     };
     std::map<std::string, int> toolsHeight;
     for (const Case& c : cases) {
@@ -679,12 +682,20 @@ TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNon
         const std::string log = folder + "/bench.log";
         const unsigned long window = restoredMainWindow();
         ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+        eTestEnv::run("xdotool windowsize --sync " + std::to_string(window) + " 1400 600");
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         const wxImage shot = eXDisplay::grab(window);
         ASSERT_TRUE(shot.IsOk());
+        ASSERT_EQ(shot.GetWidth(), 1400);
         eXDisplay::save(shot, "family_" + name + "_frame");
-        for (const auto& [x, grey] : {std::pair{576, c.greyAt576}, std::pair{896, c.greyAt896}})
-            EXPECT_EQ(countColour(shot, x, shot.GetHeight() - 14, 60, 12, 208, 208, 208) > 60 * 12 / 3, grey) << x;
+        // Where the first grey run of 20 pixels starts on a row of the status bar below the texts.
+        int firstGrey = -1;
+        const int y = shot.GetHeight() - 3;
+        for (int x = 0; x + 20 < shot.GetWidth() && firstGrey < 0; ++x)
+            if (countColour(shot, x, y, 20, 1, 208, 208, 208) == 20)
+                firstGrey = x;
+        EXPECT_GE(firstGrey, c.greyFrom);
+        EXPECT_LE(firstGrey, c.greyTo);
 
         const std::vector<eXDisplay::eTopWindow> before = eXDisplay::mappedTopWindowList();
         eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+t");
