@@ -43,7 +43,7 @@ bool windowTitled(Display* display, const char* prefix)
     return found;
 }
 
-void BM_ExecToFrameConnected(benchmark::State& state, const char* program)
+void BM_ExecToFrameConnected(benchmark::State& state, const char* executable)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
@@ -62,7 +62,7 @@ void BM_ExecToFrameConnected(benchmark::State& state, const char* program)
         std::filesystem::remove_all(home);
         std::filesystem::create_directories(home + "/documents");
         const auto start = std::chrono::steady_clock::now();
-        const pid_t program = spawnBenchProcess({benchBinFolder() + "/" + program},
+        const pid_t program = spawnBenchProcess({benchBinFolder() + "/" + executable},
                                         {"KORALINK_PORT=" + bench.link, "HOME=" + home, "XDG_CONFIG_HOME=" + home,
                                          "KESTREL_DOCUMENTS_DIR=" + home + "/documents", "GDK_BACKEND=x11"},
                                         -1);
