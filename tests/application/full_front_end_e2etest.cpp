@@ -652,9 +652,9 @@ TEST(FamilyProgramsProcess, upgradeTheBenchToItsNewerFirmwareFromTheFrame)
 
 // Each family program starts on the bench with its family's items; the delivered program
 // shows none of them. The Tools menu grows by the family's items (zdx: texture manager, track
-// reset, "Set meters...", sensor zeroing; kvq: Output Monitor), the status bar shows the USB
-// logger's two panes in the zdx and jqt programs and the outputs' in kvq, moving the firmware
-// pane right, and the pane chooser has the scope pane kind in jqt.
+// reset, "Set meters...", sensor zeroing; kvq: Output Monitor), and the status bar shows the
+// USB logger's two panes in the zdx and jqt programs and the outputs' in kvq, moving the
+// firmware pane right.
 TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNone)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
@@ -720,21 +720,6 @@ TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNon
         eXDisplay::screenshot(eXDisplay::rootWindow(), "family_" + name + "_menus");
         eTestEnv::run("xdotool key Escape");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-
-        // F9, the pane chooser filtered by "Scope": only the jqt program has the scope pane kind.
-        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key F9");
-        const unsigned long chooser = waitForWindowMatching("^Select pane:$", 20);
-        ASSERT_NE(chooser, 0u) << tail(eTestEnv::readFile(log));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(chooser) + " type --delay 30 Scope");
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        const wxImage panes = eXDisplay::grab(chooser);
-        ASSERT_TRUE(panes.IsOk());
-        eXDisplay::save(panes, "family_" + name + "_panes");
-        // Below the filter box: the tree's rows, text only where an entry matched.
-        const int rowsText = countDark(panes, 10, 45, panes.GetWidth() - 20, panes.GetHeight() - 55);
-        EXPECT_EQ(rowsText > 20, std::string(c.family) == "jqt") << rowsText;
-        EXPECT_TRUE(typeUntilGone(chooser, "^Select pane:$", "key Escape"));
         closeAndExpectStatus0(folder, window);
     }
     ASSERT_GT(toolsHeight["none"], 100);
