@@ -82,7 +82,7 @@ TEST(ShippedImages, EveryTableAxisResolvesAndTheIgnitionAxesSpreadTheirChannelsR
             EXPECT_NE(axis->channel, axisChannelNotFound) << t.id.utf8_string() << (axis == &t.yAxis ? " y" : " x");
         }
     }
-    EXPECT_GT(axes, 10);
+    EXPECT_GE(axes, 9);
 
     struct Case {
         bool yAxis;
@@ -93,14 +93,18 @@ TEST(ShippedImages, EveryTableAxisResolvesAndTheIgnitionAxesSpreadTheirChannelsR
     int subtables = 0;
     for (int32_t i = 0; i < g_memoryMap.tables.getCount(); ++i) {
         const eMemoryMapTblEntry& t = g_memoryMap.tables[i];
-        if (!t.id.StartsWith("ignition"))
+        if (t.id != "ignition")
             continue;
         ++subtables;
+        // The subtables share the first one's axes.
+        EXPECT_EQ(t.xAxis.present(), t.subIndex == 0) << t.subIndex;
+        if (t.subIndex != 0)
+            continue;
         for (const Case& c : ignition) {
             const eTableAxis& axis = c.yAxis ? t.yAxis : t.xAxis;
             ASSERT_TRUE(axis.present()) << t.id.utf8_string();
             ASSERT_EQ(axis.count, 8) << t.id.utf8_string();
-            EXPECT_EQ(channelText(axis.channel), c.channel) << t.id.utf8_string();
+            EXPECT_EQ(axis.channel, g_logMap.findChannel(c.channel)) << t.id.utf8_string();
             EXPECT_FLOAT_EQ(axis.binValue(0), c.first) << t.id.utf8_string() << " " << c.channel;
             EXPECT_FLOAT_EQ(axis.binValue(7), c.last) << t.id.utf8_string() << " " << c.channel;
             for (int b = 1; b < 8; ++b)
