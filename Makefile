@@ -36,12 +36,17 @@ run: build-release
 	./build/release/bin/sim_bench --unless-adapter --rate $(BENCH_RATE) --bus-log build/release/bench-bus.log \
 	    -- ./build/release/bin/KestrelDesk
 
-# The full front end, on the bench's full-front-end device when no adapter is plugged in.
+# The full front end, on the bench's full-front-end device when no adapter is plugged in;
+# FAMILY=kvq, zdx or jqt starts the program built for that device family.
+FAMILY ?=
+FULL_PROGRAM := KestrelDeskFull$(if $(strip $(FAMILY)),-$(strip $(FAMILY)))
 run-full: build-release
+	@case "$(strip $(FAMILY))" in ""|kvq|zdx|jqt) ;; *) \
+	    echo "make run-full: FAMILY is kvq, zdx or jqt (or empty)" >&2; exit 1;; esac
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	    echo "make run-full: no display (DISPLAY is not set); KestrelDeskFull needs a desktop session" >&2; exit 1; fi
+	    echo "make run-full: no display (DISPLAY is not set); $(FULL_PROGRAM) needs a desktop session" >&2; exit 1; fi
 	./build/release/bin/sim_bench --unless-adapter --full --bus-log build/release/bench-bus.log \
-	    -- ./build/release/bin/KestrelDeskFull
+	    -- ./build/release/bin/$(FULL_PROGRAM)
 
 # A skipped test passes in ctest without a word: the test main marks each skip with a line,
 # printed here.

@@ -2,6 +2,7 @@
 
 #include "foundation/product.h"
 #include "foundation/prompt.h"
+#include "foundation/trace.h"
 #include "platform/folders.h"
 
 #include <wx/filename.h>
@@ -24,6 +25,8 @@ wxString formatVersionNumber(int tenths) { return wxString::Format("%d.%d", tent
 void checkShippedFirmwareFiles()
 {
     const wxString official = officialFirmwarePath();
+    tracePrintf("Shipped firmware %s: %s\n", static_cast<const char*>(official.utf8_str()),
+                wxFileName::FileExists(official) ? "present" : "missing");
     if (!wxFileName::FileExists(official))
         thePrompt().messageBox(wxString::Format("Official firmware file not found.\n\nFile: '%s'", official),
                                productTitle, wxOK | wxICON_ERROR, nullptr);

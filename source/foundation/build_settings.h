@@ -5,16 +5,18 @@
 // program defines it in its own small source file (KestrelDesk 1, KestrelDeskFull 0).
 extern const unsigned char frontEndBuildSetting;
 
-// Inside the full front end, both off in the delivered configuration:
-// built for the KVQ device family: the start dialog is offered and the splash names the
-// device's hardware version and board;
-inline constexpr unsigned char kvqFamilyBuild = 0;
-// board-revision build: the splash names the device's revision and board, and every help
-// request opens the welcome page.
+// The device family the full front end is built for: one byte each, defined in each
+// program's own small source file (KestrelDeskFull clears all three, KestrelDeskFull-kvq,
+// -zdx and -jqt set one). Read at run time: no family branch is folded away.
+// kvq: the power-distribution family; the start dialog is offered and the splash names the
+// device's hardware version and board.
+extern const unsigned char kvqFamilyBuild;
+// zdx: the display family; jqt: the engine-control-unit family.
+extern const unsigned char zdxFamilyBuild;
+extern const unsigned char jqtFamilyBuild;
+// Board-revision build, off: the splash names the device's revision and board, and every
+// help request opens the welcome page.
 inline constexpr unsigned char revisionBuild = 0;
-// built for the display device family, and for the engine-control-unit family.
-inline constexpr unsigned char zdxFamilyBuild = 0;
-inline constexpr unsigned char jqtFamilyBuild = 0;
 
 // The device family of the full front end, as the menus, tool bar and status panes take it.
 struct eFamilyBuild {
@@ -23,6 +25,14 @@ struct eFamilyBuild {
     bool jqt = false;
 };
 inline eFamilyBuild programFamilyBuild() { return {kvqFamilyBuild != 0, zdxFamilyBuild != 0, jqtFamilyBuild != 0}; }
+// The element kinds' family mask bits this program takes: bit 4 always, the power units'
+// bit 1 beside it in the kvq program (its power outputs, blinkers and wipers modules).
+inline constexpr unsigned char deliveredElementFamilyBit = 4;
+inline constexpr unsigned char powerUnitElementFamilyBit = 1;
+inline unsigned char elementFamilyBits()
+{
+    return kvqFamilyBuild ? deliveredElementFamilyBit | powerUnitElementFamilyBit : deliveredElementFamilyBit;
+}
 
 // The customer-solution build setting: off as delivered. With it on, projects are saved
 // enciphered and plain project files load only in SUPERVISOR mode. Tests may switch it.

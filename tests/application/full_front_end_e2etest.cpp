@@ -1,8 +1,10 @@
 // KestrelDeskFull as a process on tools/sim_bench --full: the checks after connecting on the
 // bench's device in factory state (the restore question, the upload), the window with its
 // status panes and desktop as drawn, a silent reconnect, a menu opened by its key, and the
-// close question answered with the release frames on the bus; the password question of a
-// protected device; the adapter unplugged and plugged in again on the same link.
+// close question answered with the release frames on the bus; the password and key checks of
+// a configured device; the adapter unplugged and plugged in again on the same link; a new
+// user's first start; the family programs with their items and an upgrade of the bench to its
+// newer firmware.
 #include "support/shipped_firmware_seed.h"
 #include "support/test_env.h"
 #include "support/x_display.h"
@@ -14,9 +16,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -36,6 +41,21 @@ unsigned long waitForWindowMatching(const std::string& pattern, int seconds)
     for (; std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(std::chrono::milliseconds(200)))
         if (unsigned long id = windowMatching(pattern))
             return id;
+    return 0;
+}
+
+// A window other than the one given whose title matches, 0 when none came in time.
+unsigned long waitForOtherWindowMatching(const std::string& pattern, unsigned long except, int seconds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (; std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(std::chrono::milliseconds(200))) {
+        std::string out;
+        eTestEnv::run("xdotool search --name '" + pattern + "' 2>/dev/null", &out);
+        std::istringstream lines(out);
+        for (unsigned long id = 0; lines >> id;)
+            if (id != except)
+                return id;
+    }
     return 0;
 }
 
@@ -88,26 +108,38 @@ int countDark(const wxImage& image, int x0, int y0, int width, int height)
     return n;
 }
 
-// sim_bench --full with its options and KestrelDeskFull in a fresh folder, in the background;
+// How the program meets the bench: which program, whether the bench's device (serial
+// 1234-5673) is known already (no naming dialog), the settings file's lines.
+struct eBenchStart {
+    std::string program = "KestrelDeskFull";
+    bool knownDevice = true;
+    std::string settings;
+};
+
+// sim_bench --full with its options and the program in a fresh folder, in the background;
 // stderr (the program's trace) into <folder>/bench.log, the bus's frames into
 // <folder>/bus.log, the exit status into <folder>/status.
 std::string startOnTheBench(const std::string& name, const std::string& benchOptions,
-                            const std::string& extraEnvironment = "")
+                            const std::string& extraEnvironment = "", const eBenchStart& start = {})
 {
     unsetenv("KORALINK_PORT");
     seedShippedFirmware();
     const std::string folder = eTestEnv::freshFolder(name);
     fs::create_directories(folder + "/home/.config");
     fs::create_directories(folder + "/documents/KestrelDesk");
-    // The bench's device (serial 1234-5673) is known already: no naming dialog.
-    eTestEnv::writeFile(folder + "/documents/KestrelDesk/devices.xml",
-                        "<devices version=\"1.0\"><device deviceID=\"1234-5673\" deviceName=\"Bench\" "
-                        "upgradePromptDesk=\"\"/></devices>\n");
+    if (start.knownDevice)
+        eTestEnv::writeFile(folder + "/documents/KestrelDesk/devices.xml",
+                            "<devices version=\"1.0\"><device deviceID=\"1234-5673\" deviceName=\"Bench\" "
+                            "upgradePromptDesk=\"\"/></devices>\n");
+    if (!start.settings.empty()) {
+        fs::create_directories(folder + "/home/.config/ZENTRAVOL");
+        eTestEnv::writeFile(folder + "/home/.config/ZENTRAVOL/KESTREL.conf", start.settings);
+    }
     const std::string environment = "HOME=" + folder + "/home XDG_CONFIG_HOME=" + folder +
                                     "/home/.config KESTREL_DOCUMENTS_DIR=" + folder +
                                     "/documents KESTREL_TRACE_STDERR=1 GDK_BACKEND=x11 " + extraEnvironment;
     const std::string bench = eTestEnv::binDir() + "/sim_bench --full " + benchOptions + " --bus-log " + folder +
-                              "/bus.log -- " + eTestEnv::binDir() + "/KestrelDeskFull";
+                              "/bus.log -- " + eTestEnv::binDir() + "/" + start.program;
     // The bench's own process id in <folder>/bench.pid (it takes SIGUSR1 and SIGUSR2).
     eTestEnv::run("(cd " + folder + " && " + environment + " timeout 120 sh -c 'echo $$ > " + folder +
                   "/bench.pid; exec " + bench + "' 2>" + folder + "/bench.log; echo $? > " + folder +
@@ -167,6 +199,27 @@ size_t countOf(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++n;
     return n;
+}
+
+std::string tail(const std::string& text, size_t n = 4000) { return text.substr(text.size() > n ? text.size() - n : 0); }
+
+void closeAndExpectStatus0(const std::string& folder, unsigned long window)
+{
+    ASSERT_TRUE(eXDisplay::askToClose(window));
+    const unsigned long close = waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 20);
+    ASSERT_NE(close, 0u) << tail(eTestEnv::readFile(folder + "/bench.log"));
+    EXPECT_TRUE(typeUntilGone(close, "^Zentravol Kestrel Desk$", "key Return"));
+    waitForExit(folder);
+    EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n") << tail(eTestEnv::readFile(folder + "/bench.log"));
+}
+
+// The bench's configured device holds a blank configuration: the program reports its tables
+// invalid (OK), then offers the restore (Return: "Restore to default"); false when either
+// window does not come or does not go.
+bool restoreTheBlankConfiguration(const std::string& shots)
+{
+    return answerWithReturn("^Zentravol Kestrel Desk$", (shots + "_tables_invalid").c_str(), 30) &&
+           answerWithReturn("^Zentravol Kestrel Desk$", (shots + "_restore_question").c_str(), 30);
 }
 
 } // namespace
@@ -302,44 +355,93 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
     EXPECT_GE(packets, 25) << "a second of the live log stream";
 }
 
-TEST(FullFrontEndProcess, asksThePasswordOfAProtectedDevice)
+TEST(FullFrontEndProcess, asksThePasswordOfAConfiguredDeviceAgainAfterAWrongOne)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    // --password implies a configured device: the question comes at the first connection.
     const std::string folder = startOnTheBench("full-front-end-password", "--password bench");
     const std::string log = folder + "/bench.log";
-    // Factory state first: the password belongs to a device with a configuration.
-    const unsigned long window = restoredMainWindow();
-    ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    EXPECT_EQ(eTestEnv::readFile(log).find("Password match"), std::string::npos);
-
-    // Reconnected, the device asks for its password with its owner's texts.
-    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key ctrl+shift+b");
-    const unsigned long question = waitForWindowMatching("^Password protection$", 30);
-    ASSERT_NE(question, 0u) << eTestEnv::readFile(log).substr(0, 4000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    eXDisplay::screenshot(question, "full_front_end_password_question");
-    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(question) + " type --delay 50 bench");
-    ASSERT_TRUE(typeUntilGone(question, "^Password protection$", "key Return"));
-    std::string trace;
-    for (int i = 0; i < 50 && trace.find("Password match\n") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        trace = eTestEnv::readFile(log);
+    struct Attempt {
+        const char* typed;
+        const char* traced;
+    };
+    for (const Attempt& a : {Attempt{"wrong", "Wrong password\n"}, Attempt{"bench", "Password match\n"}}) {
+        const unsigned long question = waitForWindowMatching("^Password protection$", 60);
+        ASSERT_NE(question, 0u) << a.typed << "\n" << eTestEnv::readFile(log).substr(0, 4000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        eXDisplay::screenshot(question, std::string("full_front_end_password_question_") + a.typed);
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(question) + " type --delay 50 " + a.typed);
+        ASSERT_TRUE(typeUntilGone(question, "^Password protection$", "key Return")) << a.typed;
+        std::string trace;
+        for (int i = 0; i < 50 && trace.find(a.traced) == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            trace = eTestEnv::readFile(log);
+        }
+        EXPECT_NE(trace.find(a.traced), std::string::npos) << a.typed;
     }
-    EXPECT_NE(trace.find("Password match\n"), std::string::npos);
-    EXPECT_EQ(trace.find("Wrong password"), std::string::npos);
+    ASSERT_TRUE(restoreTheBlankConfiguration("full_front_end_password")) << tail(eTestEnv::readFile(log));
+    const std::string trace = eTestEnv::readFile(log);
+    EXPECT_EQ(countOf(trace, "Wrong password\n"), 1u);
+    EXPECT_EQ(countOf(trace, "Password match\n"), 1u);
+    const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 30);
+    ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     const wxImage shot = eXDisplay::grab(window);
     ASSERT_TRUE(shot.IsOk());
     eXDisplay::save(shot, "full_front_end_password_connected");
     EXPECT_GT(countColour(shot, 3, shot.GetHeight() - 14, 85, 12, 0, 255, 0), 85 * 12 / 3);
+    closeAndExpectStatus0(folder, window);
+}
 
-    ASSERT_TRUE(eXDisplay::askToClose(window));
-    const unsigned long close = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
-    ASSERT_NE(close, 0u);
-    EXPECT_TRUE(typeUntilGone(close, "^Zentravol Kestrel Desk$", "key Return"));
-    waitForExit(folder);
-    EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n");
+// --key-protected implies a configured device; the shipped placeholder keys are the bench's,
+// another handshake block in the settings is refused with the device's message.
+TEST(FullFrontEndProcess, keyCheckPassesWithTheShippedKeysAndFailsWithAnother)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    struct Case {
+        const char* name;
+        std::string settings;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"placeholder", "", true},
+        {"other", "keyHandshakeBlock=" + std::string(64, 'A') + "\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eBenchStart start;
+        start.settings = c.settings;
+        const std::string folder =
+            startOnTheBench(std::string("full-front-end-key-") + c.name, "--key-protected", "", start);
+        const std::string log = folder + "/bench.log";
+        const char* const traced = c.passes ? "Key match\n" : "Wrong key\n";
+        if (!c.passes) {
+            // The refusal, answered with its one button ("Work offline").
+            ASSERT_TRUE(answerWithReturn("^Zentravol Kestrel Desk$", "full_front_end_key_refused", 60))
+                << eTestEnv::readFile(log).substr(0, 4000);
+        }
+        std::string trace;
+        for (int i = 0; i < 100 && trace.find(traced) == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            trace = eTestEnv::readFile(log);
+        }
+        EXPECT_NE(trace.find(traced), std::string::npos) << trace.substr(0, 4000);
+        EXPECT_EQ(trace.find(c.passes ? "Wrong key\n" : "Key match\n"), std::string::npos);
+        if (c.passes) {
+            ASSERT_TRUE(restoreTheBlankConfiguration("full_front_end_key")) << tail(eTestEnv::readFile(log));
+        }
+        const unsigned long window = waitForWindowMatching(c.passes ? "^Zentravol Kestrel Desk\\. Device name: "
+                                                                    : "^Zentravol Kestrel Desk",
+                                                           30);
+        ASSERT_NE(window, 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        const wxImage shot = eXDisplay::grab(window);
+        ASSERT_TRUE(shot.IsOk());
+        eXDisplay::save(shot, std::string("full_front_end_key_") + c.name);
+        // Connected (pane 0 green) only with the shipped keys; offline after the refusal.
+        EXPECT_EQ(countColour(shot, 3, shot.GetHeight() - 14, 85, 12, 0, 255, 0) > 85 * 12 / 3, c.passes);
+        closeAndExpectStatus0(folder, window);
+    }
 }
 
 TEST(FullFrontEndProcess, opensAProjectWrittenElsewhereAndQuickSavesIt)
@@ -508,4 +610,205 @@ TEST(FullFrontEndProcess, reconnectsByItselfWhenTheAdapterComesBackOnItsLink)
     waitForExit(folder);
     const std::string ended = eTestEnv::readFile(log);
     EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n") << ended.substr(ended.size() > 4000 ? ended.size() - 4000 : 0);
+namespace {
+
+// A first start as a new user on the bench's device in factory state: the new-device name
+// question (answered "Bench car"), then the restore question (Return: "Restore to default"),
+// then the frame; 0 when one of them does not come.
+unsigned long firstStartAsANewUser(const std::string& folder, const std::string& shots)
+{
+    const std::string log = folder + "/bench.log";
+    const unsigned long name = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
+    if (name == 0)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    eXDisplay::screenshot(name, shots + "_name_question");
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(name) + " key ctrl+a type --delay 30 'Bench car'");
+    if (!typeUntilGone(name, "^Zentravol Kestrel Desk$", "key Return"))
+        return 0;
+    if (!answerWithReturn("^Zentravol Kestrel Desk$", (shots + "_restore_question").c_str(), 60))
+        return 0;
+    return waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: Bench car", 60);
+}
+
+} // namespace
+
+// A fresh home: the shipped firmware file is there (the build makes it), so no box says it is
+// missing; the first start asks its two questions in their order, then the frame shows.
+TEST(FullFrontEndProcess, firstStartOfANewUserAsksTwoQuestionsThenShowsTheFrame)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    ASSERT_TRUE(fs::exists(eTestEnv::binDir() + "/Resources/Firmware/KESTREL/KESTREL_84_5.bin"));
+    eBenchStart start;
+    start.knownDevice = false;
+    const std::string folder = startOnTheBench("full-front-end-first-start", "", "", start);
+    const std::string log = folder + "/bench.log";
+    const unsigned long window = firstStartAsANewUser(folder, "first_start");
+    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+    const std::string trace = eTestEnv::readFile(log);
+    EXPECT_NE(trace.find("Resources/Firmware/KESTREL/KESTREL_84_5.bin: present\n"), std::string::npos);
+    EXPECT_EQ(trace.find(": missing\n"), std::string::npos);
+    // The name given is the device's folder and its record.
+    EXPECT_NE(eTestEnv::readFile(folder + "/documents/KestrelDesk/devices.xml").find("deviceName=\"Bench car\""),
+              std::string::npos);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    eXDisplay::screenshot(window, "first_start_frame");
+    closeAndExpectStatus0(folder, window);
+}
+
+// File > Upgrade firmware... on the bench from the frame of a family program: the newer bench
+// firmware is written page by page under a progress window, the device restarts on it and the
+// frame selects it again.
+TEST(FamilyProgramsProcess, upgradeTheBenchToItsNewerFirmwareFromTheFrame)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    const std::string newer = eTestEnv::binDir() + "/bench/KESTREL_84_6.bin";
+    ASSERT_TRUE(fs::exists(newer));
+    eBenchStart start;
+    start.program = "KestrelDeskFull-zdx";
+    start.knownDevice = false;
+    // GTK's file chooser leaks from its own callbacks (see the project test above).
+    const std::string folder = startOnTheBench("family-upgrade", "",
+                                               "ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0",
+                                               start);
+    const std::string log = folder + "/bench.log";
+    const unsigned long window = firstStartAsANewUser(folder, "family_upgrade");
+    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    // File (Alt+F), then its "&Upgrade firmware..." item by its letter.
+    const int mapped = eXDisplay::mappedTopWindows();
+    for (int attempt = 0; attempt < 5 && eXDisplay::mappedTopWindows() <= mapped; ++attempt) {
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+f");
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    ASSERT_GT(eXDisplay::mappedTopWindows(), mapped) << "the File menu";
+    eXDisplay::screenshot(eXDisplay::rootWindow(), "family_upgrade_file_menu");
+    eTestEnv::run("xdotool key u");
+    const unsigned long chooser = waitForWindowMatching("^Load Firmware$", 20);
+    ASSERT_NE(chooser, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(chooser) + " key ctrl+l");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    eTestEnv::run("xdotool type --delay 20 '" + newer + "'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(typeUntilGone(chooser, "^Load Firmware$", "key Return"));
+
+    // The progress window while the pages go.
+    const unsigned long progress = waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 30);
+    EXPECT_NE(progress, 0u) << tail(eTestEnv::readFile(log));
+    if (progress)
+        eXDisplay::screenshot(progress, "family_upgrade_progress");
+    // The device selected again reports the new version.
+    std::string trace;
+    for (int i = 0; i < 300 && trace.find("fw: 84.6,") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        trace = eTestEnv::readFile(log);
+    }
+    ASSERT_NE(trace.find("fw: 84.6,"), std::string::npos) << tail(trace);
+    EXPECT_NE(trace.find(" --- progremTextFlash(): numTextPages:   8\n"), std::string::npos) << "4 KB of program";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    trace = eTestEnv::readFile(log);
+    EXPECT_EQ(trace.find("FirmwareUpgrade: "), std::string::npos) << tail(trace);
+    EXPECT_EQ(trace.find("Can't connect"), std::string::npos) << tail(trace);
+    const std::string frames = eTestEnv::readFile(folder + "/bus.log");
+    // The restart into the bootloader, the program pages (item 90) and the end (item 01).
+    const size_t bootloader = frames.find("adapter  0x012 [4] 03 00 00 00\n");
+    ASSERT_NE(bootloader, std::string::npos);
+    // Select replies: 3x state, flags, firmware high and low byte; 84.5 before, 84.6 after.
+    const std::regex before("bus      0x014 \\[8\\] 3[0-9A-F] [0-9A-F]{2} 03 4D ");
+    const std::regex after("bus      0x014 \\[8\\] 3[0-9A-F] [0-9A-F]{2} 03 4E ");
+    EXPECT_TRUE(std::regex_search(frames.substr(0, bootloader), before));
+    EXPECT_FALSE(std::regex_search(frames.substr(0, bootloader), after));
+    EXPECT_TRUE(std::regex_search(frames.substr(bootloader), after));
+    // Wide enough for the firmware pane after the logger's panes.
+    eTestEnv::run("xdotool windowsize --sync " + std::to_string(window) + " 1400 600");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const wxImage shot = eXDisplay::grab(window);
+    ASSERT_TRUE(shot.IsOk());
+    eXDisplay::save(shot, "family_upgrade_done");
+    EXPECT_GT(countColour(shot, 3, shot.GetHeight() - 14, 85, 12, 0, 255, 0), 85 * 12 / 3) << "connected again";
+    closeAndExpectStatus0(folder, window);
+}
+
+// Each family program starts on the bench with its family's items; the delivered program
+// shows none of them. The Tools menu grows by the family's items (zdx: texture manager, track
+// reset, "Set meters...", sensor zeroing; kvq: Output Monitor), and the status bar shows the
+// USB logger's two panes in the zdx and jqt programs and the outputs' in kvq, moving the
+// firmware pane right.
+TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNone)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    // In a frame 1,400 pixels wide the status bar's grey begins with the firmware pane at x 575,
+    // after the connection, adapter, CAN, "T:" and "SL" panes; the logger's USB and GRADE panes
+    // (160 and 150 pixels and their gaps) move it to 895; the kvq program's outputs (250),
+    // currents and temperatures instead of "T:" beyond 1,000.
+    struct Case {
+        const char* family;
+        int extraToolsItems;
+        int greyFrom, greyTo;
+    };
+    const Case cases[] = {
+        {"", 0, 573, 577},
+        {"kvq", 1, 1000, 1200},
+        {"zdx", 4, 893, 897},
+        {"jqt", 0, 893, 897},
+    };
+    std::map<std::string, int> toolsHeight;
+    for (const Case& c : cases) {
+        const std::string name = *c.family ? c.family : "none";
+        SCOPED_TRACE(name);
+        eBenchStart start;
+        start.program = std::string("KestrelDeskFull") + (*c.family ? std::string("-") + c.family : "");
+        const std::string folder = startOnTheBench("family-" + name, "", "", start);
+        const std::string log = folder + "/bench.log";
+        const unsigned long window = restoredMainWindow();
+        ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+        eTestEnv::run("xdotool windowsize --sync " + std::to_string(window) + " 1400 600");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const wxImage shot = eXDisplay::grab(window);
+        ASSERT_TRUE(shot.IsOk());
+        ASSERT_EQ(shot.GetWidth(), 1400);
+        eXDisplay::save(shot, "family_" + name + "_frame");
+        // Where the first grey run of 20 pixels starts on a row of the status bar below the texts.
+        int firstGrey = -1;
+        const int y = shot.GetHeight() - 3;
+        for (int x = 0; x + 20 < shot.GetWidth() && firstGrey < 0; ++x)
+            if (countColour(shot, x, y, 20, 1, 208, 208, 208) == 20)
+                firstGrey = x;
+        EXPECT_GE(firstGrey, c.greyFrom);
+        EXPECT_LE(firstGrey, c.greyTo);
+
+        const std::vector<eXDisplay::eTopWindow> before = eXDisplay::mappedTopWindowList();
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+t");
+        std::vector<eXDisplay::eTopWindow> after;
+        for (int i = 0; i < 25 && after.size() <= before.size(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            after = eXDisplay::mappedTopWindowList();
+        }
+        ASSERT_GT(after.size(), before.size());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        after = eXDisplay::mappedTopWindowList();
+        int height = 0;
+        for (const eXDisplay::eTopWindow& w : after) {
+            bool seen = false;
+            for (const eXDisplay::eTopWindow& b : before)
+                seen = seen || b.id == w.id;
+            if (!seen)
+                height = std::max(height, w.height);
+        }
+        toolsHeight[name] = height;
+        eXDisplay::screenshot(eXDisplay::rootWindow(), "family_" + name + "_menus");
+        eTestEnv::run("xdotool key Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        closeAndExpectStatus0(folder, window);
+    }
+    ASSERT_GT(toolsHeight["none"], 100);
+    for (const Case& c : cases) {
+        const std::string name = *c.family ? c.family : "none";
+        if (c.extraToolsItems == 0)
+            EXPECT_EQ(toolsHeight[name], toolsHeight["none"]) << name;
+        else
+            EXPECT_GT(toolsHeight[name], toolsHeight["none"] + 10 * c.extraToolsItems) << name;
+    }
 }

@@ -1,14 +1,16 @@
 #pragma once
-// The firmware file the program ships with, placed in the data folder for tests that start
-// the whole program: this repository ships none, and start-up would report it missing.
+// The firmware file the program ships with: the build makes it (tools/sim_bench, from the
+// bench device's own image); tests that start the whole program make sure it is there, in
+// the same bytes, when only the test programs were built.
 #include "core/shipped_firmware.h"
-#include "support/core/firmware_file_builder.h"
+#include "support/core/bench_full_device.h"
 
 #include <wx/filename.h>
 
 #include <cstdio>
-#include <unistd.h>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 inline void seedShippedFirmware()
 {
@@ -16,13 +18,13 @@ inline void seedShippedFirmware()
     if (wxFileName::FileExists(path))
         return;
     wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    eFirmwareFileBuilder f;
-    f.architecture = 2;
-    f.firmwareVersion = uint16_t(officialFirmwareTenths);
-    f.image = eFirmwareFileBuilder::pattern(2000);
+    const std::vector<uint8_t> bytes = benchFirmwareFile(uint16_t(officialFirmwareTenths));
     // Through a file of this process's own: parallel test programs never see half a file.
     const std::string target = path.utf8_string();
     const std::string temporary = target + "." + std::to_string(::getpid());
-    f.writeTo(temporary);
+    {
+        std::ofstream out(temporary, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
     std::rename(temporary.c_str(), target.c_str());
 }

@@ -19,6 +19,10 @@
 
 // Test programs are built as delivered; they reach the full front end through runStartUp.
 extern const unsigned char frontEndBuildSetting = 1;
+// ... for no device family, as KestrelDeskFull is; the family programs run as processes.
+extern const unsigned char kvqFamilyBuild = 0;
+extern const unsigned char zdxFamilyBuild = 0;
+extern const unsigned char jqtFamilyBuild = 0;
 
 namespace {
 

@@ -58,25 +58,41 @@ unsigned long rootWindow()
     return root;
 }
 
-int mappedTopWindows()
+namespace {
+
+bool listMappedTopWindows(std::vector<eTopWindow>& out)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
-        return -1;
+        return false;
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    int mapped = 0;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
         for (unsigned i = 0; i < count; ++i) {
             XWindowAttributes a{};
             if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
-                ++mapped;
+                out.push_back({children[i], a.x, a.y, a.width, a.height});
         }
         XFree(children);
     }
     XCloseDisplay(display);
-    return mapped;
+    return true;
+}
+
+} // namespace
+
+int mappedTopWindows()
+{
+    std::vector<eTopWindow> windows;
+    return listMappedTopWindows(windows) ? int(windows.size()) : -1;
+}
+
+std::vector<eTopWindow> mappedTopWindowList()
+{
+    std::vector<eTopWindow> windows;
+    listMappedTopWindows(windows);
+    return windows;
 }
 
 bool save(const wxImage& image, const std::string& name)

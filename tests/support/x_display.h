@@ -4,6 +4,7 @@
 #include <wx/image.h>
 
 #include <string>
+#include <vector>
 
 namespace eXDisplay {
 
@@ -15,6 +16,12 @@ wxImage grab(unsigned long window);
 unsigned long rootWindow();
 // Mapped windows directly below the root (the toolkit's menus are among them); -1 without a display.
 int mappedTopWindows();
+// The same windows with their places, bottom to top; empty without a display.
+struct eTopWindow {
+    unsigned long id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+std::vector<eTopWindow> mappedTopWindowList();
 // Saves the image as <build>/screenshots/<name>.png.
 bool save(const wxImage& image, const std::string& name);
 // The window's picture saved that way.

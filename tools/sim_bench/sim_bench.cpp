@@ -6,19 +6,25 @@
 // link and serves until interrupted. With --bus-log every frame on the bus is written to that
 // file; stderr has only the start-up lines and errors.
 //
-//     sim_bench [--rate 1000|500|250|125] [--unless-adapter] [--full [--password TEXT] [--key-protected]]
+//     sim_bench [--rate 1000|500|250|125] [--unless-adapter]
+//               [--full [--configured] [--password TEXT] [--key-protected]]
 //               [--bus-log FILE] [--no-devices]
 //               [-- program [arguments...]]
 //
 // --full puts the full front end's device alone on the bus instead ("Bench device", firmware
 // 84.5, in factory state until a whole configuration arrives), for KestrelDeskFull (make
-// run-full); --password makes it ask for that password, --key-protected for the key handshake.
+// run-full); its bootloader takes the bench's firmware files and the device then runs the
+// version the file holds. --configured starts it with a configuration instead of factory
+// state; --password makes it ask for that password, --key-protected for the key handshake,
+// and both imply --configured (a device in factory state is asked neither).
 //
 // --no-devices leaves the adapter alone on its bus: nobody acknowledges, its frames never
 // leave, and it hears no traffic at any rate (as an adapter plugged into an empty bus).
 //
 // sim_bench --write-firmware FILE writes the logger's firmware package and ends (the build
-// puts it beside the program as bench/Logger_53_2.package).
+// puts it beside the program as bench/Logger_53_2.package); --write-full-firmware TENTHS FILE
+// the full-front-end device's firmware file of that version (the build ships 845 as
+// Resources/Firmware/KESTREL/KESTREL_84_5.bin and puts 846 beside it as bench/KESTREL_84_6.bin).
 //
 // --unless-adapter asks the adapter library's port discovery first: when a Koralink adapter
 // is plugged in, the program runs on it directly, without the bench (make run).
@@ -30,6 +36,7 @@
 #include "support/compact/sim_compact_device.h"
 #include "support/compact/sim_upgradable_device.h"
 #include "support/core/bench_full_device.h"
+#include "support/core/sim_bootloader.h"
 #include "support/core/sim_full_device.h"
 #include "support/koralink_can_bridge.h"
 #include "support/simulated_bus.h"
@@ -80,7 +87,7 @@ std::string tellAdapter(int control, int answers, const std::string& command)
 int usage(const char* message)
 {
     std::fprintf(stderr, "sim_bench: %s\nusage: sim_bench [--rate 1000|500|250|125] [--unless-adapter] "
-                 "[--full [--password TEXT] [--key-protected]] [--bus-log FILE] [--no-devices] "
+                 "[--full [--configured] [--password TEXT] [--key-protected]] [--bus-log FILE] [--no-devices] "
                  "[-- program [arguments...]]\n",
                  message);
     return 2;
@@ -193,6 +200,7 @@ int main(int argc, char** argv)
     bool noDevices = false;
     std::string busLogPath;
     bool keyProtected = false;
+    bool configured = false;
     std::string password;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
@@ -225,6 +233,24 @@ int main(int argc, char** argv)
                 return 1;
             }
             return 0;
+        }
+        if (a == "--write-full-firmware" && i + 2 < argc) {
+            char* end = nullptr;
+            const long tenths = std::strtol(argv[i + 1], &end, 10);
+            if (!end || *end != 0 || tenths < 10 || tenths > 9999)
+                return usage("--write-full-firmware takes a version in tenths (845 is 84.5) and a file");
+            const std::vector<uint8_t> bytes = benchFirmwareFile(uint16_t(tenths));
+            FILE* out = std::fopen(argv[i + 2], "wb");
+            const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+            if (!out || std::fclose(out) != 0 || !written) {
+                std::fprintf(stderr, "sim_bench: cannot write %s\n", argv[i + 2]);
+                return 1;
+            }
+            return 0;
+        }
+        if (a == "--configured") {
+            configured = true;
+            continue;
         }
         if (a == "--bus-log" && i + 1 < argc) {
             busLogPath = argv[++i];
@@ -348,6 +374,10 @@ int main(int argc, char** argv)
     keypad.setValue(0x100A, 0, 'V' << 24 | '2' << 16 | '.' << 8 | '0');
     eSimFullDevice full("bench");
     describeBenchFullDevice(full);
+    eSimBootloader bootloader(full);
+    bootBenchFirmware(bootloader);
+    if (configured || keyProtected || !password.empty())
+        configureBenchFullDevice(full);
     // The bench's secrets are the program's placeholders; its identifiers 0x1003 and 0x2003
     // and address A 03 51 52 53 54 55 56 03 enter as the device's own.
     std::vector<uint8_t> passwordBlock, keyBlock;

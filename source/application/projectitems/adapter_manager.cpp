@@ -23,6 +23,7 @@
 #include "foundation/ui_utilities.h"
 
 #include <wx/defs.h>
+#include <wx/log.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -34,9 +35,6 @@ eAdapterManager g_adapterManager;
 uint32_t g_buttonsPerKeypad = 12;
 
 namespace {
-// Built for the ZDX device family: keypads need configuration version 84. Off as delivered.
-constexpr bool zdxBuild = false;
-
 constexpr int separatorKinds[] = {keypadKind, enumerationKind, functionKind, alarmKind, groupKind};
 
 struct eKindRow {
@@ -56,8 +54,9 @@ constexpr eKindRow kindRows[elementKindCount] = {
     {"&Digital Input", "digitalInputs0", "functions.digitalInputs0", "", "d_input", "kvq_inputDigital", 0, 4, never},
     {"CANbus &Message Object", "canbusMobs0", "functions.canbusMobs0", ".timeout", "m_mob", "kvq_mob", 0, 255, never},
     {"&CANbus Input", "canbusInputs0", "functions.canbusInputs0", "", "c_input", "kvq_inputCAN", 0, 255, 48},
-    {"CANbus &Keyboard", "canbusKeyboards0", "functions.canbusKeyboards0", ".active", "kb_", "kvq_keyboard",
-     zdxBuild ? uint16_t(84) : uint16_t(0), 255, never},
+    // Its own adapter asks for version 84 in the display family.
+    {"CANbus &Keyboard", "canbusKeyboards0", "functions.canbusKeyboards0", ".active", "kb_", "kvq_keyboard", 0, 255,
+     never},
     {"&Enumeration", "enumerations0", "", "", "e_enum", "kvq_enumeration", 50, 4, never},
     {"Time&r", "timers0", "functions.timers0", ".value", "r_timer", "kvq_timer", 49, 5, never},
     {"&Table", "tables0", "functions.tables0", "", "t_table", "kvq_table", 32, 255, 48},
@@ -255,6 +254,7 @@ void eAdapterManager::createAdapters()
     }
     for (int kind : separatorKinds)
         separatorAfter[kind] = 1;
+    reportKindsLackingInDefinition();
 
     // The keypads' button slots, for the names checked over every kind.
     const eCustomAdapter* keypads = adapters[keypadKind];
@@ -279,6 +279,27 @@ void eAdapterManager::createAdapters()
         installLogMapHost(&itemsLogMapHost);
     }
     bindFunctionTables();
+}
+
+wxString eAdapterManager::kindsLackingInDefinition() const
+{
+    wxString kinds;
+    for (const eCustomAdapter* a : adapters)
+        if (a->lackingInDefinition)
+            kinds += (kinds.empty() ? "" : ", ") + a->displayName;
+    if (kinds.empty())
+        return kinds;
+    return wxString::Format("The loaded definition (version %i) has no elements of these kinds this program "
+                            "edits: %s.",
+                            int(g_memoryMap.definitionVersion), kinds);
+}
+
+void eAdapterManager::reportKindsLackingInDefinition() const
+{
+    // Said once per definition, in the log, rather than a kind missing from the menus unexplained.
+    const wxString text = kindsLackingInDefinition();
+    if (!text.empty())
+        wxLogMessage("%s", text);
 }
 
 void eAdapterManager::deleteAdapters()

@@ -62,6 +62,10 @@ public:
     // installs the manager as the memory map's and the log map's view of the kinds.
     void createAdapters();
     void deleteAdapters();
+    // The kinds this program's family offers that the loaded definition lacks, as one
+    // message (empty when none); createAdapters logs it.
+    wxString kindsLackingInDefinition() const;
+    void reportKindsLackingInDefinition() const;
 
     // True when the name may be the channel name of the edited element (adapter and index,
     // or none and -1) or of the keypad button slot given; otherwise the reason is shown when

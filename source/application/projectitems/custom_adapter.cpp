@@ -5,6 +5,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/element_settings.h"
+#include "foundation/build_settings.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 
@@ -14,11 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-namespace {
-// The device family this program is built for, as a family-mask bit.
-constexpr uint8_t builtFamilyBit = 4;
-} // namespace
 
 char shownNameByte(uint8_t c) { return (c >= 1 && c <= 31) || c == '"' ? ' ' : char(c); }
 
@@ -33,7 +29,7 @@ eCustomAdapter::eCustomAdapter(const wxString& label, const wxString& variable, 
     displayName = menuLabel;
     displayName.Replace("&", "");
     shortPrefix = namePrefix.BeforeFirst('_');
-    if (g_memoryMap.definitionVersion < minimumVersion || !(familyMask & builtFamilyBit)) {
+    if (g_memoryMap.definitionVersion < minimumVersion || !(familyMask & elementFamilyBits())) {
         present = false;
         return;
     }
@@ -42,6 +38,8 @@ eCustomAdapter::eCustomAdapter(const wxString& label, const wxString& variable, 
     if (firstVariableIndex < 0 || firstVariableIndex >= m.variables.getCount()) {
         // A definition without the kind's array does not offer the kind.
         present = false;
+        // Said of the kinds only a family program offers.
+        lackingInDefinition = !(familyMask & deliveredElementFamilyBit);
         firstVariableIndex = -1;
         return;
     }

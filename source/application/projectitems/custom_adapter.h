@@ -63,7 +63,7 @@ constexpr int itemDialogRevert = 5005;
 class eCustomAdapter {
 public:
     // The kind is present when the loaded configuration version is at least minimumVersion
-    // and familyMask holds the family bit this program is built for.
+    // and familyMask holds one of the family bits this program takes (elementFamilyBits).
     eCustomAdapter(const wxString& menuLabel, const wxString& variableName, const wxString& channelPath,
                    const wxString& channelSuffix, const wxString& namePrefix, const wxString& iconName,
                    uint16_t minimumVersion, uint8_t familyMask, uint16_t quantityUnitVersion);
@@ -150,6 +150,8 @@ public:
     void addChannelGroupOf(const wxString& path, const wxString& suffix);
 
     bool present = false;
+    // This program's family alone offers the kind, and the definition has no array of it.
+    bool lackingInDefinition = false;
     wxString menuLabel;
     wxString displayName;
     wxString shortPrefix;

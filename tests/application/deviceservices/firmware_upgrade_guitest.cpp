@@ -66,8 +66,6 @@ protected:
         testPrompt().clear();
         ASSERT_TRUE(theCommunication.isConnected());
         upgrades().upgrader.family = eFamilyBuild{true, false, false};
-        // Within the KVQ areas of version 84.
-        g_memoryMap.tablesQuota = 0x4000;
         firmware = documents + "/KestrelDesk/FIRMWARE/KESTREL_84_5.bin";
         eFirmwareFileBuilder f;
         f.architecture = 2;

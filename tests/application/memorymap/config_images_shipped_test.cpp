@@ -9,10 +9,13 @@
 namespace {
 using Bytes = std::vector<uint8_t>;
 
-TEST(ShippedImages, LayoutDefaultsAndCheckValueOfTheShippedDefinition)
+const wxString shippedFolder() { return wxString::FromUTF8((eTestEnv::binDir() + "/Xml/KestrelDesk/").c_str()); }
+
+// The shipped definition and log map of version 84, laid out and imaged as at start-up.
+void loadShippedDefinitions()
 {
     testPrompt().clear();
-    const wxString folder = wxString::FromUTF8((eTestEnv::binDir() + "/Xml/KestrelDesk/").c_str());
+    const wxString folder = shippedFolder();
     ASSERT_TRUE(g_memoryMap.parseXMLFile(folder + "project/project0_084.xml", 84));
     ASSERT_TRUE(g_configTree.parseXMLFile(folder + "project/project0_084.xml"));
     wxString error;
@@ -22,6 +25,12 @@ TEST(ShippedImages, LayoutDefaultsAndCheckValueOfTheShippedDefinition)
     ASSERT_TRUE(g_memoryMap.buildDefaultImage(false));
     g_memoryMap.computeLayoutCrc();
     g_memoryMap.resolveProjectNameVariable();
+}
+
+TEST(ShippedImages, LayoutDefaultsAndCheckValueOfTheShippedDefinition)
+{
+    loadShippedDefinitions();
+    const wxString folder = shippedFolder();
     EXPECT_EQ(promptMessages(), std::vector<wxString>());
     EXPECT_GT(g_memoryMap.variables.getCount(), 100);
     EXPECT_GT(g_memoryMap.tables.getCount(), 0);
@@ -52,6 +61,57 @@ TEST(ShippedImages, LayoutDefaultsAndCheckValueOfTheShippedDefinition)
     EXPECT_TRUE(g_memoryMap.unpackImage());
     EXPECT_EQ(testPrompt().count(), 0u);
     EXPECT_EQ(g_memoryMap.working().tablesSize(), g_memoryMap.defaultTablesSize);
+
+    g_configTree.clear();
+    eTestDefinition reset;
+}
+// Every axis of every shipped table resolves to a channel of the shipped log map (none is
+// "not found"); the Ignition map's name the engine speed and the load input, whose ranges
+// spread the default bins.
+TEST(ShippedImages, EveryTableAxisResolvesAndTheIgnitionAxesSpreadTheirChannelsRanges)
+{
+    loadShippedDefinitions();
+    ASSERT_TRUE(g_memoryMap.unpackImage());
+    int axes = 0;
+    for (int32_t i = 0; i < g_memoryMap.tables.getCount(); ++i) {
+        const eMemoryMapTblEntry& t = g_memoryMap.tables[i];
+        for (const eTableAxis* axis : {&t.xAxis, &t.yAxis}) {
+            if (!axis->present())
+                continue;
+            ++axes;
+            EXPECT_NE(axis->channel, axisChannelNotFound) << t.id.utf8_string() << (axis == &t.yAxis ? " y" : " x");
+        }
+    }
+    EXPECT_GE(axes, 9);
+
+    struct Case {
+        bool yAxis;
+        const char* channel;
+        float first, last;
+    };
+    const Case ignition[] = {{false, "ecu.rpm", 0.0f, 9000.0f}, {true, "kvq.a1.voltage", 0.0f, 5.0f}};
+    int subtables = 0;
+    for (int32_t i = 0; i < g_memoryMap.tables.getCount(); ++i) {
+        const eMemoryMapTblEntry& t = g_memoryMap.tables[i];
+        if (t.id != "ignition")
+            continue;
+        ++subtables;
+        // The subtables share the first one's axes.
+        EXPECT_EQ(t.xAxis.present(), t.subIndex == 0) << t.subIndex;
+        if (t.subIndex != 0)
+            continue;
+        for (const Case& c : ignition) {
+            const eTableAxis& axis = c.yAxis ? t.yAxis : t.xAxis;
+            ASSERT_TRUE(axis.present()) << t.id.utf8_string();
+            ASSERT_EQ(axis.count, 8) << t.id.utf8_string();
+            EXPECT_EQ(axis.channel, g_logMap.findChannel(c.channel)) << t.id.utf8_string();
+            EXPECT_FLOAT_EQ(axis.binValue(0), c.first) << t.id.utf8_string() << " " << c.channel;
+            EXPECT_FLOAT_EQ(axis.binValue(7), c.last) << t.id.utf8_string() << " " << c.channel;
+            for (int b = 1; b < 8; ++b)
+                EXPECT_GT(axis.binValue(b), axis.binValue(b - 1)) << t.id.utf8_string() << " bin " << b;
+        }
+    }
+    EXPECT_EQ(subtables, 3);
 
     g_configTree.clear();
     eTestDefinition reset;

@@ -56,11 +56,15 @@ TEST_F(ShippedDefinition, SchemaAcceptsTheShippedFileAndTheOldOneAndRefusesAMiss
 
 TEST_F(ShippedDefinition, BothLoadWithoutAWarningAndEveryStructureLaysOut)
 {
+    // The shipped quotas fit the kvq and zdx families' flash areas; the old fixture keeps 24 KB.
     struct Case {
         std::string path;
         uint16_t version;
+        uint32_t tablesQuota;
+        uint32_t variableQuota;
     };
-    for (const Case& c : {Case{shippedProjectDefinition(), 84}, Case{definitionFixture("project0_002.xml"), 2}}) {
+    for (const Case& c : {Case{shippedProjectDefinition(), 84, 12288, 16384},
+                          Case{definitionFixture("project0_002.xml"), 2, 24576, 24576}}) {
         testPrompt().clear();
         eLogCapture log;
         ASSERT_TRUE(g_memoryMap.parseXMLFile(wxString::FromUTF8(c.path.c_str()), c.version)) << c.path;
@@ -68,9 +72,9 @@ TEST_F(ShippedDefinition, BothLoadWithoutAWarningAndEveryStructureLaysOut)
         const std::string found = std::to_string(g_memoryMap.structures.getCount()) + " structures(s) found";
         EXPECT_EQ(statusLines(log), (std::vector<std::string>{"Start parsing memory map", found}));
         EXPECT_GE(g_memoryMap.structures.getCount(), 20);
-        EXPECT_EQ(g_memoryMap.tablesQuota, 24576u);
+        EXPECT_EQ(g_memoryMap.tablesQuota, c.tablesQuota) << c.path;
         EXPECT_EQ(g_memoryMap.userTablesSize, 8192u);
-        EXPECT_EQ(g_memoryMap.variableQuota, 24576u);
+        EXPECT_EQ(g_memoryMap.variableQuota, c.variableQuota) << c.path;
         EXPECT_EQ(g_memoryMap.namesQuota, 4096u);
         // The memorymap section declares types only; every variable comes from the configuration.
         EXPECT_EQ(g_memoryMap.variables.getCount(), 0);

@@ -144,7 +144,7 @@ TEST_F(FirmwareDefinitions, AMalformedTreeEndsTheProgram)
 TEST_F(FirmwareDefinitions, VariablesBeyondTheQuotaEndTheProgram)
 {
     const std::string folder =
-        editedShipped("defs_quota", "<variableQuota value=\"24K\"/>", "<variableQuota value=\"12K\"/>");
+        editedShipped("defs_quota", "<variableQuota value=\"16K\"/>", "<variableQuota value=\"12K\"/>");
     expectCorruptedEnd(folder);
 }
 

@@ -257,6 +257,33 @@ TEST_F(TableGraph3D, DraggingRotatesExceptInTopViewAndDoubleClickRestores)
     EXPECT_EQ(graph->getRotationY(), -166.0f);
 }
 
+// The shipped Ignition map's axes name the engine speed (0-9,000 rpm) and the load input
+// (0-5 V): the default bins spread over those ranges, and the surface is drawn over them.
+TEST_F(TableGraph3D, ShippedIgnitionAxesSpreadOverTheirChannelsRanges)
+{
+    const eTableModel& model = tab->getModel();
+    EXPECT_FLOAT_EQ(model.getXBinValue(0), 0.0f);
+    EXPECT_FLOAT_EQ(model.getXBinValue(7), 9000.0f);
+    EXPECT_FLOAT_EQ(model.getYBinValue(0), 0.0f);
+    EXPECT_FLOAT_EQ(model.getYBinValue(7), 5.0f);
+    for (int i = 1; i < 8; i++) {
+        EXPECT_GT(model.getXBinValue(i), model.getXBinValue(i - 1)) << i;
+        EXPECT_GT(model.getYBinValue(i), model.getYBinValue(i - 1)) << i;
+    }
+    // A ramp over both axes, so that the picture shows the surface over them.
+    eMemoryMapTblEntry& t = *tab->getTable();
+    for (int x = 0; x < 8; x++)
+        for (int y = 0; y < 8; y++)
+            t.setRawCell(x, y, 2 * x + 3 * y);
+    tab->getModel().updateValueRange();
+    frame->SetClientSize(900, 500);
+    frame->Layout();
+    eTestEnv::pumpEvents(100);
+    ASSERT_TRUE(graph->render());
+    EXPECT_LAYOUT_OK(frame);
+    eTestEnv::saveScreenshot(frame, "table_ignition_shipped_axes");
+}
+
 TEST_F(TableGraph3D, ScreenshotsOfTheViews)
 {
     frame->SetClientSize(900, 500);

@@ -1,13 +1,17 @@
 #include "support/core/bench_full_device.h"
 
+#include "support/core/firmware_file_builder.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 void describeBenchFullDevice(eSimFullDevice& device)
 {
     device.setName("Bench device");
-    device.firmware = 845;
+    device.firmware = benchFirmwareTenths;
     device.firmwareCrc = benchLayoutCheckValue;
     device.deviceState = 1;
     // The upload ends with item 7 alone.
@@ -21,6 +25,54 @@ void describeBenchFullDevice(eSimFullDevice& device)
     std::memcpy(texts.data() + 32, contact, sizeof contact - 1);
     device.setBuffer(0x49, texts);
     keepBenchConfiguration(device);
+}
+
+void configureBenchFullDevice(eSimFullDevice& device) { device.deviceState = 0; }
+
+namespace {
+
+constexpr char imageTitle[] = "KESTREL bench firmware ";
+constexpr size_t imageSize = 4096;
+
+} // namespace
+
+std::vector<uint8_t> benchFirmwareImage(uint16_t tenths)
+{
+    std::vector<uint8_t> image = eFirmwareFileBuilder::pattern(imageSize, uint8_t(tenths));
+    char title[40];
+    const int n = std::snprintf(title, sizeof title, "%s%u.%u", imageTitle, unsigned(tenths / 10), unsigned(tenths % 10));
+    std::memcpy(image.data(), title, size_t(n) + 1);
+    return image;
+}
+
+std::vector<uint8_t> benchFirmwareFile(uint16_t tenths)
+{
+    eFirmwareFileBuilder file;
+    file.formatVersion = 2;
+    file.architecture = 2;
+    file.deviceType = 255;
+    file.requiredProgramMajor = 2;
+    file.requiredProgramMinor = 0;
+    file.firmwareVersion = tenths;
+    file.image = benchFirmwareImage(tenths);
+    return file.build();
+}
+
+uint16_t benchFirmwareVersionOf(const std::vector<uint8_t>& text)
+{
+    const size_t titleLength = sizeof imageTitle - 1;
+    if (text.size() < 32 || std::memcmp(text.data(), imageTitle, titleLength) != 0)
+        return 0;
+    unsigned major = 0, minor = 0;
+    const std::string rest(reinterpret_cast<const char*>(text.data()) + titleLength, 8);
+    if (std::sscanf(rest.c_str(), "%u.%u", &major, &minor) != 2 || major > 6553 || minor > 9)
+        return 0;
+    return uint16_t(major * 10 + minor);
+}
+
+void bootBenchFirmware(eSimBootloader& bootloader)
+{
+    bootloader.versionOfText = benchFirmwareVersionOf;
 }
 
 namespace {

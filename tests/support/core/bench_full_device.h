@@ -1,7 +1,9 @@
 #pragma once
 // The bench's full-front-end device (sim_bench --full): "Bench device", firmware 84.5, the
 // layout check value of the shipped definition of configuration version 84, in factory state
-// until a whole configuration has arrived, its owner's copyright and contact in buffer 49.
+// until a whole configuration has arrived (or configured from the start), its owner's
+// copyright and contact in buffer 49, a bootloader that takes the bench's own firmware.
+#include "support/core/sim_bootloader.h"
 #include "support/core/sim_full_device.h"
 
 #include <cstdint>
@@ -9,7 +11,23 @@
 
 constexpr uint16_t benchLayoutCheckValue = 0x6ABF;
 
+// The firmware the bench ships with and the newer one it can be upgraded to, in tenths.
+constexpr uint16_t benchFirmwareTenths = 845;
+constexpr uint16_t benchNewerFirmwareTenths = 846;
+
 void describeBenchFullDevice(eSimFullDevice& device);
+// A device that holds a configuration already: not in factory state.
+void configureBenchFullDevice(eSimFullDevice& device);
+// The bench's program image of a version (tenths): 4 KB that begin with
+// "KESTREL bench firmware NN.N", then a pattern.
+std::vector<uint8_t> benchFirmwareImage(uint16_t tenths);
+// The firmware file (".bin") of that image: format 2, architecture 2, any device type,
+// program 2.0 or newer.
+std::vector<uint8_t> benchFirmwareFile(uint16_t tenths);
+// The version a program flash names when it holds the bench's image, 0 otherwise.
+uint16_t benchFirmwareVersionOf(const std::vector<uint8_t>& text);
+// The bootloader runs what the upgrade wrote: the version its image names.
+void bootBenchFirmware(eSimBootloader& bootloader);
 // Keeps what a whole upload wrote (tables by item 94, names by item 9A, variables by item
 // 97) and answers the reads of buffer codes 40, 41 and 43 from it.
 void keepBenchConfiguration(eSimFullDevice& device);

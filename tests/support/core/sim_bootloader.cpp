@@ -46,7 +46,8 @@ eSimBootloader::eSimBootloader(eSimFullDevice& dev)
         ++restarts;
         inBootloader = false;
         device.deviceFlags = uint8_t(device.deviceFlags & ~0x01);
-        device.firmware = firmwareAfter;
+        const uint16_t read = versionOfText ? versionOfText(text) : 0;
+        device.firmware = read ? read : firmwareAfter;
         if (staysDown)
             device.goSilent(true);
         else

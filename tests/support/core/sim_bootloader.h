@@ -7,6 +7,7 @@
 #include "support/core/sim_full_device.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class eSimBootloader {
@@ -30,8 +31,10 @@ public:
     bool silentAfterCommand = false;
     // After item 01 the device never comes back.
     bool staysDown = false;
-    // The version the device runs after item 01 (major x 10 + minor).
+    // The version the device runs after item 01 (major x 10 + minor); when versionOfText is
+    // set, the version it reads from the program flash instead (0: firmwareAfter).
     uint16_t firmwareAfter = 845;
+    std::function<uint16_t(const std::vector<uint8_t>& text)> versionOfText;
     uint64_t restartUs = 200000;
 
 private:
