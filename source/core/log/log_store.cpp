@@ -1003,6 +1003,7 @@ void eLogStore::clear()
     laps.clear();
     comparing = 0;
     tickCount = 0;
+    ++clears;
     forgetIntake();
     for (eLogChannelData*& s : slots) {
         delete s;
