@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 // Position just past the terminator starting at or after from, or size when it is missing.
@@ -35,11 +36,14 @@ bool startsWith(const char* p, size_t at, size_t size, const char* text)
 }
 
 // Past the '>' of a tag or declaration starting at from, skipping quoted values and, for a
-// declaration, its bracketed internal subset.
-size_t tagEnd(const char* p, size_t from, size_t size)
+// declaration, its bracketed internal subset. The '=' outside quotes are counted in equals:
+// one per attribute of a start tag.
+size_t tagEnd(const char* p, size_t from, size_t size, size_t* equals = nullptr)
 {
     char quote = 0;
     int brackets = 0;
+    size_t assignments = 0;
+    size_t end = size;
     for (size_t i = from; i < size; ++i) {
         const char c = p[i];
         if (quote) {
@@ -47,57 +51,113 @@ size_t tagEnd(const char* p, size_t from, size_t size)
                 quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
+        } else if (c == '=') {
+            ++assignments;
         } else if (c == '[') {
             ++brackets;
         } else if (c == ']') {
             if (brackets > 0)
                 --brackets;
         } else if (c == '>' && brackets == 0) {
-            return i + 1;
+            end = i + 1;
+            break;
         }
     }
-    return size;
+    if (equals)
+        *equals = assignments;
+    return end;
+}
+
+bool contains(const char* p, size_t from, size_t to, const char* text)
+{
+    return std::string_view(p + from, to - from).find(text) != std::string_view::npos;
+}
+
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// What the run from..to makes the toolkit copy: each line break and reference starts a piece
+// that is appended to the text before it. A run of white space alone is dropped, not copied.
+size_t textCopies(const char* p, size_t from, size_t to, bool keepsWhiteSpace)
+{
+    size_t start = from;
+    if (!keepsWhiteSpace) {
+        while (start < to && isXmlSpace(p[start]))
+            ++start;
+    }
+    size_t copies = 0;
+    for (size_t i = start; i < to; ++i) {
+        const char c = p[i];
+        if (c == '\n' || c == '&' || (c == '\r' && (i + 1 == to || p[i + 1] != '\n')))
+            copies += i - start;
+    }
+    return copies;
 }
 } // namespace
 
-eXmlShape checkXmlShape(const void* data, size_t size, size_t depthLimit, size_t tokenLimit)
+eXmlShape checkXmlShape(const void* data, size_t size, const eXmlLimits& limits)
 {
     const char* p = static_cast<const char*>(data);
     size_t depth = 0;
+    size_t nodes = 0;
+    size_t copies = 0;
     size_t i = 0;
     while (i < size) {
         if (p[i] != '<') {
             const void* next = std::memchr(p + i, '<', size - i);
             const size_t end = next ? size_t(static_cast<const char*>(next) - p) : size;
-            if (end - i > tokenLimit)
+            if (end - i > limits.token)
                 return eXmlShape::tokenTooLong;
+            copies += textCopies(p, i, end, false);
+            if (copies > limits.textCopies)
+                return eXmlShape::tooManyTextPieces;
+            // A run of white space alone becomes no node.
+            for (size_t k = i; k < end; ++k)
+                if (!isXmlSpace(p[k])) {
+                    ++nodes;
+                    break;
+                }
+            if (nodes > limits.nodes)
+                return eXmlShape::tooManyNodes;
             i = end;
             continue;
         }
         size_t end;
+        size_t attributes = 0;
         bool opens = false;
         bool closes = false;
+        bool node = true;
         if (startsWith(p, i, size, "<!--"))
             end = findEnd(p, i + 4, size, "-->");
-        else if (startsWith(p, i, size, "<![CDATA["))
+        else if (startsWith(p, i, size, "<![CDATA[")) {
             end = findEnd(p, i + 9, size, "]]>");
-        else if (startsWith(p, i, size, "<?"))
+            if (end - i <= limits.token && (copies += textCopies(p, i + 9, end, true)) > limits.textCopies)
+                return eXmlShape::tooManyTextPieces;
+        } else if (startsWith(p, i, size, "<?"))
             end = findEnd(p, i + 2, size, "?>");
-        else if (startsWith(p, i, size, "<!"))
+        else if (startsWith(p, i, size, "<!")) {
             end = tagEnd(p, i + 2, size);
-        else if (startsWith(p, i, size, "</")) {
+            node = false;
+            if (end - i <= limits.token && contains(p, i, end, "<!ENTITY"))
+                return eXmlShape::entityDeclared;
+        } else if (startsWith(p, i, size, "</")) {
             end = tagEnd(p, i + 2, size);
             closes = true;
+            node = false;
         } else {
-            end = tagEnd(p, i + 1, size);
+            end = tagEnd(p, i + 1, size, &attributes);
             opens = !(end >= 2 && end <= size && p[end - 1] == '>' && p[end - 2] == '/');
         }
-        if (end - i > tokenLimit)
+        if (end - i > limits.token)
             return eXmlShape::tokenTooLong;
-        if (opens && ++depth > depthLimit)
+        if (attributes > limits.attributes)
+            return eXmlShape::tooManyAttributes;
+        if (opens && ++depth > limits.depth)
             return eXmlShape::tooDeep;
         if (closes && depth > 0)
             --depth;
+        nodes += (node ? 1 : 0) + attributes;
+        if (nodes > limits.nodes)
+            return eXmlShape::tooManyNodes;
         i = end;
     }
     return eXmlShape::ok;

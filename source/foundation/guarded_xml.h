@@ -1,9 +1,16 @@
 #pragma once
 // Loading XML documents that come from outside (projects, definitions, log maps, desktops
-// files, settings). One pass over the bytes refuses a document nested too deep or holding one
-// very long token before the toolkit builds its tree: the toolkit frees its tree recursively
-// (a deep document overflows the stack) and feeds its parser in small pieces, so that one long
-// attribute, comment or text run costs time quadratic in its length.
+// files, settings). One pass over the bytes refuses a document the toolkit would choke on
+// before it builds its tree:
+// - nested too deep: the toolkit frees its tree recursively and overflows the stack;
+// - one very long token: it feeds its parser in small pieces, so one long attribute, comment
+//   or text run costs time quadratic in its length;
+// - many attributes on one element: each is appended by walking the element's list;
+// - text runs of many pieces (every line break and reference is one): each piece copies the
+//   run's text so far, so the copies are summed over the document;
+// - entity declarations: expansion multiplies a few bytes into gigabytes. No document of ours
+//   declares any, so a document type with an internal entity is refused outright;
+// - many nodes: every element, text, comment and attribute costs a few hundred bytes of tree.
 #include <cstddef>
 
 #include <wx/string.h>
@@ -15,12 +22,27 @@ class wxXmlDocument;
 constexpr size_t xmlDepthLimit = 256;
 // One tag, comment, processing instruction, CDATA section, declaration or text run.
 constexpr size_t xmlTokenLimit = size_t(1) << 20;
+// Our elements carry at most a few dozen attributes (a pane's settings the most).
+constexpr size_t xmlAttributeLimit = 256;
+// Bytes of text the pieces of all text runs and CDATA sections copy again (a text of 8,000
+// lines in one run, or any number of short runs); about a tenth of a second of parsing.
+constexpr size_t xmlTextCopyLimit = size_t(1) << 25;
+// Elements, text runs, comments, processing instructions, CDATA sections and attributes of
+// one document together: a tree of this many stays within about 200 MB.
+constexpr size_t xmlNodeLimit = size_t(1) << 19;
 
-enum class eXmlShape { ok, tooDeep, tokenTooLong };
+enum class eXmlShape { ok, tooDeep, tokenTooLong, tooManyAttributes, tooManyTextPieces, entityDeclared, tooManyNodes };
 
-// Checks nesting and token lengths only; a malformed document is left to the parser.
-eXmlShape checkXmlShape(const void* data, size_t size, size_t depthLimit = xmlDepthLimit,
-                        size_t tokenLimit = xmlTokenLimit);
+struct eXmlLimits {
+    size_t depth = xmlDepthLimit;
+    size_t token = xmlTokenLimit;
+    size_t attributes = xmlAttributeLimit;
+    size_t textCopies = xmlTextCopyLimit;
+    size_t nodes = xmlNodeLimit;
+};
+
+// Checks the shape only; a malformed document is left to the parser.
+eXmlShape checkXmlShape(const void* data, size_t size, const eXmlLimits& limits = {});
 
 // False when the shape check refuses the bytes (its verdict in shape, when given), the toolkit
 // cannot parse them, or the document has no root. Documents are read as UTF-8 unless they

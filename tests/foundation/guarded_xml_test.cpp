@@ -15,6 +15,9 @@ constexpr size_t MiB = 1048576;
 std::string repeat(const std::string& piece, size_t times) { return repeatText(piece, times); }
 std::string nested(size_t depth) { return nestedElements(depth); }
 
+// One element with count attributes a0="" .. a<count-1>="".
+std::string element(size_t count) { return manyAttributes("e", count); }
+
 const char* shapeName(eXmlShape shape)
 {
     switch (shape) {
@@ -24,6 +27,14 @@ const char* shapeName(eXmlShape shape)
         return "tooDeep";
     case eXmlShape::tokenTooLong:
         return "tokenTooLong";
+    case eXmlShape::tooManyAttributes:
+        return "tooManyAttributes";
+    case eXmlShape::tooManyTextPieces:
+        return "tooManyTextPieces";
+    case eXmlShape::entityDeclared:
+        return "entityDeclared";
+    case eXmlShape::tooManyNodes:
+        return "tooManyNodes";
     }
     return "?";
 }
@@ -61,6 +72,44 @@ TEST(GuardedXml, ShapeCases)
         {"unterminated long tag", "<r a=\"" + overRun, eXmlShape::tokenTooLong},
         {"unterminated short tag", "<r a=\"1", eXmlShape::ok},
         {"empty input", "", eXmlShape::ok},
+        // Attributes of one element.
+        {"256 attributes", "<r>" + element(256) + "</r>", eXmlShape::ok},
+        {"257 attributes", "<r>" + element(257) + "</r>", eXmlShape::tooManyAttributes},
+        {"80,000 attributes", "<r>" + element(80000) + "</r>", eXmlShape::tooManyAttributes},
+        {"'=' inside quoted values is no attribute", "<r a='=" + repeat("=", 500) + "' b=\"" + repeat("=", 500) + "\"/>",
+         eXmlShape::ok},
+        {"many elements of 256 attributes", "<r>" + repeat(element(256), 100) + "</r>", eXmlShape::ok},
+        // Pieces of text runs: "x" then n line breaks copies 1 + 2 + .. + n bytes again.
+        {"8,190 line breaks after a letter", "<r>x" + repeat("\n", 8190) + "</r>", eXmlShape::ok},
+        {"8,192 line breaks after a letter", "<r>x" + repeat("\n", 8192) + "</r>", eXmlShape::tooManyTextPieces},
+        {"a MiB of line breaks after a letter", "<r>x" + repeat("\n", MiB - 64) + "</r>", eXmlShape::tooManyTextPieces},
+        {"8,192 lone carriage returns after a letter", "<r>x" + repeat("\r", 8192) + "</r>",
+         eXmlShape::tooManyTextPieces},
+        {"8,192 references after a letter", "<r>x" + repeat("&amp;", 8192) + "</r>", eXmlShape::tooManyTextPieces},
+        {"a CDATA section of 8,200 line breaks", "<r><![CDATA[" + repeat("\n", 8200) + "]]></r>",
+         eXmlShape::tooManyTextPieces},
+        {"white space alone is dropped, not copied", "<r>" + repeat("\n", MiB - 64) + "</r>", eXmlShape::ok},
+        {"short runs of lines add up", "<r>" + repeat("<a>x\ny\n</a>", 20000) + "</r>", eXmlShape::ok},
+        {"runs of 500 lines add up past the bound", "<r>" + repeat("<a>x" + repeat("\n", 500) + "</a>", 300) + "</r>",
+         eXmlShape::tooManyTextPieces},
+        // Entity declarations.
+        {"document type without a subset", "<!DOCTYPE r SYSTEM \"r.dtd\"><r/>", eXmlShape::ok},
+        {"document type with an element declaration", "<!DOCTYPE r [<!ELEMENT r EMPTY>]><r/>", eXmlShape::ok},
+        {"internal entity", "<!DOCTYPE r [<!ENTITY e \"x\">]><r a=\"&e;\"/>", eXmlShape::entityDeclared},
+        {"parameter entity", "<!DOCTYPE r [<!ENTITY % p \"x\">]><r/>", eXmlShape::entityDeclared},
+        {"nested entities",
+         "<!DOCTYPE r [<!ENTITY a \"" + repeat("x", 100) + "\"><!ENTITY b \"" + repeat("&a;", 100) +
+             "\">]><r v=\"&b;&b;\"/>",
+         eXmlShape::entityDeclared},
+        // Nodes: elements, non-blank text runs, comments, instructions, CDATA and attributes.
+        {"524,288 nodes", "<r>" + repeat("<a/>", 524287) + "</r>", eXmlShape::ok},
+        {"524,289 nodes", "<r>" + repeat("<a/>", 524288) + "</r>", eXmlShape::tooManyNodes},
+        {"attributes count as nodes", "<r x='1'>" + repeat("<a/>", 524287) + "</r>", eXmlShape::tooManyNodes},
+        {"text runs count as nodes", "<r>" + repeat("<a/>t", 262144) + "</r>", eXmlShape::tooManyNodes},
+        {"comments count as nodes", "<r>" + repeat("<!---->", 524288) + "</r>", eXmlShape::tooManyNodes},
+        {"blank runs are no nodes", "<r>" + repeat("<a/>\n", 524287) + "</r>", eXmlShape::ok},
+        {"closing tags are no nodes", "<r>" + repeat("<a></a>", 524287) + "</r>", eXmlShape::ok},
+        {"4 MiB of empty elements", "<r>" + repeat("<a/>", MiB) + "</r>", eXmlShape::tooManyNodes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,6 +141,38 @@ TEST(GuardedXml, RefusedDocumentsBuildNoTreeAndGoodOnesLoad)
     EXPECT_FALSE(loadGuardedXml(document, stream, &shape));
     EXPECT_EQ(shape, eXmlShape::tokenTooLong);
     EXPECT_EQ(document.GetRoot(), nullptr);
+}
+
+TEST(GuardedXml, DocumentsAtTheBoundsLoadWhole)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"256 attributes", element(256)},
+        {"8,190 lines in one run", "<e>x" + repeat("\n", 8190) + "</e>"},
+        {"document type without entities", "<!DOCTYPE e [<!ELEMENT e ANY>]><e>x</e>"},
+        {"524,288 nodes", "<e>" + repeat("<a/>", 524287) + "</e>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxXmlDocument document;
+        eXmlShape shape = eXmlShape::tooDeep;
+        ASSERT_TRUE(loadGuardedXml(document, c.text.data(), c.text.size(), &shape));
+        EXPECT_EQ(shape, eXmlShape::ok);
+        EXPECT_EQ(document.GetRoot()->GetName(), "e");
+    }
+    wxXmlDocument document;
+    const std::string attributes = element(256);
+    ASSERT_TRUE(loadGuardedXml(document, attributes.data(), attributes.size()));
+    size_t count = 0;
+    for (wxXmlAttribute* a = document.GetRoot()->GetAttributes(); a; a = a->GetNext())
+        ++count;
+    EXPECT_EQ(count, 256u);
+    EXPECT_TRUE(document.GetRoot()->HasAttribute("a255"));
+    const std::string lines = "<e>x" + repeat("\n", 8190) + "</e>";
+    ASSERT_TRUE(loadGuardedXml(document, lines.data(), lines.size()));
+    EXPECT_EQ(document.GetRoot()->GetNodeContent().length(), 8191u);
 }
 
 TEST(GuardedXml, FilesMissingMalformedAndGood)

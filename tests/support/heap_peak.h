@@ -1,57 +1,60 @@
 #pragma once
-// The most heap a piece of work held at once, above what was held when it started: a thread
-// samples the allocator's count of live bytes while the object lives.
-#include <malloc.h>
-
-#include <algorithm>
+// The most heap a piece of work holds at once above what was held before it, counted by the
+// sanitizer's allocation hooks (every test build runs under a sanitizer).
 #include <atomic>
-#include <chrono>
 #include <cstddef>
-#include <thread>
+#include <cstdint>
 
-extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+// The sanitizers' allocator interface (the runtime of either compiler has it; GCC ships no header).
+extern "C" {
+size_t __sanitizer_get_allocated_size(const volatile void* p);
+int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
+                                              void (*freeHook)(const volatile void*));
+}
 
 class eHeapPeak {
 public:
-    eHeapPeak() : start(liveBytes()), peak(start)
+    eHeapPeak()
     {
-        sampler = std::thread([this] {
-            while (!done.load()) {
-                sample();
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-        });
+        (void)installed;
+        base = live().load();
+        peak().store(base);
     }
-    ~eHeapPeak() { stop(); }
-    // Bytes above the start at the highest sample, the last one taken now.
-    size_t stop()
+    // The same, for callers that read it once their work is done.
+    size_t stop() const { return size_t(growth()); }
+    // Bytes at the highest point since this was made, above the start.
+    uint64_t growth() const
     {
-        if (sampler.joinable()) {
-            done = true;
-            sampler.join();
-            sample();
-        }
-        return peak.load() > start ? peak.load() - start : 0;
-    }
-
-    static size_t liveBytes()
-    {
-        if (__sanitizer_get_current_allocated_bytes)
-            return __sanitizer_get_current_allocated_bytes();
-        return mallinfo2().uordblks;
+        const int64_t top = peak().load();
+        return top > base ? uint64_t(top - base) : 0;
     }
 
 private:
-    void sample()
+    // Signed: blocks taken before the hooks were installed are freed too.
+    static std::atomic<int64_t>& live()
     {
-        const size_t now = liveBytes();
-        size_t seen = peak.load();
-        while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+        static std::atomic<int64_t> bytes{0};
+        return bytes;
+    }
+    static std::atomic<int64_t>& peak()
+    {
+        static std::atomic<int64_t> bytes{0};
+        return bytes;
+    }
+    static void onMalloc(const volatile void*, size_t size)
+    {
+        const int64_t now = live().fetch_add(int64_t(size)) + int64_t(size);
+        int64_t top = peak().load();
+        while (now > top && !peak().compare_exchange_weak(top, now)) {
         }
     }
+    static void onFree(const volatile void* block)
+    {
+        if (block)
+            live().fetch_sub(int64_t(__sanitizer_get_allocated_size(block)));
+    }
+    int64_t base = 0;
 
-    size_t start;
-    std::atomic<size_t> peak;
-    std::atomic<bool> done{false};
-    std::thread sampler;
+    // Installed while the program starts, before any thread runs, as the runtime asks.
+    static inline const bool installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// Pieces of hostile XML documents for the reader tests: runs of one text and nested elements.
+// Pieces of hostile XML documents for the reader tests: runs of one text, nested elements and
+// elements of many attributes.
 #include <string>
 
 inline std::string repeatText(const std::string& piece, size_t times)
@@ -15,4 +16,13 @@ inline std::string repeatText(const std::string& piece, size_t times)
 inline std::string nestedElements(size_t depth, const std::string& name = "a")
 {
     return repeatText("<" + name + ">", depth) + repeatText("</" + name + ">", depth);
+}
+
+// <name a0="" a1="" .. /> with count attributes.
+inline std::string manyAttributes(const std::string& name, size_t count)
+{
+    std::string out = "<" + name;
+    for (size_t i = 0; i < count; ++i)
+        out += " a" + std::to_string(i) + "=\"\"";
+    return out + "/>";
 }

@@ -316,6 +316,8 @@ bool eFirmwareUpgrader::upgradeFirmware(eCommunication& comm, eTransport& transp
             return false;
     }
     const bool result = upgradeFirmware2(comm, transport, device, path, parent);
+    if (!result && !deviceAddressed)
+        return false;  // nothing was sent: the link is as it was
     comm.updateConnectionStatus(result);
     if (!result)
         showMessageBox("Firmware upgrade failed", wxOK | wxICON_ERROR);
@@ -325,6 +327,7 @@ bool eFirmwareUpgrader::upgradeFirmware(eCommunication& comm, eTransport& transp
 bool eFirmwareUpgrader::upgradeFirmware2(eCommunication& comm, eTransport& transport, eDeviceRecord& device,
                                          const wxString& fileName, wxWindow* parent)
 {
+    deviceAddressed = false;
     if (!loadFirmwareFile(fileName, upgradeTarget())) {
         // An unreadable file has no message of the reader's own.
         if (!wxFileName::FileExists(fileName))
@@ -338,6 +341,7 @@ bool eFirmwareUpgrader::upgradeFirmware2(eCommunication& comm, eTransport& trans
     if (!setFlashLayout())
         return false;
 
+    deviceAddressed = true;
     comm.lock();
     comm.pauseCommThread();
     const wxString deviceFolder = theDeviceManager.getCurrentDeviceDirectory();

@@ -104,7 +104,8 @@ public:
     // The firmware version rules for the file just loaded and the connected device.
     bool checkVersionGates(const eCommunication& comm);
     // The whole upgrade, a file dialog first when the name is empty; shows "Firmware upgrade
-    // failed" on a false result.
+    // failed" on a false result once the device was addressed. A file or device refused
+    // before that keeps the link as it was, with the refusal's own message.
     bool upgradeFirmware(eCommunication& comm, eTransport& transport, eDeviceRecord& device, wxWindow* parent,
                          const wxString& fileName);
     bool upgradeFirmware2(eCommunication& comm, eTransport& transport, eDeviceRecord& device,
@@ -118,6 +119,8 @@ public:
     uint16_t flashOffset[dataImageCount] = {};
     // The configuration version the layout and the images are for; 0: the loaded definitions'.
     uint16_t configurationVersion = 0;
+    // Set by upgradeFirmware2 once it starts on the device (after the file and the checks).
+    bool deviceAddressed = false;
     // Pauses of the procedure, in ms (tests on the virtual clock keep them).
     int bootloaderWaitMs = 300;
     int endWaitMs = 500;

@@ -21,6 +21,12 @@ constexpr size_t stepBytes = 8;
 constexpr size_t sectionBytes = 24;
 // A file never inflates beyond this: far above the largest track (hours of GPS at 25 Hz).
 constexpr size_t inflatedLimit = 64u << 20;
+// A reference track is one lap: 131,072 points are 87 minutes of GPS at 25 Hz, and a circuit
+// has a few dozen sections. Larger counts are refused before anything is laid out or drawn.
+constexpr uint64_t maxTrackPoints = uint64_t(1) << 17;
+constexpr uint64_t maxTrackSections = 4096;
+// A lap of 10,000 km is no track.
+constexpr double maxTrackMetres = 1e7;
 
 void put32(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -140,6 +146,8 @@ bool eTrackModel::parse(const std::vector<uint8_t>& bytes, bool)
         return false;
     const uint64_t sectionCount = get32(p + 8);
     const uint64_t pointCount = get32(p + 12);
+    if (pointCount > maxTrackPoints || sectionCount > maxTrackSections)
+        return false;
     // Every count is checked against the bytes there are before anything is read or kept.
     const uint64_t listsEnd = headerBytes + pointCount * (pointBytes + stepBytes) + sectionCount * sectionBytes;
     if (listsEnd > bytes.size())
@@ -152,6 +160,11 @@ bool eTrackModel::parse(const std::vector<uint8_t>& bytes, bool)
     next.width = getDouble(p + 48);
     next.height = getDouble(p + 56);
     next.totalLength = getDouble(p + 64);
+    // The header's values are shown and scale the drawing: finite, and the length a real one.
+    if (!finitePosition(next.startLongitude, next.startLatitude) || !std::isfinite(next.centreX) ||
+        !std::isfinite(next.centreY) || !std::isfinite(next.width) || !std::isfinite(next.height) ||
+        !(next.totalLength >= 0 && next.totalLength <= maxTrackMetres))
+        return false;
     size_t at = headerBytes;
     next.points.reserve(size_t(pointCount));
     for (uint64_t i = 0; i < pointCount; ++i, at += pointBytes) {

@@ -54,9 +54,10 @@ public:
     // Lap timing: one cumulative split per section (unknownSplit where not measured).
     void computeLapSplits(int32_t lapNumber, std::vector<uint32_t>& out);
     int32_t findLapSearchStart(int32_t lapNumber) const;
-    // A crossing of the line through split point P across the travel; f how far back from
-    // the newest position it was crossed, in steps.
-    bool crossesLine(const Vec3& point, double& fraction, float speedKmh);
+    // A crossing of the line through split point P across the travel; fraction how far back
+    // from the newest position it was crossed, in parts of the last movement. along holds
+    // the point's along-track distance from the test before, one per line watched.
+    bool crossesLine(const Vec3& point, double& fraction, float speedKmh, double& along);
 
     // Sections and sectors (callers pass valid indices).
     double getSectionLength(int32_t section) const;
@@ -122,7 +123,6 @@ private:
     Vec3 ring[5];
     int ringHead = 0;
     bool ringReady = false;
-    double lastAlong = 0;  // along-track distance at the previous test
 };
 
 eTrackModel& theTrackModel();

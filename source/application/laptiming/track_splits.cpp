@@ -64,7 +64,7 @@ int32_t eTrackModel::findLapSearchStart(int32_t lapNumber) const
     return -1;
 }
 
-bool eTrackModel::crossesLine(const Vec3& point, double& fraction, float speedKmh)
+bool eTrackModel::crossesLine(const Vec3& point, double& fraction, float speedKmh, double& lastAlong)
 {
     const Vec3& cur = ring[(ringHead + 4) % 5];
     const Vec3& old = ring[ringHead];
@@ -103,7 +103,8 @@ void eTrackModel::computeLapSplits(int32_t lapNumber, std::vector<uint32_t>& out
     const int32_t s0 = findLapSearchStart(lapNumber);
     if (s0 < 0)
         return;  // the lap was not found, or it starts within 10 s of the data
-    Vec3 target = splitPointOf(sections.front().start);
+    const Vec3 startLine = splitPointOf(sections.front().start);
+    Vec3 target = startLine;
     ringHead = 0;
     ringReady = false;
     int32_t crossed = 0;  // lines crossed
@@ -111,16 +112,29 @@ void eTrackModel::computeLapSplits(int32_t lapNumber, std::vector<uint32_t>& out
     bool havePrevious = false;
     Vec3 previous;
     bool complete = false;
+    // Positions arrive at the logger's rate, each held over the 40 ms steps until the next: a
+    // crossing lies within the time from the step the last one arrived to this one.
+    int64_t lastMove = s0;
+    double targetAlong = 0;
+    // While a split line is sought the start line is watched too: a lap whose split line is
+    // never crossed ends at its finish, not at the end of the log.
+    double finishAlong = 0;
+    const auto timeOf = [&](int64_t step, double fraction) {
+        return int64_t(std::llround(double(40 * (step - s0)) - 40.0 * double(step - lastMove) * fraction));
+    };
+    const auto record = [&](size_t split, int64_t t) {
+        out[split] = uint32_t(std::clamp<int64_t>(t - startLineTime, 0, unknownSplit - 1));
+    };
     for (int64_t i = s0; i < end && !complete; ++i) {
         const int32_t x = lon.getValueAt(int32_t(i));
         const int32_t y = lat.getValueAt(int32_t(i));
         if (x == 0 || y == 0)
             continue;
         const Vec3 current = gpsToCartesian(y, x);
-        const int64_t elapsed = 40 * (i - s0);
         if (!havePrevious) {
             previous = current;
             havePrevious = true;
+            lastMove = i;
             continue;
         }
         if (!ringReady) {
@@ -130,26 +144,42 @@ void eTrackModel::computeLapSplits(int32_t lapNumber, std::vector<uint32_t>& out
         }
         ring[ringHead] = current;
         ringHead = (ringHead + 1) % 5;
+        if (same(current, ring[(ringHead + 3) % 5]))
+            continue;  // the position is held: nothing moved
         const float kmh = float(speed.getValueAt(int32_t(i))) * 36.0f / 1000.0f;
         double fraction = 0;
-        const bool crossing = !same(current, ring[(ringHead + 3) % 5]) && crossesLine(target, fraction, kmh);
-        if (crossing) {
-            fraction = std::min(fraction, 2.0);
-            const int64_t t = int64_t(double(elapsed) - 40.0 * fraction);
+        const bool seekingSplit = crossed >= 1 && crossed < count;
+        double finishFraction = 0;
+        const bool finished = seekingSplit && crossesLine(startLine, finishFraction, kmh, finishAlong);
+        if (crossesLine(target, fraction, kmh, targetAlong)) {
+            const int64_t t = timeOf(i, std::min(fraction, 2.0));
             if (crossed == 0) {
                 startLineTime = t;
-                target = count >= 2 ? splitPointOf(sections[1].start) : splitPointOf(sections[0].end - 1);
+                // A track of one section is timed from the start line round to it again.
+                target = count >= 2 ? splitPointOf(sections[1].start) : startLine;
                 crossed = 1;
+                finishAlong = -1;
             } else {
-                out[size_t(crossed) - 1] = uint32_t(std::clamp<int64_t>(t - startLineTime, 0, unknownSplit - 1));
+                record(size_t(crossed) - 1, t);
                 const int32_t was = crossed++;
-                if (was == count)
+                if (was == count) {
                     complete = true;
-                else
-                    target = crossed < count ? splitPointOf(sections[size_t(crossed)].start)
-                                             : splitPointOf(sections.front().start);
+                } else if (crossed < count) {
+                    target = splitPointOf(sections[size_t(crossed)].start);
+                } else if (finished) {
+                    // The last split line and the finish within one movement.
+                    record(size_t(count) - 1, timeOf(i, std::min(finishFraction, 2.0)));
+                    complete = true;
+                } else {
+                    target = startLine;
+                    targetAlong = finishAlong;
+                }
             }
+        } else if (finished) {
+            record(size_t(count) - 1, timeOf(i, std::min(finishFraction, 2.0)));
+            complete = true;
         }
+        lastMove = i;
         previous = current;
     }
     if (complete || crossed < 1 || crossed > count)

@@ -215,6 +215,24 @@ bool decodePng(const std::vector<uint8_t>& bytes, wxImage& image, uint64_t& deco
     return png.LoadFile(&image, in, false) && image.IsOk();
 }
 
+// One box for every picture that could not be decoded, however many there are.
+void reportBrokenPictures(const std::vector<wxString>& names)
+{
+    if (names.empty())
+        return;
+    if (names.size() == 1) {
+        warn(wxString::Format("Failed to load embedded PNG file (%s)!", names.front()));
+        return;
+    }
+    constexpr size_t named = 3;
+    wxString list;
+    for (size_t i = 0; i < names.size() && i < named; ++i)
+        list += (i ? ", " : "") + names[i];
+    if (names.size() > named)
+        list += wxString::Format(" and %zu more", names.size() - named);
+    warn(wxString::Format("Failed to load %zu embedded PNG files (%s)!", names.size(), list));
+}
+
 bool parseDocument(eProjectXmlDocument& document, const void* data, size_t length)
 {
     return loadGuardedXml(document, data, length);
@@ -302,6 +320,7 @@ bool eMemoryMap::readProjectArchive(eProjectXmlDocument& document, wxInputStream
     bool cut = false;
     bool namesDisagree = false;
     std::vector<uint8_t> bytes;
+    std::vector<wxString> brokenPictures;
     if (kind == zipKind) {
         // Plain and deciphered archives are read alike: by their directory, as other tools
         // read them, once every entry's own header carries the name the directory gives.
@@ -342,9 +361,10 @@ bool eMemoryMap::readProjectArchive(eProjectXmlDocument& document, wxInputStream
                 else if (tooManyPixels)
                     break;
                 else
-                    warn(wxString::Format("Failed to load embedded PNG file (%s)!", name));
+                    brokenPictures.push_back(name);
             }
         }
+        reportBrokenPictures(brokenPictures);
     } else {
         projectSeen = true;
         parsed = readEntry(stream, bytes) && parseDocument(document, bytes.data(), bytes.size());

@@ -1,5 +1,7 @@
 #include "application/tracks/track_window.h"
 
+#include "platform/folders.h"
+
 #include "application/logpanes/graph_log_window.h"
 #include "ui/logview/graph_container.h"
 
@@ -14,12 +16,12 @@
 #include "foundation/icon_registry.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
+#include "platform/folders.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
-#include <wx/stdpaths.h>
 #include <wx/toolbar.h>
 
 #include <algorithm>
@@ -46,8 +48,7 @@ bool graphLogCursorTick(double& tick)
 
 wxString eTrackWindow::tracksFolder()
 {
-    wxFileName folder = wxFileName::DirName(wxStandardPaths::Get().GetDocumentsDir());
-    folder.AppendDir("KestrelDesk");
+    wxFileName folder = wxFileName::DirName(eFolders::perUserFolder());
     folder.AppendDir("TRACKS");
     return folder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
 }
@@ -95,6 +96,8 @@ eTrackWindow::eTrackWindow(wxWindow* parent) : eContainerPane(parent, "Track", "
 }
 
 eTrackWindow::~eTrackWindow() = default;
+
+int eTrackWindow::headerHeight() const { return captionHeight() + (toolbar ? toolbar->GetSize().y : 0); }
 
 void eTrackWindow::createTools()
 {
@@ -162,19 +165,27 @@ bool eTrackWindow::openLogChannels()
 void eTrackWindow::updateTraceCache()
 {
     const int32_t ticks = theLogStore.tickCount;
-    if (ticks == traceCacheTicks)
+    if (ticks == traceCacheTicks && theLogStore.clears == traceCacheClears)
         return;
+    // A log that only grew keeps the steps read before: they no longer change.
+    if (theLogStore.clears != traceCacheClears || ticks < traceCacheTicks)
+        traceCache.clear();
     traceCacheTicks = ticks;
-    traceCache.clear();
+    traceCacheClears = theLogStore.clears;
     eLogChannelReader lon(theLogStore), lat(theLogStore), status(theLogStore);
     lon.attachByName("gps.longitude", 0);
     lat.attachByName("gps.latitude", 0);
     status.attachByName("gps.status", 7);
     if (!lon.hasData() || !lat.hasData())
         return;
-    const int32_t steps = lat.getEndTime();
-    traceCache.reserve(size_t(std::max(steps, 0) / 5 + 1));
-    for (int32_t i = 0; i < steps; i += 5) {
+    // Steps every channel already holds: while a log is recorded they arrive one by one, and a
+    // step is kept only once it is whole.
+    int32_t steps = std::min(lat.getEndTime(), lon.getEndTime());
+    if (status.hasData())
+        steps = std::min(steps, status.getEndTime());
+    if (traceCache.empty())
+        traceCache.reserve(size_t(std::max(steps, 0) / 5 + 1));
+    for (int32_t i = int32_t(traceCache.size()) * 5; i < steps; i += 5) {
         eTraceStep s;
         const int32_t x = lon.getValueAt(i), y = lat.getValueAt(i);
         s.status = status.getValueAt(i);
@@ -243,7 +254,7 @@ void eTrackWindow::fitToTrack()
     frame.setOrigin(int32_t(track.points[0].latitude), int32_t(track.points[0].longitude));
     reference = referenceExtents(frame, track.points.data(), track.points.size());
     updateViewSize();
-    viewState.fitToTrack(reference, captionHeight());
+    viewState.fitToTrack(reference, headerHeight());
 }
 
 bool eTrackWindow::buildReferenceTrack(int32_t lap, float lateralG, float minimumStraight)
@@ -297,7 +308,7 @@ void eTrackWindow::onMouseMotion(wxMouseEvent& event)
 void eTrackWindow::onMouseWheel(wxMouseEvent& event)
 {
     updateViewSize();
-    viewState.wheel(event.GetWheelRotation() > 0, event.GetX(), event.GetY(), isTrackHidden(), captionHeight());
+    viewState.wheel(event.GetWheelRotation() > 0, event.GetX(), event.GetY(), isTrackHidden(), headerHeight());
     Refresh(false);
 }
 
@@ -322,13 +333,21 @@ void eTrackWindow::openTrack()
         thePrompt().fileDialog("Open data log", tracksFolder(), "", trackWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
     if (path.empty())
         return;
-    theTrackModel().load(path);
+    if (!theTrackModel().load(path)) {
+        // The track shown stays; the user learns why the chosen one is not.
+        thePrompt().messageBox(wxString::Format("The reference track file '%s' is damaged or not a reference track.",
+                                                wxFileName(path).GetFullName()),
+                               productTitle, wxOK | wxICON_WARNING, nullptr);
+        return;
+    }
     fitted = false;
     theLapTable().rebuild();
 }
 
 void eTrackWindow::saveTrack()
 {
+    // Start-up makes the folder for the display family only; a track is saved there by any.
+    eFolders::ensureFolder(tracksFolder());
     const wxString path = thePrompt().fileDialog("Save reference track", tracksFolder(), "nonameTrack", trackWildcard(),
                                                  wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
     if (path.empty())
@@ -372,12 +391,12 @@ void eTrackWindow::hideTrack()
     if (!toolbar->GetToolEnabled(trackHideToolId))
         return;
     updateViewSize();
-    viewState.onHide(reference, captionHeight());
+    viewState.onHide(reference, headerHeight());
 }
 
 void eTrackWindow::centreOnTrack()
 {
     updateViewSize();
-    viewState.centreOnTrack(nullptr, captionHeight());
+    viewState.centreOnTrack(nullptr, headerHeight());
     fitToTrack();
 }

@@ -66,6 +66,8 @@ public:
     void centreOnTrack();
 
     wxToolBar* getToolBar() const { return toolbar; }
+    // The caption and the tool bar above the drawing: views fit and centre below them.
+    int headerHeight() const;
     eTrackView& view() { return viewState; }
     const eViewBox& traceBox() const { return trace; }
     const eViewBox& referenceBox() const { return reference; }
@@ -106,6 +108,12 @@ private:
     void referencePixel(const eViewPoint& local, int& x, int& y) const;
     bool tracePixel(int32_t longitude, int32_t latitude, int& x, int& y) const;
     void updateTraceCache();
+    // The trace's lines from where the last call stopped (from the start after a reset),
+    // then what lies over them: start lines, user tracks and circuits.
+    void drawTraceLines(wxDC& dc);
+    void drawTraceOverlays(wxDC& dc);
+    // The texts the trace view shows when laps or the reference track are missing.
+    void drawTraceHints(wxDC& dc, bool channels);
 
     void drawUserTracks(wxDC& dc);
     // What the device's user tracks hold, for the view's cache.
@@ -135,6 +143,18 @@ private:
     };
     std::vector<eTraceStep> traceCache;
     int32_t traceCacheTicks = -1;
+    uint32_t traceCacheClears = 0;
+    // Where the trace's lines stand in the last paint, so that a growing log adds its new
+    // steps to that picture.
+    struct eTracePen {
+        size_t next = 0;
+        bool drawnBefore = false, previousDrawn = false;
+        int previousX = 0, previousY = 0;
+        int32_t lastStatus = INT32_MIN;
+    };
+    eTracePen tracePen;
+    eViewBox layerTrace;
+    uint32_t layerClears = 0;
 
     // The last paint without its markers, and what it showed.
     struct eLayerKey {
@@ -148,6 +168,14 @@ private:
         uint32_t logEnd = 0;
         uint64_t track = 0;
         uint64_t userTracks = 0;
+        // The same view of a longer log.
+        bool grownFrom(const eLayerKey& o) const
+        {
+            eLayerKey same = *this;
+            same.storeTicks = o.storeTicks;
+            same.logEnd = o.logEnd;
+            return same == o && storeTicks > o.storeTicks;
+        }
         bool operator==(const eLayerKey& o) const
         {
             return traceView == o.traceView && channels == o.channels && width == o.width && height == o.height &&

@@ -124,7 +124,7 @@ void eTrackWindow::render(wxDC& dc)
             computeTraceExtents(-1);
     } else if (!fitted) {
         fitToTrack();
-        viewState.centre(captionHeight());
+        viewState.centre(headerHeight());
         fitted = true;
     }
     const int32_t completeLaps = track.getLapChannelLapCount();
@@ -147,26 +147,32 @@ void eTrackWindow::render(wxDC& dc)
     key.logEnd = theLapTable().getLogEndTime();
     key.track = traceView ? uint64_t(track.hasPoints()) : trackFingerprint();
     key.userTracks = traceView ? userTracksFingerprint() : 0;
-    if (!(key == layerKey) || !layer.IsOk() || layer.GetWidth() != size.x || layer.GetHeight() != size.y) {
+    const bool sameLayer = layer.IsOk() && layer.GetWidth() == size.x && layer.GetHeight() == size.y;
+    const bool sameTrace = trace.min.x == layerTrace.min.x && trace.min.y == layerTrace.min.y &&
+                           trace.max.x == layerTrace.max.x && trace.max.y == layerTrace.max.y &&
+                           trace.centre.x == layerTrace.centre.x && trace.centre.y == layerTrace.centre.y;
+    if (sameLayer && traceView && channels && !theLogStore.comparing && key.grownFrom(layerKey) && sameTrace &&
+        theLogStore.clears == layerClears) {
+        // The log grew within the same view: its new steps go onto the picture kept.
+        wxMemoryDC layerDc(layer);
+        drawTraceLines(layerDc);
+        drawTraceOverlays(layerDc);
+        drawTraceHints(layerDc, channels);
+        layerKey = key;
+    } else if (!(key == layerKey) || !sameLayer) {
         layer = wxBitmap(std::max(size.x, 1), std::max(size.y, 1), 24);
         wxMemoryDC layerDc(layer);
         fillBackground(layerDc, size);
         if (traceView) {
-            if (channels) {
+            if (channels)
                 drawLogTrace(layerDc);
-                if (completeLaps > 0 && !track.hasPoints()) {
-                    setTextStyle(layerDc);
-                    layerDc.DrawText("Please use Reference track wizard to generate reference lap", 10, 60);
-                }
-            }
-            if (completeLaps == 0 && !track.hasPoints() && theLapTable().getLogEndTime() != 0) {
-                setTextStyle(layerDc);
-                layerDc.DrawText("Please use Start Editor to generate laps", 10, 60);
-            }
+            drawTraceHints(layerDc, channels);
         } else {
             drawReferenceTrack(layerDc);
         }
         layerKey = key;
+        layerTrace = trace;
+        layerClears = theLogStore.clears;
     }
     dc.DrawBitmap(layer, 0, 0, false);
     if (traceView && channels) {
@@ -211,13 +217,21 @@ uint64_t eTrackWindow::trackFingerprint() const
 
 void eTrackWindow::drawLogTrace(wxDC& dc)
 {
-    dc.SetPen(solidPen(wxColour(16, 128, 16), 2));
-    updateTraceCache();
+    tracePen = eTracePen{};
+    drawTraceLines(dc);
+    drawTraceOverlays(dc);
+}
+
+void eTrackWindow::drawTraceLines(wxDC& dc)
+{
+    eTracePen& pen = tracePen;
     const bool comparing = theLogStore.comparing != 0;
-    bool drawnBefore = false, previousDrawn = false;
-    int previousX = 0, previousY = 0;
-    int32_t lastStatus = INT32_MIN;
-    for (size_t k = 0; k < traceCache.size(); ++k) {
+    if (!comparing && pen.lastStatus != INT32_MIN)
+        dc.SetPen(solidPen(statusColour(pen.lastStatus), 2));
+    else
+        dc.SetPen(solidPen(wxColour(16, 128, 16), 2));
+    updateTraceCache();
+    for (size_t k = pen.next; k < traceCache.size(); ++k) {
         const eTraceStep& s = traceCache[k];
         const int32_t tick = int32_t(k) * 5 * logTicksPerFrame;
         bool allowed = true;
@@ -231,26 +245,47 @@ void eTrackWindow::drawLogTrace(wxDC& dc)
                 allowed = false;
         }
         if (!s.valid || !allowed) {
-            previousDrawn = false;
+            pen.previousDrawn = false;
             continue;
         }
-        if (s.status < 3 && !drawnBefore) {
-            previousDrawn = false;
+        if (s.status < 3 && !pen.drawnBefore) {
+            pen.previousDrawn = false;
             continue;
         }
         int x = 0, y = 0;
         viewState.toPixel(trace, s.position, x, y);
-        if (!comparing && s.status != lastStatus) {
+        if (!comparing && s.status != pen.lastStatus) {
             dc.SetPen(solidPen(statusColour(s.status), 2));
-            lastStatus = s.status;
+            pen.lastStatus = s.status;
+        } else if (pen.previousDrawn && x == pen.previousX && y == pen.previousY) {
+            continue;  // within the pixel drawn last: hours of trace cost what the view shows
         }
-        if (previousDrawn)
-            dc.DrawLine(previousX, previousY, x, y);
-        previousX = x;
-        previousY = y;
-        previousDrawn = true;
-        drawnBefore = true;
+        if (pen.previousDrawn)
+            dc.DrawLine(pen.previousX, pen.previousY, x, y);
+        pen.previousX = x;
+        pen.previousY = y;
+        pen.previousDrawn = true;
+        pen.drawnBefore = true;
     }
+    pen.next = traceCache.size();
+}
+
+void eTrackWindow::drawTraceHints(wxDC& dc, bool channels)
+{
+    const eTrackModel& track = theTrackModel();
+    const int32_t completeLaps = track.getLapChannelLapCount();
+    if (channels && completeLaps > 0 && !track.hasPoints()) {
+        setTextStyle(dc);
+        dc.DrawText("Please use Reference track wizard to generate reference lap", 10, 60);
+    }
+    if (completeLaps == 0 && !track.hasPoints() && theLapTable().getLogEndTime() != 0) {
+        setTextStyle(dc);
+        dc.DrawText("Please use Start Editor to generate laps", 10, 60);
+    }
+}
+
+void eTrackWindow::drawTraceOverlays(wxDC& dc)
+{
     if (!traceHasData)
         return;
     drawStartLineMarkers(dc);

@@ -1084,6 +1084,7 @@ void eLogStore::clear()
     laps.clear();
     comparing = 0;
     tickCount = 0;
+    ++clears;
     forgetIntake();
     for (eLogChannelData*& s : slots) {
         delete s;

@@ -289,6 +289,9 @@ public:
             flushAllIntake();
     }
     int32_t tickCount = 0;
+    // Counts clear(): what a reader drew or cached of the store stays valid while this stays
+    // and the tick count only grows.
+    uint32_t clears = 0;
     uint32_t compressionSum = 0;
     uint32_t compressionBytes = 0;
     int32_t lastMemoryTraceBucket = -1;

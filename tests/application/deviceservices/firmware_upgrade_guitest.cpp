@@ -170,19 +170,36 @@ TEST_F(FrameFirmwareUpgrade, CancelledFileDialogTouchesNothing)
 TEST_F(FrameFirmwareUpgrade, WithoutFamilyTheDeviceIsNotRestarted)
 {
     upgrades().upgrader.family = eFamilyBuild{};
-    // The failure reports the connection lost: on reconnecting, the offer "Later" left due
-    // would come back while the test ends.
     theDeviceManager.setUpgradePromptHandled();
     rig->bus.clearLog();
     testPrompt().pushText(wxString::FromUTF8(firmware));
     testPrompt().pushButton(wxOK);
-    testPrompt().pushButton(wxOK);
     command(cmdUpgradeFirmware);
-    EXPECT_EQ(promptMessages(), (std::vector<wxString>{"This platform does not support firmware upgrade.",
-                                                      "Firmware upgrade failed"}));
+    // Nothing was sent: the refusal alone, and the link stays up.
+    EXPECT_EQ(promptMessages(), (std::vector<wxString>{"This platform does not support firmware upgrade."}));
     EXPECT_EQ(commandFrames(), 0);
     EXPECT_EQ(boot->bootloaderEntries, 0);
     EXPECT_TRUE(boot->pages.empty());
+    EXPECT_TRUE(theCommunication.isConnected());
+}
+
+TEST_F(FrameFirmwareUpgrade, AWrongFileIsRefusedBeforeAnythingIsSentAndTheLinkStaysUp)
+{
+    theDeviceManager.setUpgradePromptHandled();
+    const std::string wrong = documents + "/KestrelDesk/FIRMWARE/wrong.bin";
+    std::string bytes = eTestEnv::readFile(firmware);
+    bytes[0] = 'X';  // the file's magic
+    eTestEnv::writeFile(wrong, bytes);
+    rig->bus.clearLog();
+    testPrompt().pushText(wxString::FromUTF8(wrong));
+    testPrompt().pushButton(wxOK);
+    command(cmdUpgradeFirmware);
+    EXPECT_EQ(promptMessages(), (std::vector<wxString>{"Wrong file header."}));
+    EXPECT_EQ(commandFrames(), 0);
+    EXPECT_EQ(boot->bootloaderEntries, 0);
+    EXPECT_TRUE(theCommunication.isConnected());
+    eTestEnv::pumpEvents(100);
+    EXPECT_EQ(frame->getStatusBar()->pane(0).value, "CONNECTED");
 }
 
 TEST_F(FrameFirmwareUpgrade, BuildPackageCommandWritesThePackageAndShowsItsFolder)

@@ -13,6 +13,7 @@
 #include <wx/filename.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -364,6 +365,24 @@ TEST_F(LapTiming, BrokenTrackFilesChangeNothing)
         return b;
     };
     const auto cut = [&](size_t n) { return std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)); };
+    const auto withDouble = [&](size_t at, double d) {
+        std::vector<uint8_t> b = bytes;
+        uint64_t v = 0;
+        std::memcpy(&v, &d, 8);
+        for (int i = 0; i < 8; ++i)
+            b[at + size_t(i)] = uint8_t(v >> (8 * i));
+        return b;
+    };
+    // A header and nothing but sections of no points, or points all at one place.
+    const auto counted = [&](uint32_t sections, uint32_t points) {
+        std::vector<uint8_t> b(bytes.begin(), bytes.begin() + 72);
+        for (int i = 0; i < 4; ++i) {
+            b[8 + size_t(i)] = uint8_t(sections >> (8 * i));
+            b[12 + size_t(i)] = uint8_t(points >> (8 * i));
+        }
+        b.resize(72 + size_t(points) * 24 + size_t(sections) * 24, 0);
+        return b;
+    };
     const std::pair<const char*, std::vector<uint8_t>> broken[] = {
         {"version 1", with(4, 1)},
         {"another magic", with(0, 0x12345678)},
@@ -379,6 +398,16 @@ TEST_F(LapTiming, BrokenTrackFilesChangeNothing)
         {"sector ends out of order", with(endsAt + 8, 0)},
         {"more sector ends than sections", with(endsAt, 9)},
         {"a last sector short of the end", with(endsAt + 12, 2)},
+        {"1,000,000 empty sections", counted(1000000, 0)},
+        {"4,097 empty sections", counted(4097, 0)},
+        {"2,600,000 points", counted(0, 2600000)},
+        {"131,073 points", counted(0, 131073)},
+        {"a length of NaN", withDouble(64, std::nan(""))},
+        {"a length of 1e300", withDouble(64, 1e300)},
+        {"a negative length", withDouble(64, -5.0)},
+        {"an infinite width", withDouble(48, HUGE_VAL)},
+        {"a centre of NaN", withDouble(32, std::nan(""))},
+        {"a start of 1e300", withDouble(16, 1e300)},
     };
     eTrackModel model = modelOfSections(2, 5);
     model.divideIntoSectors(3);
@@ -392,6 +421,15 @@ TEST_F(LapTiming, BrokenTrackFilesChangeNothing)
     EXPECT_FALSE(model.loadFromBytes(plain.data(), plain.size()));
     EXPECT_FALSE(model.load(path("missing.zdxreftrack")));
     EXPECT_EQ(model.serialize(), before);
+
+    // At the bounds: 4,096 sections, 131,072 points, a length of 10,000 km.
+    for (const auto& [what, content] : {std::pair{"4,096 sections", counted(4096, 0)},
+                                        std::pair{"131,072 points", counted(0, 131072)},
+                                        std::pair{"a length of 10,000 km", withDouble(64, 1e7)}}) {
+        const std::vector<uint8_t> file = gzipped(content);
+        eTrackModel scratch;
+        EXPECT_TRUE(scratch.loadFromBytes(file.data(), file.size())) << what;
+    }
 
     // A file that ends after its sections: three sectors.
     const std::vector<uint8_t> short_ = gzipped(cut(endsAt));
@@ -482,32 +520,111 @@ TEST_F(LapTiming, EveryLapsSplitsAgreeWithThePeer)
     }
 }
 
-TEST_F(LapTiming, ALapWithOnlyItsStartLineCrossedIsEstimatedOnce)
+// ---- splits against the true trajectory ------------------------------------------------------
+
+// Lap and split times from the drive itself: where each line lies along the oval, and when the
+// car was there by the distance it had driven at every step.
+struct eTrueSplits {
+    std::vector<std::vector<double>> laps;  // ms from the start-line crossing, one per section
+};
+
+eTrueSplits trueSplits(const eTrackModel& track, const std::vector<eSample>& samples, const eOval& oval, size_t laps)
+{
+    const double length = oval.length();
+    const auto along = [&](int32_t point) {
+        double east = 0, north = 0;
+        rawToMetres(oval, track.points[size_t(point)].latitude, track.points[size_t(point)].longitude, east, north);
+        return nearestDistance(oval, east, north);
+    };
+    // ms at which the car had driven d metres, between the two steps around it.
+    const auto when = [&](double d) {
+        for (size_t i = 0; i + 1 < samples.size(); ++i)
+            if (samples[i].distance <= d && d < samples[i + 1].distance)
+                return 40.0 * (double(i) + (d - samples[i].distance) / (samples[i + 1].distance - samples[i].distance));
+        ADD_FAILURE() << "never driven: " << d;
+        return 0.0;
+    };
+    const double startAlong = along(track.sections.front().start);
+    eTrueSplits out;
+    for (size_t lap = 0; lap < laps; ++lap) {
+        const double start = double(lap) * length + (startAlong < length / 2 ? startAlong : startAlong - length);
+        std::vector<double> splits;
+        for (size_t s = 1; s < track.sections.size(); ++s)
+            splits.push_back(when(start + std::fmod(along(track.sections[s].start) - startAlong + length, length)) -
+                             when(start));
+        splits.push_back(when(start + length) - when(start));
+        out.laps.push_back(splits);
+    }
+    return out;
+}
+
+TEST_F(LapTiming, SplitsAgreeWithTheTrueDriveAtTwentyFiveAndFiveFixesASecond)
+{
+    eOptions o;
+    o.lapSpeeds = {30.0, 31.5, 29.0, 32.5, 30.5};
+    o.secondHalfSpeeds = {33.0, 27.5, 31.0, 30.0, 34.0};
+    addLog(o);
+    eTrackModel& track = theTrackModel();
+    ASSERT_TRUE(track.buildFromLog(2, 0.3f, 80.0f));
+    ASSERT_EQ(track.sectionCount(), 4);
+    const struct {
+        const char* name;
+        int stepsPerFix;
+    } rates[] = {{"25 Hz", 1}, {"5 Hz", 5}};
+    for (const auto& rate : rates) {
+        SCOPED_TRACE(rate.name);
+        o.stepsPerFix = rate.stepsPerFix;
+        addLog(o);
+        const eTrueSplits truth = trueSplits(track, samples, o.oval, o.lapSpeeds.size());
+        ASSERT_EQ(theLapTable().getLapCount(), uint32_t(o.lapSpeeds.size()));
+        for (uint32_t lap = 0; lap < theLapTable().getLapCount(); ++lap)
+            for (size_t s = 0; s < 4; ++s) {
+                const uint32_t ours = theLapTable().getSplitTime(lap, s);
+                ASSERT_NE(ours, unknownSplit) << "lap " << lap << " split " << s;
+                EXPECT_NEAR(double(ours), truth.laps[lap][s], 10.0) << "lap " << lap << " split " << s;
+            }
+    }
+}
+
+TEST_F(LapTiming, AOneSectionTrackIsTimedFromItsStartLineRoundToIt)
+{
+    eOptions o;
+    o.lapSpeeds = {30.0, 31.5, 29.0, 32.5};
+    addLog(o);
+    eTrackModel& track = theTrackModel();
+    ASSERT_TRUE(track.buildFromLog(2, 5.0f, 80.0f));  // no turn: one straight
+    ASSERT_EQ(track.sectionCount(), 1);
+    for (const int stepsPerFix : {1, 5}) {
+        SCOPED_TRACE(stepsPerFix);
+        o.stepsPerFix = stepsPerFix;
+        addLog(o);
+        const eTrueSplits truth = trueSplits(track, samples, o.oval, o.lapSpeeds.size());
+        ASSERT_EQ(theLapTable().getLapCount(), 4u);
+        for (uint32_t lap = 0; lap < 4; ++lap) {
+            // A lap of 1,302.65 m at 29 to 32.5 m/s: 40 to 45 s.
+            EXPECT_GT(truth.laps[lap][0], 40000.0);
+            EXPECT_NEAR(double(theLapTable().getSplitTime(lap, 0)), truth.laps[lap][0], 10.0) << lap;
+        }
+    }
+}
+
+TEST_F(LapTiming, ASplitLineNeverCrossedEndsItsLapAtTheFinish)
 {
     eOptions o;
     addLog(o);
     eTrackModel& track = theTrackModel();
     ASSERT_TRUE(track.buildFromLog(2, 0.3f, 80.0f));
+    const eTrueSplits truth = trueSplits(track, samples, o.oval, o.lapSpeeds.size());
     // Section 1's line moves 100 m off the road: no lap ever crosses it.
     track.points[size_t(track.sections[1].start)].latitude += 9000;
     theLapTable().rebuild();
-    // The estimate: where the next lap is found (second by second), as this lap's start was.
-    const auto found = [&](int counter) {
-        for (size_t i = 0; i < samples.size(); i += 25)
-            if (samples[i].lap == counter)
-                return int64_t(i);
-        return int64_t(-1);
-    };
     const uint32_t laps = theLapTable().getLapCount();
     ASSERT_EQ(laps, 5u);
     for (uint32_t lap = 0; lap < laps; ++lap) {
-        const int counter = int(lap) + 1;
-        if (lap + 1 < laps)
-            EXPECT_EQ(theLapTable().getSplitTime(lap, 0), uint32_t(40 * (found(counter + 1) - found(counter)))) << lap;
-        else
-            EXPECT_EQ(theLapTable().getSplitTime(lap, 0), unknownSplit) << "the last lap has no next one";
-        for (size_t s = 1; s < 4; ++s)
+        for (size_t s = 0; s < 3; ++s)
             EXPECT_EQ(theLapTable().getSplitTime(lap, s), unknownSplit) << lap << " " << s;
+        // The lap still has its time: the search stopped at the finish.
+        EXPECT_NEAR(double(theLapTable().getSplitTime(lap, 3)), truth.laps[lap][3], 10.0) << lap;
         EXPECT_EQ(theLapTable().getSectionTime(lap, 1), unknownSplit);
     }
 }

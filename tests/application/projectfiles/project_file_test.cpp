@@ -346,6 +346,14 @@ TEST_F(ProjectFiles, EveryMessageOfLoadingAndReading)
         {"corrupt PNG",
          "z = zipfile.ZipFile('f', 'w')\nz.writestr('project.KESTREL', P)\nz.writestr('12_L8_x.png', b'\\x89PNGbroken')",
          nullptr, true, "Failed to load embedded PNG file (12_L8_x.png)!"},
+        {"2,000 corrupt PNGs",
+         "z = zipfile.ZipFile('f', 'w')\nz.writestr('project.KESTREL', P)\n"
+         "for i in range(2000): z.writestr('%d_L8_x%d.png' % (10 + i % 30, i), b'\\x89PNGbroken')",
+         nullptr, true, "Failed to load 2000 embedded PNG files (10_L8_x0.png, 11_L8_x1.png, 12_L8_x2.png and 1997 more)!"},
+        {"two corrupt PNGs",
+         "z = zipfile.ZipFile('f', 'w')\nz.writestr('project.KESTREL', P)\n"
+         "z.writestr('12_L8_a.png', b'\\x89PNGbroken')\nz.writestr('13_L8_b.png', b'')",
+         nullptr, true, "Failed to load 2 embedded PNG files (12_L8_a.png, 13_L8_b.png)!"},
         {"non-UTF-8 name",
          "z = zipfile.ZipFile('f', 'w')\nz.writestr('project.KESTREL', P)\nz.writestr('QQ.png', b'x')\nz.close()\n"
          "b = open('f', 'rb').read().replace(b'QQ.png', b'\\xff\\xfe.png')\nopen('f', 'wb').write(b)",

@@ -37,6 +37,7 @@
 #include <wx/uiaction.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -232,6 +233,49 @@ TEST_F(TrackWindowTest, TraceStartsAtAGoodFixAndTakesTheStatusColours)
     eTestEnv::saveScreenshot(pane, "track_window_trace");
 }
 
+TEST_F(TrackWindowTest, AGrowingLogAddsItsStepsToThePictureKeptAsAWholePaintDrawsThem)
+{
+    eOptions o;
+    o.lapSpeeds = {30.0, 31.0, 30.5, 31.5};
+    std::vector<eSample> samples = makeSamples(o);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i].status = 3 + int(i / 700) % 5;  // the pen changes along the way
+    for (size_t i = samples.size() - 500; i < samples.size(); ++i)
+        samples[i].status = 1;  // red, at the very end only
+    const size_t third = samples.size() / 3;
+    appendToStore(theLogStore, std::vector<eSample>(samples.begin(), samples.begin() + long(third)), o);
+    eTrackWindow* pane = makePane();
+    paint(pane);
+    const eViewBox box = pane->traceBox();
+    // Two more pieces, each painted as it arrives, within the box of the laps already driven.
+    for (size_t piece = 1; piece < 3; ++piece) {
+        const size_t end = piece == 2 ? samples.size() : 2 * third;
+        appendToStore(theLogStore, std::vector<eSample>(samples.begin() + long(piece * third), samples.begin() + long(end)),
+                      o);
+        paint(pane);
+    }
+    const wxImage grown = paint(pane);
+    ASSERT_EQ(pane->traceBox().min.x, box.min.x);
+    ASSERT_EQ(pane->traceBox().max.y, box.max.y);
+    // The same view drawn whole: another zoom and back.
+    const double zoom = pane->view().zoom;
+    pane->view().zoom = zoom * 1.5;
+    paint(pane);
+    pane->view().zoom = zoom;
+    const wxImage whole = paint(pane);
+    ASSERT_EQ(grown.GetWidth(), whole.GetWidth());
+    ASSERT_EQ(grown.GetHeight(), whole.GetHeight());
+    size_t differing = 0;
+    for (int y = 0; y < whole.GetHeight(); ++y)
+        for (int x = 0; x < whole.GetWidth(); ++x)
+            differing += grown.GetRed(x, y) != whole.GetRed(x, y) || grown.GetGreen(x, y) != whole.GetGreen(x, y) ||
+                         grown.GetBlue(x, y) != whole.GetBlue(x, y);
+    EXPECT_EQ(differing, 0u);
+    // The last piece is there: the red of its final steps.
+    EXPECT_GT(count(whole, wxColour(255, 0, 0)), 20);
+    eTestEnv::saveScreenshot(pane, "track_window_grown_trace");
+}
+
 TEST_F(TrackWindowTest, TraceWithoutStatusIsGreen)
 {
     eOptions o = oneLap();
@@ -317,6 +361,32 @@ protected:
     }
 };
 
+TEST_F(TrackReferenceTest, TheFittedTrackLiesBelowTheToolBar)
+{
+    eTrackWindow* pane = withTrack();
+    // Wide, tall and flat panes: "Center on track" fits the track again.
+    for (const wxSize size : {wxSize(1000, 720), wxSize(500, 900), wxSize(1200, 330)}) {
+        SCOPED_TRACE(size.x);
+        frame->SetSize(size);
+        eTestEnv::pumpEvents(50);
+        pane->centreOnTrack();
+        paint(pane);
+        const wxRect bar = pane->getToolBar()->GetRect();
+        ASSERT_GT(bar.height, 10);
+        int top = pane->GetClientSize().y, bottom = 0;
+        for (const eTrackPoint& p : theTrackModel().points) {
+            int x = 0, y = 0;
+            pane->view().toPixel(pane->referenceBox(),
+                                 pane->localFrame().toLocal(int32_t(p.latitude), int32_t(p.longitude)), x, y);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        EXPECT_GT(top, bar.GetBottom()) << "under the tool bar";
+        EXPECT_LE(bottom, pane->GetClientSize().y);
+    }
+    EXPECT_TRUE(eTestEnv::saveScreenshot(pane, "track_window_fitted_below_tool_bar"));
+}
+
 TEST_F(TrackReferenceTest, SelectionLengthAndPlainTrack)
 {
     eTrackWindow* pane = withTrack();
@@ -400,9 +470,14 @@ TEST_F(TrackWindowTest, ToolbarDialogsAndMessages)
     EXPECT_EQ(r.choices[1], "");
     EXPECT_TRUE(r.style & wxFD_OPEN);
 
+    // Saving makes the tracks folder, whatever the family.
+    wxFileName::Rmdir(eTrackWindow::tracksFolder(), wxPATH_RMDIR_RECURSIVE);
+    ASSERT_FALSE(wxFileName::DirExists(eTrackWindow::tracksFolder()));
     prompt.pushText("");
     pane->saveTrack();
+    EXPECT_TRUE(wxFileName::DirExists(eTrackWindow::tracksFolder()));
     r = prompt.last();
+    EXPECT_EQ(r.choices[0], eTrackWindow::tracksFolder());
     EXPECT_EQ(r.message, "Save reference track");
     EXPECT_EQ(r.choices[1], "nonameTrack");
     EXPECT_EQ(r.caption, "Reference track file (*.zdxreftrack)|*.zdxreftrack");
@@ -426,7 +501,7 @@ TEST_F(TrackWindowTest, ToolbarDialogsAndMessages)
     pane->centreOnTrack();
     EXPECT_EQ(pane->view().zoom, 1);
     EXPECT_EQ(pane->view().panX, 0);
-    EXPECT_EQ(pane->view().panY, -captionHeight());
+    EXPECT_EQ(pane->view().panY, -(captionHeight() + bar->GetSize().y));
 }
 
 TEST_F(TrackWindowTest, StoredNameIsLookedUpInTheTracksFolderOnly)
@@ -1092,6 +1167,23 @@ TEST_F(TrackCursorTest, OpenWizardAndEditorEndWithALapTableRebuild)
     prompt.pushText("");
     pane->openTrack();
     EXPECT_EQ(lapWindow->rebuilds, 1) << "cancelled: no rebuild";
+
+    // A track whose header holds a length of NaN: refused with a message, the track shown stays.
+    std::string bytes(72, '\0');
+    const uint32_t head[4] = {0xAABB1234u, 2, 0, 0};
+    std::memcpy(bytes.data(), head, sizeof head);
+    const double nan = std::nan("");
+    std::memcpy(bytes.data() + 64, &nan, 8);
+    const std::string broken = folder + "/nan.zdxreftrack";
+    eTestEnv::writeFile(folder + "/nan", bytes);
+    ASSERT_EQ(eTestEnv::run("gzip -n -c '" + folder + "/nan' > '" + broken + "'"), 0);
+    const std::vector<uint8_t> before = theTrackModel().serialize();
+    prompt.pushText(wxString::FromUTF8(broken.c_str()));
+    prompt.pushButton(wxOK);
+    pane->openTrack();
+    EXPECT_EQ(prompt.last().message, "The reference track file 'nan.zdxreftrack' is damaged or not a reference track.");
+    EXPECT_EQ(theTrackModel().serialize(), before);
+    EXPECT_EQ(lapWindow->rebuilds, 1);
 
     // The wizard, cancelled, and the editor, closed: each ends with one.
     prompt.pushModal([](wxDialog&) { return int(wxID_CANCEL); });

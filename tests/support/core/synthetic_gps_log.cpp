@@ -60,6 +60,38 @@ double speedAt(const eOptions& options, double d)
 
 double eOval::length() const { return 2 * straight + 2 * pi * radius; }
 
+void ovalPosition(const eOval& oval, double s, double& east, double& north)
+{
+    bool turning = false;
+    positionAt(oval, s, east, north, turning);
+}
+
+void rawToMetres(const eOval& o, double latitude, double longitude, double& east, double& north)
+{
+    const double latitude0 = o.originLatitude * pi / 180;
+    north = (latitude / 1e7 - o.originLatitude) * pi / 180 * earthRadius;
+    east = (longitude / 1e7 - o.originLongitude) * pi / 180 * earthRadius * std::cos(latitude0);
+}
+
+double nearestDistance(const eOval& o, double east, double north)
+{
+    // Centimetre steps, then millimetres round the best.
+    const auto gap = [&](double s) {
+        double e = 0, n = 0;
+        ovalPosition(o, s, e, n);
+        return (e - east) * (e - east) + (n - north) * (n - north);
+    };
+    double best = 0;
+    for (double s = 0; s < o.length(); s += 0.01)
+        if (gap(s) < gap(best))
+            best = s;
+    const double around = best;
+    for (double s = around - 0.01; s <= around + 0.01; s += 0.0001)
+        if (gap(s) < gap(best))
+            best = s;
+    return std::fmod(best + o.length(), o.length());
+}
+
 std::vector<eSample> makeSamples(const eOptions& options)
 {
     const eOval& o = options.oval;
@@ -76,6 +108,7 @@ std::vector<eSample> makeSamples(const eOptions& options)
         bool turning = false;
         positionAt(o, d, east, north, turning);
         eSample s;
+        s.distance = d;
         s.lap = options.firstCounter + (d < 0 ? 0 : int32_t(std::floor(d / o.length())) + 1);
         s.status = options.withStatus ? 4 : 0;
         s.latitude = toRaw(o.originLatitude + north / earthRadius * 180 / pi);
@@ -83,6 +116,13 @@ std::vector<eSample> makeSamples(const eOptions& options)
         s.speed = int32_t(std::lround(v * 100));
         const double g = turning ? v * v / o.radius / gravity : 0.0;
         s.accY = int32_t(std::lround(g * 100));
+        if (options.stepsPerFix > 1 && out.size() % size_t(options.stepsPerFix) != 0) {
+            const eSample& held = out.back();
+            s.lap = held.lap;
+            s.latitude = held.latitude;
+            s.longitude = held.longitude;
+            s.speed = held.speed;
+        }
         out.push_back(s);
         d += v * 0.04;
         if (d >= end)

@@ -31,14 +31,24 @@ struct eOptions {
     int firstCounter = 0;   // the lap counter before the first crossing
     bool withAccY = true;   // else only "zdx.latG" (divider 100) carries the lateral g
     bool withStatus = true;
+    // Steps of 40 ms per GPS fix: 1 at 25 Hz, 5 at 5 Hz. Between fixes position, speed and
+    // lap counter hold, as the logger stores a slower group.
+    int stepsPerFix = 1;
 };
 
 struct eSample {
     int32_t lap = 0, status = 0, latitude = 0, longitude = 0, speed = 0, accY = 0;
+    double distance = 0;  // the truth: metres driven from the first crossing at this step
 };
 
 // The samples of one log, step by step (40 ms).
 std::vector<eSample> makeSamples(const eOptions& options);
+// East and north of the start line, in metres, at distance s along the oval.
+void ovalPosition(const eOval& oval, double s, double& east, double& north);
+// East and north in metres of a raw position (1e-7 degree), as makeSamples draws them.
+void rawToMetres(const eOval& oval, double latitude, double longitude, double& east, double& north);
+// The distance along the oval (0 .. length) of the oval's point nearest to east, north.
+double nearestDistance(const eOval& oval, double east, double north);
 
 // A layout naming the channels ("gps.latitude", "zdx.track.lap", ...); the latG channel has
 // divider 100.
