@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-constexpr uint16_t benchLayoutCheckValue = 0x6ABF;
+constexpr uint16_t benchLayoutCheckValue = 0xFA48;
 
 void describeBenchFullDevice(eSimFullDevice& device);
 // Keeps what a whole upload wrote (tables by item 94, names by item 9A, variables by item
