@@ -11,6 +11,13 @@ namespace {
 
 wxString attribute(const wxXmlNode* node, const char* name) { return node->GetAttribute(name, wxString()); }
 
+// Hexadecimal without prefix as written; a prefix already there is taken as it stands.
+int parseHex(const wxString& text, int defaultValue)
+{
+    const bool prefixed = text.StartsWith("0x") || text.StartsWith("0X");
+    return parseIntOrDefault(prefixed ? text : "0x" + text, defaultValue);
+}
+
 struct eChannelTypeRow {
     const char* text;
     uint8_t dataFormat;
@@ -46,7 +53,7 @@ eCanxMobTypeInfo parseCanxMobType(const wxString& type, const wxString& compound
     info.mux.endian = compoundEndian == "le" ? 0 : 1;
     info.mux.bitCount = bitCount;
     info.mux.bitPosition = uint8_t(parseIntOrDefault(compoundBitPosition, 64 - int(bitCount)));
-    info.mux.startValue = uint16_t(parseIntOrDefault("0x" + compoundOffset, 0));
+    info.mux.startValue = uint16_t(parseHex(compoundOffset, 0));
     const bool fixedLayout = (bitCount == 4 || bitCount == 8 || bitCount == 16) &&
                              info.mux.bitPosition == 64 - bitCount && info.mux.endian == 1 &&
                              (info.mux.startValue == 0 || info.mux.startValue == 8);
@@ -107,7 +114,7 @@ uint32_t canxNaturalBits(uint8_t dataFormat)
 
 uint32_t parseCanxIdentifier(const wxString& canbusId, bool extended)
 {
-    const uint32_t id = uint32_t(parseIntOrDefault("0x" + canbusId, 0));
+    const uint32_t id = uint32_t(parseHex(canbusId, 0));
     return extended ? (id & 0x1FFFFFFF) | canxExtendedFlag : id & 0x7FF;
 }
 

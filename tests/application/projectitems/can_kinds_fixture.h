@@ -17,15 +17,21 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CanKinds : public ElementKinds {
 protected:
-    // counts: array id -> element count (e.g. {"canbusKeyboards", 2}).
-    static void load(uint16_t version, const std::map<std::string, int>& counts = {})
+    // counts: array id -> element count (e.g. {"canbusKeyboards", 2}); edits: texts of the
+    // definition replaced (each found once).
+    static void load(uint16_t version, const std::map<std::string, int>& counts = {},
+                     const std::vector<std::pair<std::string, std::string>>& edits = {})
     {
         const std::string source = eTestEnv::binDir() + "/Xml/KestrelDesk/";
         std::string xml = eTestEnv::readFile(source + "project/project0_084.xml");
         replaceOnce(xml, "<project version=\"84\">", "<project version=\"" + std::to_string(version) + "\">");
+        for (const auto& [from, to] : edits)
+            replaceOnce(xml, from, to);
         replaceOnce(xml, "type=\"eAnalogInput\" link=\"1\"", "type=\"eAnalogInput\" link=\"1\" table=\"1\"");
         for (const auto& [id, count] : counts) {
             const std::string at = "<array id=\"" + id + "\" ";
