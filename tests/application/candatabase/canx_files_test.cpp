@@ -6,6 +6,8 @@
 #include "application/candatabase/canx_import.h"
 #include "application/candatabase/canx_writer.h"
 #include "application/logmap/log_map.h"
+#include "compact/kd_canx_writer.h"
+#include "support/compact/kd_export_device.h"
 #include "candatabase/scripted_chooser.h"
 #include "foundation/unit_table.h"
 #include "platform/folders.h"
@@ -562,6 +564,69 @@ TEST_F(CanxFiles, WithoutADeviceTheElementsStayAndNothingIsSent)
     EXPECT_EQ(mobs().getCount(), 1u);
     EXPECT_EQ(inputs().getCount(), 3u);
     EXPECT_EQ(rig.device.packetsSeen, 0);
+}
+
+TEST_F(CanxFiles, TheCompactFrontEndsExportImports)
+{
+    eKDDescriptorBuilder b;
+    b.littleEndian(true).requiredVersion(2, 5).variablesSize(8);
+    b.add(eKDVar::u32("Base", 0).withRole(0x20).withDefault(0x123));
+    b.addChannel(eKDChan::u16("rpm", 0, 0));
+    b.addChannel(eKDChan::u8("gear", 2, 0));
+    b.addChannel(eKDChan::s32("odometer", 3, 0));
+    eKDExportDevice d(b, "Unit");
+    const std::string path = kdExportOutputPath("compact_for_import.canx");
+    exportCANX(d.device(), d.descriptor, wxString::FromUTF8(path), nullptr);
+    eScriptedChooser::Seen seen;
+    EXPECT_EQ(import(path, seen), 0);
+    ASSERT_EQ(mobs().getCount(), 1u);
+    EXPECT_EQ(mobs().getCanbusId(0), 0x123u);
+    ASSERT_EQ(seen.lines.size(), 3u);
+    ASSERT_EQ(inputs().getCount(), 3u);
+    for (int32_t i = 0; i < 3; i++)
+        EXPECT_EQ(inputs().getSettings(i).mobIndex, 0) << i;
+    // A 32-bit value reads as one unsigned byte at its offset.
+    const eCanbusInputSettings odometer = inputs().getSettings(2);
+    EXPECT_EQ(odometer.dataFormat, 0);
+    EXPECT_EQ(odometer.bitCount, 8);
+    EXPECT_EQ(odometer.byteOffset, 3);
+    EXPECT_EQ(inputs().getSettings(0).dataFormat, 2);
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(CanxFiles, ThePowerUnitsBuiltInStreamForTheDisplayFamily)
+{
+    const std::string path =
+        file("kvq2", "<mob id=\"m_kvq2\" canbusID=\"670\" canbusIF=\"2\" width=\"8\" optimizedType=\"KVQ2\">"
+                     "<frame offset=\"0\" id=\"summary\"><channel id=\"c_kvq2_status\"/></frame></mob>");
+    eScriptedChooser::Seen seen;
+    EXPECT_EQ(importCanxFile(wxString::FromUTF8(path),
+                             scriptedChooser(seen, [](eScriptedChooser& c) {
+                                 c.tick = [](const eScriptedChooser::Line&) { return false; };
+                             }),
+                             currentCanxImportContext(true)),
+              0);
+    EXPECT_EQ(messages(), "ZDX has built in KVQ support.\nAll KVQ2 data is available in kvq2.* channels.\n"
+                          "To enable KVQ2 support, just press OK on the next dialog.|");
+    ASSERT_EQ(seen.lines.size(), 71u);
+    EXPECT_TRUE(seen.locked);
+    EXPECT_EQ(seen.lines[0].name, "kvq2.totalCurrent");
+    EXPECT_EQ(seen.lines[7].name, "kvq2.o1.status");
+    EXPECT_EQ(seen.lines[7].label, "+1 statuses");
+    EXPECT_EQ(seen.lines[70].name, "kvq2.o16.voltage");
+    for (const eScriptedChooser::Line& l : seen.lines)
+        EXPECT_TRUE(l.checked && l.display == l.name && l.details == l.name) << l.name;
+    ASSERT_EQ(mobs().getCount(), 1u);
+    EXPECT_EQ(mobs().getType(0), 35u);
+    EXPECT_EQ(inputs().getCount(), 0u);
+    // Without the display family the same file is a plain object with its own channel.
+    load(84);
+    testPrompt().clear();
+    eScriptedChooser::Seen plain;
+    EXPECT_EQ(import(path, plain), 0);
+    EXPECT_EQ(plain.lines.size(), 1u);
+    EXPECT_EQ(mobs().getType(0), 0u);
+    EXPECT_EQ(inputs().getCount(), 1u);
 }
 
 } // namespace
