@@ -21,14 +21,6 @@ wxString askForFile(wxWindow* parent, const wxString& defaultName)
                                   wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
 }
 
-eCanbusMobAdapter* messageObjects()
-{
-    if (g_adapterManager.adapters.getCount() <= mobKind)
-        return nullptr;
-    auto* a = dynamic_cast<eCanbusMobAdapter*>(g_adapterManager.adapters[mobKind]);
-    return a && a->present ? a : nullptr;
-}
-
 } // namespace
 
 wxString canxImportFolder() { return eFolders::join(eFolders::perUserFolder(), "CANX"); }
@@ -42,7 +34,7 @@ void exportSelectedMessageObjects(wxWindow* parent, const std::vector<std::pair<
     for (const auto& [index, kind] : selection)
         if (kind == mobKind)
             chosen.push_back(index);
-    eCanbusMobAdapter* mobs = messageObjects();
+    eCanbusMobAdapter* mobs = presentAdapter<eCanbusMobAdapter>(mobKind);
     if (chosen.empty() || !mobs) {
         showMessageBox("Please select one or more CANbus Message Objects.", wxOK | wxCENTRE);
         return;

@@ -2,6 +2,7 @@
 // The CANX file: the program's own XML description of CAN message objects ("mob"), their
 // frames ("frame") and the channels the frames carry. What the reader makes of each attribute,
 // its defaults and the type codes it derives live here, shared by the import and the writers.
+#include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/canbus_input_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 
@@ -84,6 +85,15 @@ struct eCanxChannel {
     eCanbusInputSettings settings;  // format, layout and scaling; no quantity nor override yet
 };
 eCanxChannel readCanxChannel(const wxXmlNode* channel);
+
+// The project's adapter of a kind as T, null when the loaded definition lacks the kind.
+template <class T> T* presentAdapter(int kind)
+{
+    if (g_adapterManager.adapters.getCount() <= kind)
+        return nullptr;
+    auto* a = dynamic_cast<T*>(g_adapterManager.adapters[kind]);
+    return a && a->present ? a : nullptr;
+}
 
 // Children of node with the name, in file order (every element child when name is empty).
 template <class F> void forEachCanxChild(const wxXmlNode* node, const char* name, F&& f);

@@ -27,14 +27,6 @@ int message(const wxString& text, long icon)
     return thePrompt().messageBox(text, productTitle, wxOK | icon, nullptr);
 }
 
-template <class T> T* adapterOf(int kind)
-{
-    if (g_adapterManager.adapters.getCount() <= kind)
-        return nullptr;
-    auto* a = dynamic_cast<T*>(g_adapterManager.adapters[kind]);
-    return a && a->present ? a : nullptr;
-}
-
 // The multiplexer a message object keeps: its own settings only when compound.
 eCanbusMuxSettings storedMux(const eCanxMobTypeInfo& type)
 {
@@ -211,8 +203,8 @@ void report(const eSecondPass& r)
 int32_t importChosen(const wxXmlNode* root, const eCanxFirstPass& first, uint32_t idOffset, eICanxChooser& chooser,
                      const eCanxImportContext& context)
 {
-    eCanbusMobAdapter* mobs = adapterOf<eCanbusMobAdapter>(mobKind);
-    eCanbusInputAdapter* inputs = adapterOf<eCanbusInputAdapter>(canInputKind);
+    eCanbusMobAdapter* mobs = presentAdapter<eCanbusMobAdapter>(mobKind);
+    eCanbusInputAdapter* inputs = presentAdapter<eCanbusInputAdapter>(canInputKind);
     if (!mobs || !inputs)
         return -1;
     g_memoryMap.undoManager.record("Load CANX File", new eFunctionUndoObj(0));
@@ -269,7 +261,7 @@ eCanxImportContext currentCanxImportContext(bool zdxFamily)
     eCanxImportContext c;
     c.family.configurationVersion = uint16_t(g_memoryMap.definitionVersion);
     c.family.zdx = zdxFamily;
-    const auto* inputs = adapterOf<eCanbusInputAdapter>(canInputKind);
+    const auto* inputs = presentAdapter<eCanbusInputAdapter>(canInputKind);
     c.overrideSupported = inputs && inputs->isOverrideChannelSupported();
     return c;
 }
@@ -361,7 +353,7 @@ int32_t importCanxFile(const wxString& path, const eCanxChooserFactory& makeChoo
     else {
         std::unique_ptr<eICanxChooser> chooser =
             makeChooser("Import CANX file: " + wxFileName(path).GetFullName());
-        const eCanbusMobAdapter* mobs = adapterOf<eCanbusMobAdapter>(mobKind);
+        const eCanbusMobAdapter* mobs = presentAdapter<eCanbusMobAdapter>(mobKind);
         const eCanxFirstPass first = readCanxFirstPass(
             document.GetRoot(), *chooser, context,
             [&](const eCanbusMobSettings& s) { return mobs ? mobs->findMessageObject(s) : -1; });

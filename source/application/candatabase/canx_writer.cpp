@@ -20,14 +20,6 @@ namespace {
 
 wxString number(int64_t v) { return wxString::Format("%lld", static_cast<long long>(v)); }
 
-eCanbusInputAdapter* canInputs()
-{
-    if (g_adapterManager.adapters.getCount() <= canInputKind)
-        return nullptr;
-    auto* a = dynamic_cast<eCanbusInputAdapter*>(g_adapterManager.adapters[canInputKind]);
-    return a && a->present ? a : nullptr;
-}
-
 const char* const streamOptions[] = {"exportCANIF",   "exportBaseID",         "exportStatus",
                                      "exportAnalogs", "exportOutputCurrents", "exportOutputVoltages"};
 
@@ -73,7 +65,7 @@ wxXmlNode* makeCanxMob(const wxString& name, int32_t index, uint32_t identifier,
             mob->AddAttribute("compoundOffset", wxString::Format("%X", unsigned((type & 15) * 8)));
     }
 
-    eCanbusInputAdapter* inputs = canInputs();
+    eCanbusInputAdapter* inputs = presentAdapter<eCanbusInputAdapter>(canInputKind);
     if (!inputs)
         return mob;
     const uint32_t count = inputs->getCount();
@@ -93,7 +85,8 @@ wxXmlNode* makeCanxMob(const wxString& name, int32_t index, uint32_t identifier,
 
 wxXmlNode* addCanxFrame(wxXmlNode* mob, uint32_t row, const wxString& id, uint32_t frequency)
 {
-    auto* frame = new wxXmlNode(mob, wxXML_ELEMENT_NODE, "frame");
+    auto* frame = new wxXmlNode(wxXML_ELEMENT_NODE, "frame");
+    mob->AddChild(frame);
     frame->AddAttribute("offset", number(row));
     frame->AddAttribute("id", id);
     if (frequency != 0)
@@ -117,7 +110,8 @@ wxXmlNode* addCanxChannel(wxXmlNode* frame, const wxString& name, const eCanbusI
         unit = theUnitTable.getUnitName({channel.getQuantity(), channel.getUnitIndex()});
         decimals = canxDecimalsOfDivider(channel.getDivider(), 0);
     }
-    auto* c = new wxXmlNode(frame, wxXML_ELEMENT_NODE, "channel");
+    auto* c = new wxXmlNode(wxXML_ELEMENT_NODE, "channel");
+    frame->AddChild(c);
     c->AddAttribute("id", id);
     c->AddAttribute("type", canxChannelTypeText(s.dataFormat, s.dataEndian));
     const uint32_t natural = canxNaturalBits(s.dataFormat);
@@ -145,7 +139,8 @@ wxXmlNode* addCanxChannel(wxXmlNode* frame, const wxString& name, const eCanbusI
 
 wxXmlNode* addCanxStreamFrame(wxXmlNode* mob, uint32_t row, const wxString& id, uint32_t frequency)
 {
-    auto* frame = new wxXmlNode(mob, wxXML_ELEMENT_NODE, "frame");
+    auto* frame = new wxXmlNode(wxXML_ELEMENT_NODE, "frame");
+    mob->AddChild(frame);
     frame->AddAttribute("offset", number(row));
     frame->AddAttribute("id", id);
     frame->AddAttribute("frequency", number(frequency));
@@ -154,7 +149,8 @@ wxXmlNode* addCanxStreamFrame(wxXmlNode* mob, uint32_t row, const wxString& id, 
 
 wxXmlNode* addCanxStreamChannel(wxXmlNode* frame, const wxString& prefix, const eCanxStreamChannel& ch)
 {
-    auto* c = new wxXmlNode(frame, wxXML_ELEMENT_NODE, "channel");
+    auto* c = new wxXmlNode(wxXML_ELEMENT_NODE, "channel");
+    frame->AddChild(c);
     c->AddAttribute("id", "c_" + prefix + "_" + wxString::FromUTF8(ch.name));
     c->AddAttribute("type", "u8");
     c->AddAttribute("byteOffset", number(ch.byteOffset));
@@ -202,7 +198,8 @@ bool writeKvqStandardStreams(const wxString& path, const wxString& prefix)
         return false;
     }
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, canxRootName);
-    auto* mob = new wxXmlNode(root, wxXML_ELEMENT_NODE, "mob");
+    auto* mob = new wxXmlNode(wxXML_ELEMENT_NODE, "mob");
+    root->AddChild(mob);
     mob->AddAttribute("id", "m_" + prefix);
     mob->AddAttribute("canbusID", wxString::Format("%X", unsigned(streamOption("exportBaseID")) & 0xFFFF));
     mob->AddAttribute("canbusIF", number(int64_t(streamOption("exportCANIF")) + 1));

@@ -52,8 +52,7 @@ eImportCANXDialog::~eImportCANXDialog() = default;
 void eImportCANXDialog::addInput(int mobIndex, int frameIndex, const wxString& frameLabel, const wxString& name,
                                  const wxString& displayName, const wxString& details, bool checked)
 {
-    const bool twice = std::any_of(records.begin(), records.end(), [&](const InputData& r) { return r.name == name; });
-    if (twice)
+    if (!addedNames.insert(name).second)
         thePrompt().messageBox(wxString::Format("WARNING: Input '%s' defined multiple times.", name), productTitle,
                                wxOK | wxICON_WARNING, nullptr);
     InputData r;
@@ -131,9 +130,13 @@ bool eImportCANXDialog::isInputChecked(const wxString& name) const
     return it != byName.end() && it->second->checked;
 }
 
-void eImportCANXDialog::addItem(const wxTreeListItem& parent, InputData& record)
+void eImportCANXDialog::addItem(const wxTreeListItem& parent, wxTreeListItem& previous, InputData& record)
 {
-    const wxTreeListItem item = m_tree->AppendItem(parent, record.displayName, -1, -1, new InputDataPtr(&record));
+    // After the last one added, not by walking the children to their end.
+    const wxTreeListItem item =
+        m_tree->InsertItem(parent, previous.IsOk() ? previous : wxTLI_FIRST, record.displayName, -1, -1,
+                           new InputDataPtr(&record));
+    previous = item;
     m_tree->CheckItem(item, record.checked ? wxCHK_CHECKED : wxCHK_UNCHECKED);
     record.treeItem = item;
     shownNames.push_back(record.displayName);
@@ -169,6 +172,8 @@ void eImportCANXDialog::refillTree()
         return true;
     };
     const wxTreeListItem root = m_tree->GetRootItem();
+    wxTreeListItem lastTop;
+    wxTreeListItem lastInFrame;
     if (m_showFrames->GetValue()) {
         wxTreeListItem frame;
         int mob = -1;
@@ -179,18 +184,20 @@ void eImportCANXDialog::refillTree()
             if (!frame.IsOk() || r.mobIndex != mob || r.frameIndex != frameIndex) {
                 if (frame.IsOk())
                     closeFrame(frame);
-                frame = m_tree->AppendItem(root, r.frameLabel);
+                frame = m_tree->InsertItem(root, lastTop.IsOk() ? lastTop : wxTLI_FIRST, r.frameLabel);
+                lastTop = frame;
+                lastInFrame = wxTreeListItem();
                 mob = r.mobIndex;
                 frameIndex = r.frameIndex;
             }
-            addItem(frame, r);
+            addItem(frame, lastInFrame, r);
         }
         if (frame.IsOk())
             closeFrame(frame);
     } else {
         for (auto& [name, record] : byName)
             if (matches(*record))
-                addItem(root, *record);
+                addItem(root, lastTop, *record);
     }
     m_tree->Refresh();
 }

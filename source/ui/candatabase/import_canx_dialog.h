@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <vector>
 
 class eImportCANXDialog : public eImportCANXDialogBase, public eICanxChooser {
@@ -69,7 +70,7 @@ private:
     };
     void prepare();
     void refillTree();
-    void addItem(const wxTreeListItem& parent, InputData& record);
+    void addItem(const wxTreeListItem& parent, wxTreeListItem& previous, InputData& record);
     void closeFrame(const wxTreeListItem& frame);
     void storeStates();
     void updateOk();
@@ -83,6 +84,7 @@ private:
     void toggleSelected();
 
     std::deque<InputData> records;
+    std::set<wxString> addedNames;
     std::map<wxString, InputData*, NaturalLess> byName;
     wxTreeListCtrl* m_tree = nullptr;
     uint8_t rangeBits = 0;

@@ -8,10 +8,10 @@
 #include "application/logmap/log_map.h"
 #include "compact/kd_canx_writer.h"
 #include "support/compact/kd_export_device.h"
-#include "candatabase/scripted_chooser.h"
+#include "application/candatabase/scripted_chooser.h"
 #include "foundation/unit_table.h"
 #include "platform/folders.h"
-#include "projectitems/can_kinds_fixture.h"
+#include "application/projectitems/can_kinds_fixture.h"
 
 #include <wx/xml/xml.h>
 
@@ -97,6 +97,7 @@ protected:
                                   {"quantity", volt.first}, {"unit", volt.second}, {"holdPrevious", 1}});
         add(inputs(), "flags", {{"mobIndex", 0}, {"mobOffset", 3}, {"dataFormat", 4}, {"dataEndian", 0},
                                 {"bitCount", 3}, {"bitPosition", 40}, {"holdPrevious", 1}});
+        add(inputs(), "gear", {{"mobIndex", 1}, {"mobOffset", 0}, {"byteOffset", 1}, {"holdPrevious", 1}});
     }
     static wxXmlNode* fixtureRoot()
     {
@@ -134,13 +135,15 @@ TEST_F(CanxFiles, WrittenFileHoldsExactlyItsAttributesAndImportsAsTheSameElement
                                   "    channel id=flags type=u64-le bitCount=3 bitPosition=40",
                                   "mob id=m_mux canbusID=700 ext=0 width=1 type=Compound8 compoundOffset=10 "
                                   "compoundBitPosition=56 compoundEndian=be",
+                                  "  frame offset=0 id=frame +0",
+                                  "    channel id=gear type=u8 byteOffset=1",
                               }));
     EXPECT_TRUE(passesXmllint(path));
     const std::string text = eTestEnv::readFile(path);
     EXPECT_NE(text.find("\n  <mob"), std::string::npos) << "two-space indent";
 
     std::vector<eCanbusInputSettings> before;
-    for (int32_t i = 0; i < 2; i++)
+    for (int32_t i = 0; i < 3; i++)
         before.push_back(inputs().getSettings(i));
     load(84);
     eScriptedChooser::Seen seen;
@@ -158,10 +161,11 @@ TEST_F(CanxFiles, WrittenFileHoldsExactlyItsAttributesAndImportsAsTheSameElement
     EXPECT_EQ(mux.bitCount, 8);
     EXPECT_EQ(mux.bitPosition, 56);
     EXPECT_EQ(mux.endian, 1);
-    ASSERT_EQ(inputs().getCount(), 2u);
+    ASSERT_EQ(inputs().getCount(), 3u);
     EXPECT_EQ(inputs().getName(0), "battery");
     EXPECT_EQ(inputs().getName(1), "flags");
-    for (int32_t i = 0; i < 2; i++) {
+    EXPECT_EQ(inputs().getName(2), "gear");
+    for (int32_t i = 0; i < 3; i++) {
         const eCanbusInputSettings a = before[size_t(i)];
         const eCanbusInputSettings b = inputs().getSettings(i);
         EXPECT_EQ(std::make_tuple(a.mobIndex, a.mobOffset, a.byteOffset, a.dataFormat, a.dataEndian, a.bitCount,
@@ -263,7 +267,7 @@ const std::vector<std::pair<std::string, std::string>> streamOptions(int canIf, 
 TEST_F(CanxFiles, StandardStreamsWriteEveryFrameOfTheTable)
 {
     load(84, {}, streamOptions(1, 0x670, 1));
-    testPrompt().push({.text = wxString::FromUTF8(outputFolder() + "/kvq2_streams.canx")});
+    testPrompt().pushText(wxString::FromUTF8(outputFolder() + "/kvq2_streams.canx"));
     exportKvqStandardStreams(nullptr);
     const std::vector<ePromptRecord> asked = testPrompt().records();
     ASSERT_EQ(asked.size(), 1u);
@@ -330,7 +334,7 @@ TEST_F(CanxFiles, StandardStreamsWriteEveryFrameOfTheTable)
     // All options off: the object alone. The prefix follows the base, whatever the file's name.
     load(84, {}, streamOptions(0, 0x668, 0));
     const std::string off = outputFolder() + "/kvq_streams_off.canx";
-    testPrompt().push({.text = wxString::FromUTF8(off)});
+    testPrompt().pushText(wxString::FromUTF8(off));
     exportKvqStandardStreams(nullptr);
     EXPECT_EQ(testPrompt().last().choices[1], "KVQ");
     EXPECT_EQ(describe(off), (std::vector<std::string>{"mob id=m_kvq canbusID=668 canbusIF=1 width=8"}));
@@ -342,7 +346,9 @@ TEST_F(CanxFiles, StandardStreamsWithoutTheirOptionsSayWhichIsMissing)
     std::remove(path.c_str());
     exportKvqStandardStreams(nullptr);
     EXPECT_EQ(messages(), "Variable 'general.exportCANIF' not found.|");
+    testPrompt().clear();
     EXPECT_FALSE(writeKvqStandardStreams(wxString::FromUTF8(path), "kvq"));
+    EXPECT_EQ(messages(), "Variable 'general.exportCANIF' not found.|");
     EXPECT_FALSE(wxFileExists(wxString::FromUTF8(path)));
 }
 
@@ -354,7 +360,7 @@ TEST_F(CanxFiles, ExportOfTheSelectionTakesTheMessageObjectsOnly)
     testPrompt().clear();
 
     const std::string path = outputFolder() + "/exported_selection.canx";
-    testPrompt().push({.text = wxString::FromUTF8(path)});
+    testPrompt().pushText(wxString::FromUTF8(path));
     exportSelectedMessageObjects(nullptr, {{1, canInputKind}, {0, mobKind}});
     ASSERT_EQ(testPrompt().count(), 1u);
     EXPECT_EQ(testPrompt().last().kind, "file");
@@ -367,7 +373,7 @@ TEST_F(CanxFiles, ExportOfTheSelectionTakesTheMessageObjectsOnly)
     const std::pair<const char*, const char*> names[] = {{"m_front", "front"}, {"m_", ""}, {"rear", "rear"}};
     for (const auto& [name, proposed] : names) {
         testPrompt().clear();
-        testPrompt().push({.text = ""});
+        testPrompt().pushText("");
         exportMessageObject(nullptr, name, 0, 0x600, 0, 4, 1000, {});
         EXPECT_EQ(testPrompt().last().choices[1], proposed) << name;
     }
@@ -620,8 +626,8 @@ TEST_F(CanxFiles, ThePowerUnitsBuiltInStreamForTheDisplayFamily)
     EXPECT_EQ(mobs().getType(0), 35u);
     EXPECT_EQ(inputs().getCount(), 0u);
     // Without the display family the same file is a plain object with its own channel.
-    load(84);
     testPrompt().clear();
+    load(84);
     eScriptedChooser::Seen plain;
     EXPECT_EQ(import(path, plain), 0);
     EXPECT_EQ(plain.lines.size(), 1u);

@@ -12,6 +12,7 @@
 #include "support/ui/modal_driver.h"
 #include "ui/candatabase/import_canx_dialog.h"
 
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 

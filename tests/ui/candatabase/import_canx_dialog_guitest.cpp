@@ -17,6 +17,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
+#include <wx/dataview.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -73,13 +74,16 @@ protected:
         ADD_FAILURE() << "no item " << text;
         return {};
     }
-    // The user clicks the item's check box.
+    // The user clicks the item's check box: the view's check renderer hands the new state to
+    // the tree's model, which tells the tree.
     static void tick(eImportCANXDialog& d, const char* text, bool on = true)
     {
         const wxTreeListItem i = item(d, text);
-        d.tree()->CheckItem(i, on ? wxCHK_CHECKED : wxCHK_UNCHECKED);
-        wxTreeListEvent event(wxEVT_TREELIST_ITEM_CHECKED, d.tree(), i);
-        d.tree()->ProcessWindowEvent(event);
+        wxVariant value;
+        value << wxDataViewCheckIconText(text, wxBitmapBundle(), on ? wxCHK_CHECKED : wxCHK_UNCHECKED);
+        wxDataViewCtrl* view = d.tree()->GetDataView();
+        ASSERT_NE(view, nullptr);
+        view->GetModel()->SetValue(value, wxDataViewItem(i.GetID()), 0);
     }
     static void type(wxTextCtrl* field, const char* text) { field->SetValue(text); }
     static void key(eImportCANXDialog& d, int code, bool ctrl)
