@@ -9,6 +9,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace {
 constexpr int labelWidth = 100;
 constexpr int border = 5;
@@ -69,7 +71,8 @@ eImportCANXDialogBase::eImportCANXDialogBase(wxWindow* parent, wxWindowID id, co
     m_baseId = new wxSpinCtrl(this, baseIdId, wxString(), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 2047,
                               0);
     m_baseId->SetBase(16);
-    idRow->Add(sized(m_baseId, 120), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
+    // 120 wide, or as wide as the toolkit's spin buttons need beside the digits.
+    idRow->Add(sized(m_baseId, std::max(120, m_baseId->GetBestSize().x)), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     const wxString kinds[] = {"Standard", "Extended"};
     m_idType = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, kinds);
     m_idType->SetSelection(0);
