@@ -4,6 +4,9 @@
 // (project_commands.cpp, device_commands.cpp).
 #include "application/mdi/jqt_frame.h"
 
+#include "application/candatabase/canx_export.h"
+#include "application/projecttree/project_tree_window.h"
+
 #include "application/mdi/device_tool_bar.h"
 #include "application/mdi/general_options.h"
 #include "application/mdi/main_tree_view.h"
@@ -66,11 +69,13 @@ wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
     EVT_MENU(cmdSensorZeroing, JqtFrame::onNotBuilt)
     EVT_MENU(cmdMemoryReport, JqtFrame::onNotBuilt)
     EVT_MENU(cmdDbcToCanx, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdExportCanx, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdExportCanx, JqtFrame::onExportCanx)
     EVT_CHILD_FOCUS(JqtFrame::onPassOnFocus)
 wxEND_EVENT_TABLE()
 
 void JqtFrame::onNotBuilt(wxCommandEvent&) {}
+
+void JqtFrame::onExportCanx(wxCommandEvent&) { exportSelectedMessageObjects(this, getProjectTreeSelection()); }
 
 void JqtFrame::onHelp(wxCommandEvent&) { showHelpTopic("Help"); }
 

@@ -1,5 +1,6 @@
 // What the tree's buttons, tools and keys do: every command works through the element
 // adapters and the undo history, and ends with the rows rebuilt around the element touched.
+#include "application/candatabase/canx_export.h"
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/undo_manager.h"
 #include "application/projecttree/project_tree_window.h"
@@ -13,6 +14,7 @@
 #include "core/packet_buffer.h"
 #include "core/transport.h"
 #include "foundation/chm_help.h"
+#include "ui/candatabase/import_canx_dialog.h"
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
 #include "foundation/icon_registry.h"
@@ -383,13 +385,13 @@ eCanDatabaseType canDatabaseTypeOf(const wxString& path)
     return eCanDatabaseType::unknown;
 }
 
-// Not built yet: reading CAN database files.
-int32_t importCanxFile(const wxString&) { return -1; }
+int32_t importCanxFile(const wxString& path) { return loadCANXFile(path); }
+// Not built yet: reading DBC files.
 int32_t importDbcFile(const wxString&) { return -1; }
 
 void eProjectTreeWindow::importCanDatabase()
 {
-    const wxString folder = eFolders::join(eFolders::perUserFolder(), "CANX");
+    const wxString folder = canxImportFolder();
     const wxString path = thePrompt().fileDialog(
         "Open CANX/DBC file", folder, wxString(),
         "CAN files (*.canx;*.dbc)|*.canx;*.dbc|CANX files (*.canx)|*.canx|DBC files (*.dbc)|*.dbc",

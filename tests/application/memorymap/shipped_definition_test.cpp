@@ -99,7 +99,7 @@ TEST_F(ShippedDefinition, ElementStructuresHoldTheMembersTheirKindsRead)
     };
     const Case cases[] = {
         {"eAnalogInput", {"name", "groupId", "quantity", "unit", "decimalPlaces", "inputPin", "type", "pullupdn"}},
-        {"eCanbusMob", {"canbusID", "canifChannel", "type", "isExpanded", "muxStartValue", "muxBitPosition"}},
+        {"eCanbusMob", {"canbusID", "canifChannel", "width", "type", "isExpanded", "muxStartValue", "muxBitPosition"}},
         {"eCanbusInput", {"mobIndex", "bitCount", "dataEndian", "overrideChannel"}},
         {"eCanbusKeyboard", {"keyboardSize", "canbusID", "backLightBrightness", "alternativeBackLightBrightness"}},
         {"eCanbusKeyboardButton", {"image", "buttonType", "color0", "color3", "setChannel0", "setChannel3"}},

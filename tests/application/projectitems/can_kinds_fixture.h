@@ -1,7 +1,7 @@
 #pragma once
 // The shipped definition with its log map, at any configuration version and with the few
-// changes the input and CAN kinds' cases need: message objects with a width member, a block of
-// calibration tables for the analog inputs, and other array lengths where asked.
+// changes the input and CAN kinds' cases need: a block of calibration tables for the analog
+// inputs, and other array lengths where asked.
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/analog_input_adapter.h"
 #include "application/projectitems/canbus_export_adapter.h"
@@ -17,20 +17,21 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CanKinds : public ElementKinds {
 protected:
-    // counts: array id -> element count (e.g. {"canbusKeyboards", 2}).
-    static void load(uint16_t version, const std::map<std::string, int>& counts = {})
+    // counts: array id -> element count (e.g. {"canbusKeyboards", 2}); edits: texts of the
+    // definition replaced (each found once).
+    static void load(uint16_t version, const std::map<std::string, int>& counts = {},
+                     const std::vector<std::pair<std::string, std::string>>& edits = {})
     {
         const std::string source = eTestEnv::binDir() + "/Xml/KestrelDesk/";
         std::string xml = eTestEnv::readFile(source + "project/project0_084.xml");
         replaceOnce(xml, "<project version=\"84\">", "<project version=\"" + std::to_string(version) + "\">");
-        replaceOnce(xml, "<variable id=\"canbusID\" name=\"CAN ID\" type=\"canbusid32\" radix=\"16\"/>\n        "
-                         "<variable id=\"canifChannel\" name=\"Bus\" type=\"canBus\"/>",
-                    "<variable id=\"canbusID\" name=\"CAN ID\" type=\"canbusid32\" radix=\"16\"/>"
-                    "<variable id=\"canifChannel\" name=\"Bus\" type=\"canBus\"/>"
-                    "<variable id=\"width\" name=\"Frames\" type=\"u8\"/>");
+        for (const auto& [from, to] : edits)
+            replaceOnce(xml, from, to);
         replaceOnce(xml, "type=\"eAnalogInput\" link=\"1\"", "type=\"eAnalogInput\" link=\"1\" table=\"1\"");
         for (const auto& [id, count] : counts) {
             const std::string at = "<array id=\"" + id + "\" ";

@@ -147,7 +147,8 @@ TEST_F(CanInputs, SettingsGoInAndComeBack)
     EXPECT_TRUE(inputs().hasChannels(0));
     // Not built for the display family: no override member.
     EXPECT_FALSE(inputs().isOverrideChannelSupported());
-    EXPECT_FALSE(inputs().hasExtendedDataFormats());
+    // The shipped "dataFormat" lists the free bit fields (six values).
+    EXPECT_TRUE(inputs().hasExtendedDataFormats());
     for (int32_t i : {0, 7, 31})
         EXPECT_EQ(channel(i).canbusInputIndex, i);
 }

@@ -1,8 +1,14 @@
 // The project tree's commands as the user starts them: grouping and ungrouping, drops onto
 // groups, grouped elements and empty space, the stored expansion of message objects, the CAN
-// database import's routing, and the keys pressed in the tree.
+// database import's routing and a CANX file through its chooser, and the keys pressed in the
+// tree.
 #include "project_tree_fixture.h"
 #include "foundation/chm_help.h"
+#include "support/ui/modal_driver.h"
+#include "ui/candatabase/import_canx_dialog.h"
+
+#include <wx/choice.h>
+#include <wx/textctrl.h>
 
 #include <wx/button.h>
 #include <wx/textdlg.h>
@@ -160,6 +166,45 @@ TEST_F(ProjectTreeCommands, ImportRoutesByEndingAndRefusesOthers)
     ASSERT_GE(shown[0].choices.size(), 1u);
     EXPECT_TRUE(shown[0].choices[0].EndsWith("/KestrelDesk/CANX")) << shown[0].choices[0];
     EXPECT_EQ(shown[1].message, "Unrecognized file extension.");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectTreeCommands, ImportOfACanxFileGoesThroughItsChooserAndSelectsTheObject)
+{
+    kind(mobKind).appendItem("m_first", 0);
+    const std::string path = eTestEnv::freshFolder("tree_canx") + "/front.canx";
+    eTestEnv::writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CANbuseXport>"
+                              "<mob id=\"m_front\" canbusID=\"600\" width=\"2\"><frame offset=\"1\" id=\"frame +1\">"
+                              "<channel id=\"c_oil\" type=\"u8\"/><channel id=\"c_fuel\" type=\"u8\"/></frame></mob>"
+                              "</CANbuseXport>\n");
+    eProjectTreeWindow* pane = makePane();
+    testPrompt().pushText(wxString::FromUTF8(path));
+    driveNextModal(
+        [](wxDialog& d) {
+            auto& c = static_cast<eImportCANXDialog&>(d);
+            EXPECT_EQ(c.GetTitle(), "Import CANX file: front.canx");
+            EXPECT_EQ(c.m_name->GetValue(), "m_front");
+            clickButton(c.m_selectAll);
+            c.m_canbus->SetSelection(1);
+            c.m_baseId->SetValue(0x640);
+            clickButton(c.m_ok);
+        },
+        "");
+    pane->importCanDatabase();
+    eTestEnv::pumpEvents(50);
+    ASSERT_EQ(kind(mobKind).getCount(), 2u);
+    auto& mobs = dynamic_cast<eCanbusMobAdapter&>(kind(mobKind));
+    EXPECT_EQ(mobs.getName(1), "m_front");
+    EXPECT_EQ(mobs.getCanbusId(1), 0x640u);
+    EXPECT_EQ(mobs.getCanifChannel(1), 1u);
+    EXPECT_EQ(inputs().getCount(), 2u);
+    EXPECT_EQ(inputs().getSettings(0).mobOffset, 1);
+    EXPECT_EQ(pane->currentElement(), std::make_pair(1, int(mobKind)));
+    EXPECT_EQ(g_undoManager.stepName(g_undoManager.stepCount() - 1), "Load CANX File");
+    eTestEnv::saveScreenshot(frame, "canx_import_tree");
 }
 
 } // namespace

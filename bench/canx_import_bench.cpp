@@ -1,0 +1,100 @@
+// The CANX import up to its chooser (make bench runs it under Xvfb): loading a file of 5,000
+// channels in 500 message objects, the first pass and filling the chooser's tree, beside the
+// toolkit's own wxXmlDocument loading the same file plus a wxTreeListCtrl filled with the 5,000
+// names. Counter "x_ref": our time over the reference's; "goal": 2.
+#include "application/candatabase/canx_import.h"
+#include "foundation/guarded_xml.h"
+#include "support/silent_prompt.h"
+#include "ui/candatabase/import_canx_dialog.h"
+
+#include "bench_toolkit.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/frame.h>
+#include <wx/mstream.h>
+#include <wx/treelist.h>
+#include <wx/xml/xml.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string& canxFile()
+{
+    static const std::string text = [] {
+        std::string t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CANbuseXport>\n";
+        for (int m = 0; m < 500; m++) {
+            t += "  <mob id=\"m_" + std::to_string(m) + "\" canbusID=\"" + std::to_string(100 + m) +
+                 "\" ext=\"1\" width=\"8\">\n";
+            for (int f = 0; f < 2; f++) {
+                t += "    <frame offset=\"" + std::to_string(f) + "\" id=\"frame +" + std::to_string(f) + "\">\n";
+                for (int c = 0; c < 5; c++)
+                    t += "      <channel id=\"c_" + std::to_string(m) + "_" + std::to_string(f * 5 + c) +
+                         "\" type=\"u16-be\" byteOffset=\"" + std::to_string(c) + "\" unit=\"V\" divider=\"10\" "
+                         "decimalPlaces=\"1\" details=\"channel of the bench\"/>\n";
+                t += "    </frame>\n";
+            }
+            t += "  </mob>\n";
+        }
+        return t + "</CANbuseXport>\n";
+    }();
+    return text;
+}
+
+template <typename F> double seconds(F body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Load, first pass, and the chooser's tree filled (the silent prompt ends its modal loop).
+void ours()
+{
+    wxXmlDocument document;
+    loadGuardedXml(document, canxFile().data(), canxFile().size());
+    eImportCANXDialog dialog(nullptr, "Import CANX file: bench.canx");
+    readCanxFirstPass(document.GetRoot(), dialog, eCanxImportContext{},
+                      [](const eCanbusMobSettings&) { return -1; });
+    dialog.setBaseId(0, 3, 0, 0);
+    dialog.choose();
+    benchmark::DoNotOptimize(dialog.tree()->GetFirstItem());
+}
+
+void reference()
+{
+    wxMemoryInputStream in(canxFile().data(), canxFile().size());
+    wxXmlDocument document(in);
+    wxFrame frame(nullptr, wxID_ANY, "reference");
+    wxTreeListCtrl tree(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTL_CHECKBOX | wxTL_MULTIPLE);
+    tree.AppendColumn("Name");
+    const wxTreeListItem root = tree.GetRootItem();
+    for (int m = 0; m < 500; m++)
+        for (int c = 0; c < 10; c++)
+            tree.AppendItem(root, wxString::Format("c_%d_%d", m, c));
+    benchmark::DoNotOptimize(tree.GetFirstItem());
+}
+
+void BM_CanxImportToChooser(benchmark::State& state)
+{
+    if (!benchToolkit("bench_canx_import")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    startSilentWorld();
+    double mine = 0;
+    double theirs = 0;
+    for (auto _ : state) {
+        mine += seconds(ours);
+        theirs += seconds(reference);
+    }
+    state.counters["ms"] = mine / double(state.iterations()) * 1000.0;
+    state.counters["ref_ms"] = theirs / double(state.iterations()) * 1000.0;
+    state.counters["x_ref"] = mine / theirs;
+    state.counters["goal"] = 2;
+}
+BENCHMARK(BM_CanxImportToChooser)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

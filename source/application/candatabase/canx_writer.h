@@ -1,0 +1,49 @@
+#pragma once
+// Writing CANX files: message objects with the CAN inputs that read from them, a power unit's
+// standard streams, and saving a document so that an older file stays whole until the new one
+// is complete.
+#include "application/projectitems/canbus_input_adapter.h"
+#include "application/projectitems/canbus_mob_adapter.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+
+class wxXmlNode;
+
+// A new "mob" with the frames of the project's CAN inputs on element index, not attached.
+wxXmlNode* makeCanxMob(const wxString& name, int32_t index, uint32_t identifier, uint32_t type, uint32_t frames,
+                       const eCanbusMuxSettings& mux);
+wxXmlNode* addCanxFrame(wxXmlNode* mob, uint32_t row, const wxString& id, uint32_t frequency);
+wxXmlNode* addCanxChannel(wxXmlNode* frame, const wxString& name, const eCanbusInputSettings& settings);
+
+// The standard-stream forms: every attribute as the stream table gives it.
+wxXmlNode* addCanxStreamFrame(wxXmlNode* mob, uint32_t row, const wxString& id, uint32_t frequency);
+struct eCanxStreamChannel {
+    const char* name;
+    int byteOffset;
+    const char* unit;  // "" for none
+    int bitCount;
+    int bitPosition;
+    int min;
+    int max;
+    int multiplier;
+    int divider;
+    int decimalPlaces;  // 255 for none
+};
+wxXmlNode* addCanxStreamChannel(wxXmlNode* frame, const wxString& prefix, const eCanxStreamChannel& channel);
+
+// The variable of group "general" the standard streams read that the loaded definition lacks,
+// empty when it has them all.
+wxString findMissingStreamOption();
+// False (with the message shown) when an option is missing or the file cannot be saved.
+bool writeKvqStandardStreams(const wxString& path, const wxString& prefix);
+// The file name proposed for a stream base identifier: "KVQ", "KVQ2" ...
+wxString kvqStreamFileName(uint32_t baseId);
+
+// The file of one message object.
+bool saveMessageObjectCanx(const wxString& path, const wxString& name, int32_t index, uint32_t identifier,
+                           uint32_t type, uint32_t frames, const eCanbusMuxSettings& mux);
+// Takes root; saves it with a two-space indent under a temporary name renamed over path, and
+// shows "Unable to save CANX file '%s'." when that fails (the old file stays).
+bool saveCANXFile(const wxString& path, wxXmlNode* root);

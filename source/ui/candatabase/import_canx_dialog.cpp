@@ -1,0 +1,353 @@
+#include "ui/candatabase/import_canx_dialog.h"
+
+#include "application/projectitems/canbus_mob_rules.h"
+#include "foundation/build_settings.h"
+#include "foundation/dialog_sizing.h"
+#include "foundation/icon_registry.h"
+#include "foundation/number_functions.h"
+#include "foundation/product.h"
+#include "foundation/prompt.h"
+#include "foundation/string_functions.h"
+#include "foundation/trace.h"
+#include "foundation/ui_utilities.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+bool eImportCANXDialog::NaturalLess::operator()(const wxString& a, const wxString& b) const
+{
+    return compareNatural(a, b) < 0;
+}
+
+eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title)
+    : eImportCANXDialogBase(parent, wxID_ANY, title)
+{
+    m_list->Hide();
+    m_tree = new wxTreeListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTL_CHECKBOX | wxTL_3STATE | wxTL_MULTIPLE | wxTL_NO_HEADER);
+    m_tree->AppendColumn("Name", wxCOL_WIDTH_AUTOSIZE, wxALIGN_LEFT, wxCOL_RESIZABLE);
+    treeSizer->Add(m_tree, 1, wxEXPAND | wxALL, 5);
+    m_tree->MoveAfterInTabOrder(m_filter);
+    m_name->Clear();
+    m_name->Disable();
+    // A bus is always chosen: CAN1 unless the file's objects exist on CAN2.
+    m_canbus->SetSelection(0);
+    m_canbus->SetFocus();
+    SetIcon(theIconRegistry.getIcon("kvq_canxFile"));
+    m_tree->Bind(wxEVT_TREELIST_ITEM_CHECKED, &eImportCANXDialog::onItemChecked, this);
+    Bind(wxEVT_CHAR_HOOK, &eImportCANXDialog::onKeyHook, this);
+    Bind(wxEVT_CHILD_FOCUS, &eImportCANXDialog::onChildFocus, this);
+    layoutGeneratedDialog(this, true);
+}
+
+eImportCANXDialog::~eImportCANXDialog() = default;
+
+void eImportCANXDialog::addInput(int mobIndex, int frameIndex, const wxString& frameLabel, const wxString& name,
+                                 const wxString& displayName, const wxString& details, bool checked)
+{
+    if (!addedNames.insert(name).second)
+        thePrompt().messageBox(wxString::Format("WARNING: Input '%s' defined multiple times.", name), productTitle,
+                               wxOK | wxICON_WARNING, nullptr);
+    InputData r;
+    r.name = name;
+    r.frameLabel = frameLabel;
+    r.details = details;
+    r.checked = checked;
+    r.mobIndex = mobIndex;
+    r.frameIndex = frameIndex;
+    r.displayName = displayName;
+    records.push_back(r);
+}
+
+void eImportCANXDialog::lockSelection()
+{
+    m_tree->Disable();
+    m_selectAll->Disable();
+    m_selectNone->Disable();
+}
+
+void eImportCANXDialog::setName(const wxString& name) { m_name->ChangeValue(name); }
+
+void eImportCANXDialog::setCanbus(int bus) { m_canbus->SetSelection(bus); }
+
+uint32_t eImportCANXDialog::setBaseId(uint32_t id, uint8_t bits, uint8_t low, uint8_t high)
+{
+    rangeBits = bits;
+    minShift = low;
+    maxShift = high;
+    if (!isMobBaseIdAligned(id, rangeBits, minShift, maxShift))
+        id = 0;
+    idControls.attach(id, m_baseId, m_idType);
+    updateBaseIdColour();
+    return id;
+}
+
+void eImportCANXDialog::prepare()
+{
+    byName.clear();
+    for (InputData& r : records)
+        byName[r.name] = &r;
+    refillTree();
+    updateOk();
+}
+
+bool eImportCANXDialog::choose()
+{
+    prepare();
+    return thePrompt().showModal(*this, "eImportCANXDialog") == wxID_OK;
+}
+
+int eImportCANXDialog::ShowModal()
+{
+    prepare();
+    return eImportCANXDialogBase::ShowModal();
+}
+
+uint32_t eImportCANXDialog::getBaseId() const { return idControls.getId(); }
+int eImportCANXDialog::getCanbus() const { return m_canbus->GetSelection(); }
+
+bool eImportCANXDialog::isAnyInputChecked() const
+{
+    return std::any_of(records.begin(), records.end(), [](const InputData& r) { return r.checked; });
+}
+
+bool eImportCANXDialog::isMobChecked(int mobIndex) const
+{
+    return std::any_of(records.begin(), records.end(),
+                       [&](const InputData& r) { return r.checked && r.mobIndex == mobIndex; });
+}
+
+bool eImportCANXDialog::isInputChecked(const wxString& name) const
+{
+    const auto it = byName.find(name);
+    return it != byName.end() && it->second->checked;
+}
+
+void eImportCANXDialog::addItem(const wxTreeListItem& parent, wxTreeListItem& previous, InputData& record)
+{
+    // After the last one added, not by walking the children to their end.
+    const wxTreeListItem item =
+        m_tree->InsertItem(parent, previous.IsOk() ? previous : wxTLI_FIRST, record.displayName, -1, -1,
+                           new InputDataPtr(&record));
+    previous = item;
+    m_tree->CheckItem(item, record.checked ? wxCHK_CHECKED : wxCHK_UNCHECKED);
+    record.treeItem = item;
+    shownNames.push_back(record.displayName);
+}
+
+void eImportCANXDialog::closeFrame(const wxTreeListItem& frame)
+{
+    m_tree->Expand(frame);
+    bool any = false;
+    bool all = true;
+    for (wxTreeListItem c = m_tree->GetFirstChild(frame); c.IsOk(); c = m_tree->GetNextSibling(c)) {
+        const bool on = m_tree->GetCheckedState(c) == wxCHK_CHECKED;
+        any = any || on;
+        all = all && on;
+    }
+    m_tree->CheckItem(frame, all ? wxCHK_CHECKED : any ? wxCHK_UNDETERMINED : wxCHK_UNCHECKED);
+}
+
+void eImportCANXDialog::refillTree()
+{
+    const eArray<wxString> words = splitString(m_filter->GetValue().Lower(), ' ');
+    m_tree->DeleteAllItems();
+    shownNames.clear();
+    const auto matches = [&](const InputData& r) {
+        const wxString name = r.name.Lower();
+        const wxString details = r.details.Lower();
+        const wxString display = r.displayName.Lower();
+        for (int32_t k = 0; k < words.getCount(); k++) {
+            const wxString& w = words[k];
+            if (!name.Contains(w) && !details.Contains(w) && !display.Contains(w))
+                return false;
+        }
+        return true;
+    };
+    const wxTreeListItem root = m_tree->GetRootItem();
+    wxTreeListItem lastTop;
+    wxTreeListItem lastInFrame;
+    if (m_showFrames->GetValue()) {
+        wxTreeListItem frame;
+        int mob = -1;
+        int frameIndex = -1;
+        for (InputData& r : records) {
+            if (!matches(r))
+                continue;
+            if (!frame.IsOk() || r.mobIndex != mob || r.frameIndex != frameIndex) {
+                if (frame.IsOk())
+                    closeFrame(frame);
+                frame = m_tree->InsertItem(root, lastTop.IsOk() ? lastTop : wxTLI_FIRST, r.frameLabel);
+                lastTop = frame;
+                lastInFrame = wxTreeListItem();
+                mob = r.mobIndex;
+                frameIndex = r.frameIndex;
+            }
+            addItem(frame, lastInFrame, r);
+        }
+        if (frame.IsOk())
+            closeFrame(frame);
+    } else {
+        for (auto& [name, record] : byName)
+            if (matches(*record))
+                addItem(root, lastTop, *record);
+    }
+    m_tree->Refresh();
+}
+
+void eImportCANXDialog::storeStates()
+{
+    for (wxTreeListItem i = m_tree->GetFirstItem(); i.IsOk(); i = m_tree->GetNextItem(i))
+        if (auto* d = static_cast<InputDataPtr*>(m_tree->GetItemData(i)))
+            d->data->checked = m_tree->GetCheckedState(i) == wxCHK_CHECKED;
+}
+
+void eImportCANXDialog::updateOk() { m_ok->Enable(isAnyInputChecked()); }
+
+void eImportCANXDialog::onItemChecked(wxTreeListEvent& event)
+{
+    const wxTreeListItem item = event.GetItem();
+    m_tree->CheckItemRecursively(item, m_tree->GetCheckedState(item));
+    storeStates();
+    updateOk();
+}
+
+void eImportCANXDialog::toggleSelected()
+{
+    wxTreeListItems selected;
+    m_tree->GetSelections(selected);
+    const bool anyChecked = std::any_of(selected.begin(), selected.end(), [&](const wxTreeListItem& i) {
+        return m_tree->GetCheckedState(i) == wxCHK_CHECKED;
+    });
+    for (const wxTreeListItem& i : selected)
+        m_tree->CheckItemRecursively(i, anyChecked ? wxCHK_UNCHECKED : wxCHK_CHECKED);
+    storeStates();
+    updateOk();
+}
+
+void eImportCANXDialog::checkAll(bool checked)
+{
+    const wxTreeListItem root = m_tree->GetRootItem();
+    for (wxTreeListItem i = m_tree->GetFirstChild(root); i.IsOk(); i = m_tree->GetNextSibling(i))
+        m_tree->CheckItemRecursively(i, checked ? wxCHK_CHECKED : wxCHK_UNCHECKED);
+    storeStates();
+    updateOk();
+}
+
+wxString eImportCANXDialog::clipboardText() const
+{
+    std::vector<wxString> names = shownNames;
+    std::stable_sort(names.begin(), names.end(), [](const wxString& a, const wxString& b) {
+        const bool ea = a.StartsWith("ecu.");
+        const bool eb = b.StartsWith("ecu.");
+        if (ea != eb)
+            return ea;
+        return compareNatural(a, b) < 0;
+    });
+    wxString text;
+    for (const wxString& n : names)
+        text += n + "\r\n";
+    return text;
+}
+
+bool eImportCANXDialog::inTree(const wxWindow* w) const
+{
+    for (; w; w = w->GetParent())
+        if (w == m_tree)
+            return true;
+    return false;
+}
+
+void eImportCANXDialog::onKeyHook(wxKeyEvent& event)
+{
+    const wxWindow* target = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!inTree(target)) {
+        event.Skip();
+        return;
+    }
+    tracePrintf("event.GetKeyCode()=%i, ctrl=%i\n", event.GetKeyCode(), event.ControlDown() ? 1 : 0);
+    if (event.GetKeyCode() == 'C' && event.ControlDown()) {
+        tracePrintf("Collect\n");
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->SetData(new wxTextDataObject(clipboardText()));
+            wxTheClipboard->Close();
+        } else
+            thePrompt().messageBox("Failed to copy text to Clipboard.", productTitle, wxOK | wxICON_WARNING, nullptr);
+        return;
+    }
+    // The native tree would otherwise take Space as its own activation.
+    if (event.GetKeyCode() == WXK_SPACE && !event.HasAnyModifiers()) {
+        toggleSelected();
+        return;
+    }
+    event.Skip();
+}
+
+void eImportCANXDialog::onChildFocus(wxChildFocusEvent& event)
+{
+    if (inTree(event.GetWindow()) && event.GetWindow() != m_tree) {
+        wxTreeListItems selected;
+        if (m_tree->GetSelections(selected) == 0) {
+            const wxTreeListItem first = m_tree->GetFirstChild(m_tree->GetRootItem());
+            if (first.IsOk())
+                m_tree->Select(first);
+        }
+    }
+    event.Skip();
+}
+
+void eImportCANXDialog::onIdTypeChoice(wxCommandEvent& event)
+{
+    if (event.GetEventObject() == m_idType) {
+        idControls.onTypeChanged();
+        updateBaseIdColour();
+    }
+}
+
+void eImportCANXDialog::onBaseIdSpin(wxSpinEvent&) { updateBaseIdColour(); }
+void eImportCANXDialog::onBaseIdText(wxCommandEvent&) { updateBaseIdColour(); }
+void eImportCANXDialog::onShowFrames(wxCommandEvent&) { refillTree(); }
+void eImportCANXDialog::onFilterText(wxCommandEvent&) { refillTree(); }
+void eImportCANXDialog::onFilterEnter(wxCommandEvent&) { refillTree(); }
+void eImportCANXDialog::onSelectAll(wxCommandEvent&) { checkAll(true); }
+void eImportCANXDialog::onSelectNone(wxCommandEvent&) { checkAll(false); }
+
+void eImportCANXDialog::updateBaseIdColour()
+{
+    const bool valid = isMobBaseIdAligned(uint32_t(m_baseId->GetValue()), rangeBits, minShift, maxShift);
+    m_baseId->SetBackgroundColour(valid ? wxColour(255, 255, 255) : wxColour(255, 176, 176));
+    Refresh();
+}
+
+bool eImportCANXDialog::validateBaseId()
+{
+    const wxString refusal = mobBaseIdMessage(uint32_t(m_baseId->GetValue()), rangeBits, minShift, maxShift);
+    if (refusal.empty())
+        return true;
+    thePrompt().messageBox(refusal, productTitle, wxOK, this);
+    m_baseId->SetFocus();
+    return false;
+}
+
+void eImportCANXDialog::onOk(wxCommandEvent&)
+{
+    if (validateBaseId())
+        EndModal(wxID_OK);
+}
+
+int32_t loadCANXFile(const wxString& path)
+{
+    return importCanxFile(
+        path,
+        [](const wxString& title) -> std::unique_ptr<eICanxChooser> {
+            return std::make_unique<eImportCANXDialog>(theMainFrame, title);
+        },
+        currentCanxImportContext(zdxFamilyBuild != 0));
+}
