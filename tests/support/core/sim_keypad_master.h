@@ -1,0 +1,78 @@
+#pragma once
+// A device that drives a CAN keypad, as the keypad sees it: it reads the keypad's key-state
+// frames (a 24-bit little-endian mask, bit n = key n held) and its CANopen boot-up frame
+// (0x700 + node, one byte 00), and sends it LED frames (8 bytes, LED j of key k on bit 3k + j
+// of the 64-bit little-endian value) and brightness frames (byte 0 keys, byte 1 backlight,
+// 0..254 for 0..100 %, 255 off). Written from the wire format; the identifiers come from the
+// test, as a configured device would have them.
+#include "support/simulated_bus.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+class eSimKeypadMaster : public eSimNode {
+public:
+    struct eIds {
+        uint32_t keys;
+        uint32_t leds;
+        uint32_t brightness;
+    };
+
+    explicit eSimKeypadMaster(eIds ids, std::string name = "keypad-master") : eSimNode(std::move(name)), ids(ids) {}
+
+    // The scripted answer of the bench: each key press lights LED 0 of that key and sets the
+    // key brightness to 50 % with the backlight off.
+    bool answerPresses = false;
+
+    struct eKeyState {
+        bool valid = false;  // exactly three bytes
+        uint32_t mask = 0;
+    };
+    std::vector<eKeyState> keyStates;
+    std::vector<uint32_t> bootUps;  // identifiers of boot-up frames heard
+
+    void onFrame(const eSimFrame& f, uint64_t) override
+    {
+        if (f.id >= 0x701 && f.id <= 0x77F && f.length == 1 && f.data[0] == 0x00) {
+            bootUps.push_back(f.id);
+            return;
+        }
+        if (f.id != ids.keys)
+            return;
+        eKeyState s;
+        s.valid = f.length == 3;
+        s.mask = uint32_t(f.data[0]) | uint32_t(f.data[1]) << 8 | uint32_t(f.data[2]) << 16;
+        keyStates.push_back(s);
+        if (answerPresses && s.valid && s.mask != 0) {
+            int key = 0;
+            while (!(s.mask & (1u << key)))
+                ++key;
+            send(ledFrame({{key, 0}}));
+            send(brightnessFrame(0x7F, 0xFF));
+        }
+    }
+
+    // Lights the LEDs given as (key, led) pairs, all others dark.
+    eSimFrame ledFrame(std::initializer_list<std::pair<int, int>> lit) const
+    {
+        uint64_t v = 0;
+        for (auto [key, led] : lit)
+            v |= uint64_t(1) << (3 * key + led);
+        eSimFrame f;
+        f.id = ids.leds;
+        f.length = 8;
+        for (int i = 0; i < 8; ++i)
+            f.data[i] = uint8_t(v >> (8 * i));
+        return f;
+    }
+    eSimFrame brightnessFrame(uint8_t keys, uint8_t backlight) const
+    {
+        return eSimFrame::make(ids.brightness, {keys, backlight, 0, 0, 0, 0, 0, 0});
+    }
+    void sendFrame(const eSimFrame& f) { send(f); }
+
+    eIds ids;
+};
