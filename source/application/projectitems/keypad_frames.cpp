@@ -1,8 +1,10 @@
 #include "application/projectitems/keypad_frames.h"
 
 #include "application/projectitems/canbus_keyboard_adapter.h"
+#include "foundation/trace.h"
 
 #include <algorithm>
+#include <cstring>
 
 const uint8_t keyLedCounts[keypadKeyCount] = {1, 0, 0, 0, 1, 3, 2, 1, 1, 2, 2, 2, 1, 2, 1, 1, 1, 0, 1, 1};
 
@@ -139,3 +141,49 @@ wxString formatBrightness(uint8_t value)
 }
 
 uint32_t keypadBootUpId(int32_t canId) { return uint32_t(canId + bootUpFromTransmitPdo); }
+
+void eKeypadFrameInbox::configure(uint16_t newType, int32_t newCanId, int32_t newForeignCanId)
+{
+    type = newType;
+    canId = newCanId;
+    foreignCanId = newForeignCanId;
+}
+
+void eKeypadFrameInbox::onCanbusFrame(uint32_t identifier, int length, const uint8_t* data, int)
+{
+    uint8_t b[8] = {};
+    if (data && length > 0)
+        std::memcpy(b, data, size_t(std::min(length, 8)));
+    if (identifier > 0x40)
+        tracePrintf("%03X: dlc=%i: %02X %02X %02X %02X   %02X %02X %02X %02X\n", identifier, length, b[0], b[1],
+                    b[2], b[3], b[4], b[5], b[6], b[7]);
+    switch (classifyKeypadFrame(type, canId, foreignCanId, identifier, length)) {
+    case eKeypadFrameKind::leds:
+        ledBytes.store(keypadLedValue(b));
+        ledsChanged.store(true);
+        break;
+    case eKeypadFrameKind::brightness:
+        brightnessBytes.store(uint16_t(b[0] | (b[1] << 8)));
+        brightnessChanged.store(true);
+        break;
+    case eKeypadFrameKind::none: break;
+    }
+}
+
+bool eKeypadFrameInbox::takeLeds(uint64_t& leds)
+{
+    if (!ledsChanged.exchange(false))
+        return false;
+    leds = ledBytes.load();
+    return true;
+}
+
+bool eKeypadFrameInbox::takeBrightness(uint8_t& keys, uint8_t& backlight)
+{
+    if (!brightnessChanged.exchange(false))
+        return false;
+    const uint16_t both = brightnessBytes.load();
+    keys = uint8_t(both & 0xFF);
+    backlight = uint8_t(both >> 8);
+    return true;
+}

@@ -2,9 +2,12 @@
 // What a keypad of a given type code says on the bus and how its keys are laid out: the
 // families of type codes, the key-state frames a keypad sends, the LED and brightness frames
 // a device sends it, and the CANopen boot-up frame it announces itself with.
+#include "foundation/canbus_listener.h"
+
 #include <wx/string.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -62,3 +65,27 @@ wxString formatBrightness(uint8_t value);
 
 // The CANopen boot-up identifier of a keypad whose key states go on canId (0x180 + node).
 uint32_t keypadBootUpId(int32_t canId);
+
+// The frames a device sends an emulated keypad, handed from whichever thread reads the adapter
+// to the GUI thread. The listener only stores (one atomic per value, then its flag), so the
+// GUI thread never sees half a frame; LED frames between two takes are not queued: the last
+// one counts. configure runs on the GUI thread while frames may arrive.
+class eKeypadFrameInbox : public eICanbusListener {
+public:
+    void configure(uint16_t type, int32_t canId, int32_t foreignCanId);
+    // Traces every frame above 0x40, then keeps the LED and brightness frames of the keypad.
+    void onCanbusFrame(uint32_t identifier, int length, const uint8_t* data, int flags) override;
+    // True, with the value, when an LED frame came since the last take.
+    bool takeLeds(uint64_t& leds);
+    // True, with byte 0 (keys) and byte 1 (backlight), when a brightness frame came.
+    bool takeBrightness(uint8_t& keys, uint8_t& backlight);
+
+private:
+    std::atomic<uint16_t> type{0};
+    std::atomic<int32_t> canId{0};
+    std::atomic<int32_t> foreignCanId{0};
+    std::atomic<uint64_t> ledBytes{0};
+    std::atomic<bool> ledsChanged{false};
+    std::atomic<uint16_t> brightnessBytes{0};
+    std::atomic<bool> brightnessChanged{false};
+};

@@ -8,7 +8,6 @@
 #include "foundation/icon_registry.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
-#include "foundation/trace.h"
 #include "ui/keypads/keypad_palettes.h"
 #include "ui/ui_services.h"
 #include "ui/variable_choice.h"
@@ -63,8 +62,9 @@ eKeypadEmulatorDialog::eKeypadEmulatorDialog(wxWindow* parent, const eKeypadEmul
     foreignKeypadCanId = initialForeignCanId;
     currentType = initialType;
     fillEnumChoice(typeChoice, setup.types, initialType);
-    canId = currentType > 100 ? foreignKeypadCanId.load() : ownKeypadCanId;
-    canIdControl->SetValue(canId.load());
+    canId = currentType > 100 ? foreignKeypadCanId : ownKeypadCanId;
+    canIdControl->SetValue(canId);
+    configureInbox();
 
     // The listener may be called at once: everything it reads is set by now.
     setCanFrameListener(this);
@@ -163,10 +163,13 @@ void eKeypadEmulatorDialog::onCanIdChanged()
     if (currentType < 10)
         ownKeypadCanId = canId;
     else if (currentType > 100)
-        foreignKeypadCanId = canId.load();
+        foreignKeypadCanId = canId;
+    configureInbox();
     if (started)
         sendBootUp();
 }
+
+void eKeypadEmulatorDialog::configureInbox() { inbox.configure(currentType, canId, foreignKeypadCanId); }
 
 void eKeypadEmulatorDialog::applyKeypadType()
 {
@@ -174,12 +177,13 @@ void eKeypadEmulatorDialog::applyKeypadType()
     const uint16_t old = currentType;
     if (next < 10 && old >= 10) {
         canId = ownKeypadCanId;
-        canIdControl->SetValue(canId.load());
+        canIdControl->SetValue(canId);
     } else if (next > 100 && old <= 100) {
-        canId = foreignKeypadCanId.load();
-        canIdControl->SetValue(canId.load());
+        canId = foreignKeypadCanId;
+        canIdControl->SetValue(canId);
     }
     currentType = next;
+    configureInbox();
 
     detachAllCells();
     versionChoice->Show(next == 45);
@@ -249,38 +253,23 @@ void eKeypadEmulatorDialog::resetAllKeys(uint16_t code)
     }
 }
 
-void eKeypadEmulatorDialog::onCanbusFrame(uint32_t identifier, int length, const uint8_t* data, int)
+void eKeypadEmulatorDialog::onCanbusFrame(uint32_t identifier, int length, const uint8_t* data, int flags)
 {
-    uint8_t b[8] = {};
-    if (data && length > 0)
-        std::memcpy(b, data, size_t(std::min(length, 8)));
-    if (identifier > 0x40)
-        tracePrintf("%03X: dlc=%i: %02X %02X %02X %02X   %02X %02X %02X %02X\n", identifier, length, b[0], b[1],
-                    b[2], b[3], b[4], b[5], b[6], b[7]);
-    switch (classifyKeypadFrame(currentType, canId, foreignKeypadCanId, identifier, length)) {
-    case eKeypadFrameKind::leds:
-        ledBytes.store(keypadLedValue(b));
-        ledsChanged.store(true);
-        break;
-    case eKeypadFrameKind::brightness:
-        brightnessBytes.store(uint16_t(b[0] | (b[1] << 8)));
-        brightnessChanged.store(true);
-        break;
-    case eKeypadFrameKind::none: break;
-    }
+    inbox.onCanbusFrame(identifier, length, data, flags);
 }
 
 void eKeypadEmulatorDialog::onTimerUpdate()
 {
-    if (brightnessChanged.exchange(false)) {
-        const uint16_t both = brightnessBytes.load();
-        keyBrightnessValue->SetLabel(formatBrightness(uint8_t(both & 0xFF)));
-        backlightValue->SetLabel(formatBrightness(uint8_t(both >> 8)));
+    uint8_t keys = 0;
+    uint8_t backlight = 0;
+    if (inbox.takeBrightness(keys, backlight)) {
+        keyBrightnessValue->SetLabel(formatBrightness(keys));
+        backlightValue->SetLabel(formatBrightness(backlight));
         Layout();
     }
-    if (!ledsChanged.exchange(false))
+    uint64_t leds = 0;
+    if (!inbox.takeLeds(leds))
         return;
-    const uint64_t leds = ledBytes.load();
     for (int k = 0; k < keyCells; ++k)
         drawKeyLeds(k, keyLedBits(leds, k));
 }

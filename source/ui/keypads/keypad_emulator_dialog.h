@@ -3,13 +3,13 @@
 // sends the model's key-state frame, releasing it the all-released frame; the LED and brightness
 // frames a device sends the keypad are shown. It announces itself with a boot-up frame when it
 // opens and whenever the model or the CAN ID changes. Received frames reach it through the
-// adapter's frame listener, on whichever thread reads the adapter: the listener only stores
-// them (atomics) and the refresh tick shows them on the GUI thread.
+// adapter's frame listener, on whichever thread reads the adapter: its inbox only stores them
+// and the refresh tick shows them on the GUI thread.
 #include "application/childrenmanager/timer_updatable.h"
+#include "application/projectitems/keypad_frames.h"
 #include "foundation/canbus_listener.h"
 #include "ui/keypads/keypad_emulator_dialog_base.h"
 
-#include <atomic>
 #include <cstdint>
 
 class eCanbusKeyboardAdapter;
@@ -36,8 +36,8 @@ public:
     void onCanbusFrame(uint32_t identifier, int length, const uint8_t* data, int flags) override;
     void onTimerUpdate() override;
 
-    uint16_t type() const { return currentType.load(); }
-    int32_t canIdInUse() const { return canId.load(); }
+    uint16_t type() const { return currentType; }
+    int32_t canIdInUse() const { return canId; }
     // The key held with the mouse, -1 for none.
     int heldKey() const { return held; }
     // What a user does with the mouse on a key (tests drive these).
@@ -65,16 +65,14 @@ private:
     const eCanbusKeyboardPalette& palette() const;
 
     eKeypadEmulatorSetup setup;
-    // Read by the listener on the adapter's thread.
-    std::atomic<uint16_t> currentType{initialType};
-    std::atomic<int32_t> canId{0};
-    std::atomic<int32_t> foreignKeypadCanId{initialForeignCanId};
+    // Tells the inbox what the keypad is now.
+    void configureInbox();
+
+    uint16_t currentType = initialType;
+    int32_t canId = 0;
+    int32_t foreignKeypadCanId = initialForeignCanId;
     int32_t ownKeypadCanId = 0;
-    // Handed from the listener to the tick: the flag is set after the bytes are stored.
-    std::atomic<uint64_t> ledBytes{0};
-    std::atomic<bool> ledsChanged{false};
-    std::atomic<uint16_t> brightnessBytes{0};
-    std::atomic<bool> brightnessChanged{false};
+    eKeypadFrameInbox inbox;
     uint8_t buttonsPerKeyboard = 12;
     bool started = false;
     int held = -1;

@@ -21,7 +21,24 @@ public:
         uint32_t brightness;
     };
 
-    explicit eSimKeypadMaster(eIds ids, std::string name = "keypad-master") : eSimNode(std::move(name)), ids(ids) {}
+    // A device configured for a keypad of that type at CAN ID 0x18C (node 12): Emtron on
+    // 0x384..0x386, Grayhill on the node's PDOs 0x18C, 0x20C, 0x30C, RaceGrade/MoTeC in block 2
+    // (0x526..0x528); other types send key states on 0x18C and take nothing.
+    static eIds idsForType(int type)
+    {
+        if (type >= 301 && type <= 399)
+            return {0x384, 0x385, 0x386};
+        if (type >= 201 && type <= 299)
+            return {0x18C, 0x20C, 0x30C};
+        if (type >= 101 && type <= 199)
+            return {0x526, 0x527, 0x528};
+        return {0x18C, 0, 0};
+    }
+
+    explicit eSimKeypadMaster(eIds ids, std::string name = "keypad-master", int speedCode = canSpeed1M)
+        : eSimNode(std::move(name), speedCode), ids(ids)
+    {
+    }
 
     // The scripted answer of the bench: each key press lights LED 0 of that key and sets the
     // key brightness to 50 % with the backlight off.
