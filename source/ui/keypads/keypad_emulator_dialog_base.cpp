@@ -59,7 +59,7 @@ eKeypadEmulatorDialogBase::eKeypadEmulatorDialogBase(wxWindow* parent, wxWindowI
         ledLine[k] = new wxStaticText(this, wxID_ANY, wxEmptyString);
         left->Add(ledLine[k], 0, wxLEFT, 2);
         keyButton[k] = new wxBitmapButton(this, firstKeyId + k, wxBitmap(64, 64));
-        left->Add(keyButton[k], 0, wxALL, 2);
+        left->Add(keyButton[k], 0, 0, 0);
         cell->Add(left, 0, 0, 0);
         auto* right = new wxBoxSizer(wxVERTICAL);
         blankLabel[k] = new wxStaticText(this, wxID_ANY, wxEmptyString);
@@ -74,7 +74,7 @@ eKeypadEmulatorDialogBase::eKeypadEmulatorDialogBase(wxWindow* parent, wxWindowI
         right->Add(stateLabel[k], 0, 0, 0);
         imageNumberLabel[k] = new wxStaticText(this, wxID_ANY, wxEmptyString);
         right->Add(imageNumberLabel[k], 0, 0, 0);
-        cell->Add(right, 0, wxLEFT, 2);
+        cell->Add(right, 0, wxLEFT, 1);
         cellSizer[k] = cell;
         keyGrid->Add(cell, 0, 0, 0);
     }

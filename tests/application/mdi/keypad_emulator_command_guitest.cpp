@@ -4,7 +4,6 @@
 // with.
 #include "application/mdi/main_menus.h"
 #include "application/mdi/status_bar.h"
-#include "foundation/canbus_listener.h"
 #include "support/core/sim_keypad_master.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"
@@ -17,13 +16,6 @@
 #include <vector>
 
 namespace {
-
-// The Koralink connector's read path: every frame on the bus goes to the frame listener.
-class eListenerTap : public eSimNode {
-public:
-    eListenerTap() : eSimNode("read-path") {}
-    void onFrame(const eSimFrame& f, uint64_t) override { notifyCanFrameListener(f.id, f.length, f.data, 0); }
-};
 
 class KeypadEmulatorCommand : public eLiveFullFrontEnd {
 protected:
@@ -65,7 +57,7 @@ TEST_F(KeypadEmulatorCommand, opensOnKoralinkOnlyAndShowsWhatTheDeviceAnswers)
     startLoop();
     eSimKeypadMaster master(eSimKeypadMaster::idsForType(342));
     master.answerPresses = true;
-    eListenerTap tap;
+    eFrameListenerTap tap;
     rig->bus.attach(master);
     rig->bus.attach(tap);
 

@@ -5,6 +5,7 @@
 // of the 64-bit little-endian value) and brightness frames (byte 0 keys, byte 1 backlight,
 // 0..254 for 0..100 %, 255 off). Written from the wire format; the identifiers come from the
 // test, as a configured device would have them.
+#include "foundation/canbus_listener.h"
 #include "support/simulated_bus.h"
 
 #include <cstdint>
@@ -92,4 +93,12 @@ public:
     void sendFrame(const eSimFrame& f) { send(f); }
 
     eIds ids;
+};
+
+// The Koralink connector's read path on a simulated bus: every frame it hears goes to the
+// frame listener, as the connector hands over each frame it reads.
+class eFrameListenerTap : public eSimNode {
+public:
+    eFrameListenerTap() : eSimNode("read-path") {}
+    void onFrame(const eSimFrame& f, uint64_t) override { notifyCanFrameListener(f.id, f.length, f.data, 0); }
 };

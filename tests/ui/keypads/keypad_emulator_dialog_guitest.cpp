@@ -3,7 +3,6 @@
 // ID change it, the adapter gate, and its layout at two screen scales.
 #include "application/memorymap/param_list.h"
 #include "core/communication.h"
-#include "foundation/canbus_listener.h"
 #include "foundation/dialog_sizing.h"
 #include "support/core/sim_keypad_master.h"
 #include "support/scripted_prompt.h"
@@ -21,14 +20,6 @@
 #include <vector>
 
 namespace {
-
-// The adapter's read path: every frame it hears goes to the frame listener, as the Koralink
-// connector hands over what it reads.
-class eListenerTap : public eSimNode {
-public:
-    eListenerTap() : eSimNode("read-path") {}
-    void onFrame(const eSimFrame& f, uint64_t) override { notifyCanFrameListener(f.id, f.length, f.data, 0); }
-};
 
 // The dialog with its controls in reach.
 class eProbe : public eKeypadEmulatorDialog {
@@ -142,7 +133,7 @@ protected:
     eSimulatedBus bus{clock.clock};
     eSimulatedBusAdapter adapter{bus};
     eSimKeypadMaster master{{0x384, 0x385, 0x386}};
-    eListenerTap tap;
+    eFrameListenerTap tap;
     eParamList types;
     eKeypadEmulatorSetup setup;
     wxString adapterField = "Koralink";
