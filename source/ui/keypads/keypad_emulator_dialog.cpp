@@ -62,6 +62,11 @@ eKeypadEmulatorDialog::eKeypadEmulatorDialog(wxWindow* parent, const eKeypadEmul
     foreignKeypadCanId = initialForeignCanId;
     currentType = initialType;
     fillEnumChoice(typeChoice, setup.types, initialType);
+    // The model names and hexadecimal values are wider than the form's defaults.
+    typeChoice->InvalidateBestSize();
+    typeChoice->SetMinSize(wxSize(std::max(scaleByDpi(150), typeChoice->GetBestSize().x), -1));
+    canIdControl->InvalidateBestSize();
+    canIdControl->SetMinSize(wxSize(std::max(scaleByDpi(70), canIdControl->GetBestSize().x), -1));
     canId = currentType > 100 ? foreignKeypadCanId : ownKeypadCanId;
     canIdControl->SetValue(canId);
     configureInbox();
@@ -276,15 +281,20 @@ void eKeypadEmulatorDialog::onTimerUpdate()
 
 bool openKeypadEmulator(wxWindow* parent)
 {
+    const eCanbusKeyboardAdapter* keypads = nullptr;
+    if (keypadKind < g_adapterManager.adapters.getCount())
+        keypads = dynamic_cast<const eCanbusKeyboardAdapter*>(g_adapterManager.adapters[keypadKind]);
+    return openKeypadEmulator(parent, keypadEmulatorSetup(keypads));
+}
+
+bool openKeypadEmulator(wxWindow* parent, const eKeypadEmulatorSetup& setup)
+{
     if (uiAdapterField() != "Koralink") {
         thePrompt().messageBox("Only ZENTRAVOL Koralink supported for KeypadEmulator", productTitle,
                                wxOK | wxICON_WARNING, parent);
         return false;
     }
-    const eCanbusKeyboardAdapter* keypads = nullptr;
-    if (keypadKind < g_adapterManager.adapters.getCount())
-        keypads = dynamic_cast<const eCanbusKeyboardAdapter*>(g_adapterManager.adapters[keypadKind]);
-    eKeypadEmulatorDialog dialog(parent, keypadEmulatorSetup(keypads));
+    eKeypadEmulatorDialog dialog(parent, setup);
     thePrompt().showModal(dialog, "Keypad Emulator");
     return true;
 }

@@ -79,5 +79,7 @@ private:
 };
 
 // Opens the emulator modally when the adapter field reads "Koralink"; otherwise says that only
-// that adapter is supported and opens nothing. False when it did not open.
+// that adapter is supported and opens nothing. False when it did not open. Without a setup it
+// takes the CAN keypad adapter's.
 bool openKeypadEmulator(wxWindow* parent);
+bool openKeypadEmulator(wxWindow* parent, const eKeypadEmulatorSetup& setup);

@@ -2,6 +2,8 @@
 
 #include "foundation/dialog_sizing.h"
 
+#include <algorithm>
+
 #include <wx/settings.h>
 #include <wx/stockitem.h>
 #include <wx/textctrl.h>
@@ -54,11 +56,13 @@ eKeypadEmulatorDialogBase::eKeypadEmulatorDialogBase(wxWindow* parent, wxWindowI
     bold.SetWeight(wxFONTWEIGHT_BOLD);
     for (int k = 0; k < keyCells; ++k) {
         auto* cell = new wxBoxSizer(wxHORIZONTAL);
-        cell->SetMinSize(wxSize(scaleByDpi(185), -1));
+        // Truncated, so that the dialog fitted to 185 x columns x the DPI factor holds them.
+        cell->SetMinSize(wxSize(int(185 * dpiScaleX), -1));
         auto* left = new wxBoxSizer(wxVERTICAL);
         ledLine[k] = new wxStaticText(this, wxID_ANY, wxEmptyString);
         left->Add(ledLine[k], 0, wxLEFT, 2);
-        keyButton[k] = new wxBitmapButton(this, firstKeyId + k, wxBitmap(64, 64));
+        keyButton[k] = new wxBitmapButton(this, firstKeyId + k, wxBitmap(64, 64), wxDefaultPosition, wxDefaultSize,
+                                          wxBU_AUTODRAW | wxBU_EXACTFIT);
         left->Add(keyButton[k], 0, 0, 0);
         cell->Add(left, 0, 0, 0);
         auto* right = new wxBoxSizer(wxVERTICAL);

@@ -101,6 +101,7 @@ TEST(KeypadFrameInbox, aReaderThreadAtFullRateNeverTearsAFrameNorCallsAfterRemov
     const long before = inbox->calls.load();
     std::this_thread::yield();
     EXPECT_EQ(inbox->calls.load(), before);
+    EXPECT_EQ(inbox->callsAfterRemoval.load(), 0);
     inbox.reset();
     // Deliveries go on with nobody listening.
     for (int i = 0; i < 1000; ++i)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -164,7 +165,9 @@ TEST_F(KeypadEmulator, opensAsAnEmtronKeypadAndAnnouncesItselfOnce)
     // Two rows of four: key 4 under key 0.
     EXPECT_EQ(d->key(4)->GetPosition().x, d->key(0)->GetPosition().x);
     EXPECT_GT(d->key(4)->GetPosition().y, d->key(0)->GetPosition().y);
-    EXPECT_EQ(d->GetClientSize().x, 740);
+    // Fitted to 185 x 4 = 740 unless the first row needs more.
+    EXPECT_EQ(d->GetClientSize().x, std::max(740, d->GetSizer()->GetMinSize().x));
+    EXPECT_GE(d->GetClientSize().x, 740);
     EXPECT_LAYOUT_OK(d.get());
     eTestEnv::saveScreenshot(d.get(), "keypad_emulator_342");
 }
@@ -268,6 +271,9 @@ TEST_F(KeypadEmulator, makerKeypadsUseTheirOwnCanIdAndComeBack)
     EXPECT_EQ(d->shownKeys(), std::vector<int>({0, 1, 2, 3, 4, 6, 7, 8, 9, 10}));
     EXPECT_EQ(d->key(6)->GetPosition().x, d->key(0)->GetPosition().x);
     EXPECT_GT(d->key(6)->GetPosition().y, d->key(0)->GetPosition().y);
+    // 185 x 5, or what the cells need with the toolkit's button padding.
+    EXPECT_EQ(d->GetClientSize().x, std::max(925, d->GetSizer()->GetMinSize().x));
+    EXPECT_GE(d->GetClientSize().x, 925);
     EXPECT_LAYOUT_OK(d.get());
     eTestEnv::saveScreenshot(d.get(), "keypad_emulator_code0");
 }
@@ -325,7 +331,7 @@ TEST_F(KeypadEmulator, onlyTheKoralinkAdapterOpensIt)
         SCOPED_TRACE(field);
         adapterField = field;
         testPrompt().clear();
-        EXPECT_FALSE(openKeypadEmulator(nullptr));
+        EXPECT_FALSE(openKeypadEmulator(nullptr, setup));
         ASSERT_EQ(testPrompt().count(), 1u);
         const ePromptRecord r = testPrompt().last();
         EXPECT_EQ(r.kind, "message");
@@ -348,10 +354,10 @@ TEST_F(KeypadEmulator, opensModallyAtBothScales)
             EXPECT_EQ(d.GetTitle(), "Keypad Emulator");
             EXPECT_LAYOUT_OK(&d);
             eTestEnv::saveScreenshot(&d, dpi == 96 ? "keypad_emulator_dpi100" : "keypad_emulator_dpi150");
-            EXPECT_EQ(d.GetClientSize().x, int(740 * dpiScaleX));
+            EXPECT_EQ(d.GetClientSize().x, std::max(int(740 * dpiScaleX), d.GetSizer()->GetMinSize().x));
             return int(wxID_OK);
         });
-        EXPECT_TRUE(openKeypadEmulator(nullptr));
+        EXPECT_TRUE(openKeypadEmulator(nullptr, setup));
         EXPECT_TRUE(shown);
         EXPECT_EQ(sent(), std::vector<std::string>({"70C [1] 00"}));
     }
