@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the program's named icons (16 x 16 RGBA PNG) and the two 64 x 64 pictures of the
-dashboard resource lists. Everything is drawn here from simple shapes; run it from the
-source tree to regenerate resources/Resources/Bitmaps/. The output is byte-for-byte
+"""Draws the program's named icons (16 x 16 RGBA PNG), the two 64 x 64 pictures of the
+dashboard resource lists and the keypads' 64 x 64 key images (key faces, grey templates, the
+colour dot). Everything is drawn here from simple shapes; run it from the source tree to
+regenerate resources/Resources/Bitmaps/. The output is byte-for-byte
 reproducible (no time stamps, fixed compression level)."""
 import os
 import re
@@ -309,6 +310,66 @@ def media(kind):
     return c
 
 
+def key_face(label, colour):
+    """A key of the maker's keypads: a coloured key cap with its code."""
+    c = Canvas(64)
+    c.rounded(3, 3, 61, 61, 9, DARK)
+    c.rounded(6, 6, 58, 58, 7, colour)
+    width = 4 * 3 * len(label) - 3
+    c.text(label, (64 - width) / 2.0, 22, 3, WHITE)
+    return c
+
+
+def key_template(number):
+    """A grey key template of the other makers' keypads: its red is the blend from colour A
+    (black) to colour B (white) of each colour variant."""
+    c = Canvas(64)
+    c.rect(0, 0, 64, 64, (0, 0, 0))
+    c.rounded(4, 4, 60, 60, 8, (255, 255, 255))
+    c.rounded(8, 8, 56, 56, 6, (0, 0, 0))
+    label = "%02d" % number
+    c.text(label, (64 - (4 * 4 * len(label) - 4)) / 2.0, 22, 4, (255, 255, 255))
+    return c
+
+
+def bug_picture(size):
+    c = Canvas(size)
+    k = size / 64.0
+    for y in (22, 32, 42):
+        c.line(12 * k, y * k, 52 * k, y * k, 3 * k, DARK)
+    c.circle(32 * k, 34 * k, 14 * k, RED)
+    c.circle(32 * k, 16 * k, 7 * k, DARK)
+    c.line(32 * k, 22 * k, 32 * k, 48 * k, 2 * k, DARK)
+    return c
+
+
+def colour_dot():
+    c = Canvas(32)
+    c.rect(0, 0, 32, 32, (255, 255, 255))
+    c.circle(16, 16, 13, (0, 0, 0))
+    return c
+
+
+def write_keys(root):
+    keys = os.path.join(root, "Resources", "Bitmaps", "Keys")
+    keys_lr = os.path.join(root, "Resources", "Bitmaps", "KeysLR")
+    os.makedirs(keys, exist_ok=True)
+    os.makedirs(keys_lr, exist_ok=True)
+    faces = [("%03d" % n, str(n), PALETTE[n % len(PALETTE)]) for n in range(1, 17)]
+    faces += [("B%03d" % n, "B%d" % n, PALETTE[(n + 5) % len(PALETTE)]) for n in range(1, 5)]
+    for name, label, colour in faces:
+        with open(os.path.join(keys, name + ".png"), "wb") as f:
+            f.write(key_face(label, colour).png())
+    for n in range(1, 53):
+        with open(os.path.join(keys_lr, "%03d.png" % n), "wb") as f:
+            f.write(key_template(n).png())
+    for folder in (keys, keys_lr):
+        with open(os.path.join(folder, "bug.png"), "wb") as f:
+            f.write(bug_picture(64).png())
+    with open(os.path.join(root, "Resources", "Bitmaps", "Icons", "dot32.png"), "wb") as f:
+        f.write(colour_dot().png())
+
+
 def app_icon(size):
     """The program's own icon: a kestrel's wing over a blue tile."""
     c = Canvas(size)
@@ -351,6 +412,7 @@ def main():
     for kind in ("add", "clear"):
         with open(os.path.join(zdx, kind + "64.png"), "wb") as f:
             f.write(media(kind).png())
+    write_keys(root)
     source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "source", "foundation")
     if len(sys.argv) <= 1 and os.path.isdir(source):
         write_app_icon_source(os.path.join(source, "application_icon_data.cpp"))

@@ -31,7 +31,7 @@
 #include "application/laptiming/lap_table.h"
 #include "ui/gl_context.h"
 #include "application/logpanes/graph_log_window.h"
-#include "ui/keypad_palettes.h"
+#include "ui/keypads/keypad_palettes.h"
 
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -125,7 +125,7 @@ bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
     auto* frame = new JqtFrame(first.developerMode);
     theMainFrame = frame;
     DoRegisterDeviceInterfaceToHwnd(frame);
-    loadKeypadPalettes();
+    loadKeyboardPalettes();
     theDeviceManager.initialize();
     startLiveLog();
     handlePendingReconnect(0);

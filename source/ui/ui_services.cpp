@@ -60,6 +60,30 @@ uint16_t uiConfigurationVersion()
 
 void uiSetConfigurationVersionSource(std::function<uint16_t()> source) { versionSource() = std::move(source); }
 
+namespace {
+eUiFrameHooks& frameHooks()
+{
+    static eUiFrameHooks hooks;
+    return hooks;
+}
+} // namespace
+
+void uiSetFrameHooks(eUiFrameHooks hooks) { frameHooks() = std::move(hooks); }
+
+void uiAddRefreshListener(eITimerUpdatable* listener)
+{
+    if (frameHooks().addRefreshListener)
+        frameHooks().addRefreshListener(listener);
+}
+
+void uiRemoveRefreshListener(eITimerUpdatable* listener)
+{
+    if (frameHooks().removeRefreshListener)
+        frameHooks().removeRefreshListener(listener);
+}
+
+wxString uiAdapterField() { return frameHooks().adapterField ? frameHooks().adapterField() : wxString(); }
+
 void uiEndModal(wxDialog& dialog, int result)
 {
     dialog.SetReturnCode(result);

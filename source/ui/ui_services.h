@@ -10,6 +10,7 @@
 
 class wxDialog;
 class wxPGChoices;
+class eITimerUpdatable;
 
 // Screen DPI / 96, horizontally and vertically.
 float uiDpiScaleX();
@@ -33,6 +34,19 @@ void uiResetGraphColours();
 // Firmware configuration version of the loaded definitions (84 while no source is installed).
 uint16_t uiConfigurationVersion();
 void uiSetConfigurationVersionSource(std::function<uint16_t()> source);
+
+// Frame services of the full front end that the keypad windows use: its refresh tick and the
+// adapter field of its status bar. Installed by the main frame; until then adding a listener
+// does nothing and the adapter field reads empty.
+struct eUiFrameHooks {
+    std::function<void(eITimerUpdatable*)> addRefreshListener;
+    std::function<void(eITimerUpdatable*)> removeRefreshListener;
+    std::function<wxString()> adapterField;
+};
+void uiSetFrameHooks(eUiFrameHooks hooks);
+void uiAddRefreshListener(eITimerUpdatable* listener);
+void uiRemoveRefreshListener(eITimerUpdatable* listener);
+wxString uiAdapterField();
 
 // Ends a dialog with a result whether it runs modally or was shown by a prompt script.
 void uiEndModal(wxDialog& dialog, int result);

@@ -7,7 +7,7 @@
 // file; stderr has only the start-up lines and errors.
 //
 //     sim_bench [--rate 1000|500|250|125] [--unless-adapter]
-//               [--full [--configured] [--password TEXT] [--key-protected]]
+//               [--full [--configured] [--password TEXT] [--key-protected] [--keypad TYPE]]
 //               [--bus-log FILE] [--no-devices]
 //               [-- program [arguments...]]
 //
@@ -17,6 +17,9 @@
 // version the file holds. --configured starts it with a configuration instead of factory
 // state; --password makes it ask for that password, --key-protected for the key handshake,
 // and both imply --configured (a device in factory state is asked neither).
+// --keypad TYPE adds a device driving a keypad of that type code at CAN ID 0x18C, for the
+// keypad emulator: each key press is answered with an LED frame lighting LED 0 of that key and
+// one brightness frame 7F FF.
 //
 // --no-devices leaves the adapter alone on its bus: nobody acknowledges, its frames never
 // leave, and it hears no traffic at any rate (as an adapter plugged into an empty bus).
@@ -38,6 +41,7 @@
 #include "support/core/bench_full_device.h"
 #include "support/core/sim_bootloader.h"
 #include "support/core/sim_full_device.h"
+#include "support/core/sim_keypad_master.h"
 #include "support/koralink_can_bridge.h"
 #include "support/simulated_bus.h"
 #include "support/virtual_clock.h"
@@ -87,7 +91,7 @@ std::string tellAdapter(int control, int answers, const std::string& command)
 int usage(const char* message)
 {
     std::fprintf(stderr, "sim_bench: %s\nusage: sim_bench [--rate 1000|500|250|125] [--unless-adapter] "
-                 "[--full [--configured] [--password TEXT] [--key-protected]] [--bus-log FILE] [--no-devices] "
+                 "[--full [--configured] [--password TEXT] [--key-protected] [--keypad TYPE]] [--bus-log FILE] [--no-devices] "
                  "[-- program [arguments...]]\n",
                  message);
     return 2;
@@ -197,6 +201,7 @@ int main(int argc, char** argv)
     int speed = 1;
     bool unlessAdapter = false;
     bool fullDevice = false;
+    int keypadType = -1;
     bool noDevices = false;
     std::string busLogPath;
     bool keyProtected = false;
@@ -218,6 +223,13 @@ int main(int argc, char** argv)
         }
         if (a == "--full") {
             fullDevice = true;
+            continue;
+        }
+        if (a == "--keypad" && i + 1 < argc) {
+            char* end = nullptr;
+            keypadType = int(std::strtol(argv[++i], &end, 10));
+            if (!end || *end || keypadType < 0 || keypadType > 0xFFFF)
+                return usage("--keypad takes a keypad type code");
             continue;
         }
         if (a == "--no-devices") {
@@ -378,6 +390,8 @@ int main(int argc, char** argv)
     bootBenchFirmware(bootloader);
     if (configured || keyProtected || !password.empty())
         configureBenchFullDevice(full);
+    eSimKeypadMaster keypadMaster(eSimKeypadMaster::idsForType(keypadType), "keypad-master", speed);
+    keypadMaster.answerPresses = true;
     // The bench's secrets are the program's placeholders; its identifiers 0x1003 and 0x2003
     // and address A 03 51 52 53 54 55 56 03 enter as the device's own.
     std::vector<uint8_t> passwordBlock, keyBlock;
@@ -410,6 +424,8 @@ int main(int argc, char** argv)
     bus.attach(bridge);
     if (fullDevice) {
         bus.attach(full);
+        if (keypadType >= 0)
+            bus.attach(keypadMaster);
     } else if (!noDevices) {
         bus.attach(first);
         bus.attach(second);
@@ -476,6 +492,8 @@ int main(int argc, char** argv)
         exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     if (fullDevice) {
+        if (keypadType >= 0)
+            bus.detach(keypadMaster);
         bus.detach(full);
     } else if (!noDevices) {
         bus.detach(keypad);

@@ -23,6 +23,7 @@
 #include "foundation/user_cipher.h"
 #include "foundation/window_diagnostics.h"
 #include "platform/clock.h"
+#include "ui/keypads/keypad_emulator_dialog.h"
 
 #include <wx/msgdlg.h>
 
@@ -197,4 +198,5 @@ void bindDeviceCommands(JqtFrame& frame)
     frame.Bind(wxEVT_MENU, [](wxCommandEvent&) { writeAddress(wxString(wxUniChar(0))); }, cmdWriteZeroAddress);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { captureActivePane(*f); }, cmdCaptureChild);
     frame.Bind(wxEVT_MENU, [](wxCommandEvent&) { openChangeLog(); }, cmdOnlineChangeLog);
+    frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { openKeypadEmulator(f); }, cmdKeypadEmulator);
 }

@@ -40,6 +40,7 @@
 #include "ui/element_toolbar.h"
 #include "ui/elements/adapter_variables_dialog.h"
 #include "ui/tabs/tab_window.h"
+#include "ui/ui_services.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
 #include <wx/filefn.h>
@@ -123,6 +124,12 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     buildPaneArea();
     createDesktopTabs();
     theChildrenManager.initialize(desktopTabs, statusBar);
+    // The keypad windows reach the refresh tick and the adapter field through these.
+    eUiFrameHooks hooks;
+    hooks.addRefreshListener = [](eITimerUpdatable* l) { theChildrenManager.addRefreshListener(l); };
+    hooks.removeRefreshListener = [](eITimerUpdatable* l) { theChildrenManager.removeRefreshListener(l); };
+    hooks.adapterField = [this] { return statusBar->paneCount() > 1 ? statusBar->pane(1).value : wxString(); };
+    uiSetFrameHooks(std::move(hooks));
     logShown = false;
     logText->Hide();
 
@@ -176,6 +183,7 @@ JqtFrame::~JqtFrame()
     statusDiagnostics.reset();
     theCommunication.close();
     connectChecks.reset();
+    uiSetFrameHooks(eUiFrameHooks());
     theChildrenManager.shutdown();
     theChildrenManager.setDesktopArea(nullptr, nullptr, nullptr);
     // The frame's log target goes with the frame; the toolkit goes back to its own.

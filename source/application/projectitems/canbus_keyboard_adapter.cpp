@@ -108,6 +108,13 @@ int32_t eCanbusKeyboardAdapter::getKeyboardSize(int32_t k) const { return readMe
 uint32_t eCanbusKeyboardAdapter::getCanbusId(int32_t k) const { return uint32_t(readMember(canbusIdMember, k, 0)); }
 uint32_t eCanbusKeyboardAdapter::getCanifChannel(int32_t k) const { return uint32_t(readMember(busMember, k, 0)); }
 
+int32_t eCanbusKeyboardAdapter::getCanbusIdDefault() const { return canbusIdMember ? canbusIdMember->defaultValue : 0; }
+
+int32_t eCanbusKeyboardAdapter::getButtonImageDefault() const
+{
+    return buttonImageMember ? buttonImageMember->defaultValue : 0;
+}
+
 uint32_t eCanbusKeyboardAdapter::getButtonCount(int32_t k) const
 {
     return getKeyboardSize(k) < 10 ? g_buttonsPerKeypad : foreignKeypadSlots;

@@ -52,6 +52,10 @@ public:
     int32_t getKeyboardSize(int32_t k) const;
     uint32_t getCanbusId(int32_t k) const;
     uint32_t getCanifChannel(int32_t k) const;
+    // Default values of the keypad member "canbusID" and the button member "image"; 0 without
+    // the member.
+    int32_t getCanbusIdDefault() const;
+    int32_t getButtonImageDefault() const;
     // Slots of keypad k: g_buttonsPerKeypad for types below 10, else 20.
     uint32_t getButtonCount(int32_t k) const;
     // First slot of keypad k.

@@ -1,4 +1,0 @@
-#include "ui/keypad_palettes.h"
-
-// The palettes come with the keypad dialogs.
-void loadKeypadPalettes() {}

@@ -1,3 +1,0 @@
-#pragma once
-// Loads the two keypad icon palettes used by the keypad dialogs.
-void loadKeypadPalettes();

@@ -1,0 +1,195 @@
+#include "ui/keypads/keypad_palettes.h"
+
+#include "application/projectitems/key_images.h"
+#include "foundation/trace.h"
+#include "platform/folders.h"
+
+#include <wx/image.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+
+eCanbusKeyboardPaletteBM theKeypadPaletteBM;
+eCanbusKeyboardPaletteLR theKeypadPaletteLR;
+
+namespace {
+
+// A file that cannot be decoded is left out whole (traced), so that every list keeps the same
+// positions.
+bool readKeyImage(const wxString& path, wxImage& image)
+{
+    wxLogNull quiet;
+    if (image.LoadFile(path, wxBITMAP_TYPE_ANY) && image.IsOk())
+        return true;
+    tracePrintf("key image %s cannot be read\n", static_cast<const char*>(path.utf8_str()));
+    return false;
+}
+
+wxString keysFolder(const char* name)
+{
+    return eFolders::join(eFolders::dataFolder(), wxString("Resources/Bitmaps/") + name);
+}
+
+std::unique_ptr<wxImageList> newKeyImageList()
+{
+    return std::make_unique<wxImageList>(keyImageSize, keyImageSize, true, 1);
+}
+
+// Image lists refuse (or split) pictures of another size: those go in fitted.
+void addToImageList(wxImageList& list, const wxBitmap& bitmap)
+{
+    if (bitmap.GetWidth() == list.GetSize().x && bitmap.GetHeight() == list.GetSize().y)
+        list.Add(bitmap);
+    else
+        list.Add(wxBitmap(fitKeyImage(bitmap.ConvertToImage(), list.GetSize().x)));
+}
+
+eKeyImageColourPair colourPair(const wxColour& a, const wxColour& b)
+{
+    return {{a.Red(), a.Green(), a.Blue()}, {b.Red(), b.Green(), b.Blue()}};
+}
+
+} // namespace
+
+eCanbusKeyboardPaletteBM::eCanbusKeyboardPaletteBM() : imageList(newKeyImageList()) {}
+
+void eCanbusKeyboardPaletteBM::load() { loadFolder(keysFolder("Keys")); }
+
+void eCanbusKeyboardPaletteBM::loadFolder(const wxString& folder)
+{
+    for (const wxString& path : listKeyImageFiles(folder)) {
+        wxImage image;
+        if (!readKeyImage(path, image))
+            continue;
+        const wxBitmap bitmap(image);
+        const wxString name = keyImageBaseName(path).Upper();
+        if (isFallbackKeyImage(name)) {
+            fallback = bitmap;
+            continue;
+        }
+        bitmaps.add(bitmap);
+        names.add(name);
+        codes.add(makerKeyImageCode(name));
+        addToImageList(*imageList, bitmap);
+    }
+}
+
+void eCanbusKeyboardPaletteBM::clear()
+{
+    bitmaps.clear();
+    names.clear();
+    codes.clear();
+    fallback = wxBitmap();
+    imageList = newKeyImageList();
+}
+
+wxBitmap eCanbusKeyboardPaletteBM::getBitmap(uint16_t code) const
+{
+    for (int32_t i = 0; i < codes.getCount(); ++i)
+        if (codes[i] == code)
+            return bitmaps[i];
+    return fallback;
+}
+
+wxString eCanbusKeyboardPaletteBM::getCodeLabel(uint16_t code) const { return makerKeyImageLabel(code); }
+
+wxImageList* eCanbusKeyboardPaletteLR::getImageList(uint8_t colour) const
+{
+    return colour < keyImageColourCount ? imageLists[colour].get() : nullptr;
+}
+
+void eCanbusKeyboardPaletteLR::loadAll()
+{
+    const uint64_t started = stopwatchNow();
+    loadKeys();
+    loadColourDots();
+    tracePrintf("eCanbusKeyboardPaletteLR.loadAll took %.2f ms\n", stopwatchSeconds(started) * 1000.0);
+}
+
+void eCanbusKeyboardPaletteLR::loadKeys() { loadKeysFrom(keysFolder("KeysLR")); }
+
+void eCanbusKeyboardPaletteLR::loadKeysFrom(const wxString& folder)
+{
+    for (auto& list : imageLists)
+        list = newKeyImageList();
+    for (const wxString& path : listKeyImageFiles(folder)) {
+        wxImage image;
+        if (!readKeyImage(path, image))
+            continue;
+        const wxString name = keyImageBaseName(path).Lower();
+        if (isFallbackKeyImage(name)) {
+            fallback = wxBitmap(image);
+            continue;
+        }
+        const int number = otherKeyImageNumber(name);
+        if (number < 0)
+            continue;
+        names.add(keyImageNames[number]);
+        codes.add(uint16_t(number));
+        for (int c = 0; c < keyImageColourCount; ++c) {
+            const wxBitmap bitmap(recolourKeyImage(image, keyImageColours[c]));
+            bitmaps[c].add(bitmap);
+            addToImageList(*imageLists[c], bitmap);
+        }
+    }
+}
+
+void eCanbusKeyboardPaletteLR::loadColourDots()
+{
+    loadColourDotsFrom(eFolders::join(eFolders::dataFolder(), "Resources/Bitmaps/Icons/dot32.png"));
+}
+
+void eCanbusKeyboardPaletteLR::loadColourDotsFrom(const wxString& file)
+{
+    constexpr int dotSize = 32;
+    wxImage dot;
+    const bool shipped = wxFileExists(file) && readKeyImage(file, dot);
+    colourDots = std::make_unique<wxImageList>(dotSize, dotSize, false, keyImageColourCount);
+    for (int c = 0; c < keyImageColourCount; ++c) {
+        const wxImage picture =
+            shipped ? recolourKeyImage(dot, keyImageColours[c]) : plainColourDot(keyImageColours[c], dotSize);
+        addToImageList(*colourDots, wxBitmap(picture));
+    }
+}
+
+void eCanbusKeyboardPaletteLR::clear()
+{
+    for (auto& b : bitmaps)
+        b.clear();
+    names.clear();
+    codes.clear();
+    fallback = wxBitmap();
+    for (auto& list : imageLists)
+        list.reset();
+    colourDots.reset();
+}
+
+wxBitmap eCanbusKeyboardPaletteLR::getBitmap(uint16_t code) const
+{
+    const unsigned colour = code / 1000u;
+    const unsigned number = code % 1000u;
+    if (colour < unsigned(keyImageColourCount))
+        for (int32_t i = 0; i < codes.getCount(); ++i)
+            if (codes[i] == number)
+                return bitmaps[colour][i];
+    return fallback;
+}
+
+wxString eCanbusKeyboardPaletteLR::getCodeLabel(uint16_t code) const { return otherKeyImageLabel(code); }
+
+wxBitmap eCanbusKeyboardPaletteLR::recolour(const wxImage& templ, const wxColour& a, const wxColour& b)
+{
+    return wxBitmap(recolourKeyImage(templ, colourPair(a, b)));
+}
+
+const eCanbusKeyboardPalette& keypadPalette(uint16_t type)
+{
+    if (type <= 9)
+        return theKeypadPaletteBM;
+    return theKeypadPaletteLR;
+}
+
+void loadKeyboardPalettes()
+{
+    theKeypadPaletteBM.load();
+    theKeypadPaletteLR.loadAll();
+}
