@@ -610,6 +610,8 @@ TEST(FullFrontEndProcess, reconnectsByItselfWhenTheAdapterComesBackOnItsLink)
     waitForExit(folder);
     const std::string ended = eTestEnv::readFile(log);
     EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n") << ended.substr(ended.size() > 4000 ? ended.size() - 4000 : 0);
+}
+
 namespace {
 
 // A first start as a new user on the bench's device in factory state: the new-device name
