@@ -142,6 +142,18 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     return rc == 0 ? pid : -1;
 }
 
+// The bytes as the whole file; the exit status (1 with a message when it cannot be written).
+int writeWholeFile(const char* path, const std::vector<uint8_t>& bytes)
+{
+    FILE* out = std::fopen(path, "wb");
+    const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (!out || std::fclose(out) != 0 || !written) {
+        std::fprintf(stderr, "sim_bench: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 std::string peersFolder()
 {
     if (const char* dir = std::getenv("KESTREL_PEERS_DIR"); dir && *dir)
@@ -237,28 +249,14 @@ int main(int argc, char** argv)
             continue;
         }
         if (a == "--write-firmware" && i + 1 < argc) {
-            const std::vector<uint8_t> bytes = benchLoggerFirmware();
-            FILE* out = std::fopen(argv[i + 1], "wb");
-            const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-            if (!out || std::fclose(out) != 0 || !written) {
-                std::fprintf(stderr, "sim_bench: cannot write %s\n", argv[i + 1]);
-                return 1;
-            }
-            return 0;
+            return writeWholeFile(argv[i + 1], benchLoggerFirmware());
         }
         if (a == "--write-full-firmware" && i + 2 < argc) {
             char* end = nullptr;
             const long tenths = std::strtol(argv[i + 1], &end, 10);
             if (!end || *end != 0 || tenths < 10 || tenths > 9999)
                 return usage("--write-full-firmware takes a version in tenths (845 is 84.5) and a file");
-            const std::vector<uint8_t> bytes = benchFirmwareFile(uint16_t(tenths));
-            FILE* out = std::fopen(argv[i + 2], "wb");
-            const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-            if (!out || std::fclose(out) != 0 || !written) {
-                std::fprintf(stderr, "sim_bench: cannot write %s\n", argv[i + 2]);
-                return 1;
-            }
-            return 0;
+            return writeWholeFile(argv[i + 2], benchFirmwareFile(uint16_t(tenths)));
         }
         if (a == "--configured") {
             configured = true;

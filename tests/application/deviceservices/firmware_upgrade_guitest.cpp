@@ -14,6 +14,7 @@
 #include "foundation/default_browser.h"
 #include "foundation/prompt.h"
 #include "support/core/bench_device_rig.h"
+#include "support/core/bench_full_device.h"
 #include "support/core/firmware_file_builder.h"
 #include "support/core/sim_bootloader.h"
 #include "support/prompt_records.h"
@@ -275,8 +276,8 @@ TEST_F(FrameConnectTimeUpgrade, OfficialChoiceProgramsTheShippedFirmware)
     EXPECT_EQ(boot->restarts, 1);
     ASSERT_GE(boot->pages.size(), 4u);
     EXPECT_EQ(boot->pages[0].code, 0x90);
-    std::vector<uint8_t> text = eFirmwareFileBuilder::pattern(2000);
-    text.resize(2048, 0xFF);
+    // The shipped file holds the bench's own image of 84.5.
+    const std::vector<uint8_t> text = benchFirmwareImage(845);
     EXPECT_TRUE(std::equal(text.begin(), text.end(), boot->text.begin()));
     // Back on the bus at 84.5, and the offer is not made again for this program version.
     EXPECT_FALSE(boot->inBootloader);
