@@ -46,7 +46,7 @@ TEST_F(BlockRows, OneRowPerVariableAndStructureField)
                                             "mask", "small", "offsetValue", "big", "tint", "shade", "title", "picture",
                                             "mode", "id", "id.field", "id.other", "id.third", "passwordStr", "locked"}));
     const eVariableRow& category = rows[16];
-    EXPECT_EQ(category.spec.kind, eVariableRowKind::category);
+    EXPECT_EQ(category.shape.kind, eVariableRowKind::category);
     EXPECT_EQ(category.parent, -1);
     EXPECT_EQ(category.blockVariable, 16);
     for (int i = 17; i < 20; i++) {
@@ -54,9 +54,9 @@ TEST_F(BlockRows, OneRowPerVariableAndStructureField)
         EXPECT_EQ(rows[size_t(i)].blockVariable, 16);
         EXPECT_EQ(rows[size_t(i)].baseOffset, variable("id")->offset);
     }
-    EXPECT_EQ(rows[17].spec.kind, eVariableRowKind::integer);
-    EXPECT_EQ(rows[17].spec.max, 200);
-    EXPECT_EQ(rows[0].spec.kind, eVariableRowKind::none);
+    EXPECT_EQ(rows[17].shape.kind, eVariableRowKind::integer);
+    EXPECT_EQ(rows[17].shape.max, 200);
+    EXPECT_EQ(rows[0].shape.kind, eVariableRowKind::none);
     EXPECT_EQ(rows[18].baseOffset + rows[18].entry->offset, variable("id")->offset + rows[18].entry->offset);
 }
 

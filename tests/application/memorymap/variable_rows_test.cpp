@@ -25,7 +25,7 @@ protected:
         g_configTree.clear();
         eTestDefinition reset;
     }
-    static eVariableRowSpec row(const char* id) { return describeVariableRow(*eVariablesFixture::variable(id), id); }
+    static eVariableRowShape row(const char* id) { return describeVariableRow(*eVariablesFixture::variable(id), id); }
 };
 
 TEST_F(VariableRows, KindsLabelsAndNumberAttributes)
@@ -59,7 +59,7 @@ TEST_F(VariableRows, KindsLabelsAndNumberAttributes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        const eVariableRowSpec r = row(c.id);
+        const eVariableRowShape r = row(c.id);
         EXPECT_EQ(r.kind, c.kind);
         EXPECT_EQ(r.precision, c.precision);
         EXPECT_DOUBLE_EQ(r.step, c.step);
@@ -78,7 +78,7 @@ TEST_F(VariableRows, KindsLabelsAndNumberAttributes)
     // A structure's category is labelled with its row name; a colour row named by its id.
     EXPECT_EQ(describeVariableRow(*eVariablesFixture::variable("id"), "struct row").label, "struct row");
     EXPECT_EQ(describeVariableRow(*eVariablesFixture::variable("tint"), "other").name, "tint");
-    const eVariableRowSpec mode = row("mode");
+    const eVariableRowShape mode = row("mode");
     ASSERT_EQ(mode.choices.size(), 3u);
     EXPECT_EQ(mode.choices[2].label, "Auto");
     EXPECT_EQ(mode.choices[2].value, 2);
