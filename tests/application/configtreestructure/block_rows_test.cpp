@@ -2,7 +2,7 @@
 #include "application/configtreestructure/block_rows.h"
 #include "application/memorymap/image_test_support.h"
 #include "support/scripted_prompt.h"
-#include "support/variables/variables_fixture.h"
+#include "support/variables/variables_test.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +12,8 @@ namespace {
 
 using eVariablesFixture::variable;
 
-class BlockRows : public ::testing::Test {
+class BlockRows : public eVariablesFixtureTest {
 protected:
-    void SetUp() override
-    {
-        testPrompt().clear();
-        ASSERT_TRUE(eVariablesFixture::load());
-    }
-    void TearDown() override
-    {
-        g_configTree.clear();
-        eTestDefinition reset;
-    }
     static const eRuleRow& state(const std::vector<eVariableRow>& rows, const std::vector<eRuleRow>& states,
                                  const wxString& name)
     {

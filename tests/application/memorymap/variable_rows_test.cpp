@@ -4,7 +4,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/variable_rows.h"
 #include "support/scripted_prompt.h"
-#include "support/variables/variables_fixture.h"
+#include "support/variables/variables_test.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,8 @@
 
 namespace {
 
-class VariableRows : public ::testing::Test {
+class VariableRows : public eVariablesFixtureTest {
 protected:
-    void SetUp() override
-    {
-        testPrompt().clear();
-        ASSERT_TRUE(eVariablesFixture::load());
-    }
-    void TearDown() override
-    {
-        g_configTree.clear();
-        eTestDefinition reset;
-    }
     static eVariableRowShape row(const char* id) { return describeVariableRow(*eVariablesFixture::variable(id), id); }
 };
 
