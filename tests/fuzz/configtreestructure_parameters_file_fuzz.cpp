@@ -43,6 +43,7 @@ bool load()
     if (!general)
         return false;
     g_memoryMap.getVar("fx", "locked")->setRaw(7);
+    g_memoryMap.getVar("fx", "small")->setRaw(5);  // its minimum: every value within limits
     const uint8_t* p = g_memoryMap.working().bytes;
     baseline.assign(p, p + g_memoryMap.variablesUsed);
     return true;

@@ -52,14 +52,14 @@ std::vector<eVariableRow> buildBlockRows(const eParamBlock& block, eMemoryMap& m
         row.entry = entry;
         row.name = entry->id;
         if (entry->type != varTypeStructure) {
-            row.spec = describeVariableRow(*entry, entry->id);
+            row.shape = describeVariableRow(*entry, entry->id);
             rows.push_back(row);
             continue;
         }
         // The category of a structure is labelled with the variable's label here.
-        row.spec.kind = eVariableRowKind::category;
-        row.spec.label = entry->name.empty() ? entry->id : entry->name;
-        row.spec.name = entry->id;
+        row.shape.kind = eVariableRowKind::category;
+        row.shape.label = entry->name.empty() ? entry->id : entry->name;
+        row.shape.name = entry->id;
         const int32_t category = int32_t(rows.size());
         rows.push_back(row);
         std::vector<eMemoryMapEntry*> fields;
@@ -71,7 +71,7 @@ std::vector<eVariableRow> buildBlockRows(const eParamBlock& block, eMemoryMap& m
             f.entry = field;
             f.name = entry->id + "." + field->id;
             f.parent = category;
-            f.spec = describeVariableRow(*field, f.name);
+            f.shape = describeVariableRow(*field, f.name);
             rows.push_back(f);
         }
     }

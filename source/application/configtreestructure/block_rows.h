@@ -22,7 +22,7 @@ struct eVariableRow {
     eMemoryMapEntry* entry = nullptr;
     wxString name;       // unique in the grid
     int32_t parent = -1; // row of the structure's category, -1 under the block's category
-    eVariableRowSpec spec;
+    eVariableRowShape shape;
 };
 
 // The table grows with the block (a block of any size gets all its rows). Rows whose

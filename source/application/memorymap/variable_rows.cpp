@@ -35,7 +35,7 @@ int precisionForDivider(double divider)
 
 namespace {
 
-void describeNumber(const eMemoryMapEntry& entry, eVariableRowSpec& row)
+void describeNumber(const eMemoryMapEntry& entry, eVariableRowShape& row)
 {
     if (isScaledVariable(entry)) {
         const double divider = entry.dividerInForce();
@@ -58,9 +58,9 @@ void describeNumber(const eMemoryMapEntry& entry, eVariableRowSpec& row)
 
 } // namespace
 
-eVariableRowSpec describeVariableRow(const eMemoryMapEntry& entry, const wxString& rowName)
+eVariableRowShape describeVariableRow(const eMemoryMapEntry& entry, const wxString& rowName)
 {
-    eVariableRowSpec row;
+    eVariableRowShape row;
     if (entry.hidden)
         return row;
     row.label = entry.name.empty() ? entry.id : entry.name;

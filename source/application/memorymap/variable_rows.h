@@ -40,7 +40,7 @@ struct eVariableRowChoice {
     int32_t value = 0;
 };
 
-struct eVariableRowSpec {
+struct eVariableRowShape {
     eVariableRowKind kind = eVariableRowKind::none;
     wxString label;
     wxString name;
@@ -64,7 +64,7 @@ int precisionForDivider(double divider);
 // The row of a variable (or a structure field); rowName is the variable id, or the
 // structure's id, "." and the field's id. A structure's category is labelled with the row
 // name, a colour row named with the entry's own id.
-eVariableRowSpec describeVariableRow(const eMemoryMapEntry& entry, const wxString& rowName);
+eVariableRowShape describeVariableRow(const eMemoryMapEntry& entry, const wxString& rowName);
 
 // Written-back numbers: at most the maximum first, then at least the minimum.
 double clampScaledValue(const eMemoryMapEntry& entry, double value, int32_t displacement = 0);

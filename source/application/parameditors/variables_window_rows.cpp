@@ -34,9 +34,9 @@ wxPGProperty* eVariablesWindow::addVariableProperty(wxPGProperty* parent, int32_
     if (rowIndex < 0 || size_t(rowIndex) >= rows.size())
         return nullptr;
     eVariableRow& record = rows[size_t(rowIndex)];
-    eVariableRowSpec spec = record.spec;
-    spec.name = spec.kind == eVariableRowKind::colour ? record.entry->id : rowName;
-    wxPGProperty* row = createVariableProperty(spec, *record.entry, record.baseOffset, this);
+    eVariableRowShape shape = record.shape;
+    shape.name = shape.kind == eVariableRowKind::colour ? record.entry->id : rowName;
+    wxPGProperty* row = createVariableProperty(shape, *record.entry, record.baseOffset, this);
     if (!row)
         return nullptr;
     row->SetClientData(reinterpret_cast<void*>(uintptr_t(rowIndex) + 1));
@@ -70,7 +70,7 @@ void eVariablesWindow::onPropertyGridChanged(wxPropertyGridEvent& event)
     eMemoryMapEntry& entry = *row.entry;
     const int32_t at = row.baseOffset;
     const wxVariant value = property->GetValue();
-    if (row.spec.kind == eVariableRowKind::password) {
+    if (row.shape.kind == eVariableRowKind::password) {
         // Changed only through its keys and button: the field holds bullets, not the password.
         grid->SetPropertyValue(property, entry.getValueString(at));
         return;
@@ -80,7 +80,7 @@ void eVariablesWindow::onPropertyGridChanged(wxPropertyGridEvent& event)
         thePrompt().messageBox(message, productTitle, wxOK | wxCENTRE, nullptr);
         grid->SelectProperty(property, false);
     };
-    switch (row.spec.kind) {
+    switch (row.shape.kind) {
     case eVariableRowKind::channel: {
         const wxString text = value.GetString();
         if (text.empty()) {
@@ -142,7 +142,7 @@ void eVariablesWindow::onPropertyGridChanged(wxPropertyGridEvent& event)
     case eVariableRowKind::integer: {
         const int32_t clamped = clampRawValue(entry, variantInteger(value));
         entry.setRaw(clamped, at);
-        if (row.spec.kind == eVariableRowKind::hexadecimal)
+        if (row.shape.kind == eVariableRowKind::hexadecimal)
             grid->SetPropertyValue(property, wxVariant(wxULongLong(uint32_t(clamped))));
         else
             grid->SetPropertyValue(property, long(clamped));

@@ -31,103 +31,103 @@ public:
     bool ValidateValue(wxVariant&, wxPGValidationInfo&) const override { return true; }
 };
 
-wxPGProperty* numberRow(const eVariableRowSpec& spec, const eMemoryMapEntry& entry, int32_t displacement)
+wxPGProperty* numberRow(const eVariableRowShape& shape, const eMemoryMapEntry& entry, int32_t displacement)
 {
     wxPGProperty* row = nullptr;
-    switch (spec.kind) {
+    switch (shape.kind) {
     case eVariableRowKind::real:
     case eVariableRowKind::fullValueReal:
-        row = spec.kind == eVariableRowKind::fullValueReal
+        row = shape.kind == eVariableRowKind::fullValueReal
                   ? static_cast<wxPGProperty*>(
-                        new eClampedNumber<wxFullValueFloatProperty>(spec.label, spec.name, entry.getValue(displacement)))
-                  : new eClampedNumber<wxFloatProperty>(spec.label, spec.name, entry.getValue(displacement));
-        row->SetAttribute(wxPG_ATTR_MIN, spec.min);
-        row->SetAttribute(wxPG_ATTR_MAX, spec.max);
-        row->SetAttribute(wxPG_FLOAT_PRECISION, long(spec.precision));
-        row->SetAttribute("Step", spec.step);
+                        new eClampedNumber<wxFullValueFloatProperty>(shape.label, shape.name, entry.getValue(displacement)))
+                  : new eClampedNumber<wxFloatProperty>(shape.label, shape.name, entry.getValue(displacement));
+        row->SetAttribute(wxPG_ATTR_MIN, shape.min);
+        row->SetAttribute(wxPG_ATTR_MAX, shape.max);
+        row->SetAttribute(wxPG_FLOAT_PRECISION, long(shape.precision));
+        row->SetAttribute("Step", shape.step);
         break;
     case eVariableRowKind::hexadecimal:
-        row = new eClampedNumber<wxUIntProperty>(spec.label, spec.name,
+        row = new eClampedNumber<wxUIntProperty>(shape.label, shape.name,
                                                  unsigned(uint32_t(entry.getRaw(displacement))));
-        row->SetAttribute(wxPG_ATTR_MIN, long(spec.min));
-        row->SetAttribute(wxPG_ATTR_MAX, long(spec.max));
+        row->SetAttribute(wxPG_ATTR_MIN, long(shape.min));
+        row->SetAttribute(wxPG_ATTR_MAX, long(shape.max));
         row->SetAttribute(wxPG_UINT_PREFIX, long(wxPG_PREFIX_NONE));
         row->SetAttribute(wxPG_UINT_BASE, long(wxPG_BASE_HEX));
-        row->SetAttribute("Step", long(spec.step < 1 ? 1 : spec.step));
+        row->SetAttribute("Step", long(shape.step < 1 ? 1 : shape.step));
         break;
     default:
-        row = new eClampedNumber<wxIntProperty>(spec.label, spec.name, long(entry.getRaw(displacement)));
-        row->SetAttribute(wxPG_ATTR_MIN, long(spec.min));
-        row->SetAttribute(wxPG_ATTR_MAX, long(spec.max));
-        row->SetAttribute("Step", long(spec.step < 1 ? 1 : spec.step));
+        row = new eClampedNumber<wxIntProperty>(shape.label, shape.name, long(entry.getRaw(displacement)));
+        row->SetAttribute(wxPG_ATTR_MIN, long(shape.min));
+        row->SetAttribute(wxPG_ATTR_MAX, long(shape.max));
+        row->SetAttribute("Step", long(shape.step < 1 ? 1 : shape.step));
         break;
     }
     row->SetEditor(wxPGEditor_SpinCtrl);
     row->SetAttribute("MotionSpin", true);
-    row->SetAttribute(wxPG_ATTR_UNITS, spec.units);
+    row->SetAttribute(wxPG_ATTR_UNITS, shape.units);
     return row;
 }
 
 } // namespace
 
-wxPGProperty* createVariableProperty(const eVariableRowSpec& spec, const eMemoryMapEntry& entry,
+wxPGProperty* createVariableProperty(const eVariableRowShape& shape, const eMemoryMapEntry& entry,
                                      int32_t displacement, eIVariablesEditor* owner)
 {
     wxPGProperty* row = nullptr;
-    switch (spec.kind) {
+    switch (shape.kind) {
     case eVariableRowKind::none:
         return nullptr;
     case eVariableRowKind::category:
-        return new wxPropertyCategory(spec.label, spec.name);
+        return new wxPropertyCategory(shape.label, shape.name);
     case eVariableRowKind::channel: {
-        auto* channel = new eChannelPropertyVE(spec.label, spec.name, channelRowText(uint16_t(entry.getRaw(displacement))));
+        auto* channel = new eChannelPropertyVE(shape.label, shape.name, channelRowText(uint16_t(entry.getRaw(displacement))));
         channel->editor = owner;
         row = channel;
         row->SetEditor(wxPGEditor_TextCtrlAndButton);
         return row;
     }
     case eVariableRowKind::texture: {
-        auto* texture = new eTexturePropertyVE(spec.label, spec.name, getTextureName(entry.getRaw(displacement)));
+        auto* texture = new eTexturePropertyVE(shape.label, shape.name, getTextureName(entry.getRaw(displacement)));
         texture->editor = owner;
         row = texture;
         row->SetEditor(wxPGEditor_TextCtrlAndButton);
         return row;
     }
     case eVariableRowKind::password: {
-        auto* password = new ePasswordPropertyVE(spec.label, spec.name, entry.getValueString(displacement));
+        auto* password = new ePasswordPropertyVE(shape.label, shape.name, entry.getValueString(displacement));
         password->editor = owner;
         row = password;
         row->ChangeFlag(wxPG_PROP_PASSWORD, true);
         row->SetEditor(wxPGEditor_TextCtrlAndButton);
-        row->SetMaxLength(spec.maxLength);
+        row->SetMaxLength(shape.maxLength);
         return row;
     }
     case eVariableRowKind::text:
-        row = new wxStringProperty(spec.label, spec.name, entry.getValueString(displacement));
-        row->SetMaxLength(spec.maxLength);
+        row = new wxStringProperty(shape.label, shape.name, entry.getValueString(displacement));
+        row->SetMaxLength(shape.maxLength);
         return row;
     case eVariableRowKind::enumeration: {
         wxPGChoices choices;
-        for (const eVariableRowChoice& c : spec.choices)
+        for (const eVariableRowChoice& c : shape.choices)
             choices.Add(c.label, c.value);
-        return new wxEnumProperty(spec.label, spec.name, choices, entry.getRaw(displacement));
+        return new wxEnumProperty(shape.label, shape.name, choices, entry.getRaw(displacement));
     }
     case eVariableRowKind::boolean:
-        row = new wxBoolProperty(spec.label, spec.name, entry.getRaw(displacement) > 0);
+        row = new wxBoolProperty(shape.label, shape.name, entry.getRaw(displacement) > 0);
         row->SetAttribute("UseCheckbox", true);
         return row;
     case eVariableRowKind::colour: {
         const eRgba c = colourOfEntry(entry, displacement);
-        row = new eColourPropertyVD(spec.label, spec.name, wxColour(c.r, c.g, c.b, c.a), spec.alpha);
+        row = new eColourPropertyVD(shape.label, shape.name, wxColour(c.r, c.g, c.b, c.a), shape.alpha);
         row->SetAttribute("HasAlpha", false);
         return row;
     }
     case eVariableRowKind::canbusId:
-        row = new wxCanbusIDProperty(spec.label, spec.name, uint32_t(entry.getRaw(displacement)));
+        row = new wxCanbusIDProperty(shape.label, shape.name, uint32_t(entry.getRaw(displacement)));
         row->SetEditor(wxCanbusIDEditor::instance());
-        row->SetAttribute("Precision", long(spec.alignBits));
+        row->SetAttribute("Precision", long(shape.alignBits));
         return row;
     default:
-        return numberRow(spec, entry, displacement);
+        return numberRow(shape, entry, displacement);
     }
 }

@@ -11,7 +11,7 @@ class eMemoryMapEntry;
 class wxPGProperty;
 
 // Null for rows of kind none. The rows with buttons get the owner as their editor.
-wxPGProperty* createVariableProperty(const eVariableRowSpec& spec, const eMemoryMapEntry& entry,
+wxPGProperty* createVariableProperty(const eVariableRowShape& shape, const eMemoryMapEntry& entry,
                                      int32_t displacement, eIVariablesEditor* owner);
 // The text of a channel row: empty for "no channel" (2), else the channel's name.
 wxString channelRowText(uint16_t code);

@@ -2,7 +2,7 @@
 #include "application/configtreestructure/block_rows.h"
 #include "application/memorymap/image_test_support.h"
 #include "support/scripted_prompt.h"
-#include "support/variables/variables_fixture.h"
+#include "support/variables/variables_test.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +12,8 @@ namespace {
 
 using eVariablesFixture::variable;
 
-class BlockRows : public ::testing::Test {
+class BlockRows : public eVariablesFixtureTest {
 protected:
-    void SetUp() override
-    {
-        testPrompt().clear();
-        ASSERT_TRUE(eVariablesFixture::load());
-    }
-    void TearDown() override
-    {
-        g_configTree.clear();
-        eTestDefinition reset;
-    }
     static const eRuleRow& state(const std::vector<eVariableRow>& rows, const std::vector<eRuleRow>& states,
                                  const wxString& name)
     {
@@ -46,7 +36,7 @@ TEST_F(BlockRows, OneRowPerVariableAndStructureField)
                                             "mask", "small", "offsetValue", "big", "tint", "shade", "title", "picture",
                                             "mode", "id", "id.field", "id.other", "id.third", "passwordStr", "locked"}));
     const eVariableRow& category = rows[16];
-    EXPECT_EQ(category.spec.kind, eVariableRowKind::category);
+    EXPECT_EQ(category.shape.kind, eVariableRowKind::category);
     EXPECT_EQ(category.parent, -1);
     EXPECT_EQ(category.blockVariable, 16);
     for (int i = 17; i < 20; i++) {
@@ -54,9 +44,9 @@ TEST_F(BlockRows, OneRowPerVariableAndStructureField)
         EXPECT_EQ(rows[size_t(i)].blockVariable, 16);
         EXPECT_EQ(rows[size_t(i)].baseOffset, variable("id")->offset);
     }
-    EXPECT_EQ(rows[17].spec.kind, eVariableRowKind::integer);
-    EXPECT_EQ(rows[17].spec.max, 200);
-    EXPECT_EQ(rows[0].spec.kind, eVariableRowKind::none);
+    EXPECT_EQ(rows[17].shape.kind, eVariableRowKind::integer);
+    EXPECT_EQ(rows[17].shape.max, 200);
+    EXPECT_EQ(rows[0].shape.kind, eVariableRowKind::none);
     EXPECT_EQ(rows[18].baseOffset + rows[18].entry->offset, variable("id")->offset + rows[18].entry->offset);
 }
 

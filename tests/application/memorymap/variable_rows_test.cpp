@@ -4,7 +4,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/variable_rows.h"
 #include "support/scripted_prompt.h"
-#include "support/variables/variables_fixture.h"
+#include "support/variables/variables_test.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +13,9 @@
 
 namespace {
 
-class VariableRows : public ::testing::Test {
+class VariableRows : public eVariablesFixtureTest {
 protected:
-    void SetUp() override
-    {
-        testPrompt().clear();
-        ASSERT_TRUE(eVariablesFixture::load());
-    }
-    void TearDown() override
-    {
-        g_configTree.clear();
-        eTestDefinition reset;
-    }
-    static eVariableRowSpec row(const char* id) { return describeVariableRow(*eVariablesFixture::variable(id), id); }
+    static eVariableRowShape row(const char* id) { return describeVariableRow(*eVariablesFixture::variable(id), id); }
 };
 
 TEST_F(VariableRows, KindsLabelsAndNumberAttributes)
@@ -59,7 +49,7 @@ TEST_F(VariableRows, KindsLabelsAndNumberAttributes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        const eVariableRowSpec r = row(c.id);
+        const eVariableRowShape r = row(c.id);
         EXPECT_EQ(r.kind, c.kind);
         EXPECT_EQ(r.precision, c.precision);
         EXPECT_DOUBLE_EQ(r.step, c.step);
@@ -78,7 +68,7 @@ TEST_F(VariableRows, KindsLabelsAndNumberAttributes)
     // A structure's category is labelled with its row name; a colour row named by its id.
     EXPECT_EQ(describeVariableRow(*eVariablesFixture::variable("id"), "struct row").label, "struct row");
     EXPECT_EQ(describeVariableRow(*eVariablesFixture::variable("tint"), "other").name, "tint");
-    const eVariableRowSpec mode = row("mode");
+    const eVariableRowShape mode = row("mode");
     ASSERT_EQ(mode.choices.size(), 3u);
     EXPECT_EQ(mode.choices[2].label, "Auto");
     EXPECT_EQ(mode.choices[2].value, 2);

@@ -172,10 +172,17 @@ TEST_F(TreeListPaint, RowsChangedWhileARelayoutIsPendingAreRepaintedAtIdle)
     eTestEnv::pumpEvents(200);
 
     std::vector<wxRect> repainted;
-    area->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+    const auto onPaint = [&](wxPaintEvent& event) {
         repainted.push_back(area->GetUpdateRegion().GetBox());
         event.Skip();
-    });
+    };
+    area->Bind(wxEVT_PAINT, onPaint);
+    // The frame goes at a later idle: a paint after the test must not reach this test's locals.
+    struct eUnbind {
+        wxTreeListMainWindow2* area;
+        const decltype(onPaint)& handler;
+        ~eUnbind() { area->Unbind(wxEVT_PAINT, handler); }
+    } unbind{area, onPaint};
     add(root, "appended");   // relayout pending
     const int line = area->GetLineHeight();
     {
