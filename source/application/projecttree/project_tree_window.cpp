@@ -197,6 +197,8 @@ eProjectTreeWindow::eProjectTreeWindow(wxWindow* parent) : eContainerPane(parent
 
     Bind(wxEVT_TOOL, &eProjectTreeWindow::onKindTool, this, firstKindToolId, firstKindToolId + 100);
     Bind(wxEVT_TOOL, &eProjectTreeWindow::onButton, this, wxID_HELP);
+    // The import tool lies past the kinds' range.
+    Bind(wxEVT_TOOL, &eProjectTreeWindow::onButton, this, importCanxToolId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { showViewMenu(); }, viewMenuId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { setViewMode(eViewMode::all); }, showAllId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { setViewMode(eViewMode::dashboard); }, dashboardModeId);

@@ -204,7 +204,7 @@ TEST_F(ProjectTreeCommands, ImportOfACanxFileGoesThroughItsChooserAndSelectsTheO
     EXPECT_EQ(inputs().getSettings(0).mobOffset, 1);
     EXPECT_EQ(pane->currentElement(), std::make_pair(1, int(mobKind)));
     EXPECT_EQ(g_undoManager.stepName(g_undoManager.stepCount() - 1), "Load CANX File");
-    eTestEnv::saveScreenshot(frame, "canx_import_tree");
+    eTestEnv::saveScreenshot(frame, "canx_import_tree_pane");
 }
 
 } // namespace
