@@ -114,6 +114,7 @@ struct eBenchStart {
     std::string program = "KestrelDeskFull";
     bool knownDevice = true;
     std::string settings;
+    std::string programArgs;
 };
 
 // sim_bench --full with its options and the program in a fresh folder, in the background;
@@ -139,7 +140,8 @@ std::string startOnTheBench(const std::string& name, const std::string& benchOpt
                                     "/home/.config KESTREL_DOCUMENTS_DIR=" + folder +
                                     "/documents KESTREL_TRACE_STDERR=1 GDK_BACKEND=x11 " + extraEnvironment;
     const std::string bench = eTestEnv::binDir() + "/sim_bench --full " + benchOptions + " --bus-log " + folder +
-                              "/bus.log -- " + eTestEnv::binDir() + "/" + start.program;
+                              "/bus.log -- " + eTestEnv::binDir() + "/" + start.program +
+                              (start.programArgs.empty() ? "" : " " + start.programArgs);
     // The bench's own process id in <folder>/bench.pid (it takes SIGUSR1 and SIGUSR2).
     eTestEnv::run("(cd " + folder + " && " + environment + " timeout 120 sh -c 'echo $$ > " + folder +
                   "/bench.pid; exec " + bench + "' 2>" + folder + "/bench.log; echo $? > " + folder +
@@ -813,4 +815,63 @@ TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNon
         else
             EXPECT_GT(toolsHeight[name], toolsHeight["none"] + 10 * c.extraToolsItems) << name;
     }
+}
+
+TEST(FullFrontEndProcess, keypadEmulatorOnTheBenchsKeypadDriver)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    eBenchStart start;
+    start.programArgs = "-dev";
+    const std::string folder = startOnTheBench("full-front-end-keypad", "--keypad 342", "", start);
+    const std::string log = folder + "/bench.log";
+    const unsigned long window = restoredMainWindow();
+    ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The bench's adapter is a Koralink one. Tools > Developer > Keypad Emulator (its second item).
+    unsigned long emulator = 0;
+    for (int attempt = 0; attempt < 3 && !emulator; ++attempt) {
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+t");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        eTestEnv::run("xdotool key d");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        eTestEnv::run("xdotool key Down Return");
+        emulator = waitForWindowMatching("^Keypad Emulator$", 5);
+        if (!emulator)
+            eTestEnv::run("xdotool key Escape Escape Escape");
+    }
+    ASSERT_NE(emulator, 0u) << "the emulator did not open";
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // Key 0 lies at the left of the key grid, below the two rows and the line.
+    const wxImage before = eXDisplay::grab(emulator);
+    ASSERT_TRUE(before.IsOk());
+    eTestEnv::run("xdotool mousemove --window " + std::to_string(emulator) + " 40 150 mousedown 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    eTestEnv::run("xdotool mouseup 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const wxImage lit = eXDisplay::grab(emulator);
+    ASSERT_TRUE(lit.IsOk());
+    eXDisplay::save(lit, "keypad_emulator_process_leds");
+    // Key 0's first LED square (left of the line above its key) is filled now.
+    EXPECT_GT(countDark(lit, 2, 103, 10, 12), countDark(before, 2, 103, 10, 12) + 20);
+    // Closed by its close box.
+    ASSERT_TRUE(eXDisplay::askToClose(emulator));
+    for (int i = 0; i < 20 && windowMatching("^Keypad Emulator$"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(windowMatching("^Keypad Emulator$"), 0u);
+
+    ASSERT_TRUE(eXDisplay::askToClose(window));
+    const unsigned long question = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
+    ASSERT_NE(question, 0u);
+    ASSERT_TRUE(typeUntilGone(question, "^Zentravol Kestrel Desk$", "key Return"));
+    waitForExit(folder);
+    const std::string frames = eTestEnv::readFile(folder + "/bus.log");
+    const std::string kept = eTestEnv::buildDir() + "/test-output/keypad_emulator";
+    fs::create_directories(kept);
+    eTestEnv::writeFile(kept + "/bus.log", frames);
+    const size_t bootUp = frames.find("adapter  0x70C [1] 00\n");
+    ASSERT_NE(bootUp, std::string::npos);
+    const size_t press = frames.find("adapter  0x384 [3] 01 00 00\n", bootUp);
+    ASSERT_NE(press, std::string::npos);
+    EXPECT_NE(frames.find("adapter  0x384 [3] 00 00 00\n", press), std::string::npos);
+    EXPECT_NE(frames.find("0x385 [8] 01 00 00 00 00 00 00 00\n", press), std::string::npos);
 }

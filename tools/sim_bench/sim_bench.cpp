@@ -388,7 +388,7 @@ int main(int argc, char** argv)
     bootBenchFirmware(bootloader);
     if (configured || keyProtected || !password.empty())
         configureBenchFullDevice(full);
-    eSimKeypadMaster keypadMaster(eSimKeypadMaster::idsForType(keypadType), "keypad-master", speed);
+    eSimKeypadMaster keypadMaster(eSimKeypadMaster::idsForType(keypadType), "keypad-master");
     keypadMaster.answerPresses = true;
     // The bench's secrets are the program's placeholders; its identifiers 0x1003 and 0x2003
     // and address A 03 51 52 53 54 55 56 03 enter as the device's own.

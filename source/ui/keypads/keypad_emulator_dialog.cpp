@@ -21,6 +21,8 @@ constexpr uint8_t bootUpState = 0x00;
 constexpr uint16_t blankKeyImage = 52;
 constexpr int minimumCellWidth = 185;
 constexpr int minimumDialogWidth = 600;
+// The main frame's refresh period.
+constexpr int refreshMs = 47;
 } // namespace
 
 eKeypadEmulatorSetup keypadEmulatorSetup(const eCanbusKeyboardAdapter* adapter)
@@ -74,6 +76,10 @@ eKeypadEmulatorDialog::eKeypadEmulatorDialog(wxWindow* parent, const eKeypadEmul
     // The listener may be called at once: everything it reads is set by now.
     setCanFrameListener(this);
     uiAddRefreshListener(this);
+    // The frame's refresh events wait while this modal dialog holds the frame: tick at the
+    // frame's rate here too (a second tick in the same period finds nothing new).
+    ownTick.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { onTimerUpdate(); });
+    ownTick.Start(refreshMs);
 
     resetAllKeys(currentType);
     applyKeypadType();
@@ -83,6 +89,7 @@ eKeypadEmulatorDialog::eKeypadEmulatorDialog(wxWindow* parent, const eKeypadEmul
 
 eKeypadEmulatorDialog::~eKeypadEmulatorDialog()
 {
+    ownTick.Stop();
     releaseKey();
     uiRemoveRefreshListener(this);
     // Waits for a call in progress on the adapter's thread; none starts afterwards.

@@ -10,6 +10,8 @@
 #include "foundation/canbus_listener.h"
 #include "ui/keypads/keypad_emulator_dialog_base.h"
 
+#include <wx/timer.h>
+
 #include <cstdint>
 
 class eCanbusKeyboardAdapter;
@@ -73,6 +75,7 @@ private:
     int32_t foreignKeypadCanId = initialForeignCanId;
     int32_t ownKeypadCanId = 0;
     eKeypadFrameInbox inbox;
+    wxTimer ownTick;
     uint8_t buttonsPerKeyboard = 12;
     bool started = false;
     int held = -1;

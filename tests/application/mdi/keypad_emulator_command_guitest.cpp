@@ -10,8 +10,8 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -71,6 +71,9 @@ TEST_F(KeypadEmulatorCommand, opensOnKoralinkOnlyAndShowsWhatTheDeviceAnswers)
     frame->getStatusBar()->setPane(1, "Koralink", *wxBLACK, *wxWHITE);
     bool lit = false;
     bool half = false;
+    bool off = false;
+    wxTimer poll;
+    int polls = 0;
     driveNextModal(
         [&](wxDialog& d) {
             EXPECT_EQ(d.GetTitle(), "Keypad Emulator");
@@ -78,22 +81,25 @@ TEST_F(KeypadEmulatorCommand, opensOnKoralinkOnlyAndShowsWhatTheDeviceAnswers)
             ASSERT_NE(key0, nullptr);
             mouse(key0, wxEVT_LEFT_DOWN);
             mouse(key0, wxEVT_LEFT_UP);
-            // The answer shows at a refresh tick of the frame.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-            while (std::chrono::steady_clock::now() < until && !(lit && half)) {
-                eTestEnv::pumpEvents(50);
+            // The answer shows at a refresh tick of the frame, which the dialog's own loop runs.
+            poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
                 lit = shows(&d, L"\u25A0\u25A1\u25A1");
                 half = shows(&d, "50%");
-            }
-            EXPECT_TRUE(shows(&d, "off"));
-            EXPECT_LAYOUT_OK(&d);
-            eTestEnv::saveScreenshot(&d, "keypad_emulator_leds");
-            clickButton(d.FindWindow(5100));
+                off = shows(&d, "off");
+                if ((lit && half && off) || ++polls > 60) {
+                    poll.Stop();
+                    EXPECT_LAYOUT_OK(&d);
+                    eTestEnv::saveScreenshot(&d, "keypad_emulator_leds");
+                    clickButton(d.FindWindow(5100));
+                }
+            });
+            poll.Start(50);
         },
         "keypad_emulator_from_menu");
     command(cmdKeypadEmulator);
     EXPECT_TRUE(lit);
     EXPECT_TRUE(half);
+    EXPECT_TRUE(off);
     EXPECT_EQ(rig->sentOn(0x70C), std::vector<std::string>({"00"}));
     EXPECT_EQ(rig->sentOn(0x384), std::vector<std::string>({"01 00 00", "00 00 00"}));
     ASSERT_EQ(master.keyStates.size(), 2u);
