@@ -119,7 +119,7 @@ TEST_F(eDesktopsTemplates, HugeTemplatesOpenWhatFitsAndTheIdleFrameDoesNotRepain
         eTestEnv::pumpEvents(5000);
         const size_t paints = stripPaints() - paintsBefore;
         const int ticks = theChildrenManager.refreshTickCount() - ticksBefore;
-        std::printf("%s: %zu strip paints, %d refresh ticks in 5 s\n", c.name, paints, ticks);
+        std::printf("%s: %zu strip paints, %d refresh ticks in 5 s (pending %d running %d frame ticks %d)\n", c.name, paints, ticks, int(frame->isRefreshPending()), int(theChildrenManager.refreshTimer() && theChildrenManager.refreshTimer()->IsRunning()), frame->refreshTicks());
         EXPECT_GT(ticks, 20);
         EXPECT_LE(paints, size_t(ticks));
         eTestEnv::saveScreenshot(frame, std::string("desktops_template_") + std::to_string(&c - cases));
