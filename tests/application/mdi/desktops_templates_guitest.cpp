@@ -10,6 +10,7 @@
 #include "ui/tabs/tab_window.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -119,7 +120,7 @@ TEST_F(eDesktopsTemplates, HugeTemplatesOpenWhatFitsAndTheIdleFrameDoesNotRepain
         eTestEnv::pumpEvents(5000);
         const size_t paints = stripPaints() - paintsBefore;
         const int ticks = theChildrenManager.refreshTickCount() - ticksBefore;
-        std::printf("%s: %zu strip paints, %d refresh ticks in 5 s (pending %d running %d frame ticks %d)\n", c.name, paints, ticks, int(frame->isRefreshPending()), int(theChildrenManager.refreshTimer() && theChildrenManager.refreshTimer()->IsRunning()), frame->refreshTicks());
+        std::printf("%s: %zu strip paints, %d refresh ticks in 5 s\n", c.name, paints, ticks);
         EXPECT_GT(ticks, 20);
         EXPECT_LE(paints, size_t(ticks));
         eTestEnv::saveScreenshot(frame, std::string("desktops_template_") + std::to_string(&c - cases));
