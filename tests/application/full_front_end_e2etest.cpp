@@ -556,7 +556,9 @@ TEST(FullFrontEndProcess, reconnectsByItselfWhenTheAdapterComesBackOnItsLink)
     wxImage connected = eXDisplay::grab(window);
     ASSERT_TRUE(connected.IsOk());
     ASSERT_GT(greenInPaneZero(connected), 85 * 12 / 3);
-    const int darkConnected = countDark(connected, 100, connected.GetHeight() - 14, 800, 12);
+    // The firmware pane's value (right of its "FW: " label, from x 612).
+    const auto firmwareText = [](const wxImage& shot) { return countDark(shot, 612, shot.GetHeight() - 14, 36, 12); };
+    EXPECT_GT(firmwareText(connected), 10);
 
     // Unplugged: the lost port is noticed and closed once; the status bar says so.
     ASSERT_EQ(eTestEnv::run("kill -USR1 " + pid), 0);
@@ -572,8 +574,7 @@ TEST(FullFrontEndProcess, reconnectsByItselfWhenTheAdapterComesBackOnItsLink)
     eXDisplay::save(statusBar(lost), "full_front_end_status_bar_disconnected");
     eXDisplay::save(lost, "full_front_end_adapter_unplugged");
     EXPECT_EQ(greenInPaneZero(lost), 0);
-    // Firmware, type and bus state gone: less text along the bar than while connected.
-    EXPECT_LT(countDark(lost, 100, lost.GetHeight() - 14, 800, 12), darkConnected);
+    EXPECT_EQ(firmwareText(lost), 0) << "no firmware shown while no device answers";
     trace = eTestEnv::readFile(log);
     const size_t unplugged = trace.find("Koralink: port lost");
     EXPECT_EQ(countOf(trace, "Koralink: port lost"), 1u);
@@ -602,7 +603,7 @@ TEST(FullFrontEndProcess, reconnectsByItselfWhenTheAdapterComesBackOnItsLink)
     back = eXDisplay::grab(window);
     eXDisplay::save(statusBar(back), "full_front_end_status_bar_reconnected");
     EXPECT_GT(greenInPaneZero(back), 85 * 12 / 3) << eTestEnv::readFile(log).substr(unplugged);
-    EXPECT_GT(countDark(back, 100, back.GetHeight() - 14, 800, 12), darkConnected / 2);
+    EXPECT_GT(firmwareText(back), 10);
     EXPECT_EQ(windowMatching("^Zentravol Kestrel Desk$"), 0u) << "the same device: no question";
 
     ASSERT_TRUE(eXDisplay::askToClose(window));

@@ -110,7 +110,15 @@ bool eFrameConnectHost::makeMapsPermanent() { return ::makeMapsPermanent(comm); 
 // Not built yet: the project tree's update after connecting; the version panes are shown.
 void eFrameConnectHost::success() { showVersionPanes(comm, main.getStatusBar()); }
 
-void eFrameConnectHost::postRefresh() { main.setRefreshPending(true); }
+// Queued as the refresh timer queues it: a pending flag with no event behind it would hold
+// the timer back for good, and no pane would refresh again.
+void eFrameConnectHost::postRefresh()
+{
+    if (main.isRefreshPending())
+        return;
+    main.setRefreshPending(true);
+    wxQueueEvent(&main, new wxCommandEvent(wxEVT_MENU, cmdRefresh));
+}
 
 void eFrameConnectHost::updateDeviceButtons()
 {

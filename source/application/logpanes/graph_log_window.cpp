@@ -371,7 +371,11 @@ void eGraphLogWindow::onScroll(wxScrollEvent& event) { scrollPosition = event.Ge
 
 void eGraphLogWindow::onRefreshTimer()
 {
-    Refresh(true);
+    // Every part but the tab strip, which paints itself when its tabs change: repainted at
+    // every tick it kept an idle frame busy, the more so the more tabs it holds.
+    for (wxWindow* child : GetChildren())
+        if (child != tabStrip && child != graphContainer)
+            child->Refresh(true);
     // The graphs are a window of their own: repainting the pane does not reach them.
     graphContainer->Refresh(false);
 }

@@ -10,6 +10,7 @@
 #include "ui/tabs/tab_window.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
+
 #include <chrono>
 #include <string>
 #include <vector>

@@ -266,6 +266,9 @@ TEST_P(KeypadDuplicates, UndoPutsBackEverySlotTheDuplicateWrote)
         keypads().setButtonNameAt(s, wxString::Format("src%u", unsigned(s)));
         keypads().setButtonTypeAt(s, uint8_t(1 + s % 3));
     }
+    // The device holds the keypads as they are now; the history starts here.
+    ASSERT_TRUE(g_memoryMap.sendWholeConfiguration(rig.transport, rig.comm));
+    g_undoManager.clear();
     const std::vector<uint8_t> image(g_memoryMap.working().bytes,
                                      g_memoryMap.working().bytes + imageLayout::imageSize);
     const std::vector<wxString> before = buttonNames(0, 48);

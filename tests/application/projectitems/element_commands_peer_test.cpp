@@ -284,6 +284,10 @@ TEST_F(ElementCommandsPeer, FiveHundredRandomScripts)
             // Adds outweigh deletes a little, so the kinds fill up over the run.
             if (c.op == opDelete && pick(3) == 0)
                 c.op = opAdd;
+            // Keypads of both sizes are duplicated often: their button blocks are what an undo
+            // most easily misses.
+            if (c.op == opDuplicate && pick(3) == 0)
+                c.kind = keypadKind;
             script.push_back(c);
         }
         std::string failure;
@@ -294,7 +298,7 @@ TEST_F(ElementCommandsPeer, FiveHundredRandomScripts)
     EXPECT_GT(stepsMade, 800);
     EXPECT_GT(undos, 150);
     // Keypads of both sizes were duplicated, and some of those steps undone.
-    EXPECT_GT(keypadDuplicates, 5);
+    EXPECT_GT(keypadDuplicates, 10);
     int used = 0;
     for (int k : kinds)
         used += int(kind(k).getCount());

@@ -316,3 +316,30 @@ TEST_F(TabWindowTest, DeleteFromTheTabsOwnMenu)
 }
 
 } // namespace
+
+// A strip left alone paints nothing: tabs are placed when they change, not at every paint (a
+// move, even in place, made the toolkit draw the strip again, without end).
+TEST_F(TabWindowTest, AnIdleStripPaintsNothingAndARenamePaintsAgain)
+{
+    add("First");
+    strip->addTab(wxString(300, 'L'), nullptr, true);
+    add("Third");
+    strip->Refresh();
+    eTestEnv::pumpEvents(300);
+    const size_t settled = strip->paintCount();
+    EXPECT_GT(settled, 0u);
+    eTestEnv::pumpEvents(1000);
+    EXPECT_EQ(strip->paintCount(), settled);
+    // The tabs stand one after the other.
+    const std::vector<eTab*>& tabs = strip->getTabs();
+    EXPECT_EQ(tabs[1]->GetPosition().x, tabs[0]->GetSize().x);
+    EXPECT_EQ(tabs[2]->GetPosition().x, tabs[0]->GetSize().x + tabs[1]->GetSize().x);
+    // A longer name: measured at its next paint, the tabs after it move along.
+    const int third = tabs[2]->GetPosition().x;
+    tabs[0]->setName("First, renamed");
+    tabs[0]->Refresh();
+    eTestEnv::pumpEvents(200);
+    EXPECT_GT(strip->paintCount(), settled);
+    EXPECT_GT(tabs[2]->GetPosition().x, third);
+    EXPECT_EQ(tabs[2]->GetPosition().x, tabs[0]->GetSize().x + tabs[1]->GetSize().x);
+}
