@@ -97,7 +97,15 @@ void eFunctionEditorController::rebuildList(int32_t operationIndex, int32_t rowO
 
 void eFunctionEditorController::fitListWidth()
 {
-    // The dialog grows (never shrinks) so that the longest operation shows whole.
+    // The dialog grows (never shrinks) so that the longest operation shows whole. Measuring
+    // every row is slow for long lists: only a text longer than those measured before can
+    // need more room.
+    size_t longest = 0;
+    for (const wxString& t : model.rowTexts())
+        longest = std::max(longest, t.length());
+    if (longest <= fittedLength)
+        return;
+    fittedLength = longest;
     const int wanted = std::min(list->GetBestSize().x, getWorkArea(dialog).width / 2);
     if (wanted <= list->GetSize().x)
         return;

@@ -77,6 +77,7 @@ private:
     void fitListWidth();
 
     eOperationListModel model;
+    size_t fittedLength = 0;
 };
 
 class eNumberEditorController : public eFunctionEditorController {
