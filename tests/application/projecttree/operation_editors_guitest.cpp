@@ -511,4 +511,85 @@ TEST_F(OperationEditors, AMultiplierOfZeroWarnsOnceAndTheConstantSaves)
         warnings += r.caption == "WARNING" ? 1 : 0;
     EXPECT_EQ(warnings, 1);
 }
+TEST_F(OperationEditors, TheOperationChecksAskBeforeOk)
+{
+    struct eCase {
+        int32_t op;
+        std::vector<std::string> labels;  // of the question; empty: a plain OK and Cancel box
+        const char* message;
+    };
+    const std::vector<eCase> cases = {
+        {fnLatch, {"Continue anyway", "Edit"}, "Both channels are the same."},
+        {fnHysteresis, {"Swap", "Edit"}, "'Upper value' must be greater or equal to 'Lower value'."},
+        {fnChanged, {}, "Threshold should be positive."},
+    };
+    for (const eCase& c : cases) {
+        testPrompt().clear();
+        ePromptRecord asked;
+        bool stayedOpen = false;
+        driveNextModal(
+            [&](wxDialog& d) {
+                auto& o = static_cast<eEditFunctionOperationDialog&>(d);
+                pick(o.rows[fnRowOperation], c.op);
+                setChannel(o.rows[fnRowChannel], plain);
+                if (c.op == fnLatch)
+                    setChannel(o.rows[fnRowChannel2], plain);
+                if (c.op == fnHysteresis) {
+                    setReal(o.rows[fnRowUpper], 10);
+                    setReal(o.rows[fnRowLower], 20);
+                }
+                // The row's own minimum keeps the threshold above 0: what an older dialog stored.
+                if (c.op == fnChanged)
+                    o.values.constant = 0;
+                testPrompt().pushButton(wxCANCEL);  // Edit, or Cancel
+                clickButton(o.okButton);
+                asked = testPrompt().last();
+                stayedOpen = d.IsModal() && !o.accepted;
+                if (c.op == fnChanged) {
+                    setReal(o.rows[fnRowConstant], 2);
+                } else {
+                    testPrompt().pushButton(wxOK);  // Continue anyway, or Swap
+                }
+                clickButton(o.okButton);
+            },
+            "");
+        eEditFunctionOperationDialog dialog(nullptr, "Add operation");
+        dialog.loadOperation(newOperationRecord());
+        EXPECT_EQ(dialog.execute(), wxID_OK) << c.message;
+        EXPECT_EQ(asked.message, c.message);
+        EXPECT_TRUE(stayedOpen) << c.message;
+        std::vector<std::string> labels;
+        for (const wxString& l : asked.choices)
+            labels.push_back(l.ToStdString());
+        EXPECT_EQ(labels, c.labels) << c.message;
+        eOperationRecord saved = newOperationRecord();
+        dialog.saveOperation(saved);
+        EXPECT_EQ(saved.type, c.op);
+        if (c.op == fnHysteresis) {
+            EXPECT_EQ(saved.channel2, 0x8000 | 20) << "swapped";
+            EXPECT_EQ(saved.channel3, 0x8000 | 10);
+        }
+    }
+}
+
+TEST_F(OperationEditors, NamesAreStoredAsLatin1BytesOfAtMost33)
+{
+    struct eCase {
+        wxString text;
+        std::string bytes;
+    };
+    const std::vector<eCase> cases = {
+        {wxString::FromUTF8("f_\xC3\xA9t\xC3\xA9"), std::string("f_\xE9t\xE9")},
+        {wxString::FromUTF8("f_\xE2\x82\xAC"), "f_?"},
+        {wxString('x', 40), std::string(33, 'x')},
+    };
+    for (const eCase& c : cases) {
+        eFunctionSettings s;
+        storeElementName(c.text, s.name, s.nameLength);
+        EXPECT_EQ(std::string(s.name, s.nameLength), c.bytes);
+        EXPECT_EQ(s.nameLength, c.bytes.size());
+        for (size_t k = s.nameLength; k < sizeof s.name; k++)
+            EXPECT_EQ(s.name[k], 0);
+    }
+}
 } // namespace
