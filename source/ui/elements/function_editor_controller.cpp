@@ -95,6 +95,16 @@ void eFunctionEditorController::rebuildList(int32_t operationIndex, int32_t rowO
     updateButtons();
 }
 
+void eFunctionEditorController::showOperations(const eArray<eOperationRecord>& records)
+{
+    model.setOperations(records);
+    rebuildList(0, 0);
+    if (list->GetCount() > 1)
+        list->SetSelection(1);
+    updateButtons();
+    list->SetFocus();
+}
+
 void eFunctionEditorController::fitListWidth()
 {
     // The dialog grows (never shrinks) so that the longest operation shows whole. Measuring

@@ -39,6 +39,8 @@ public:
     int32_t operationCount() const { return model.count(); }
 
     void rebuildList(int32_t operationIndex, int32_t rowOffset);
+    // At load: the operations listed, row 1 selected, the list focused.
+    void showOperations(const eArray<eOperationRecord>& records);
     void updateButtons();
 
     // The commands as the buttons and keys run them.
