@@ -592,4 +592,56 @@ TEST_F(OperationEditors, NamesAreStoredAsLatin1BytesOfAtMost33)
             EXPECT_EQ(s.name[k], 0);
     }
 }
+TEST_F(OperationEditors, TheMoveButtonsJoinAndSplitTermsAndEnterInTheNameGoesToTheList)
+{
+    eOperationEditorRequest request;
+    request.kind = functionKind;
+    request.title = "Duplicate Function";
+    // Terms {a} {b c}: three Is True operations on channels the texts tell apart.
+    const uint16_t channels[3] = {plain, tenths, plain};
+    for (int k = 0; k < 3; k++) {
+        eOperationRow r = newOperationRecord();
+        r.type = fnIsTrue;
+        r.channel1 = channels[k];
+        r.const1 = int16_t(k);
+        r.flags = uint8_t(k < 2 ? 3 : 5);
+        request.rows.add(r);
+    }
+    std::vector<std::string> opened, merged, split;
+    int selectedAfterEnter = -2;
+    std::vector<bool> downOnLast;
+    driveNextModal(
+        [&](wxDialog& d) {
+            auto& f = static_cast<eFunctionEditorDialog&>(d);
+            opened = listRows(f);
+            // Move down on the lone first operation: the next term joins behind it.
+            selectRow(f, 1);
+            clickButton(f.moveDownButton);
+            merged = listRows(f);
+            // Move down on the last operation, which does not start its term: a term of its own.
+            selectRow(f, 3);
+            clickButton(f.moveDownButton);
+            split = listRows(f);
+            selectRow(f, 5);
+            downOnLast = buttonStates(f);
+            // Enter in the name field with nothing selected selects row 1.
+            f.operationList->SetSelection(wxNOT_FOUND);
+            key(f.nameText, WXK_RETURN);
+            selectedAfterEnter = f.operationList->GetSelection();
+            clickButton(f.cancelButton);
+        },
+        "");
+    EXPECT_EQ(runOperationEditor(request), itemDialogCancel);
+    ASSERT_EQ(opened.size(), 9u);
+    EXPECT_EQ(opened[3], "or");
+    ASSERT_EQ(merged.size(), 7u) << "one term of three";
+    EXPECT_EQ(merged[1], opened[1]);
+    EXPECT_EQ(merged[2].substr(0, 8), "    and ");
+    ASSERT_EQ(split.size(), 9u);
+    EXPECT_EQ(split[4], "or");
+    EXPECT_EQ(split[5], "    " + merged[3].substr(8)) << "the last operation opens its own term";
+    EXPECT_EQ(downOnLast, (std::vector<bool>{true, true, true, true, false, true}))
+        << "Move down is off on a last operation that starts its term";
+    EXPECT_EQ(selectedAfterEnter, 1);
+}
 } // namespace
