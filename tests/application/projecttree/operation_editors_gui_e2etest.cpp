@@ -115,6 +115,6 @@ TEST_F(OperationEditorsEndToEnd, AFunctionOfTwoTermsReachesTheDeviceAndIsUndone)
 
     const std::string folder = eTestEnv::buildDir() + "/test-output/element_editors";
     std::filesystem::create_directories(folder);
-    EXPECT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(folder + "/operations_full.kvq"), false));
+    EXPECT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(folder + "/operations_full.kvq"), true));
 }
 } // namespace

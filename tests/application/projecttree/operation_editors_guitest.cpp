@@ -415,7 +415,8 @@ TEST_F(OperationEditors, ANumberWithALookupIsAddedEditedAndDuplicated)
     EXPECT_EQ(undoStepNames(), (std::vector<wxString>{"Add number", "Modify number", "Add number"}));
     EXPECT_EQ(variablesOf(device), workingVariables());
     std::filesystem::create_directories(folder());
-    EXPECT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(folder() + "/operations.kvq"), false));
+    EXPECT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(folder() + "/operations.kvq"), true))
+        << "kept, the project's own path unchanged";
 }
 
 TEST_F(OperationEditors, TheFourDialogsLieInsideTheirWindowsAtBothScales)
