@@ -2,7 +2,9 @@
 // 256 terms (770 rows) rebuilt into the dialog's list box, beside wxListBox::Set of the same
 // texts made before the clock starts (goal: within 2 times). The operations are Greater
 // comparisons of a channel against a constant, as their texts are made for the list.
-// "x_reference" is our time over the reference's. Runs under a display (xvfb-run).
+// "x_reference" is our time over the reference's; "texts_ms" is the time the rows' texts
+// take alone (the model's rebuild without the list box). Runs under a display (xvfb-run).
+#include "application/projectitems/formula_text.h"
 #include "application/projectitems/operation_list_model.h"
 #include "bench_toolkit.h"
 #include "foundation/prompt.h"
@@ -71,7 +73,16 @@ void BM_RebuildLongestList(benchmark::State& state)
             ours += s;
             state.SetIterationTime(s);
         }
+        eOperationListModel model(functionJoiners(), formatFunctionRow);
+        model.setOperations(longestList());
+        double textsTime = 0;
+        for (int i = 0; i < 5; i++) {
+            const auto start = std::chrono::steady_clock::now();
+            model.rebuild();
+            textsTime += seconds(start);
+        }
         const double n = double(state.iterations());
+        state.counters["texts_ms"] = textsTime / 5 * 1000.0;
         state.counters["rows"] = double(dialog->operationList->GetCount());
         state.counters["ms"] = ours / n * 1000.0;
         state.counters["reference_ms"] = reference / n * 1000.0;

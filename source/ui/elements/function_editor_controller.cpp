@@ -95,9 +95,27 @@ void eFunctionEditorController::rebuildList(int32_t operationIndex, int32_t rowO
     updateButtons();
 }
 
+void eFunctionEditorController::showOperations(const eArray<eOperationRecord>& records)
+{
+    model.setOperations(records);
+    rebuildList(0, 0);
+    if (list->GetCount() > 1)
+        list->SetSelection(1);
+    updateButtons();
+    list->SetFocus();
+}
+
 void eFunctionEditorController::fitListWidth()
 {
-    // The dialog grows (never shrinks) so that the longest operation shows whole.
+    // The dialog grows (never shrinks) so that the longest operation shows whole. Measuring
+    // every row is slow for long lists: only a text longer than those measured before can
+    // need more room.
+    size_t longest = 0;
+    for (const wxString& t : model.rowTexts())
+        longest = std::max(longest, t.length());
+    if (longest <= fittedLength)
+        return;
+    fittedLength = longest;
     const int wanted = std::min(list->GetBestSize().x, getWorkArea(dialog).width / 2);
     if (wanted <= list->GetSize().x)
         return;

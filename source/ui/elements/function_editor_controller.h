@@ -39,6 +39,8 @@ public:
     int32_t operationCount() const { return model.count(); }
 
     void rebuildList(int32_t operationIndex, int32_t rowOffset);
+    // At load: the operations listed, row 1 selected, the list focused.
+    void showOperations(const eArray<eOperationRecord>& records);
     void updateButtons();
 
     // The commands as the buttons and keys run them.
@@ -77,6 +79,7 @@ private:
     void fitListWidth();
 
     eOperationListModel model;
+    size_t fittedLength = 0;
 };
 
 class eNumberEditorController : public eFunctionEditorController {

@@ -96,12 +96,7 @@ void eFunctionEditorDialog::loadFunction(eCustomAdapter* a, int32_t i, const eFu
     fitForm();
     previousCount = previous;
     nameText->SetValue(storedElementName(element.name));
-    controller->setOperations(operations);
-    controller->rebuildList(0, 0);
-    if (operationList->GetCount() > 1)
-        operationList->SetSelection(1);
-    controller->updateButtons();
-    operationList->SetFocus();
+    controller->showOperations(operations);
 }
 
 void eFunctionEditorDialog::loadDefaults(eCustomAdapter* a)

@@ -54,12 +54,7 @@ void eNumberEditorDialog::loadNumber(eCustomAdapter* a, int32_t i, const eNumber
     previousCount = previous;
     fillElementFields(storedElementName(element.name), element.quantity, element.unit, element.decimalPlaces);
     fitForm();
-    controller->setOperations(operations);
-    controller->rebuildList(0, 0);
-    if (operationList->GetCount() > 1)
-        operationList->SetSelection(1);
-    controller->updateButtons();
-    operationList->SetFocus();
+    controller->showOperations(operations);
 }
 
 void eNumberEditorDialog::loadDefaults(eCustomAdapter* a)

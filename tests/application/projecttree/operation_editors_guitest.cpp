@@ -415,7 +415,8 @@ TEST_F(OperationEditors, ANumberWithALookupIsAddedEditedAndDuplicated)
     EXPECT_EQ(undoStepNames(), (std::vector<wxString>{"Add number", "Modify number", "Add number"}));
     EXPECT_EQ(variablesOf(device), workingVariables());
     std::filesystem::create_directories(folder());
-    EXPECT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(folder() + "/operations.kvq"), false));
+    EXPECT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(folder() + "/operations.kvq"), true))
+        << "kept, the project's own path unchanged";
 }
 
 TEST_F(OperationEditors, TheFourDialogsLieInsideTheirWindowsAtBothScales)
@@ -510,5 +511,138 @@ TEST_F(OperationEditors, AMultiplierOfZeroWarnsOnceAndTheConstantSaves)
     for (const ePromptRecord& r : testPrompt().records())
         warnings += r.caption == "WARNING" ? 1 : 0;
     EXPECT_EQ(warnings, 1);
+}
+TEST_F(OperationEditors, TheOperationChecksAskBeforeOk)
+{
+    struct eCase {
+        int32_t op;
+        std::vector<std::string> labels;  // of the question; empty: a plain OK and Cancel box
+        const char* message;
+    };
+    const std::vector<eCase> cases = {
+        {fnLatch, {"Continue anyway", "Edit"}, "Both channels are the same."},
+        {fnHysteresis, {"Swap", "Edit"}, "'Upper value' must be greater or equal to 'Lower value'."},
+        {fnChanged, {}, "Threshold should be positive."},
+    };
+    for (const eCase& c : cases) {
+        testPrompt().clear();
+        ePromptRecord asked;
+        bool stayedOpen = false;
+        driveNextModal(
+            [&](wxDialog& d) {
+                auto& o = static_cast<eEditFunctionOperationDialog&>(d);
+                pick(o.rows[fnRowOperation], c.op);
+                setChannel(o.rows[fnRowChannel], plain);
+                if (c.op == fnLatch)
+                    setChannel(o.rows[fnRowChannel2], plain);
+                if (c.op == fnHysteresis) {
+                    setReal(o.rows[fnRowUpper], 10);
+                    setReal(o.rows[fnRowLower], 20);
+                }
+                // The row's own minimum keeps the threshold above 0: what an older dialog stored.
+                if (c.op == fnChanged)
+                    o.values.constant = 0;
+                testPrompt().pushButton(wxCANCEL);  // Edit, or Cancel
+                clickButton(o.okButton);
+                asked = testPrompt().last();
+                stayedOpen = d.IsModal() && !o.accepted;
+                if (c.op == fnChanged) {
+                    setReal(o.rows[fnRowConstant], 2);
+                } else {
+                    testPrompt().pushButton(wxOK);  // Continue anyway, or Swap
+                }
+                clickButton(o.okButton);
+            },
+            "");
+        eEditFunctionOperationDialog dialog(nullptr, "Add operation");
+        dialog.loadOperation(newOperationRecord());
+        EXPECT_EQ(dialog.execute(), wxID_OK) << c.message;
+        EXPECT_EQ(asked.message, c.message);
+        EXPECT_TRUE(stayedOpen) << c.message;
+        std::vector<std::string> labels;
+        for (const wxString& l : asked.choices)
+            labels.push_back(l.ToStdString());
+        EXPECT_EQ(labels, c.labels) << c.message;
+        eOperationRecord saved = newOperationRecord();
+        dialog.saveOperation(saved);
+        EXPECT_EQ(saved.type, c.op);
+        if (c.op == fnHysteresis) {
+            EXPECT_EQ(saved.channel2, 0x8000 | 20) << "swapped";
+            EXPECT_EQ(saved.channel3, 0x8000 | 10);
+        }
+    }
+}
+
+TEST_F(OperationEditors, NamesAreStoredAsLatin1BytesOfAtMost33)
+{
+    struct eCase {
+        wxString text;
+        std::string bytes;
+    };
+    const std::vector<eCase> cases = {
+        {wxString::FromUTF8("f_\xC3\xA9t\xC3\xA9"), std::string("f_\xE9t\xE9")},
+        {wxString::FromUTF8("f_\xE2\x82\xAC"), "f_?"},
+        {wxString('x', 40), std::string(33, 'x')},
+    };
+    for (const eCase& c : cases) {
+        eFunctionSettings s;
+        storeElementName(c.text, s.name, s.nameLength);
+        EXPECT_EQ(std::string(s.name, s.nameLength), c.bytes);
+        EXPECT_EQ(s.nameLength, c.bytes.size());
+        for (size_t k = s.nameLength; k < sizeof s.name; k++)
+            EXPECT_EQ(s.name[k], 0);
+    }
+}
+TEST_F(OperationEditors, TheMoveButtonsJoinAndSplitTermsAndEnterInTheNameGoesToTheList)
+{
+    eOperationEditorRequest request;
+    request.kind = functionKind;
+    request.title = "Duplicate Function";
+    // Terms {a} {b c}: three Is True operations on channels the texts tell apart.
+    const uint16_t channels[3] = {plain, tenths, plain};
+    for (int k = 0; k < 3; k++) {
+        eOperationRow r = newOperationRecord();
+        r.type = fnIsTrue;
+        r.channel1 = channels[k];
+        r.const1 = int16_t(k);
+        r.flags = uint8_t(k < 2 ? 3 : 5);
+        request.rows.add(r);
+    }
+    std::vector<std::string> opened, merged, split;
+    int selectedAfterEnter = -2;
+    std::vector<bool> downOnLast;
+    driveNextModal(
+        [&](wxDialog& d) {
+            auto& f = static_cast<eFunctionEditorDialog&>(d);
+            opened = listRows(f);
+            // Move down on the lone first operation: the next term joins behind it.
+            selectRow(f, 1);
+            clickButton(f.moveDownButton);
+            merged = listRows(f);
+            // Move down on the last operation, which does not start its term: a term of its own.
+            selectRow(f, 3);
+            clickButton(f.moveDownButton);
+            split = listRows(f);
+            selectRow(f, 5);
+            downOnLast = buttonStates(f);
+            // Enter in the name field with nothing selected selects row 1.
+            f.operationList->SetSelection(wxNOT_FOUND);
+            key(f.nameText, WXK_RETURN);
+            selectedAfterEnter = f.operationList->GetSelection();
+            clickButton(f.cancelButton);
+        },
+        "");
+    EXPECT_EQ(runOperationEditor(request), itemDialogCancel);
+    ASSERT_EQ(opened.size(), 9u);
+    EXPECT_EQ(opened[3], "or");
+    ASSERT_EQ(merged.size(), 7u) << "one term of three";
+    EXPECT_EQ(merged[1], opened[1]);
+    EXPECT_EQ(merged[2].substr(0, 8), "    and ");
+    ASSERT_EQ(split.size(), 9u);
+    EXPECT_EQ(split[4], "or");
+    EXPECT_EQ(split[5], "    " + merged[3].substr(8)) << "the last operation opens its own term";
+    EXPECT_EQ(downOnLast, (std::vector<bool>{true, true, true, true, false, true}))
+        << "Move down is off on a last operation that starts its term";
+    EXPECT_EQ(selectedAfterEnter, 1);
 }
 } // namespace
