@@ -7,7 +7,7 @@
 #include "application/projectitems/function_adapters.h"
 #include "application/tables/table_dialog.h"
 #include "foundation/dialog_sizing.h"
-#include "projectitems/element_kinds_fixture.h"
+#include "application/projectitems/element_kinds_fixture.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/screen_dpi.h"
 #include "ui/table3d/table_uploader.h"
