@@ -139,8 +139,8 @@ TEST_F(eConnectChecksTest, outcomeTable)
             EXPECT_EQ(streaming(), c.connected && c.period == 50);
             EXPECT_TRUE(host.called("buttons"));
             EXPECT_EQ(host.calls.back(), "refresh on");
-            EXPECT_TRUE(host.refreshEnabled);
         }
+        EXPECT_TRUE(host.refreshEnabled) << "on again, also after a Quit";
         EXPECT_EQ(host.refreshesQueued, c.refreshes);
         EXPECT_EQ(host.refreshPending, c.refreshes > 0) << "a refresh queued stays pending until it is handled";
         EXPECT_EQ(testPrompt().count(), c.answer ? 1u : 0u) << "bootloader before any password question";
