@@ -163,6 +163,17 @@ void waitForExit(const std::string& folder)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
+// Closed as a window manager closes it, the question answered with Return: the exit status 0.
+void closeWithYesAndExitZero(unsigned long window, const std::string& folder)
+{
+    ASSERT_TRUE(eXDisplay::askToClose(window));
+    const unsigned long close = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
+    ASSERT_NE(close, 0u);
+    EXPECT_TRUE(typeUntilGone(close, "^Zentravol Kestrel Desk$", "key Return"));
+    waitForExit(folder);
+    EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n");
+}
+
 size_t countOf(const std::string& text, const std::string& part)
 {
     size_t n = 0;
@@ -349,12 +360,7 @@ TEST(FullFrontEndProcess, thePanesFollowTheLiveStream)
     EXPECT_GT(rate, 15.0);
     EXPECT_LT(rate, 35.0);
 
-    ASSERT_TRUE(eXDisplay::askToClose(window));
-    const unsigned long close = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
-    ASSERT_NE(close, 0u);
-    EXPECT_TRUE(typeUntilGone(close, "^Zentravol Kestrel Desk$", "key Return"));
-    waitForExit(folder);
-    EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n");
+    closeWithYesAndExitZero(window, folder);
 }
 
 TEST(FullFrontEndProcess, asksThePasswordOfAProtectedDevice)
@@ -389,12 +395,7 @@ TEST(FullFrontEndProcess, asksThePasswordOfAProtectedDevice)
     eXDisplay::save(shot, "full_front_end_password_connected");
     EXPECT_GT(countColour(shot, 3, shot.GetHeight() - 14, 85, 12, 0, 255, 0), 85 * 12 / 3);
 
-    ASSERT_TRUE(eXDisplay::askToClose(window));
-    const unsigned long close = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
-    ASSERT_NE(close, 0u);
-    EXPECT_TRUE(typeUntilGone(close, "^Zentravol Kestrel Desk$", "key Return"));
-    waitForExit(folder);
-    EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n");
+    closeWithYesAndExitZero(window, folder);
 }
 
 TEST(FullFrontEndProcess, opensAProjectWrittenElsewhereAndQuickSavesIt)
