@@ -115,6 +115,7 @@ struct eBenchStart {
     bool knownDevice = true;
     std::string settings;
     std::string programArgs;
+    std::string desktops;
 };
 
 // sim_bench --full with its options and the program in a fresh folder, in the background;
@@ -135,6 +136,10 @@ std::string startOnTheBench(const std::string& name, const std::string& benchOpt
     if (!start.settings.empty()) {
         fs::create_directories(folder + "/home/.config/ZENTRAVOL");
         eTestEnv::writeFile(folder + "/home/.config/ZENTRAVOL/KESTREL.conf", start.settings);
+    }
+    if (!start.desktops.empty()) {
+        fs::create_directories(folder + "/documents/KestrelDesk/DEFAULT");
+        eTestEnv::writeFile(folder + "/documents/KestrelDesk/DEFAULT/desktops.kvqlayout", start.desktops);
     }
     const std::string environment = "HOME=" + folder + "/home XDG_CONFIG_HOME=" + folder +
                                     "/home/.config KESTREL_DOCUMENTS_DIR=" + folder +
@@ -349,12 +354,62 @@ TEST(FullFrontEndProcess, runsOnTheBenchDeviceAndReleasesItWhenClosed)
         groups += stored.compare(at, 22, "<customLogGroupWindows") != 0;
     EXPECT_EQ(groups, 3u) << stored;
     // The bench's device answers the program's log polls with sample packets (E8, the packet's
-    // frame count, its stamp), one packet per poll, of the ranges the configuration asks for.
+    // frame count, its stamp), one per 40 ms frame, of the ranges the configuration asks for.
     const std::regex packetHead("adapter  0x012 \\[4\\] 02 00 00 00\n"
                                 "bus      0x014 \\[8\\] E8 0[1-9A-F] [0-9A-F]{2} ");
     const auto packets =
         std::distance(std::sregex_iterator(frames.begin(), frames.end(), packetHead), std::sregex_iterator());
     EXPECT_GE(packets, 25) << "a second of the live log stream";
+}
+
+// Connected, the panes follow the device: the graph log and the variables inspector show
+// other pictures a second apart, and the log clock runs at the device's 25 packets a second.
+TEST(FullFrontEndProcess, thePanesFollowTheLiveStream)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    const std::string desktops =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout version=\"2.1\"><desktops>"
+        "<desktop name=\"Live\" w=\"1000\" h=\"700\" active=\"1\"><x-list w=\"1000\" p=\"500\">"
+        "<window type=\"GraphLog\" w=\"500\" p=\"500\"/><window type=\"ChannelsInspector\" w=\"500\" p=\"500\"/>"
+        "</x-list></desktop></desktops></layout>\n";
+    eBenchStart start;
+    start.desktops = desktops;
+    const std::string folder = startOnTheBench("full-front-end-live", "", "", start);
+    const std::string log = folder + "/bench.log";
+    const unsigned long window = restoredMainWindow();
+    ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    const wxImage first = eXDisplay::grab(window);
+    const auto firstAt = std::chrono::steady_clock::now();
+    const size_t framesBefore = countOf(eTestEnv::readFile(folder + "/bus.log"), "bus      0x014 [8] E8 ");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const wxImage second = eXDisplay::grab(window);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstAt).count();
+    const size_t framesAfter = countOf(eTestEnv::readFile(folder + "/bus.log"), "bus      0x014 [8] E8 ");
+    ASSERT_TRUE(first.IsOk());
+    ASSERT_TRUE(second.IsOk());
+    eXDisplay::save(first, "full_front_end_live_first");
+    eXDisplay::save(second, "full_front_end_live_second");
+    ASSERT_EQ(first.GetSize(), second.GetSize());
+    // Changed pixels in the left half (the graph log) and in the right half (the inspector),
+    // above the status bar.
+    const int w = first.GetWidth(), h = first.GetHeight();
+    auto changed = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < h - 30; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += first.GetRed(x, y) != second.GetRed(x, y) || first.GetGreen(x, y) != second.GetGreen(x, y) ||
+                     first.GetBlue(x, y) != second.GetBlue(x, y);
+        return n;
+    };
+    EXPECT_GT(changed(0, w / 2), 20) << "the graph log follows the stream";
+    EXPECT_GT(changed(w / 2, w), 20) << "the inspector's values change";
+    // Sample packets (their first frame) at 25 a second, not one per poll.
+    const double rate = double(framesAfter - framesBefore) / seconds;
+    EXPECT_GT(rate, 15.0);
+    EXPECT_LT(rate, 35.0);
+
+    closeAndExpectStatus0(folder, window);
 }
 
 TEST(FullFrontEndProcess, asksThePasswordOfAConfiguredDeviceAgainAfterAWrongOne)

@@ -21,7 +21,17 @@ struct eStubConnectHost : eIConnectHost {
     virtual void note(const std::string&) {}
 
     wxWindow* frame() override { return nullptr; }
-    void setRefreshEnabled(bool on) override { note(on ? "refresh on" : "refresh off"); }
+    // The refresh as the frame has it: at most one queued, until runRefresh() handles it.
+    bool refreshEnabled = true;
+    bool refreshPending = false;
+    int refreshesQueued = 0;
+    void runRefresh() { refreshPending = false; }
+
+    void setRefreshEnabled(bool on) override
+    {
+        refreshEnabled = on;
+        note(on ? "refresh on" : "refresh off");
+    }
     void clearCurrentDevice() override { note("clearCurrent"); }
     void updateTitle() override {}
     void setPane(int index, const wxString& text) override
@@ -87,7 +97,14 @@ struct eStubConnectHost : eIConnectHost {
         return true;
     }
     void success() override { note("success"); }
-    void postRefresh() override {}
+    void postRefresh() override
+    {
+        if (refreshPending)
+            return;
+        refreshPending = true;
+        ++refreshesQueued;
+        note("refresh posted");
+    }
     void updateDeviceButtons() override { note("buttons"); }
     wxString quickSaveFolder() override { return folder; }
     wxString deviceName() override { return "KESTREL"; }

@@ -419,6 +419,7 @@ int main(int argc, char** argv)
     }
     protectBenchFullDevice(full, passwordBlock, keyBlock, streamValue);
     full.standBenchLog();  // a live log stream from the start; the program asks for none yet
+    full.logPeriodUs = 40000;  // one packet per 40 ms frame, as a device streams
     bus.attach(bridge);
     if (fullDevice) {
         bus.attach(full);

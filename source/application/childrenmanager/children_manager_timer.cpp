@@ -1,7 +1,6 @@
 // The children manager's start, end and refresh timer: at most one refresh event of the main frame queued.
 #include "application/childrenmanager/children_manager.h"
 #include "application/mdi/jqt_frame.h"
-#include "application/mdi/main_menus.h"
 #include "application/mdi/status_bar.h"
 #include "ui/tabs/tab_window.h"
 
@@ -16,10 +15,9 @@ public:
     void Notify() override
     {
         JqtFrame* frame = mainFrame();
-        if (!frame || frame->isClosing() || !wxEventLoopBase::GetActive() || frame->isRefreshPending())
+        if (!frame || frame->isClosing() || !wxEventLoopBase::GetActive())
             return;
-        frame->setRefreshPending(true);
-        wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, cmdRefresh));
+        frame->postRefresh();
     }
 };
 

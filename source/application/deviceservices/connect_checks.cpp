@@ -16,6 +16,7 @@
 #include <wx/radiobut.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -196,6 +197,17 @@ bool eConnectChecks::restore(uint8_t state)
 
 bool eConnectChecks::afterConnect(eCommTimer* timer, bool compare)
 {
+    // Every return switches the refresh on again; so does an exit that unwinds through here
+    // (a "Quit" where the process end is caught), lest the panes stay frozen.
+    struct eRefreshOnUnwind {
+        eIConnectHost& host;
+        const int exceptions = std::uncaught_exceptions();
+        ~eRefreshOnUnwind()
+        {
+            if (std::uncaught_exceptions() > exceptions)
+                host.setRefreshEnabled(true);
+        }
+    } refreshOnUnwind{host};
     host.setRefreshEnabled(false);
     if (timer)
         timer->Stop();

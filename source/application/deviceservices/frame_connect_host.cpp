@@ -22,12 +22,12 @@ eFrameConnectHost::eFrameConnectHost(JqtFrame& frame, eCommunication& communicat
 
 wxWindow* eFrameConnectHost::frame() { return &main; }
 
-// The refresh timer reads the frame's pending flag; the checks keep it from running meanwhile.
+// The checks keep the panes' refresh from running meanwhile; a refresh already queued stays
+// pending until the frame handles it, so no second one is queued beside it.
 void eFrameConnectHost::setRefreshEnabled(bool on)
 {
     refreshEnabled = on;
-    if (!on)
-        main.setRefreshPending(false);
+    theChildrenManager.setRefreshEnabled(on);
 }
 
 void eFrameConnectHost::clearCurrentDevice()
@@ -110,15 +110,7 @@ bool eFrameConnectHost::makeMapsPermanent() { return ::makeMapsPermanent(comm); 
 // Not built yet: the project tree's update after connecting; the version panes are shown.
 void eFrameConnectHost::success() { showVersionPanes(comm, main.getStatusBar()); }
 
-// Queued as the refresh timer queues it: a pending flag with no event behind it would hold
-// the timer back for good, and no pane would refresh again.
-void eFrameConnectHost::postRefresh()
-{
-    if (main.isRefreshPending())
-        return;
-    main.setRefreshPending(true);
-    wxQueueEvent(&main, new wxCommandEvent(wxEVT_MENU, cmdRefresh));
-}
+void eFrameConnectHost::postRefresh() { main.postRefresh(); }
 
 void eFrameConnectHost::updateDeviceButtons()
 {

@@ -27,3 +27,17 @@ void widenColumnToCells(wxListCtrl* list, int column)
     }
     list->SetColumnWidth(column, widest);
 }
+
+void widenColumnToHeading(wxListCtrl* list, int column)
+{
+    const int width = list->GetColumnWidth(column);
+    if (width <= 1)
+        return;  // a column kept out of sight
+    wxListItem item;
+    item.SetMask(wxLIST_MASK_TEXT);
+    if (!list->GetColumn(column, item))
+        return;
+    int w = 0, h = 0;
+    list->GetTextExtent(item.GetText(), &w, &h);
+    list->SetColumnWidth(column, std::max(width, w + scaleByDpi(16)));
+}

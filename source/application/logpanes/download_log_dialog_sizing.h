@@ -10,3 +10,5 @@ class wxListCtrl;
 int downloadColumnWidth(int designWidth);
 // Widens a column to its widest cell: GTK's fonts run wider than the design's.
 void widenColumnToCells(wxListCtrl* list, int column);
+// A visible column at least as wide as its heading, so that no heading is cut.
+void widenColumnToHeading(wxListCtrl* list, int column);

@@ -47,8 +47,10 @@ void eDownloadLogDialogUSB::refreshList()
     const eColumn fixed[usbFixedColumns] = {
         {"", wxLIST_FORMAT_RIGHT, 0},         {"ID", wxLIST_FORMAT_RIGHT, 60},      {"File", wxLIST_FORMAT_RIGHT, 1},
         {"Date", wxLIST_FORMAT_RIGHT, 100},   {"Duration", wxLIST_FORMAT_RIGHT, 70}, {"Firmware", wxLIST_FORMAT_RIGHT, 70},
-        {"Size", wxLIST_FORMAT_RIGHT, 70},    {"Flags", wxLIST_FORMAT_LEFT, 0},
+        {"Size", wxLIST_FORMAT_RIGHT, 70},    {"Flags", wxLIST_FORMAT_LEFT, 1},
     };
+    // "Flags" is kept 1 pixel wide, not 0: the list draws no column after a column of width 0
+    // that is not the first, and the counters and header variables follow it.
     int column = 0;
     for (const eColumn& c : fixed)
         logList->InsertColumn(column++, c.heading, c.align, downloadColumnWidth(c.width));
@@ -68,6 +70,8 @@ void eDownloadLogDialogUSB::refreshList()
         logList->SetItemData(item, row.index);
     }
     widenColumnToCells(logList, usbDate);
+    for (int c = 0; c < column; ++c)
+        widenColumnToHeading(logList, c);
 }
 
 wxString eDownloadLogDialogUSB::getSelectedPath() const

@@ -126,9 +126,12 @@ eGraphLogWindow::eGraphLogWindow(wxWindow* parent) : eLogUserWindow(parent, "Gra
                                  wxST_NO_AUTORESIZE, "staticText");
     toolBar->AddControl(zoomLabel);
     toolBar->AddSeparator();
-    readoutLabel1 = new wxStaticText(toolBar, wxID_ANY, "", wxDefaultPosition, wxSize(int(90 * scale), -1),
+    // As wide as the longest time a log can hold: an hour-long log's readout stays on its line.
+    const int readoutWidth =
+        std::max(int(90 * scale), toolBar->GetTextExtent(longestReadout).x + int(8 * scale));
+    readoutLabel1 = new wxStaticText(toolBar, wxID_ANY, "", wxDefaultPosition, wxSize(readoutWidth, -1),
                                      wxST_NO_AUTORESIZE, "staticText");
-    readoutLabel2 = new wxStaticText(toolBar, wxID_ANY, "", wxDefaultPosition, wxSize(int(90 * scale), -1),
+    readoutLabel2 = new wxStaticText(toolBar, wxID_ANY, "", wxDefaultPosition, wxSize(readoutWidth, -1),
                                      wxST_NO_AUTORESIZE, "staticText");
     toolBar->AddControl(readoutLabel1);
     toolBar->AddControl(readoutLabel2);

@@ -71,6 +71,8 @@ public:
     wxScrollBar* getScrollBar() const { return scrollBar; }
     wxStaticText* getZoomLabel() const { return zoomLabel; }
     wxStaticText* getReadout(int i) const { return i == 0 ? readoutLabel1 : readoutLabel2; }
+    // The widest readout: a selection's start in a log of the store's whole length.
+    static constexpr const char* longestReadout = "S: 8888:88:88.888s";
 
 private:
     void onZoomIn(wxCommandEvent&) { zoomIn(false); }

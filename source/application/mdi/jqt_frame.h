@@ -65,6 +65,8 @@ public:
     bool isClosing() const { return closing; }
     bool isRefreshPending() const { return refreshPending; }
     void setRefreshPending(bool on) { refreshPending = on; }
+    // Queues the refresh command unless one is queued already: at most one refresh is pending.
+    void postRefresh();
     int refreshTicks() const { return refreshCount; }
     bool isLogShown() const { return logShown; }
     uint16_t loadedConfigurationVersion() const { return configurationVersion; }

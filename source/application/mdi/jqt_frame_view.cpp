@@ -5,6 +5,7 @@
 #include "application/contributors_splash_screen.h"
 #include "core/device_manager.h"
 #include "application/mdi/device_tool_bar.h"
+#include "application/mdi/main_menus.h"
 #include "application/memorymap/memory_map.h"
 #include "application/mdi/status_bar.h"
 #include "core/communication.h"
@@ -100,6 +101,14 @@ void JqtFrame::onClose(wxCloseEvent& event)
 }
 
 void JqtFrame::onExit(wxCommandEvent&) { Close(false); }
+
+void JqtFrame::postRefresh()
+{
+    if (refreshPending)
+        return;
+    refreshPending = true;
+    wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, cmdRefresh));
+}
 
 void JqtFrame::onRefresh(wxCommandEvent&)
 {

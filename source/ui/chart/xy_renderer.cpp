@@ -92,9 +92,10 @@ void XYHistoRenderer::Draw(wxDC& dc, const wxRect& dataRect, Axis& horizontal, A
         for (size_t j = 0; j < n; ++j) {
             const wxRealPoint& p = serie.points[j];
             if (autoWidth) {
+                // From pixel edge to pixel edge: bars laid end to end never drift off their bins.
                 if (j + 1 < n)
-                    barWidth = int(horizontal.ToGraphics(dataRect, serie.points[j + 1].x) -
-                                   horizontal.ToGraphics(dataRect, p.x));
+                    barWidth = int(horizontal.ToGraphics(dataRect, serie.points[j + 1].x)) -
+                               int(horizontal.ToGraphics(dataRect, p.x));
                 else if (n == 1)
                     barWidth = int(dataRect.width - horizontal.ToGraphics(dataRect, p.x));
             }
@@ -114,9 +115,10 @@ void XYHistoRenderer::Draw(wxDC& dc, const wxRect& dataRect, Axis& horizontal, A
 
 void XYHistoRenderer::DrawBar(wxDC& dc, const wxRect& dataRect, AreaDraw* area, int x, int y)
 {
+    // A point is its bin's lower edge: the bar spans the bin from there.
     int left = x;
-    if (adjacentBars)
-        left = lastBarEnd > 0 ? lastBarEnd : x - barWidth / 2;
+    if (adjacentBars && lastBarEnd > 0)
+        left = lastBarEnd;
     const wxRect bar(left, y, barWidth, dataRect.y + dataRect.height - y);
     lastBarEnd = left + barWidth;
     area->Draw(dc, bar);

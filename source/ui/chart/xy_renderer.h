@@ -33,7 +33,7 @@ private:
 };
 
 // Vertical histogram bars, each as wide as the distance to the next point (autoWidth) and
-// placed edge to edge (adjacentBars).
+// placed edge to edge (adjacentBars); a point is the lower edge of its bar's bin.
 class XYHistoRenderer : public XYRenderer {
 public:
     XYHistoRenderer(int width, bool verticalBars) : barWidth(width), vertical(verticalBars) {}

@@ -106,15 +106,16 @@ TEST_F(eConnectChecksTest, outcomeTable)
         bool connected;
         int period;
         int exitCode;
+        int refreshes;  // refreshes queued for the panes
     };
     const eCase cases[] = {
-        {"success", 0, 0, 192, 0xBEEF, 0, true, 50, noExit},
-        {"bootloader, Upgrade", 0, 0x21, 192, 0xBEEF, wxOK, true, 191, noExit},
-        {"bootloader, Quit", 0, 0x01, 192, 0xBEEF, wxCANCEL, true, 0, 0},
-        {"version number 0", 0, 0, 0, 0xBEEF, 0, false, 500, noExit},
-        {"layout mismatch, Upgrade", 0, 0, 192, 0x1234, wxOK, false, 191, noExit},
-        {"layout mismatch, Quit", 0, 0, 192, 0x1234, wxCANCEL, true, 0, 0},
-        {"flash corrupted", 5, 0, 192, 0xBEEF, wxOK, true, 0, 0},
+        {"success", 0, 0, 192, 0xBEEF, 0, true, 50, noExit, 1},
+        {"bootloader, Upgrade", 0, 0x21, 192, 0xBEEF, wxOK, true, 191, noExit, 0},
+        {"bootloader, Quit", 0, 0x01, 192, 0xBEEF, wxCANCEL, true, 0, 0, 0},
+        {"version number 0", 0, 0, 0, 0xBEEF, 0, false, 500, noExit, 0},
+        {"layout mismatch, Upgrade", 0, 0, 192, 0x1234, wxOK, false, 191, noExit, 1},
+        {"layout mismatch, Quit", 0, 0, 192, 0x1234, wxCANCEL, true, 0, 0, 0},
+        {"flash corrupted", 5, 0, 192, 0xBEEF, wxOK, true, 0, 0, 0},
     };
     for (const eCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,6 +124,8 @@ TEST_F(eConnectChecksTest, outcomeTable)
         rig.device.firmware = c.firmware;
         rig.device.firmwareCrc = c.crc;
         host.calls.clear();
+        host.runRefresh();
+        host.refreshesQueued = 0;
         timer.Stop();
         timer.Start(1000);  // the period before
         testPrompt().clear();
@@ -137,6 +140,9 @@ TEST_F(eConnectChecksTest, outcomeTable)
             EXPECT_TRUE(host.called("buttons"));
             EXPECT_EQ(host.calls.back(), "refresh on");
         }
+        EXPECT_TRUE(host.refreshEnabled) << "on again, also after a Quit";
+        EXPECT_EQ(host.refreshesQueued, c.refreshes);
+        EXPECT_EQ(host.refreshPending, c.refreshes > 0) << "a refresh queued stays pending until it is handled";
         EXPECT_EQ(testPrompt().count(), c.answer ? 1u : 0u) << "bootloader before any password question";
         rig.comm.commThread()->streamingEnabled = false;
     }

@@ -251,6 +251,15 @@ TEST(UsbDialog, ListsOnlyValidFilesShowsOnlyOpenAndOkAndOpensOnDoubleClick)
     eTestEnv::writeFile(mount + "/broken.kvqlog", std::string(200, 'x'));
     removableMountsSource = [mount] { return std::vector<wxString>{mount}; };
     eLogMap map;
+    // Counters the files never fill (the narrowest columns) and a long header variable name.
+    for (const char* name : {"laps", "errors"}) {
+        eLogCounter counter;
+        counter.name = name;
+        map.counters.add(counter);
+    }
+    eLogHeaderVariable temperature;
+    temperature.name = "temperature";
+    map.headerVariables.add(temperature);
     for (unsigned dpi : {96u, 144u}) {
         SCOPED_TRACE(dpi);
         eDpiScope scope(dpi);
@@ -270,6 +279,22 @@ TEST(UsbDialog, ListsOnlyValidFilesShowsOnlyOpenAndOkAndOpensOnDoubleClick)
                 rows = list->GetItemCount();
                 firstFile = std::string(list->GetItemText(0, 2).utf8_str());
                 firstDate = std::string(list->GetItemText(0, 3).utf8_str());
+                // Every visible column shows its whole heading; the label, "File" and "Flags"
+                // columns are kept out of sight.
+                std::vector<int> hidden;
+                for (int c = 0; c < list->GetColumnCount(); ++c) {
+                    wxListItem column;
+                    column.SetMask(wxLIST_MASK_TEXT);
+                    ASSERT_TRUE(list->GetColumn(c, column));
+                    int w = 0, h = 0;
+                    list->GetTextExtent(column.GetText(), &w, &h);
+                    if (list->GetColumnWidth(c) <= 1)
+                        hidden.push_back(c);
+                    else
+                        EXPECT_GE(list->GetColumnWidth(c), w + 8) << column.GetText();
+                }
+                EXPECT_EQ(hidden, (std::vector<int>{0, 2, 7}));
+                EXPECT_EQ(list->GetColumnCount(), 8 + 2 + 1);
                 EXPECT_LAYOUT_OK(&d);
                 doubleClick(list, 1);
             },

@@ -114,6 +114,17 @@ protected:
 
 } // namespace
 
+// The readouts of a log of the store's whole length (1193 hours) stay on their labels.
+static void expectLongReadoutsFit(eGraphLogWindow* pane)
+{
+    pane->setReadouts("S: 1193:02:47.294s", "L: 1193:02:47.294s");
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i);
+        wxStaticText* readout = pane->getReadout(i);
+        EXPECT_LE(readout->GetTextExtent(readout->GetLabel()).x, readout->GetClientSize().x);
+    }
+}
+
 TEST_F(GraphLogPane, startsAtTheLogEndAndZoomsWithinItsLimits)
 {
     start();
@@ -175,6 +186,7 @@ TEST_F(GraphLogPane, startsAtTheLogEndAndZoomsWithinItsLimits)
     pane->wheel(-120);
     EXPECT_EQ(pane->getZoom(), 1);
 
+    expectLongReadoutsFit(pane);
     EXPECT_LAYOUT_OK(pane);
     eTestEnv::saveScreenshot(mainFrame(), "graph_log_pane");
 }
@@ -187,6 +199,7 @@ TEST_F(GraphLogPane, fitsItsAreaAtOneAndAHalfTimesTheDpi)
     findGraphLogChannel(channelNamed("kvq.diag.cpuLoad"));
     findGraphLogChannel(channelNamed("zero"));
     eTestEnv::pumpEvents(200);
+    expectLongReadoutsFit(pane);
     EXPECT_LAYOUT_OK(pane);
     eTestEnv::saveScreenshot(mainFrame(), "graph_log_pane_dpi_15");
     clearDisplayOverride();

@@ -22,12 +22,14 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/propgrid/property.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -278,6 +280,91 @@ TEST_F(HistogramPane, LaidOutAtBothDpiFactors)
         EXPECT_GT(hits, 10) << dpi;
         eTestEnv::saveScreenshot(frame, "histogram_dpi_" + std::to_string(int(dpi * 10)));
     });
+}
+
+// The bars stand on numpy's bins: each bar's left edge at its bin's lower edge as
+// numpy.histogram gives it, the last one ending at the last edge, the heights its counts.
+TEST_F(HistogramPane, BarsSpanTheBinsNumpyGives)
+{
+    std::vector<int32_t> values;
+    for (int i = 0; i < 1000; ++i)
+        values.push_back((i * 37) % 100);
+    fill(dataSlot, values, 3, 0);
+    eHistogramWindow* pane = makePane("ch5/");
+    eHistogramSettings& s = pane->getSettings();
+    s.autoscaleXAndBins = false;
+    s.autoscaleX = false;
+    s.xMin = 0;
+    s.xMax = 99;
+    s.setBinWidth = false;
+    s.binCount = 13;
+    s.excludeOutliers = false;
+    s.percent = true;
+    pane->updateChart();
+    frame->Layout();
+    eTestEnv::pumpEvents(50);
+
+    // numpy's edges and counts for the same samples over [0, 100) in 13 bins.
+    const std::string script = eTestEnv::freshFolder("histogram_numpy") + "/numpy_bins.py";
+    eTestEnv::writeFile(script, "import numpy\n"
+                                "values = [(i * 37) % 100 for i in range(1000)]\n"
+                                "counts, edges = numpy.histogram(values, bins=13, range=(0, 100))\n"
+                                "print(' '.join(repr(float(e)) for e in edges))\n"
+                                "print(' '.join(str(int(c)) for c in counts))\n");
+    std::string out;
+    ASSERT_EQ(eTestEnv::run(eTestEnv::python() + " '" + script + "'", &out), 0) << out;
+    std::istringstream lines(out);
+    std::string edgeLine, countLine;
+    std::getline(lines, edgeLine);
+    std::getline(lines, countLine);
+    std::vector<double> edges;
+    std::vector<int> counts;
+    {
+        std::istringstream e(edgeLine), c(countLine);
+        for (double v; e >> v;)
+            edges.push_back(v);
+        for (int v; c >> v;)
+            counts.push_back(v);
+    }
+    ASSERT_EQ(edges.size(), 14u) << out;
+    ASSERT_EQ(counts.size(), 13u) << out;
+
+    XYPlot* p = plot(pane, 0);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->GetDataset(0), nullptr);
+    const XYSerie& serie = p->GetDataset(0)->GetSerie(0);
+    ASSERT_EQ(serie.points.size(), 13u);
+    for (size_t i = 0; i < 13; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(serie.points[i].x, edges[i], 1e-9);
+        EXPECT_NEAR(serie.points[i].y, counts[i] * 100.0 / 1000.0, 1e-9);
+    }
+
+    // Where the bars are painted, against the axis's pixels of numpy's edges.
+    struct eRecordingArea : AreaDraw {
+        std::vector<wxRect>* rects;
+        explicit eRecordingArea(std::vector<wxRect>* into) : rects(into) {}
+        void Draw(wxDC&, const wxRect& rect) override { rects->push_back(rect); }
+    };
+    auto* bars = dynamic_cast<XYHistoRenderer*>(p->GetRenderer());
+    ASSERT_NE(bars, nullptr);
+    std::vector<wxRect> drawn;
+    bars->setBarArea(0, new eRecordingArea(&drawn));
+    const wxSize size = pane->getChartPanel()->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        pane->getChartPanel()->GetChart()->Draw(dc, wxRect(size));
+    }
+    ASSERT_EQ(drawn.size(), 13u);
+    const Axis* axis = p->GetAxis(AxisLocation::bottom);
+    ASSERT_NE(axis, nullptr);
+    const wxRect r = p->GetDataRect();
+    for (size_t i = 0; i < 13; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(drawn[i].x, axis->ToGraphics(r, edges[i]) + 1, 1.0);
+        EXPECT_NEAR(drawn[i].GetRight() + 1, axis->ToGraphics(r, edges[i + 1]) + 1, 1.0);
+    }
 }
 
 // ---- the dialog ----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "application/childrenmanager/children_manager.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/device_tool_bar.h"
+#include "application/deviceservices/frame_connect_host.h"
 #include "application/mdi/choose_pane_type.h"
 #include <wx/app.h>
 #include "application/mdi/jqt_frame.h"
@@ -493,6 +494,40 @@ TEST_F(eFullFrontEnd, aPendingRefreshQueuesNoOther)
     EXPECT_TRUE(frame->isRefreshPending());
     eTestEnv::pumpEvents(50);
     EXPECT_EQ(frame->refreshTicks(), before + 1);
+    EXPECT_FALSE(frame->isRefreshPending());
+}
+
+// The checks after connecting end with a refresh of their own; the timer must go on after it
+// (a flag set without its event once stopped every refresh for good).
+TEST_F(eFullFrontEnd, theConnectChecksRefreshKeepsTheTimerGoing)
+{
+    start();
+    wxTimer* timer = theChildrenManager.refreshTimer();
+    ASSERT_NE(timer, nullptr);
+    timer->Stop();
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    eTestEnv::pumpEvents(20);
+    ASSERT_FALSE(frame->isRefreshPending());
+    ASSERT_NE(frame->getConnectChecks(), nullptr);
+    eFrameConnectHost& host = frame->getConnectChecks()->host();
+    const int before = frame->refreshTicks();
+    host.setRefreshEnabled(false);
+    EXPECT_FALSE(theChildrenManager.isRefreshEnabled());
+    host.setRefreshEnabled(true);
+    EXPECT_TRUE(theChildrenManager.isRefreshEnabled());
+    host.postRefresh();
+    host.postRefresh();
+    EXPECT_TRUE(frame->isRefreshPending());
+    eTestEnv::pumpEvents(50);
+    EXPECT_EQ(frame->refreshTicks(), before + 1);
+    EXPECT_FALSE(frame->isRefreshPending());
+    // Three ticks of the timer later, three more refreshes ran.
+    for (int i = 0; i < 3; ++i) {
+        timer->Notify();
+        eTestEnv::pumpEvents(20);
+    }
+    EXPECT_EQ(frame->refreshTicks(), before + 4);
     EXPECT_FALSE(frame->isRefreshPending());
 }
 

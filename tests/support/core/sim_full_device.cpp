@@ -161,7 +161,7 @@ bool eSimFullDevice::matches(const uint8_t* frame, const uint8_t* mine) const
     return (frame[0] & 15) == (mine[0] & 15) && std::memcmp(frame + 1, mine + 1, 7) == 0;
 }
 
-void eSimFullDevice::onFrame(const eSimFrame& f, uint64_t)
+void eSimFullDevice::onFrame(const eSimFrame& f, uint64_t timeUs)
 {
     if (silent || rebooting || f.remote)
         return;
@@ -183,7 +183,7 @@ void eSimFullDevice::onFrame(const eSimFrame& f, uint64_t)
             reply(responseA);
             reply(responseB);
         } else if (d[0] == 0x02 && d[1] == 0 && d[2] == 0 && d[3] == 0 && selected) {
-            sendLogGroup();
+            sendLogGroup(timeUs);
         } else if (selected && onCommand) {
             onCommand(d);
         }
@@ -346,8 +346,17 @@ void eSimFullDevice::sendBufferReply(uint8_t seqA, const std::vector<uint8_t>& d
     replyFrames(out);
 }
 
-void eSimFullDevice::sendLogGroup()
+void eSimFullDevice::sendLogGroup(uint64_t timeUs)
 {
+    if (logPeriodUs && !logRequests.empty()) {
+        if (timeUs < nextLogUs) {
+            const uint8_t none[8] = {};
+            reply(none);
+            return;
+        }
+        // Frame by frame at the announced rate; after a pause of polls it starts afresh.
+        nextLogUs = timeUs - nextLogUs > 2 * logPeriodUs ? timeUs + logPeriodUs : nextLogUs + logPeriodUs;
+    }
     if (!streaming) {
         const uint8_t none[8] = {};
         reply(none);

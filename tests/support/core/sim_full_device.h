@@ -101,9 +101,14 @@ public:
     // When set, the values of the stream instead of logWave (a test's own curves).
     std::function<uint32_t(uint16_t number, uint32_t tick)> logValue;
     void takeLogRequests(const uint8_t* data, size_t length);
-    // The bench's standing requests, as if item 150 had asked them: channels 0-9 at 25 Hz and
-    // 600 (16-bit) at 500 Hz, so that a program that asks for nothing yet gets a live log.
+    // The bench's standing requests, as if item 150 had asked them: channels 0-2 and 8-9 at
+    // 25 Hz (3-7 are the program's own statistics) and 600 (16-bit) at 500 Hz, so that a
+    // program that asks for nothing yet gets a live log.
     void standBenchLog();
+    // A packet per this many microseconds of bus time at most (a poll between them is answered
+    // with the empty group, as a device whose next frame is not done yet); 0: one every poll.
+    uint64_t logPeriodUs = 0;
+    uint64_t nextLogUs = 0;
     std::vector<uint8_t> makeLogPacket(uint32_t frame) const;
 
     // ---- compressed blocks ----
@@ -144,7 +149,7 @@ private:
     void handlePacket();
     void applyItems(const uint8_t* payload, size_t length);
     void answerBuffer(const uint8_t* request);
-    void sendLogGroup();
+    void sendLogGroup(uint64_t timeUs);
     void sendCompressedBlock(uint32_t block, bool firstOfSector);
     bool matches(const uint8_t* frame, const uint8_t* mine) const;
 

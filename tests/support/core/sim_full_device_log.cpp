@@ -42,7 +42,7 @@ void eSimFullDevice::takeLogRequests(const uint8_t* d, size_t length)
 
 void eSimFullDevice::standBenchLog()
 {
-    logRequests = {{0, 0x7774, 10}, {600, 0x7770, 1}};
+    logRequests = {{0, 0x7774, 3}, {8, 0x7774, 2}, {600, 0x7770, 1}};
     logFrame = 0;
 }
 

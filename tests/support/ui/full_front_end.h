@@ -41,6 +41,8 @@ protected:
                             "<devices version=\"1.0\"><device deviceID=\"1234-5673\" deviceName=\"Bench\" "
                             "upgradePromptDesk=\"\"/></devices>\n");
         seedShippedFirmware();
+        // The panes' refresh as at program start, whatever a test before left.
+        theChildrenManager.setRefreshEnabled(true);
         rig = std::make_unique<eBenchDeviceRig>(theCommunication);
         // The adapter is chosen before start-up, so that start-up finds it open.
         theCommunication.connectAdapter();

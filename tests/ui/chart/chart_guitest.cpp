@@ -33,21 +33,21 @@ TEST(ChartLayer, HistogramBarsStandEdgeToEdge)
     const wxRect data(100, 50, 400, 200);  // 100 px per unit across, 50 px up
     bars.Draw(dc, data, horizontal, vertical, dataset);
     ASSERT_EQ(drawn.size(), 3u);
-    // The first bar is centred on its point's pixel + 1; the next start where it ended.
-    EXPECT_EQ(drawn[0], wxRect(101 - 5, 150, 10, 100));
-    EXPECT_EQ(drawn[1], wxRect(106, 50, 10, 200));
-    EXPECT_EQ(drawn[2], wxRect(116, 200, 10, 50));
+    // The first bar starts at its point's pixel + 1 (the bin's lower edge); the next start
+    // where it ended.
+    EXPECT_EQ(drawn[0], wxRect(101, 150, 10, 100));
+    EXPECT_EQ(drawn[1], wxRect(111, 50, 10, 200));
+    EXPECT_EQ(drawn[2], wxRect(121, 200, 10, 50));
 
     // Widths from the distance to the next point; the last keeps the one before.
     drawn.clear();
     bars.autoWidth = true;
     bars.Draw(dc, data, horizontal, vertical, dataset);
     ASSERT_EQ(drawn.size(), 3u);
-    EXPECT_EQ(drawn[0].width, 100);
-    EXPECT_EQ(drawn[0].x, 101 - 50);
-    EXPECT_EQ(drawn[1].x, drawn[0].GetRight() + 1);
-    EXPECT_EQ(drawn[1].width, 200);
-    EXPECT_EQ(drawn[2].x, drawn[1].GetRight() + 1);
+    // Each spans its bin: from its point's pixel + 1 to the next point's.
+    EXPECT_EQ(drawn[0], wxRect(101, 150, 100, 100));
+    EXPECT_EQ(drawn[1], wxRect(201, 50, 200, 200));
+    EXPECT_EQ(drawn[2].x, 401);
     // Without adjacent bars each stands at its own point.
     drawn.clear();
     bars.adjacentBars = false;
