@@ -183,7 +183,7 @@ TEST_F(DockedPanesTest, AddingAnExistingPaneOnlyActivatesIt)
     EXPECT_EQ(created, 1);
     EXPECT_EQ(activeKind(), "C");
     EXPECT_EQ(currentKinds(), (std::vector<wxString>{"A", "B", "C"}));
-    EXPECT_EQ(one->children.back()->weight, 200);
+    EXPECT_EQ(one->children.back()->weight, 1);  // the mean of A's and B's
     // Kind and path are compared exactly.
     EXPECT_EQ(container->findPaneInDesktops("C", "X"), nullptr);
     EXPECT_EQ(container->findPaneInDesktops("C", "x"), c);
@@ -703,16 +703,18 @@ TEST_F(DockedPanesTest, PanesAddedBesideTheDefaultDesktopsWeightsTakeAShareAndLe
         one->children[0]->weight = 1;
         one->children[1]->weight = 3;
         one->horizontal = true;
+        frame->SetSize(1240, 600);
+        splitter->SetSize(0, 0, 1200, 540);
         show(0);
         ASSERT_NE(container->addNewPaneAtEnd("Graph", ""), nullptr);
         ASSERT_NE(container->addNewPaneAtEnd("Monitor", "m"), nullptr);
         splitter->relayout();
         eTestEnv::pumpEvents(50);
         ASSERT_EQ(currentKinds(), (std::vector<wxString>{"ProjectTree", "Variables", "Graph", "Monitor"}));
-        // 780 pixels less three sashes between weights 1, 3, 2 and 2: about 96, 290, 193, 193.
+        // 1200 pixels less three sashes between weights 1, 3, 2 and 2: about 149, 447, 298, 298.
         for (const char* kind : {"ProjectTree", "Variables", "Graph", "Monitor"}) {
             const wxSize size = byKind[kind]->GetSize();
-            EXPECT_GE(size.x, 90) << kind;
+            EXPECT_GE(size.x, 140) << kind;
             EXPECT_GE(size.y, 500) << kind;
         }
         EXPECT_NEAR(byKind["Variables"]->GetSize().x, 3 * byKind["ProjectTree"]->GetSize().x, 3);
