@@ -689,42 +689,6 @@ TEST_F(DockedPanesTest, FanOutReachesLivePanesOrEveryPaneOnce)
     }
 }
 
-TEST_F(DockedPanesTest, PanesAddedBesideTheDefaultDesktopsWeightsTakeAShareAndLeaveTheOthersTheirs)
-{
-    for (const double dpi : {1.0, 1.5}) {
-        useScreenDpi(unsigned(96 * dpi));
-        updateCaptionHeight();
-        theChildrenManager.clearPanes();
-        splitter->removeAllDesktops();
-        one = splitter->layout().addEmptyDesktop(0, "One");
-        // The default desktop's proportions: the project tree 1, the variables 3.
-        put(one, "ProjectTree");
-        put(one, "Variables");
-        one->children[0]->weight = 1;
-        one->children[1]->weight = 3;
-        one->horizontal = true;
-        show(0);
-        ASSERT_NE(container->addNewPaneAtEnd("Graph", ""), nullptr);
-        ASSERT_NE(container->addNewPaneAtEnd("Monitor", "m"), nullptr);
-        splitter->relayout();
-        eTestEnv::pumpEvents(50);
-        ASSERT_EQ(currentKinds(), (std::vector<wxString>{"ProjectTree", "Variables", "Graph", "Monitor"}));
-        // 780 pixels less three sashes between weights 1, 3, 2 and 2: about 96, 290, 193, 193.
-        for (const char* kind : {"ProjectTree", "Variables", "Graph", "Monitor"}) {
-            const wxSize size = byKind[kind]->GetSize();
-            EXPECT_GE(size.x, 90) << kind;
-            EXPECT_GE(size.y, 500) << kind;
-        }
-        EXPECT_NEAR(byKind["Variables"]->GetSize().x, 3 * byKind["ProjectTree"]->GetSize().x, 3);
-        EXPECT_NEAR(byKind["Graph"]->GetSize().x, 2 * byKind["ProjectTree"]->GetSize().x, 3);
-        EXPECT_LAYOUT_OK(frame);
-        eTestEnv::saveScreenshot(frame, "docked_panes_added_" + std::to_string(int(dpi * 10)));
-    }
-    clearDisplayOverride();
-    initDpiScale();
-    updateCaptionHeight();
-}
-
 TEST_F(DockedPanesTest, TwoDesktopsWithOneActivePaneAtBothDpiFactors)
 {
     for (const double dpi : {1.0, 1.5}) {

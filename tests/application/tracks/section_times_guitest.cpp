@@ -221,12 +221,14 @@ TEST_F(SectionTimesTest, UnmeasuredTimesShowADashAndStayOutOfTheBests)
     for (int l = 1; l <= 3; ++l) {
         EXPECT_EQ(g->GetCellValue(2, l), "-") << l;
         EXPECT_EQ(g->GetCellValue(3, l), "-") << l;
-        EXPECT_EQ(g->GetCellValue(4, l), "-") << l;
+        // The lap itself ends at the finish: its time is known.
+        EXPECT_NE(g->GetCellValue(4, l), "-") << l;
+        EXPECT_EQ(g->GetCellValue(4, l), formatLapTime(theLapTable().getSplitTime(uint32_t(l - 1), 3))) << l;
     }
     EXPECT_EQ(g->GetCellValue(2, 4), "-") << "no best of a row never measured";
     EXPECT_EQ(g->GetCellValue(4, 4), "-");
     EXPECT_EQ(g->GetCellValue(4, 5), "-");
-    EXPECT_EQ(g->fastestLap, -1);
+    EXPECT_EQ(g->fastestLap, 1) << "the lap at 31 m/s";
     EXPECT_NE(g->GetCellValue(0, 4), "-") << "a measured row keeps its best";
 }
 

@@ -273,6 +273,9 @@ TEST_F(TrackWindowTest, AGrowingLogAddsItsStepsToThePictureKeptAsAWholePaintDraw
     EXPECT_EQ(differing, 0u);
     // The last piece is there: the red of its final steps.
     EXPECT_GT(count(whole, wxColour(255, 0, 0)), 20);
+    pane->Refresh();
+    pane->Update();
+    eTestEnv::pumpEvents(50);
     eTestEnv::saveScreenshot(pane, "track_window_grown_trace");
 }
 
