@@ -799,9 +799,10 @@ TEST(FamilyProgramsProcess, upgradeTheBenchToItsNewerFirmwareFromTheFrame)
 TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNone)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
-    // In a frame 1,400 pixels wide the status bar's grey begins with the firmware pane at x 575,
-    // after the connection, adapter, CAN, "T:" and "SL" panes; the logger's USB and GRADE panes
-    // (160 and 150 pixels and their gaps) move it to 895; the kvq program's outputs (250),
+    // In a frame 1,400 pixels wide the status bar's grey begins with the firmware pane at x 585,
+    // after the connection and adapter panes (wide enough for "DISCONNECTED" and "NO ADAPTER"),
+    // the CAN, "T:" and "SL" panes; the logger's USB and GRADE panes (160 and 150 pixels and
+    // their gaps) move it to 905; the kvq program's outputs (250),
     // currents and temperatures instead of "T:" beyond 1,000.
     struct Case {
         const char* family;
@@ -809,10 +810,10 @@ TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNon
         int greyFrom, greyTo;
     };
     const Case cases[] = {
-        {"", 0, 573, 577},
+        {"", 0, 583, 587},
         {"kvq", 1, 1000, 1200},
-        {"zdx", 4, 893, 897},
-        {"jqt", 0, 893, 897},
+        {"zdx", 4, 903, 907},
+        {"jqt", 0, 903, 907},
     };
     std::map<std::string, int> toolsHeight;
     for (const Case& c : cases) {
