@@ -25,7 +25,8 @@ int countedPages(const eLogStore& store)
                 if (b->count <= 0 || int64_t(b->pages.size()) * perPage < b->count ||
                     (int64_t(b->pages.size()) - 1) * perPage >= b->count || b->group != s->group)
                     abort();
-                pages += int(b->pages.size());
+                // A closed buffer's tail is a heap block of its samples, not a page.
+                pages += int(b->pages.size()) - (b->tailBytes ? 1 : 0);
             }
     return pages;
 }
