@@ -1,6 +1,7 @@
 // The main frame's construction and destruction, in the order the parts depend on each other.
 #include "application/mdi/jqt_frame.h"
 
+#include "application/calibrationmanager/calibration_manager.h"
 #include "application/childrenmanager/children_manager.h"
 #include "application/childrenmanager/desktop_tab_strip.h"
 #include "application/deviceservices/frame_connect_host.h"
@@ -12,6 +13,7 @@
 #include "application/mdi/main_tree_view.h"
 #include "application/mdi/project_commands.h"
 #include "application/mdi/user_folders.h"
+#include "platform/folders.h"
 #include "application/projecttree/project_tree_window.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/custom_adapter.h"
@@ -118,7 +120,8 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     connectChecks = std::make_unique<eFrameConnectChecks>(*this, theCommunication, theTransport);
     // Table grids send their edits to the connected device.
     installDeviceTableUploader();
-    // The calibration libraries of the start folder: not built yet.
+    // The sensor and actuator presets of the wizards, logged to the frame's log.
+    theCalibrationManager.initialize(eFolders::dataFolder());
 
     buildPaneArea();
     createDesktopTabs();
