@@ -14,6 +14,9 @@
 #include "application/mdi/project_commands.h"
 #include "application/mdi/user_folders.h"
 #include "platform/folders.h"
+#include "ui/elements/calibration_wizards.h"
+#include "application/configtreestructure/config_tree_structure.h"
+#include "application/deviceservices/configuration_writes.h"
 #include "application/projecttree/project_tree_window.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/custom_adapter.h"
@@ -122,6 +125,11 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     installDeviceTableUploader();
     // The sensor and actuator presets of the wizards, logged to the frame's log.
     theCalibrationManager.initialize(eFolders::dataFolder());
+    wizardServices().sendVariable = [](const eMemoryMapVarEntry& variable) {
+        writeSingleVariable(g_memoryMap, theCommunication, theTransport, variable);
+    };
+    wizardServices().updateAllPanes = [](bool repaint) { theChildrenManager.updateAllPanes(repaint); };
+    wizardServices().developerMode = [this] { return developerMode; };
 
     buildPaneArea();
     createDesktopTabs();
@@ -169,6 +177,7 @@ JqtFrame::~JqtFrame()
     Unbind(wxEVT_SIZE, &JqtFrame::onSize, this);
     g_undoManager.stateChanged = nullptr;
     g_undoManager.imageRestored = nullptr;
+    wizardServices() = eWizardServices();
     g_operationViews = eOperationViews();
     installElementDialog(nullptr);
     installTableDialog(nullptr);
@@ -230,7 +239,24 @@ void JqtFrame::buildPaneArea()
     setPaneFactory([this](const wxString& kind, const wxString& path) {
         return treeView ? treeView->createPane(splitter, kind, path) : nullptr;
     });
-    setPaneChooser([this] { return choosePaneType(this); });
+    setPaneChooser([this] {
+        ePaneChoice choice = choosePaneType(this);
+        if (choice.kind == "Wizard") {
+            runWizardOfPath(choice.path);
+            return ePaneChoice();
+        }
+        return choice;
+    });
+}
+
+// A wizard block of the configuration tree ("item/windowName"), run modally.
+void JqtFrame::runWizardOfPath(const wxString& path)
+{
+    const int slash = path.Find('/');
+    eParamBlock* block = slash == wxNOT_FOUND ? nullptr
+                                              : g_configTree.findParamBlock(path.Left(size_t(slash)), path.Mid(size_t(slash) + 1));
+    if (block)
+        runBlockWizard(this, *block);
 }
 
 void JqtFrame::showStartUpSplash()
