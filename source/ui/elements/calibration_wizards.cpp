@@ -4,6 +4,7 @@
 #include "application/configtreestructure/param_block.h"
 #include "application/memorymap/memory_map.h"
 #include "foundation/prompt.h"
+#include "ui/elements/dbw_wizard.h"
 #include "ui/table3d/table_uploader.h"
 
 #include <wx/msgdlg.h>
@@ -96,22 +97,21 @@ eInjectorsWizard::eInjectorsWizard(wxWindow* parent, const wxString& title, ePar
 
 int runBlockWizard(wxWindow* parent, eParamBlock& block)
 {
-    std::unique_ptr<ePropertyWindow> wizard;
-    if (block.wndClass == "eCoilsWizard" || block.wndClass == "eInjectorsWizard") {
-        const wxString refusal = presetTableWizardRefusal(block);
-        if (!refusal.empty()) {
-            thePrompt().messageBox(refusal, block.name, wxOK | wxICON_ERROR, parent);
-            return wxID_CANCEL;
-        }
-        if (block.wndClass == "eCoilsWizard")
-            wizard = std::make_unique<eCoilsWizard>(parent, block.name, &block);
-        else
-            wizard = std::make_unique<eInjectorsWizard>(parent, block.name, &block);
-    }
-    if (!wizard) {
-        thePrompt().messageBox(wxString::Format("No wizard \"%s\".", block.wndClass), block.name, wxOK | wxICON_ERROR,
-                               parent);
+    const bool tableWizard = block.wndClass == "eCoilsWizard" || block.wndClass == "eInjectorsWizard";
+    const bool throttleWizard = block.wndClass == "eDBWWizard";
+    const wxString refusal = tableWizard      ? presetTableWizardRefusal(block)
+                             : throttleWizard ? throttleWizardRefusal(block)
+                                              : wxString::Format("No wizard \"%s\".", block.wndClass);
+    if (!refusal.empty()) {
+        thePrompt().messageBox(refusal, block.name, wxOK | wxICON_ERROR, parent);
         return wxID_CANCEL;
     }
+    std::unique_ptr<ePropertyWindow> wizard;
+    if (block.wndClass == "eCoilsWizard")
+        wizard = std::make_unique<eCoilsWizard>(parent, block.name, &block);
+    else if (block.wndClass == "eInjectorsWizard")
+        wizard = std::make_unique<eInjectorsWizard>(parent, block.name, &block);
+    else
+        wizard = std::make_unique<eDBWWizard>(parent, block.name, &block);
     return wizard->runModal(400, -1);
 }

@@ -15,6 +15,10 @@
 #include "support/ui/modal_driver.h"
 #include "support/ui/screen_dpi.h"
 #include "ui/elements/calibration_wizards.h"
+#include "ui/elements/dbw_wizard.h"
+#include "application/calibrationmanager/dbw_export.h"
+#include "foundation/chm_help.h"
+#include "platform/folders.h"
 #include "ui/propertygrid/property_grid.h"
 #include "ui/table3d/table3d_tab.h"
 
@@ -23,6 +27,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -65,7 +70,8 @@ protected:
                     break;
             ASSERT_NE(dialog, nullptr);
             dialog->getFilterBox()->ChangeValue(filter);
-            dialog->applyFilter(wxString());
+            // The entry of that very label is selected ("throttle" finds the tables too).
+            dialog->applyFilter(filter.Lower());
             wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
             dialog->GetEventHandler()->ProcessEvent(ok);
         });
@@ -213,6 +219,132 @@ TEST_F(WizardBlocks, BlocksWithoutTheirTableOrVariableAreRefused)
         ASSERT_EQ(testPrompt().records().size(), 1u);
         EXPECT_EQ(testPrompt().records()[0].message, c.message);
     }
+}
+
+TEST(ThrottlePresets, ListedFromEveryFolderSortedByName)
+{
+    const std::string folder = eTestEnv::freshFolder("dbw_presets");
+    std::filesystem::create_directories(folder + "/sub");
+    std::filesystem::create_directories(folder + "/.hidden");
+    // Written out of order: the listing sorts them.
+    eTestEnv::writeFile(folder + "/sub/B.jqt", "<project/>");
+    eTestEnv::writeFile(folder + "/.hidden/C.JQT", "<project/>");
+    eTestEnv::writeFile(folder + "/A.jqt", "<project/>");
+    eTestEnv::writeFile(folder + "/notes.txt", "x");
+    eTestEnv::writeFile(folder + "/D.jqt.bak", "x");
+    std::vector<std::string> names;
+    for (const wxString& path : listThrottlePresets(wxString::FromUTF8(folder)))
+        names.push_back(path.utf8_string().substr(folder.size()));
+    EXPECT_EQ(names, (std::vector<std::string>{"/A.jqt", "/sub/B.jqt", "/.hidden/C.JQT"}));
+    EXPECT_TRUE(listThrottlePresets(wxString::FromUTF8(folder + "/none")).empty());
+}
+
+class ThrottleWizard : public WizardBlocks {
+protected:
+    static std::vector<int32_t> cells(const char* tableId)
+    {
+        std::vector<int32_t> all;
+        const eMemoryMapTblEntry* table = g_memoryMap.findTable(tableId);
+        all.push_back(table->width());
+        all.push_back(table->height());
+        for (int y = 0; y < table->rows(); ++y)
+            for (int x = 0; x < table->width(); ++x)
+                all.push_back(table->getRawCell(x, y));
+        return all;
+    }
+    static void disturbFriction()
+    {
+        for (const char* id : {"etcFriction", "etcFrictionChar"}) {
+            eMemoryMapTblEntry* table = g_memoryMap.findTable(id);
+            for (int y = 0; y < table->rows(); ++y)
+                for (int x = 0; x < table->width(); ++x)
+                    table->setRawCell(x, y, 7 + x + y);
+        }
+    }
+};
+
+TEST_F(ThrottleWizard, OkResetsTheFrictionTablesStoresAndSendsThePresetInOneUndoStep)
+{
+    start({"-dev"});
+    const std::string exported = user("dbwCal.jqt");
+    ASSERT_FALSE(std::filesystem::exists(exported));
+    const std::vector<int32_t> frictionDefaults = cells("etcFriction");
+    const std::vector<int32_t> characteristicDefaults = cells("etcFrictionChar");
+    for (const int32_t chosen : {1, 0}) {
+        SCOPED_TRACE(chosen);
+        g_memoryMap.getVar("triggerSystem", "throttlePreset")->setRaw(chosen);
+        disturbFriction();
+        const std::vector<int32_t> friction = cells("etcFriction");
+        const std::vector<int32_t> characteristic = cells("etcFrictionChar");
+        ASSERT_NE(friction, frictionDefaults);
+        const int positionBefore = g_undoManager.position();
+        std::vector<wxString> labels;
+        bool exportedBeforeShown = false;
+        driveNextModal(
+            [&](wxDialog& d) {
+                auto& wizard = dynamic_cast<eDBWWizard&>(d);
+                exportedBeforeShown = std::filesystem::exists(exported);
+                for (unsigned i = 0; i < wizard.presetRow()->property->GetChoices().GetCount(); ++i)
+                    labels.push_back(wizard.presetRow()->property->GetChoices().GetLabel(i));
+                // The one stored already for the second run: the tables are reset all the same.
+                if (chosen == 1)
+                    ASSERT_TRUE(wizard.grid->ChangePropertyValue(wizard.presetRow()->property, wxVariant(long(0))));
+                clickButton(wizard.okButton);
+            },
+            chosen == 1 ? "dbw_wizard" : "");
+        chooseInAddPane("throttle");
+        eTestEnv::pumpEvents(200);
+        EXPECT_EQ(theHelp.lastTopic(), "dbwWarning");
+        theHelp.OnQuit();
+        EXPECT_TRUE(exportedBeforeShown);
+        EXPECT_EQ(labels, (std::vector<wxString>{"Road throttle", "Sport throttle"}));
+        EXPECT_EQ(cells("etcFriction"), frictionDefaults);
+        EXPECT_EQ(cells("etcFrictionChar"), characteristicDefaults);
+        EXPECT_EQ(variable("throttlePreset"), 0);
+        const eMemoryMapVarEntry* preset = g_memoryMap.getVar("triggerSystem", "throttlePreset");
+        ASSERT_GT(rig->device.config.size(), size_t(preset->offset));
+        EXPECT_EQ(rig->device.config[size_t(preset->offset)], 0);
+        EXPECT_EQ(g_undoManager.position(), positionBefore + 1);
+        g_undoManager.undo();
+        EXPECT_EQ(cells("etcFriction"), friction);
+        EXPECT_EQ(cells("etcFrictionChar"), characteristic);
+    }
+    // The developer export: a well-formed project document, kept for review.
+    const std::string kept = eTestEnv::buildDir() + "/test-output/dbw_wizard";
+    std::filesystem::create_directories(kept);
+    std::filesystem::copy_file(exported, kept + "/dbwCal.jqt", std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(eTestEnv::run("xmllint --noout " + kept + "/dbwCal.jqt"), 0);
+    std::string shape;
+    ASSERT_EQ(eTestEnv::run(eTestEnv::python() + " -c \"import xml.etree.ElementTree as E; r=E.parse('" + kept +
+                                "/dbwCal.jqt').getroot(); s=r.find('variables/scope'); "
+                                "print(r.tag, r.get('version'), s.get('id'), [v.get('id') for v in s], "
+                                "[t.get('id') for t in r.find('tables')])\"",
+                            &shape),
+              0);
+    EXPECT_EQ(shape, "project 1.0 triggerSystem ['etcPositionMin', 'etcPositionMax'] ['etcFriction', 'etcFrictionChar']\n");
+}
+
+TEST_F(ThrottleWizard, WithoutDeveloperModeNothingIsWrittenAndAMissingVariableIsRefused)
+{
+    start();
+    for (const double dpi : {1.0, 1.5}) {
+        useScreenDpi(unsigned(96 * dpi));
+        driveNextModal([](wxDialog& d) { clickButton(dynamic_cast<ePropertyWindow&>(d).cancelButton); },
+                       dpi == 1.0 ? "" : "dbw_wizard_dpi_15");
+        EXPECT_EQ(runBlockWizard(frame, *block("dbwWizard")), wxID_CANCEL);
+        EXPECT_FALSE(std::filesystem::exists(user("dbwCal.jqt")));
+    }
+
+    eParamBlock broken;
+    broken.scopeIndex = block("dbwWizard")->scopeIndex;
+    broken.wndClass = "eDBWWizard";
+    broken.name = "Throttle";
+    broken.wndParam2 = "noSuchVariable";
+    testPrompt().clear();
+    testPrompt().pushButton(wxOK);
+    EXPECT_EQ(runBlockWizard(frame, broken), wxID_CANCEL);
+    ASSERT_EQ(testPrompt().records().size(), 1u);
+    EXPECT_EQ(testPrompt().records()[0].message, "The variable \"noSuchVariable\" of \"Throttle\" does not exist.");
 }
 
 } // namespace
