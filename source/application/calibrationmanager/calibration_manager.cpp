@@ -6,7 +6,8 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
-#include <initializer_list>
+#include <functional>
+#include <vector>
 #include <limits>
 
 eCalibrationManager theCalibrationManager;
@@ -182,7 +183,7 @@ struct eDecimalField {
 };
 
 // False, logged with the entry's name, when a present attribute is no decimal integer.
-bool readDecimalFields(const wxXmlNode* entry, const wxString& name, std::initializer_list<eDecimalField> fields)
+bool readDecimalFields(const wxXmlNode* entry, const wxString& name, const std::vector<eDecimalField>& fields)
 {
     for (const eDecimalField& field : fields) {
         const wxString text = valuesAttribute(entry, field.attribute, field.fallback);
@@ -194,9 +195,19 @@ bool readDecimalFields(const wxXmlNode* entry, const wxString& name, std::initia
     return true;
 }
 
-bool isEntry(const wxXmlNode* node, const char* name)
+// Every "sensor" of the group whose values are decimal integers (or missing: their defaults).
+template <class Record>
+void parseDecimalGroup(const wxXmlNode* group, eArray<Record>& list,
+                       const std::function<std::vector<eDecimalField>(Record&)>& fieldsOf)
 {
-    return node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == name;
+    for (const wxXmlNode* entry = group->GetChildren(); entry; entry = entry->GetNext()) {
+        if (entry->GetType() != wxXML_ELEMENT_NODE || entry->GetName() != "sensor")
+            continue;
+        Record record;
+        record.name = entry->GetAttribute("name", "undefined sensor");
+        if (readDecimalFields(entry, record.name, fieldsOf(record)))
+            list.add(record);
+    }
 }
 
 } // namespace
@@ -221,37 +232,20 @@ void eCalibrationManager::parseMafSensors(const wxXmlNode* group)
 
 void eCalibrationManager::parsePressureSensors(const wxXmlNode* group)
 {
-    for (const wxXmlNode* entry = group->GetChildren(); entry; entry = entry->GetNext()) {
-        if (!isEntry(entry, "sensor"))
-            continue;
-        ePressureSensorCal record;
-        record.name = entry->GetAttribute("name", "undefined sensor");
-        if (readDecimalFields(entry, record.name,
-                              {{"temp1", "128", &record.temp1},
-                               {"temp2", "1152", &record.temp2},
-                               {"value1", "0", &record.value1},
-                               {"value2", "2560", &record.value2}}))
-            pressureSensors.add(record);
-    }
+    parseDecimalGroup<ePressureSensorCal>(group, pressureSensors, [](ePressureSensorCal& r) {
+        return std::vector<eDecimalField>{
+            {"temp1", "128", &r.temp1}, {"temp2", "1152", &r.temp2}, {"value1", "0", &r.value1}, {"value2", "2560", &r.value2}};
+    });
     wxLogStatus("%d pressure sensors definitions found", int(pressureSensors.getCount()));
 }
 
 void eCalibrationManager::parseTempSensors(const wxXmlNode* group)
 {
-    for (const wxXmlNode* entry = group->GetChildren(); entry; entry = entry->GetNext()) {
-        if (!isEntry(entry, "sensor"))
-            continue;
-        eTempSensorCal record;
-        record.name = entry->GetAttribute("name", "undefined sensor");
-        if (readDecimalFields(entry, record.name,
-                              {{"temp1", "-40", &record.temp1},
-                               {"temp2", "0", &record.temp2},
-                               {"temp3", "120", &record.temp3},
-                               {"value1", "50000", &record.value1},
-                               {"value2", "4000", &record.value2},
-                               {"value3", "200", &record.value3}}))
-            tempSensors.add(record);
-    }
+    parseDecimalGroup<eTempSensorCal>(group, tempSensors, [](eTempSensorCal& r) {
+        return std::vector<eDecimalField>{{"temp1", "-40", &r.temp1},    {"temp2", "0", &r.temp2},
+                                          {"temp3", "120", &r.temp3},    {"value1", "50000", &r.value1},
+                                          {"value2", "4000", &r.value2}, {"value3", "200", &r.value3}};
+    });
     wxLogStatus("%d temperature sensors definitions found", int(tempSensors.getCount()));
 }
 
