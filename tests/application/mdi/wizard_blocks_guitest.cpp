@@ -127,6 +127,11 @@ TEST_F(WizardBlocks, CoilsFromTheChooserFillTheDwellTableAndUndoRestoresIt)
     eTestEnv::pumpEvents(100);
     ASSERT_NE(pane->currentTab(), nullptr);
     EXPECT_FLOAT_EQ(pane->currentTab()->getModel().getCellValue(11, 0), 12.0f);
+    // The project saved after it, kept for review.
+    const std::string kept = eTestEnv::buildDir() + "/test-output/calibration";
+    std::filesystem::create_directories(kept);
+    ASSERT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(kept + "/coils.kvq"), true));
+    EXPECT_GT(std::filesystem::file_size(kept + "/coils.kvq"), 0u);
 
     // One undo step gives back the cells and the variable.
     g_undoManager.undo();
