@@ -1,6 +1,7 @@
 // The main frame's construction and destruction, in the order the parts depend on each other.
 #include "application/mdi/jqt_frame.h"
 
+#include "application/calibrationmanager/calibration_manager.h"
 #include "application/childrenmanager/children_manager.h"
 #include "application/childrenmanager/desktop_tab_strip.h"
 #include "application/deviceservices/frame_connect_host.h"
@@ -12,6 +13,10 @@
 #include "application/mdi/main_tree_view.h"
 #include "application/mdi/project_commands.h"
 #include "application/mdi/user_folders.h"
+#include "platform/folders.h"
+#include "ui/elements/calibration_wizards.h"
+#include "application/configtreestructure/config_tree_structure.h"
+#include "application/deviceservices/configuration_writes.h"
 #include "application/projecttree/project_tree_window.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/custom_adapter.h"
@@ -119,7 +124,13 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     connectChecks = std::make_unique<eFrameConnectChecks>(*this, theCommunication, theTransport);
     // Table grids send their edits to the connected device.
     installDeviceTableUploader();
-    // The calibration libraries of the start folder: not built yet.
+    // The sensor and actuator presets of the wizards, logged to the frame's log.
+    theCalibrationManager.initialize(eFolders::dataFolder());
+    wizardServices().sendVariable = [](const eMemoryMapVarEntry& variable) {
+        writeSingleVariable(g_memoryMap, theCommunication, theTransport, variable);
+    };
+    wizardServices().updateAllPanes = [](bool repaint) { theChildrenManager.updateAllPanes(repaint); };
+    wizardServices().developerMode = [this] { return developerMode; };
 
     buildPaneArea();
     createDesktopTabs();
@@ -173,6 +184,7 @@ JqtFrame::~JqtFrame()
     Unbind(wxEVT_SIZE, &JqtFrame::onSize, this);
     g_undoManager.stateChanged = nullptr;
     g_undoManager.imageRestored = nullptr;
+    wizardServices() = eWizardServices();
     g_operationViews = eOperationViews();
     installElementDialog(nullptr);
     installTableDialog(nullptr);
@@ -235,7 +247,24 @@ void JqtFrame::buildPaneArea()
     setPaneFactory([this](const wxString& kind, const wxString& path) {
         return treeView ? treeView->createPane(splitter, kind, path) : nullptr;
     });
-    setPaneChooser([this] { return choosePaneType(this); });
+    setPaneChooser([this] {
+        ePaneChoice choice = choosePaneType(this);
+        if (choice.kind == "Wizard") {
+            runWizardOfPath(choice.path);
+            return ePaneChoice();
+        }
+        return choice;
+    });
+}
+
+// A wizard block of the configuration tree ("item/windowName"), run modally.
+void JqtFrame::runWizardOfPath(const wxString& path)
+{
+    const int slash = path.Find('/');
+    eParamBlock* block = slash == wxNOT_FOUND ? nullptr
+                                              : g_configTree.findParamBlock(path.Left(size_t(slash)), path.Mid(size_t(slash) + 1));
+    if (block)
+        runBlockWizard(this, *block);
 }
 
 void JqtFrame::showStartUpSplash()

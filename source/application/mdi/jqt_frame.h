@@ -90,6 +90,7 @@ private:
     void createDesktopTabs();
     void showStartUpSplash();
     void buildPaneArea();
+    void runWizardOfPath(const wxString& path);
 
     void onSize(wxSizeEvent& event);
     void onClose(wxCloseEvent& event);

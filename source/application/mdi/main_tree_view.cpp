@@ -210,6 +210,10 @@ void eMainTreeCatalogue::addGroupChildren(uint16_t parent, const eTreeGroup* gro
         if (child->kind == treeNodeParamBlock || child->kind == treeNodeTable) {
             kind = child->kind == treeNodeParamBlock ? "Variables" : "Table";
             parameter += block ? block->windowName : child->name;
+        } else if (child->kind == treeNodeWizard && block) {
+            // Chosen, a wizard runs as a dialog; no pane is made.
+            kind = "Wizard";
+            parameter += block->windowName;
         }
         addEntry(child, parent, child->name, child->icon, kind, parameter);
     }

@@ -87,11 +87,12 @@ TEST_F(Catalogue, ShippedDefinitionListsBlocksByTheirWindowNames)
     EXPECT_EQ(at("Display/Lights"), "absent");
     EXPECT_EQ(at("Engine/Calibration/Ignition"), "Table|Engine/ignitionMap");
     EXPECT_EQ(at("Engine/Calibration/Coil dwell"), "Table|Engine/Coil dwell");
-    EXPECT_EQ(at("Engine/Calibration/Coils"), "|Engine/");
-    EXPECT_EQ(at("Engine/Calibration/Throttle"), "absent");
+    EXPECT_EQ(at("Engine/Calibration/Coils"), "Wizard|Engine/coilsWizard");
+    EXPECT_EQ(at("Engine/Calibration/Injectors"), "Wizard|Engine/injectorsWizard");
+    EXPECT_EQ(at("Engine/Calibration/Throttle"), "Wizard|Engine/dbwWizard");
     // Every listed block path opens: the factory looks up the same window name.
     for (const eMainTreeEntry& e : catalogue.entries)
-        if (e.kind == "Variables" || e.kind == "Table") {
+        if (e.kind == "Variables" || e.kind == "Table" || e.kind == "Wizard") {
             const int slash = e.parameter.Find('/');
             EXPECT_NE(g_configTree.findParamBlock(e.parameter.Left(size_t(slash)), e.parameter.Mid(size_t(slash) + 1)),
                       nullptr)
