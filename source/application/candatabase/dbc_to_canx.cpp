@@ -162,3 +162,180 @@ bool layoutDbcSignal(eCanbusInputSettings& settings, const eDbcSignal& signal, e
     settings.overrideChannel = 2;
     return true;
 }
+
+#include "application/candatabase/canx_format.h"
+#include "application/candatabase/canx_writer.h"
+#include "foundation/product.h"
+#include "foundation/prompt.h"
+#include "foundation/text_export.h"
+
+#include <wx/filefn.h>
+#include <wx/msgdlg.h>
+#include <wx/xml/xml.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// Little-endian signals from the frame's first bit upwards, big-endian ones from the first byte.
+std::vector<eDbcSignal> framedOrder(const std::vector<eDbcSignal>& signals)
+{
+    std::vector<eDbcSignal> sorted = signals;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const eDbcSignal& a, const eDbcSignal& b) {
+        if (a.isBigEndian && b.isBigEndian)
+            return a.position > b.position;
+        return a.position < b.position;
+    });
+    return sorted;
+}
+
+bool hasKind(const eDbcMessage& m, int kind)
+{
+    return std::any_of(m.signals.begin(), m.signals.end(), [kind](const eDbcSignal& s) { return s.muxKind == kind; });
+}
+
+} // namespace
+
+void writeCanxChannel(wxXmlNode* frame, const eDbcSignal& signal, eUnitMap& units, uint16_t configurationVersion,
+                      eDbcCanxCounts& counts)
+{
+    eCanbusInputSettings settings;
+    bool truncated = false;
+    if (!layoutDbcSignal(settings, signal, units, truncated, configurationVersion, nullptr)) {
+        counts.skipped.push_back(signal.name);
+        return;
+    }
+    addCanxChannel(frame, signal.name, settings);
+    counts.channels++;
+}
+
+void writeCanxFrame(wxXmlNode* mob, const eDbcMessage& message, uint32_t offset, eUnitMap& units,
+                    uint16_t configurationVersion, eDbcCanxCounts& counts)
+{
+    wxXmlNode* frame = addCanxFrame(mob, offset & 0xFF, message.name, 0);
+    for (const eDbcSignal& s : framedOrder(message.signals)) {
+        tracePrintfWide("  count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- %50ls: \n", int(s.bitCount), int(s.position),
+                        s.factor, s.offset, static_cast<const wchar_t*>(s.name.wc_str()));
+        if (s.muxKind == 0)
+            writeCanxChannel(frame, s, units, configurationVersion, counts);
+    }
+}
+
+void writeCompoundFrames(wxXmlNode* mob, const eDbcMessage& message, uint32_t base, eUnitMap& units,
+                         uint16_t configurationVersion, eDbcCanxCounts& counts)
+{
+    const std::vector<eDbcSignal> sorted = framedOrder(message.signals);
+    for (uint32_t v = base; v < base + 8; ++v) {
+        const auto inFrame = [v](const eDbcSignal& s) { return s.muxKind == 2 && (uint32_t(s.muxValue) & 0xFFFF) == v; };
+        if (std::none_of(sorted.begin(), sorted.end(), inFrame))
+            continue;
+        wxXmlNode* frame = addCanxFrame(mob, v - base, wxString::Format("mux=0x%X", v), 0);
+        for (const eDbcSignal& s : sorted)
+            if (inFrame(s))
+                writeCanxChannel(frame, s, units, configurationVersion, counts);
+    }
+}
+
+wxXmlNode* makeCanxFromDbc(const eDbcFile& dbc, eUnitMap& units, uint16_t configurationVersion,
+                           eDbcCanxCounts& counts)
+{
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "CANbuseXport");
+    tracePrintf("=========================\n");
+    std::vector<const eDbcMessage*> plain;
+    for (const eDbcMessage& m : dbc.messages)
+        if (hasKind(m, 0))
+            plain.push_back(&m);
+    for (size_t first = 0; first < plain.size();) {
+        size_t last = first;
+        while (last + 1 < plain.size() && (plain[last + 1]->id >> 3) == (plain[first]->id >> 3))
+            ++last;
+        const uint32_t id = plain[first]->id;
+        const uint32_t x = id ^ plain[last]->id;
+        uint32_t width = 8, base = id & ~7u;
+        if (x == 0) {
+            width = 1;
+            base = id;
+        } else if ((x & ~1u) == 0) {
+            width = 2;
+            base = id & ~1u;
+        } else if ((x & ~3u) == 0) {
+            width = 4;
+            base = id & ~3u;
+        }
+        wxXmlNode* mob = makeCanxMob(plain[first]->name, -1, base, 0, width, eCanbusMuxSettings{});
+        root->AddChild(mob);
+        counts.mobs++;
+        for (size_t i = first; i <= last; ++i) {
+            tracePrintfWide("0x%03X, dlc:%i - '%ls'\n", plain[i]->id, int(plain[i]->length),
+                            static_cast<const wchar_t*>(plain[i]->name.wc_str()));
+            writeCanxFrame(mob, *plain[i], plain[i]->id - base, units, configurationVersion, counts);
+            counts.frames++;
+        }
+        first = last + 1;
+    }
+    for (const eDbcMessage& m : dbc.messages) {
+        const auto sw = std::find_if(m.signals.begin(), m.signals.end(), [](const eDbcSignal& s) { return s.muxKind == 1; });
+        if (sw == m.signals.end() || !hasKind(m, 2))
+            continue;
+        std::set<uint32_t> values;
+        for (const eDbcSignal& s : m.signals)
+            if (s.muxKind == 2)
+                values.insert(uint32_t(s.muxValue) & 0xFFFF);
+        eCanbusMuxSettings mux;
+        mux.endian = sw->isBigEndian ? 1 : 0;
+        mux.bitPosition = sw->position;
+        mux.bitCount = uint8_t(std::min<int>(sw->bitCount, 16));
+        uint32_t limit = 0;
+        for (const uint32_t v : values) {
+            if (v < limit)
+                continue;
+            const uint32_t base = v & 0xFFF8;
+            limit = base + 8;
+            mux.startValue = uint16_t(base);
+            wxXmlNode* mob = makeCanxMob(m.name + wxString::Format("_m=%X", base), -1, m.id, 0x80, 8, mux);
+            root->AddChild(mob);
+            counts.mobs++;
+            counts.frames++;
+            writeCompoundFrames(mob, m, base, units, configurationVersion, counts);
+        }
+    }
+    tracePrintf("=========================\n");
+    return root;
+}
+
+bool writeCanxFromDbc(const eDbcFile& dbc, const wxString& canxPath, eUnitMap& units, uint16_t configurationVersion)
+{
+    units.clearNotConverted();
+    eDbcCanxCounts counts;
+    wxXmlNode* root = makeCanxFromDbc(dbc, units, configurationVersion, counts);
+    const bool saved = saveCANXFile(canxPath, root);
+    tracePrintf("%i frames, %i optimizedMobs, %i signals\n", counts.frames, counts.mobs, counts.channels);
+    if (!saved)
+        return false;
+    wxString report = units.notConvertedReport();
+    if (!counts.skipped.empty()) {
+        report += "\nSignals not converted (their scaling cannot be laid out): ";
+        for (size_t i = 0; i < counts.skipped.size(); ++i)
+            report += (i ? ", " : "") + counts.skipped[i];
+    }
+    thePrompt().messageBox(report, productTitle, wxOK | wxCENTRE, nullptr);
+    return true;
+}
+
+bool convertDbcToCanx(const wxString& dbcPath, uint16_t configurationVersion)
+{
+    eDbcFile dbc;
+    if (!dbc.load(dbcPath))
+        return false;
+    const wxString canxPath = changeFileExtension(dbcPath, "canx");
+    const wxString mapPath = changeFileExtension(dbcPath, "unitmap");
+    eUnitMap units;
+    if (wxFileExists(mapPath))
+        units.load(mapPath);
+    if (wxFileExists(canxPath) &&
+        thePrompt().messageBox(wxString::Format("File '%s' exists. Replace it?", canxPath), productTitle,
+                               wxYES_NO | wxICON_QUESTION, nullptr) != wxYES)
+        return false;
+    return writeCanxFromDbc(dbc, canxPath, units, configurationVersion);
+}
