@@ -169,6 +169,7 @@ bool layoutDbcSignal(eCanbusInputSettings& settings, const eDbcSignal& signal, e
 #include "foundation/prompt.h"
 #include "foundation/text_export.h"
 
+#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/xml/xml.h>
@@ -338,4 +339,11 @@ bool convertDbcToCanx(const wxString& dbcPath, uint16_t configurationVersion)
                                wxYES_NO | wxICON_QUESTION, nullptr) != wxYES)
         return false;
     return writeCanxFromDbc(dbc, canxPath, units, configurationVersion);
+}
+
+bool convertChosenDbcToCanx(wxWindow* parent, uint16_t configurationVersion)
+{
+    const wxString path = thePrompt().fileDialog("Open DBC to convert", wxString(), wxString(),
+                                                 "DBC file (*.dbc)|*.dbc", wxFD_OPEN | wxFD_FILE_MUST_EXIST, parent);
+    return !path.empty() && convertDbcToCanx(path, configurationVersion);
 }

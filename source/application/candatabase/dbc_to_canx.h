@@ -47,3 +47,7 @@ bool writeCanxFromDbc(const eDbcFile& dbc, const wxString& canxPath, eUnitMap& u
 // unreadable DBC file stops the conversion; an existing CANX file is replaced only after a
 // Yes/No question.
 bool convertDbcToCanx(const wxString& dbcPath, uint16_t configurationVersion);
+// Asks for a DBC file ("Open DBC to convert") and converts it; false when none was chosen or
+// the conversion stopped.
+class wxWindow;
+bool convertChosenDbcToCanx(wxWindow* parent, uint16_t configurationVersion);
