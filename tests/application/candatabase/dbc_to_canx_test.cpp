@@ -1,6 +1,7 @@
 // DBC records converted to CANX: which messages share a message object and at what width,
 // compound objects of multiplexed messages, channels written through the CANX writer, and the
 // conversion of a file beside its DBC file.
+#include "application/candatabase/canx_lines.h"
 #include "application/candatabase/dbc_to_canx.h"
 #include "application/memorymap/memory_map.h"
 #include "support/prompt_records.h"
@@ -15,28 +16,6 @@
 
 namespace {
 
-std::string attributes(const wxXmlNode* n)
-{
-    std::string out = n->GetName().utf8_string();
-    for (const wxXmlAttribute* a = n->GetAttributes(); a; a = a->GetNext())
-        out += " " + a->GetName().utf8_string() + "=" + a->GetValue().utf8_string();
-    return out;
-}
-
-std::vector<std::string> describe(const wxXmlNode* root)
-{
-    std::vector<std::string> out;
-    for (const wxXmlNode* m = root->GetChildren(); m; m = m->GetNext()) {
-        out.push_back(attributes(m));
-        for (const wxXmlNode* f = m->GetChildren(); f; f = f->GetNext()) {
-            out.push_back("  " + attributes(f));
-            for (const wxXmlNode* c = f->GetChildren(); c; c = c->GetNext())
-                out.push_back("    " + attributes(c));
-        }
-    }
-    return out;
-}
-
 std::vector<std::string> convert(const std::string& dbcText)
 {
     eDbcFile dbc;
@@ -44,7 +23,7 @@ std::vector<std::string> convert(const std::string& dbcText)
     eUnitMap units;
     eDbcCanxCounts counts;
     wxXmlNode* root = makeCanxFromDbc(dbc, units, 84, counts);
-    std::vector<std::string> out = describe(root);
+    std::vector<std::string> out = describeCanx(root);
     delete root;
     return out;
 }
