@@ -3,9 +3,10 @@
 
     ERROR <text>                                   canmatrix reported a problem
     F <id> <extended 0|1> <name> <size>            a message
-    S <name> <start> <length> <little 0|1> <signed 0|1> <factor> <offset> <mux>
+    S <name> <start> <length> <little 0|1> <signed 0|1> <factor> <offset> <mux> <min> <max> <unit>
                                                    a signal of the message before (start bit as
-                                                   the DBC numbers it; mux "M", a number or "-")
+                                                   the DBC numbers it; mux "M", a number or "-";
+                                                   unit as hex of its UTF-8 bytes, "-" for none)
     V <signal> <value> <text>                      a value-table entry of the signal before
     D <line> <signal> <physical value>             with frames to decode: frames.txt lines
                                                    "<id> <extended> <16 hex digits>"
@@ -42,9 +43,11 @@ def main():
                 mux = str(s.mux_val)
             else:
                 mux = "-"
-            out.append("S %s %d %d %d %d %s %s %s" % (s.name, s.get_startbit(bit_numbering=1), s.size,
-                                                      1 if s.is_little_endian else 0, 1 if s.is_signed else 0,
-                                                      repr(float(s.factor)), repr(float(s.offset)), mux))
+            out.append("S %s %d %d %d %d %s %s %s %s %s %s" % (
+                s.name, s.get_startbit(bit_numbering=1), s.size, 1 if s.is_little_endian else 0,
+                1 if s.is_signed else 0, repr(float(s.factor)), repr(float(s.offset)), mux,
+                repr(float(s.min)) if s.min is not None else "nan", repr(float(s.max)) if s.max is not None else "nan",
+                s.unit.encode("utf-8").hex() if s.unit else "-"))
             for value in sorted(s.values):
                 out.append("V %s %d %s" % (s.name, value, s.values[value]))
     if len(sys.argv) > 2:

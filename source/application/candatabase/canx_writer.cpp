@@ -286,18 +286,22 @@ bool saveCANXFile(const wxString& path, wxXmlNode* root)
     return saved;
 }
 
+bool saveXmlDocumentAtomically(const wxString& path, const wxXmlDocument& document)
+{
+    wxMemoryOutputStream memory;
+    if (!document.Save(memory, 2))
+        return false;
+    const size_t size = size_t(memory.GetLength());
+    std::vector<char> bytes(size);
+    memory.CopyTo(bytes.data(), size);
+    return saveFileAtomically(path, bytes.data(), size) == eSaveResult::ok;
+}
+
 static bool saveCanxDocument(const wxString& path, wxXmlNode* root)
 {
     wxXmlDocument document;
     document.SetRoot(root);
-    wxMemoryOutputStream memory;
-    bool saved = document.Save(memory, 2);
-    if (saved) {
-        const size_t size = size_t(memory.GetLength());
-        std::vector<char> bytes(size);
-        memory.CopyTo(bytes.data(), size);
-        saved = saveFileAtomically(path, bytes.data(), size) == eSaveResult::ok;
-    }
+    const bool saved = saveXmlDocumentAtomically(path, document);
     if (!saved)
         thePrompt().messageBox(wxString::Format("Unable to save CANX file '%s'.", path), productTitle,
                                wxOK | wxICON_ERROR, nullptr);

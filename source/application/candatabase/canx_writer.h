@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class wxXmlNode;
+class wxXmlDocument;
 
 // A new "mob" with the frames of the project's CAN inputs on element index, not attached.
 wxXmlNode* makeCanxMob(const wxString& name, int32_t index, uint32_t identifier, uint32_t type, uint32_t frames,
@@ -47,3 +48,5 @@ bool saveMessageObjectCanx(const wxString& path, const wxString& name, int32_t i
 // Takes root; saves it with a two-space indent under a temporary name renamed over path, and
 // shows "Unable to save CANX file '%s'." when that fails (the old file stays).
 bool saveCANXFile(const wxString& path, wxXmlNode* root);
+// Indented by 2, through a temporary file; false (without a message) when it cannot be saved.
+bool saveXmlDocumentAtomically(const wxString& path, const wxXmlDocument& document);

@@ -119,6 +119,7 @@ private:
     void onNextWindow(wxCommandEvent& event);
     void onPreviousWindow(wxCommandEvent& event);
     void onNotBuilt(wxCommandEvent& event);
+    void onDbcToCanx(wxCommandEvent& event);
     void onExportCanx(wxCommandEvent& event);
     void onReceiveLogFile(wxCommandEvent& event);  // logpanes/download_log_commands.cpp
     void onReconnect(wxCommandEvent& event);

@@ -5,6 +5,8 @@
 #include "application/mdi/jqt_frame.h"
 
 #include "application/candatabase/canx_export.h"
+#include "application/candatabase/dbc_to_canx.h"
+#include "application/memorymap/memory_map.h"
 #include "application/projecttree/project_tree_window.h"
 
 #include "application/mdi/device_tool_bar.h"
@@ -67,12 +69,17 @@ wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
     EVT_MENU(cmdSetMeters, JqtFrame::onNotBuilt)
     EVT_MENU(cmdSensorZeroing, JqtFrame::onNotBuilt)
     EVT_MENU(cmdMemoryReport, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdDbcToCanx, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdDbcToCanx, JqtFrame::onDbcToCanx)
     EVT_MENU(cmdExportCanx, JqtFrame::onExportCanx)
     EVT_CHILD_FOCUS(JqtFrame::onPassOnFocus)
 wxEND_EVENT_TABLE()
 
 void JqtFrame::onNotBuilt(wxCommandEvent&) {}
+
+void JqtFrame::onDbcToCanx(wxCommandEvent&)
+{
+    convertChosenDbcToCanx(this, g_memoryMap.definitionVersion);
+}
 
 void JqtFrame::onExportCanx(wxCommandEvent&) { exportSelectedMessageObjects(this, getProjectTreeSelection()); }
 

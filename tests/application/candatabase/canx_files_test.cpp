@@ -8,6 +8,7 @@
 #include "application/logmap/log_map.h"
 #include "compact/kd_canx_writer.h"
 #include "support/compact/kd_export_device.h"
+#include "application/candatabase/canx_lines.h"
 #include "application/candatabase/scripted_chooser.h"
 #include "foundation/unit_table.h"
 #include "platform/folders.h"
@@ -33,14 +34,6 @@ std::string outputFolder()
     return folder;
 }
 
-std::string attributes(const wxXmlNode* n)
-{
-    std::string out = n->GetName().utf8_string();
-    for (const wxXmlAttribute* a = n->GetAttributes(); a; a = a->GetNext())
-        out += " " + a->GetName().utf8_string() + "=" + a->GetValue().utf8_string();
-    return out;
-}
-
 // Every element of the file below the root, one line each, indented by depth.
 std::vector<std::string> describe(const std::string& path)
 {
@@ -50,15 +43,7 @@ std::vector<std::string> describe(const std::string& path)
     if (!doc.IsOk())
         return out;
     EXPECT_EQ(doc.GetRoot()->GetName(), "CANbuseXport");
-    for (const wxXmlNode* m = doc.GetRoot()->GetChildren(); m; m = m->GetNext()) {
-        out.push_back(attributes(m));
-        for (const wxXmlNode* f = m->GetChildren(); f; f = f->GetNext()) {
-            out.push_back("  " + attributes(f));
-            for (const wxXmlNode* c = f->GetChildren(); c; c = c->GetNext())
-                out.push_back("    " + attributes(c));
-        }
-    }
-    return out;
+    return describeCanx(doc.GetRoot());
 }
 
 bool passesXmllint(const std::string& path)

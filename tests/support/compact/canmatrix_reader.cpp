@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
-eCanmatrixFile readWithCanmatrix(const std::string& dbc, const std::string& frames)
+eCanmatrixFile readWithCanmatrix(const std::string& dbc, const std::string& frames, bool eightBytes)
 {
     eCanmatrixFile file;
     std::string command = eTestEnv::python() + " " + eTestEnv::sourceDir() + "/tests/peers/canmatrix_dbc.py '" + dbc + "'";
@@ -31,11 +32,20 @@ eCanmatrixFile readWithCanmatrix(const std::string& dbc, const std::string& fram
             current = id | (extended ? 0x80000000u : 0);
             file.names[current] = name;
             file.frames[current];
-            EXPECT_EQ(size, 8) << name;
+            file.sizes[current] = size;
+            if (eightBytes) {
+                EXPECT_EQ(size, 8) << name;
+            }
         } else if (kind == "S") {
             std::string name;
             eCanmatrixSignal s;
-            fields >> name >> s.start >> s.length >> s.little >> s.isSigned >> s.factor >> s.offset >> s.mux;
+            std::string minimum, maximum, unit;
+            fields >> name >> s.start >> s.length >> s.little >> s.isSigned >> s.factor >> s.offset >> s.mux >> minimum >>
+                maximum >> unit;
+            s.minimum = std::strtod(minimum.c_str(), nullptr);
+            s.maximum = std::strtod(maximum.c_str(), nullptr);
+            for (size_t i = 0; unit != "-" && i + 1 < unit.size(); i += 2)
+                s.unit += char(std::stoi(unit.substr(i, 2), nullptr, 16));
             file.frames[current][name] = s;
         } else if (kind == "V") {
             std::string name, text;

@@ -11,16 +11,21 @@ struct eCanmatrixSignal {
     int start = 0, length = 0, little = 0, isSigned = 0;
     double factor = 0, offset = 0;
     std::string mux;
+    double minimum = 0, maximum = 0;
+    std::string unit;  // UTF-8
     std::map<int, std::string> values;
 };
 struct eCanmatrixFile {
     std::vector<std::string> errors;
     std::map<uint32_t, std::map<std::string, eCanmatrixSignal>> frames;  // by identifier (bit 31 = extended)
     std::map<uint32_t, std::string> names;
+    std::map<uint32_t, int> sizes;
     std::map<int, std::map<std::string, double>> decoded;  // by frame line
 };
 
-eCanmatrixFile readWithCanmatrix(const std::string& dbc, const std::string& frames = std::string());
+// eightBytes: every frame must be 8 bytes long (files we wrote).
+eCanmatrixFile readWithCanmatrix(const std::string& dbc, const std::string& frames = std::string(),
+                                 bool eightBytes = true);
 
 // One line of a frames file.
 std::string canmatrixFrameLine(uint32_t id, bool extended, const uint8_t data[8]);

@@ -1,0 +1,509 @@
+#include "application/candatabase/dbc_file.h"
+
+#include "foundation/number_functions.h"
+#include "foundation/product.h"
+#include "foundation/prompt.h"
+#include "foundation/trace.h"
+
+#include <wx/filefn.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unordered_map>
+
+namespace {
+
+const char* const dashLine = "----------------------------------------------\n";
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Advances over any run of white space and the character skip.
+const char* skipOver(const char* p, const char* end, char skip)
+{
+    while (p < end && (isSpace(*p) || *p == skip))
+        ++p;
+    return p;
+}
+
+const char* skipSpace(const char* p, const char* end)
+{
+    while (p < end && isSpace(*p))
+        ++p;
+    return p;
+}
+
+// Decimal digits; false when the value does not fit 32 bits (value then wraps).
+bool readUnsigned(const char*& p, const char* end, uint32_t& value)
+{
+    uint64_t v = 0;
+    bool fits = true;
+    for (; p < end && isDigit(*p); ++p) {
+        v = v * 10 + uint64_t(*p - '0');
+        if (v > 0xFFFFFFFFull) {
+            fits = false;
+            v &= 0xFFFFFFFFull;
+        }
+    }
+    value = uint32_t(v);
+    return fits;
+}
+
+// C-locale number with optional signs in front and in the exponent; no number reads as 0.
+double readNumber(const char*& p, const char* end)
+{
+    const char* start = p;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    const char* digits = p;
+    bool dot = false;
+    while (p < end && (isDigit(*p) || (*p == '.' && !dot))) {
+        dot = dot || *p == '.';
+        ++p;
+    }
+    if (p == digits || (p == digits + 1 && *digits == '.')) {
+        p = start;
+        return 0.0;
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* e = p + 1;
+        if (e < end && (*e == '-' || *e == '+'))
+            ++e;
+        if (e < end && isDigit(*e)) {
+            while (e < end && isDigit(*e))
+                ++e;
+            p = e;
+        }
+    }
+    double value = 0.0;
+    const std::from_chars_result r = std::from_chars(digits, p, value, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large keeps its size as infinity, too small is zero.
+        const std::string text(digits, p);
+        value = (text.find("e-") == std::string::npos && text.find("E-") == std::string::npos) ? HUGE_VAL : 0.0;
+    } else if (r.ec != std::errc()) {
+        value = 0.0;
+    }
+    return negative ? -value : value;
+}
+
+// Up to the next white space or stop (0: white space only).
+std::pair<const char*, const char*> readName(const char*& p, const char* end, char stop)
+{
+    const char* begin = p;
+    while (p < end && !isSpace(*p) && (stop == 0 || *p != stop))
+        ++p;
+    return {begin, p};
+}
+
+// Text between double quotes; a backslash before a quote keeps both and does not close.
+// Without a closing quote the text runs to the end of the line. Empty when not on a quote.
+std::pair<const char*, const char*> readQuoted(const char*& p, const char* end, bool* closed = nullptr)
+{
+    if (closed)
+        *closed = true;
+    if (p >= end || *p != '"')
+        return {p, p};
+    const char* begin = ++p;
+    while (p < end && *p != '"') {
+        if (*p == '\\' && p + 1 < end && p[1] == '"')
+            ++p;
+        ++p;
+    }
+    const char* stop = p;
+    if (p < end)
+        ++p;
+    else if (closed)
+        *closed = false;
+    return {begin, stop};
+}
+
+bool validUtf8(const unsigned char* s, size_t n)
+{
+    size_t i = 0;
+    while (i < n) {
+        const unsigned c = s[i];
+        size_t more = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            more = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            more = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            more = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (n - i <= more)
+            return false;
+        for (size_t k = 1; k <= more; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        static const uint32_t least[4] = {0, 0x80, 0x800, 0x10000};
+        if (cp < least[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+bool keywordIs(const char* p, const char* end, const char* keyword)
+{
+    if (end - p < 4)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (std::toupper(static_cast<unsigned char>(p[i])) != keyword[i])
+            return false;
+    return isSpace(p[3]);
+}
+
+} // namespace
+
+uint32_t dbcIdToCanId(uint32_t raw)
+{
+    if (raw & 0x80000000u)
+        return (raw & 0x1FFFFFFFu) | 0x20000000u;
+    return raw & 0x7FFu;
+}
+
+struct eDbcFileIndex {
+    std::unordered_map<uint32_t, size_t> messageById;                       // first in file order
+    std::vector<std::unordered_map<std::wstring, size_t>> signalByName;     // first of each name
+
+    void add(const std::vector<eDbcMessage>& messages)
+    {
+        for (size_t m = signalByName.size(); m < messages.size(); ++m) {
+            messageById.emplace(messages[m].id, m);
+            signalByName.emplace_back();
+        }
+    }
+    void addSignal(size_t message, const eDbcSignal& signal, size_t index)
+    {
+        signalByName[message].emplace(signal.name.ToStdWstring(), index);
+    }
+    eDbcSignal* find(std::vector<eDbcMessage>& messages, uint32_t id, const wxString& name)
+    {
+        const auto m = messageById.find(id);
+        if (m == messageById.end())
+            return nullptr;
+        const auto s = signalByName[m->second].find(name.ToStdWstring());
+        return s == signalByName[m->second].end() ? nullptr : &messages[m->second].signals[s->second];
+    }
+};
+
+namespace {
+
+eDbcFileIndex buildIndex(const std::vector<eDbcMessage>& messages)
+{
+    eDbcFileIndex index;
+    index.add(messages);
+    for (size_t m = 0; m < messages.size(); ++m)
+        for (size_t s = 0; s < messages[m].signals.size(); ++s)
+            index.addSignal(m, messages[m].signals[s], s);
+    return index;
+}
+
+} // namespace
+
+void eDbcFile::warn(size_t lineNumber, const char* what)
+{
+    const wxString text = wxString::Format("line %zu: %s", lineNumber, what);
+    tracePrintfWide("WARNING: %ls\n", static_cast<const wchar_t*>(text.wc_str()));
+    if (warnings.size() < 1000)
+        warnings.push_back(text);
+    else if (warnings.size() == 1000)
+        warnings.push_back("more warnings not listed");
+}
+
+bool eDbcFile::load(const wxString& path)
+{
+    tracePrintf("%s", dashLine);
+    tracePrintfWide("eDbcFile.load: '%ls'\n", static_cast<const wchar_t*>(path.wc_str()));
+    std::FILE* file = wxFopen(path, "rb");
+    struct stat info {};
+    bool ok = file && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    wxString failure = wxString::Format("Failed to open file '%s'", path);
+    if (ok && uint64_t(info.st_size) > maxFileBytes) {
+        ok = false;
+        failure = wxString::Format("File '%s' is larger than %zu MB.", path, maxFileBytes >> 20);
+    }
+    std::string bytes;
+    if (ok) {
+        bytes.resize(size_t(info.st_size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    if (file)
+        std::fclose(file);
+    if (!ok) {
+        thePrompt().messageBox(failure, productTitle, wxOK | wxICON_ERROR | wxCENTRE, nullptr);
+        tracePrintf("%s", dashLine);
+        return false;
+    }
+    read(bytes.data(), bytes.size());
+    tracePrintf("%s", dashLine);
+    return true;
+}
+
+void eDbcFile::read(const char* data, size_t size)
+{
+    if (size > maxFileBytes) {
+        warn(0, "file too large, not read");
+        return;
+    }
+    utf8 = validUtf8(reinterpret_cast<const unsigned char*>(data), size);
+    skippingMessage = false;
+    inQuote = false;
+    full = false;
+    signalCount = 0;
+    for (const eDbcMessage& message : messages)
+        signalCount += message.signals.size();
+    eDbcFileIndex built = buildIndex(messages);
+    index = &built;
+    const char* p = data;
+    const char* end = data + size;
+    if (utf8 && size >= 3 && std::equal(p, p + 3, "\xEF\xBB\xBF"))
+        p += 3;
+    for (size_t lineNumber = 1; p < end && !full; ++lineNumber) {
+        const char* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* next = eol ? eol + 1 : end;
+        const char* stop = eol ? eol : end;
+        if (stop > p && stop[-1] == '\r')
+            --stop;
+        readLine(p, stop, lineNumber);
+        p = next;
+    }
+    index = nullptr;
+    sortAndClean();
+}
+
+void eDbcFile::readLine(const char* p, const char* end, size_t lineNumber)
+{
+    if (inQuote) {
+        // A comment over several lines: its further lines hold no records.
+        const char* q = p;
+        while (q < end && *q != '"') {
+            if (*q == '\\' && q + 1 < end && q[1] == '"')
+                ++q;
+            ++q;
+        }
+        inQuote = q >= end;
+        return;
+    }
+    p = skipSpace(p, end);
+    if (keywordIs(p, end, "BO_")) {
+        readMessage(p + 4, end, lineNumber);
+    } else if (keywordIs(p, end, "SG_")) {
+        readSignal(p + 4, end, lineNumber);
+    } else if (keywordIs(p, end, "CM_")) {
+        readComment(p + 4, end, lineNumber);
+        // Whatever the comment is about, a quote left open runs on to later lines.
+        bool open = false;
+        for (const char* q = p; q < end; ++q) {
+            if (*q == '\\' && q + 1 < end && q[1] == '"' && open)
+                ++q;
+            else if (*q == '"')
+                open = !open;
+        }
+        inQuote = open;
+    }
+}
+
+namespace {
+
+wxString decode(std::pair<const char*, const char*> text, bool utf8)
+{
+    const size_t n = size_t(text.second - text.first);
+    if (n == 0)
+        return wxString();
+    return utf8 ? wxString::FromUTF8(text.first, n) : wxString(text.first, wxConvISO8859_1, n);
+}
+
+} // namespace
+
+void eDbcFile::readMessage(const char* p, const char* end, size_t lineNumber)
+{
+    skippingMessage = true;
+    p = skipSpace(p, end);
+    uint32_t raw = 0;
+    if (!readUnsigned(p, end, raw)) {
+        warn(lineNumber, "message identifier wider than 32 bits, message skipped");
+        return;
+    }
+    if (!(raw & 0x80000000u) && raw > 0x7FF) {
+        warn(lineNumber, "standard message identifier above 0x7FF, message skipped");
+        return;
+    }
+    p = skipSpace(p, end);
+    const auto name = readName(p, end, ':');
+    if (size_t(name.second - name.first) > maxNameLength) {
+        warn(lineNumber, "message name too long, message skipped");
+        return;
+    }
+    if (messages.size() >= maxMessages) {
+        warn(lineNumber, "too many messages, the rest of the file is not read");
+        full = true;
+        return;
+    }
+    p = skipOver(p, end, ':');
+    uint32_t length = 0;
+    readUnsigned(p, end, length);
+    eDbcMessage message;
+    message.id = dbcIdToCanId(raw);
+    message.length = uint8_t(length);
+    message.name = decode(name, utf8);
+    messages.push_back(std::move(message));
+    if (index)
+        index->add(messages);
+    skippingMessage = false;
+    tracePrintfWide("message: '%ls'\n ", static_cast<const wchar_t*>(messages.back().name.wc_str()));
+}
+
+void eDbcFile::readSignal(const char* p, const char* end, size_t lineNumber)
+{
+    if (messages.empty() || skippingMessage) {
+        if (messages.empty())
+            warn(lineNumber, "signal before the first message skipped");
+        return;
+    }
+    p = skipSpace(p, end);
+    const auto name = readName(p, end, ':');
+    if (size_t(name.second - name.first) > maxNameLength) {
+        warn(lineNumber, "signal name too long, signal skipped");
+        return;
+    }
+    eDbcSignal signal;
+    p = skipSpace(p, end);
+    if (p < end && *p == 'M') {
+        signal.muxKind = 1;
+        ++p;
+    } else if (p < end && *p == 'm') {
+        ++p;
+        uint32_t value = 0;
+        if (p >= end || !isDigit(*p)) {
+            warn(lineNumber, "multiplexer indicator without a value, signal skipped");
+            return;
+        }
+        readUnsigned(p, end, value);
+        if (p < end && *p == 'M') {
+            warn(lineNumber, "extended multiplexing is not read, signal skipped");
+            return;
+        }
+        signal.muxKind = 2;
+        signal.muxValue = int32_t(value);
+    }
+    if (p < end && !isSpace(*p) && *p != ':') {
+        warn(lineNumber, "unknown multiplexer indicator, signal skipped");
+        return;
+    }
+    p = skipOver(p, end, ':');
+    uint32_t start = 0, count = 0;
+    readUnsigned(p, end, start);
+    p = skipOver(p, end, '|');
+    readUnsigned(p, end, count);
+    p = skipOver(p, end, '@');
+    if (p < end)
+        signal.isBigEndian = *p++ == '0';
+    if (p < end)
+        signal.isSigned = *p++ == '-';
+    signal.bitCount = uint8_t(count);
+    if (signal.isBigEndian)
+        signal.position = uint8_t((start & 7u) - (start & ~7u) + 57u - count);
+    else
+        signal.position = uint8_t(start);
+    p = skipOver(p, end, '(');
+    signal.factor = readNumber(p, end);
+    p = skipOver(p, end, ',');
+    signal.offset = readNumber(p, end);
+    p = skipOver(p, end, ')');
+    p = skipOver(p, end, '[');
+    signal.minimum = readNumber(p, end);
+    p = skipOver(p, end, '|');
+    signal.maximum = readNumber(p, end);
+    p = skipOver(p, end, ']');
+    auto unit = readQuoted(p, end);
+    if (size_t(unit.second - unit.first) > maxUnitLength) {
+        warn(lineNumber, "unit too long, cut");
+        unit.second = unit.first + maxUnitLength;
+    }
+    if (signalCount >= maxSignals) {
+        warn(lineNumber, "too many signals, the rest of the file is not read");
+        full = true;
+        return;
+    }
+    signal.name = decode(name, utf8);
+    signal.unit = decode(unit, utf8);
+    tracePrintfWide("\t\tsignal: count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- name='%ls'\n", int(signal.bitCount),
+                    int(signal.position), signal.factor, signal.offset,
+                    static_cast<const wchar_t*>(signal.name.wc_str()));
+    std::vector<eDbcSignal>& signals = messages.back().signals;
+    signals.push_back(std::move(signal));
+    ++signalCount;
+    if (index)
+        index->addSignal(messages.size() - 1, signals.back(), signals.size() - 1);
+}
+
+void eDbcFile::readComment(const char* p, const char* end, size_t lineNumber)
+{
+    if (!keywordIs(p, end, "SG_"))
+        return;
+    p = skipSpace(p + 4, end);
+    uint32_t raw = 0;
+    const bool fits = readUnsigned(p, end, raw);
+    p = skipSpace(p, end);
+    const auto name = readName(p, end, 0);
+    p = skipSpace(p, end);
+    auto text = readQuoted(p, end);
+    if (!fits || (!(raw & 0x80000000u) && raw > 0x7FF))
+        return;  // its message was skipped
+    if (size_t(text.second - text.first) > maxCommentLength) {
+        warn(lineNumber, "comment too long, cut");
+        text.second = text.first + maxCommentLength;
+    }
+    const uint32_t id = dbcIdToCanId(raw);
+    const wxString signalName = decode(name, utf8);
+    const wxString comment = decode(text, utf8);
+    if (eDbcSignal* signal = index ? index->find(messages, id, signalName) : nullptr)
+        signal->comment = comment;
+    tracePrintfWide("\t\tcomment: ID=0x%X name='%ls' comment='%ls'\n", id,
+                    static_cast<const wchar_t*>(signalName.wc_str()), static_cast<const wchar_t*>(comment.wc_str()));
+}
+
+void eDbcFile::setSignalComment(uint32_t id, const wxString& name, const wxString& comment)
+{
+    eDbcFileIndex index = buildIndex(messages);
+    if (eDbcSignal* signal = index.find(messages, id, name))
+        signal->comment = comment;
+}
+
+void eDbcFile::sortAndClean()
+{
+    std::stable_sort(messages.begin(), messages.end(),
+                     [](const eDbcMessage& a, const eDbcMessage& b) { return a.id < b.id; });
+    for (eDbcMessage& message : messages)
+        std::stable_sort(message.signals.begin(), message.signals.end(),
+                         [](const eDbcSignal& a, const eDbcSignal& b) { return compareNatural(a.name, b.name) < 0; });
+    const auto pseudo = std::find_if(messages.begin(), messages.end(), [](const eDbcMessage& m) {
+        return m.id == 0x20000000u && m.name == "VECTOR__INDEPENDENT_SIG_MSG";
+    });
+    if (pseudo != messages.end())
+        messages.erase(pseudo);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Reading a CAN database in the DBC text format into plain records: messages, their signals
+// and the signals' comments. The file is outside input: its size, its records and each name
+// are bounded before they are kept, and what cannot be kept is listed in warnings.
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct eDbcSignal {
+    int32_t muxKind = 0;  // 0 ordinary, 1 the message's multiplexer switch, 2 multiplexed
+    wxString name;
+    wxString unit;
+    uint8_t isSigned = 0;
+    uint8_t isBigEndian = 0;
+    // Least significant bit; big-endian signals in the frame's big-endian numbering (bit 63 is
+    // the top bit of byte 0). Inside the frame when position + bitCount <= 64.
+    uint8_t position = 0;
+    uint8_t bitCount = 0;
+    double factor = 0;
+    double offset = 0;
+    double minimum = 0;
+    double maximum = 0;
+    int32_t muxValue = 0;
+    wxString comment;
+};
+
+struct eDbcMessage {
+    uint32_t id = 0;  // 11 bits, or 29 bits with bit 29 set for an extended frame
+    uint8_t length = 0;
+    wxString name;
+    std::vector<eDbcSignal> signals;
+};
+
+// Stored form of a DBC identifier: bit 31 marks an extended frame.
+uint32_t dbcIdToCanId(uint32_t raw);
+
+struct eDbcFileIndex;
+
+class eDbcFile {
+public:
+    static constexpr size_t maxFileBytes = 64u << 20;
+    static constexpr size_t maxMessages = 65536;
+    static constexpr size_t maxSignals = 262144;  // in the whole file
+    static constexpr size_t maxNameLength = 256;
+    static constexpr size_t maxUnitLength = 256;
+    static constexpr size_t maxCommentLength = 65536;
+
+    // Appends what the file holds; false (after a message box) when it cannot be opened or is
+    // too large to be a DBC file.
+    bool load(const wxString& path);
+    // The same from bytes in memory (no message box).
+    void read(const char* data, size_t size);
+
+    void setSignalComment(uint32_t id, const wxString& name, const wxString& comment);
+    void sortAndClean();
+
+    std::vector<eDbcMessage> messages;
+    // Lines that were skipped or cut, for the caller to show or trace.
+    std::vector<wxString> warnings;
+
+private:
+    void readLine(const char* begin, const char* end, size_t lineNumber);
+    void readMessage(const char* p, const char* end, size_t lineNumber);
+    void readSignal(const char* p, const char* end, size_t lineNumber);
+    void readComment(const char* p, const char* end, size_t lineNumber);
+    void warn(size_t lineNumber, const char* what);
+
+    bool utf8 = true;
+    bool skippingMessage = false;  // signals of a skipped message are skipped with it
+    bool inQuote = false;          // a comment runs on over further lines
+    bool full = false;
+    size_t signalCount = 0;
+    eDbcFileIndex* index = nullptr;  // while reading: first message of an id, first signal of a name
+};
