@@ -105,6 +105,8 @@ void eVariablesDialog::setUp()
     const int width = int(360 * dpiScaleX);
     const int height = windowHeight + 100 + ownFields * propertyGrid->GetRowHeight() - clientHeight;
     setSizeWithinWorkArea(this, width, height);
+    // The grid keeps its minimum height however few fields the record has.
+    growToSizerMinimum(this);
     propertyGrid->SetSplitterPosition(int(176 * dpiScaleX));
 }
 
@@ -146,11 +148,12 @@ void eVariablesDialog::buildGrid()
     };
     const std::vector<eEntryStructure*> chain = structureChain(structure);
     for (auto level = chain.rbegin(); level != chain.rend(); ++level) {
-        propertyGrid->Append(new wxPropertyCategory((*level)->name, (*level)->name));
+        // Rows go into their structure's category by name: a nested structure's category
+        // would otherwise take the rows after it.
+        wxPGProperty* levelCategory = propertyGrid->Append(new wxPropertyCategory((*level)->name, (*level)->name));
         for (eMemoryMapEntry& field : (*level)->fields) {
             if (field.hidden)
                 continue;
-            wxPGProperty* row = nullptr;
             if (field.type == varTypeStructure) {
                 eEntryStructure* nested = g_memoryMap.findStructure(field.typeName);
                 if (!nested)
@@ -158,7 +161,7 @@ void eVariablesDialog::buildGrid()
                 const size_t b = bind(displacement, &field);
                 auto* category = new wxPropertyCategory(field.name.empty() ? field.id : field.name, field.id);
                 category->SetClientData(reinterpret_cast<void*>(uintptr_t(b) + 1));
-                propertyGrid->Append(category);
+                propertyGrid->AppendIn(levelCategory, category);
                 for (eMemoryMapEntry& sub : nested->fields) {
                     if (sub.hidden)
                         continue;
@@ -169,7 +172,7 @@ void eVariablesDialog::buildGrid()
                 }
                 continue;
             }
-            row = addVariableProperty(nullptr, bind(displacement, &field), field.id);
+            wxPGProperty* row = addVariableProperty(levelCategory, bind(displacement, &field), field.id);
             if (row && &field == selectedEntry)
                 remembered = row;
         }
