@@ -30,20 +30,6 @@ constexpr int stringvLength = 250;
 constexpr size_t chainLimit = 32;
 const wxColour unspecifiedColour(254, 223, 236, 255);
 
-int64_t variantInteger(const wxVariant& value)
-{
-    const wxString type = value.GetType();
-    if (type == "ulonglong")
-        return int64_t(value.GetULongLong().GetValue());
-    if (type == "longlong")
-        return value.GetLongLong().GetValue();
-    if (type == wxPG_VARIANT_TYPE_DOUBLE)
-        return int64_t(value.GetDouble());
-    if (type == wxPG_VARIANT_TYPE_BOOL)
-        return value.GetBool() ? 1 : 0;
-    return value.GetLong();
-}
-
 // Reals shown with more decimals the finer the divider.
 int framePrecision(float divider)
 {
@@ -107,16 +93,7 @@ eVariablesFrame::eVariablesFrame(wxWindow* parent, const wxString& title) : eVar
 {
     icon = theIconRegistry.getIcon("listView");
     this->title = title;
-    const auto add = [this](int id, const char* label, const char* bitmap) {
-        toolbar->AddTool(id, label, theIconRegistry.getBitmap(bitmap), label);
-    };
-    add(toolOpen, "Open parameters", "open");
-    add(toolOpen + 1, "Save parameters", "save");
-    add(toolDefaults, "Restore to defaults", "default");
-    toolbar->AddSeparator();
-    add(toolHelp, "Help", "help");
-    toolbar->Realize();
-    toolbar->SetSize(2048, 24);
+    fillVariablesToolBar(toolbar);
     propertyGrid->SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
     propertyGrid->AddActionTrigger(wxPG_ACTION_EDIT, WXK_RETURN);
     SetClientSize(int(300 * dpiScaleX), int(400 * dpiScaleX));
@@ -210,9 +187,7 @@ void eVariablesFrame::addVariableProperty(eMemoryMapEntry* variable)
         int32_t code = 0;
         const bool channelsAgree = getIntValue(code, v.unitOwner);
         const eLogMapEntry& log = g_logMap.channel(channelOfCode(code));
-        wxPGChoices choices;
-        for (const eVariableRowChoice& c : unitChoicesOfQuantity(log.getQuantity()))
-            choices.Add(c.label, c.value);
+        wxPGChoices choices = rowChoices(unitChoicesOfQuantity(log.getQuantity()));
         agree = getIntValue(number, variable);
         if (number == channelOwnUnit && agree)
             number = log.getUnitIndex();
@@ -220,9 +195,7 @@ void eVariablesFrame::addVariableProperty(eMemoryMapEntry* variable)
         disabled = disabled || !channelsAgree;
     } else if (shape.kind == eVariableRowKind::enumeration) {
         agree = getIntValue(number, variable);
-        wxPGChoices choices;
-        for (const eVariableRowChoice& c : shape.choices)
-            choices.Add(c.label, c.value);
+        wxPGChoices choices = rowChoices(shape.choices);
         row = new wxEnumProperty(shape.label, v.id, choices, number);
     } else if (shape.kind == eVariableRowKind::boolean) {
         agree = getIntValue(number, variable);
@@ -362,10 +335,7 @@ void eVariablesFrame::onChannelChanged(eMemoryMapEntry* channel, uint16_t code)
     const eLogMapEntry& log = g_logMap.channel(channelOfCode(code));
     if (eMemoryMapEntry* unitVariable = channel->unitOverrideVariable) {
         if (wxPGProperty* row = propertyGrid->GetPropertyByName(unitVariable->id)) {
-            wxPGChoices choices;
-            for (const eVariableRowChoice& c : unitChoicesOfQuantity(log.getQuantity()))
-                choices.Add(c.label, c.value);
-            row->SetChoices(choices);
+            row->SetChoices(rowChoices(unitChoicesOfQuantity(log.getQuantity())));
             propertyGrid->SetPropertyValue(row, long(log.getUnitIndex()));
             propertyGrid->RefreshProperty(row);
         }
@@ -468,9 +438,7 @@ void eVariablesFrame::applyControlRule(const eControlRule& rule)
 
 void eVariablesFrame::showProperties(const std::vector<wxString>& names, bool show)
 {
-    for (const wxString& name : names)
-        if (wxPGProperty* row = propertyGrid->GetPropertyByName(name); row && row->IsVisible() != show)
-            propertyGrid->HideProperty(row, !show, wxPG_RECURSE);
+    showRowsByName(propertyGrid, names, show);
 }
 
 void eVariablesFrame::onHelp(wxCommandEvent&) { showHelpTopic(title); }

@@ -25,26 +25,11 @@
 namespace {
 
 constexpr int toolOpen = 8227;
-constexpr int toolSave = 8228;
 constexpr int toolDefaults = 8229;
 constexpr int toolHelp = 5009;
 constexpr int nameLength = 30;
 constexpr int stringvLength = 250;
 constexpr size_t chainLimit = 32;
-
-int64_t variantInteger(const wxVariant& value)
-{
-    const wxString type = value.GetType();
-    if (type == "ulonglong")
-        return int64_t(value.GetULongLong().GetValue());
-    if (type == "longlong")
-        return value.GetLongLong().GetValue();
-    if (type == wxPG_VARIANT_TYPE_DOUBLE)
-        return int64_t(value.GetDouble());
-    if (type == wxPG_VARIANT_TYPE_BOOL)
-        return value.GetBool() ? 1 : 0;
-    return value.GetLong();
-}
 
 std::vector<eEntryStructure*> structureChain(eEntryStructure* structure)
 {
@@ -93,11 +78,9 @@ void eVariablesDialog::setUp()
     propertyGrid->SetExtraStyle(wxPG_EX_HELP_AS_TOOLTIPS);
     propertyGrid->AddActionTrigger(wxPG_ACTION_EDIT, WXK_RETURN);
     Bind(wxEVT_PG_CHANGED, &eVariablesDialog::onPropertyGridChanged, this);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) {}, toolOpen);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) {}, toolSave);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) {}, toolDefaults);
-    Bind(wxEVT_TOOL, [](wxCommandEvent&) {}, toolOpen, toolDefaults);
-    Bind(wxEVT_TOOL, &eVariablesDialog::onHelp, this, toolHelp);
+    // The parameter-file tools are shown but do nothing here.
+    Bind(wxEVT_MENU, [](wxCommandEvent&) {}, toolOpen, toolDefaults);
+    Bind(wxEVT_MENU, &eVariablesDialog::onHelp, this, toolHelp);
     Bind(wxEVT_CHAR_HOOK, &eVariablesDialog::onCharHook, this);
     Bind(wxEVT_BUTTON, &eVariablesDialog::onGridButton, this);
     buildGrid();
@@ -110,19 +93,7 @@ void eVariablesDialog::setUp()
     propertyGrid->SetSplitterPosition(int(176 * dpiScaleX));
 }
 
-void eVariablesDialog::fillToolBar()
-{
-    const auto add = [this](int id, const char* label, const char* icon) {
-        toolbar->AddTool(id, label, theIconRegistry.getBitmap(icon), label);
-    };
-    add(toolOpen, "Open parameters", "open");
-    add(toolSave, "Save parameters", "save");
-    add(toolDefaults, "Restore to defaults", "default");
-    toolbar->AddSeparator();
-    add(toolHelp, "Help", "help");
-    toolbar->Realize();
-    toolbar->SetSize(2048, 24);
-}
+void eVariablesDialog::fillToolBar() { fillVariablesToolBar(toolbar); }
 
 const eVariableBinding* eVariablesDialog::bindingOf(const wxPGProperty* row) const
 {
@@ -213,9 +184,7 @@ wxPGProperty* eVariablesDialog::addVariableProperty(wxPGProperty* parent, size_t
         row->SetEditor(wxPGEditor_TextCtrlAndButton);
     } else if (const eMemoryMapEntry* channel = channelOfUnitVariable(entry)) {
         const eLogMapEntry& log = g_logMap.channel(channelOfCode(channel->getRaw(displacement)));
-        wxPGChoices choices;
-        for (const eVariableRowChoice& c : unitChoicesOfQuantity(log.getQuantity()))
-            choices.Add(c.label, c.value);
+        wxPGChoices choices = rowChoices(unitChoicesOfQuantity(log.getQuantity()));
         int32_t value = entry.getRaw(at);
         if (value == channelOwnUnit)
             value = log.getUnitIndex();
@@ -348,9 +317,7 @@ void eVariablesDialog::onChannelChanged(eMemoryMapEntry* channel, uint16_t code)
         return;
     wxPGProperty* row = propertyGrid->GetPropertyByName(unitVariable->id);
     const eLogMapEntry& log = g_logMap.channel(channelOfCode(code));
-    wxPGChoices choices;
-    for (const eVariableRowChoice& c : unitChoicesOfQuantity(log.getQuantity()))
-        choices.Add(c.label, c.value);
+    wxPGChoices choices = rowChoices(unitChoicesOfQuantity(log.getQuantity()));
     unitVariable->setRaw(log.getUnitIndex(), displacement);
     if (row) {
         row->SetChoices(choices);
@@ -418,9 +385,7 @@ void eVariablesDialog::applyControlRule(const eControlRule& rule)
 
 void eVariablesDialog::showProperties(const std::vector<wxString>& names, bool show)
 {
-    for (const wxString& name : names)
-        if (wxPGProperty* row = propertyGrid->GetPropertyByName(name); row && row->IsVisible() != show)
-            propertyGrid->HideProperty(row, !show, wxPG_RECURSE);
+    showRowsByName(propertyGrid, names, show);
 }
 
 void eVariablesDialog::onOk(wxCommandEvent& event)

@@ -16,6 +16,7 @@
 #include "support/ui/layout_check.h"
 #include "support/ui/screen_dpi.h"
 #include "support/ui/test_operand_parser.h"
+#include "support/variables/variables_fixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -151,17 +152,7 @@ protected:
         testPrompt().clear();
         if (theIconRegistry.count() == 0)
             theIconRegistry.registerFrontEnd(false);
-        const wxString path = wxString::FromUTF8((eTestEnv::freshFolder("variables_frame_def") + "/project0_fx.xml").c_str());
-        {
-            wxFFile f(path, "w");
-            ASSERT_TRUE(f.IsOpened() && f.Write(wxString::FromUTF8(definition())));
-        }
-        g_configTree.clear();
-        wxString error;
-        ASSERT_TRUE(g_memoryMap.parseXMLFile(path, 84));
-        ASSERT_TRUE(g_configTree.parseXMLFile(path));
-        ASSERT_TRUE(g_memoryMap.layoutVariables(&error)) << error;
-        ASSERT_TRUE(g_memoryMap.buildDefaultImage(false));
+        ASSERT_TRUE(eVariablesFixture::loadDefinitionText(definition(), "variables_frame_def"));
         widget = g_memoryMap.findStructure("eWidget");
         ASSERT_NE(widget, nullptr);
         records = {g_memoryMap.getVar("fx", "first")->offset, g_memoryMap.getVar("fx", "second")->offset};
@@ -283,6 +274,26 @@ TEST_F(VariablesFrame, EmptyNameIsVetoedAndEveryEditLiesBetweenTheBrackets)
     const std::vector<ePromptRecord> shown = testPrompt().records();
     ASSERT_EQ(shown.size(), 1u);  // the vetoed name shows nothing of ours
     EXPECT_EQ(shown[0].kind, "message");
+}
+
+TEST_F(VariablesFrame, NameOverflowingTheNamesBlockIsVetoed)
+{
+    eTestOwner& o = open();
+    const uint32_t quota = g_memoryMap.namesQuota;
+    g_memoryMap.namesQuota = g_memoryMap.namesUsed + 4;
+    o.grid()->SelectProperty(row("label"), true);
+    auto* editor = dynamic_cast<wxTextCtrl*>(o.grid()->GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    editor->SetValue("Fuel");
+    o.grid()->CommitChangesFromEditor();
+    editor->SetValue("Fuel gauge");
+    o.grid()->CommitChangesFromEditor();
+    eTestEnv::pumpEvents(20);
+    g_memoryMap.namesQuota = quota;
+    EXPECT_EQ(o.texts[std::make_pair(field("label"), 0)], "Fuel");
+    const std::vector<ePromptRecord> shown = testPrompt().records();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].message, "Name buffer overflow by 2 characters.");
 }
 
 TEST_F(VariablesFrame, RuleOverAMixedTestedFieldHidesBothLists)

@@ -12,6 +12,7 @@
 #include "support/ui/layout_check.h"
 #include "support/ui/screen_dpi.h"
 #include "support/ui/test_operand_parser.h"
+#include "support/variables/variables_fixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -60,18 +61,7 @@ protected:
         testPrompt().clear();
         if (theIconRegistry.count() == 0)
             theIconRegistry.registerFrontEnd(false);
-        const wxString path =
-            wxString::FromUTF8((eTestEnv::freshFolder("variables_dialog_def") + "/project0_fx.xml").c_str());
-        {
-            wxFFile f(path, "w");
-            ASSERT_TRUE(f.IsOpened() && f.Write(wxString::FromUTF8(definition())));
-        }
-        g_configTree.clear();
-        wxString error;
-        ASSERT_TRUE(g_memoryMap.parseXMLFile(path, 84));
-        ASSERT_TRUE(g_configTree.parseXMLFile(path));
-        ASSERT_TRUE(g_memoryMap.layoutVariables(&error)) << error;
-        ASSERT_TRUE(g_memoryMap.buildDefaultImage(false));
+        ASSERT_TRUE(eVariablesFixture::loadDefinitionText(definition(), "variables_dialog_def"));
         record = g_memoryMap.getVar("fx", "record");
         ASSERT_NE(record, nullptr);
         top = g_memoryMap.findStructure("eTop");
