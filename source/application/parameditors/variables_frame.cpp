@@ -48,46 +48,26 @@ wxString formatted(uint16_t code)
     return parser ? parser->formatOperand(code, true) : channelRowText(code);
 }
 
-template <class Editor> bool f4Runs(wxEvent& event, Editor run)
+} // namespace
+
+eButtonPropertyVF::eButtonPropertyVF(eVariablesFrame* f, const wxString& l, const wxString& n, const wxString& v)
+    : wxStringProperty(l, n, v), frame(f)
+{
+}
+eButtonPropertyVF::~eButtonPropertyVF() = default;
+
+bool eButtonPropertyVF::OnEvent(wxPropertyGrid* grid, wxWindow* primary, wxEvent& event)
 {
     if (event.GetEventType() != wxEVT_KEY_DOWN)
-        return false;
+        return wxStringProperty::OnEvent(grid, primary, event);
     if (static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_F4)
-        run();
+        runEditor();
     return true;
 }
 
-} // namespace
-
-eChannelPropertyVF::eChannelPropertyVF(eVariablesFrame* f, const wxString& l, const wxString& n, const wxString& v)
-    : wxStringProperty(l, n, v), frame(f)
-{
-}
-eChannelPropertyVF::~eChannelPropertyVF() = default;
-bool eChannelPropertyVF::OnEvent(wxPropertyGrid* grid, wxWindow* primary, wxEvent& event)
-{
-    return f4Runs(event, [this] { frame->editChannel(this); }) || wxStringProperty::OnEvent(grid, primary, event);
-}
-
-eTexturePropertyVF::eTexturePropertyVF(eVariablesFrame* f, const wxString& l, const wxString& n, const wxString& v)
-    : wxStringProperty(l, n, v), frame(f)
-{
-}
-eTexturePropertyVF::~eTexturePropertyVF() = default;
-bool eTexturePropertyVF::OnEvent(wxPropertyGrid* grid, wxWindow* primary, wxEvent& event)
-{
-    return f4Runs(event, [this] { frame->editTexture(this); }) || wxStringProperty::OnEvent(grid, primary, event);
-}
-
-eGradientPropertyVF::eGradientPropertyVF(eVariablesFrame* f, const wxString& l, const wxString& n, const wxString& v)
-    : wxStringProperty(l, n, v), frame(f)
-{
-}
-eGradientPropertyVF::~eGradientPropertyVF() = default;
-bool eGradientPropertyVF::OnEvent(wxPropertyGrid* grid, wxWindow* primary, wxEvent& event)
-{
-    return f4Runs(event, [this] { frame->editGradient(this); }) || wxStringProperty::OnEvent(grid, primary, event);
-}
+void eChannelPropertyVF::runEditor() { frame->editChannel(this); }
+void eTexturePropertyVF::runEditor() { frame->editTexture(this); }
+void eGradientPropertyVF::runEditor() { frame->editGradient(this); }
 
 eVariablesFrame::eVariablesFrame(wxWindow* parent, const wxString& title) : eVariablesFrameBase(parent)
 {
@@ -443,13 +423,7 @@ void eVariablesFrame::showProperties(const std::vector<wxString>& names, bool sh
 
 void eVariablesFrame::onHelp(wxCommandEvent&) { showHelpTopic(title); }
 
-void eVariablesFrame::onCharHook(wxKeyEvent& event)
-{
-    if (event.GetKeyCode() == WXK_F1)
-        showHelpTopic(title);
-    else
-        event.Skip();
-}
+void eVariablesFrame::onCharHook(wxKeyEvent& event) { helpOnF1(event, title); }
 
 void eVariablesFrame::onGridButton(wxCommandEvent& event)
 {

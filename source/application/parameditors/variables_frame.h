@@ -18,29 +18,33 @@ class eEntryStructure;
 class eMemoryMapEntry;
 class eVariablesFrame;
 
-// Rows with a button whose F4 key runs the frame's editor of the row.
-class eChannelPropertyVF : public wxStringProperty {
+// Rows with a button whose F4 key runs the frame's editor of the row; every key-down event
+// is reported as handled.
+class eButtonPropertyVF : public wxStringProperty {
 public:
-    eChannelPropertyVF(eVariablesFrame* frame, const wxString& label, const wxString& name, const wxString& value);
-    ~eChannelPropertyVF() override;
+    eButtonPropertyVF(eVariablesFrame* frame, const wxString& label, const wxString& name, const wxString& value);
+    ~eButtonPropertyVF() override;
     bool OnEvent(wxPropertyGrid* propgrid, wxWindow* primary, wxEvent& event) override;
+    virtual void runEditor() = 0;
     eVariablesFrame* frame;
 };
 
-class eTexturePropertyVF : public wxStringProperty {
+class eChannelPropertyVF : public eButtonPropertyVF {
 public:
-    eTexturePropertyVF(eVariablesFrame* frame, const wxString& label, const wxString& name, const wxString& value);
-    ~eTexturePropertyVF() override;
-    bool OnEvent(wxPropertyGrid* propgrid, wxWindow* primary, wxEvent& event) override;
-    eVariablesFrame* frame;
+    using eButtonPropertyVF::eButtonPropertyVF;
+    void runEditor() override;
 };
 
-class eGradientPropertyVF : public wxStringProperty {
+class eTexturePropertyVF : public eButtonPropertyVF {
 public:
-    eGradientPropertyVF(eVariablesFrame* frame, const wxString& label, const wxString& name, const wxString& value);
-    ~eGradientPropertyVF() override;
-    bool OnEvent(wxPropertyGrid* propgrid, wxWindow* primary, wxEvent& event) override;
-    eVariablesFrame* frame;
+    using eButtonPropertyVF::eButtonPropertyVF;
+    void runEditor() override;
+};
+
+class eGradientPropertyVF : public eButtonPropertyVF {
+public:
+    using eButtonPropertyVF::eButtonPropertyVF;
+    void runEditor() override;
 };
 
 class eVariablesFrame : public eVariablesFrameBase {

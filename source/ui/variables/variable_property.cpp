@@ -10,6 +10,7 @@
 #include "ui/variables/colour_property_vd.h"
 #include "ui/variables/variable_properties.h"
 
+#include "foundation/chm_help.h"
 #include "foundation/icon_registry.h"
 
 #include <wx/propgrid/propgrid.h>
@@ -58,6 +59,14 @@ void showRowsByName(wxPropertyGrid* grid, const std::vector<wxString>& names, bo
     for (const wxString& name : names)
         if (wxPGProperty* row = grid->GetPropertyByName(name); row && row->IsVisible() != show)
             grid->HideProperty(row, !show, wxPG_RECURSE);
+}
+
+void helpOnF1(wxKeyEvent& event, const wxString& topic)
+{
+    if (event.GetKeyCode() == WXK_F1)
+        showHelpTopic(topic);
+    else
+        event.Skip();
 }
 
 wxPGChoices rowChoices(const std::vector<eVariableRowChoice>& choices)

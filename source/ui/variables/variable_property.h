@@ -12,6 +12,7 @@ class eMemoryMapEntry;
 class wxPGProperty;
 class wxPropertyGrid;
 class wxToolBar;
+class wxKeyEvent;
 class wxVariant;
 class wxPGChoices;
 
@@ -26,5 +27,7 @@ int64_t variantInteger(const wxVariant& value);
 void fillVariablesToolBar(wxToolBar* toolbar);
 // Shows or hides the rows of these names (with their children); unknown names are ignored.
 void showRowsByName(wxPropertyGrid* grid, const std::vector<wxString>& names, bool show);
+// F1 opens the topic; other keys continue.
+void helpOnF1(wxKeyEvent& event, const wxString& topic);
 // The grid's choices of a list of row choices.
 wxPGChoices rowChoices(const std::vector<eVariableRowChoice>& choices);

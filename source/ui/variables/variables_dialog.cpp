@@ -396,13 +396,7 @@ void eVariablesDialog::onOk(wxCommandEvent& event)
 
 void eVariablesDialog::onHelp(wxCommandEvent&) { showHelpTopic(GetTitle()); }
 
-void eVariablesDialog::onCharHook(wxKeyEvent& event)
-{
-    if (event.GetKeyCode() == WXK_F1)
-        showHelpTopic(GetTitle());
-    else
-        event.Skip();
-}
+void eVariablesDialog::onCharHook(wxKeyEvent& event) { helpOnF1(event, GetTitle()); }
 
 void eVariablesDialog::onGridButton(wxCommandEvent& event)
 {
