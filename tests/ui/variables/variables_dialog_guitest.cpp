@@ -215,6 +215,33 @@ TEST_F(VariablesDialog, SelectionKeptOverARebuildAndOkCommitsThePendingEdit)
     EXPECT_EQ(field("ratio")->getRaw(record->offset), 75);
 }
 
+TEST_F(VariablesDialog, MoreRowsThanTheOldBindingTableHoldBuild)
+{
+    // 250 fields: every row keeps its own binding and writes its own byte.
+    std::string fields;
+    for (int i = 0; i < 250; ++i)
+        fields += "<variable id=\"f" + std::to_string(i) + "\" type=\"u8\"/>";
+    const std::string text = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project version=\"84\"><memorymap>"
+                                         "<tablesQuota value=\"32K\"/><userTablesSize value=\"16K\"/>"
+                                         "<variableQuota value=\"30K\"/><namesQuota value=\"8K\"/>"
+                                         "<paramlists><paramlist name=\"initMask\"><item name=\"a\" value=\"1\"/>"
+                                         "</paramlist></paramlists><structures><struct id=\"eWide\">") +
+                             fields +
+                             "</struct></structures></memorymap><configuration><item name=\"Fixture\" scope=\"fx\">"
+                             "<paramblock name=\"General\"><variable id=\"wide\" type=\"eWide\"/></paramblock>"
+                             "</item></configuration></project>\n";
+    ASSERT_TRUE(eVariablesFixture::loadDefinitionText(text.c_str(), "variables_dialog_wide"));
+    eEntryStructure* wide = g_memoryMap.findStructure("eWide");
+    ASSERT_NE(wide, nullptr);
+    const int32_t at = g_memoryMap.getVar("fx", "wide")->offset;
+    dialog = std::make_unique<eVariablesDialog>(nullptr, wide, at, "Wide");
+    wxPGProperty* last = dialog->grid()->GetPropertyByName("f249");
+    ASSERT_NE(last, nullptr);
+    dialog->grid()->ChangePropertyValue(last, 9L);
+    EXPECT_EQ(wide->findFieldEntry("f249")->getRaw(at), 9);
+    EXPECT_EQ(wide->findFieldEntry("f248")->getRaw(at), 0);
+}
+
 class VariablesDialogLayout : public VariablesDialog, public ::testing::WithParamInterface<unsigned> {
 protected:
     void TearDown() override
