@@ -10,25 +10,6 @@
 #include "foundation/ui_utilities.h"
 #include "ui/variables/variable_property.h"
 
-namespace {
-
-// The row's value as a wide integer, whatever the kind of property holds it.
-int64_t variantInteger(const wxVariant& value)
-{
-    const wxString type = value.GetType();
-    if (type == "ulonglong")
-        return int64_t(value.GetULongLong().GetValue());
-    if (type == "longlong")
-        return value.GetLongLong().GetValue();
-    if (type == wxPG_VARIANT_TYPE_DOUBLE)
-        return int64_t(value.GetDouble());
-    if (type == wxPG_VARIANT_TYPE_BOOL)
-        return value.GetBool() ? 1 : 0;
-    return value.GetLong();
-}
-
-} // namespace
-
 wxPGProperty* eVariablesWindow::addVariableProperty(wxPGProperty* parent, int32_t rowIndex, const wxString& rowName)
 {
     if (rowIndex < 0 || size_t(rowIndex) >= rows.size())

@@ -10,7 +10,11 @@
 #include "ui/variables/colour_property_vd.h"
 #include "ui/variables/variable_properties.h"
 
+#include "foundation/chm_help.h"
+#include "foundation/icon_registry.h"
+
 #include <wx/propgrid/propgrid.h>
+#include <wx/toolbar.h>
 
 wxString channelRowText(uint16_t code)
 {
@@ -19,6 +23,58 @@ wxString channelRowText(uint16_t code)
     if (eIOperandParser* parser = theOperandParser())
         return parser->formatOperand(code, true);
     return channelText(code);
+}
+
+int64_t variantInteger(const wxVariant& value)
+{
+    const wxString type = value.GetType();
+    if (type == "ulonglong")
+        return int64_t(value.GetULongLong().GetValue());
+    if (type == "longlong")
+        return value.GetLongLong().GetValue();
+    if (type == wxPG_VARIANT_TYPE_DOUBLE)
+        return int64_t(value.GetDouble());
+    if (type == wxPG_VARIANT_TYPE_BOOL)
+        return value.GetBool() ? 1 : 0;
+    return value.GetLong();
+}
+
+void fillVariablesToolBar(wxToolBar* toolbar)
+{
+    const struct {
+        int id;
+        const char* label;
+        const char* icon;
+    } tools[] = {{8227, "Open parameters", "open"}, {8228, "Save parameters", "save"}, {8229, "Restore to defaults", "default"}};
+    for (const auto& t : tools)
+        toolbar->AddTool(t.id, t.label, theIconRegistry.getBitmap(t.icon), t.label);
+    toolbar->AddSeparator();
+    toolbar->AddTool(5009, "Help", theIconRegistry.getBitmap("help"), "Help");
+    toolbar->Realize();
+    toolbar->SetSize(2048, 24);
+}
+
+void showRowsByName(wxPropertyGrid* grid, const std::vector<wxString>& names, bool show)
+{
+    for (const wxString& name : names)
+        if (wxPGProperty* row = grid->GetPropertyByName(name); row && row->IsVisible() != show)
+            grid->HideProperty(row, !show, wxPG_RECURSE);
+}
+
+void helpOnF1(wxKeyEvent& event, const wxString& topic)
+{
+    if (event.GetKeyCode() == WXK_F1)
+        showHelpTopic(topic);
+    else
+        event.Skip();
+}
+
+wxPGChoices rowChoices(const std::vector<eVariableRowChoice>& choices)
+{
+    wxPGChoices out;
+    for (const eVariableRowChoice& c : choices)
+        out.Add(c.label, c.value);
+    return out;
 }
 
 namespace {
@@ -107,9 +163,7 @@ wxPGProperty* createVariableProperty(const eVariableRowShape& shape, const eMemo
         row->SetMaxLength(shape.maxLength);
         return row;
     case eVariableRowKind::enumeration: {
-        wxPGChoices choices;
-        for (const eVariableRowChoice& c : shape.choices)
-            choices.Add(c.label, c.value);
+        wxPGChoices choices = rowChoices(shape.choices);
         return new wxEnumProperty(shape.label, shape.name, choices, entry.getRaw(displacement));
     }
     case eVariableRowKind::boolean:

@@ -32,6 +32,11 @@ void typeInto(ePropertyGrid& grid, ePropertyDescriptor* row, const wxString& tex
     ASSERT_NE(row->property, nullptr);
     grid.ChangePropertyValue(row->property, text);
 }
+void typeInto(wxPropertyGrid* grid, wxPGProperty* row, const wxString& text)
+{
+    ASSERT_NE(row, nullptr);
+    grid->ChangePropertyValue(row, text);
+}
 
 class ElementDialogs : public ElementKinds {
 protected:
@@ -61,17 +66,17 @@ TEST_F(ElementDialogs, TheGenericDialogRefusesAnEmptiedNameAndStaysOpen)
         [&](wxDialog& d) {
             auto& dialog = static_cast<eAdapterVariablesDialog&>(d);
             // One row per member: the channel, enumeration and number rows of a timer.
-            EXPECT_NE(dialog.descriptorOf("startChannel"), nullptr);
-            EXPECT_NE(dialog.descriptorOf("mode"), nullptr);
-            EXPECT_NE(dialog.descriptorOf("limitHours"), nullptr);
-            EXPECT_EQ(dialog.descriptorOf("groupId"), nullptr);
-            typeInto(*dialog.grid, dialog.descriptorOf("name"), "");
+            EXPECT_NE(dialog.rowOf("startChannel"), nullptr);
+            EXPECT_NE(dialog.rowOf("mode"), nullptr);
+            EXPECT_NE(dialog.rowOf("limitHours"), nullptr);
+            EXPECT_EQ(dialog.rowOf("groupId"), nullptr);
+            typeInto(dialog.grid(), dialog.rowOf("name"), "");
             click(dialog.okButton);
             okClicks++;
             seenAfterEmpty = testPrompt().records();
             stayedOpen = d.IsModal() && !dialog.accepted;
-            typeInto(*dialog.grid, dialog.descriptorOf("name"), "Washer pause");
-            typeInto(*dialog.grid, dialog.descriptorOf("limitMinutes"), "7");
+            typeInto(dialog.grid(), dialog.rowOf("name"), "Washer pause");
+            typeInto(dialog.grid(), dialog.rowOf("limitMinutes"), "7");
             click(dialog.okButton);
         },
         "element_dialog_generic");
@@ -96,7 +101,7 @@ TEST_F(ElementDialogs, TheGenericDialogRefusesAnotherElementsName)
     driveNextModal(
         [&](wxDialog& d) {
             auto& dialog = static_cast<eAdapterVariablesDialog&>(d);
-            typeInto(*dialog.grid, dialog.descriptorOf("name"), "Horn");
+            typeInto(dialog.grid(), dialog.rowOf("name"), "Horn");
             click(dialog.okButton);
             EXPECT_FALSE(dialog.accepted);
             click(dialog.cancelButton);
@@ -159,7 +164,7 @@ TEST_F(ElementDialogs, TheNumberEditorKeepsTheRowsAndTakesNameQuantityUnitAndDec
 TEST_F(ElementDialogs, TheDialogsLieInsideTheirWindowsAtOneAndAHalf)
 {
     useScreenDpi(144);
-    driveNextModal([](wxDialog& d) { click(static_cast<ePropertyWindow&>(d).cancelButton); },
+    driveNextModal([](wxDialog& d) { click(static_cast<eAdapterVariablesDialog&>(d).cancelButton); },
                    "element_dialog_generic_150");
     installElementDialogs();
     EXPECT_EQ(kind(switchKind).showItemDialog(false, 0, "Edit Switch"), itemDialogCancel);
@@ -184,15 +189,15 @@ TEST_F(ElementDialogs, OpenParametersShowsTheLoadedValuesInTheGrid)
     driveNextModal(
         [&](wxDialog& d) {
             auto& dialog = static_cast<eAdapterVariablesDialog&>(d);
-            minutesBefore = dialog.descriptorOf("limitMinutes")->property->GetValueAsString();
+            minutesBefore = dialog.rowOf("limitMinutes")->GetValueAsString();
             testPrompt().pushText(wxString::FromUTF8(path));
             wxCommandEvent open(wxEVT_MENU, toolOpenParameters);
             open.SetEventObject(&d);
             d.GetEventHandler()->ProcessEvent(open);
             eTestEnv::pumpEvents(50);
             // The grid was rebuilt: the rows are looked up again.
-            minutesShown = dialog.descriptorOf("limitMinutes")->property->GetValueAsString();
-            hoursShown = dialog.descriptorOf("limitHours")->property->GetValueAsString();
+            minutesShown = dialog.rowOf("limitMinutes")->GetValueAsString();
+            hoursShown = dialog.rowOf("limitHours")->GetValueAsString();
             click(dialog.okButton);
         },
         "element_dialog_open_parameters");

@@ -164,7 +164,7 @@ TEST_F(ProjectTreeDialogs, KindsWithoutAnEditorOfTheirOwnOpenTheGenericDialog)
         [&](wxDialog& d) {
             auto& dialog = static_cast<eAdapterVariablesDialog&>(d);
             title = d.GetTitle();
-            dialog.grid->ChangePropertyValue(dialog.descriptorOf("name")->property, wxString("Horn"));
+            dialog.grid()->ChangePropertyValue(dialog.rowOf("name"), wxString("Horn"));
             clickButton(dialog.okButton);
         },
         "project_tree_new_switch");
@@ -205,7 +205,7 @@ TEST_F(ProjectTreeDialogs, AltAOffersThePresentKindsAndAddsTheOneChosen)
     driveNextModal(
         [&](wxDialog& d) {
             title = d.GetTitle();
-            clickButton(static_cast<ePropertyWindow&>(d).cancelButton);
+            clickButton(d.FindWindow(wxID_CANCEL));
         },
         "");
     press(pane, 'a', wxMOD_ALT);

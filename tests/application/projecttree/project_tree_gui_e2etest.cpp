@@ -88,7 +88,7 @@ protected:
                 eTestEnv::pumpEvents(30);
                 if (auto* generic = dynamic_cast<eAdapterVariablesDialog*>(&d)) {
                     if (!name.empty())
-                        generic->grid->ChangePropertyValue(generic->descriptorOf("name")->property, name);
+                        generic->grid()->ChangePropertyValue(generic->rowOf("name"), name);
                     clickButton(generic->okButton);
                 } else if (auto* editor = dynamic_cast<eNumberEditorDialogBase*>(&d)) {
                     if (!name.empty())

@@ -60,13 +60,14 @@ inline const char* definition()
            "</item></configuration></project>\n";
 }
 
-// Loads the definition; false when any step fails.
-inline bool load()
+// Loads a definition text of scope "fx" through a file in a fresh folder; false when any
+// step fails.
+inline bool loadDefinitionText(const char* text, const std::string& folder)
 {
-    const wxString path = wxString::FromUTF8((eTestEnv::freshFolder("variables_fixture") + "/project0_fx.xml").c_str());
+    const wxString path = wxString::FromUTF8((eTestEnv::freshFolder(folder) + "/project0_fx.xml").c_str());
     {
         wxFFile f(path, "w");
-        if (!f.IsOpened() || !f.Write(wxString::FromUTF8(definition())))
+        if (!f.IsOpened() || !f.Write(wxString::FromUTF8(text)))
             return false;
     }
     g_configTree.clear();
@@ -74,6 +75,9 @@ inline bool load()
     return g_memoryMap.parseXMLFile(path, 84) && g_configTree.parseXMLFile(path) && g_memoryMap.layoutVariables(&error) &&
            g_memoryMap.buildDefaultImage(false);
 }
+
+// Loads the definition; false when any step fails.
+inline bool load() { return loadDefinitionText(definition(), "variables_fixture"); }
 
 inline eParamBlock* block(const char* name)
 {

@@ -1,0 +1,97 @@
+#pragma once
+// A pane that edits the variables of whatever its owner has selected, possibly several
+// records at once. It never touches a record: the owner's getters say what the selection
+// holds and whether all records agree, its setters write every selected record, and every
+// edit lies between beforeChange and afterChange. The owner calls setVariables and
+// refreshProperties whenever its selection changes.
+#include "application/memorymap/gradient_keys.h"
+#include "application/parameditors/variables_frame_base.h"
+
+#include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
+
+#include <cstdint>
+#include <vector>
+
+class eControlRule;
+class eEntryStructure;
+class eMemoryMapEntry;
+class eVariablesFrame;
+
+// Rows with a button whose F4 key runs the frame's editor of the row; every key-down event
+// is reported as handled.
+class eButtonPropertyVF : public wxStringProperty {
+public:
+    eButtonPropertyVF(eVariablesFrame* frame, const wxString& label, const wxString& name, const wxString& value);
+    ~eButtonPropertyVF() override;
+    bool OnEvent(wxPropertyGrid* propgrid, wxWindow* primary, wxEvent& event) override;
+    virtual void runEditor() = 0;
+    eVariablesFrame* frame;
+};
+
+class eChannelPropertyVF : public eButtonPropertyVF {
+public:
+    using eButtonPropertyVF::eButtonPropertyVF;
+    void runEditor() override;
+};
+
+class eTexturePropertyVF : public eButtonPropertyVF {
+public:
+    using eButtonPropertyVF::eButtonPropertyVF;
+    void runEditor() override;
+};
+
+class eGradientPropertyVF : public eButtonPropertyVF {
+public:
+    using eButtonPropertyVF::eButtonPropertyVF;
+    void runEditor() override;
+};
+
+class eVariablesFrame : public eVariablesFrameBase {
+public:
+    eVariablesFrame(wxWindow* parent, const wxString& title);
+    ~eVariablesFrame() override;
+
+    virtual void beforeChange(eMemoryMapEntry* variable);
+    virtual void afterChange(eMemoryMapEntry* variable);
+    virtual bool getStringVValue(wxString& text, eMemoryMapEntry* variable) = 0;
+    virtual bool getTextValue(wxString& text, eMemoryMapEntry* variable) = 0;
+    virtual bool getIntValue(int32_t& value, eMemoryMapEntry* variable) = 0;
+    virtual bool getRealValue(float& value, eMemoryMapEntry* variable) = 0;
+    virtual bool getColourValue(uint8_t colour[4], eMemoryMapEntry* variable) = 0;
+    virtual bool getGradientValue(eGradientKeys& gradient, eMemoryMapEntry* variable) = 0;
+    virtual void setStringVValue(eMemoryMapEntry* variable, const wxString& text) = 0;
+    virtual void setTextValue(eMemoryMapEntry* variable, const wxString& text) = 0;
+    virtual void setIntValue(eMemoryMapEntry* variable, int32_t value) = 0;
+    virtual void setRealValue(eMemoryMapEntry* variable, float value) = 0;
+    virtual void setColourValue(eMemoryMapEntry* variable, const uint8_t colour[4]) = 0;
+    virtual void setGradientValue(eMemoryMapEntry* variable, const eGradientKeys& gradient) = 0;
+    virtual int32_t minimumIntValue(eMemoryMapEntry* variable) = 0;
+    virtual int32_t minimumChannelDecimals(eMemoryMapEntry* channelVariable) = 0;
+    virtual void onTexturesChanged();
+
+    void setVariables(eEntryStructure* structure);
+    void refreshProperties();
+
+    // The editors behind the rows' buttons.
+    void editChannel(wxPGProperty* row);
+    void editGradient(wxPGProperty* row);
+    void editTexture(wxPGProperty* row);
+
+    wxPropertyGrid* grid() const { return propertyGrid; }
+    static eMemoryMapEntry* variableOf(const wxPGProperty* row);
+
+protected:
+    void addVariableProperty(eMemoryMapEntry* variable);
+    void onPropertyGridChanging(wxPropertyGridEvent& event);
+    void onPropertyGridChanged(wxPropertyGridEvent& event);
+    void onChannelChanged(eMemoryMapEntry* channel, uint16_t code);
+    void applyControlRules();
+    void applyControlRule(const eControlRule& rule);
+    void showProperties(const std::vector<wxString>& names, bool show);
+    void onHelp(wxCommandEvent& event);
+    void onCharHook(wxKeyEvent& event);
+    void onGridButton(wxCommandEvent& event);
+
+    eEntryStructure* structure = nullptr;
+};

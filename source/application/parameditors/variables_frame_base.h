@@ -1,0 +1,19 @@
+#pragma once
+// The form of the variables frame: a pane with a toolbar over a property grid.
+#include "application/mdi/container_pane.h"
+
+class wxBoxSizer;
+class wxPropertyGrid;
+class wxToolBar;
+
+class eVariablesFrameBase : public eContainerPane {
+public:
+    explicit eVariablesFrameBase(wxWindow* parent);
+
+    virtual void onClose(wxCloseEvent& event);
+
+protected:
+    wxToolBar* toolbar = nullptr;
+    wxBoxSizer* innerSizer = nullptr;
+    wxPropertyGrid* propertyGrid = nullptr;
+};

@@ -1,0 +1,352 @@
+// The variables frame over a test owner holding two records of one structure: unspecified
+// rows where the records differ, writes reaching both, disabled unit rows, decimal places
+// bounded by a channel, name checks, rules over a mixed selection, the owner's change
+// brackets, gradient limits, and the layout at two scales.
+#include "application/parameditors/variables_frame.h"
+
+#include "application/configtreestructure/config_tree_structure.h"
+#include "application/logmap/log_map.h"
+#include "application/memorymap/entry_structure.h"
+#include "application/memorymap/memory_map.h"
+#include "application/memorymap/record_rows.h"
+#include "application/memorymap/var_type.h"
+#include "foundation/icon_registry.h"
+#include "support/scripted_prompt.h"
+#include "support/test_env.h"
+#include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
+#include "support/ui/test_operand_parser.h"
+#include "support/variables/variables_fixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* definition()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project version=\"84\"><memorymap>"
+           "<tablesQuota value=\"32K\"/><userTablesSize value=\"16K\"/><variableQuota value=\"30K\"/>"
+           "<namesQuota value=\"8K\"/>"
+           "<paramlists><paramlist name=\"initMask\"><item name=\"a\" value=\"1\"/></paramlist></paramlists>"
+           "<structures><struct id=\"eWidget\">"
+           "<variable id=\"label\" type=\"name\"/>"
+           "<variable id=\"tint\" type=\"color4\"/>"
+           "<variable id=\"picture\" type=\"texture\" max=\"127\"/>"
+           "<variable id=\"source\" type=\"channel\" unit=\"=units\"/>"
+           "<variable id=\"units\" type=\"u8\"/>"
+           "<variable id=\"probe\" type=\"channel\"/>"
+           "<variable id=\"places\" type=\"u8\" max=\"maxdp probe\"/>"
+           "<variable id=\"lo\" type=\"s16\"/><variable id=\"hi\" type=\"s16\"/><variable id=\"dp\" type=\"u8\"/>"
+           "<variable id=\"ramp\" type=\"gradientv\" min=\"lo\" max=\"hi\" divider=\"10**dp\"/>"
+           "<variable id=\"fine\" type=\"u16\" divider=\"10000\"/>"
+           "<variable id=\"coarse\" type=\"u16\" divider=\"20\"/>"
+           "<variable id=\"mode\" type=\"u8\"/><variable id=\"extra\" type=\"u8\"/><variable id=\"other\" type=\"u8\"/>"
+           "<control arg1=\"mode\" cond=\"eq\" arg2=\"1\">extra !other</control>"
+           "</struct></structures></memorymap><configuration><item name=\"Fixture\" scope=\"fx\">"
+           "<paramblock name=\"General\"><variable id=\"first\" type=\"eWidget\"/>"
+           "<variable id=\"second\" type=\"eWidget\"/></paramblock>"
+           "</item></configuration></project>\n";
+}
+
+// The owner: two records in the working image, names kept here, a log of the brackets.
+class eTestOwner : public eVariablesFrame {
+public:
+    eTestOwner(wxWindow* parent, std::vector<int32_t> records) : eVariablesFrame(parent, "Widget"), at(records) {}
+
+    void beforeChange(eMemoryMapEntry* v) override { log.push_back("before " + v->id.ToStdString()); }
+    void afterChange(eMemoryMapEntry* v) override { log.push_back("after " + v->id.ToStdString()); }
+    bool getStringVValue(wxString& text, eMemoryMapEntry*) override
+    {
+        text.clear();
+        return true;
+    }
+    bool getTextValue(wxString& text, eMemoryMapEntry* v) override
+    {
+        text = texts[{v, 0}];
+        return texts[{v, 0}] == texts[{v, 1}];
+    }
+    bool getIntValue(int32_t& value, eMemoryMapEntry* v) override
+    {
+        value = v->getRaw(at[0]);
+        for (int32_t r : at)
+            if (v->getRaw(r) != value)
+                return false;
+        return true;
+    }
+    bool getRealValue(float& value, eMemoryMapEntry* v) override
+    {
+        value = float(v->getValue(at[0]));
+        for (int32_t r : at)
+            if (float(v->getValue(r)) != value)
+                return false;
+        return true;
+    }
+    bool getColourValue(uint8_t colour[4], eMemoryMapEntry* v) override
+    {
+        std::memcpy(colour, v->dataPointer(at[0]), 4);
+        for (int32_t r : at)
+            if (std::memcmp(colour, v->dataPointer(r), 4) != 0)
+                return false;
+        return true;
+    }
+    bool getGradientValue(eGradientKeys& gradient, eMemoryMapEntry*) override
+    {
+        gradient = eGradientKeys();
+        return true;
+    }
+    void setStringVValue(eMemoryMapEntry*, const wxString&) override {}
+    void setTextValue(eMemoryMapEntry* v, const wxString& text) override
+    {
+        for (size_t r = 0; r < at.size(); r++)
+            texts[{v, int(r)}] = text;
+    }
+    void setIntValue(eMemoryMapEntry* v, int32_t value) override
+    {
+        log.push_back("set " + v->id.ToStdString() + " " + std::to_string(value));
+        for (int32_t r : at)
+            v->setRaw(value, r);
+    }
+    void setRealValue(eMemoryMapEntry* v, float value) override
+    {
+        for (int32_t r : at)
+            v->setValue(value, r);
+    }
+    void setColourValue(eMemoryMapEntry* v, const uint8_t colour[4]) override
+    {
+        for (int32_t r : at)
+            std::memcpy(v->dataPointer(r), colour, 4);
+    }
+    void setGradientValue(eMemoryMapEntry*, const eGradientKeys&) override {}
+    int32_t minimumIntValue(eMemoryMapEntry* v) override
+    {
+        int32_t least = v->getRaw(at[0]);
+        for (int32_t r : at)
+            least = std::min(least, v->getRaw(r));
+        return least;
+    }
+    int32_t minimumChannelDecimals(eMemoryMapEntry* channel) override
+    {
+        int32_t least = 6;
+        for (int32_t r : at)
+            least = std::min(least, channelDecimalPlaces(g_logMap.channel(channelOfCode(channel->getRaw(r))).getDivider()));
+        return least;
+    }
+
+    std::vector<int32_t> at;
+    std::map<std::pair<eMemoryMapEntry*, int>, wxString> texts;
+    std::vector<std::string> log;
+};
+
+class VariablesFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testPrompt().clear();
+        if (theIconRegistry.count() == 0)
+            theIconRegistry.registerFrontEnd(false);
+        ASSERT_TRUE(eVariablesFixture::loadDefinitionText(definition(), "variables_frame_def"));
+        widget = g_memoryMap.findStructure("eWidget");
+        ASSERT_NE(widget, nullptr);
+        records = {g_memoryMap.getVar("fx", "first")->offset, g_memoryMap.getVar("fx", "second")->offset};
+        // Ten channels: 5 of divider 1,000,000, 9 of 100,000, the others 1.
+        g_logMap.entries.clear();
+        for (int c = 0; c < 10; ++c) {
+            eLogMapEntry e;
+            e.name = wxString::Format("c%i", c);
+            e.divider = c == 5 ? 1000000 : c == 9 ? 100000 : 1;
+            g_logMap.entries.add(e);
+        }
+        frame = new wxFrame(nullptr, wxID_ANY, "Frame", wxDefaultPosition, wxSize(420, 760));
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+        frame->Show();
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        eTestEnv::pumpEvents(20);
+        g_logMap.entries.clear();
+        g_configTree.clear();
+        testPrompt().clear();
+    }
+    eTestOwner& open()
+    {
+        owner = new eTestOwner(frame, records);
+        frame->GetSizer()->Add(owner, 1, wxEXPAND);
+        owner->setVariables(widget);
+        owner->refreshProperties();
+        frame->Layout();
+        eTestEnv::pumpEvents(50);
+        return *owner;
+    }
+    eMemoryMapEntry* field(const char* id) { return widget->findFieldEntry(id); }
+    void setBoth(const char* id, int32_t value)
+    {
+        for (int32_t r : records)
+            field(id)->setRaw(value, r);
+    }
+    wxPGProperty* row(const char* name) { return owner->grid()->GetPropertyByName(name); }
+
+    eTestOperandParser parser;
+    eEntryStructure* widget = nullptr;
+    std::vector<int32_t> records;
+    wxFrame* frame = nullptr;
+    eTestOwner* owner = nullptr;
+};
+
+TEST_F(VariablesFrame, DifferingColoursAreUnspecifiedAndAPickedColourReachesBoth)
+{
+    const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+    std::memcpy(field("tint")->dataPointer(records[0]), red, 4);
+    std::memcpy(field("tint")->dataPointer(records[1]), blue, 4);
+    eTestOwner& o = open();
+    EXPECT_TRUE(row("tint")->IsValueUnspecified());
+    EXPECT_EQ(o.grid()->GetUnspecifiedValueAppearance().GetBgCol(), wxColour(254, 223, 236, 255));
+    EXPECT_FALSE(row("mode")->IsValueUnspecified());
+    wxVariant picked;
+    picked << wxColour(10, 20, 30, 255);
+    o.grid()->ChangePropertyValue(row("tint"), picked);
+    for (int32_t r : records) {
+        const uint8_t* p = field("tint")->dataPointer(r);
+        EXPECT_EQ(std::vector<uint8_t>(p, p + 4), (std::vector<uint8_t>{10, 20, 30, 255}));
+    }
+}
+
+TEST_F(VariablesFrame, UnitRowOverDifferingChannelsIsDisabled)
+{
+    const struct {
+        int32_t second;
+        bool enabled;
+    } cases[] = {{5, true}, {9, false}};
+    for (const auto& c : cases) {
+        field("source")->setRaw(5, records[0]);
+        field("source")->setRaw(c.second, records[1]);
+        eTestOwner& o = open();
+        EXPECT_EQ(row("units")->IsEnabled(), c.enabled) << c.second;
+        frame->GetSizer()->Clear(true);
+        (void)o;
+    }
+}
+
+TEST_F(VariablesFrame, DecimalPlacesBoundedByTheChannel)
+{
+    setBoth("probe", 5);
+    setBoth("places", 5);
+    ASSERT_EQ(field("places")->maxdpChannelFieldEntry, field("probe"));
+    ASSERT_EQ(g_logMap.channel(5).getDivider(), 1000000.0f);
+    eTestOwner& o = open();
+    EXPECT_EQ(row("places")->GetAttribute(wxPG_ATTR_MAX).GetLong(), 6);
+    // Another channel of divider 100,000: at most 3, the shown 5 drops, nothing is written.
+    o.grid()->ChangePropertyValue(row("probe"), wxString("kvq.o2"));
+    EXPECT_EQ(row("places")->GetAttribute(wxPG_ATTR_MAX).GetLong(), 3);
+    EXPECT_EQ(row("places")->GetValue().GetLong(), 3);
+    EXPECT_EQ(field("places")->getRaw(records[0]), 5);
+    EXPECT_EQ(field("places")->getRaw(records[1]), 5);
+}
+
+TEST_F(VariablesFrame, EmptyNameIsVetoedAndEveryEditLiesBetweenTheBrackets)
+{
+    eTestOwner& o = open();
+    o.grid()->ChangePropertyValue(row("label"), wxString("Gauge"));
+    EXPECT_EQ(o.texts[std::make_pair(field("label"), 1)], "Gauge");
+    // The veto comes from the changing event, which a typed edit raises.
+    o.grid()->SelectProperty(row("label"), true);
+    auto* editor = dynamic_cast<wxTextCtrl*>(o.grid()->GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    editor->SetValue("");
+    o.grid()->CommitChangesFromEditor();
+    eTestEnv::pumpEvents(20);
+    EXPECT_EQ(o.texts[std::make_pair(field("label"), 0)], "Gauge");
+    EXPECT_EQ(o.grid()->GetSelection(), row("label"));
+    o.log.clear();
+    // A channel name that names nothing: refused with a message, still bracketed.
+    o.grid()->ChangePropertyValue(row("probe"), wxString("nowhere"));
+    o.grid()->ChangePropertyValue(row("mode"), 7L);
+    EXPECT_EQ(o.log, (std::vector<std::string>{"before probe", "after probe", "before mode", "set mode 7", "after mode"}));
+    const std::vector<ePromptRecord> shown = testPrompt().records();
+    ASSERT_EQ(shown.size(), 1u);  // the vetoed name shows nothing of ours
+    EXPECT_EQ(shown[0].kind, "message");
+}
+
+TEST_F(VariablesFrame, NameOverflowingTheNamesBlockIsVetoed)
+{
+    eTestOwner& o = open();
+    const uint32_t quota = g_memoryMap.namesQuota;
+    g_memoryMap.namesQuota = g_memoryMap.namesUsed + 4;
+    o.grid()->SelectProperty(row("label"), true);
+    auto* editor = dynamic_cast<wxTextCtrl*>(o.grid()->GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    editor->SetValue("Fuel");
+    o.grid()->CommitChangesFromEditor();
+    editor->SetValue("Fuel gauge");
+    o.grid()->CommitChangesFromEditor();
+    eTestEnv::pumpEvents(20);
+    g_memoryMap.namesQuota = quota;
+    EXPECT_EQ(o.texts[std::make_pair(field("label"), 0)], "Fuel");
+    const std::vector<ePromptRecord> shown = testPrompt().records();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].message, "Name buffer overflow by 2 characters.");
+}
+
+TEST_F(VariablesFrame, RuleOverAMixedTestedFieldHidesBothLists)
+{
+    const struct {
+        int32_t first, second;
+        bool extra, other;
+    } cases[] = {{1, 1, true, false}, {0, 0, false, true}, {1, 0, false, false}};
+    for (const auto& c : cases) {
+        field("mode")->setRaw(c.first, records[0]);
+        field("mode")->setRaw(c.second, records[1]);
+        open();
+        EXPECT_EQ(row("extra")->IsVisible(), c.extra) << c.first << c.second;
+        EXPECT_EQ(row("other")->IsVisible(), c.other) << c.first << c.second;
+        frame->GetSizer()->Clear(true);
+    }
+}
+
+TEST_F(VariablesFrame, DifferingGradientLimitsRefuseTheEditorAndRealsTakeTheirPrecision)
+{
+    field("hi")->setRaw(10, records[0]);
+    field("hi")->setRaw(20, records[1]);
+    eTestOwner& o = open();
+    o.editGradient(row("ramp"));
+    const std::vector<ePromptRecord> shown = testPrompt().records();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].message,
+              "Editing multiselection is not available if any of Min / Max / Decimal place fields differ.");
+    EXPECT_EQ(row("fine")->GetAttribute(wxPG_FLOAT_PRECISION).GetLong(), 4);
+    EXPECT_EQ(row("coarse")->GetAttribute(wxPG_FLOAT_PRECISION).GetLong(), 2);
+}
+
+class VariablesFrameLayout : public VariablesFrame, public ::testing::WithParamInterface<unsigned> {
+protected:
+    void TearDown() override
+    {
+        VariablesFrame::TearDown();
+        clearDisplayOverride();
+        initDpiScale();
+    }
+};
+
+TEST_P(VariablesFrameLayout, EveryControlInsideItsParent)
+{
+    useScreenDpi(GetParam());
+    const uint8_t red[4] = {255, 0, 0, 255};
+    std::memcpy(field("tint")->dataPointer(records[0]), red, 4);
+    open();
+    eTestEnv::pumpEvents(100);
+    EXPECT_LAYOUT_OK(frame);
+    eTestEnv::saveScreenshot(frame, std::string("variables_frame_mixed") + (GetParam() == 96 ? "" : "_150"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, VariablesFrameLayout, ::testing::Values(96u, 144u));
+
+} // namespace

@@ -1,0 +1,266 @@
+// The variables dialog over a record of a chain of three structures, the last holding a
+// nested one: categories and row names, write-back of every row kind, rules, selection kept
+// over a rebuild, OK committing a pending edit, and the layout at two scales.
+#include "ui/variables/variables_dialog.h"
+
+#include "application/configtreestructure/config_tree_structure.h"
+#include "application/memorymap/entry_structure.h"
+#include "application/memorymap/memory_map.h"
+#include "foundation/icon_registry.h"
+#include "support/scripted_prompt.h"
+#include "support/test_env.h"
+#include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
+#include "support/ui/test_operand_parser.h"
+#include "support/variables/variables_fixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/propgrid/propgrid.h>
+
+#include <memory>
+
+namespace {
+
+const char* definition()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project version=\"84\"><memorymap>"
+           "<tablesQuota value=\"32K\"/><userTablesSize value=\"16K\"/><variableQuota value=\"30K\"/>"
+           "<namesQuota value=\"8K\"/>"
+           "<paramlists><paramlist name=\"initMask\"><item name=\"a\" value=\"1\"/></paramlist></paramlists>"
+           "<structures>"
+           "<struct id=\"eInner\"><variable id=\"low\" type=\"u8\" max=\"50\"/>"
+           "<variable id=\"high\" type=\"u16\"/></struct>"
+           "<struct id=\"eRoot\"><variable id=\"label\" type=\"name\"/>"
+           "<variable id=\"source\" type=\"channel\"/><variable id=\"secret\" type=\"u8\" hidden=\"1\"/></struct>"
+           "<struct id=\"eMiddle\" base=\"eRoot\"><variable id=\"caption\" type=\"string64\"/>"
+           "<variable id=\"ratio\" type=\"u16\" divider=\"10\" max=\"1000\"/></struct>"
+           "<struct id=\"eTop\" base=\"eMiddle\"><variable id=\"mode\" type=\"u8\" max=\"5\"/>"
+           "<variable id=\"shown\" type=\"u8\"/><variable id=\"deep\" type=\"u8\"/>"
+           "<variable id=\"sub\" type=\"eInner\"/>"
+           "<control arg1=\"mode\" cond=\"ge\" arg2=\"1\">shown<control arg1=\"mode\" cond=\"eq\" arg2=\"2\">deep"
+           "</control></control></struct>"
+           "</structures></memorymap><configuration><item name=\"Fixture\" scope=\"fx\">"
+           "<paramblock name=\"General\"><variable id=\"record\" type=\"eTop\"/></paramblock>"
+           "</item></configuration></project>\n";
+}
+
+// Code 2 has a text of its own here, so that the row shows what the parser makes of it.
+class eNamedNoneParser : public eTestOperandParser {
+public:
+    wxString formatOperand(uint16_t code, bool withUnnamed) override
+    {
+        return code == operandNone ? wxString("(none)") : eTestOperandParser::formatOperand(code, withUnnamed);
+    }
+};
+
+class VariablesDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testPrompt().clear();
+        if (theIconRegistry.count() == 0)
+            theIconRegistry.registerFrontEnd(false);
+        ASSERT_TRUE(eVariablesFixture::loadDefinitionText(definition(), "variables_dialog_def"));
+        record = g_memoryMap.getVar("fx", "record");
+        ASSERT_NE(record, nullptr);
+        top = g_memoryMap.findStructure("eTop");
+        ASSERT_NE(top, nullptr);
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        eTestEnv::pumpEvents(20);
+        g_configTree.clear();
+        testPrompt().clear();
+    }
+    eVariablesDialog& open()
+    {
+        dialog = std::make_unique<eVariablesDialog>(nullptr, top, record->offset, "Timer");
+        dialog->Show();
+        eTestEnv::pumpEvents(50);
+        return *dialog;
+    }
+    eMemoryMapEntry* field(const char* id) { return top->findFieldEntry(id); }
+    int32_t subOffset() { return field("sub")->offset; }
+    eMemoryMapEntry* inner(const char* id) { return g_memoryMap.findStructure("eInner")->findFieldEntry(id); }
+    // Types the text into the row as a user would and ends the edit.
+    void type(wxPGProperty* row, const wxString& text)
+    {
+        ASSERT_NE(row, nullptr);
+        wxPropertyGrid* grid = dialog->grid();
+        grid->SelectProperty(row, true);
+        ASSERT_TRUE(grid->GetEditorControl() != nullptr);
+        grid->ChangePropertyValue(row, text);
+        eTestEnv::pumpEvents(10);
+    }
+
+    eNamedNoneParser parser;
+    eMemoryMapVarEntry* record = nullptr;
+    eEntryStructure* top = nullptr;
+    std::unique_ptr<eVariablesDialog> dialog;
+};
+
+TEST_F(VariablesDialog, RowsFollowTheChainRootFirstWithNestedNames)
+{
+    eVariablesDialog& d = open();
+    wxPropertyGrid* grid = d.grid();
+    std::vector<wxString> categories, names;
+    for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it)
+        ((*it)->IsCategory() && (*it)->GetParent() == grid->GetRoot() ? categories : names).push_back((*it)->GetName());
+    EXPECT_EQ(categories, (std::vector<wxString>{"eRoot", "eMiddle", "eTop"}));
+    EXPECT_EQ(names, (std::vector<wxString>{"label", "source", "caption", "ratio", "mode", "shown", "deep", "sub",
+                                            "sub.low", "sub.high"}));
+    EXPECT_EQ(grid->GetPropertyByName("secret"), nullptr);
+    EXPECT_NE(dynamic_cast<wxPropertyCategory*>(grid->GetPropertyByName("sub")), nullptr);
+    EXPECT_EQ(grid->GetPropertyByName("sub.low")->GetParent()->GetName(), "sub");
+    EXPECT_EQ(d.findPropertyByVariable(field("ratio")), grid->GetPropertyByName("ratio"));
+    EXPECT_EQ(d.findPropertyByVariable(inner("low")), nullptr);  // below a nested category only
+}
+
+TEST_F(VariablesDialog, ChannelRowShowsNoChannelAndClearedWritesIt)
+{
+    field("source")->setRaw(5, record->offset);
+    eVariablesDialog& d = open();
+    wxPGProperty* row = d.grid()->GetPropertyByName("source");
+    EXPECT_EQ(row->GetValueAsString(), "kvq.a1");
+    type(row, "kvq.o2");
+    EXPECT_EQ(field("source")->getRaw(record->offset), 9);
+    type(row, "");
+    EXPECT_EQ(field("source")->getRaw(record->offset), 2);
+    d.buildGrid();
+    EXPECT_EQ(d.grid()->GetPropertyByName("source")->GetValueAsString(), "(none)");
+    // A text that names nothing keeps the old code and says why.
+    type(d.grid()->GetPropertyByName("source"), "nowhere");
+    EXPECT_EQ(field("source")->getRaw(record->offset), 2);
+    const std::vector<ePromptRecord> shown = testPrompt().records();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, "message");
+    EXPECT_FALSE(shown[0].message.empty());
+}
+
+TEST_F(VariablesDialog, TextsKeepWhatTheirStorageHolds)
+{
+    eVariablesDialog& d = open();
+    // A name holds 30 characters; a string64 its 64 (not 32).
+    const struct {
+        const char* row;
+        wxString typed;
+        wxString kept;
+    } cases[] = {{"label", wxString(40, 'x'), wxString(30, 'x')},
+                 {"caption", wxString(40, 'x') + wxString(30, 'y'), wxString(40, 'x') + wxString(24, 'y')}};
+    for (const auto& c : cases) {
+        wxPGProperty* row = d.grid()->GetPropertyByName(c.row);
+        type(row, c.typed);
+        EXPECT_EQ(row->GetValueAsString(), c.kept) << c.row;
+    }
+    EXPECT_EQ(field("caption")->getValueString(record->offset), cases[1].kept);
+}
+
+TEST_F(VariablesDialog, NumbersAreClampedToTheirLimits)
+{
+    eVariablesDialog& d = open();
+    const struct {
+        const char* row;
+        const char* typed;
+        const char* shown;
+        int32_t raw;
+    } cases[] = {{"ratio", "4000.0", "100", 1000}, {"ratio", "12.3", "12.3", 123}, {"mode", "9", "5", 5}};
+    for (const auto& c : cases) {
+        wxPGProperty* row = d.grid()->GetPropertyByName(c.row);
+        type(row, c.typed);
+        EXPECT_EQ(row->GetValueAsString(), c.shown) << c.row << " " << c.typed;
+        EXPECT_EQ(field(c.row)->getRaw(record->offset), c.raw) << c.row << " " << c.typed;
+    }
+    wxPGProperty* low = d.grid()->GetPropertyByName("sub.low");
+    type(low, "77");
+    EXPECT_EQ(inner("low")->getRaw(record->offset + subOffset()), 50);
+}
+
+TEST_F(VariablesDialog, RulesShowRowsAndNestedRulesOnlyWhileTheParentHolds)
+{
+    eVariablesDialog& d = open();
+    wxPropertyGrid* grid = d.grid();
+    const struct {
+        const char* mode;
+        bool shown;
+        bool deep;
+    } cases[] = {{"0", false, true}, {"2", true, true}, {"1", true, false}, {"0", false, false}};
+    // Nested rules are visited only while their parent holds: "deep" keeps its state at 0.
+    for (const auto& c : cases) {
+        type(grid->GetPropertyByName("mode"), c.mode);
+        EXPECT_EQ(grid->GetPropertyByName("shown")->IsVisible(), c.shown) << c.mode;
+        EXPECT_EQ(grid->GetPropertyByName("deep")->IsVisible(), c.deep) << c.mode;
+    }
+}
+
+TEST_F(VariablesDialog, SelectionKeptOverARebuildAndOkCommitsThePendingEdit)
+{
+    eVariablesDialog& d = open();
+    wxPropertyGrid* grid = d.grid();
+    grid->SelectProperty(grid->GetPropertyByName("sub.high"), true);
+    d.buildGrid();
+    ASSERT_NE(grid->GetSelection(), nullptr);
+    EXPECT_EQ(grid->GetSelection()->GetName(), "sub.high");
+    // An edit still in the editor is written when OK is pressed.
+    grid->SelectProperty(grid->GetPropertyByName("shown"), true);
+    grid->SelectProperty(grid->GetPropertyByName("ratio"), true);
+    auto* editor = dynamic_cast<wxTextCtrl*>(grid->GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    editor->SetValue("7.5");
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(d.FindWindow(wxID_OK));
+    d.FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+    eTestEnv::pumpEvents(20);
+    EXPECT_EQ(field("ratio")->getRaw(record->offset), 75);
+}
+
+TEST_F(VariablesDialog, MoreRowsThanTheOldBindingTableHoldBuild)
+{
+    // 250 fields: every row keeps its own binding and writes its own byte.
+    std::string fields;
+    for (int i = 0; i < 250; ++i)
+        fields += "<variable id=\"f" + std::to_string(i) + "\" type=\"u8\"/>";
+    const std::string text = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project version=\"84\"><memorymap>"
+                                         "<tablesQuota value=\"32K\"/><userTablesSize value=\"16K\"/>"
+                                         "<variableQuota value=\"30K\"/><namesQuota value=\"8K\"/>"
+                                         "<paramlists><paramlist name=\"initMask\"><item name=\"a\" value=\"1\"/>"
+                                         "</paramlist></paramlists><structures><struct id=\"eWide\">") +
+                             fields +
+                             "</struct></structures></memorymap><configuration><item name=\"Fixture\" scope=\"fx\">"
+                             "<paramblock name=\"General\"><variable id=\"wide\" type=\"eWide\"/></paramblock>"
+                             "</item></configuration></project>\n";
+    ASSERT_TRUE(eVariablesFixture::loadDefinitionText(text.c_str(), "variables_dialog_wide"));
+    eEntryStructure* wide = g_memoryMap.findStructure("eWide");
+    ASSERT_NE(wide, nullptr);
+    const int32_t at = g_memoryMap.getVar("fx", "wide")->offset;
+    dialog = std::make_unique<eVariablesDialog>(nullptr, wide, at, "Wide");
+    wxPGProperty* last = dialog->grid()->GetPropertyByName("f249");
+    ASSERT_NE(last, nullptr);
+    dialog->grid()->ChangePropertyValue(last, 9L);
+    EXPECT_EQ(wide->findFieldEntry("f249")->getRaw(at), 9);
+    EXPECT_EQ(wide->findFieldEntry("f248")->getRaw(at), 0);
+}
+
+class VariablesDialogLayout : public VariablesDialog, public ::testing::WithParamInterface<unsigned> {
+protected:
+    void TearDown() override
+    {
+        VariablesDialog::TearDown();
+        clearDisplayOverride();
+        initDpiScale();
+    }
+};
+
+TEST_P(VariablesDialogLayout, EveryControlInsideItsParent)
+{
+    useScreenDpi(GetParam());
+    eVariablesDialog& d = open();
+    eTestEnv::pumpEvents(100);
+    EXPECT_LAYOUT_OK(&d);
+    eTestEnv::saveScreenshot(&d, std::string("variables_dialog_record") + (GetParam() == 96 ? "" : "_150"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, VariablesDialogLayout, ::testing::Values(96u, 144u));
+
+} // namespace
