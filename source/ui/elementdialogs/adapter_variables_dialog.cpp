@@ -4,9 +4,11 @@
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/var_type.h"
 #include "application/projectitems/adapter_manager.h"
+#include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/custom_adapter.h"
 #include "foundation/icon_registry.h"
 #include "ui/elementdialogs/operation_element_editor.h"
+#include "ui/elements/canbus_mob_dialog.h"
 #include "ui/propertygrid/property_descriptor.h"
 #include "ui/propertygrid/property_grid.h"
 
@@ -183,4 +185,5 @@ void installElementDialogs()
 {
     installElementDialog(showAdapterVariablesDialog);
     installOperationEditor(showOperationElementEditor);
+    installCanbusMobDialog(showCanbusMobDialog);
 }
