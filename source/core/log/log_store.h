@@ -239,6 +239,7 @@ public:
     void resetChannelMap();
     void resetCompressionAverage() { compressionSum = compressionBytes = 0; }
     void setPacketListener(eILogBlobListener* listener) { packetListener = listener; }
+    eILogBlobListener* getPacketListener() const { return packetListener; }
 
     void addClientSample(uint32_t channel, int32_t value);
     void addRamp(uint32_t channel);

@@ -35,7 +35,8 @@ wxTextCtrl* cell(wxWindow* parent, int chars)
 {
     auto* t = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                              wxTE_READONLY | wxTE_CENTRE);
-    t->SetMinSize(wxSize(parent->GetTextExtent(wxString('W', chars)).x + 14, -1));
+    // Room for the widest text the field shows, with a little to spare for the toolkit's frame.
+    t->SetMinSize(wxSize(t->GetSizeFromTextSize(t->GetTextExtent(wxString('W', chars)).x).x + 6, -1));
     return t;
 }
 } // namespace
@@ -140,7 +141,7 @@ eCanbusMobDialogBase::eCanbusMobDialogBase(wxWindow* parent, wxWindowID id, cons
         m_rowLabel[r] = new wxStaticText(box, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
         m_rowLabel[r]->SetMinSize(wxSize(box->GetTextExtent("m=0xFFFFFFFF:").x, -1));
         row->Add(m_rowLabel[r], 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-        m_rowLength[r] = cell(box, 1);
+        m_rowLength[r] = cell(box, 2);
         row->Add(m_rowLength[r], 0, wxALIGN_CENTER_VERTICAL | wxALL, 1);
         row->AddSpacer(border);
         for (int i = 0; i < 8; i++) {
@@ -148,7 +149,7 @@ eCanbusMobDialogBase::eCanbusMobDialogBase(wxWindow* parent, wxWindowID id, cons
             row->Add(m_rowData[r][i], 0, wxALIGN_CENTER_VERTICAL | wxALL, 1);
         }
         row->AddSpacer(border);
-        m_rowFrequency[r] = cell(box, 5);
+        m_rowFrequency[r] = cell(box, 7);
         row->Add(m_rowFrequency[r], 0, wxALIGN_CENTER_VERTICAL | wxALL, 1);
         m_framesSizer->Add(row, 0, wxEXPAND);
     }
