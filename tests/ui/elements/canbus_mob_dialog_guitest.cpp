@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,13 +52,14 @@ protected:
     void SetUp() override
     {
         CanKindsOnADevice::SetUp();
-        load(84);
+        load(84, arrayCounts());
         ASSERT_FALSE(HasFatalFailure());
         add(mobs(), "m_front", {{"canbusID", 0x300}, {"width", 0}, {"type", 0}, {"canifChannel", 0}});
         attachDevice();
         ASSERT_FALSE(HasFatalFailure());
         previous = installCanbusMobDialog(showCanbusMobDialog);
     }
+    virtual std::map<std::string, int> arrayCounts() const { return {}; }
     void TearDown() override
     {
         installCanbusMobDialog(previous);
@@ -239,6 +241,45 @@ TEST_F(CanbusMobDialog, LayoutAtBothScales)
                        dpi == 1.0 ? "can_mob_dialog" : "can_mob_dialog_dpi_15");
         EXPECT_FALSE(mobs().editItem(0));
     }
+}
+
+
+// Room for 16 objects: eight per bus.
+class CanbusMobDialogOfSixteen : public CanbusMobDialog {
+protected:
+    std::map<std::string, int> arrayCounts() const override { return {{"canbusMobs", 16}}; }
+};
+
+TEST_F(CanbusMobDialogOfSixteen, ANinthObjectOnABusIsRefusedOnceWhileEditingAndAgainAtOk)
+{
+    ASSERT_EQ(mobs().capacity, 16u);
+    for (int k = 1; k <= 8; k++)
+        add(mobs(), ("m_more" + std::to_string(k)).c_str(), {{"canbusID", 0x400 + 8 * k}, {"canifChannel", 0}});
+    const size_t before = config.captureRequests.size();
+    std::vector<wxString> whileEditing, atOk;
+    bool busFocused = false;
+    driveNextModal(
+        [&](wxDialog& d) {
+            auto& dialog = static_cast<eCanbusMobDialog&>(d);
+            testPrompt().clear();
+            spinTo(dialog.m_baseId, 0x310);
+            spinTo(dialog.m_baseId, 0x318);
+            for (const ePromptRecord& r : testPrompt().records())
+                whileEditing.push_back(r.message);
+            testPrompt().clear();
+            clickButton(d.FindWindow(wxID_OK));
+            for (const ePromptRecord& r : testPrompt().records())
+                atOk.push_back(r.message);
+            busFocused = wxWindow::FindFocus() == dialog.m_canbus;
+            clickButton(d.FindWindow(wxID_CANCEL));
+        },
+        "");
+    EXPECT_FALSE(mobs().editItem(0));
+    const wxString maximum = "There can be maximum 8 Message Objects per each CAN1/CAN2 channel.";
+    EXPECT_EQ(whileEditing, std::vector<wxString>{maximum});
+    EXPECT_EQ(atOk, std::vector<wxString>{maximum});
+    EXPECT_TRUE(busFocused);
+    EXPECT_EQ(config.captureRequests.size(), before) << "nothing is sent while the bus is full";
 }
 
 } // namespace
