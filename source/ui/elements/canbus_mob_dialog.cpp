@@ -453,5 +453,9 @@ int showCanbusMobDialog(eCanbusMobAdapter& adapter, bool, int32_t i, const wxStr
 {
     eCanbusMobDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, title);
     dialog.setElement(&adapter, i, adapter.getElementData(i), false);
-    return dialog.runElementDialog();
+    const int result = dialog.runElementDialog();
+    // The name and timeout reach the element only here.
+    if (result == itemDialogOk)
+        dialog.saveElement(&adapter, i, adapter.getElementData(i));
+    return result;
 }
