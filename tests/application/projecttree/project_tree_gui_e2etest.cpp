@@ -13,6 +13,7 @@
 #include "support/ui/modal_driver.h"
 #include "ui/elementdialogs/adapter_variables_dialog.h"
 #include "ui/elementdialogs/operation_element_editor.h"
+#include "ui/elements/canbus_mob_dialog.h"
 #include "ui/propertygrid/property_grid.h"
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
@@ -88,6 +89,15 @@ protected:
                     if (!name.empty())
                         generic->grid->ChangePropertyValue(generic->descriptorOf("name")->property, name);
                     clickButton(generic->okButton);
+                } else if (auto* mob = dynamic_cast<eCanbusMobDialog*>(&d)) {
+                    if (!name.empty())
+                        mob->m_name->SetValue(name);
+                    // Away from identifier 0, which asks first.
+                    mob->m_baseId->SetValue(0x7F0);
+                    wxSpinEvent spin(wxEVT_SPINCTRL, mob->m_baseId->GetId());
+                    spin.SetEventObject(mob->m_baseId);
+                    mob->m_baseId->GetEventHandler()->ProcessEvent(spin);
+                    clickButton(mob->FindWindow(wxID_OK));
                 } else if (auto* editor = dynamic_cast<eOperationElementEditor*>(&d)) {
                     if (!name.empty())
                         editor->grid->ChangePropertyValue(editor->nameRow.property, name);
