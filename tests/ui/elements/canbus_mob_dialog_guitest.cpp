@@ -244,6 +244,24 @@ TEST_F(CanbusMobDialog, LayoutAtBothScales)
 }
 
 
+TEST_F(CanbusMobDialog, AStoredTypeTheEnumerationLacksIsKeptOnOk)
+{
+    put(mobs(), 0, "type", 77);
+    int selection = 0;
+    driveNextModal(
+        [&](wxDialog& d) {
+            auto& dialog = static_cast<eCanbusMobDialog&>(d);
+            selection = dialog.m_type->GetSelection();
+            spinTo(dialog.m_baseId, 0x301);
+            clickButton(d.FindWindow(wxID_OK));
+        },
+        "");
+    EXPECT_TRUE(mobs().editItem(0));
+    EXPECT_EQ(selection, wxNOT_FOUND);
+    EXPECT_EQ(mobs().getType(0), 77u);
+    EXPECT_EQ(mobs().getCanbusId(0), 0x301u);
+}
+
 // Room for 16 objects: eight per bus.
 class CanbusMobDialogOfSixteen : public CanbusMobDialog {
 protected:
