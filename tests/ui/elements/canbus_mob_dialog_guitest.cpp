@@ -262,6 +262,51 @@ TEST_F(CanbusMobDialog, AStoredTypeTheEnumerationLacksIsKeptOnOk)
     EXPECT_EQ(mobs().getCanbusId(0), 0x301u);
 }
 
+TEST_F(CanbusMobDialog, AnOverlapAsksContinueOrEdit)
+{
+    add(mobs(), "m_pair", {{"canbusID", 0x100}, {"width", 1}, {"type", 0}, {"canifChannel", 0}});
+    struct Case {
+        int bus, button;
+        bool kept;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, wxCANCEL, false, "The ID 0x101/1 is overlapping ID 0x100/2 in 'm_pair'."},
+        {0, wxOK, true, "The ID 0x101/1 is overlapping ID 0x100/2 in 'm_pair'."},
+        {1, wxOK, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bus * 10 + c.button);
+        put(mobs(), 0, "canifChannel", 0);
+        put(mobs(), 0, "canbusID", 0x300);
+        std::vector<ePromptRecord> asked;
+        driveNextModal(
+            [&](wxDialog& d) {
+                auto& dialog = static_cast<eCanbusMobDialog&>(d);
+                choose(dialog.m_canbus, c.bus);
+                spinTo(dialog.m_baseId, 0x101);
+                testPrompt().clear();
+                if (*c.message)
+                    testPrompt().pushButton(c.button);
+                clickButton(d.FindWindow(wxID_OK));
+                asked = testPrompt().records();
+                if (d.IsModal())
+                    clickButton(d.FindWindow(wxID_CANCEL));
+            },
+            "");
+        EXPECT_EQ(mobs().editItem(0), c.kept);
+        if (*c.message) {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].message, c.message);
+            ASSERT_EQ(asked[0].choices.size(), 2u);
+            EXPECT_EQ(asked[0].choices[0], "Continue");
+            EXPECT_EQ(asked[0].choices[1], "Edit");
+        } else {
+            EXPECT_TRUE(asked.empty());
+        }
+    }
+}
+
 // Room for 16 objects: eight per bus.
 class CanbusMobDialogOfSixteen : public CanbusMobDialog {
 protected:
