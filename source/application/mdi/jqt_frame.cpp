@@ -19,6 +19,7 @@
 #include "application/deviceservices/configuration_writes.h"
 #include "application/projecttree/project_tree_window.h"
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/custom_adapter.h"
 #include "application/projectitems/function_adapters.h"
 #include "application/projectitems/operation_commands.h"
@@ -189,6 +190,7 @@ JqtFrame::~JqtFrame()
     installElementDialog(nullptr);
     installTableDialog(nullptr);
     installOperationEditor(nullptr);
+    installCanbusMobDialog(nullptr);
     installTitleRefresh(nullptr);
     theCommunication.statusTick = nullptr;
     theLiveLog().packetStored = nullptr;

@@ -7,6 +7,7 @@
 #include "application/projectitems/canbus_input_adapter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr uint32_t noMessageObject = 255;
@@ -321,4 +322,30 @@ int32_t eCanbusMobAdapter::quickCreate()
     if (result == itemDialogRevert)
         writeElementAgain(i);
     return -1;
+}
+
+namespace {
+eCanbusMobDialogFn mobDialog;
+} // namespace
+
+eCanbusMobDialogFn installCanbusMobDialog(eCanbusMobDialogFn dialog) { return std::exchange(mobDialog, std::move(dialog)); }
+
+int eCanbusMobAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
+{
+    if (!mobDialog || !present || i < 0 || i >= int32_t(capacity))
+        return eCustomAdapter::showItemDialog(isNew, i, title);
+    return mobDialog(*this, isNew, i, title);
+}
+
+eMemoryMapEntry* eCanbusMobAdapter::mobMember(const wxString& id) const
+{
+    const std::pair<const char*, eMemoryMapEntry*> members[] = {
+        {"name", nameMember},          {"canifChannel", busMember},         {"canbusID", canbusIdMember},
+        {"width", widthMember},        {"type", typeMember},                {"timeout", timeoutMember},
+        {"muxStartValue", muxStartMember}, {"muxEndian", muxEndianMember}, {"muxBitCount", muxBitCountMember},
+        {"muxBitPosition", muxBitPositionMember}};
+    for (const auto& [name, entry] : members)
+        if (id == name)
+            return entry;
+    return nullptr;
 }

@@ -32,6 +32,11 @@ uint64_t getMobIdCount(uint32_t t, uint32_t w);
 void makeMobSettings(eCanbusMobSettings& settings, uint32_t identifier, uint8_t bus, uint32_t frameCount,
                      uint8_t typeA, uint8_t typeB, const eCanbusMuxSettings& mux);
 
+class eCanbusMobAdapter;
+// The message object dialog of the front end; without one the generic element dialog opens.
+using eCanbusMobDialogFn = std::function<int(eCanbusMobAdapter& adapter, bool isNew, int32_t i, const wxString& title)>;
+eCanbusMobDialogFn installCanbusMobDialog(eCanbusMobDialogFn dialog);
+
 class eCanbusMobAdapter : public eCustomAdapter {
 public:
     eCanbusMobAdapter(const wxString& namePrefix, const wxString& iconName);
@@ -44,6 +49,9 @@ public:
     // CAN inputs on deleted objects lose theirs (255), those on later ones follow them down.
     void onItemsDeleted(ePacketBuffer& list, int32_t at, int32_t count) override;
     void onItemsSwapped(ePacketBuffer& list, int32_t a, int32_t b) override;
+    int showItemDialog(bool isNew, int32_t i, const wxString& title) override;
+    // The member entry (a constant where the definitions lack it), for the dialog; null when unknown.
+    eMemoryMapEntry* mobMember(const wxString& id) const;
 
     int32_t addMessageObject(const wxString& name, const eCanbusMobSettings& settings);
     int32_t findMessageObject(const eCanbusMobSettings& settings) const;

@@ -254,6 +254,7 @@ public:
     // those channels are the program's, so such samples are not stored (the records keep them).
     uint64_t ownChannelSamplesDropped() const { return ownDropped; }
     void setPacketListener(eILogBlobListener* listener) { packetListener = listener; }
+    eILogBlobListener* getPacketListener() const { return packetListener; }
 
     void addClientSample(uint32_t channel, int32_t value);
     void addRamp(uint32_t channel);

@@ -4,10 +4,12 @@
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/var_type.h"
 #include "application/projectitems/adapter_manager.h"
+#include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/custom_adapter.h"
 #include "foundation/icon_registry.h"
 #include "application/projectitems/operation_commands.h"
 #include "foundation/prompt.h"
+#include "ui/elements/canbus_mob_dialog.h"
 #include "ui/elements/function_editor_dialog.h"
 
 #include <wx/app.h>
@@ -116,4 +118,5 @@ void installElementDialogs()
 {
     installElementDialog(showAdapterVariablesDialog);
     installOperationEditor(showOperationElementEditor);
+    installCanbusMobDialog(showCanbusMobDialog);
 }

@@ -6,6 +6,7 @@
 #include "foundation/chm_help.h"
 #include "support/ui/modal_driver.h"
 #include "ui/candatabase/import_canx_dialog.h"
+#include "ui/elements/canbus_mob_dialog.h"
 
 #include <wx/choice.h>
 #include <wx/textctrl.h>
@@ -205,6 +206,52 @@ TEST_F(ProjectTreeCommands, ImportOfACanxFileGoesThroughItsChooserAndSelectsTheO
     EXPECT_EQ(pane->currentElement(), std::make_pair(1, int(mobKind)));
     EXPECT_EQ(g_undoManager.stepName(g_undoManager.stepCount() - 1), "Load CANX File");
     eTestEnv::saveScreenshot(frame, "canx_import_tree_pane");
+}
+
+
+// New and Edit of a message object open its own dialog; Cancel of an edit keeps the element.
+TEST_F(ProjectTreeCommands, MessageObjectsOpenTheirOwnDialog)
+{
+    const eCanbusMobDialogFn previous = installCanbusMobDialog(showCanbusMobDialog);
+    eProjectTreeWindow* pane = makePane();
+    auto& mobs = dynamic_cast<eCanbusMobAdapter&>(kind(mobKind));
+    bool ownDialog = false;
+    driveNextModal(
+        [&](wxDialog& d) {
+            auto* dialog = dynamic_cast<eCanbusMobDialog*>(&d);
+            ownDialog = dialog != nullptr;
+            if (!dialog)
+                return;
+            dialog->m_name->SetValue("m_wheels");
+            dialog->m_baseId->SetValue(0x120);
+            wxSpinEvent spin(wxEVT_SPINCTRL, dialog->m_baseId->GetId());
+            spin.SetEventObject(dialog->m_baseId);
+            dialog->m_baseId->GetEventHandler()->ProcessEvent(spin);
+            clickButton(d.FindWindow(wxID_OK));
+        },
+        "can_mob_dialog_tree");
+    pane->addElement(mobKind);
+    eTestEnv::pumpEvents(20);
+    EXPECT_TRUE(ownDialog);
+    ASSERT_EQ(mobs.getCount(), 1u);
+    EXPECT_EQ(mobs.getName(0), "m_wheels");
+    EXPECT_EQ(mobs.getCanbusId(0), 0x120u);
+
+    ASSERT_EQ(pane->currentElement(), std::make_pair(0, int(mobKind)));
+    driveNextModal(
+        [&](wxDialog& d) {
+            auto& dialog = dynamic_cast<eCanbusMobDialog&>(d);
+            dialog.m_baseId->SetValue(0x130);
+            wxSpinEvent spin(wxEVT_SPINCTRL, dialog.m_baseId->GetId());
+            spin.SetEventObject(dialog.m_baseId);
+            dialog.m_baseId->GetEventHandler()->ProcessEvent(spin);
+            clickButton(d.FindWindow(wxID_CANCEL));
+        },
+        "");
+    pane->editCurrent();
+    eTestEnv::pumpEvents(20);
+    EXPECT_EQ(mobs.getCanbusId(0), 0x120u);
+    installCanbusMobDialog(previous);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"
 #include "ui/elements/adapter_variables_dialog.h"
+#include "ui/elements/canbus_mob_dialog.h"
 #include "ui/elements/number_editor_dialog_base.h"
 #include "ui/propertygrid/property_descriptor.h"
 #include "ui/propertygrid/property_grid.h"
@@ -90,6 +91,15 @@ protected:
                     if (!name.empty())
                         generic->grid()->ChangePropertyValue(generic->rowOf("name"), name);
                     clickButton(generic->okButton);
+                } else if (auto* mob = dynamic_cast<eCanbusMobDialog*>(&d)) {
+                    if (!name.empty())
+                        mob->m_name->SetValue(name);
+                    // Away from identifier 0, which asks first.
+                    mob->m_baseId->SetValue(0x7F0);
+                    wxSpinEvent spin(wxEVT_SPINCTRL, mob->m_baseId->GetId());
+                    spin.SetEventObject(mob->m_baseId);
+                    mob->m_baseId->GetEventHandler()->ProcessEvent(spin);
+                    clickButton(mob->FindWindow(wxID_OK));
                 } else if (auto* editor = dynamic_cast<eNumberEditorDialogBase*>(&d)) {
                     if (!name.empty())
                         editor->nameText->SetValue(name);
