@@ -42,6 +42,10 @@ public:
     uint32_t slotByteSize(int slot) const;
     uint32_t textureBytesUsed() const;
     bool isSlotEmpty(int slot) const;
+    // A 64 x 64 L4 slot: shown as a custom icon, every other filled slot as a custom texture.
+    bool isCustomIcon(int slot) const;
+    // firstId + the first filled slot of that name; 255 when none.
+    uint8_t findTexture(const wxString& name, int firstId) const;
     wxImage slotImage(int slot) const;
     bool writeUserBankImages(wxZipOutputStream& archive) const;
     // One picture entry of an opened project; false after its message when it does not fit.
