@@ -1,8 +1,8 @@
 #pragma once
-// The user texture bank of the dashboards as far as the configuration images need it: the
-// empty bank, packing it into an image's textures area, checking and unpacking a packed bank,
-// and the hand-over to the display emulation. Not built yet: putting and converting pictures,
-// the project archive entries and the emulation belong to the dashboards.
+// The user texture bank of the dashboards: the empty bank, packing it into an image's textures
+// area, checking and unpacking a packed bank, pictures in slots, the project archive entries
+// and the hand-over to the display emulation. Not built yet: the emulation's copy of the bank
+// (the hand-over is only recorded).
 #include <wx/string.h>
 
 #include <cstdint>
@@ -32,7 +32,8 @@ class eUserTextureBank {
 public:
     // 30 empty slots, packed into the image.
     void reset(eConfigImage& image);
-    void pack(eConfigImage& image);
+    // False (traced) when the bank does not fit; the image's bank then stays as it was.
+    bool pack(eConfigImage& image);
     bool decompressUserBank(const eConfigImage& image);
 
     // The project side (texture_bank_project.cpp): pictures into slots, converted to their
@@ -59,6 +60,7 @@ public:
     int32_t size = -1;
 
 private:
+    bool unpack(const eConfigImage& image);
     void resizeRange(uint32_t at, uint32_t newLength, uint32_t oldLength, int firstSlot);
     uint32_t nameRecordOffset(int slot) const;
 };
