@@ -16,7 +16,7 @@
 eUserTextureBank g_userTextureBank;
 
 namespace {
-eEmulatorBankRecord emulatorRecord;
+eUserBankSink emulatorSink = nullptr;
 
 uint32_t roundUp4(uint64_t n) { return uint32_t((n + 3) / 4 * 4); }
 using memoryMapCodec::read32;
@@ -193,10 +193,12 @@ bool eUserTextureBank::unpack(const eConfigImage& image)
     return true;
 }
 
-void updateEmulatorUserBank(const eConfigImage& image)
-{
-    emulatorRecord.updates++;
-    emulatorRecord.length = image.textureBankSize;
-}
+void setEmulatorUserBankSink(eUserBankSink sink) { emulatorSink = sink; }
 
-const eEmulatorBankRecord& emulatorBankRecord() { return emulatorRecord; }
+bool updateEmulatorUserBank(const eConfigImage& image)
+{
+    if (!emulatorSink)
+        return false;
+    const uint32_t length = std::min<uint32_t>(image.textureBankSize, imageLayout::texturesSize);
+    return emulatorSink(image.bytes + imageLayout::texturesOffset, length);
+}

@@ -1,8 +1,7 @@
 #pragma once
 // The user texture bank of the dashboards: the empty bank, packing it into an image's textures
 // area, checking and unpacking a packed bank, pictures in slots, the project archive entries
-// and the hand-over to the display emulation. Not built yet: the emulation's copy of the bank
-// (the hand-over is only recorded).
+// and the hand-over to the display emulation.
 #include <wx/string.h>
 
 #include <cstdint>
@@ -67,10 +66,8 @@ private:
 
 extern eUserTextureBank g_userTextureBank;
 
-// Hands the image's packed bank to the display emulation; recorded until it exists.
-void updateEmulatorUserBank(const eConfigImage& image);
-struct eEmulatorBankRecord {
-    int32_t updates = 0;
-    uint32_t length = 0;
-};
-const eEmulatorBankRecord& emulatorBankRecord();
+// Hands the image's packed bank (its recorded length, bounded by the area) to the display
+// emulation's copy, which the start-up installs as the sink; without one it goes nowhere.
+using eUserBankSink = bool (*)(const uint8_t* bank, uint32_t length);
+void setEmulatorUserBankSink(eUserBankSink sink);
+bool updateEmulatorUserBank(const eConfigImage& image);

@@ -1,6 +1,7 @@
 #include "ui/emulator/ft812_state.h"
 
 #include "application/memorymap/memory_map.h"
+#include "application/memorymap/texture_bank.h"
 #include "foundation/trace.h"
 
 #include <cstring>
@@ -110,3 +111,5 @@ bool copyUserBank(const uint8_t* bank, uint32_t length)
     std::memcpy(g_ft812.userBankData.get(), bank + bankDirectoryEnd, compressed);
     return true;
 }
+
+void installEmulatorUserBank() { setEmulatorUserBankSink(copyUserBank); }

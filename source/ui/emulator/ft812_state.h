@@ -63,6 +63,8 @@ uint32_t getLineStride(uint8_t format, uint32_t width);
 // all) under userBankLock. A bank of more than 30 entries or whose data runs past length or
 // the copy's area is refused (false) and nothing changes.
 bool copyUserBank(const uint8_t* bank, uint32_t length);
+// Makes copyUserBank the user bank's hand-over (start-up).
+void installEmulatorUserBank();
 
 // The built-in descriptor tables of the system texture bank. Not built yet: the tables our
 // bank generator makes; until then they are empty.
