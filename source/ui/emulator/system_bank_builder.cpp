@@ -19,8 +19,29 @@
 #include <memory>
 
 namespace {
-// Pictures past this are not loaded (the largest shipped one is far below).
+// Pictures past these are not loaded (the largest shipped one is far below): a small file
+// may declare a huge image.
 constexpr wxFileOffset maxPictureFileSize = 16 << 20;
+constexpr uint32_t maxPictureSide = 4096;
+
+// False when a PNG or BMP header declares a side past maxPictureSide.
+bool declaredSizeFits(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    uint8_t h[26] = {};
+    if (!file.IsOpened() || file.Read(h, sizeof h) != sizeof h)
+        return true;  // too short to hold one: the loader refuses it
+    auto be = [&](int at) { return uint32_t(h[at]) << 24 | uint32_t(h[at + 1]) << 16 | uint32_t(h[at + 2]) << 8 | h[at + 3]; };
+    auto le = [&](int at) { return uint32_t(h[at]) | uint32_t(h[at + 1]) << 8 | uint32_t(h[at + 2]) << 16 | uint32_t(h[at + 3]) << 24; };
+    if (h[0] == 0x89 && h[1] == 'P' && h[2] == 'N' && h[3] == 'G')
+        return be(16) <= maxPictureSide && be(20) <= maxPictureSide;
+    if (h[0] == 'B' && h[1] == 'M') {
+        const int32_t w = int32_t(le(18)), ht = int32_t(le(22));
+        return w >= -int32_t(maxPictureSide) && w <= int32_t(maxPictureSide) && ht >= -int32_t(maxPictureSide) &&
+               ht <= int32_t(maxPictureSide);
+    }
+    return true;
+}
 
 struct eFixedTexture {
     const char* file;
@@ -77,7 +98,7 @@ void eSystemTextureBankBuilder::addSystemTexture(const wxString& resources, cons
     wxImage picture;
     {
         wxLogNull quiet;
-        if (wxFileName::FileExists(path) && wxFileName::GetSize(path) <= maxPictureFileSize)
+        if (wxFileName::FileExists(path) && wxFileName::GetSize(path) <= maxPictureFileSize && declaredSizeFits(path))
             picture.LoadFile(path);
     }
     eSystemTextureDescriptor d;

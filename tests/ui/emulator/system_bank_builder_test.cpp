@@ -165,4 +165,25 @@ TEST_F(SystemBank, OverflowAndTheToolsLimitsAreReported)
     EXPECT_TRUE(big.descriptors.empty());
     EXPECT_EQ(warnings("runs past the 1048576-byte data area"), 1u);
 }
+
+TEST_F(SystemBank, APictureDeclaringAHugeSizeIsNotLoaded)
+{
+    // A valid 1 x 1 PNG whose header then claims 60000 x 60000: a missing picture, 0 x 0.
+    picture("system", "tire.png", 1, 1, 9);
+    const std::string path = resources + "/Bitmaps/Dashboard/system/tire.png";
+    std::string bytes = readBytes(path);
+    ASSERT_GT(bytes.size(), 24u);
+    for (int at : {16, 20}) {
+        bytes[size_t(at)] = 0;
+        bytes[size_t(at) + 1] = 0;
+        bytes[size_t(at) + 2] = char(0xEA);
+        bytes[size_t(at) + 3] = char(0x60);
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+    eSystemTextureBankBuilder b;
+    b.addSystemTexture(resources, "system", "tire.png", 2, 0);
+    ASSERT_EQ(b.descriptors.size(), 1u);
+    EXPECT_EQ(b.descriptors[0].width, 0);
+    EXPECT_EQ(b.used, 0u);
+}
 }  // namespace
