@@ -27,7 +27,8 @@ TEST(TextureOutputs, AnOutsideReaderAgreesWithEveryFile)
 {
     wxInitAllImageHandlers();
     const std::string folder = eTestEnv::buildDir() + "/test-output/textures";
-    ASSERT_EQ(eTestEnv::run("rm -rf '" + folder + "' && mkdir -p '" + folder + "'"), 0);
+    // Not emptied first: the project the GUI test keeps lies beside these files.
+    ASSERT_EQ(eTestEnv::run("mkdir -p '" + folder + "'"), 0);
 
     // 40 x 25 pixels, every one its own colour, alpha varying.
     wxImage source(40, 25);
