@@ -28,6 +28,7 @@
 #include "platform/folders.h"
 #include "platform/timer_resolution.h"
 #include "ui/channel_operand_parser.h"
+#include "ui/emulator/ft812_state.h"
 #include "application/laptiming/lap_table.h"
 #include "ui/gl_context.h"
 #include "application/logpanes/graph_log_window.h"
@@ -89,6 +90,7 @@ bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
     initDirectories();
     timerPeriod = raiseTimerResolution();
     wxInitAllImageHandlers();
+    installEmulatorUserBank();
     std::set_new_handler(onOutOfMemory);
     theBuildVersion.load();
 

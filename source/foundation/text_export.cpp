@@ -4,27 +4,26 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
-void writeBytesAsCArray(wxFFile& file, const wxString& name, const uint8_t* bytes, uint32_t count)
+void appendBytesAsCArray(wxString& out, const wxString& name, const uint8_t* bytes, uint32_t count)
 {
-    file.Write(wxString::Format("const uint8_t %s[%u] = {\n", name, count), wxConvAuto());
-    wxString line;
+    out += wxString::Format("const uint8_t %s[%u] = {\n", name, count);
     for (uint32_t i = 0; i < count; ++i) {
         if (i % 32 == 0)
-            line += '\t';
-        line += wxString::Format("%u", unsigned(bytes[i]));
-        if (i == count - 1) {
-            line += '\n';
-        } else {
-            line += ',';
-            if (i % 32 == 31)
-                line += '\n';
-        }
-        if (line.Last() == '\n') {
-            file.Write(line, wxConvAuto());
-            line.clear();
-        }
+            out += '\t';
+        out += wxString::Format("%u", unsigned(bytes[i]));
+        if (i == count - 1)
+            out += '\n';
+        else
+            out += i % 32 == 31 ? ",\n" : ",";
     }
-    file.Write("};\n", wxConvAuto());
+    out += "};\n";
+}
+
+void writeBytesAsCArray(wxFFile& file, const wxString& name, const uint8_t* bytes, uint32_t count)
+{
+    wxString text;
+    appendBytesAsCArray(text, name, bytes, count);
+    file.Write(text, wxConvAuto());
 }
 
 wxString formatFixedPoint(int32_t value, uint8_t decimals)

@@ -8,12 +8,15 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 eUserTextureBank g_userTextureBank;
 
 namespace {
-eEmulatorBankRecord emulatorRecord;
+eUserBankSink emulatorSink = nullptr;
 
 uint32_t roundUp4(uint64_t n) { return uint32_t((n + 3) / 4 * 4); }
 using memoryMapCodec::read32;
@@ -50,14 +53,22 @@ void eUserTextureBank::reset(eConfigImage& image)
     pack(image);
 }
 
-void eUserTextureBank::pack(eConfigImage& image)
+bool eUserTextureBank::pack(eConfigImage& image)
 {
+    // Compressed aside first: a bank that does not fit leaves the image's bank as it was.
+    const uint32_t used = size < 0 ? 0 : std::min<uint32_t>(uint32_t(size), textureContentsSize);
+    std::vector<uint8_t> stream(textureContentsSize);
+    uLongf streamLength = textureContentsSize;
+    const int result = compress2(stream.data(), &streamLength, contents.data(), used, 9);
+    if (result != Z_OK) {
+        tracePrintf("pack: the texture bank does not fit (zlib result=%i)\n", result);
+        return false;
+    }
     uint8_t* p = image.bytes + imageLayout::texturesOffset;
     std::memset(p, 0, textureBankHeaderSize);
     p[0] = 0x7D;
     p[1] = maxUserAssets;
     write16(p + 2, g_memoryMap.definitionVersion);
-    const uint32_t used = size < 0 ? 0 : uint32_t(size);
     write32(p + 8, used);
     for (int i = 0; i < maxUserAssets; i++) {
         uint8_t* d = p + 16 + 12 * i;
@@ -66,18 +77,27 @@ void eUserTextureBank::pack(eConfigImage& image)
         write16(d + 6, directory[i].h);
         std::memcpy(d + 8, directory[i].boundingRect, 4);
     }
-    uLongf streamLength = textureContentsSize;
-    if (compress2(p + textureBankHeaderSize, &streamLength, contents.data(), used, 9) != Z_OK)
-        streamLength = 0;
     const uint32_t compressed = std::min<uint32_t>(roundUp4(streamLength), textureContentsSize);
+    std::memcpy(p + textureBankHeaderSize, stream.data(), streamLength);
     std::memset(p + textureBankHeaderSize + streamLength, 0, compressed - streamLength);
     write32(p + 12, compressed);
     const uint16_t crc = calculateCrc16(p, textureBankHeaderSize + compressed);
     write16(p + 4, crc);
     image.textureBankSize = textureBankHeaderSize + compressed;
+    return true;
 }
 
 bool eUserTextureBank::decompressUserBank(const eConfigImage& image)
+{
+    // Unpacked aside: a damaged bank leaves this one whole.
+    auto unpacked = std::make_unique<eUserTextureBank>();
+    if (!unpacked->unpack(image))
+        return false;
+    *this = std::move(*unpacked);
+    return true;
+}
+
+bool eUserTextureBank::unpack(const eConfigImage& image)
 {
     const uint8_t* p = image.bytes + imageLayout::texturesOffset;
     if (p[0] != 0x7D) {
@@ -173,10 +193,12 @@ bool eUserTextureBank::decompressUserBank(const eConfigImage& image)
     return true;
 }
 
-void updateEmulatorUserBank(const eConfigImage& image)
-{
-    emulatorRecord.updates++;
-    emulatorRecord.length = image.textureBankSize;
-}
+void setEmulatorUserBankSink(eUserBankSink sink) { emulatorSink = sink; }
 
-const eEmulatorBankRecord& emulatorBankRecord() { return emulatorRecord; }
+bool updateEmulatorUserBank(const eConfigImage& image)
+{
+    if (!emulatorSink)
+        return false;
+    const uint32_t length = std::min<uint32_t>(image.textureBankSize, imageLayout::texturesSize);
+    return emulatorSink(image.bytes + imageLayout::texturesOffset, length);
+}

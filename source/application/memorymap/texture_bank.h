@@ -1,8 +1,7 @@
 #pragma once
-// The user texture bank of the dashboards as far as the configuration images need it: the
-// empty bank, packing it into an image's textures area, checking and unpacking a packed bank,
-// and the hand-over to the display emulation. Not built yet: putting and converting pictures,
-// the project archive entries and the emulation belong to the dashboards.
+// The user texture bank of the dashboards: the empty bank, packing it into an image's textures
+// area, checking and unpacking a packed bank, pictures in slots, the project archive entries
+// and the hand-over to the display emulation.
 #include <wx/string.h>
 
 #include <cstdint>
@@ -32,7 +31,8 @@ class eUserTextureBank {
 public:
     // 30 empty slots, packed into the image.
     void reset(eConfigImage& image);
-    void pack(eConfigImage& image);
+    // False (traced) when the bank does not fit; the image's bank then stays as it was.
+    bool pack(eConfigImage& image);
     bool decompressUserBank(const eConfigImage& image);
 
     // The project side (texture_bank_project.cpp): pictures into slots, converted to their
@@ -42,6 +42,10 @@ public:
     uint32_t slotByteSize(int slot) const;
     uint32_t textureBytesUsed() const;
     bool isSlotEmpty(int slot) const;
+    // A 64 x 64 L4 slot: shown as a custom icon, every other filled slot as a custom texture.
+    bool isCustomIcon(int slot) const;
+    // firstId + the first filled slot of that name; 255 when none.
+    uint8_t findTexture(const wxString& name, int firstId) const;
     wxImage slotImage(int slot) const;
     bool writeUserBankImages(wxZipOutputStream& archive) const;
     // One picture entry of an opened project; false after its message when it does not fit.
@@ -55,16 +59,15 @@ public:
     int32_t size = -1;
 
 private:
+    bool unpack(const eConfigImage& image);
     void resizeRange(uint32_t at, uint32_t newLength, uint32_t oldLength, int firstSlot);
     uint32_t nameRecordOffset(int slot) const;
 };
 
 extern eUserTextureBank g_userTextureBank;
 
-// Hands the image's packed bank to the display emulation; recorded until it exists.
-void updateEmulatorUserBank(const eConfigImage& image);
-struct eEmulatorBankRecord {
-    int32_t updates = 0;
-    uint32_t length = 0;
-};
-const eEmulatorBankRecord& emulatorBankRecord();
+// Hands the image's packed bank (its recorded length, bounded by the area) to the display
+// emulation's copy, which the start-up installs as the sink; without one it goes nowhere.
+using eUserBankSink = bool (*)(const uint8_t* bank, uint32_t length);
+void setEmulatorUserBankSink(eUserBankSink sink);
+bool updateEmulatorUserBank(const eConfigImage& image);

@@ -77,6 +77,20 @@ bool eUserTextureBank::isSlotEmpty(int slot) const
     return slot < 0 || slot >= maxUserAssets || directory[slot].w == 0 || directory[slot].h == 0;
 }
 
+bool eUserTextureBank::isCustomIcon(int slot) const
+{
+    return !isSlotEmpty(slot) && directory[slot].w == 64 && directory[slot].h == 64 &&
+           formatOf(directory[slot]) == 2;
+}
+
+uint8_t eUserTextureBank::findTexture(const wxString& name, int firstId) const
+{
+    for (int slot = 0; slot < maxUserAssets; slot++)
+        if (!isSlotEmpty(slot) && names[slot] == name)
+            return uint8_t(firstId + slot);
+    return 255;
+}
+
 void eUserTextureBank::putTexture(int slot, const wxImage* picture, const wxString& pathOrName, uint8_t format,
                                   int sourceChannel)
 {

@@ -3,6 +3,7 @@
 #include "application/memorymap/palette_quantizer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -313,4 +314,102 @@ wxString textureFormatLabel(uint8_t code)
     default:
         return "???";
     }
+}
+
+wxImage makeTexturePreview(const uint8_t* data, uint32_t length, uint32_t width, uint32_t height, uint8_t code,
+                           int maxWidth, int maxHeight, int checkerMask, bool opaque)
+{
+    wxImage decoded = decodeTexture(data, length, width, height, code);
+    if (!decoded.IsOk() || width == 0 || height == 0 || maxWidth <= 0 || maxHeight <= 0)
+        return wxImage(std::max(1, maxWidth), std::max(1, maxHeight), true);
+    const double w = double(width);
+    const double h = double(height);
+    const double r = std::max(w / maxWidth, h / maxHeight);
+    int newWidth, newHeight;
+    if (r < 1) {
+        const double s = std::min(maxWidth / w, maxHeight / h);
+        newWidth = int(std::ceil(w * s));
+        newHeight = int(std::ceil(s * h));
+    } else {
+        newWidth = int(std::ceil(w / r));
+        newHeight = int(std::ceil(h / r));
+    }
+    wxImage scaled = decoded.Scale(std::max(1, newWidth), std::max(1, newHeight), wxIMAGE_QUALITY_NEAREST);
+    wxImage out(scaled.GetWidth(), scaled.GetHeight(), false);
+    const unsigned char* rgb = scaled.GetData();
+    const unsigned char* alpha = scaled.HasAlpha() ? scaled.GetAlpha() : nullptr;
+    unsigned char* dst = out.GetData();
+    const int ow = scaled.GetWidth();
+    for (int y = 0; y < scaled.GetHeight(); y++)
+        for (int x = 0; x < ow; x++) {
+            const size_t i = size_t(y) * size_t(ow) + size_t(x);
+            const int a = (opaque || !alpha) ? 255 : alpha[i];
+            const int background = ((x ^ y) & checkerMask) ? 255 : 204;
+            for (int c = 0; c < 3; c++)
+                dst[3 * i + size_t(c)] = uint8_t(a * (int(rgb[3 * i + size_t(c)]) - background) / 255 + background);
+        }
+    return out;
+}
+
+wxImage makeFramedTexturePreview(const uint8_t* data, uint32_t length, uint32_t width, uint32_t height,
+                                 uint8_t code, int maxWidth, int maxHeight, int margin, bool opaque)
+{
+    const wxImage preview = makeTexturePreview(data, length, width, height, code, maxWidth, maxHeight, 4, opaque);
+    const int grownWidth = maxWidth + 2 * margin;
+    const int grownHeight = maxHeight + 2 * margin;
+    if (preview.GetWidth() >= grownWidth && preview.GetHeight() >= grownHeight)
+        return preview;
+    wxImage canvas(std::max(1, grownWidth), std::max(1, grownHeight), false);
+    canvas.SetRGB(wxRect(0, 0, canvas.GetWidth(), canvas.GetHeight()), 255, 255, 255);
+    canvas.Paste(preview, (grownWidth - preview.GetWidth()) / 2, (grownHeight - preview.GetHeight()) / 2);
+    return canvas;
+}
+
+wxImage padImageCentred(const wxImage& image, int minWidth, int minHeight)
+{
+    if (!image.IsOk() || (image.GetWidth() >= minWidth && image.GetHeight() >= minHeight))
+        return image;
+    wxImage canvas(minWidth, minHeight, false);
+    canvas.SetRGB(wxRect(0, 0, minWidth, minHeight), 255, 255, 255);
+    canvas.Paste(image, (minWidth - image.GetWidth()) / 2, (minHeight - image.GetHeight()) / 2);
+    return canvas;
+}
+
+wxString textureSizeText(int width, int height) { return wxString::Format("%ix%i", width, height); }
+
+void fillImage(wxImage& image, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+{
+    if (!image.IsOk())
+        return;
+    image.SetRGB(wxRect(0, 0, image.GetWidth(), image.GetHeight()), red, green, blue);
+    if (!image.HasAlpha())
+        image.SetAlpha();
+    std::fill_n(image.GetAlpha(), size_t(image.GetWidth()) * size_t(image.GetHeight()), alpha);
+}
+
+void makeImageOpaque(wxImage& image)
+{
+    if (!image.IsOk())
+        return;
+    if (!image.HasAlpha())
+        image.SetAlpha();
+    std::fill_n(image.GetAlpha(), size_t(image.GetWidth()) * size_t(image.GetHeight()), uint8_t(255));
+}
+
+void blendImage(wxImage& target, const wxImage& source, int x, int y)
+{
+    if (!target.IsOk() || !source.IsOk())
+        return;
+    const unsigned char* alpha = source.HasAlpha() ? source.GetAlpha() : nullptr;
+    for (int sy = 0; sy < source.GetHeight(); sy++)
+        for (int sx = 0; sx < source.GetWidth(); sx++) {
+            const int tx = x + sx, ty = y + sy;
+            if (tx < 0 || ty < 0 || tx >= target.GetWidth() || ty >= target.GetHeight())
+                continue;
+            const int a = alpha ? alpha[size_t(sy) * size_t(source.GetWidth()) + size_t(sx)] : 255;
+            auto mix = [a](int s, int t) { return uint8_t((a * s + (255 - a) * t) / 255); };
+            target.SetRGB(tx, ty, mix(source.GetRed(sx, sy), target.GetRed(tx, ty)),
+                          mix(source.GetGreen(sx, sy), target.GetGreen(tx, ty)),
+                          mix(source.GetBlue(sx, sy), target.GetBlue(tx, ty)));
+        }
 }

@@ -68,7 +68,8 @@ bool eMemoryMap::applyProjectDocument(eProjectXmlDocument& document, bool quiet)
     if (compatible)
         for (const auto& [name, image] : document.images)
             g_userTextureBank.embedProjectImage(name, image);
-    g_userTextureBank.pack(workingImage);
+    if (!g_userTextureBank.pack(workingImage))
+        showMessageBox("The project's pictures do not fit into the texture bank", wxOK | wxICON_EXCLAMATION);
     updateEmulatorUserBank(workingImage);
     if (compatible && projectNameVariable >= 0 && projectNameVariable < variables.getCount())
         setProjectName(wxFileName(document.fileName).GetName());

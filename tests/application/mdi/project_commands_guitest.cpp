@@ -5,6 +5,9 @@
 #include "application/mdi/project_commands.h"
 #include "application/projectitems/undo_history.h"
 #include "application/mdi/status_bar.h"
+#include "application/memorymap/memory_map.h"
+#include "application/memorymap/texture_bank.h"
+#include "ui/emulator/ft812_state.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_folder.h"
 #include "support/log_capture.h"
@@ -415,4 +418,58 @@ TEST_F(eProjectCommands, fileDialogsStartInThePerUserFolderAndLeaveTheWorkingFol
     EXPECT_EQ(wxGetCwd(), workingFolder);
     testPrompt().clear();
     eDialogFolder::follow("/nonexistent-kestrel/gone/x.kvq");
+}
+
+TEST_F(eProjectCommands, openedProjectPicturesReachTheDisplaysBank)
+{
+    start();
+    installEmulatorUserBank();
+    wxImage picture(20, 10);
+    picture.SetRGB(wxRect(0, 0, 20, 10), 200, 100, 50);
+    g_userTextureBank.putTexture(0, &picture, "a.png", 2, 0);
+    g_userTextureBank.putTexture(2, &picture, "logo.bmp.png", 16, 0);
+    g_userTextureBank.putTexture(29, &picture, "b.png", 7, 0);
+    const std::string kept = eTestEnv::buildDir() + "/test-output/textures";
+    fs::create_directories(kept);
+    const std::string path = kept + "/project.kvq";
+    fs::remove(path);
+    testPrompt().pushText(wxString::FromUTF8(path));
+    command(wxID_SAVEAS);
+    ASSERT_TRUE(fs::exists(path));
+    std::string entries;
+    ASSERT_EQ(eTestEnv::run("unzip -Z1 '" + path + "'", &entries), 0);
+    for (const char* entry : {"10_L4_a.png\n", "12_PAL8_logo.bmp.png\n", "39_565_b.png\n"})
+        EXPECT_NE(entries.find(entry), std::string::npos) << entries;
+
+    // An empty bank on the display, then File > Open brings the three back.
+    g_userTextureBank.reset(g_memoryMap.working());
+    updateEmulatorUserBank(g_memoryMap.working());
+    ASSERT_EQ(g_ft812.userTextures[0].width, 0);
+    goOffline();
+    testPrompt().clear();
+    testPrompt().pushText(wxString::FromUTF8(path));
+    command(wxID_OPEN);
+    testPrompt().clear();
+    EXPECT_EQ(g_memoryMap.projectPath, wxString::FromUTF8(path));
+    const struct {
+        int slot;
+        uint8_t format;
+    } slots[] = {{0, 2}, {2, 16}, {29, 7}};
+    for (const auto& s : slots) {
+        EXPECT_EQ(g_ft812.userTextures[s.slot].width, 20) << s.slot;
+        EXPECT_EQ(g_ft812.userTextures[s.slot].height, 10) << s.slot;
+        EXPECT_EQ(g_ft812.userTextures[s.slot].source >> 24, s.format) << s.slot;
+    }
+    EXPECT_EQ(g_ft812.userTextures[1].width, 0);
+    // The project's picture entries open in Pillow.
+    std::string out;
+    EXPECT_EQ(eTestEnv::run(eTestEnv::python() + " -c \"import zipfile, io, sys; from PIL import Image; z = "
+                                                 "zipfile.ZipFile(sys.argv[1]); print(sorted(Image.open(io.BytesIO("
+                                                 "z.read(n))).size for n in z.namelist() if n.endswith('.png')))\" '" +
+                                path + "'",
+                            &out),
+              0)
+        << out;
+    EXPECT_EQ(out, "[(20, 10), (20, 10), (20, 10)]\n");
+    g_userTextureBank.reset(g_memoryMap.working());
 }

@@ -1,5 +1,6 @@
 #include "application/projectitems/adapter_manager.h"
 #include "application/memorymap/texture_bank.h"
+#include "ui/emulator/ft812_state.h"
 #include "image_test_support.h"
 #include "memory_map_support.h"
 #include "support/test_env.h"
@@ -224,7 +225,8 @@ TEST_F(DefaultImage, LogRatesNamesAndAnEmptyTextureBank)
     // A rate index of 32 or more has no entry.
     logLink.groups = {{2, 4}, {32, 1}, {-1, 0}, {0, 6}};
     std::memset(g_memoryMap.working().names(), 0x55, 64);
-    const int32_t before = emulatorBankRecord().updates;
+    installEmulatorUserBank();
+    g_ft812.userBankChanged = 0;
     g_memoryMap.buildDefaultImage(false);
     const eConfigImage& w = g_memoryMap.working();
     EXPECT_EQ(imageBytes(w, imageLayout::channelRatesOffset, 20),
@@ -250,8 +252,12 @@ TEST_F(DefaultImage, LogRatesNamesAndAnEmptyTextureBank)
     EXPECT_EQ(Bytes(bank + 16, bank + 24), (Bytes{0, 0, 0, 32, 0, 0, 0, 0}));
     EXPECT_EQ(Bytes(bank + 16 + 12 * 29, bank + 24 + 12 * 29), (Bytes{0, 0, 0, 32, 0, 0, 0, 0}));
     EXPECT_TRUE(g_userTextureBank.decompressUserBank(w));
-    EXPECT_EQ(emulatorBankRecord().updates, before + 1);
-    EXPECT_EQ(emulatorBankRecord().length, w.textureBankSize);
+    // The display's copy holds the same bank.
+    EXPECT_EQ(g_ft812.userBankChanged, 1);
+    EXPECT_EQ(g_ft812.userBankHeader.uncompressedSize, 32u);
+    EXPECT_EQ(g_ft812.userBankHeader.compressedSize, compressed);
+    EXPECT_EQ(Bytes(g_ft812.userBankData.get(), g_ft812.userBankData.get() + compressed),
+              Bytes(bank + 376, bank + 376 + compressed));
 }
 
 void buildCrcDefinition(uint16_t version)

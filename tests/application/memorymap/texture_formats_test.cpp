@@ -221,3 +221,103 @@ TEST_F(UserTextureBank, EmbeddedProjectPictures)
     EXPECT_TRUE(g_userTextureBank.isSlotEmpty(6));
 }
 } // namespace
+
+namespace {
+Bytes rgb565Of(int width, int height, uint8_t low, uint8_t high)
+{
+    Bytes out(textureByteSize(uint32_t(width), uint32_t(height), 7));
+    for (size_t i = 0; i + 1 < out.size(); i += 2) {
+        out[i] = low;
+        out[i + 1] = high;
+    }
+    return out;
+}
+}  // namespace
+
+TEST(TexturePreview, ScalesToFitKeepingTheAspect)
+{
+    struct Case {
+        int w, h, maxW, maxH, wantW, wantH;
+    } cases[] = {
+        {100, 50, 64, 64, 64, 32},  // down
+        {10, 3, 64, 64, 64, 20},    // up: s = 6.4, ceil(19.2) = 20
+        {3, 10, 64, 64, 20, 64},
+        {64, 64, 64, 64, 64, 64},
+    };
+    for (const Case& c : cases) {
+        const Bytes data = rgb565Of(c.w, c.h, 0, 0);
+        const wxImage p = makeTexturePreview(data.data(), uint32_t(data.size()), uint32_t(c.w), uint32_t(c.h), 7,
+                                             c.maxW, c.maxH, 4, false);
+        EXPECT_EQ(p.GetWidth(), c.wantW) << c.w << "x" << c.h;
+        EXPECT_EQ(p.GetHeight(), c.wantH) << c.w << "x" << c.h;
+        EXPECT_FALSE(p.HasAlpha());
+    }
+}
+
+TEST(TexturePreview, TransparentPixelsShowTheChecker)
+{
+    // ARGB1555 word 0x7FFF: white, alpha bit clear.
+    Bytes data(textureByteSize(8, 8, 0));
+    for (size_t i = 0; i < 128; i += 2) {
+        data[i] = 0xFF;
+        data[i + 1] = 0x7F;
+    }
+    const wxImage p = makeTexturePreview(data.data(), uint32_t(data.size()), 8, 8, 0, 8, 8, 4, false);
+    EXPECT_EQ(p.GetRed(0, 0), 204);    // (0 ^ 0) & 4 == 0
+    EXPECT_EQ(p.GetGreen(4, 0), 255);  // (4 ^ 0) & 4
+    EXPECT_EQ(p.GetBlue(5, 1), 255);   // 5 ^ 1 = 4
+    EXPECT_EQ(p.GetRed(4, 4), 204);    // 4 ^ 4 = 0
+    // Opaque shows the colour itself.
+    const wxImage o = makeTexturePreview(data.data(), uint32_t(data.size()), 8, 8, 0, 8, 8, 4, true);
+    EXPECT_EQ(o.GetRed(0, 0), 255);
+    // A half-transparent PAL8 entry: 128 * (0 - 204) / 255 + 204 = 102.
+    Bytes pal(textureByteSize(1, 1, 16), 0);
+    pal[4 + 3] = 128;  // entry 0: black, alpha 128
+    const wxImage h = makeTexturePreview(pal.data(), uint32_t(pal.size()), 1, 1, 16, 1, 1, 4, false);
+    EXPECT_EQ(h.GetRed(0, 0), 102);
+}
+
+TEST(TexturePreview, FramedAndPaddedAreCentredOnWhite)
+{
+    const Bytes data = rgb565Of(4, 2, 0, 0);  // black
+    const wxImage f = makeFramedTexturePreview(data.data(), uint32_t(data.size()), 4, 2, 7, 8, 8, 2, true);
+    ASSERT_EQ(f.GetWidth(), 12);
+    ASSERT_EQ(f.GetHeight(), 12);
+    // The preview is 8 x 4, pasted at (2, 4).
+    EXPECT_EQ(f.GetRed(1, 1), 255);
+    EXPECT_EQ(f.GetRed(2, 4), 0);
+    EXPECT_EQ(f.GetRed(9, 7), 0);
+    EXPECT_EQ(f.GetRed(10, 7), 255);
+    EXPECT_EQ(f.GetRed(2, 8), 255);
+
+    wxImage small(2, 2, true);
+    const wxImage padded = padImageCentred(small, 6, 4);
+    ASSERT_EQ(padded.GetWidth(), 6);
+    ASSERT_EQ(padded.GetHeight(), 4);
+    EXPECT_EQ(padded.GetRed(0, 0), 255);
+    EXPECT_EQ(padded.GetRed(2, 1), 0);
+    EXPECT_EQ(padded.GetRed(3, 2), 0);
+    EXPECT_EQ(padded.GetRed(4, 2), 255);
+    const wxImage big(10, 10, true);
+    EXPECT_EQ(padImageCentred(big, 6, 4).GetWidth(), 10);
+    EXPECT_EQ(textureSizeText(100, 50), "100x50");
+}
+
+TEST(TexturePreview, ImageUtilities)
+{
+    wxImage image(3, 2, true);
+    fillImage(image, 10, 20, 30, 40);
+    ASSERT_TRUE(image.HasAlpha());
+    EXPECT_EQ(image.GetBlue(2, 1), 30);
+    EXPECT_EQ(image.GetAlpha(2, 1), 40);
+    makeImageOpaque(image);
+    EXPECT_EQ(image.GetAlpha(0, 0), 255);
+
+    wxImage target(2, 1, false);
+    target.SetRGB(wxRect(0, 0, 2, 1), 0, 0, 0);
+    wxImage source(2, 1, false);
+    fillImage(source, 255, 255, 255, 51);
+    blendImage(target, source, 1, 0);  // only (1, 0) lies inside
+    EXPECT_EQ(target.GetRed(0, 0), 0);
+    EXPECT_EQ(target.GetRed(1, 0), 51);
+}
