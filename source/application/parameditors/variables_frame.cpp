@@ -4,7 +4,7 @@
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/record_rows.h"
-#include "application/memorymap/texture_names.h"
+#include "application/memorymap/texture_ids.h"
 #include "application/memorymap/var_type.h"
 #include "core/operand_parser.h"
 #include "foundation/chm_help.h"

@@ -1,5 +1,6 @@
 #include "application/parameditors/variables_window.h"
 
+#include "application/candatabase/canx_export.h"
 #include "application/childrenmanager/window_type.h"
 #include "application/configtreestructure/param_block.h"
 #include "application/memorymap/memory_map.h"
@@ -169,8 +170,10 @@ eMemoryMapVarEntry* eVariablesWindow::sentVariable(const eVariableRow& row) cons
 
 void eVariablesWindow::onExtraTool(wxCommandEvent&)
 {
-    // "saveCanxFile" exports the project's CAN definition; the CANX writer's dialog belongs to
-    // the CAN database tools: not built yet. Other commands do nothing.
+    // "saveCanxFile" saves the power unit's standard streams as a CANX file; other commands
+    // do nothing.
+    if (block && block->buttonId == "saveCanxFile")
+        exportKvqStandardStreams(this);
 }
 
 void eVariablesWindow::onHelp(wxCommandEvent&) { showHelpTopic(blockName); }

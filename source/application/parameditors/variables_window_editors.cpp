@@ -2,7 +2,7 @@
 // texture selector, each writing and sending the variable with an undo step of its own.
 #include "application/deviceservices/configuration_writes.h"
 #include "application/memorymap/memory_map.h"
-#include "application/memorymap/texture_names.h"
+#include "application/memorymap/texture_ids.h"
 #include "application/parameditors/variables_window.h"
 #include "core/communication.h"
 #include "core/operand_parser.h"

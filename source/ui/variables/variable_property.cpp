@@ -2,7 +2,7 @@
 
 #include "application/memorymap/memory_map_entry.h"
 #include "application/memorymap/table_axis.h"
-#include "application/memorymap/texture_names.h"
+#include "application/memorymap/texture_ids.h"
 #include "core/operand_parser.h"
 #include "ui/canbusideditor/canbus_id_editor.h"
 #include "ui/canbusideditor/canbus_id_property.h"
