@@ -11,6 +11,7 @@
 #include "application/mdi/main_menus.h"
 #include "application/mdi/project_commands.h"
 #include "application/servicedialogs/select_device_dialog.h"
+#include "application/servicedialogs/set_meters_dialog.h"
 #include "core/comm_thread.h"
 #include "core/communication.h"
 #include "core/device_access.h"
@@ -188,6 +189,7 @@ void bindDeviceCommands(JqtFrame& frame)
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent& e) { selectDevice(*f, unsigned(e.GetId() - cmdSetDevice1)); },
                cmdSetDevice1, cmdSetDevice5);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { runSelectDeviceDialog(*f); }, cmdDeviceSelector);
+    frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { runSetMetersDialog(*f); }, cmdSetMeters);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { rebootDevice(*f); }, cmdRebootDevice);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { generateFirmwareSources(*f); }, cmdGenerateSources);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { setDeviceName(*f); }, cmdSetDeviceName);
