@@ -6,16 +6,7 @@
 namespace {
 
 unsigned bigEndian16(const uint8_t* b) { return unsigned(b[0]) << 8 | b[1]; }
-
-wxString spacedHex8(const uint8_t* b)
-{
-    return wxString::Format("%02X %02X %02X %02X  %02X %02X %02X %02X", b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
-}
-
-wxString hex8(const uint8_t* b)
-{
-    return wxString::Format("%02X%02X%02X%02X%02X%02X%02X%02X", b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
-}
+wxString spacedHex8(const uint8_t* b) { return eDeviceRecord::formatHex8(b, true); }
 
 } // namespace
 
@@ -52,7 +43,7 @@ eDeviceIdentityTexts deviceIdentityTexts(const eDeviceRecord& device, int index,
     t.crc = wxString::Format("0x%4X", n.crc);
     t.deviceType = deviceTypeText(uint8_t(n.flags), family);
     t.serial = device.getSerialText();
-    t.processorId = hex8(identity) + hex8(identity + 8);
+    t.processorId = device.identifierText(1, false) + device.identifierText(2, false);
     t.namePageHex = spacedHex8(identity + 32) + " | " + spacedHex8(identity + 40) + " | " + spacedHex8(identity + 48) +
                     " | " + spacedHex8(identity + 56);
     t.userPageHex = spacedHex8(identity + 24);
