@@ -18,6 +18,8 @@ protected:
     {
         start();
         theCommunication.commTimer()->Stop();
+        secondDevice = std::make_unique<eSimFullDevice>("second", uint8_t(5));
+        eSimFullDevice& second = *secondDevice;
         second.setName("Second unit");
         second.setSerialBcd(0x20240011u);
         second.setIdentifiers(0x1001u, 0x2001u);
@@ -40,8 +42,9 @@ protected:
         clearDisplayOverride();
         initDpiScale();
         if (attached)
-            rig->bus.detach(second);
+            rig->bus.detach(*secondDevice);
         eFullFrontEnd::TearDown();
+        secondDevice.reset();
     }
 
     void openSelector()
@@ -53,7 +56,7 @@ protected:
 
     static wxString cell(wxListCtrl* list, long row, int column) { return list->GetItemText(row, column); }
 
-    eSimFullDevice second{"second", 5};
+    std::unique_ptr<eSimFullDevice> secondDevice;
     bool attached = false;
 };
 
@@ -133,7 +136,7 @@ TEST_F(eSelectDevice, okWithARowOrADoubleClickSwitchesAndOkWithoutOneDoesNot)
     openSelector();
     EXPECT_EQ(theCommunication.currentDeviceIndex(), 1);
     EXPECT_EQ(frame->getDeviceToolBar()->currentSlot(), 1);
-    EXPECT_TRUE(second.selected);
+    EXPECT_TRUE(secondDevice->selected);
 
     // Row 1 and OK: back to the first device.
     driveNextModal(
