@@ -132,7 +132,11 @@ void eDeviceRecord::setImage(const uint8_t* source)
 
 wxString eDeviceRecord::identifierText(int which, bool spaced) const
 {
-    const uint8_t* b = identity + (which == 2 ? 8 : 0);
+    return formatHex8(identity + (which == 2 ? 8 : 0), spaced);
+}
+
+wxString eDeviceRecord::formatHex8(const uint8_t b[8], bool spaced)
+{
     if (spaced)
         return wxString::Format("%02X %02X %02X %02X  %02X %02X %02X %02X", b[0], b[1], b[2], b[3], b[4], b[5], b[6],
                                 b[7]);

@@ -37,6 +37,8 @@ public:
     wxString getRevisionText() const;
     void getImage(uint8_t* destination) const;
     void setImage(const uint8_t* source);
+    // Eight bytes as hexadecimal: "%02X" each, or spaced in two groups of four.
+    static wxString formatHex8(const uint8_t bytes[8], bool spaced);
     // Identifier 1 (first) or 2 of the identity block, for display.
     wxString identifierText(int which, bool spaced) const;
     // Same device for the enumeration's duplicate test: identity bytes 0-15 and 24-31.

@@ -10,6 +10,8 @@
 #include "application/mdi/jqt_frame.h"
 #include "application/mdi/main_menus.h"
 #include "application/mdi/project_commands.h"
+#include "application/servicedialogs/select_device_dialog.h"
+#include "application/servicedialogs/set_meters_dialog.h"
 #include "core/comm_thread.h"
 #include "core/communication.h"
 #include "core/device_access.h"
@@ -187,6 +189,8 @@ void bindDeviceCommands(JqtFrame& frame)
     JqtFrame* f = &frame;
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent& e) { selectDevice(*f, unsigned(e.GetId() - cmdSetDevice1)); },
                cmdSetDevice1, cmdSetDevice5);
+    frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { runSelectDeviceDialog(*f); }, cmdDeviceSelector);
+    frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { runSetMetersDialog(*f); }, cmdSetMeters);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { rebootDevice(*f); }, cmdRebootDevice);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { generateFirmwareSources(*f); }, cmdGenerateSources);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { setDeviceName(*f); }, cmdSetDeviceName);

@@ -1,0 +1,48 @@
+#pragma once
+// "Set ZDX meters": the display device's four meters with their live values; the ticked ones
+// are written with their new values on "&Set".
+#include "application/service/display_meters.h"
+#include "ui/propertygrid/property_window.h"
+
+#include <memory>
+
+class JqtFrame;
+class ePropertyDescriptor;
+class eSetMetersDialog;
+
+// One meter: absent when the configuration has no channel of its name. Its limits are the
+// channel's defined gauge range (the type's range unless the definition narrows it).
+struct eMeterRow {
+    void init(eSetMetersDialog& window, const char* channelName, uint8_t index);
+    bool present() const { return channel != 0xC000; }
+
+    bool set = false;
+    uint16_t channel = 0xC000;
+    wxString currentText;
+    double newValue = 0;
+    uint8_t meterIndex = 0;
+    std::unique_ptr<ePropertyDescriptor> category, setRow, currentRow, newRow;
+};
+
+class eSetMetersDialog : public ePropertyWindow {
+public:
+    explicit eSetMetersDialog(wxWindow* parent);
+    ~eSetMetersDialog() override;
+
+    void onOk(wxCommandEvent& event) override;
+    void onPropertyChanged(ePropertyDescriptor* descriptor) override;
+    void onZeroAll(wxCommandEvent& event);
+    // Sends the ticked meters and says how it went.
+    void applyMeters();
+
+    static constexpr int zeroAllId = 5111;
+    eMeterRow rows[10];
+    uint8_t meterCount = 0;
+    wxButton* zeroAllButton = nullptr;
+
+private:
+    void showRowValue(eMeterRow& row);
+    void updateSetButton();
+};
+
+void runSetMetersDialog(JqtFrame& frame);
