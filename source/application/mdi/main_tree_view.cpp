@@ -10,6 +10,7 @@
 #include "application/parameditors/variables_window.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
+#include "application/monitors/output_monitor_window.h"
 #include "application/logpanes/histogram_window.h"
 #include "application/logpanes/scatter_plot_window.h"
 #include "application/tracks/lap_time_plot.h"
@@ -388,6 +389,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eScatterPlotWindow(paneArea, path);
     if (kind == "LoggedChannels")
         return new eLoggedChannelsWindow(paneArea);
+    if (kind == "OutputMonitor")
+        return new eOutputMonitorWindow(paneArea);
     if (kind == "ChannelsInspector" || kind == "TextLog")
         return new eLogGroupWindow(paneArea, kind == "TextLog" ? path : wxString("Variables Inspector"));
     eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)
