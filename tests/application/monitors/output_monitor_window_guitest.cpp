@@ -212,7 +212,7 @@ TEST_F(OutputMonitorPane, pinViewShowsTheLiveMasksAndReadings)
     // Pin 5 has no current channel in this map: the voltage of A1 that follows is not read.
     EXPECT_EQ(cell(pane, 4, 7), "?");
     EXPECT_EQ(cell(pane, 4, 10), "?");
-    tool(pane, eOutputMonitorWindow::largeSizeId);
+    tool(pane, eMonitorPane::largeSizeId);
     EXPECT_EQ(cell(pane, 0, 7), "3.00 A");
     EXPECT_EQ(cell(pane, 0, 10), "12.00 V");
 
@@ -234,7 +234,7 @@ TEST_F(OutputMonitorPane, symbolViewHidesVoltageAndKeepsItsWidth)
     addSamples(freshStoreSlot(outStatus + 1, false, eLogSlotGroup::x8), 4, 0, {3});
     addSamples(freshStoreSlot(outLoad + 1, false, eLogSlotGroup::x8), 4, 0, {251});
     eOutputMonitorWindow* pane = open();
-    tool(pane, eOutputMonitorWindow::symbolViewId);
+    tool(pane, eMonitorPane::symbolViewId);
     ASSERT_TRUE(pane->isSymbolMode());
     wxListCtrl* list = pane->getList();
     ASSERT_EQ(list->GetItemCount(), 2);
@@ -276,7 +276,7 @@ TEST_F(OutputMonitorPane, columnDragsAndTheSettingsRoundTrip)
     only.set("isSymbolMode", "1");
     pane->loadSettings(only);
     EXPECT_TRUE(pane->isSymbolMode());
-    EXPECT_TRUE(pane->getToolBar()->GetToolState(eOutputMonitorWindow::symbolViewId));
+    EXPECT_TRUE(pane->getToolBar()->GetToolState(eMonitorPane::symbolViewId));
     ePaneSettings all;
     pane->saveSettings(all);
     const std::map<wxString, wxString> expected = {
@@ -294,7 +294,7 @@ TEST_F(OutputMonitorPane, altKeysSetTheRateOfEveryFamilyOfTheOutput)
 {
     bindTwoOutputs();
     eOutputMonitorWindow* pane = open();
-    tool(pane, eOutputMonitorWindow::symbolViewId);
+    tool(pane, eMonitorPane::symbolViewId);
     // No row selected: passed on.
     EXPECT_FALSE(pane->handleListKey('4', true));
     pane->getList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -330,10 +330,10 @@ TEST_F(OutputMonitorPane, altKeysSetTheRateOfEveryFamilyOfTheOutput)
 
     // The row menu: "Custom 2" changes nothing, "5 Hz" sets code 5.
     const int before = g_undoManager.stepCount();
-    installGraphLogMenuAnswer([](wxMenu&) { return eOutputMonitorWindow::firstCustomId + 1; });
+    installGraphLogMenuAnswer([](wxMenu&) { return eMonitorPane::firstCustomId + 1; });
     pane->showRowMenu(0);
     EXPECT_EQ(g_undoManager.stepCount(), before);
-    installGraphLogMenuAnswer([](wxMenu&) { return eOutputMonitorWindow::firstRateId + 5; });
+    installGraphLogMenuAnswer([](wxMenu&) { return eMonitorPane::firstRateId + 5; });
     pane->showRowMenu(0);
     EXPECT_EQ(g_memoryMap.getChannelFrequency(outLoad), 0x5555);
 }
