@@ -10,6 +10,7 @@
 #include "application/parameditors/variables_window.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
+#include "application/monitors/analog_monitor_window.h"
 #include "application/monitors/output_monitor_window.h"
 #include "application/logpanes/histogram_window.h"
 #include "application/logpanes/scatter_plot_window.h"
@@ -391,6 +392,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eLoggedChannelsWindow(paneArea);
     if (kind == "OutputMonitor")
         return new eOutputMonitorWindow(paneArea);
+    if (kind == "AnalogMonitor")
+        return new eAnalogMonitorWindow(paneArea);
     if (kind == "ChannelsInspector" || kind == "TextLog")
         return new eLogGroupWindow(paneArea, kind == "TextLog" ? path : wxString("Variables Inspector"));
     eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)
