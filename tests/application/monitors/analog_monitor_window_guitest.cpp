@@ -3,6 +3,7 @@
 // read unknown), compact and large sizes, the log rate keys on the input's channel, the seven
 // settings, the factory; laid out at DPI 1.0 and 1.5 and saved as screenshots.
 #include "application/logview/log_store_fill.h"
+#include "application/mdi/main_menus.h"
 #include "application/mdi/main_tree_view.h"
 #include "application/memorymap/memory_map.h"
 #include "application/monitors/analog_monitor_window.h"
@@ -15,6 +16,7 @@
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "support/test_env.h"
+#include "support/ui/full_front_end.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/screen_dpi.h"
 #include "ui/docking/pane_settings.h"
@@ -188,3 +190,38 @@ TEST_F(AnalogMonitorPane, settingsRoundTripAndTheFactory)
 }
 
 } // namespace
+
+namespace {
+
+// The pane of the full front end, opened from its menu, on the bench's simulated device.
+class AnalogMonitorOnTheBench : public eLiveFullFrontEnd {};
+
+bool isVoltage(const wxString& text)
+{
+    double v = 0;
+    return !text.empty() && text != "?" && text.ToCDouble(&v) && text == wxString::Format("%.2f", v);
+}
+
+} // namespace
+
+TEST_F(AnalogMonitorOnTheBench, toolsMenuOpensThePaneWithTheDevicesVoltages)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    startLoop();
+    const uint16_t a1 = g_logMap.findDeviceChannel("a1.voltage");
+    ASSERT_LT(a1, 1024);
+    g_memoryMap.fillChannelFrequency(a1, 4);
+    ASSERT_TRUE(g_logMap.sendLogRequests());
+    auto* pane = paneFromMenu<eAnalogMonitorWindow>(cmdAnalogMonitor);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->windowTypeName(), "AnalogMonitor");
+    wxString shown;
+    for (int i = 0; i < 40 && !isVoltage(shown); ++i) {
+        eTestEnv::pumpEvents(50);
+        pane->onRefreshTimer();
+        shown = pane->getList()->GetItemText(0, 3);
+    }
+    EXPECT_TRUE(isVoltage(shown)) << shown;
+    EXPECT_EQ(pane->getList()->GetItemText(0, 0), "A1");
+}
