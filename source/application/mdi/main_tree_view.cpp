@@ -11,6 +11,7 @@
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
 #include "application/monitors/analog_monitor_window.h"
+#include "application/monitors/output_emulator_window.h"
 #include "application/monitors/output_monitor_window.h"
 #include "application/logpanes/histogram_window.h"
 #include "application/logpanes/scatter_plot_window.h"
@@ -370,7 +371,10 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return pane;
     }
     if (kind == "Variables") {
-        auto* pane = new eVariablesWindow(paneArea, const_cast<eParamBlock*>(block));
+        auto* editable = const_cast<eParamBlock*>(block);
+        eVariablesWindow* pane = block->windowName == "outputEmulator"   ? new eOutputEmulatorWindow(paneArea, editable)
+                                 : block->windowName == "analogEmulator" ? new eAnalogEmulatorWindow(paneArea, editable)
+                                                                          : new eVariablesWindow(paneArea, editable);
         pane->setItemPath(path);
         return pane;
     }
