@@ -103,25 +103,14 @@ void eAnalogMonitorWindow::rebuildList()
     list->InsertColumn(amVoltage, compactSize ? "Vltg" : "Voltage", wxLIST_FORMAT_RIGHT, scaleByDpi(voltageWidth));
     list->InsertColumn(amPull, compactSize ? "Pu/pd" : "Pullup/down", wxLIST_FORMAT_RIGHT, scaleByDpi(pullWidth));
     const eAnalogInputAdapter* a = analogInputs();
-    rowCount = symbolMode ? (a ? int(a->getCount()) : 0) : pinCapacity();
-    const wxColour colour = theConfiguration.getRowColour(1);
+    insertRows(symbolMode ? (a ? int(a->getCount()) : 0) : pinCapacity(), -1);
     shown.assign(size_t(rowCount), eAnalogRow());
     for (int r = 0; r < rowCount; ++r) {
-        list->InsertItem(r, "LABEL");
-        list->SetItemData(r, r);
-        list->SetItemBackgroundColour(r, colour);
         shown[size_t(r)].cells[0] = "LABEL";
         shown[size_t(r)].item = r;
     }
     onRefreshTimer();
     Refresh(true);
-}
-
-void eAnalogMonitorWindow::resetContents()
-{
-    rowCount = 0;
-    shown.clear();
-    list->DeleteAllItems();
 }
 
 void eAnalogMonitorWindow::updateValues()
@@ -189,38 +178,26 @@ void eAnalogMonitorWindow::showRows(const std::vector<eAnalogRow>& rows, bool wi
     }
 }
 
-int eAnalogMonitorWindow::inputOfRow(int row) const
-{
-    if (row < 0 || row >= rowCount)
-        return -1;
-    return symbolMode ? row : int(list->GetItemData(row));
-}
-
 uint16_t eAnalogMonitorWindow::graphChannelOfRow(int row) const
 {
-    return analogInputChannel(sources(), inputOfRow(row));
+    return analogInputChannel(sources(), elementOfRow(row));
 }
 
 void eAnalogMonitorWindow::setLogFrequency(int row, int code)
 {
     const uint16_t channel = graphChannelOfRow(row);
-    if (channel == noChannel)
-        return;
-    g_memoryMap.undoManager.record("Set Log Frequency", nullptr);
-    g_memoryMap.fillChannelFrequency(channel, uint8_t(code));
-    g_logMap.sendLogRequests();
-    theChildrenManager.rebuildPanesOfItem(WT_LOGGED_CHANNELS);
+    if (channel != noChannel)
+        setChannelRates({channel}, code);
 }
 
 void eAnalogMonitorWindow::activateRow(int row)
 {
     if (row < 0 || row >= rowCount)
         return;
-    openProjectTree();
-    auto* tree = dynamic_cast<eProjectTreeWindow*>(theChildrenManager.findPaneByKind("ProjectTree"));
+    eProjectTreeWindow* tree = openedProjectTree();
     if (!tree)
         return;
-    const int input = inputOfRow(row);
+    const int input = elementOfRow(row);
     if (input >= 0)
         tree->editAnalogInput(input);
     else

@@ -21,7 +21,6 @@ public:
     int getDefaultWidth() override { return 290; }
     void updateValues() override;
     void onRefreshTimer() override;
-    void resetContents() override;
 
     void rebuildList() override;
     void setLogFrequency(int row, int code) override;
@@ -36,7 +35,7 @@ public:
 
 private:
     eAnalogMonitorSources sources() const;
-    int inputOfRow(int row) const;
+    void forgetShownRows() override { shown.clear(); }
     void showRows(const std::vector<eAnalogRow>& rows, bool withItemData);
 
     std::vector<eAnalogRow> shown;

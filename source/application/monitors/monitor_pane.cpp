@@ -1,9 +1,14 @@
 #include "application/monitors/monitor_pane.h"
 
+#include "application/childrenmanager/children_manager.h"
+#include "application/childrenmanager/window_type.h"
 #include "application/logmap/log_map.h"
 #include "application/logpanes/graph_log_window.h"
 #include "application/logview/monitor_cells.h"
 #include "application/memorymap/memory_map.h"
+#include "application/pane_openers.h"
+#include "application/projecttree/project_tree_window.h"
+#include "foundation/configuration.h"
 #include "foundation/chm_help.h"
 #include "foundation/icon_registry.h"
 #include "foundation/window_utilities.h"
@@ -173,4 +178,44 @@ void eMonitorPane::onTool(wxCommandEvent& event)
         default: showHelpTopic(title); return;
     }
     rebuildList();
+}
+
+void eMonitorPane::resetContents()
+{
+    rowCount = 0;
+    forgetShownRows();
+    list->DeleteAllItems();
+}
+
+void eMonitorPane::insertRows(int count, int image)
+{
+    rowCount = count;
+    const wxColour colour = theConfiguration.getRowColour(1);
+    for (int r = 0; r < rowCount; ++r) {
+        list->InsertItem(r, "LABEL", image);
+        list->SetItemData(r, r);
+        list->SetItemBackgroundColour(r, colour);
+    }
+}
+
+int eMonitorPane::elementOfRow(int row) const
+{
+    if (row < 0 || row >= rowCount)
+        return -1;
+    return symbolMode ? row : int(list->GetItemData(row));
+}
+
+void eMonitorPane::setChannelRates(const std::vector<uint16_t>& channels, int code)
+{
+    g_memoryMap.undoManager.record("Set Log Frequency", nullptr);
+    for (uint16_t channel : channels)
+        g_memoryMap.fillChannelFrequency(channel, uint8_t(code));
+    g_logMap.sendLogRequests();
+    theChildrenManager.rebuildPanesOfItem(WT_LOGGED_CHANNELS);
+}
+
+eProjectTreeWindow* eMonitorPane::openedProjectTree()
+{
+    openProjectTree();
+    return dynamic_cast<eProjectTreeWindow*>(theChildrenManager.findPaneByKind("ProjectTree"));
 }

@@ -6,11 +6,13 @@
 #include "application/mdi/container_pane.h"
 
 #include <cstdint>
+#include <vector>
 
 class wxListCtrl;
 class wxListEvent;
 class wxStaticText;
 class wxToolBar;
+class eProjectTreeWindow;
 
 class eMonitorPane : public eContainerPane {
 public:
@@ -29,6 +31,7 @@ public:
     eMonitorPane(wxWindow* parent, const wxString& kind, const char* emulatorFlag, const wxString& marker);
 
     void rebuild() override { rebuildList(); }
+    void resetContents() override;
     virtual void rebuildList() = 0;
     // The log frequency of what a row shows; nothing for a row without it.
     virtual void setLogFrequency(int row, int code) = 0;
@@ -52,6 +55,16 @@ protected:
     // The caption, the tool bar and the list in the pane's sizer; then the list's events.
     void buildPane();
     void setToolStates();
+    // rowCount rows with the placeholder label, item data = row and row colour 1.
+    void insertRows(int count, int image);
+    // The element a row shows: the row in the symbol view, its item data in the pin view.
+    int elementOfRow(int row) const;
+    // One undo step, the channels' rates set, the requests sent, the logged channels rebuilt.
+    void setChannelRates(const std::vector<uint16_t>& channels, int code);
+    // The project tree pane, activated or added first; null when none could be opened.
+    static eProjectTreeWindow* openedProjectTree();
+    // What the list shows is forgotten with its rows.
+    virtual void forgetShownRows() = 0;
 
     wxListCtrl* list = nullptr;
     wxToolBar* toolBar = nullptr;

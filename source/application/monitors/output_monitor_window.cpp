@@ -88,14 +88,9 @@ void eOutputMonitorWindow::rebuildList()
                            column.right ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
                            outputMonitorDisplayWidth(c, stored, symbolMode, g_memoryMap.definitionVersion));
     }
-    rowCount = symbolMode ? std::max<int32_t>(g_operationTables.outputCount, 0)
-                          : outputMonitorPinCount(sources().lowSide);
-    const wxColour colour = theConfiguration.getRowColour(1);
-    for (int r = 0; r < rowCount; ++r) {
-        list->InsertItem(r, "LABEL", 0);
-        list->SetItemData(r, r);
-        list->SetItemBackgroundColour(r, colour);
-    }
+    insertRows(symbolMode ? std::max<int32_t>(g_operationTables.outputCount, 0)
+                          : outputMonitorPinCount(sources().lowSide),
+               0);
     // What the list shows now: the placeholder label, icon 0, item data = row, colour 1.
     shown.assign(size_t(rowCount), eMonitorRow());
     for (int r = 0; r < rowCount; ++r) {
@@ -105,13 +100,6 @@ void eOutputMonitorWindow::rebuildList()
     }
     onRefreshTimer();
     Refresh(true);
-}
-
-void eOutputMonitorWindow::resetContents()
-{
-    rowCount = 0;
-    shown.clear();
-    list->DeleteAllItems();
 }
 
 void eOutputMonitorWindow::updateValues()
@@ -138,43 +126,34 @@ void eOutputMonitorWindow::onRefreshTimer()
         refreshPinView();
 }
 
-int eOutputMonitorWindow::outputOfRow(int row) const
-{
-    if (row < 0 || row >= rowCount)
-        return -1;
-    return symbolMode ? row : int(list->GetItemData(row));
-}
-
 void eOutputMonitorWindow::setLogFrequency(int row, int code)
 {
-    const int output = outputOfRow(row);
+    const int output = elementOfRow(row);
     if (output < 0)
         return;
-    g_memoryMap.undoManager.record("Set Log Frequency", nullptr);
+    std::vector<uint16_t> channels;
     // ".dc" and ".timeAboveMax" keep their rates.
     for (int family : {ofValue, ofActive, ofFault, ofStatus, ofLoad, ofCurrent, ofPeakCurrent, ofNumRetries, ofTrip}) {
         const uint16_t channel = outputFamilyChannel(sources(), family, output);
         if (channel != absentMonitorChannel)
-            g_memoryMap.fillChannelFrequency(channel, uint8_t(code));
+            channels.push_back(channel);
     }
-    g_logMap.sendLogRequests();
-    theChildrenManager.rebuildPanesOfItem(WT_LOGGED_CHANNELS);
+    setChannelRates(channels, code);
 }
 
 uint16_t eOutputMonitorWindow::graphChannelOfRow(int row) const
 {
-    return outputFamilyChannel(sources(), ofCurrent, outputOfRow(row));
+    return outputFamilyChannel(sources(), ofCurrent, elementOfRow(row));
 }
 
 void eOutputMonitorWindow::activateRow(int row)
 {
     if (row < 0 || row >= rowCount)
         return;
-    openProjectTree();
-    auto* tree = dynamic_cast<eProjectTreeWindow*>(theChildrenManager.findPaneByKind("ProjectTree"));
+    eProjectTreeWindow* tree = openedProjectTree();
     if (!tree)
         return;
-    const int output = outputOfRow(row);
+    const int output = elementOfRow(row);
     if (output >= 0)
         tree->editOutput(output);
     else if (!symbolMode)

@@ -26,7 +26,6 @@ public:
     int getDefaultWidth() override { return 488; }
     void updateValues() override;
     void onRefreshTimer() override;
-    void resetContents() override;
 
     void rebuildList() override;
     void setLogFrequency(int row, int code) override;
@@ -47,7 +46,7 @@ public:
 
 private:
     void addStateIcon(const char* name);
-    int outputOfRow(int row) const;
+    void forgetShownRows() override { shown.clear(); }
     eOutputMonitorSources sources() const;
     // Writes the rows into the list, only the cells that changed.
     void showRows(const std::vector<eMonitorRow>& rows, bool withItemData);
