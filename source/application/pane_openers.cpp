@@ -13,5 +13,13 @@ wxWindow* openGraphLogPane()
     return eMainTreeView::openPane(*frame->getContainer(), theChildrenManager, "GraphLog", wxString());
 }
 
+wxWindow* openProjectTree()
+{
+    JqtFrame* frame = mainFrame();
+    if (!frame)
+        return nullptr;
+    return eMainTreeView::openPane(*frame->getContainer(), theChildrenManager, "ProjectTree", wxString());
+}
+
 // The scope pane: not built yet; no pane is opened.
 wxWindow* openScopePane() { return nullptr; }

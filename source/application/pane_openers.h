@@ -4,3 +4,4 @@ class wxWindow;
 
 wxWindow* openGraphLogPane();  // "GraphLog"
 wxWindow* openScopePane();     // "Scope2"
+wxWindow* openProjectTree();   // "ProjectTree"

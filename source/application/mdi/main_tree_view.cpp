@@ -10,6 +10,9 @@
 #include "application/parameditors/variables_window.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
+#include "application/monitors/analog_monitor_window.h"
+#include "application/monitors/output_emulator_window.h"
+#include "application/monitors/output_monitor_window.h"
 #include "application/logpanes/histogram_window.h"
 #include "application/logpanes/scatter_plot_window.h"
 #include "application/tracks/lap_time_plot.h"
@@ -372,7 +375,10 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return pane;
     }
     if (kind == "Variables") {
-        auto* pane = new eVariablesWindow(paneArea, const_cast<eParamBlock*>(block));
+        auto* editable = const_cast<eParamBlock*>(block);
+        eVariablesWindow* pane = block->windowName == "outputEmulator"   ? new eOutputEmulatorWindow(paneArea, editable)
+                                 : block->windowName == "analogEmulator" ? new eAnalogEmulatorWindow(paneArea, editable)
+                                                                          : new eVariablesWindow(paneArea, editable);
         pane->setItemPath(path);
         return pane;
     }
@@ -392,6 +398,10 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eScatterPlotWindow(paneArea, path);
     if (kind == "LoggedChannels")
         return new eLoggedChannelsWindow(paneArea);
+    if (kind == "OutputMonitor")
+        return new eOutputMonitorWindow(paneArea);
+    if (kind == "AnalogMonitor")
+        return new eAnalogMonitorWindow(paneArea);
     if (kind == "ChannelsInspector" || kind == "TextLog")
         return new eLogGroupWindow(paneArea, kind == "TextLog" ? path : wxString("Variables Inspector"));
     eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)

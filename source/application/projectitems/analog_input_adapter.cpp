@@ -1,4 +1,5 @@
 #include "application/projectitems/analog_input_adapter.h"
+#include "application/projectitems/emulator_hooks.h"
 
 #include "application/logmap/log_map.h"
 #include "application/memorymap/entry_structure.h"
@@ -51,7 +52,11 @@ int32_t eAnalogInputAdapter::getTime1(int32_t i) const { return readMember(time1
 int32_t eAnalogInputAdapter::getTime2(int32_t i) const { return readMember(time2Member, i); }
 int32_t eAnalogInputAdapter::getDecimalPlaces(int32_t i) const { return std::clamp(readMember(decimalPlacesMember, i), 0, 3); }
 void eAnalogInputAdapter::setType(int32_t i, uint8_t value) { writeMember(typeMember, i, value); }
-void eAnalogInputAdapter::setInputPin(int32_t i, uint8_t value) { writeMember(pinMember, i, value); }
+void eAnalogInputAdapter::setInputPin(int32_t i, uint8_t value)
+{
+    writeMember(pinMember, i, value);
+    notifyAnalogInputsChanged();
+}
 void eAnalogInputAdapter::setPullUpDown(int32_t i, uint8_t value) { writeMember(pullMember, i, value); }
 void eAnalogInputAdapter::setValue1(int32_t i, int16_t value) { writeMember(value1Member, i, value); }
 void eAnalogInputAdapter::setValue2(int32_t i, int16_t value) { writeMember(value2Member, i, value); }
@@ -106,8 +111,9 @@ wxString eAnalogInputAdapter::getFormulaText(int32_t i) const
 int32_t eAnalogInputAdapter::newItem(int32_t pin)
 {
     preselectedPin = pin >= 1 && pin <= 255 ? uint8_t(pin - 1) : 255;
-    // The analog emulator pane, refreshed after new, edited and deleted inputs: not built yet.
-    return eCustomAdapter::newItem(pin);
+    const int32_t added = eCustomAdapter::newItem(pin);
+    notifyAnalogInputsChanged();
+    return added;
 }
 
 wxString eAnalogInputAdapter::makeDefaultName() const

@@ -1,4 +1,5 @@
 #include "application/projectitems/element_settings.h"
+#include "application/projectitems/emulator_hooks.h"
 
 #include "application/logmap/log_map.h"
 #include "application/memorymap/memory_map.h"
@@ -190,6 +191,7 @@ void writeOutputSettings(int32_t i, const eOutputSettings& settings)
 {
     eOutputSettings s = settings;
     transferRecord(outputKind, i, s, true, transferOutput);
+    notifyOutputsChanged();
 }
 
 wxString getFunctionName(int32_t i) { return elementName(functionKind, i, "functions.functions0"); }

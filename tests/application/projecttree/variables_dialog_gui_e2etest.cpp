@@ -7,7 +7,7 @@
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"
 #include "ui/dialogs/choose_channel_dialog.h"
-#include "ui/elementdialogs/adapter_variables_dialog.h"
+#include "ui/elements/adapter_variables_dialog.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>

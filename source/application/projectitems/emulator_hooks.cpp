@@ -1,0 +1,4 @@
+#include "application/projectitems/emulator_hooks.h"
+
+void (*outputsChangedHook)() = nullptr;
+void (*analogInputsChangedHook)() = nullptr;
