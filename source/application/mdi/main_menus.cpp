@@ -141,6 +141,9 @@ wxMenu* toolsMenu(const eMenuBuild& b)
         appendMenuItem(production, cmdLaserCheck, "Laser check");
         appendMenuItem(production, cmdEnterSerialNumber, "Enter serial number...");
         appendMenuItem(production, cmdScanBarcode, "Scan barcode...");
+        appendMenuItem(production, cmdProductionOrder, "Production order...");
+        appendMenuItem(production, cmdDeviceSeries, "Device series...");
+        appendMenuItem(production, cmdDeviceRevision, "Device revision...");
         developer->AppendSubMenu(production, "Production tools");
         menu->AppendSubMenu(developer, "&Developer");
         menu->AppendSeparator();

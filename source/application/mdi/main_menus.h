@@ -97,4 +97,7 @@ enum eFrameCommand : int {
     cmdLaserCheck = 25311,
     cmdEnterSerialNumber = 25312,
     cmdScanBarcode = 25313,
+    cmdProductionOrder = 25314,
+    cmdDeviceSeries = 25315,
+    cmdDeviceRevision = 25316,
 };

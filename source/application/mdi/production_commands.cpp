@@ -8,6 +8,7 @@
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "platform/clock.h"
+#include "ui/production/edit_batch_dialog_base.h"
 
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
@@ -69,6 +70,20 @@ void scanBarcodeCommand(JqtFrame& frame)
         thePrompt().messageBox(code, productTitle, wxOK | wxICON_INFORMATION, &frame);
 }
 
+void showProductionForm(JqtFrame& frame, int command)
+{
+    if (command == cmdProductionOrder) {
+        eEditBatchDialogBase form(&frame, wxID_ANY, "Production order");
+        thePrompt().showModal(form, "productionOrder");
+    } else if (command == cmdDeviceSeries) {
+        eEditSeriesDialogBase form(&frame, wxID_ANY, "Device series");
+        thePrompt().showModal(form, "deviceSeries");
+    } else {
+        eEditRevisionDialogBase form(&frame, wxID_ANY, "Device revision");
+        thePrompt().showModal(form, "deviceRevision");
+    }
+}
+
 void bindProductionCommands(JqtFrame& frame)
 {
     JqtFrame* f = &frame;
@@ -76,4 +91,6 @@ void bindProductionCommands(JqtFrame& frame)
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { runLaserCheckCommand(*f); }, cmdLaserCheck);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { enterSerialNumberCommand(*f); }, cmdEnterSerialNumber);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { scanBarcodeCommand(*f); }, cmdScanBarcode);
+    frame.Bind(wxEVT_MENU, [f](wxCommandEvent& e) { showProductionForm(*f, e.GetId()); }, cmdProductionOrder,
+               cmdDeviceRevision);
 }

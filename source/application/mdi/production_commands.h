@@ -7,5 +7,7 @@ void runContinuityTestCommand(JqtFrame& frame);
 void runLaserCheckCommand(JqtFrame& frame);
 void enterSerialNumberCommand(JqtFrame& frame);
 void scanBarcodeCommand(JqtFrame& frame);
+// The order, series and revision forms, modal.
+void showProductionForm(JqtFrame& frame, int command);
 
 void bindProductionCommands(JqtFrame& frame);

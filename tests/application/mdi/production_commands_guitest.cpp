@@ -40,7 +40,8 @@ TEST_F(eFullFrontEnd, productionToolsContinuityWithoutAdapterAborted)
     for (wxMenuItem* item : menu->GetMenuItems())
         labels.push_back(item->GetItemLabel());
     EXPECT_EQ(labels, (std::vector<wxString>{"Continuity test", "Laser check", "Enter serial number...",
-                                             "Scan barcode..."}));
+                                             "Scan barcode...", "Production order...", "Device series...",
+                                             "Device revision..."}));
 
     testPrompt().pushButton(wxCANCEL);  // "Przerwij"
     frame->ProcessCommand(cmdContinuityTest);
@@ -107,4 +108,26 @@ TEST_F(eFullFrontEnd, productionToolsScanBarcode)
     theConfiguration.regConfig().DeleteEntry("barcodeScannerPort");
     ::close(master);
     eTestEnv::pumpEvents(20);
+}
+
+TEST_F(eFullFrontEnd, productionToolsFormsAreModal)
+{
+    start({"-dev"});
+    const std::pair<int, const char*> forms[] = {
+        {cmdProductionOrder, "Production order"}, {cmdDeviceSeries, "Device series"},
+        {cmdDeviceRevision, "Device revision"}};
+    for (const auto& [command, title] : forms) {
+        SCOPED_TRACE(title);
+        wxString shownTitle;
+        wxWindow* shownParent = nullptr;
+        testPrompt().pushModal([&](wxDialog& d) {
+            shownTitle = d.GetTitle();
+            shownParent = d.GetParent();
+            return int(wxID_CANCEL);
+        });
+        frame->ProcessCommand(command);
+        EXPECT_EQ(testPrompt().last().kind, "modal");
+        EXPECT_EQ(shownTitle, title);
+        EXPECT_EQ(shownParent, frame);
+    }
 }
