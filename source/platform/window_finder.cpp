@@ -19,6 +19,8 @@ std::string clipped(std::string title)
 
 class eXWindowFinder : public eIWindowFinder {
 public:
+    bool knowsEnabledState() const override { return false; }
+
     std::vector<eFoundWindow> topWindows() override
     {
         std::vector<eFoundWindow> found;

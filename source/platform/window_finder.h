@@ -17,6 +17,8 @@ public:
     virtual ~eIWindowFinder() = default;
     virtual std::vector<eFoundWindow> topWindows() = 0;
     virtual std::vector<eFoundWindow> childWindows(uint64_t parent) = 0;
+    // False where eFoundWindow::enabled means nothing (X11): the operator confirms instead.
+    virtual bool knowsEnabledState() const { return true; }
 };
 
 // The last window whose title holds text (case-sensitive); nullptr when none does. Empty

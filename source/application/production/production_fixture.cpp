@@ -225,8 +225,12 @@ bool eProductionFixture::checkLaserReady()
     while (!isLaserCoverClosed())
         if (!askRetry(L"Pokrywa lasera nie jest zamknięta."))
             return false;
-    while (!isStartButtonEnabled())
+    while (!isStartButtonEnabled()) {
         if (!askRetry(L"Laser nie jest zazbrojony."))
             return false;
+        // Where the button's state cannot be read, "Ponów" is the operator's word that it is armed.
+        if (!windowFinder().knowsEnabledState())
+            break;
+    }
     return true;
 }

@@ -75,6 +75,8 @@ public:
     std::vector<eFoundWindow> top;
     std::vector<eFoundWindow> children;
     int childCalls = 0;
+    bool knowsEnabled = true;
+    bool knowsEnabledState() const override { return knowsEnabled; }
     std::vector<eFoundWindow> topWindows() override { return top; }
     std::vector<eFoundWindow> childWindows(uint64_t) override
     {
@@ -254,6 +256,23 @@ TEST_F(ProductionFixtureTest, UnarmedLaserRetryChecksOnlyTheStartWindow)
     // Output 4 switched off when the check began.
     ASSERT_FALSE(station.outputs.empty());
     EXPECT_EQ(station.outputs.front(), (std::vector<uint8_t>{0, 0, 0, 0}));
+}
+
+TEST_F(ProductionFixtureTest, UnreadableStartButtonTheOperatorConfirms)
+{
+    station.alwaysOn = 0x10;
+    windows.knowsEnabled = false;
+    windows.top = {{5, "DK Lasertechnik", true}};
+    windows.children = {{6, "Start (F5 lub Ext)", false}};
+    testPrompt().pushButton(wxOK);
+    EXPECT_TRUE(fixture.checkLaserReady());
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message, wxString("Laser nie jest zazbrojony."));
+
+    testPrompt().clear();
+    testPrompt().pushButton(wxCANCEL);
+    EXPECT_FALSE(fixture.checkLaserReady());
+    EXPECT_EQ(testPrompt().count(), 1u);
 }
 
 TEST_F(ProductionFixtureTest, LaserStepsInOrder)
