@@ -17,6 +17,27 @@ constexpr uint32_t outputsId = 1603;
 constexpr int frameGapMs = 500;
 constexpr uint64_t stationWaitMs = 5000;
 
+// The communication object's connector is shared with its thread: each exchange takes the
+// adapter lock (the speed change reopens the channel). A connector handed in is the owner's.
+class eAdapterTurn {
+public:
+    explicit eAdapterTurn(bool shared) : shared(shared)
+    {
+        if (shared)
+            theCommunication.lock();
+    }
+    ~eAdapterTurn()
+    {
+        if (shared)
+            theCommunication.unlock();
+    }
+    eAdapterTurn(const eAdapterTurn&) = delete;
+    eAdapterTurn& operator=(const eAdapterTurn&) = delete;
+
+private:
+    bool shared;
+};
+
 }  // namespace
 
 eProductionFixture::eProductionFixture(UsbInterface* adapter, eIWindowFinder* finder)
@@ -35,12 +56,14 @@ void eProductionFixture::prepare(const wxString& text)
     title = text;
     for (uint8_t& b : outputs)
         b = 0;
+    eAdapterTurn turn(!adapter);
     can().setSpeed(canSpeed1M);
     can().setFilter(0, 0xFFFFFFFFu);
 }
 
 void eProductionFixture::sendOutputs()
 {
+    eAdapterTurn turn(!adapter);
     can().flush();
     can().writeBuffer(outputsId, outputs, 4, false);
 }
@@ -68,6 +91,7 @@ int eProductionFixture::readFrames(int maxFrames, bool* present)
     int got = 0;
     if (maxFrames > 50)
         maxFrames = 50;
+    eAdapterTurn turn(!adapter);
     can().flush();
     can().read(data, maxFrames, true, frameGapMs, &got, ids, nullptr, nullptr);
     if (got < 0)
