@@ -26,6 +26,7 @@
 #include "application/projectitems/undo_history.h"
 #include "application/logmap/log_map.h"
 #include "application/mdi/status_bar.h"
+#include "application/mdi/production_commands.h"
 #include "application/mdi/status_diagnostics.h"
 #include "application/tables/table_dialog.h"
 #include "core/live_log.h"
@@ -162,6 +163,7 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     // The project and device commands; the one undo history drives Undo and Redo.
     bindProjectCommands(*this);
     bindDeviceCommands(*this);
+    bindProductionCommands(*this);
     g_undoManager.stateChanged = [this](int steps, int position) { updateUndoRedoState(steps, position); };
     // Steps without an undo object of their own still change elements: the tree follows.
     g_undoManager.imageRestored = [] {

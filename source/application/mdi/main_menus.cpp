@@ -136,6 +136,15 @@ wxMenu* toolsMenu(const eMenuBuild& b)
         appendMenuItem(developer, cmdKeypadEmulator, "Keypad Emulator");
         appendMenuItem(developer, cmdDbcToCanx, "&DBC to CANX converter...");
         appendMenuItem(developer, cmdExportCanx, "Export selected CANbus Message Objects as .&CANX...");
+        auto* production = new wxMenu;
+        appendMenuItem(production, cmdContinuityTest, "Continuity test");
+        appendMenuItem(production, cmdLaserCheck, "Laser check");
+        appendMenuItem(production, cmdEnterSerialNumber, "Enter serial number...");
+        appendMenuItem(production, cmdScanBarcode, "Scan barcode...");
+        appendMenuItem(production, cmdProductionOrder, "Production order...");
+        appendMenuItem(production, cmdDeviceSeries, "Device series...");
+        appendMenuItem(production, cmdDeviceRevision, "Device revision...");
+        developer->AppendSubMenu(production, "Production tools");
         menu->AppendSubMenu(developer, "&Developer");
         menu->AppendSeparator();
     }

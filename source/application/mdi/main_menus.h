@@ -93,4 +93,11 @@ enum eFrameCommand : int {
     cmdRefresh = 25196,
     cmdTextureManager = 25197,
     cmdCaptureChild = 25198,
+    cmdContinuityTest = 25310,
+    cmdLaserCheck = 25311,
+    cmdEnterSerialNumber = 25312,
+    cmdScanBarcode = 25313,
+    cmdProductionOrder = 25314,
+    cmdDeviceSeries = 25315,
+    cmdDeviceRevision = 25316,
 };
