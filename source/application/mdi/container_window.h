@@ -37,7 +37,7 @@ public:
     eGridSplitterWindow* getSplitter() const { return splitter; }
 
     void setPaneFactory(Factory factory) { createPane = std::move(factory); }
-    // The pane chooser. not built yet: the default chooser returns nothing.
+    // The pane chooser; until the frame sets one, the default returns nothing.
     void setPaneChooser(Chooser chooser) { choosePane = std::move(chooser); }
 
     void hideAllPanes() override;
