@@ -2,8 +2,8 @@
 // - loadKeyboardPalettes on the shipped key folders beside decoding the same files into as
 //   many bitmaps without recolouring ("x_reference", goal within 1.5);
 // - the emulator's onCanbusFrame per received frame beside the time an 8-byte frame takes on a
-//   1 Mbit/s bus, about 130 us ("x_reference" as a share of it; goals: 1 % with the trace
-//   muted, 5 % with a trace file).
+//   1 Mbit/s bus, about 130 us ("x_reference" as a share of it; goals: 0.01 with the trace
+//   muted, 0.05 with a trace file).
 #include "application/projectitems/key_images.h"
 #include "application/projectitems/keypad_frames.h"
 #include "bench_toolkit.h"
@@ -28,18 +28,23 @@ double seconds(const std::chrono::steady_clock::time_point& t0)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The reference: every shipped key file decoded into a bitmap, no lists, no colours.
+// The reference: every shipped key file decoded, and made into as many bitmaps as the palettes
+// keep of it (one of a key face, one per colour of a template and of the dot), no lists, no
+// colours.
 double decodeOnly()
 {
     const auto t0 = std::chrono::steady_clock::now();
     std::vector<wxBitmap> bitmaps;
-    for (const char* folder : {"Keys", "KeysLR"})
-        for (const wxString& path : listKeyImageFiles(eFolders::dataFolder() + "/Resources/Bitmaps/" + folder)) {
-            wxImage image(path, wxBITMAP_TYPE_ANY);
+    const auto decode = [&bitmaps](const wxString& path, int copies) {
+        wxImage image(path, wxBITMAP_TYPE_ANY);
+        for (int c = 0; c < copies; ++c)
             bitmaps.emplace_back(image);
-        }
-    wxImage dot(eFolders::dataFolder() + "/Resources/Bitmaps/Icons/dot32.png", wxBITMAP_TYPE_ANY);
-    bitmaps.emplace_back(dot);
+    };
+    for (const wxString& path : listKeyImageFiles(eFolders::dataFolder() + "/Resources/Bitmaps/Keys"))
+        decode(path, 1);
+    for (const wxString& path : listKeyImageFiles(eFolders::dataFolder() + "/Resources/Bitmaps/KeysLR"))
+        decode(path, keyImageColourCount);
+    decode(eFolders::dataFolder() + "/Resources/Bitmaps/Icons/dot32.png", keyImageColourCount);
     benchmark::DoNotOptimize(bitmaps.data());
     return seconds(t0);
 }
@@ -87,10 +92,12 @@ void frames(benchmark::State& state, bool traceFile)
     inbox.configure(342, 0x18C, 0x18C);
     const uint8_t leds[8] = {1, 0, 0, 0, 0, 0, 0, 0};
     int64_t n = 0;
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         inbox.onCanbusFrame(0x385, 8, leds, 0);
         ++n;
     }
+    const double elapsed = seconds(t0);
     uint64_t value = 0;
     if (!inbox.takeLeds(value) || value != 1)
         state.SkipWithError("the LED frame was not kept");
@@ -99,8 +106,8 @@ void frames(benchmark::State& state, bool traceFile)
         std::remove(path.c_str());
     }
     state.SetItemsProcessed(n);
-    state.counters["x_reference"] =
-        benchmark::Counter(double(n) * frameBusSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // A share of the bus time: 0.01 is the 1 % goal.
+    state.counters["x_reference"] = n ? elapsed / double(n) / frameBusSeconds : 0.0;
 }
 
 void BM_OnCanbusFrameTraceMuted(benchmark::State& state) { frames(state, false); }

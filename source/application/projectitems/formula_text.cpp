@@ -6,6 +6,8 @@
 #include "application/projectitems/element_settings.h"
 #include "foundation/build_settings.h"
 
+#include <utility>
+
 namespace {
 const char* const notImplemented = "??? not-implemented ???";
 
@@ -68,7 +70,7 @@ wxString formatFunctionRow(const eOperationRow& r)
     const wxString y = operandText(r.channel2);
     const wxString z = operandText(r.channel3);
     // Constants and members compare in the scaling of channel 1.
-    const eLogMapEntry& s = g_logMap.channel(r.channel1 < 1024 ? r.channel1 : 1);
+    const eLogMapEntry& s = std::as_const(g_logMap).channel(r.channel1 < 1024 ? r.channel1 : 1);
     const bool plain = plainScaling(s);
     const double v = double(r.const1) * multiplierOf(s) / double(s.getDivider()) + double(s.offsetValue);
     const wxString unit = s.getUnit();

@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <cstring>
 
 const char* const keyImageNames[keyImageNumberCount] = {
     "???", "water pump", "drink", "cool suit", "rain light", "left", "home", "fan blower", "intercooler",
@@ -97,17 +98,22 @@ wxImage recolourKeyImage(const wxImage& templ, const eKeyImageColourPair& colour
     const int h = templ.GetHeight();
     if (w > keyImageSize || h > keyImageSize || !templ.IsOk())
         return templ;
+    // One entry per template value: a start loads six variants of every template.
+    unsigned char shade[256][3];
+    for (unsigned v = 0; v < 256; ++v)
+        for (int c = 0; c < 3; ++c)
+            shade[v][c] = static_cast<unsigned char>((colours.a[c] * (255u - v) + colours.b[c] * v) / 255u);
     wxImage out(w, h, false);
     out.InitAlpha();
     const unsigned char* in = templ.GetData();
     unsigned char* rgb = out.GetData();
-    unsigned char* alpha = out.GetAlpha();
     for (int p = 0; p < w * h; ++p) {
-        const unsigned v = in[3 * p];
-        for (int c = 0; c < 3; ++c)
-            rgb[3 * p + c] = static_cast<unsigned char>((colours.a[c] * (255u - v) + colours.b[c] * v) / 255u);
-        alpha[p] = 255;
+        const unsigned char* s = shade[in[3 * p]];
+        rgb[3 * p] = s[0];
+        rgb[3 * p + 1] = s[1];
+        rgb[3 * p + 2] = s[2];
     }
+    std::memset(out.GetAlpha(), 255, size_t(w) * size_t(h));
     return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 eOperationContext currentOperationContext()
 {
@@ -19,7 +20,7 @@ eOperationContext currentOperationContext()
     return c;
 }
 
-const eLogMapEntry& scalingChannelOf(uint16_t code) { return g_logMap.channel(code < 1024 ? code : 1); }
+const eLogMapEntry& scalingChannelOf(uint16_t code) { return std::as_const(g_logMap).channel(code < 1024 ? code : 1); }
 
 eConstantScaling constantScalingOf(const eLogMapEntry& channel)
 {
