@@ -1,5 +1,7 @@
 #include "application/memorymap/record_rows.h"
 
+#include "application/memorymap/memory_map_entry.h"
+#include "application/memorymap/var_type.h"
 #include "foundation/unit_table.h"
 
 #include <wx/propgrid/property.h>
@@ -32,3 +34,9 @@ std::vector<eVariableRowChoice> unitChoicesOfQuantity(uint8_t quantity)
 }
 
 wxString unitNameOf(uint8_t quantity, uint8_t unitIndex) { return theUnitTable.getUnit({quantity, unitIndex}); }
+
+const eMemoryMapEntry* scalingChannelOf(const eMemoryMapEntry& entry)
+{
+    const eMemoryMapEntry* named = entry.unitOverrideVariable;
+    return entry.type != varTypeChannel && named && named->type == varTypeChannel ? named : nullptr;
+}

@@ -1,7 +1,8 @@
 #pragma once
 // Rules of the record editors (the variables dialog over one record, the variables frame over
 // a selection of records) that do not need a window: decimals shown for a divider, the
-// decimal places a channel allows, the unit choices of a channel's quantity.
+// decimal places a channel allows, the unit choices of a channel's quantity, the channel that
+// scales a value.
 #include "application/memorymap/variable_rows.h"
 
 #include <cstdint>
@@ -22,3 +23,6 @@ inline uint32_t channelOfCode(int32_t raw) { return uint32_t(raw) & 0x3FFu; }
 std::vector<eVariableRowChoice> unitChoicesOfQuantity(uint8_t quantity);
 // The display text of a unit of a quantity.
 wxString unitNameOf(uint8_t quantity, uint8_t unitIndex);
+// The channel field that scales a value: a field other than a channel whose "=" unit names a
+// channel field. Null for every other field.
+const eMemoryMapEntry* scalingChannelOf(const eMemoryMapEntry& entry);

@@ -14,6 +14,7 @@
 #include "foundation/prompt.h"
 #include "foundation/ui_utilities.h"
 #include "ui/variables/variable_properties.h"
+#include "ui/propertygrid/full_value_float_property.h"
 #include "ui/variables/variable_property.h"
 
 #include <wx/app.h>
@@ -21,6 +22,8 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -189,6 +192,10 @@ wxPGProperty* eVariablesDialog::addVariableProperty(wxPGProperty* parent, size_t
         if (value == channelOwnUnit)
             value = log.getUnitIndex();
         row = new wxEnumProperty(shape.label, rowName, choices, value);
+    } else if (const eMemoryMapEntry* scaling = scalingChannelOf(entry)) {
+        // In the channel's scaling: no limits or spin buttons of the field's own.
+        row = new wxFullValueFloatProperty(shape.label, rowName, 0.0);
+        updateScaledProperty(row, entry, at, *scaling);
     } else {
         if (shape.kind == eVariableRowKind::real || shape.kind == eVariableRowKind::fullValueReal) {
             shape.kind = entry.decimalPlacesVariable ? eVariableRowKind::fullValueReal : eVariableRowKind::real;
@@ -281,6 +288,11 @@ void eVariablesDialog::onPropertyGridChanged(wxPropertyGridEvent& event)
     } else if (channelOfUnitVariable(entry)) {
         entry.setValue(double(variantInteger(value)), at);
         updateUnitTexts(&entry, unitNameForChannel(entry.unitOwner, int32_t(variantInteger(value))));
+    } else if (const eMemoryMapEntry* scaling = scalingChannelOf(entry)) {
+        const int32_t raw =
+            int32_t(std::clamp<int64_t>(scalingChannel(*scaling, at).toRaw(value.GetDouble()), -32768, 32767));
+        entry.setRaw(raw, at);
+        updateScaledProperty(row, entry, at, *scaling);
     } else if (isScaledVariable(entry)) {
         const double clamped = double(std::clamp(float(value.GetDouble()), float(entry.min) / float(entry.divider),
                                                  float(entry.max) / float(entry.divider)));
@@ -312,6 +324,7 @@ void eVariablesDialog::updateUnitTexts(const eMemoryMapEntry* unitVariable, cons
 
 void eVariablesDialog::onChannelChanged(eMemoryMapEntry* channel, uint16_t code)
 {
+    updateScaledProperties(channel);
     eMemoryMapEntry* unitVariable = channel->unitOverrideVariable;
     if (!unitVariable)
         return;
@@ -325,6 +338,36 @@ void eVariablesDialog::onChannelChanged(eMemoryMapEntry* channel, uint16_t code)
         propertyGrid->RefreshProperty(row);
     }
     updateUnitTexts(unitVariable, unitNameOf(log.getQuantity(), log.getUnitIndex()));
+}
+
+const eLogMapEntry& eVariablesDialog::scalingChannel(const eMemoryMapEntry& channel, int32_t at) const
+{
+    return std::as_const(g_logMap).channel(channelOfCode(channel.getRaw(at)));
+}
+
+void eVariablesDialog::updateScaledProperty(wxPGProperty* row, const eMemoryMapEntry& entry, int32_t at,
+                                            const eMemoryMapEntry& channel)
+{
+    const eLogMapEntry& log = scalingChannel(channel, at);
+    const double divider = log.getDivider();
+    const double step = divider > 0 && std::isfinite(divider) ? 1.0 / divider : 1.0;
+    row->SetValue(wxVariant(log.toPhysical(entry.getRaw(at))));
+    row->SetAttribute(wxPG_FLOAT_PRECISION, decimalsForDivider(divider));
+    row->SetAttribute(wxPG_ATTR_SPINCTRL_STEP, step);
+    row->SetAttribute(wxPG_ATTR_UNITS, log.getUnit());
+    if (row->GetGrid())
+        propertyGrid->RefreshProperty(row);
+}
+
+void eVariablesDialog::updateScaledProperties(const eMemoryMapEntry* channel)
+{
+    // Shown again in the new channel's scaling; nothing is written.
+    for (wxPropertyGridIterator it = propertyGrid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it) {
+        const eVariableBinding* b = bindingOf(*it);
+        const bool topLevel = (*it)->GetParent() && (*it)->GetParent()->GetParent() == propertyGrid->GetRoot();
+        if (b && topLevel && scalingChannelOf(*b->entry) == channel)
+            updateScaledProperty(*it, *b->entry, b->displacement, *channel);
+    }
 }
 
 void eVariablesDialog::editChannel(wxPGProperty* row)

@@ -12,6 +12,7 @@
 
 class eControlRule;
 class eEntryStructure;
+class eLogMapEntry;
 class eMemoryMapEntry;
 
 // The displacement of the record a variable's offset refers to, and the variable.
@@ -51,6 +52,12 @@ protected:
     void onChannelChanged(eMemoryMapEntry* channel, uint16_t code);
     void updateUnitTexts(const eMemoryMapEntry* unitVariable, const wxString& unit);
     wxString unitNameForChannel(const eMemoryMapEntry* channelVariable, int32_t unitIndex) const;
+    // Rows scaled by a channel field: the channel it holds in a record, a row shown in it, and
+    // every top-level row that channel field scales.
+    const eLogMapEntry& scalingChannel(const eMemoryMapEntry& channel, int32_t at) const;
+    void updateScaledProperty(wxPGProperty* row, const eMemoryMapEntry& entry, int32_t at,
+                              const eMemoryMapEntry& channel);
+    void updateScaledProperties(const eMemoryMapEntry* channel);
     void applyControlRules();
     void applyControlRule(const eControlRule& rule);
     void showProperties(const std::vector<wxString>& names, bool show);

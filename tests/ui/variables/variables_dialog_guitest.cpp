@@ -5,7 +5,10 @@
 
 #include "application/configtreestructure/config_tree_structure.h"
 #include "application/memorymap/entry_structure.h"
+#include "application/logmap/log_map.h"
 #include "application/memorymap/memory_map.h"
+#include "foundation/chm_help.h"
+#include "foundation/unit_table.h"
 #include "foundation/icon_registry.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -17,6 +20,8 @@
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
 
 #include <memory>
 
@@ -240,6 +245,167 @@ TEST_F(VariablesDialog, MoreRowsThanTheOldBindingTableHoldBuild)
     dialog->grid()->ChangePropertyValue(last, 9L);
     EXPECT_EQ(wide->findFieldEntry("f249")->getRaw(at), 9);
     EXPECT_EQ(wide->findFieldEntry("f248")->getRaw(at), 0);
+}
+
+TEST_F(VariablesDialog, ParameterToolsDoNothingAndF1OpensTheTitlesTopic)
+{
+    eVariablesDialog& d = open();
+    const uint8_t* image = field("mode")->dataPointer(record->offset);
+    const std::vector<uint8_t> before(image, image + top->size);
+    for (int id : {8227, 8228, 8229}) {
+        wxCommandEvent tool(wxEVT_MENU, id);
+        d.GetEventHandler()->ProcessEvent(tool);
+    }
+    EXPECT_EQ(std::vector<uint8_t>(image, image + top->size), before);
+    EXPECT_TRUE(testPrompt().records().empty());
+    wxKeyEvent f1(wxEVT_CHAR_HOOK);
+    f1.m_keyCode = WXK_F1;
+    f1.SetEventObject(&d);
+    d.GetEventHandler()->ProcessEvent(f1);
+    EXPECT_EQ(theHelp.lastTopic(), "Timer");
+    theHelp.OnQuit();
+}
+
+// Rows linked to a channel field of the same record: a unit variable and a value using it
+// (units from the channel's quantity), and values scaled by a second channel field.
+const char* linkedDefinition()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project version=\"84\"><memorymap>"
+           "<tablesQuota value=\"32K\"/><userTablesSize value=\"16K\"/><variableQuota value=\"30K\"/>"
+           "<namesQuota value=\"8K\"/>"
+           "<paramlists><paramlist name=\"initMask\"><item name=\"a\" value=\"1\"/></paramlist></paramlists>"
+           "<structures><struct id=\"eLinked\">"
+           "<variable id=\"probe\" type=\"channel\" unit=\"=probeUnit\"/>"
+           "<variable id=\"probeUnit\" type=\"u8\"/>"
+           "<variable id=\"reading\" type=\"s16\" unit=\"=probeUnit\"/>"
+           "<variable id=\"scale\" type=\"channel\"/>"
+           "<variable id=\"level\" type=\"s16\" unit=\"=scale\"/>"
+           "<variable id=\"limit\" type=\"u16\" unit=\"=scale\"/>"
+           "</struct></structures></memorymap><configuration><item name=\"Fixture\" scope=\"fx\">"
+           "<paramblock name=\"General\"><variable id=\"linked\" type=\"eLinked\"/></paramblock>"
+           "</item></configuration></project>\n";
+}
+
+class VariablesDialogLinkedRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testPrompt().clear();
+        if (theIconRegistry.count() == 0)
+            theIconRegistry.registerFrontEnd(false);
+        ASSERT_TRUE(eVariablesFixture::loadDefinitionText(linkedDefinition(), "variables_dialog_linked"));
+        linked = g_memoryMap.findStructure("eLinked");
+        ASSERT_NE(linked, nullptr);
+        at = g_memoryMap.getVar("fx", "linked")->offset;
+        // Quantity 1 "Temperature" (C, F), 2 "Pressure" (kPa, bar); 7 is no quantity of the table.
+        wxStringInputStream in("<units><quantity name='None'><unit name=''/></quantity>"
+                               "<quantity name='Temperature'><unit name='C'/><unit name='F'/></quantity>"
+                               "<quantity name='Pressure'><unit name='kPa'/><unit name='bar'/></quantity></units>");
+        ASSERT_TRUE(units.Load(in));
+        theUnitTable.clear();
+        theUnitTable.parseUnits(units.GetRoot());
+        // Channel 5 ("kvq.a1"): divider 10, in F; 9 ("kvq.o2"): divider 100, in kPa; 2: no units.
+        g_logMap.entries.clear();
+        for (int c = 0; c < 10; ++c) {
+            eLogMapEntry e;
+            e.name = wxString::Format("c%i", c);
+            e.divider = c == 5 ? 10 : c == 9 ? 100 : 1;
+            e.quantity = uint8_t(c == 5 ? 1 : c == 9 ? 2 : 7);
+            e.unitIndex = uint8_t(c == 5 ? 1 : 0);
+            g_logMap.entries.add(e);
+        }
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        eTestEnv::pumpEvents(20);
+        g_logMap.entries.clear();
+        theUnitTable.clear();
+        g_configTree.clear();
+        testPrompt().clear();
+    }
+    eVariablesDialog& open()
+    {
+        dialog = std::make_unique<eVariablesDialog>(nullptr, linked, at, "Linked");
+        dialog->Show();
+        eTestEnv::pumpEvents(50);
+        return *dialog;
+    }
+    eMemoryMapEntry* field(const char* id) { return linked->findFieldEntry(id); }
+    wxPGProperty* row(const char* name) { return dialog->grid()->GetPropertyByName(name); }
+    std::vector<std::pair<wxString, int>> choicesOf(wxPGProperty* p)
+    {
+        std::vector<std::pair<wxString, int>> out;
+        const wxPGChoices& c = p->GetChoices();
+        for (unsigned i = 0; i < c.GetCount(); ++i)
+            out.emplace_back(c.GetLabel(i), c.GetValue(i));
+        return out;
+    }
+    void type(wxPGProperty* p, const wxString& text)
+    {
+        ASSERT_NE(p, nullptr);
+        dialog->grid()->SelectProperty(p, true);
+        dialog->grid()->ChangePropertyValue(p, text);
+        eTestEnv::pumpEvents(10);
+    }
+
+    eTestOperandParser parser;
+    wxXmlDocument units;
+    eEntryStructure* linked = nullptr;
+    int32_t at = 0;
+    std::unique_ptr<eVariablesDialog> dialog;
+};
+
+TEST_F(VariablesDialogLinkedRows, UnitVariableFollowsItsChannel)
+{
+    field("probe")->setRaw(5, at);
+    field("probeUnit")->setRaw(255, at);
+    open();
+    // 255 stands for the channel's own unit, F.
+    EXPECT_EQ(choicesOf(row("probeUnit")), (std::vector<std::pair<wxString, int>>{{"C", 0}, {"F", 1}}));
+    EXPECT_EQ(row("probeUnit")->GetValue().GetLong(), 1);
+    EXPECT_EQ(row("reading")->GetAttribute(wxPG_ATTR_UNITS).GetString(), "F");
+    // Another channel: its unit index written, its quantity's choices, the user's units renamed.
+    type(row("probe"), "kvq.o2");
+    EXPECT_EQ(field("probeUnit")->getRaw(at), 0);
+    EXPECT_EQ(choicesOf(row("probeUnit")), (std::vector<std::pair<wxString, int>>{{"kPa", 0}, {"bar", 1}}));
+    EXPECT_EQ(row("reading")->GetAttribute(wxPG_ATTR_UNITS).GetString(), "kPa");
+    // A quantity without units offers "?" alone.
+    type(row("probe"), "");
+    EXPECT_EQ(choicesOf(row("probeUnit")), (std::vector<std::pair<wxString, int>>{{"?", int(0x80000000u)}}));
+}
+
+TEST_F(VariablesDialogLinkedRows, ValuesScaledByAChannelShowAndWriteInItsScaling)
+{
+    field("scale")->setRaw(5, at);
+    field("level")->setRaw(123, at);
+    field("limit")->setRaw(4000, at);
+    open();
+    ASSERT_EQ(field("level")->unitOverrideVariable, field("scale"));
+    EXPECT_EQ(row("level")->GetValueAsString(), "12.3");
+    EXPECT_EQ(row("level")->GetAttribute(wxPG_FLOAT_PRECISION).GetLong(), 1);
+    EXPECT_EQ(row("level")->GetAttribute(wxPG_ATTR_UNITS).GetString(), "F");
+    EXPECT_TRUE(row("level")->GetAttribute(wxPG_ATTR_MAX).IsNull());
+    const struct {
+        const char* typed;
+        int32_t raw;
+    } cases[] = {{"4000.0", 32767}, {"-3500", -32768}, {"-1.26", -13}, {"7.5", 75}};
+    for (const auto& c : cases) {
+        type(row("level"), c.typed);
+        EXPECT_EQ(field("level")->getRaw(at), c.raw) << c.typed;
+    }
+    // Another scaling channel: both rows shown in its scaling, the record unchanged.
+    const uint8_t* bytes = field("level")->dataPointer(at);
+    type(row("scale"), "kvq.o2");
+    const std::vector<uint8_t> after(bytes, bytes + linked->size);
+    EXPECT_EQ(row("level")->GetValueAsString(), "0.75");
+    EXPECT_EQ(row("limit")->GetValueAsString(), "40");
+    EXPECT_EQ(row("limit")->GetAttribute(wxPG_FLOAT_PRECISION).GetLong(), 2);
+    EXPECT_EQ(row("limit")->GetAttribute(wxPG_ATTR_UNITS).GetString(), "kPa");
+    EXPECT_EQ(field("level")->getRaw(at), 75);
+    EXPECT_EQ(field("limit")->getRaw(at), 4000);
+    dialog->buildGrid();
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + linked->size), after);
 }
 
 class VariablesDialogLayout : public VariablesDialog, public ::testing::WithParamInterface<unsigned> {
