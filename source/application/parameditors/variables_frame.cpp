@@ -17,6 +17,7 @@
 #include "ui/variables/variable_property.h"
 
 #include <wx/toolbar.h>
+#include <wx/wupdlock.h>
 
 #include <algorithm>
 
@@ -106,17 +107,22 @@ void eVariablesFrame::refreshProperties()
     unspecified.SetBgCol(unspecifiedColour);
     propertyGrid->SetUnspecifiedValueAppearance(unspecified);
     const eMemoryMapEntry* selected = variableOf(propertyGrid->GetSelection());
-    propertyGrid->Clear();
-    if (structure) {
-        std::vector<eEntryStructure*> chain;
-        for (eEntryStructure* s = structure; s && chain.size() < chainLimit; s = s->getBase())
-            chain.push_back(s);
-        for (auto level = chain.rbegin(); level != chain.rend(); ++level)
-            for (eMemoryMapEntry& field : (*level)->fields)
-                if (!field.hidden)
-                    addVariableProperty(&field);
+    {
+        // Drawn once at the end: a shown grid otherwise repaints and waits for the display after
+        // every row.
+        wxWindowUpdateLocker frozen(propertyGrid);
+        propertyGrid->Clear();
+        if (structure) {
+            std::vector<eEntryStructure*> chain;
+            for (eEntryStructure* s = structure; s && chain.size() < chainLimit; s = s->getBase())
+                chain.push_back(s);
+            for (auto level = chain.rbegin(); level != chain.rend(); ++level)
+                for (eMemoryMapEntry& field : (*level)->fields)
+                    if (!field.hidden)
+                        addVariableProperty(&field);
+        }
+        applyControlRules();
     }
-    applyControlRules();
     if (wxPGProperty* row = selected ? propertyGrid->GetPropertyByName(selected->id) : nullptr) {
         propertyGrid->SelectProperty(row, false);
         Update();
