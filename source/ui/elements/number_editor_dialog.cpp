@@ -1,6 +1,7 @@
 #include "ui/elements/number_editor_dialog.h"
 
 #include "application/memorymap/entry_structure.h"
+#include "application/memorymap/memory_map.h"
 #include "application/memorymap/var_type.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/custom_adapter.h"
@@ -41,6 +42,9 @@ eNumberEditorDialog::~eNumberEditorDialog() { delete controller; }
 
 bool eNumberEditorDialog::memberIsConstant(const char* id) const
 {
+    // A number has quantity, unit and decimal places from configuration version 48 on.
+    if (g_memoryMap.definitionVersion < 48)
+        return true;
     const eMemoryMapEntry* f = adapter && adapter->structure ? adapter->structure->findField(id) : nullptr;
     return !f || f->type == varTypeConstant;
 }

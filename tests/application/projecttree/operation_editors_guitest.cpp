@@ -645,4 +645,94 @@ TEST_F(OperationEditors, TheMoveButtonsJoinAndSplitTermsAndEnterInTheNameGoesToT
         << "Move down is off on a last operation that starts its term";
     EXPECT_EQ(selectedAfterEnter, 1);
 }
+
+// The loaded configuration's version, put back however the test ends.
+struct eVersionKept {
+    uint16_t version = g_memoryMap.definitionVersion;
+    ~eVersionKept() { g_memoryMap.definitionVersion = version; }
+};
+
+// Configurations before version 48: a new number from the tree shows no quantity, unit or
+// decimal places and stores quantity and unit 0; from 48 on they are shown and kept.
+TEST_F(OperationEditors, NumbersBeforeVersion48HideQuantityUnitAndDecimals)
+{
+    eProjectTreeWindow* pane = makePane();
+    sync();
+    const eVersionKept kept;
+    const struct {
+        uint16_t version;
+        bool shown;
+        uint8_t quantity;
+    } cases[] = {{47, false, 0}, {48, true, 2}};
+    int32_t index = 0;
+    for (const auto& c : cases) {
+        g_memoryMap.definitionVersion = c.version;
+        bool quantityShown = !c.shown, unitShown = !c.shown, decimalsShown = !c.shown;
+        driveNextModal(
+            [&](wxDialog& d) {
+                auto& n = static_cast<eNumberEditorDialog&>(d);
+                eTestEnv::pumpEvents(20);
+                quantityShown = n.quantityChoice->IsShown();
+                unitShown = n.unitChoice->IsShown();
+                decimalsShown = n.decimalPlacesSpin->IsShown();
+                if (c.shown) {
+                    const auto at = std::find(n.quantityIds.begin(), n.quantityIds.end(), int(c.quantity));
+                    ASSERT_NE(at, n.quantityIds.end());
+                    n.quantityChoice->SetSelection(int(at - n.quantityIds.begin()));
+                    wxCommandEvent picked(wxEVT_CHOICE, n.quantityChoice->GetId());
+                    picked.SetEventObject(n.quantityChoice);
+                    n.quantityChoice->GetEventHandler()->ProcessEvent(picked);
+                } else {
+                    EXPECT_LAYOUT_OK(&d);
+                    eTestEnv::saveScreenshot(&d, "number_editor_version47");
+                }
+                n.nameText->SetValue(wxString::Format("n_v%i", int(c.version)));
+                clickButton(n.okButton);
+            },
+            "");
+        tool(pane, firstKindToolId + numberKind);
+        EXPECT_EQ(quantityShown, c.shown) << c.version;
+        EXPECT_EQ(unitShown, c.shown) << c.version;
+        EXPECT_EQ(decimalsShown, c.shown) << c.version;
+        ASSERT_EQ(kind(numberKind).getCount(), uint32_t(index + 1)) << c.version;
+        EXPECT_EQ(readNumberSettings(index).quantity, c.quantity) << c.version;
+        if (!c.shown)
+            EXPECT_EQ(readNumberSettings(index).unit, 0) << c.version;
+        index++;
+    }
+}
+
+// The function operation dialog by configuration version: delays and Retrigger from 42,
+// "Changed" offered from 49.
+TEST_F(OperationEditors, FunctionOperationRowsFollowTheConfigurationVersion)
+{
+    const eVersionKept kept;
+    const struct {
+        uint16_t version;
+        bool delays;
+        bool retrigger;
+        bool changed;
+    } cases[] = {{41, false, false, false}, {42, true, true, false}, {48, true, true, false}, {49, true, true, true}};
+    for (const auto& c : cases) {
+        g_memoryMap.definitionVersion = c.version;
+        eOperationRecord record = newOperationRecord();
+        record.type = fnIsTrue;
+        record.channel1 = plain;
+        eEditFunctionOperationDialog dialog(nullptr, "Edit operation");
+        dialog.loadOperation(record);
+        dialog.Show();
+        eTestEnv::pumpEvents(10);
+        EXPECT_EQ(rowShown(dialog.rows[fnRowTrueDelay]), c.delays) << c.version;
+        EXPECT_EQ(rowShown(dialog.rows[fnRowFalseDelay]), c.delays) << c.version;
+        bool changedOffered = false;
+        for (int k = 0; k < dialog.rows[fnRowOperation].choices.count(); k++)
+            changedOffered = changedOffered || dialog.rows[fnRowOperation].choices[k].value == fnChanged;
+        EXPECT_EQ(changedOffered, c.changed) << c.version;
+        pick(dialog.rows[fnRowOperation], fnPulse);
+        EXPECT_EQ(rowShown(dialog.rows[fnRowRetrigger]), c.retrigger) << c.version;
+        EXPECT_FALSE(rowShown(dialog.rows[fnRowTrueDelay])) << "a pulse has no delays";
+        dialog.Hide();
+    }
+}
+
 } // namespace
