@@ -17,6 +17,7 @@
 #include "support/ui/screen_dpi.h"
 #include "support/ui/test_operand_parser.h"
 #include "support/variables/variables_fixture.h"
+#include "support/variables/variables_frame_owner.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -56,95 +57,6 @@ const char* definition()
            "</item></configuration></project>\n";
 }
 
-// The owner: two records in the working image, names kept here, a log of the brackets.
-class eTestOwner : public eVariablesFrame {
-public:
-    eTestOwner(wxWindow* parent, std::vector<int32_t> records) : eVariablesFrame(parent, "Widget"), at(records) {}
-
-    void beforeChange(eMemoryMapEntry* v) override { log.push_back("before " + v->id.ToStdString()); }
-    void afterChange(eMemoryMapEntry* v) override { log.push_back("after " + v->id.ToStdString()); }
-    bool getStringVValue(wxString& text, eMemoryMapEntry*) override
-    {
-        text.clear();
-        return true;
-    }
-    bool getTextValue(wxString& text, eMemoryMapEntry* v) override
-    {
-        text = texts[{v, 0}];
-        return texts[{v, 0}] == texts[{v, 1}];
-    }
-    bool getIntValue(int32_t& value, eMemoryMapEntry* v) override
-    {
-        value = v->getRaw(at[0]);
-        for (int32_t r : at)
-            if (v->getRaw(r) != value)
-                return false;
-        return true;
-    }
-    bool getRealValue(float& value, eMemoryMapEntry* v) override
-    {
-        value = float(v->getValue(at[0]));
-        for (int32_t r : at)
-            if (float(v->getValue(r)) != value)
-                return false;
-        return true;
-    }
-    bool getColourValue(uint8_t colour[4], eMemoryMapEntry* v) override
-    {
-        std::memcpy(colour, v->dataPointer(at[0]), 4);
-        for (int32_t r : at)
-            if (std::memcmp(colour, v->dataPointer(r), 4) != 0)
-                return false;
-        return true;
-    }
-    bool getGradientValue(eGradientKeys& gradient, eMemoryMapEntry*) override
-    {
-        gradient = eGradientKeys();
-        return true;
-    }
-    void setStringVValue(eMemoryMapEntry*, const wxString&) override {}
-    void setTextValue(eMemoryMapEntry* v, const wxString& text) override
-    {
-        for (size_t r = 0; r < at.size(); r++)
-            texts[{v, int(r)}] = text;
-    }
-    void setIntValue(eMemoryMapEntry* v, int32_t value) override
-    {
-        log.push_back("set " + v->id.ToStdString() + " " + std::to_string(value));
-        for (int32_t r : at)
-            v->setRaw(value, r);
-    }
-    void setRealValue(eMemoryMapEntry* v, float value) override
-    {
-        for (int32_t r : at)
-            v->setValue(value, r);
-    }
-    void setColourValue(eMemoryMapEntry* v, const uint8_t colour[4]) override
-    {
-        for (int32_t r : at)
-            std::memcpy(v->dataPointer(r), colour, 4);
-    }
-    void setGradientValue(eMemoryMapEntry*, const eGradientKeys&) override {}
-    int32_t minimumIntValue(eMemoryMapEntry* v) override
-    {
-        int32_t least = v->getRaw(at[0]);
-        for (int32_t r : at)
-            least = std::min(least, v->getRaw(r));
-        return least;
-    }
-    int32_t minimumChannelDecimals(eMemoryMapEntry* channel) override
-    {
-        int32_t least = 6;
-        for (int32_t r : at)
-            least = std::min(least, channelDecimalPlaces(g_logMap.channel(channelOfCode(channel->getRaw(r))).getDivider()));
-        return least;
-    }
-
-    std::vector<int32_t> at;
-    std::map<std::pair<eMemoryMapEntry*, int>, wxString> texts;
-    std::vector<std::string> log;
-};
-
 class VariablesFrame : public ::testing::Test {
 protected:
     void SetUp() override
@@ -177,9 +89,9 @@ protected:
         g_configTree.clear();
         testPrompt().clear();
     }
-    eTestOwner& open()
+    eTestVariablesOwner& open()
     {
-        owner = new eTestOwner(frame, records);
+        owner = new eTestVariablesOwner(frame, records);
         frame->GetSizer()->Add(owner, 1, wxEXPAND);
         owner->setVariables(widget);
         owner->refreshProperties();
@@ -199,7 +111,7 @@ protected:
     eEntryStructure* widget = nullptr;
     std::vector<int32_t> records;
     wxFrame* frame = nullptr;
-    eTestOwner* owner = nullptr;
+    eTestVariablesOwner* owner = nullptr;
 };
 
 TEST_F(VariablesFrame, DifferingColoursAreUnspecifiedAndAPickedColourReachesBoth)
@@ -207,7 +119,7 @@ TEST_F(VariablesFrame, DifferingColoursAreUnspecifiedAndAPickedColourReachesBoth
     const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
     std::memcpy(field("tint")->dataPointer(records[0]), red, 4);
     std::memcpy(field("tint")->dataPointer(records[1]), blue, 4);
-    eTestOwner& o = open();
+    eTestVariablesOwner& o = open();
     EXPECT_TRUE(row("tint")->IsValueUnspecified());
     EXPECT_EQ(o.grid()->GetUnspecifiedValueAppearance().GetBgCol(), wxColour(254, 223, 236, 255));
     EXPECT_FALSE(row("mode")->IsValueUnspecified());
@@ -229,7 +141,7 @@ TEST_F(VariablesFrame, UnitRowOverDifferingChannelsIsDisabled)
     for (const auto& c : cases) {
         field("source")->setRaw(5, records[0]);
         field("source")->setRaw(c.second, records[1]);
-        eTestOwner& o = open();
+        eTestVariablesOwner& o = open();
         EXPECT_EQ(row("units")->IsEnabled(), c.enabled) << c.second;
         frame->GetSizer()->Clear(true);
         (void)o;
@@ -242,7 +154,7 @@ TEST_F(VariablesFrame, DecimalPlacesBoundedByTheChannel)
     setBoth("places", 5);
     ASSERT_EQ(field("places")->maxdpChannelFieldEntry, field("probe"));
     ASSERT_EQ(g_logMap.channel(5).getDivider(), 1000000.0f);
-    eTestOwner& o = open();
+    eTestVariablesOwner& o = open();
     EXPECT_EQ(row("places")->GetAttribute(wxPG_ATTR_MAX).GetLong(), 6);
     // Another channel of divider 100,000: at most 3, the shown 5 drops, nothing is written.
     o.grid()->ChangePropertyValue(row("probe"), wxString("kvq.o2"));
@@ -254,7 +166,7 @@ TEST_F(VariablesFrame, DecimalPlacesBoundedByTheChannel)
 
 TEST_F(VariablesFrame, EmptyNameIsVetoedAndEveryEditLiesBetweenTheBrackets)
 {
-    eTestOwner& o = open();
+    eTestVariablesOwner& o = open();
     o.grid()->ChangePropertyValue(row("label"), wxString("Gauge"));
     EXPECT_EQ(o.texts[std::make_pair(field("label"), 1)], "Gauge");
     // The veto comes from the changing event, which a typed edit raises.
@@ -278,7 +190,7 @@ TEST_F(VariablesFrame, EmptyNameIsVetoedAndEveryEditLiesBetweenTheBrackets)
 
 TEST_F(VariablesFrame, NameOverflowingTheNamesBlockIsVetoed)
 {
-    eTestOwner& o = open();
+    eTestVariablesOwner& o = open();
     const uint32_t quota = g_memoryMap.namesQuota;
     g_memoryMap.namesQuota = g_memoryMap.namesUsed + 4;
     o.grid()->SelectProperty(row("label"), true);
@@ -316,7 +228,7 @@ TEST_F(VariablesFrame, DifferingGradientLimitsRefuseTheEditorAndRealsTakeTheirPr
 {
     field("hi")->setRaw(10, records[0]);
     field("hi")->setRaw(20, records[1]);
-    eTestOwner& o = open();
+    eTestVariablesOwner& o = open();
     o.editGradient(row("ramp"));
     const std::vector<ePromptRecord> shown = testPrompt().records();
     ASSERT_EQ(shown.size(), 1u);
