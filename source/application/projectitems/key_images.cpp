@@ -92,17 +92,21 @@ wxString otherKeyImageLabel(uint16_t code)
     return wxString::Format("%03u", number);
 }
 
+void keyImageShades(const eKeyImageColourPair& colours, eKeyImageShades& shade)
+{
+    for (unsigned v = 0; v < 256; ++v)
+        for (int c = 0; c < 3; ++c)
+            shade[v][c] = static_cast<unsigned char>((colours.a[c] * (255u - v) + colours.b[c] * v) / 255u);
+}
+
 wxImage recolourKeyImage(const wxImage& templ, const eKeyImageColourPair& colours)
 {
     const int w = templ.GetWidth();
     const int h = templ.GetHeight();
     if (w > keyImageSize || h > keyImageSize || !templ.IsOk())
         return templ;
-    // One entry per template value: a start loads six variants of every template.
-    unsigned char shade[256][3];
-    for (unsigned v = 0; v < 256; ++v)
-        for (int c = 0; c < 3; ++c)
-            shade[v][c] = static_cast<unsigned char>((colours.a[c] * (255u - v) + colours.b[c] * v) / 255u);
+    eKeyImageShades shade;
+    keyImageShades(colours, shade);
     wxImage out(w, h, false);
     out.InitAlpha();
     const unsigned char* in = templ.GetData();

@@ -45,6 +45,10 @@ constexpr int keyImageSize = 64;
 // Each pixel (A x (255 - v) + B x v) / 255 with v the template's red, opaque; a template larger
 // than 64 pixels either way comes back unchanged.
 wxImage recolourKeyImage(const wxImage& templ, const eKeyImageColourPair& colours);
+// The colour of each template value v: a start makes six variants of every template, so the
+// divisions are made once per colour pair.
+using eKeyImageShades = unsigned char[256][3];
+void keyImageShades(const eKeyImageColourPair& colours, eKeyImageShades& shade);
 // A disc of colour A over a transparent square of the given size (no dot picture shipped).
 wxImage plainColourDot(const eKeyImageColourPair& colours, int size);
 // The image as an image list of that size takes it: scaled down to fit, centred on a

@@ -5,6 +5,7 @@
 #include "platform/folders.h"
 
 #include <wx/image.h>
+#include <wx/rawbmp.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 
@@ -41,6 +42,36 @@ void addToImageList(wxImageList& list, const wxBitmap& bitmap)
         list.Add(bitmap);
     else
         list.Add(wxBitmap(fitKeyImage(bitmap.ConvertToImage(), list.GetSize().x)));
+}
+
+// The recoloured template written straight into an opaque bitmap, without an image between:
+// what recolourKeyImage makes, at a start for six variants of every template.
+wxBitmap recolouredBitmap(const wxImage& templ, const eKeyImageColourPair& colours)
+{
+    const int w = templ.GetWidth();
+    const int h = templ.GetHeight();
+    if (!templ.IsOk() || w > keyImageSize || h > keyImageSize)
+        return wxBitmap(recolourKeyImage(templ, colours));
+    wxBitmap bitmap(w, h, 32);
+    wxAlphaPixelData pixels(bitmap);
+    if (!pixels)
+        return wxBitmap(recolourKeyImage(templ, colours));
+    eKeyImageShades shade;
+    keyImageShades(colours, shade);
+    const unsigned char* in = templ.GetData();
+    wxAlphaPixelData::Iterator row(pixels);
+    for (int y = 0; y < h; ++y) {
+        wxAlphaPixelData::Iterator p = row;
+        for (int x = 0; x < w; ++x, ++p, in += 3) {
+            const unsigned char* s = shade[in[0]];
+            p.Red() = s[0];
+            p.Green() = s[1];
+            p.Blue() = s[2];
+            p.Alpha() = 255;
+        }
+        row.OffsetY(pixels, 1);
+    }
+    return bitmap;
 }
 
 eKeyImageColourPair colourPair(const wxColour& a, const wxColour& b)
@@ -126,7 +157,7 @@ void eCanbusKeyboardPaletteLR::loadKeysFrom(const wxString& folder)
         names.add(keyImageNames[number]);
         codes.add(uint16_t(number));
         for (int c = 0; c < keyImageColourCount; ++c) {
-            const wxBitmap bitmap(recolourKeyImage(image, keyImageColours[c]));
+            const wxBitmap bitmap = recolouredBitmap(image, keyImageColours[c]);
             bitmaps[c].add(bitmap);
             addToImageList(*imageLists[c], bitmap);
         }
@@ -145,9 +176,8 @@ void eCanbusKeyboardPaletteLR::loadColourDotsFrom(const wxString& file)
     const bool shipped = wxFileExists(file) && readKeyImage(file, dot);
     colourDots = std::make_unique<wxImageList>(dotSize, dotSize, false, keyImageColourCount);
     for (int c = 0; c < keyImageColourCount; ++c) {
-        const wxImage picture =
-            shipped ? recolourKeyImage(dot, keyImageColours[c]) : plainColourDot(keyImageColours[c], dotSize);
-        addToImageList(*colourDots, wxBitmap(picture));
+        addToImageList(*colourDots, shipped ? recolouredBitmap(dot, keyImageColours[c])
+                                            : wxBitmap(plainColourDot(keyImageColours[c], dotSize)));
     }
 }
 
@@ -178,7 +208,7 @@ wxString eCanbusKeyboardPaletteLR::getCodeLabel(uint16_t code) const { return ot
 
 wxBitmap eCanbusKeyboardPaletteLR::recolour(const wxImage& templ, const wxColour& a, const wxColour& b)
 {
-    return wxBitmap(recolourKeyImage(templ, colourPair(a, b)));
+    return recolouredBitmap(templ, colourPair(a, b));
 }
 
 const eCanbusKeyboardPalette& keypadPalette(uint16_t type)

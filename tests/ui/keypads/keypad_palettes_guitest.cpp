@@ -124,6 +124,31 @@ TEST_F(KeypadPalettes, otherMakersTemplatesInSixColours)
         EXPECT_EQ(centre(lr.getColourImageList()->GetBitmap(c)), a[c]) << c;
 }
 
+TEST_F(KeypadPalettes, recolouredBitmapsFollowTheTemplatePixelByPixel)
+{
+    // Every grey value 0..255 in a 64 x 64 template, each pixel (A x (255 - v) + B x v) div 255.
+    wxImage templ(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const unsigned char v = static_cast<unsigned char>((y * 64 + x) % 256);
+            templ.SetRGB(x, y, v, v, v);
+        }
+    const wxImage out = eCanbusKeyboardPaletteLR::recolour(templ, wxColour(10, 20, 30), wxColour(200, 100, 0))
+                            .ConvertToImage();
+    ASSERT_EQ(out.GetSize(), wxSize(64, 64));
+    int wrong = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const unsigned v = unsigned((y * 64 + x) % 256);
+            const unsigned want[3] = {(10 * (255 - v) + 200 * v) / 255, (20 * (255 - v) + 100 * v) / 255,
+                                      (30 * (255 - v)) / 255};
+            if (out.GetRed(x, y) != want[0] || out.GetGreen(x, y) != want[1] || out.GetBlue(x, y) != want[2] ||
+                (out.HasAlpha() && out.GetAlpha(x, y) != 255))
+                ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(KeypadPalettes, theDotPictureIsRecolouredPerColour)
 {
     png("Icons/dot32.png", 32, 32, 255, 0, 0);
