@@ -1,7 +1,7 @@
 // The record editors' rebuilds, each beside the same rows put into a plain, frozen
 // wxPropertyGrid (labels, names and values; no attributes, rules, colours or agreement):
 // - the variables frame's refreshProperties over a 60-field structure with 64 records
-//   selected (its owner reads every record and says whether they agree);
+//   selected (the tests' owner, which reads every record and says whether they agree);
 // - the variables dialog's buildGrid of a 200-row record.
 // "x_reference" is our time over the plain grid's (goal: within 1.5 each). Runs under a
 // display (xvfb-run).
@@ -13,6 +13,7 @@
 #include "bench_toolkit.h"
 #include "foundation/icon_registry.h"
 #include "foundation/trace.h"
+#include "support/variables/variables_frame_owner.h"
 #include "ui/variables/variables_dialog.h"
 
 #include <benchmark/benchmark.h>
@@ -100,66 +101,6 @@ std::vector<int32_t> selectedRecords()
     return at;
 }
 
-// An owner as a page editor is: it reads every selected record and says whether they agree.
-class eBenchOwner : public eVariablesFrame {
-public:
-    eBenchOwner(wxWindow* parent, std::vector<int32_t> records) : eVariablesFrame(parent, "Bench"), at(std::move(records))
-    {
-    }
-    bool getStringVValue(wxString& text, eMemoryMapEntry*) override
-    {
-        text.clear();
-        return true;
-    }
-    bool getTextValue(wxString& text, eMemoryMapEntry* v) override
-    {
-        text = v->getValueString(at[0]);
-        for (int32_t r : at)
-            if (v->getValueString(r) != text)
-                return false;
-        return true;
-    }
-    bool getIntValue(int32_t& value, eMemoryMapEntry* v) override
-    {
-        value = v->getRaw(at[0]);
-        for (int32_t r : at)
-            if (v->getRaw(r) != value)
-                return false;
-        return true;
-    }
-    bool getRealValue(float& value, eMemoryMapEntry* v) override
-    {
-        value = float(v->getValue(at[0]));
-        for (int32_t r : at)
-            if (float(v->getValue(r)) != value)
-                return false;
-        return true;
-    }
-    bool getColourValue(uint8_t colour[4], eMemoryMapEntry* v) override
-    {
-        std::memcpy(colour, v->dataPointer(at[0]), 4);
-        for (int32_t r : at)
-            if (std::memcmp(colour, v->dataPointer(r), 3) != 0)
-                return false;
-        return true;
-    }
-    bool getGradientValue(eGradientKeys& gradient, eMemoryMapEntry*) override
-    {
-        gradient = eGradientKeys();
-        return true;
-    }
-    void setStringVValue(eMemoryMapEntry*, const wxString&) override {}
-    void setTextValue(eMemoryMapEntry*, const wxString&) override {}
-    void setIntValue(eMemoryMapEntry*, int32_t) override {}
-    void setRealValue(eMemoryMapEntry*, float) override {}
-    void setColourValue(eMemoryMapEntry*, const uint8_t[4]) override {}
-    void setGradientValue(eMemoryMapEntry*, const eGradientKeys&) override {}
-    int32_t minimumIntValue(eMemoryMapEntry* v) override { return v->getRaw(at[0]); }
-    int32_t minimumChannelDecimals(eMemoryMapEntry*) override { return 3; }
-
-    std::vector<int32_t> at;
-};
-
 // The plain grid's rows of a structure's fields in one record.
 void fillPlainGrid(wxPropertyGrid* grid, const eEntryStructure& s, int32_t at)
 {
@@ -183,17 +124,6 @@ void fillPlainGrid(wxPropertyGrid* grid, const eEntryStructure& s, int32_t at)
                 grid->Append(new wxIntProperty(e.name, e.id, e.getRaw(at)));
         }
     }
-}
-
-double timeOf(benchmark::State& state, const std::function<void()>& work)
-{
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    return total / double(state.iterations());
 }
 
 bool ready(benchmark::State& state)
@@ -224,7 +154,7 @@ void BM_FramePlainGrid(benchmark::State& state)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(420, 900));
     auto* grid = new wxPropertyGrid(frame, wxID_ANY, wxDefaultPosition, wxSize(400, 880));
     frame->Show();
-    framePlainSeconds = timeOf(state, [&] { fillPlainGrid(grid, *s, at[0]); });
+    framePlainSeconds = meanSecondsOf(state, [&] { fillPlainGrid(grid, *s, at[0]); });
     state.counters["ms"] = framePlainSeconds * 1000.0;
     frame->Destroy();
 }
@@ -236,10 +166,10 @@ void BM_FrameRefreshProperties(benchmark::State& state)
         return;
     eEntryStructure* s = g_memoryMap.findStructure("eSixty");
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(420, 900));
-    auto* owner = new eBenchOwner(frame, selectedRecords());
+    auto* owner = new eTestVariablesOwner(frame, selectedRecords());
     frame->Show();
     owner->setVariables(s);
-    const double ours = timeOf(state, [&] { owner->refreshProperties(); });
+    const double ours = meanSecondsOf(state, [&] { owner->refreshProperties(); });
     if (owner->grid()->GetPropertyByName("f59") == nullptr)
         state.SkipWithError("the frame built no rows");
     state.counters["ms"] = ours * 1000.0;
@@ -258,7 +188,7 @@ void BM_DialogPlainGrid(benchmark::State& state)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(420, 900));
     auto* grid = new wxPropertyGrid(frame, wxID_ANY, wxDefaultPosition, wxSize(400, 880));
     frame->Show();
-    dialogPlainSeconds = timeOf(state, [&] { fillPlainGrid(grid, *s, at); });
+    dialogPlainSeconds = meanSecondsOf(state, [&] { fillPlainGrid(grid, *s, at); });
     state.counters["ms"] = dialogPlainSeconds * 1000.0;
     frame->Destroy();
 }
@@ -272,7 +202,7 @@ void BM_DialogBuildGrid(benchmark::State& state)
     const int32_t at = g_memoryMap.getVar("bench", "wide")->offset;
     auto* dialog = new eVariablesDialog(nullptr, s, at, "Bench");
     dialog->Show();
-    const double ours = timeOf(state, [&] { dialog->buildGrid(); });
+    const double ours = meanSecondsOf(state, [&] { dialog->buildGrid(); });
     if (dialog->grid()->GetPropertyByName("f199") == nullptr)
         state.SkipWithError("the dialog built no rows");
     state.counters["ms"] = ours * 1000.0;

@@ -57,17 +57,6 @@ eParamBlock* loadBlock()
     return block;
 }
 
-double timeOf(benchmark::State& state, const std::function<void()>& work)
-{
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    return total / double(state.iterations());
-}
-
 // The plain grid's rows: the same labels, names and values, no attributes, rules or colours.
 void fillPlainGrid(wxPropertyGrid* grid, const eParamBlock& block)
 {
@@ -106,7 +95,7 @@ void BM_PlainGrid(benchmark::State& state)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(500, 900));
     auto* grid = new wxPropertyGrid(frame, wxID_ANY, wxDefaultPosition, wxSize(480, 880));
     frame->Show();
-    referenceSeconds = timeOf(state, [&] { fillPlainGrid(grid, *block); });
+    referenceSeconds = meanSecondsOf(state, [&] { fillPlainGrid(grid, *block); });
     state.counters["ms"] = referenceSeconds * 1000.0;
     frame->Destroy();
 }
@@ -122,7 +111,7 @@ void BM_VariablesPaneUpdate(benchmark::State& state)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(500, 900));
     auto* pane = new eVariablesWindow(frame, block);
     frame->Show();
-    const double ours = timeOf(state, [&] { pane->updateValues(); });
+    const double ours = meanSecondsOf(state, [&] { pane->updateValues(); });
     state.counters["ms"] = ours * 1000.0;
     if (referenceSeconds > 0)
         state.counters["x_reference"] = ours / referenceSeconds;

@@ -100,7 +100,7 @@ wxPGProperty* numberRow(const eVariableRowShape& shape, const eMemoryMapEntry& e
         row->SetAttribute(wxPG_ATTR_MIN, shape.min);
         row->SetAttribute(wxPG_ATTR_MAX, shape.max);
         row->SetAttribute(wxPG_FLOAT_PRECISION, long(shape.precision));
-        row->SetAttribute("Step", shape.step);
+        row->SetAttribute(wxPG_ATTR_SPINCTRL_STEP, shape.step);
         break;
     case eVariableRowKind::hexadecimal:
         row = new eClampedNumber<wxUIntProperty>(shape.label, shape.name,
@@ -109,17 +109,17 @@ wxPGProperty* numberRow(const eVariableRowShape& shape, const eMemoryMapEntry& e
         row->SetAttribute(wxPG_ATTR_MAX, long(shape.max));
         row->SetAttribute(wxPG_UINT_PREFIX, long(wxPG_PREFIX_NONE));
         row->SetAttribute(wxPG_UINT_BASE, long(wxPG_BASE_HEX));
-        row->SetAttribute("Step", long(shape.step < 1 ? 1 : shape.step));
+        row->SetAttribute(wxPG_ATTR_SPINCTRL_STEP, long(shape.step < 1 ? 1 : shape.step));
         break;
     default:
         row = new eClampedNumber<wxIntProperty>(shape.label, shape.name, long(entry.getRaw(displacement)));
         row->SetAttribute(wxPG_ATTR_MIN, long(shape.min));
         row->SetAttribute(wxPG_ATTR_MAX, long(shape.max));
-        row->SetAttribute("Step", long(shape.step < 1 ? 1 : shape.step));
+        row->SetAttribute(wxPG_ATTR_SPINCTRL_STEP, long(shape.step < 1 ? 1 : shape.step));
         break;
     }
     row->SetEditor(wxPGEditor_SpinCtrl);
-    row->SetAttribute("MotionSpin", true);
+    row->SetAttribute(wxPG_ATTR_SPINCTRL_MOTION, true);
     row->SetAttribute(wxPG_ATTR_UNITS, shape.units);
     return row;
 }
@@ -168,12 +168,12 @@ wxPGProperty* createVariableProperty(const eVariableRowShape& shape, const eMemo
     }
     case eVariableRowKind::boolean:
         row = new wxBoolProperty(shape.label, shape.name, entry.getRaw(displacement) > 0);
-        row->SetAttribute("UseCheckbox", true);
+        row->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
         return row;
     case eVariableRowKind::colour: {
         const eRgba c = colourOfEntry(entry, displacement);
         row = new eColourPropertyVD(shape.label, shape.name, wxColour(c.r, c.g, c.b, c.a), shape.alpha);
-        row->SetAttribute("HasAlpha", false);
+        row->SetAttribute(wxPG_COLOUR_HAS_ALPHA, false);
         return row;
     }
     case eVariableRowKind::canbusId:

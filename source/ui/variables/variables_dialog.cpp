@@ -20,9 +20,11 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/toolbar.h>
+#include <wx/wupdlock.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -113,6 +115,8 @@ void eVariablesDialog::buildGrid()
     const eVariableBinding* selectedBinding = bindingOf(propertyGrid->GetSelection());
     const eMemoryMapEntry* selectedEntry = selectedBinding ? selectedBinding->entry : nullptr;
     const int32_t selectedAt = selectedBinding ? selectedBinding->displacement : 0;
+    // Drawn once at the end, not after every row.
+    std::optional<wxWindowUpdateLocker> frozen(std::in_place, propertyGrid);
     propertyGrid->Clear();
     bindings.clear();
     wxPGProperty* remembered = nullptr;
@@ -152,6 +156,7 @@ void eVariablesDialog::buildGrid()
         }
     }
     applyControlRules();
+    frozen.reset();
     if (remembered) {
         propertyGrid->SelectProperty(remembered, false);
         Update();
