@@ -145,18 +145,23 @@ bool ready(benchmark::State& state)
 double framePlainSeconds = 0;
 double dialogPlainSeconds = 0;
 
-void BM_FramePlainGrid(benchmark::State& state)
+// The reference: a structure's rows in one record put into a plain grid of a shown frame.
+double plainGridSeconds(benchmark::State& state, const char* structure, int32_t at)
 {
-    if (!ready(state))
-        return;
-    eEntryStructure* s = g_memoryMap.findStructure("eSixty");
-    const std::vector<int32_t> at = selectedRecords();
+    const eEntryStructure* s = g_memoryMap.findStructure(structure);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(420, 900));
     auto* grid = new wxPropertyGrid(frame, wxID_ANY, wxDefaultPosition, wxSize(400, 880));
     frame->Show();
-    framePlainSeconds = meanSecondsOf(state, [&] { fillPlainGrid(grid, *s, at[0]); });
-    state.counters["ms"] = framePlainSeconds * 1000.0;
+    const double seconds = meanSecondsOf(state, [&] { fillPlainGrid(grid, *s, at); });
+    state.counters["ms"] = seconds * 1000.0;
     frame->Destroy();
+    return seconds;
+}
+
+void BM_FramePlainGrid(benchmark::State& state)
+{
+    if (ready(state))
+        framePlainSeconds = plainGridSeconds(state, "eSixty", selectedRecords()[0]);
 }
 BENCHMARK(BM_FramePlainGrid)->Unit(benchmark::kMillisecond);
 
@@ -181,16 +186,8 @@ BENCHMARK(BM_FrameRefreshProperties)->Unit(benchmark::kMillisecond);
 
 void BM_DialogPlainGrid(benchmark::State& state)
 {
-    if (!ready(state))
-        return;
-    eEntryStructure* s = g_memoryMap.findStructure("eWide");
-    const int32_t at = g_memoryMap.getVar("bench", "wide")->offset;
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(420, 900));
-    auto* grid = new wxPropertyGrid(frame, wxID_ANY, wxDefaultPosition, wxSize(400, 880));
-    frame->Show();
-    dialogPlainSeconds = meanSecondsOf(state, [&] { fillPlainGrid(grid, *s, at); });
-    state.counters["ms"] = dialogPlainSeconds * 1000.0;
-    frame->Destroy();
+    if (ready(state))
+        dialogPlainSeconds = plainGridSeconds(state, "eWide", g_memoryMap.getVar("bench", "wide")->offset);
 }
 BENCHMARK(BM_DialogPlainGrid)->Unit(benchmark::kMillisecond);
 
