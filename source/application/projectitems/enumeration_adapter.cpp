@@ -127,14 +127,13 @@ void eEnumerationAdapter::setDefaultText(int32_t i, const wxString& text)
 
 uint32_t eEnumerationAdapter::getDefaultColor(int32_t i) const
 {
-    return defaultColorMember && i >= 0 && i < int32_t(capacity) ? uint32_t(defaultColorMember->getRaw(getElementData(i)))
-                                                                 : 0;
+    return i >= 0 && i < int32_t(capacity) ? storedColour(defaultColorMember, getElementData(i)) : 0;
 }
 
 void eEnumerationAdapter::setDefaultColor(int32_t i, uint32_t colour)
 {
-    if (defaultColorMember && i >= 0 && i < int32_t(capacity))
-        defaultColorMember->setRaw(int32_t(colour), getElementData(i));
+    if (i >= 0 && i < int32_t(capacity))
+        storeColour(defaultColorMember, getElementData(i), colour);
 }
 
 int32_t eEnumerationAdapter::getItemValue(int32_t k) const
@@ -166,14 +165,37 @@ void eEnumerationAdapter::setItemText(int32_t k, const wxString& text)
 uint32_t eEnumerationAdapter::getItemColor(int32_t k) const
 {
     const int32_t at = itemOffset(k);
-    return colorMember && at >= 0 ? uint32_t(colorMember->getRaw(at)) : 0;
+    return at >= 0 ? storedColour(colorMember, at) : 0;
 }
 
 void eEnumerationAdapter::setItemColor(int32_t k, uint32_t colour)
 {
     const int32_t at = itemOffset(k);
-    if (colorMember && at >= 0)
-        colorMember->setRaw(int32_t(colour), at);
+    if (at >= 0)
+        storeColour(colorMember, at, colour);
+}
+
+// The colour's four bytes as the image holds them: an alpha other than 255 from a device or a
+// project stays until the colour is set anew.
+uint32_t eEnumerationAdapter::storedColour(const eMemoryMapEntry* m, int32_t displacement) const
+{
+    if (!m)
+        return 0;
+    if (m->getSize() != 4)
+        return uint32_t(m->getRaw(displacement));
+    const uint8_t* p = m->dataPointer(displacement);
+    return p ? memoryMapCodec::read32(p) : 0;
+}
+
+void eEnumerationAdapter::storeColour(eMemoryMapEntry* m, int32_t displacement, uint32_t colour)
+{
+    if (!m)
+        return;
+    uint8_t* p = m->getSize() == 4 ? m->dataPointer(displacement) : nullptr;
+    if (p)
+        memoryMapCodec::write32(p, colour);
+    else
+        m->setRaw(int32_t(colour), displacement);
 }
 
 int32_t eEnumerationAdapter::getFirstItemIndex(int32_t n) const

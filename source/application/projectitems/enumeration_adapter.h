@@ -70,7 +70,8 @@ public:
     uint32_t getDefaultColor(int32_t i) const;
     void setDefaultColor(int32_t i, uint32_t colour);
 
-    // Item slot k; slots past the capacity read as defaults and take nothing.
+    // Item slot k; slots past the capacity read as defaults and take nothing. Colours are the
+    // stored bytes red, green, blue, alpha as 0xRRGGBBAA, alpha included.
     int32_t getItemValue(int32_t k) const;
     void setItemValue(int32_t k, int32_t value);
     wxString getItemText(int32_t k) const;
@@ -100,6 +101,8 @@ private:
     int32_t itemOffset(int32_t k) const;
     // The byte text of a text member as stored: up to its first zero.
     std::string storedText(const eMemoryMapEntry* m, int32_t displacement) const;
+    uint32_t storedColour(const eMemoryMapEntry* m, int32_t displacement) const;
+    static void storeColour(eMemoryMapEntry* m, int32_t displacement, uint32_t colour);
     // Units of the other kinds' elements on the enumeration quantity; true when any changed.
     bool rewireAfterDelete(int32_t at, int32_t count);
     bool rewireAfterSwap(int32_t a, int32_t b);
