@@ -40,7 +40,9 @@ eEnumerationDialog::eEnumerationDialog(wxWindow* parent, const wxString& title)
 {
     SetIcon(theIconRegistry.getIcon("kvq_enumeration"));
     m_list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, 0);
-    m_list->InsertColumn(valueColumn, "Value", wxLIST_FORMAT_RIGHT, int(50 * dpiScaleX));
+    // At least as wide as "default" in the toolkit's font, which is wider than the design's.
+    const int valueWidth = std::max(int(50 * dpiScaleX), m_list->GetTextExtent("default").x + 12);
+    m_list->InsertColumn(valueColumn, "Value", wxLIST_FORMAT_RIGHT, valueWidth);
     m_list->InsertColumn(colourColumn, "Color", wxLIST_FORMAT_LEFT, int(60 * dpiScaleX));
     m_list->InsertColumn(textColumn, "Text", wxLIST_FORMAT_LEFT, int(250 * dpiScaleX));
     m_name->SetMaxLength(30);

@@ -81,7 +81,8 @@ eEnumerationDialogBase::eEnumerationDialogBase(wxWindow* parent, wxWindowID id, 
     for (wxButton* b : {m_add, m_delete, m_edit, m_deleteAll})
         buttons->Add(b, 0, wxEXPAND | wxBOTTOM, border);
     listRow->Add(buttons, 0, wxTOP | wxRIGHT | wxBOTTOM, border);
-    m_mainSizer->Add(listRow, 1, wxEXPAND);
+    // Fixed heights throughout: the standard sizing fits the dialog to its rows as laid out.
+    m_mainSizer->Add(listRow, 0, wxEXPAND);
 
     m_bitfield = new wxCheckBox(this, wxID_ANY, "Bitfield");
     m_mainSizer->Add(m_bitfield, 0, wxALL, border);
@@ -129,7 +130,6 @@ eEnumerationItemDialogBase::eEnumerationItemDialogBase(wxWindow* parent, wxWindo
     colourRow->Add(m_colour, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     m_mainSizer->Add(colourRow, 0, wxEXPAND);
 
-    m_mainSizer->AddStretchSpacer();
     addButtons(this, m_mainSizer, m_ok, m_cancel);
     m_ok->SetDefault();
     SetSizer(m_mainSizer);

@@ -38,7 +38,6 @@ eGroupDialogBase::eGroupDialogBase(wxWindow* parent, wxWindowID id, const wxStri
     m_protected->SetMinSize(wxSize(std::max(119, m_protected->GetBestSize().x), -1));
     m_mainSizer->Add(m_protected, 0, wxALL, border);
 
-    m_mainSizer->AddStretchSpacer();
     m_mainSizer->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
     auto* buttons = new wxStdDialogButtonSizer();
     m_ok = new wxButton(this, wxID_OK);
