@@ -5,9 +5,14 @@
 #include "application/projecttree/project_tree_window.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/enumeration_adapter.h"
+#include "application/projectitems/function_adapters.h"
+#include "foundation/build_settings.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"
 #include "ui/elements/enumeration_dialog.h"
+#include "ui/elements/group_dialog.h"
+
+#include <wx/checkbox.h>
 
 #include <wx/button.h>
 #include <wx/clrpicker.h>
@@ -128,6 +133,50 @@ print("\n".join(lines))
                       "2 second 222222\n"
                       "3 third 330000\n"
                       "4 fourth 000044\n");
+}
+
+TEST_F(EnumerationDialogEndToEnd, NewGroupOpensTheGroupDialogOnlyInSupervisorMode)
+{
+    start();
+    frame->loadDesktops();
+    eTestEnv::pumpEvents(50);
+    ASSERT_NE(g_projectTreeWindow, nullptr);
+    auto* groups = dynamic_cast<eGroupAdapter*>(g_adapterManager.adapters[groupKind]);
+    ASSERT_NE(groups, nullptr);
+    const uint32_t before = groups->getCount();
+    const auto newGroup = [] {
+        wxCommandEvent add(wxEVT_TOOL, firstKindToolId + groupKind);
+        add.SetEventObject(g_projectTreeWindow);
+        g_projectTreeWindow->GetEventHandler()->ProcessEvent(add);
+        eTestEnv::pumpEvents(50);
+    };
+    // As delivered: the name prompt.
+    testPrompt().clear();
+    testPrompt().pushText("Lamps");
+    newGroup();
+    ASSERT_EQ(groups->getCount(), before + 1);
+    EXPECT_EQ(groups->getName(int32_t(before)), "Lamps");
+    EXPECT_EQ(testPrompt().records().at(0).caption, "Create Group");
+
+    setCustomSolutionBuild(true);
+    supervisorMode = true;
+    wxString title;
+    driveNextModal(
+        [&](wxDialog& d) {
+            auto* dialog = dynamic_cast<eGroupDialog*>(&d);
+            ASSERT_NE(dialog, nullptr);
+            title = d.GetTitle();
+            dialog->m_name->SetValue("Service");
+            dialog->m_protected->SetValue(true);
+            clickButton(dialog->m_ok);
+        },
+        "group_dialog_full");
+    newGroup();
+    setCustomSolutionBuild(false);
+    supervisorMode = false;
+    ASSERT_EQ(groups->getCount(), before + 2);
+    EXPECT_EQ(title, "New Group");
+    EXPECT_EQ(groups->getName(int32_t(before) + 1), "Service");
 }
 
 } // namespace
