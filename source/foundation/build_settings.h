@@ -40,3 +40,6 @@ bool isCustomSolutionBuild();
 void setCustomSolutionBuild(bool on);
 // True once the user entered SUPERVISOR mode.
 extern bool supervisorMode;
+// Supervisor mode offered by the build (the customer-solution setting, as the frame's menu
+// takes it) and unlocked.
+inline bool isSupervisorMode() { return isCustomSolutionBuild() && supervisorMode; }

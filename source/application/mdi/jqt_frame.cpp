@@ -21,6 +21,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/custom_adapter.h"
+#include "application/projectitems/enumeration_adapter.h"
 #include "application/projectitems/function_adapters.h"
 #include "application/projectitems/operation_commands.h"
 #include "application/projectitems/undo_history.h"
@@ -193,6 +194,8 @@ JqtFrame::~JqtFrame()
     installTableDialog(nullptr);
     installOperationEditor(nullptr);
     installCanbusMobDialog(nullptr);
+    installEnumerationDialog(nullptr);
+    installGroupDialog(nullptr);
     installTitleRefresh(nullptr);
     theCommunication.statusTick = nullptr;
     theLiveLog().packetStored = nullptr;

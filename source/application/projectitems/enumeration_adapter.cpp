@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 constexpr uint16_t never = 0xFFFF;
@@ -126,14 +127,13 @@ void eEnumerationAdapter::setDefaultText(int32_t i, const wxString& text)
 
 uint32_t eEnumerationAdapter::getDefaultColor(int32_t i) const
 {
-    return defaultColorMember && i >= 0 && i < int32_t(capacity) ? uint32_t(defaultColorMember->getRaw(getElementData(i)))
-                                                                 : 0;
+    return i >= 0 && i < int32_t(capacity) ? storedColour(defaultColorMember, getElementData(i)) : 0;
 }
 
 void eEnumerationAdapter::setDefaultColor(int32_t i, uint32_t colour)
 {
-    if (defaultColorMember && i >= 0 && i < int32_t(capacity))
-        defaultColorMember->setRaw(int32_t(colour), getElementData(i));
+    if (i >= 0 && i < int32_t(capacity))
+        storeColour(defaultColorMember, getElementData(i), colour);
 }
 
 int32_t eEnumerationAdapter::getItemValue(int32_t k) const
@@ -165,14 +165,37 @@ void eEnumerationAdapter::setItemText(int32_t k, const wxString& text)
 uint32_t eEnumerationAdapter::getItemColor(int32_t k) const
 {
     const int32_t at = itemOffset(k);
-    return colorMember && at >= 0 ? uint32_t(colorMember->getRaw(at)) : 0;
+    return at >= 0 ? storedColour(colorMember, at) : 0;
 }
 
 void eEnumerationAdapter::setItemColor(int32_t k, uint32_t colour)
 {
     const int32_t at = itemOffset(k);
-    if (colorMember && at >= 0)
-        colorMember->setRaw(int32_t(colour), at);
+    if (at >= 0)
+        storeColour(colorMember, at, colour);
+}
+
+// The colour's four bytes as the image holds them: an alpha other than 255 from a device or a
+// project stays until the colour is set anew.
+uint32_t eEnumerationAdapter::storedColour(const eMemoryMapEntry* m, int32_t displacement) const
+{
+    if (!m)
+        return 0;
+    if (m->getSize() != 4)
+        return uint32_t(m->getRaw(displacement));
+    const uint8_t* p = m->dataPointer(displacement);
+    return p ? memoryMapCodec::read32(p) : 0;
+}
+
+void eEnumerationAdapter::storeColour(eMemoryMapEntry* m, int32_t displacement, uint32_t colour)
+{
+    if (!m)
+        return;
+    uint8_t* p = m->getSize() == 4 ? m->dataPointer(displacement) : nullptr;
+    if (p)
+        memoryMapCodec::write32(p, colour);
+    else
+        m->setRaw(int32_t(colour), displacement);
 }
 
 int32_t eEnumerationAdapter::getFirstItemIndex(int32_t n) const
@@ -480,23 +503,77 @@ void eEnumerationAdapter::uploadEnumeration(int32_t i, int32_t first, int32_t n)
     sendItemPacket(list);
 }
 
+namespace {
+eEnumerationDialogFn enumerationDialog;
+} // namespace
+
+eEnumerationDialogFn installEnumerationDialog(eEnumerationDialogFn dialog)
+{
+    return std::exchange(enumerationDialog, std::move(dialog));
+}
+
+int eEnumerationAdapter::runDialog(eEnumerationDialogRequest& request)
+{
+    request.adapter = this;
+    return enumerationDialog ? enumerationDialog(request) : itemDialogCancel;
+}
+
+bool eEnumerationAdapter::namesFit(const eEnumerationDialogRequest& request, int32_t oldNameLength) const
+{
+    const int32_t length = int32_t(bytesFromString(request.result.name).size());
+    return g_memoryMap.checkNameBufferSpace(oldNameLength, length);
+}
+
+void eEnumerationAdapter::moveItemSlots(int32_t from, int32_t end, int32_t delta)
+{
+    const int32_t size = getItemSize();
+    if (itemVariable < 0 || size <= 0 || delta == 0 || from >= end)
+        return;
+    uint8_t* bytes = g_memoryMap.working().bytes;
+    // Upwards from the last slot, downwards from the first: no slot is overwritten before it moved.
+    const int32_t step = delta > 0 ? -1 : 1;
+    for (int32_t k = delta > 0 ? end - 1 : from; k >= from && k < end; k += step) {
+        const int32_t source = itemOffset(k);
+        const int32_t target = itemOffset(k + delta);
+        if (source >= 0 && target >= 0)
+            std::memmove(bytes + target, bytes + source, size_t(size));
+    }
+}
+
+void eEnumerationAdapter::clearItemSlots(int32_t from, int32_t end)
+{
+    for (int32_t k = std::max(from, 0); k < std::min(end, itemCapacity); k++) {
+        setItemValue(k, valueMember ? valueMember->defaultValue : 0);
+        setItemText(k, wxString());
+        setItemColor(k, colorMember ? uint32_t(colorMember->defaultValue) : enumerationWhite);
+    }
+}
+
 int32_t eEnumerationAdapter::newItem(int32_t)
 {
     if (!canAdd())
         return -1;
     const int32_t index = int32_t(getCount());
+    eEnumerationDialogRequest request;
+    request.element = index;
+    request.first = getUsedItemCount();
+    request.count = 0;
+    request.maxItems = getFreeItemCount();
+    request.isNew = true;
+    request.title = "New " + displayName;
+    // The dialog reads the proposed name from the element.
     saveBackup(index);
     initItem(index, 0);
-    const int result = showItemDialog(true, index, "New " + displayName);
     saveEdited(index);
+    const int result = runDialog(request);
     restoreBackup(index);
-    if (result != itemDialogOk || !g_memoryMap.checkNameBufferSpace(0, int32_t(editedCopy.name.size())))
+    if (result != itemDialogOk || !namesFit(request, 0))
         return -1;
     g_memoryMap.undoManager.record("Add " + displayName, nullptr);
     restoreEdited(index);
-    setItemCount(index, 0);
+    request.result.save(*this, index, request.first);
     setGroup(index, 0);
-    uploadEnumeration(index, getUsedItemCount(), 0);
+    uploadEnumeration(index, request.first, request.result.count());
     return index;
 }
 
@@ -504,24 +581,31 @@ bool eEnumerationAdapter::editItem(int32_t i)
 {
     if (i < 0 || i >= int32_t(getCount()))
         return false;
-    const int32_t first = getFirstItemIndex(i);
-    const int32_t items = getItemCount(i);
-    const int32_t oldLength = int32_t(getNameBytes(i).size());
-    saveBackup(i);
-    const int result = showItemDialog(false, i, "Edit " + displayName);
-    saveEdited(i);
-    restoreBackup(i);
-    if (result == itemDialogRevert)
-        writeElementAgain(i);
-    if (result != itemDialogOk || !g_memoryMap.checkNameBufferSpace(oldLength, int32_t(editedCopy.name.size())))
+    const int32_t first = std::min(getFirstItemIndex(i), itemCapacity);
+    // The run as stored, cut to the array: the items behind it move by what the edit changes.
+    const int32_t run = std::clamp(getItemCount(i), 0, itemCapacity - first);
+    const int32_t used = getUsedItemCount();
+    eEnumerationDialogRequest request;
+    request.element = i;
+    request.first = first;
+    request.count = run;
+    request.maxItems = run + getFreeItemCount();
+    request.isNew = false;
+    request.title = "Edit " + displayName;
+    if (runDialog(request) != itemDialogOk || !namesFit(request, int32_t(getNameBytes(i).size())))
         return false;
     g_memoryMap.undoManager.record("Edit " + displayName, nullptr);
-    restoreEdited(i);
-    // The element dialog edits no items: the run stays as it is.
-    setItemCount(i, items);
+    const int32_t count = request.result.count();
+    const int32_t delta = count - run;
+    moveItemSlots(first + run, used, delta);
+    if (delta < 0)
+        clearItemSlots(used + delta, used);
+    request.result.save(*this, i, first);
     ePacketBuffer list;
-    if (itemVariable >= 0 && items > 0 && int64_t(first) + items <= itemCapacity)
-        g_memoryMap.prepareMultipleVariables(list, itemVariable, first, items);
+    // The run and every item that moved, including the slots freed behind them.
+    const int32_t end = delta ? std::max(used, used + delta) : first + count;
+    if (itemVariable >= 0 && end > first && end <= itemCapacity)
+        g_memoryMap.prepareMultipleVariables(list, itemVariable, first, end - first);
     g_memoryMap.prepareSingleVariable(list, firstVariableIndex + i);
     prepareTableUpload(list, i);
     sendItemPacket(list);
@@ -535,29 +619,30 @@ int32_t eEnumerationAdapter::duplicateItem(int32_t i)
         return -1;
     const wxString name = makeDuplicateName(i);
     const uint8_t group = getGroup(i);
+    const int32_t first = getFirstItemIndex(target);
+    eEnumerationDialogRequest request;
+    request.element = target;
+    request.first = std::min(getFirstItemIndex(i), itemCapacity);
+    request.count = std::clamp(getItemCount(i), 0, itemCapacity - request.first);
+    request.maxItems = getFreeItemCount();
+    request.isNew = false;
+    request.title = "Duplicate " + displayName;
+    // The dialog reads the copy: element i's bytes under the new name.
     saveBackup(target);
     saveEdited(i);
     restoreEdited(target);
     if (nameMember)
         nameMember->setString(name, getElementData(target));
-    const int result = showItemDialog(false, target, "Duplicate " + displayName);
     saveEdited(target);
+    const int result = runDialog(request);
     restoreBackup(target);
-    if (result != itemDialogOk || !g_memoryMap.checkNameBufferSpace(0, int32_t(editedCopy.name.size())))
+    if (result != itemDialogOk || !namesFit(request, 0))
         return -1;
     g_memoryMap.undoManager.record("Duplicate " + displayName, nullptr);
+    // The copy's items follow all used ones.
     restoreEdited(target);
-    // The copy's items follow all used ones, as many as are free.
-    // The target is a copy of i, its count too: the free slots start before its own items.
-    const int32_t from = getFirstItemIndex(i);
-    const int32_t first = getFirstItemIndex(target);
-    const int32_t n = std::clamp(std::min(getItemCount(i), itemCapacity - first), 0, maxItemsPerEnumeration);
-    const int32_t size = getItemSize();
-    for (int32_t k = 0; k < n && size > 0; k++)
-        std::memmove(g_memoryMap.working().bytes + itemOffset(first + k),
-                     g_memoryMap.working().bytes + itemOffset(from + k), size_t(size));
-    setItemCount(target, n);
+    request.result.save(*this, target, first);
     setGroup(target, group);
-    uploadEnumeration(target, first, n);
+    uploadEnumeration(target, first, request.result.count());
     return target;
 }

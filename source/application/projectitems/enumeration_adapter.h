@@ -5,8 +5,31 @@
 // quantity use an enumeration's index as their unit. Numbers at or past the project's
 // enumeration slots are the log definitions' built-in enumerations.
 #include "application/projectitems/custom_adapter.h"
+#include "application/projectitems/enumeration_items.h"
+
+#include <functional>
 
 class eParamList;
+class eEnumerationAdapter;
+
+// What the enumeration dialog is opened with, and on OK what it gives back in result.
+struct eEnumerationDialogRequest {
+    eEnumerationAdapter* adapter = nullptr;
+    int32_t element = 0;
+    // The run of items shown: slot of the first and how many.
+    int32_t first = 0;
+    int32_t count = 0;
+    // The most items the element may keep.
+    int32_t maxItems = 0;
+    bool isNew = false;
+    wxString title;
+    eEnumerationItems result;
+};
+// The enumeration dialog, installed by the dialogs above this library; 5100 on OK. Without one
+// installed the commands answer Cancel.
+using eEnumerationDialogFn = std::function<int(eEnumerationDialogRequest& request)>;
+// Returns the dialog it replaces.
+eEnumerationDialogFn installEnumerationDialog(eEnumerationDialogFn dialog);
 
 // formatBitfield writes at most this many bytes.
 constexpr int32_t bitfieldTextSize = 128;
@@ -47,7 +70,8 @@ public:
     uint32_t getDefaultColor(int32_t i) const;
     void setDefaultColor(int32_t i, uint32_t colour);
 
-    // Item slot k; slots past the capacity read as defaults and take nothing.
+    // Item slot k; slots past the capacity read as defaults and take nothing. Colours are the
+    // stored bytes red, green, blue, alpha as 0xRRGGBBAA, alpha included.
     int32_t getItemValue(int32_t k) const;
     void setItemValue(int32_t k, int32_t value);
     wxString getItemText(int32_t k) const;
@@ -77,9 +101,20 @@ private:
     int32_t itemOffset(int32_t k) const;
     // The byte text of a text member as stored: up to its first zero.
     std::string storedText(const eMemoryMapEntry* m, int32_t displacement) const;
+    uint32_t storedColour(const eMemoryMapEntry* m, int32_t displacement) const;
+    static void storeColour(eMemoryMapEntry* m, int32_t displacement, uint32_t colour);
     // Units of the other kinds' elements on the enumeration quantity; true when any changed.
     bool rewireAfterDelete(int32_t at, int32_t count);
     bool rewireAfterSwap(int32_t a, int32_t b);
+    // The installed dialog on the request; 5100 when it was confirmed.
+    int runDialog(eEnumerationDialogRequest& request);
+    // The confirmed name in place of one of oldNameLength bytes fits the names block; else the
+    // overflow is shown.
+    bool namesFit(const eEnumerationDialogRequest& request, int32_t oldNameLength) const;
+    // Slots from..end-1 move by delta (the slots they land on lie inside the array).
+    void moveItemSlots(int32_t from, int32_t end, int32_t delta);
+    // Slots from..end-1 as a new item array holds them.
+    void clearItemSlots(int32_t from, int32_t end);
 
     eMemoryMapEntry* numItemsMember = nullptr;
     eMemoryMapEntry* bitfieldMember = nullptr;

@@ -118,12 +118,20 @@ void eGroupAdapter::setProtected(int32_t i, bool on)
     g_memoryMap.markVariableDirty(firstVariableIndex + i);
 }
 
-int eGroupAdapter::showItemDialog(bool isNew, int32_t i, const wxString&)
+namespace {
+eGroupDialogFn groupDialog;
+} // namespace
+
+eGroupDialogFn installGroupDialog(eGroupDialogFn dialog) { return std::exchange(groupDialog, std::move(dialog)); }
+
+int eGroupAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
 {
     if (!present || i < 0 || i >= capacity)
         return itemDialogCancel;
     if (!isNew && isProtected(i) && !supervisorMode)
         return itemDialogCancel;
+    if (isSupervisorMode() && groupDialog)
+        return groupDialog(*this, isNew, i, title);
     wxString name = getName(i);
     for (;;) {
         // Names past 30 characters are refused by the name check below and asked again.

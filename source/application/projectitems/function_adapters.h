@@ -39,6 +39,13 @@ public:
     void writeItemsXml(wxXmlNode* item, int32_t i) const override;
 };
 
+class eGroupAdapter;
+// The group dialog of supervisor mode, installed by the dialogs above this library; it writes
+// name and flag on OK (5100).
+using eGroupDialogFn = std::function<int(eGroupAdapter& adapter, bool isNew, int32_t i, const wxString& title)>;
+// Returns the dialog it replaces.
+eGroupDialogFn installGroupDialog(eGroupDialogFn dialog);
+
 class eGroupAdapter : public eCustomAdapter {
 public:
     eGroupAdapter(const wxString& namePrefix, const wxString& iconName);
@@ -46,8 +53,9 @@ public:
 
     wxString getFormulaText(int32_t i) const override;
     wxString getDetailsText(int32_t i) const override;
-    // The name through a text entry, asked again while it is refused; 5101 on Cancel, an
-    // empty name or a protected group outside supervisor mode.
+    // In supervisor mode the group dialog; otherwise the name through a text entry, asked
+    // again while it is refused. 5101 on Cancel, an empty name or a protected group while
+    // supervisor mode is locked.
     int showItemDialog(bool isNew, int32_t i, const wxString& title) override;
     // Elements of deleted groups go to the top level; those of later groups follow them.
     void onItemsDeleted(ePacketBuffer& list, int32_t at, int32_t count) override;

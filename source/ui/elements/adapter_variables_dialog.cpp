@@ -9,7 +9,11 @@
 #include "foundation/icon_registry.h"
 #include "application/projectitems/operation_commands.h"
 #include "foundation/prompt.h"
+#include "application/projectitems/enumeration_adapter.h"
+#include "application/projectitems/function_adapters.h"
 #include "ui/elements/canbus_mob_dialog.h"
+#include "ui/elements/enumeration_dialog.h"
+#include "ui/elements/group_dialog.h"
 #include "ui/elements/function_editor_dialog.h"
 
 #include <wx/app.h>
@@ -19,6 +23,8 @@
 #include <wx/toolbar.h>
 
 #include <vector>
+
+const char* const pullResistorNames[pullResistorCount] = {"1M pulldown", "10K pulldown", "10K pullup"};
 
 namespace {
 // Members the element's own code keeps: no rows for them.
@@ -119,4 +125,6 @@ void installElementDialogs()
     installElementDialog(showAdapterVariablesDialog);
     installOperationEditor(showOperationElementEditor);
     installCanbusMobDialog(showCanbusMobDialog);
+    installEnumerationDialog(showEnumerationDialog);
+    installGroupDialog(showGroupDialog);
 }

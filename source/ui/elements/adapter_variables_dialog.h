@@ -18,6 +18,8 @@ public:
 
     // The name check; false (with its message shown) keeps the dialog open.
     bool validate() override;
+    // Nothing to write: every edit reached the element when it was made.
+    void saveElement() {}
     void loadElement(bool fromBackup) override;
     void onOk(wxCommandEvent& event) override;
     void buildGrid() override;
@@ -39,8 +41,12 @@ private:
     eToolBarHelper toolBarHelper;
 };
 
+// The pull-resistor choices by code (0, 1, 2), for the input dialogs.
+constexpr int pullResistorCount = 3;
+extern const char* const pullResistorNames[pullResistorCount];
+
 // Opens the generic dialog for element i; the entry point the adapters reach through
 // installElementDialogs.
 int showAdapterVariablesDialog(eCustomAdapter& adapter, bool isNew, int32_t i, const wxString& title);
-// Installs the generic dialog and the function and number editors for the adapters.
+// Installs the generic dialog and the kinds' own dialogs for the adapters.
 void installElementDialogs();

@@ -2,6 +2,7 @@
 // command the device's image holds the working image's variables, tables and names, and every
 // undo puts back the four areas its step's snapshot holds, as they were before the command.
 #include "application/projectitems/canbus_keyboard_adapter.h"
+#include "application/projectitems/enumeration_adapter.h"
 #include "shipped_device_fixture.h"
 
 #include <algorithm>
@@ -42,6 +43,16 @@ protected:
                 editKeypad(*keypads, i);
             return answer;
         });
+        previousEnumerationDialog = installEnumerationDialog([this](eEnumerationDialogRequest& r) {
+            r.result.load(*r.adapter, r.element, r.first, r.count, r.isNew);
+            r.result.name = wxString::Format("R%i", ++serial);
+            // Runs grow and shrink, so the items behind them move.
+            if (serial % 2 && r.result.count() < r.maxItems)
+                r.result.insertItem(int16_t(serial), "x", enumerationWhite);
+            else if (r.result.count() > 0)
+                r.result.removeItem(0);
+            return answer;
+        });
         installOperationEditor([this](eOperationEditorRequest& r) {
             const wxString name = wxString::Format("Q%i", ++serial);
             char* text = r.kind == functionKind ? r.function.name : r.number.name;
@@ -68,6 +79,7 @@ protected:
     void TearDown() override
     {
         installElementDialog(previousDialog);
+        installEnumerationDialog(previousEnumerationDialog);
         ShippedDevice::TearDown();
     }
 
@@ -240,6 +252,7 @@ protected:
 
     std::vector<int> kinds;
     eElementDialog previousDialog;
+    eEnumerationDialogFn previousEnumerationDialog;
     int answer = itemDialogOk;
     int serial = 0;
     int undos = 0;

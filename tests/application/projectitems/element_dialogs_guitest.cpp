@@ -18,6 +18,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 
 #include <functional>
 #include <string>
@@ -114,6 +115,93 @@ TEST_F(ElementDialogs, TheGenericDialogRefusesAnotherElementsName)
     const std::vector<ePromptRecord> seen = testPrompt().records();
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(seen[1].message, "Channel name \"Horn\" already used by Switch #1.");
+}
+
+TEST_F(ElementDialogs, ANameStillBeingTypedInTheGridIsCommittedBeforeItsCheck)
+{
+    eCustomAdapter& timers = kind(timerKind);
+    const struct {
+        const char* typed;
+        const char* refusal;  // empty: accepted
+    } cases[] = {
+        {"Horn", "Channel name \"Horn\" already used by Switch #1."},
+        {"", "Please specify channel name."},
+        {"Wiper delay", ""},
+        {"Rear wash", ""},
+    };
+    installElementDialogs();
+    for (const auto& c : cases) {
+        testPrompt().clear();
+        bool editorOpen = false, stayedOpen = false;
+        driveNextModal(
+            [&](wxDialog& d) {
+                auto& dialog = static_cast<eAdapterVariablesDialog&>(d);
+                dialog.grid()->SelectProperty(dialog.rowOf("name"), true);
+                eTestEnv::pumpEvents(20);
+                auto* editor = dynamic_cast<wxTextCtrl*>(dialog.grid()->GetEditorControl());
+                editorOpen = editor != nullptr;
+                if (editor)
+                    editor->SetValue(wxString::FromUTF8(c.typed));
+                clickButton(dialog.okButton);
+                stayedOpen = d.IsModal();
+                if (stayedOpen)
+                    click(dialog.cancelButton);
+            },
+            "");
+        const int result = timers.showItemDialog(false, 0, "Edit Timer");
+        EXPECT_TRUE(editorOpen) << c.typed;
+        std::vector<wxString> messages;
+        for (const ePromptRecord& r : testPrompt().records())
+            if (r.kind == "message")
+                messages.push_back(r.message);
+        if (*c.refusal) {
+            EXPECT_TRUE(stayedOpen) << c.typed;
+            EXPECT_EQ(result, itemDialogCancel) << c.typed;
+            EXPECT_EQ(messages, (std::vector<wxString>{wxString::FromUTF8(c.refusal)})) << c.typed;
+        } else {
+            EXPECT_FALSE(stayedOpen) << c.typed;
+            EXPECT_EQ(result, itemDialogOk) << c.typed;
+            EXPECT_EQ(messages, std::vector<wxString>()) << c.typed;
+            EXPECT_EQ(timers.getName(0), wxString::FromUTF8(c.typed));
+        }
+    }
+    installElementDialog(nullptr);
+    installOperationEditor(nullptr);
+}
+
+TEST_F(ElementDialogs, TheTimerDialogShowsTheElementToolbarAndNotTheForms)
+{
+    bool formBarShown = true;
+    std::vector<bool> enabled;
+    for (int dpi : {96, 144}) {
+        useScreenDpi(unsigned(dpi));
+        driveNextModal(
+            [&](wxDialog& d) {
+                auto& dialog = static_cast<eAdapterVariablesDialog&>(d);
+                formBarShown = dialog.toolBar() && dialog.toolBar()->IsShown();
+                enabled.clear();
+                for (wxWindow* w : d.GetChildren())
+                    if (auto* t = dynamic_cast<wxToolBar*>(w))
+                        for (int id : {toolOpenParameters, toolSaveParameters, int(wxID_HELP)})
+                            enabled.push_back(t->GetToolEnabled(id));
+                click(dialog.cancelButton);
+            },
+            dpi == 96 ? "timer_variables_dialog" : "timer_variables_dialog_150");
+        installElementDialogs();
+        EXPECT_EQ(kind(timerKind).showItemDialog(false, 0, "Edit Timer"), itemDialogCancel);
+        installElementDialog(nullptr);
+        installOperationEditor(nullptr);
+        EXPECT_FALSE(formBarShown);
+        EXPECT_EQ(enabled, (std::vector<bool>{true, true, true})) << "one tool bar, all three tools";
+    }
+}
+
+TEST(PullResistorNames, ReadByCode)
+{
+    ASSERT_EQ(pullResistorCount, 3);
+    EXPECT_STREQ(pullResistorNames[0], "1M pulldown");
+    EXPECT_STREQ(pullResistorNames[1], "10K pulldown");
+    EXPECT_STREQ(pullResistorNames[2], "10K pullup");
 }
 
 TEST_F(ElementDialogs, TheNumberEditorKeepsTheRowsAndTakesNameQuantityUnitAndDecimals)

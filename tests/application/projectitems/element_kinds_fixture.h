@@ -34,9 +34,10 @@ protected:
     }
 
     // Every kind with 4 elements unless capacities says otherwise (0: the kind's array is left
-    // out); keypads get buttonsPerKeypad slots each.
+    // out); keypads get buttonsPerKeypad slots each. withProtectedFlag: elements carry an
+    // "isProtected" flag (groups read it at version 65535 only).
     static void define(uint16_t version, std::map<std::string, int> capacities = {}, int buttonsPerKeypad = 3,
-                       bool withLogMap = false)
+                       bool withLogMap = false, bool withProtectedFlag = false)
     {
         eTestDefinition d(version);
         eMemoryMap& m = g_memoryMap;
@@ -47,6 +48,8 @@ protected:
         for (const char* id : {"quantity", "unit", "type", "inputPin", "pullup", "decimalPlaces", "flashTime"})
             element.fields.add(field(id, varTypeU8, 0));
         element.fields.add(field("keyboardSize", varTypeU16, 2));
+        if (withProtectedFlag)
+            element.fields.add(field("isProtected", varTypeBool, 0));
         m.structures.add(element);
         eEntryStructure button;
         button.name = "eButton";

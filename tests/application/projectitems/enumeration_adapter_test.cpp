@@ -224,49 +224,95 @@ TEST_F(EnumerationCommands, MovingAnEnumerationDownSwapsUnitsAndTakesItsItems)
 } // namespace
 
 namespace {
-// The enumerations with an element dialog that accepts, after the edit it is given.
-class eAcceptingEnumerations : public eEnumerationAdapter {
+// The enumeration dialog's place taken by a script that loads the request as the dialog does
+// and changes the working copy; restored when the case ends.
+class eScriptedEnumerationDialog {
 public:
-    eAcceptingEnumerations() : eEnumerationAdapter("e_enum", "kvq_enumeration") {}
-    int showItemDialog(bool, int32_t i, const wxString& title) override
+    eScriptedEnumerationDialog()
     {
-        titles.push_back(title);
-        if (edit)
-            edit(i);
-        return itemDialogOk;
+        previous = installEnumerationDialog([this](eEnumerationDialogRequest& r) {
+            titles.push_back(r.title);
+            limits.push_back(r.maxItems);
+            r.result.load(*r.adapter, r.element, r.first, r.count, r.isNew);
+            if (edit)
+                edit(r.result);
+            return itemDialogOk;
+        });
     }
-    std::function<void(int32_t)> edit;
+    ~eScriptedEnumerationDialog() { installEnumerationDialog(previous); }
+    std::function<void(eEnumerationItems&)> edit;
     std::vector<wxString> titles;
+    std::vector<int> limits;
+
+private:
+    eEnumerationDialogFn previous;
 };
 
 TEST_F(EnumerationCommands, NewEditAndDuplicateKeepTheSharedItemsPacked)
 {
     makeEnumerations({{1}, {2, 3}});
     start();
-    eAcceptingEnumerations k;
-    ASSERT_TRUE(k.present);
-    // The dialog of a new one cannot bring items; its count from before is not taken.
-    k.edit = [&](int32_t i) { k.setItemCount(i, 9); };
+    eEnumerationAdapter& k = enums();
+    eScriptedEnumerationDialog dialog;
+    // A new one's items follow all used ones.
+    dialog.edit = [](eEnumerationItems& items) { items.insertItem(7, "t7", enumerationWhite); };
     EXPECT_EQ(k.newItem(0), 2);
-    EXPECT_EQ(k.getItemCount(2), 0);
-    EXPECT_EQ(k.getUsedItemCount(), 3);
+    EXPECT_EQ(k.getItemCount(2), 1);
+    EXPECT_EQ(k.getFirstItemIndex(2), 3);
+    EXPECT_EQ(k.getDefaultText(2), "?");
 
-    k.edit = [&](int32_t i) {
-        k.setDefaultText(i, "changed");
-        k.setItemCount(i, 0);
+    // A grown run moves the items behind it.
+    dialog.edit = [](eEnumerationItems& items) {
+        items.defaultText = "changed";
+        items.insertItem(4, "t4", enumerationWhite);
     };
     EXPECT_TRUE(k.editItem(1));
     EXPECT_EQ(k.getDefaultText(1), "changed");
-    EXPECT_EQ(k.getItemCount(1), 2);
+    EXPECT_EQ(k.getItemCount(1), 3);
+    EXPECT_EQ(itemValues(5), (std::vector<int>{1, 2, 3, 4, 7}));
+    EXPECT_EQ(k.getFormulaText(2), "7='t7', default='?'");
 
-    k.edit = nullptr;
+    dialog.edit = nullptr;
     EXPECT_EQ(k.duplicateItem(1), 3);
     EXPECT_EQ(k.getName(3), "e2");
-    EXPECT_EQ(k.getFirstItemIndex(3), 3);
-    EXPECT_EQ(k.getFormulaText(3), "2='t2', 3='t3', default='changed'");
-    EXPECT_EQ(k.getUsedItemCount(), 5);
-    EXPECT_EQ(k.titles, (std::vector<wxString>{"New Enumeration", "Edit Enumeration", "Duplicate Enumeration"}));
+    EXPECT_EQ(k.getFirstItemIndex(3), 5);
+    EXPECT_EQ(k.getFormulaText(3), "2='t2', 3='t3', 4='t4', default='changed'");
+    EXPECT_EQ(k.getUsedItemCount(), 8);
+    EXPECT_EQ(dialog.titles, (std::vector<wxString>{"New Enumeration", "Edit Enumeration", "Duplicate Enumeration"}));
+    // New: the free slots; Edit: its own run and the free slots; Duplicate: the free slots.
+    EXPECT_EQ(dialog.limits, (std::vector<int>{5, 6, 3}));
     EXPECT_EQ(g_undoManager.stepCount(), 3);
     EXPECT_EQ(deviceVariables(), ourVariables());
+}
+
+TEST_F(EnumerationCommands, AShrunkRunMovesTheFollowingItemsDownAndUndoPutsThemBack)
+{
+    makeEnumerations({{1, 2, 3}, {4, 5}});
+    start();
+    const Bytes before = ourVariables();
+    eScriptedEnumerationDialog dialog;
+    dialog.edit = [](eEnumerationItems& items) {
+        items.removeItem(0);
+        items.removeItem(0);
+    };
+    EXPECT_TRUE(enums().editItem(0));
+    EXPECT_EQ(itemValues(3), (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(enums().getFormulaText(1), "4='t4', 5='t5', default='d1'");
+    EXPECT_EQ(enums().getItemText(3), "") << "the freed slots are cleared";
+    EXPECT_EQ(deviceVariables(), ourVariables());
+    g_undoManager.undo();
+    EXPECT_EQ(ourVariables(), before);
+    EXPECT_EQ(deviceVariables(), ourVariables());
+}
+
+TEST_F(EnumerationCommands, WithoutTheDialogInstalledTheCommandsChangeNothing)
+{
+    makeEnumerations({{1}});
+    start();
+    EXPECT_EQ(enums().newItem(0), -1);
+    EXPECT_FALSE(enums().editItem(0));
+    EXPECT_EQ(enums().duplicateItem(0), -1);
+    EXPECT_EQ(enums().getCount(), 1u);
+    EXPECT_EQ(g_undoManager.stepCount(), 0);
 }
 } // namespace

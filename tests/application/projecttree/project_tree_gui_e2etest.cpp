@@ -13,6 +13,7 @@
 #include "support/ui/modal_driver.h"
 #include "ui/elements/adapter_variables_dialog.h"
 #include "ui/elements/canbus_mob_dialog.h"
+#include "ui/elements/enumeration_dialog.h"
 #include "ui/elements/number_editor_dialog_base.h"
 #include "ui/propertygrid/property_descriptor.h"
 #include "ui/propertygrid/property_grid.h"
@@ -100,6 +101,10 @@ protected:
                     spin.SetEventObject(mob->m_baseId);
                     mob->m_baseId->GetEventHandler()->ProcessEvent(spin);
                     clickButton(mob->FindWindow(wxID_OK));
+                } else if (auto* enumeration = dynamic_cast<eEnumerationDialog*>(&d)) {
+                    if (!name.empty())
+                        enumeration->m_name->SetValue(name);
+                    clickButton(enumeration->m_ok);
                 } else if (auto* editor = dynamic_cast<eNumberEditorDialogBase*>(&d)) {
                     if (!name.empty())
                         editor->nameText->SetValue(name);
