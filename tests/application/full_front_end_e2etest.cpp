@@ -220,13 +220,30 @@ void closeAndExpectStatus0(const std::string& folder, unsigned long window)
     EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n") << tail(eTestEnv::readFile(folder + "/bench.log"));
 }
 
-// The bench's configured device holds a blank configuration: the program reports its tables
-// invalid (OK), then offers the restore (Return: "Restore to default"); false when either
-// window does not come or does not go.
-bool restoreTheBlankConfiguration(const std::string& shots)
+// The bench's configured device holds what a first start uploads: the program reads it back
+// and reaches the connected frame with no question (neither a tables error nor the restore
+// choice, both titled as the program) and uploads nothing. The frame window, 0 when it did
+// not come or a question did.
+unsigned long connectedWithoutAQuestion(const std::string& folder)
 {
-    return answerWithReturn("^Zentravol Kestrel Desk$", (shots + "_tables_invalid").c_str(), 30) &&
-           answerWithReturn("^Zentravol Kestrel Desk$", (shots + "_restore_question").c_str(), 30);
+    const std::string log = folder + "/bench.log";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    unsigned long window = 0;
+    while (window == 0 && std::chrono::steady_clock::now() < until) {
+        EXPECT_EQ(windowMatching("^Zentravol Kestrel Desk$"), 0u) << tail(eTestEnv::readFile(log));
+        if (windowMatching("^Zentravol Kestrel Desk$") != 0)
+            return 0;
+        window = windowMatching("^Zentravol Kestrel Desk\\. Device name: ");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // Questions come before the frame shows connected; a late one would still show here.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(windowMatching("^Zentravol Kestrel Desk$"), 0u) << tail(eTestEnv::readFile(log));
+    const std::string trace = eTestEnv::readFile(log);
+    EXPECT_NE(trace.find("\nreadTables\n"), std::string::npos) << "the configuration read back";
+    EXPECT_EQ(trace.find("sendAllDataToJQT"), std::string::npos) << "nothing restored";
+    EXPECT_EQ(trace.find("FAILED"), std::string::npos);
+    return window;
 }
 
 } // namespace
@@ -436,12 +453,11 @@ TEST(FullFrontEndProcess, asksThePasswordOfAConfiguredDeviceAgainAfterAWrongOne)
         }
         EXPECT_NE(trace.find(a.traced), std::string::npos) << a.typed;
     }
-    ASSERT_TRUE(restoreTheBlankConfiguration("full_front_end_password")) << tail(eTestEnv::readFile(log));
+    const unsigned long window = connectedWithoutAQuestion(folder);
+    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
     const std::string trace = eTestEnv::readFile(log);
     EXPECT_EQ(countOf(trace, "Wrong password\n"), 1u);
     EXPECT_EQ(countOf(trace, "Password match\n"), 1u);
-    const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 30);
-    ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     const wxImage shot = eXDisplay::grab(window);
     ASSERT_TRUE(shot.IsOk());
@@ -484,12 +500,8 @@ TEST(FullFrontEndProcess, keyCheckPassesWithTheShippedKeysAndFailsWithAnother)
         }
         EXPECT_NE(trace.find(traced), std::string::npos) << trace.substr(0, 4000);
         EXPECT_EQ(trace.find(c.passes ? "Wrong key\n" : "Key match\n"), std::string::npos);
-        if (c.passes) {
-            ASSERT_TRUE(restoreTheBlankConfiguration("full_front_end_key")) << tail(eTestEnv::readFile(log));
-        }
-        const unsigned long window = waitForWindowMatching(c.passes ? "^Zentravol Kestrel Desk\\. Device name: "
-                                                                    : "^Zentravol Kestrel Desk",
-                                                           30);
+        const unsigned long window = c.passes ? connectedWithoutAQuestion(folder)
+                                              : waitForWindowMatching("^Zentravol Kestrel Desk", 30);
         ASSERT_NE(window, 0u);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         const wxImage shot = eXDisplay::grab(window);
