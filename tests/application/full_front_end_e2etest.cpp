@@ -816,16 +816,19 @@ TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNon
     // the CAN, "T:" and "SL" panes; the logger's USB and GRADE panes (160 and 150 pixels and
     // their gaps) move it to 905; the kvq program's outputs (250),
     // currents and temperatures instead of "T:" beyond 1,000.
+    // The filter "scope" in the pane chooser finds nothing but in the jqt program, where it
+    // shows the scope kind under its category "Log".
     struct Case {
         const char* family;
         int extraToolsItems;
         int greyFrom, greyTo;
+        int scopeShown;
     };
     const Case cases[] = {
-        {"", 0, 583, 587},
-        {"kvq", 1, 1000, 1200},
-        {"zdx", 4, 903, 907},
-        {"jqt", 0, 903, 907},
+        {"", 0, 583, 587, 0},
+        {"kvq", 1, 1000, 1200, 0},
+        {"zdx", 4, 903, 907, 0},
+        {"jqt", 0, 903, 907, 2},
     };
     std::map<std::string, int> toolsHeight;
     for (const Case& c : cases) {
@@ -874,6 +877,25 @@ TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNon
         eXDisplay::screenshot(eXDisplay::rootWindow(), "family_" + name + "_menus");
         eTestEnv::run("xdotool key Escape");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+        // Shift+F9 replaces the active pane through the pane chooser; its title counts the
+        // entries the filter shows.
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key shift+F9");
+        const unsigned long chooser = waitForWindowMatching("^Select pane", 20);
+        ASSERT_NE(chooser, 0u) << tail(eTestEnv::readFile(log));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(chooser) + " type --delay 50 scope");
+        std::smatch counted;
+        std::string title;
+        const std::regex showing("Select pane \\[showing ([0-9]+) of ([0-9]+)\\]");
+        for (int i = 0; i < 25 && !std::regex_search(title, counted, showing); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            eTestEnv::run("xdotool getwindowname " + std::to_string(chooser) + " 2>/dev/null", &title);
+        }
+        ASSERT_TRUE(std::regex_search(title, counted, showing)) << title;
+        EXPECT_EQ(std::stoi(counted[1]), c.scopeShown) << title;
+        eXDisplay::screenshot(chooser, "family_" + name + "_scope_filter");
+        EXPECT_TRUE(typeUntilGone(chooser, "^Select pane", "key Escape"));
         closeAndExpectStatus0(folder, window);
     }
     ASSERT_GT(toolsHeight["none"], 100);
@@ -883,6 +905,52 @@ TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNon
             EXPECT_EQ(toolsHeight[name], toolsHeight["none"]) << name;
         else
             EXPECT_GT(toolsHeight[name], toolsHeight["none"] + 10 * c.extraToolsItems) << name;
+    }
+}
+
+// Keypad type 0 ("5x3 Zentravol (7 colors)") is the kvq family's own: a project holding one
+// opens in KestrelDeskFull-kvq (the bench runs 84.5, above the 83 it needs) and is refused in
+// KestrelDeskFull with the "newer version" box, on a configured bench, from the command line.
+TEST(FamilyProgramsProcess, keypadTypeZeroOpensOnlyInTheKvqProgram)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    struct Case {
+        const char* family;
+        bool refused;
+    };
+    for (const Case& c : {Case{"", true}, Case{"kvq", false}}) {
+        const std::string name = *c.family ? c.family : "none";
+        SCOPED_TRACE(name);
+        eBenchStart start;
+        start.program = std::string("KestrelDeskFull") + (*c.family ? std::string("-") + c.family : "");
+        const std::string folder = eTestEnv::freshFolder("family-keypad-project-" + name);
+        const std::string project = folder + "/keypad.kvq";
+        const std::string script =
+            "import sys, zipfile\n"
+            "xml = ('<?xml version=\"1.0\" encoding=\"UTF-8\"?>\\n'\n"
+            "       '<project version=\"0.084\" minimumClientVersion=\"0.084\"><variables>'\n"
+            "       '<scope id=\"functions\"><array id=\"canbusKeyboards\"><item>'\n"
+            "       '<variable id=\"keyboardSize\" value=\"0\"/><variable id=\"groupId\" value=\"0\"/>'\n"
+            "       '</item></array></scope></variables><tables/><loggedChannels/><loggedGroups/></project>\\n')\n"
+            "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+            "    z.writestr('project.KESTREL', xml)\n";
+        eTestEnv::writeFile(folder + "/write_project.py", script);
+        std::string written;
+        ASSERT_EQ(eTestEnv::run("/usr/bin/python3 " + folder + "/write_project.py " + project, &written), 0) << written;
+        start.programArgs = project;
+        const std::string bench = startOnTheBench("family-keypad-" + name, "--configured", "", start);
+        const std::string log = bench + "/bench.log";
+        const unsigned long window = waitForWindowMatching("^keypad\\.kvq - Zentravol Kestrel Desk\\. Device name: ", 60);
+        ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+        if (c.refused) {
+            EXPECT_TRUE(answerWithReturn("^Zentravol Kestrel Desk$", "family_none_keypad_type_refused", 20))
+                << tail(eTestEnv::readFile(log));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+            EXPECT_EQ(windowMatching("^Zentravol Kestrel Desk$"), 0u) << "no refusal";
+            eXDisplay::screenshot(window, "family_kvq_keypad_type_opened");
+        }
+        closeAndExpectStatus0(bench, window);
     }
 }
 
