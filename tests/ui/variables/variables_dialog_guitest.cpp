@@ -264,3 +264,40 @@ TEST_P(VariablesDialogLayout, EveryControlInsideItsParent)
 INSTANTIATE_TEST_SUITE_P(Scales, VariablesDialogLayout, ::testing::Values(96u, 144u));
 
 } // namespace
+
+// A record whose field names pass the design's name column: the column grows until the longest
+// shows whole, the dialog by as much, and the layout still holds.
+TEST_P(VariablesDialogLayout, LongFieldNamesShowWhole)
+{
+    useScreenDpi(GetParam());
+    const char* const names[] = {"minimumEngineSpeedBeforeLaunchControlEngages", "rpm"};
+    std::string fields;
+    for (const char* name : names)
+        fields += std::string("<variable id=\"") + name + "\" type=\"u8\"/>";
+    const std::string text = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project version=\"84\"><memorymap>"
+                                         "<tablesQuota value=\"32K\"/><userTablesSize value=\"16K\"/>"
+                                         "<variableQuota value=\"30K\"/><namesQuota value=\"8K\"/>"
+                                         "<paramlists><paramlist name=\"initMask\"><item name=\"a\" value=\"1\"/>"
+                                         "</paramlist></paramlists><structures><struct id=\"eLong\">") +
+                             fields +
+                             "</struct></structures></memorymap><configuration><item name=\"Fixture\" scope=\"fx\">"
+                             "<paramblock name=\"General\"><variable id=\"long\" type=\"eLong\"/></paramblock>"
+                             "</item></configuration></project>\n";
+    ASSERT_TRUE(eVariablesFixture::loadDefinitionText(text.c_str(), "variables_dialog_long_names"));
+    eEntryStructure* record = g_memoryMap.findStructure("eLong");
+    ASSERT_NE(record, nullptr);
+    dialog = std::make_unique<eVariablesDialog>(nullptr, record, g_memoryMap.getVar("fx", "long")->offset, "Long");
+    dialog->Show();
+    eTestEnv::pumpEvents(100);
+    wxPropertyGrid* grid = dialog->grid();
+    const int splitter = grid->GetSplitterPosition();
+    EXPECT_GE(splitter, int(176 * GetParam() / 96));
+    for (const char* name : names) {
+        wxPGProperty* row = grid->GetPropertyByName(name);
+        ASSERT_NE(row, nullptr) << name;
+        EXPECT_LT(grid->GetMarginWidth() + grid->GetTextExtent(row->GetLabel()).x, splitter) << name;
+    }
+    EXPECT_GT(grid->GetClientSize().x - splitter, 100) << "room for the values";
+    EXPECT_LAYOUT_OK(dialog.get());
+    eTestEnv::saveScreenshot(dialog.get(), std::string("variables_dialog_long_names") + (GetParam() == 96 ? "" : "_150"));
+}
