@@ -220,6 +220,25 @@ void closeAndExpectStatus0(const std::string& folder, unsigned long window)
     EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n") << tail(eTestEnv::readFile(folder + "/bench.log"));
 }
 
+// A project as another program writes it (a ZIP archive holding "project.KESTREL" of these
+// variables), by Python's zipfile; false when it could not be written.
+bool writeProjectArchive(const std::string& folder, const std::string& project, const std::string& variables)
+{
+    const std::string script =
+        "import sys, zipfile\n"
+        "xml = ('<?xml version=\"1.0\" encoding=\"UTF-8\"?>\\n'\n"
+        "       '<project version=\"0.084\" minimumClientVersion=\"0.084\"><variables>' + sys.argv[2] +\n"
+        "       '</variables><tables/><loggedChannels/><loggedGroups/></project>\\n')\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    z.writestr('project.KESTREL', xml)\n";
+    eTestEnv::writeFile(folder + "/write_project.py", script);
+    std::string written;
+    const int status =
+        eTestEnv::run("/usr/bin/python3 " + folder + "/write_project.py " + project + " '" + variables + "'", &written);
+    EXPECT_EQ(status, 0) << written;
+    return status == 0;
+}
+
 // The bench's configured device holds what a first start uploads: the program reads it back
 // and reaches the connected frame with no question (neither a tables error nor the restore
 // choice, both titled as the program) and uploads nothing. The frame window, 0 when it did
@@ -523,17 +542,8 @@ TEST(FullFrontEndProcess, opensAProjectWrittenElsewhereAndQuickSavesIt)
     const std::string log = folder + "/bench.log";
     // The project as another program writes it: a ZIP archive holding "project.KESTREL".
     const std::string project = folder + "/bench.kvq";
-    const std::string script =
-        "import sys, zipfile\n"
-        "xml = ('<?xml version=\"1.0\" encoding=\"UTF-8\"?>\\n'\n"
-        "       '<project version=\"0.084\" minimumClientVersion=\"0.084\"><variables>'\n"
-        "       '<scope id=\"general\"><variable id=\"projectName\" value=\"bench\"/></scope>'\n"
-        "       '</variables><tables/><loggedChannels/><loggedGroups/></project>\\n')\n"
-        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-        "    z.writestr('project.KESTREL', xml)\n";
-    eTestEnv::writeFile(folder + "/write_project.py", script);
-    std::string written;
-    ASSERT_EQ(eTestEnv::run("/usr/bin/python3 " + folder + "/write_project.py " + project, &written), 0) << written;
+    ASSERT_TRUE(writeProjectArchive(folder, project,
+                                    "<scope id=\"general\"><variable id=\"projectName\" value=\"bench\"/></scope>"));
 
     const unsigned long window = restoredMainWindow();
     ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
@@ -925,18 +935,10 @@ TEST(FamilyProgramsProcess, keypadTypeZeroOpensOnlyInTheKvqProgram)
         start.program = std::string("KestrelDeskFull") + (*c.family ? std::string("-") + c.family : "");
         const std::string folder = eTestEnv::freshFolder("family-keypad-project-" + name);
         const std::string project = folder + "/keypad.kvq";
-        const std::string script =
-            "import sys, zipfile\n"
-            "xml = ('<?xml version=\"1.0\" encoding=\"UTF-8\"?>\\n'\n"
-            "       '<project version=\"0.084\" minimumClientVersion=\"0.084\"><variables>'\n"
-            "       '<scope id=\"functions\"><array id=\"canbusKeyboards\"><item>'\n"
-            "       '<variable id=\"keyboardSize\" value=\"0\"/><variable id=\"groupId\" value=\"0\"/>'\n"
-            "       '</item></array></scope></variables><tables/><loggedChannels/><loggedGroups/></project>\\n')\n"
-            "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-            "    z.writestr('project.KESTREL', xml)\n";
-        eTestEnv::writeFile(folder + "/write_project.py", script);
-        std::string written;
-        ASSERT_EQ(eTestEnv::run("/usr/bin/python3 " + folder + "/write_project.py " + project, &written), 0) << written;
+        ASSERT_TRUE(writeProjectArchive(folder, project,
+                                        "<scope id=\"functions\"><array id=\"canbusKeyboards\"><item>"
+                                        "<variable id=\"keyboardSize\" value=\"0\"/><variable id=\"groupId\" "
+                                        "value=\"0\"/></item></array></scope>"));
         start.programArgs = project;
         const std::string bench = startOnTheBench("family-keypad-" + name, "--configured", "", start);
         const std::string log = bench + "/bench.log";

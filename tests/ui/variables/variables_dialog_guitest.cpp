@@ -45,6 +45,18 @@ const char* definition()
            "</item></configuration></project>\n";
 }
 
+// A definition of one record "fx"/<variable> of a structure of these fields.
+std::string recordDefinition(const std::string& structure, const std::string& variable, const std::string& fields)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project version=\"84\"><memorymap>"
+           "<tablesQuota value=\"32K\"/><userTablesSize value=\"16K\"/><variableQuota value=\"30K\"/>"
+           "<namesQuota value=\"8K\"/><paramlists><paramlist name=\"initMask\"><item name=\"a\" value=\"1\"/>"
+           "</paramlist></paramlists><structures><struct id=\"" + structure + "\">" + fields +
+           "</struct></structures></memorymap><configuration><item name=\"Fixture\" scope=\"fx\">"
+           "<paramblock name=\"General\"><variable id=\"" + variable + "\" type=\"" + structure +
+           "\"/></paramblock></item></configuration></project>\n";
+}
+
 // Code 2 has a text of its own here, so that the row shows what the parser makes of it.
 class eNamedNoneParser : public eTestOperandParser {
 public:
@@ -221,15 +233,7 @@ TEST_F(VariablesDialog, MoreRowsThanTheOldBindingTableHoldBuild)
     std::string fields;
     for (int i = 0; i < 250; ++i)
         fields += "<variable id=\"f" + std::to_string(i) + "\" type=\"u8\"/>";
-    const std::string text = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project version=\"84\"><memorymap>"
-                                         "<tablesQuota value=\"32K\"/><userTablesSize value=\"16K\"/>"
-                                         "<variableQuota value=\"30K\"/><namesQuota value=\"8K\"/>"
-                                         "<paramlists><paramlist name=\"initMask\"><item name=\"a\" value=\"1\"/>"
-                                         "</paramlist></paramlists><structures><struct id=\"eWide\">") +
-                             fields +
-                             "</struct></structures></memorymap><configuration><item name=\"Fixture\" scope=\"fx\">"
-                             "<paramblock name=\"General\"><variable id=\"wide\" type=\"eWide\"/></paramblock>"
-                             "</item></configuration></project>\n";
+    const std::string text = recordDefinition("eWide", "wide", fields);
     ASSERT_TRUE(eVariablesFixture::loadDefinitionText(text.c_str(), "variables_dialog_wide"));
     eEntryStructure* wide = g_memoryMap.findStructure("eWide");
     ASSERT_NE(wide, nullptr);
@@ -274,15 +278,7 @@ TEST_P(VariablesDialogLayout, LongFieldNamesShowWhole)
     std::string fields;
     for (const char* name : names)
         fields += std::string("<variable id=\"") + name + "\" type=\"u8\"/>";
-    const std::string text = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project version=\"84\"><memorymap>"
-                                         "<tablesQuota value=\"32K\"/><userTablesSize value=\"16K\"/>"
-                                         "<variableQuota value=\"30K\"/><namesQuota value=\"8K\"/>"
-                                         "<paramlists><paramlist name=\"initMask\"><item name=\"a\" value=\"1\"/>"
-                                         "</paramlist></paramlists><structures><struct id=\"eLong\">") +
-                             fields +
-                             "</struct></structures></memorymap><configuration><item name=\"Fixture\" scope=\"fx\">"
-                             "<paramblock name=\"General\"><variable id=\"long\" type=\"eLong\"/></paramblock>"
-                             "</item></configuration></project>\n";
+    const std::string text = recordDefinition("eLong", "long", fields);
     ASSERT_TRUE(eVariablesFixture::loadDefinitionText(text.c_str(), "variables_dialog_long_names"));
     eEntryStructure* record = g_memoryMap.findStructure("eLong");
     ASSERT_NE(record, nullptr);
