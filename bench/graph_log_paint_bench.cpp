@@ -2,19 +2,29 @@
 // channels over 5 hours (9,000,000 samples each) and over 10 hours, at zoom 1/512 (the whole
 // width reads 700,000 samples a panel) and zoom 1, and 8 panels of bit lanes; each beside the
 // 47 ms refresh tick. Goals: at most 20 ms a paint, and twice the log at most 1.1 x the time.
+// The whole pane: the graph container (axes, grid, readout overlays, cursor) in a frame on the
+// display, painted into its window (Refresh and Update) at the zooms from the whole log to
+// 4 pixels a sample; "paint_ms" is the container's own paint, "window_ms" the wall time of
+// the paint through the window; goal 20 ms each.
 #include "application/logmap/log_map.h"
 #include "application/logview/channel_reference.h"
 #include "core/log/log_store.h"
+#include "application/logview/graph_panel_list.h"
 #include "ui/logview/channel_graph.h"
+#include "ui/logview/graph_container.h"
+#include "ui/logview/graph_log_host.h"
 
 #include "bench_toolkit.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/frame.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -102,6 +112,69 @@ void paintBench(benchmark::State& state, int hours, double zoom, bool bitLanes)
         benchmark::Counter(kTickSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The pane as the graph container sees it: one tab of the 8 panels, the view the benchmark sets.
+class eBenchGraphHost : public eGraphLogHost {
+public:
+    double zoom = 1;
+    double scroll = 1;
+    eGraphPanelList list{"Tab 1"};
+
+    double getZoom() const override { return zoom; }
+    double getScrollPosition() const override { return scroll; }
+    void setZoom(double z) override { zoom = z; }
+    void setScrollPosition(double position) override { scroll = position; }
+    void zoomExtents() override {}
+    void setReadouts(const wxString&, const wxString&) override {}
+    int screenDpi() const override { return 96; }
+    wxFont graphFont() const override { return *wxNORMAL_FONT; }
+    std::vector<eGraphPanelList*> graphLists() const override { return {const_cast<eGraphPanelList*>(&list)}; }
+    void addGraphList(eGraphPanelList*, int) override {}
+    void removeGraphList(eGraphPanelList*) override {}
+    void moveGraphList(eGraphPanelList*, int) override {}
+    void setLogFrequency(uint16_t, int) override {}
+    void showChannelProperties(uint16_t) override {}
+    uint16_t chooseChannel(wxWindow*, uint16_t current, const wxString&) override { return current; }
+};
+
+// zoom 0: the whole log across the width.
+void wholePaneBench(benchmark::State& state, int hours, double zoom)
+{
+    if (!benchToolkit("bench_graph_log_paint")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    eBenchLog log(hours, false);
+    eBenchGraphHost host;
+    for (int p = 0; p < kPanels; ++p)
+        host.list.appendChannel(uint16_t(kFirst + p));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "graph log paint", wxDefaultPosition, wxSize(kWidth, kPanels * kPanelHeight + 50));
+    auto* container = new eGraphContainer(frame, host);
+    frame->Show();
+    container->SetSize(frame->GetClientSize());
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+    host.zoom = zoom > 0 ? zoom : double(container->plotWidth()) / double(theLogStore.tickCount);
+    host.scroll = 1;
+    double paint = 0, window = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        container->Refresh(false);
+        container->Update();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        window += seconds;
+        paint += container->getLastPaintSeconds();
+        state.SetIterationTime(seconds);
+    }
+    const double n = double(std::max<int64_t>(1, int64_t(state.iterations())));
+    state.counters["paint_ms"] = 1000 * paint / n;
+    state.counters["window_ms"] = 1000 * window / n;
+    state.counters["goal_ms"] = 20;
+    state.counters["drawn"] = double(paintLineCount + paintRectCount);
+    frame->Destroy();
+    for (int i = 0; i < 5; ++i)
+        wxTheApp->Yield(true);
+}
+
 } // namespace
 
 // ticks_47ms: paints per refresh tick (above 2.35: under 20 ms).
@@ -112,3 +185,10 @@ BENCHMARK_CAPTURE(paintBench, lines_10h_zoom_1, 10, 1.0, false)->Unit(benchmark:
 BENCHMARK_CAPTURE(paintBench, bit_lanes_5h_zoom_1_512, 5, 1.0 / 512, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(paintBench, bit_lanes_10h_zoom_1_512, 10, 1.0 / 512, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(paintBench, bit_lanes_5h_zoom_1, 5, 1.0, true)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(wholePaneBench, pane_5h_whole_log, 5, 0.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholePaneBench, pane_5h_zoom_1_512, 5, 1.0 / 512)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholePaneBench, pane_5h_zoom_1_64, 5, 1.0 / 64)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholePaneBench, pane_5h_zoom_1_8, 5, 1.0 / 8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholePaneBench, pane_5h_zoom_1, 5, 1.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholePaneBench, pane_5h_zoom_4, 5, 4.0)->UseManualTime()->Unit(benchmark::kMillisecond);

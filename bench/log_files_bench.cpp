@@ -5,6 +5,10 @@
 // 2.1x the time, so 2h at most 1.05, 5h at most 1.05 per byte). Peak memory of the process
 // over the raw size ("memory_ratio", goal under 2.5).
 // Save: saveLogFile of the loaded log beside `gzip -6` of the same raw bytes (goal at most 1.1).
+// Both on noisy channels (hardly compressible) and on smooth ones (slow curves, as sensors
+// give: well compressed, where gzip -dc is fastest and the reader's own cost shows), with the
+// store's own bytes over the raw size ("store_ratio": what the running program holds, goal
+// under 2.5; measured here in release, the 5-hour file is too big for a sanitized test).
 // Remap: a file under a foreign layout (its channels land on the program's by name) beside the
 // same packets under the identity (goal at most 1.1).
 // Loading shows its progress dialog: needs a display (make bench runs it under Xvfb).
@@ -20,6 +24,7 @@
 #include <wx/init.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -129,8 +134,9 @@ wxString programSymbol(int32_t symbol)
     return it == names.end() ? wxString() : it->second;
 }
 
-// A sample packet: `channels` 8-bit channels from 0 at 500 Hz, values drifting like signals.
-std::vector<uint8_t> samplePacket(int channels, uint32_t n)
+// A sample packet: `channels` 8-bit channels from 0 at 500 Hz, values drifting like signals;
+// smooth ones follow sine curves of 4 to 53 seconds a period, unchanged for many samples.
+std::vector<uint8_t> samplePacket(int channels, uint32_t n, bool smooth = false)
 {
     std::vector<uint8_t> p = {0xE8, 0, uint8_t(n % 25), 1};
     const uint16_t word = uint16_t(0 << 4 | 0);
@@ -138,6 +144,11 @@ std::vector<uint8_t> samplePacket(int channels, uint32_t n)
     uint32_t noise = n * 2654435761u + 1;
     for (int set = 0; set < 20; ++set)
         for (int c = 0; c < channels; ++c) {
+            const double t = double(n * 20 + uint32_t(set)) / 500.0;
+            if (smooth) {
+                p.push_back(uint8_t(127.5 + 120.0 * std::sin(2 * M_PI * t / (4.0 + c) + c)));
+                continue;
+            }
             noise = noise * 1103515245u + 12345u;
             p.push_back(uint8_t(((n * 20 + uint32_t(set)) * uint32_t(c + 1) >> 4) + (noise >> 29)));
         }
@@ -149,7 +160,8 @@ std::vector<uint8_t> samplePacket(int channels, uint32_t n)
 
 // Writes the plain file (header, optional layout blobs, packets), then its gzip copy; returns
 // the raw size.
-uint64_t makeFile(const std::string& plain, const std::string& packed, uint32_t packets, int channels, bool foreign)
+uint64_t makeFile(const std::string& plain, const std::string& packed, uint32_t packets, int channels, bool foreign,
+                  bool smooth = false)
 {
     std::FILE* f = std::fopen(plain.c_str(), "wb");
     if (!f)
@@ -167,7 +179,7 @@ uint64_t makeFile(const std::string& plain, const std::string& packed, uint32_t 
         for (const auto& b : {foreignBaseBuffer(), foreignNameBuffer()})
             size += std::fwrite(b.data(), 1, b.size(), f);
     for (uint32_t n = 0; n < packets; ++n) {
-        const std::vector<uint8_t> p = samplePacket(channels, n);
+        const std::vector<uint8_t> p = samplePacket(channels, n, smooth);
         size += std::fwrite(p.data(), 1, p.size(), f);
     }
     std::fclose(f);
@@ -181,16 +193,28 @@ struct Recording {
     uint64_t raw = 0;
 };
 
-const Recording& recording(int hours)
+const Recording& recording(int hours, bool smooth = false)
 {
-    static std::map<int, Recording> made;
-    Recording& r = made[hours];
+    static std::map<std::pair<int, bool>, Recording> made;
+    Recording& r = made[{hours, smooth}];
     if (r.raw == 0) {
-        r.plain = folder() + "/" + std::to_string(hours) + "h.raw";
-        r.packed = folder() + "/" + std::to_string(hours) + "h.kvqlog";
-        r.raw = makeFile(r.plain, r.packed, uint32_t(hours) * 90000, 50, false);
+        const std::string name = std::to_string(hours) + (smooth ? "h_smooth" : "h");
+        r.plain = folder() + "/" + name + ".raw";
+        r.packed = folder() + "/" + name + ".kvqlog";
+        r.raw = makeFile(r.plain, r.packed, uint32_t(hours) * 90000, 50, false, smooth);
     }
     return r;
+}
+
+uint64_t fileBytes(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return 0;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fclose(f);
+    return size > 0 ? uint64_t(size) : 0;
 }
 
 double peakBytes()
@@ -211,13 +235,15 @@ double seconds(std::chrono::steady_clock::time_point t0)
 void Load(benchmark::State& state)
 {
     const int hours = int(state.range(0));
-    const Recording& file = recording(hours);
+    const bool smooth = state.range(1) != 0;
+    const Recording& file = recording(hours, smooth);
     if (file.raw == 0) {
         state.SkipWithError("cannot write the recording");
         return;
     }
     const double reference = referenceCommandSeconds("gzip -dc '" + file.packed + "' > /dev/null");
     double best = 1e9;
+    double storeBytes = 0;
     for (auto _ : state) {
         auto store = std::make_unique<eLogStore>();
         auto live = std::make_unique<eLiveLog>(theCommunication, *store);
@@ -229,26 +255,32 @@ void Load(benchmark::State& state)
             return;
         }
         best = std::min(best, seconds(t0));
+        storeBytes = double(logStoreBytesInUse()) + double(live->totalBytes());
         if (store->tickCount < int32_t(hours) * 90000 - 1) {
             state.SkipWithError("the log did not load whole");
             return;
         }
     }
-    loadSecondsPerByte[hours] = best / double(file.raw);
+    if (!smooth)
+        loadSecondsPerByte[hours] = best / double(file.raw);
     state.counters["raw_MB"] = double(file.raw) / 1e6;
+    state.counters["compression"] = double(file.raw) / double(std::max<uint64_t>(1, fileBytes(file.packed)));
+    state.counters["store_ratio"] = storeBytes / double(file.raw);
     state.counters["load_s"] = best;
     state.counters["gzip_dc_s"] = reference;
     state.counters["gzip_ratio"] = reference > 0 ? best / reference : 0;
     state.counters["gzip_goal"] = 1.2;
-    if (loadSecondsPerByte.count(1) && hours > 1) {
+    if (loadSecondsPerByte.count(1) && hours > 1 && !smooth) {
         state.counters["scaling"] = loadSecondsPerByte[hours] / loadSecondsPerByte[1];
         state.counters["scaling_goal"] = 1.05;
     }
-    // The process's peak beyond what it held before the first load.
-    state.counters["memory_ratio"] = (peakBytes() - baselineBytes) / double(file.raw);
+    // The process's peak beyond what it held before the first load (the noisy files run
+    // first and grow: later ones cannot raise the peak they left).
+    if (!smooth)
+        state.counters["memory_ratio"] = (peakBytes() - baselineBytes) / double(file.raw);
     state.counters["memory_goal"] = 2.5;
 }
-BENCHMARK(Load)->Arg(1)->Arg(2)->Arg(5)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Load)->Args({1, 0})->Args({2, 0})->Args({5, 0})->Args({1, 1})->Args({5, 1})->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Save(benchmark::State& state)
 {

@@ -220,13 +220,49 @@ void closeAndExpectStatus0(const std::string& folder, unsigned long window)
     EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n") << tail(eTestEnv::readFile(folder + "/bench.log"));
 }
 
-// The bench's configured device holds a blank configuration: the program reports its tables
-// invalid (OK), then offers the restore (Return: "Restore to default"); false when either
-// window does not come or does not go.
-bool restoreTheBlankConfiguration(const std::string& shots)
+// A project as another program writes it (a ZIP archive holding "project.KESTREL" of these
+// variables), by Python's zipfile; false when it could not be written.
+bool writeProjectArchive(const std::string& folder, const std::string& project, const std::string& variables)
 {
-    return answerWithReturn("^Zentravol Kestrel Desk$", (shots + "_tables_invalid").c_str(), 30) &&
-           answerWithReturn("^Zentravol Kestrel Desk$", (shots + "_restore_question").c_str(), 30);
+    const std::string script =
+        "import sys, zipfile\n"
+        "xml = ('<?xml version=\"1.0\" encoding=\"UTF-8\"?>\\n'\n"
+        "       '<project version=\"0.084\" minimumClientVersion=\"0.084\"><variables>' + sys.argv[2] +\n"
+        "       '</variables><tables/><loggedChannels/><loggedGroups/></project>\\n')\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    z.writestr('project.KESTREL', xml)\n";
+    eTestEnv::writeFile(folder + "/write_project.py", script);
+    std::string written;
+    const int status =
+        eTestEnv::run("/usr/bin/python3 " + folder + "/write_project.py " + project + " '" + variables + "'", &written);
+    EXPECT_EQ(status, 0) << written;
+    return status == 0;
+}
+
+// The bench's configured device holds what a first start uploads: the program reads it back
+// and reaches the connected frame with no question (neither a tables error nor the restore
+// choice, both titled as the program) and uploads nothing. The frame window, 0 when it did
+// not come or a question did.
+unsigned long connectedWithoutAQuestion(const std::string& folder)
+{
+    const std::string log = folder + "/bench.log";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    unsigned long window = 0;
+    while (window == 0 && std::chrono::steady_clock::now() < until) {
+        EXPECT_EQ(windowMatching("^Zentravol Kestrel Desk$"), 0u) << tail(eTestEnv::readFile(log));
+        if (windowMatching("^Zentravol Kestrel Desk$") != 0)
+            return 0;
+        window = windowMatching("^Zentravol Kestrel Desk\\. Device name: ");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // Questions come before the frame shows connected; a late one would still show here.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(windowMatching("^Zentravol Kestrel Desk$"), 0u) << tail(eTestEnv::readFile(log));
+    const std::string trace = eTestEnv::readFile(log);
+    EXPECT_NE(trace.find("\nreadTables\n"), std::string::npos) << "the configuration read back";
+    EXPECT_EQ(trace.find("sendAllDataToJQT"), std::string::npos) << "nothing restored";
+    EXPECT_EQ(trace.find("FAILED"), std::string::npos);
+    return window;
 }
 
 } // namespace
@@ -436,12 +472,11 @@ TEST(FullFrontEndProcess, asksThePasswordOfAConfiguredDeviceAgainAfterAWrongOne)
         }
         EXPECT_NE(trace.find(a.traced), std::string::npos) << a.typed;
     }
-    ASSERT_TRUE(restoreTheBlankConfiguration("full_front_end_password")) << tail(eTestEnv::readFile(log));
+    const unsigned long window = connectedWithoutAQuestion(folder);
+    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
     const std::string trace = eTestEnv::readFile(log);
     EXPECT_EQ(countOf(trace, "Wrong password\n"), 1u);
     EXPECT_EQ(countOf(trace, "Password match\n"), 1u);
-    const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 30);
-    ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     const wxImage shot = eXDisplay::grab(window);
     ASSERT_TRUE(shot.IsOk());
@@ -484,12 +519,8 @@ TEST(FullFrontEndProcess, keyCheckPassesWithTheShippedKeysAndFailsWithAnother)
         }
         EXPECT_NE(trace.find(traced), std::string::npos) << trace.substr(0, 4000);
         EXPECT_EQ(trace.find(c.passes ? "Wrong key\n" : "Key match\n"), std::string::npos);
-        if (c.passes) {
-            ASSERT_TRUE(restoreTheBlankConfiguration("full_front_end_key")) << tail(eTestEnv::readFile(log));
-        }
-        const unsigned long window = waitForWindowMatching(c.passes ? "^Zentravol Kestrel Desk\\. Device name: "
-                                                                    : "^Zentravol Kestrel Desk",
-                                                           30);
+        const unsigned long window = c.passes ? connectedWithoutAQuestion(folder)
+                                              : waitForWindowMatching("^Zentravol Kestrel Desk", 30);
         ASSERT_NE(window, 0u);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         const wxImage shot = eXDisplay::grab(window);
@@ -511,17 +542,8 @@ TEST(FullFrontEndProcess, opensAProjectWrittenElsewhereAndQuickSavesIt)
     const std::string log = folder + "/bench.log";
     // The project as another program writes it: a ZIP archive holding "project.KESTREL".
     const std::string project = folder + "/bench.kvq";
-    const std::string script =
-        "import sys, zipfile\n"
-        "xml = ('<?xml version=\"1.0\" encoding=\"UTF-8\"?>\\n'\n"
-        "       '<project version=\"0.084\" minimumClientVersion=\"0.084\"><variables>'\n"
-        "       '<scope id=\"general\"><variable id=\"projectName\" value=\"bench\"/></scope>'\n"
-        "       '</variables><tables/><loggedChannels/><loggedGroups/></project>\\n')\n"
-        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-        "    z.writestr('project.KESTREL', xml)\n";
-    eTestEnv::writeFile(folder + "/write_project.py", script);
-    std::string written;
-    ASSERT_EQ(eTestEnv::run("/usr/bin/python3 " + folder + "/write_project.py " + project, &written), 0) << written;
+    ASSERT_TRUE(writeProjectArchive(folder, project,
+                                    "<scope id=\"general\"><variable id=\"projectName\" value=\"bench\"/></scope>"));
 
     const unsigned long window = restoredMainWindow();
     ASSERT_NE(window, 0u) << eTestEnv::readFile(log).substr(0, 4000);
@@ -804,16 +826,19 @@ TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNon
     // the CAN, "T:" and "SL" panes; the logger's USB and GRADE panes (160 and 150 pixels and
     // their gaps) move it to 905; the kvq program's outputs (250),
     // currents and temperatures instead of "T:" beyond 1,000.
+    // The filter "scope" in the pane chooser finds nothing but in the jqt program, where it
+    // shows the scope kind under its category "Log".
     struct Case {
         const char* family;
         int extraToolsItems;
         int greyFrom, greyTo;
+        int scopeShown;
     };
     const Case cases[] = {
-        {"", 0, 583, 587},
-        {"kvq", 1, 1000, 1200},
-        {"zdx", 4, 903, 907},
-        {"jqt", 0, 903, 907},
+        {"", 0, 583, 587, 0},
+        {"kvq", 1, 1000, 1200, 0},
+        {"zdx", 4, 903, 907, 0},
+        {"jqt", 0, 903, 907, 2},
     };
     std::map<std::string, int> toolsHeight;
     for (const Case& c : cases) {
@@ -862,6 +887,25 @@ TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNon
         eXDisplay::screenshot(eXDisplay::rootWindow(), "family_" + name + "_menus");
         eTestEnv::run("xdotool key Escape");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+        // Shift+F9 replaces the active pane through the pane chooser; its title counts the
+        // entries the filter shows.
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key shift+F9");
+        const unsigned long chooser = waitForWindowMatching("^Select pane", 20);
+        ASSERT_NE(chooser, 0u) << tail(eTestEnv::readFile(log));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(chooser) + " type --delay 50 scope");
+        std::smatch counted;
+        std::string title;
+        const std::regex showing("Select pane \\[showing ([0-9]+) of ([0-9]+)\\]");
+        for (int i = 0; i < 25 && !std::regex_search(title, counted, showing); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            eTestEnv::run("xdotool getwindowname " + std::to_string(chooser) + " 2>/dev/null", &title);
+        }
+        ASSERT_TRUE(std::regex_search(title, counted, showing)) << title;
+        EXPECT_EQ(std::stoi(counted[1]), c.scopeShown) << title;
+        eXDisplay::screenshot(chooser, "family_" + name + "_scope_filter");
+        EXPECT_TRUE(typeUntilGone(chooser, "^Select pane", "key Escape"));
         closeAndExpectStatus0(folder, window);
     }
     ASSERT_GT(toolsHeight["none"], 100);
@@ -871,6 +915,44 @@ TEST(FamilyProgramsProcess, eachProgramShowsItsFamilysItemsAndTheDeliveredOneNon
             EXPECT_EQ(toolsHeight[name], toolsHeight["none"]) << name;
         else
             EXPECT_GT(toolsHeight[name], toolsHeight["none"] + 10 * c.extraToolsItems) << name;
+    }
+}
+
+// Keypad type 0 ("5x3 Zentravol (7 colors)") is the kvq family's own: a project holding one
+// opens in KestrelDeskFull-kvq (the bench runs 84.5, above the 83 it needs) and is refused in
+// KestrelDeskFull with the "newer version" box, on a configured bench, from the command line.
+TEST(FamilyProgramsProcess, keypadTypeZeroOpensOnlyInTheKvqProgram)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    struct Case {
+        const char* family;
+        bool refused;
+    };
+    for (const Case& c : {Case{"", true}, Case{"kvq", false}}) {
+        const std::string name = *c.family ? c.family : "none";
+        SCOPED_TRACE(name);
+        eBenchStart start;
+        start.program = std::string("KestrelDeskFull") + (*c.family ? std::string("-") + c.family : "");
+        const std::string folder = eTestEnv::freshFolder("family-keypad-project-" + name);
+        const std::string project = folder + "/keypad.kvq";
+        ASSERT_TRUE(writeProjectArchive(folder, project,
+                                        "<scope id=\"functions\"><array id=\"canbusKeyboards\"><item>"
+                                        "<variable id=\"keyboardSize\" value=\"0\"/><variable id=\"groupId\" "
+                                        "value=\"0\"/></item></array></scope>"));
+        start.programArgs = project;
+        const std::string bench = startOnTheBench("family-keypad-" + name, "--configured", "", start);
+        const std::string log = bench + "/bench.log";
+        const unsigned long window = waitForWindowMatching("^keypad\\.kvq - Zentravol Kestrel Desk\\. Device name: ", 60);
+        ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+        if (c.refused) {
+            EXPECT_TRUE(answerWithReturn("^Zentravol Kestrel Desk$", "family_none_keypad_type_refused", 20))
+                << tail(eTestEnv::readFile(log));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+            EXPECT_EQ(windowMatching("^Zentravol Kestrel Desk$"), 0u) << "no refusal";
+            eXDisplay::screenshot(window, "family_kvq_keypad_type_opened");
+        }
+        closeAndExpectStatus0(bench, window);
     }
 }
 

@@ -15,8 +15,9 @@
 // 84.5, in factory state until a whole configuration arrives), for KestrelDeskFull (make
 // run-full); its bootloader takes the bench's firmware files and the device then runs the
 // version the file holds. --configured starts it with a configuration instead of factory
-// state; --password makes it ask for that password, --key-protected for the key handshake,
-// and both imply --configured (a device in factory state is asked neither).
+// state: the one a first start uploads from the shipped definition beside sim_bench.
+// --password makes it ask for that password, --key-protected for the key handshake, and both
+// imply --configured (a device in factory state is asked neither).
 // --keypad TYPE adds a device driving a keypad of that type code at CAN ID 0x18C, for the
 // keypad emulator: each key press is answered with an LED frame lighting LED 0 of that key and
 // one brightness frame 7F FF.
@@ -43,12 +44,14 @@
 #include "support/core/sim_full_device.h"
 #include "support/core/sim_keypad_master.h"
 #include "support/koralink_can_bridge.h"
+#include "support/shipped_definition.h"
 #include "support/simulated_bus.h"
 #include "support/virtual_clock.h"
 
 #include "koralink_log.h"
 #include "port_discovery.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -193,6 +196,27 @@ uint64_t peerStreamValue(const std::string& arguments)
         words.push_back(uint32_t(std::strtoul(line, nullptr, 16)));
     pclose(pipe);
     return words.size() == 10 ? uint64_t(words[9]) << 32 | words[8] : 0;
+}
+
+// The configuration a first start uploads (the shipped definition's defaults), from the
+// definition the build puts beside sim_bench; empty areas when it cannot be read.
+eBenchConfigurationAreas shippedConfiguration()
+{
+    char self[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string exe = n > 0 ? std::string(self, size_t(n)) : std::string();
+    const std::string folder = exe.substr(0, exe.rfind('/') + 1) + "Xml/KestrelDesk/";
+    eBenchConfigurationAreas areas;
+    if (n <= 0 || !loadShippedDefinitionFrom(folder)) {
+        std::fprintf(stderr, "sim_bench: no shipped definition in %s: the configuration is blank\n", folder.c_str());
+        return areas;
+    }
+    eConfigImage& image = g_memoryMap.working();
+    const size_t variables = std::min<size_t>(g_memoryMap.variableQuota, imageLayout::variablesSize);
+    areas.variables.assign(image.variables(), image.variables() + variables);
+    areas.tables.assign(image.tables(), image.tables() + std::min<size_t>(image.tablesSize(), imageLayout::tablesSize));
+    areas.names.assign(image.names(), image.names() + std::min<size_t>(image.namesSize(), imageLayout::namesSize));
+    return areas;
 }
 
 std::string hexOf(const std::string& text, size_t bytes)
@@ -387,7 +411,7 @@ int main(int argc, char** argv)
     eSimBootloader bootloader(full);
     bootBenchFirmware(bootloader);
     if (configured || keyProtected || !password.empty())
-        configureBenchFullDevice(full);
+        configureBenchFullDevice(full, shippedConfiguration());
     eSimKeypadMaster keypadMaster(eSimKeypadMaster::idsForType(keypadType), "keypad-master");
     keypadMaster.answerPresses = true;
     // The bench's secrets are the program's placeholders; its identifiers 0x1003 and 0x2003

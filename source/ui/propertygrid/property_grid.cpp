@@ -58,6 +58,25 @@ ePropertyDescriptor* descriptorOf(wxPGProperty* row)
 
 } // namespace
 
+int fitNameColumn(wxPropertyGrid& grid, int designPosition)
+{
+    // A name starts past the margin, and a level further in for each parent that is no
+    // category; a few pixels of air before the values.
+    const int margin = grid.GetMarginWidth();
+    const int air = int(8 * uiDpiScaleX());
+    int needed = 0;
+    for (wxPropertyGridIterator it = grid.GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it) {
+        const wxPGProperty* row = *it;
+        if (row->IsCategory())
+            continue;
+        const int depth = std::max(1, int(row->GetDepth()));
+        needed = std::max(needed, margin * depth + grid.GetTextExtent(row->GetLabel()).x + air);
+    }
+    const int position = std::max(designPosition, needed);
+    grid.SetSplitterPosition(position);
+    return position;
+}
+
 ePropertyGrid::ePropertyGrid(wxWindow* parent, eIPropertyGridListener* newListener, long style)
     : wxPropertyGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, "wxPropertyGrid"),
       listener(newListener)

@@ -12,6 +12,10 @@
 class ePropertyDescriptor;
 class eChannelPropertyPW;
 
+// Puts the splitter at the design position, or further right where a name needs it to show
+// whole (the names as the grid's font draws them, indents included); returns the position.
+int fitNameColumn(wxPropertyGrid& grid, int designPosition);
+
 class ePropertyGrid : public wxPropertyGrid {
 public:
     ePropertyGrid(wxWindow* parent, eIPropertyGridListener* listener, long style);

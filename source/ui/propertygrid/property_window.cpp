@@ -89,7 +89,15 @@ int ePropertyWindow::runModal(int width, int splitterPosition)
     Layout();
     if (splitterPosition < 0)
         splitterPosition = getSplitterPosition();
-    grid->SetSplitterPosition(int(splitterPosition * uiDpiScaleX()));
+    // Names longer than the design allows push the values right, and the window grows by as
+    // much, so the values keep their designed width.
+    const int design = int(splitterPosition * uiDpiScaleX());
+    const int fitted = fitNameColumn(*grid, design);
+    if (fitted > design) {
+        SetClientSize(int(width * uiDpiScaleX()) + fitted - design, getPreferredHeight());
+        Layout();
+        grid->SetSplitterPosition(fitted);
+    }
     Centre(wxBOTH);
     const int result = thePrompt().showModal(*this, "ePropertyWindow");
     if (accepted)

@@ -1,5 +1,7 @@
 #include "ui/variables/variables_dialog.h"
 
+#include "ui/propertygrid/property_grid.h"
+
 #include "application/logmap/log_map.h"
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
@@ -13,6 +15,7 @@
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/ui_utilities.h"
+#include "ui/propertygrid/property_grid.h"
 #include "ui/variables/variable_properties.h"
 #include "ui/propertygrid/full_value_float_property.h"
 #include "ui/variables/variable_property.h"
@@ -95,7 +98,13 @@ void eVariablesDialog::setUp()
     setSizeWithinWorkArea(this, width, height);
     // The grid keeps its minimum height however few fields the record has.
     growToSizerMinimum(this);
-    propertyGrid->SetSplitterPosition(int(176 * dpiScaleX));
+    const int design = int(176 * dpiScaleX);
+    const int fitted = fitNameColumn(*propertyGrid, design);
+    if (fitted > design) {
+        SetSize(GetSize() + wxSize(fitted - design, 0));
+        Layout();
+        propertyGrid->SetSplitterPosition(fitted);
+    }
 }
 
 void eVariablesDialog::fillToolBar() { fillVariablesToolBar(toolbar); }

@@ -131,9 +131,17 @@ TEST_F(GeneralOptionsTest, RowsInOrderAndTheHiddenOnesNeverShown)
                 EXPECT_EQ(rowsOf(w.grid), expected);
                 EXPECT_EQ(w.grid->GetPropertyValueAsString(w.grid->GetPropertyByLabel("New 2D table size")),
                           "Medium");
-                EXPECT_EQ(w.grid->GetSplitterPosition(), int(230 * scale));
                 w.Show();
                 eTestEnv::pumpEvents(100);
+                // The names show whole: each shown name's text ends left of the splitter,
+                // which stays at the design's 230 or right of it; the values keep their 220.
+                const int splitter = w.grid->GetSplitterPosition();
+                EXPECT_GE(splitter, int(230 * scale));
+                EXPECT_GE(w.grid->GetClientSize().x - splitter, int(220 * scale) - 30);
+                for (const eRow& row : expected)
+                    if (!row.category && !row.hidden)
+                        EXPECT_LT(w.grid->GetMarginWidth() + w.grid->GetTextExtent(row.label).x, splitter)
+                            << row.label;
                 EXPECT_LAYOUT_OK(&w);
                 eTestEnv::saveScreenshot(&w, scale == 1.0f ? "general_options_dpi100" : "general_options_dpi150");
             },

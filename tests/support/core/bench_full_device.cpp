@@ -27,7 +27,22 @@ void describeBenchFullDevice(eSimFullDevice& device)
     keepBenchConfiguration(device);
 }
 
-void configureBenchFullDevice(eSimFullDevice& device) { device.deviceState = 0; }
+void configureBenchFullDevice(eSimFullDevice& device, const eBenchConfigurationAreas& areas)
+{
+    device.deviceState = 0;
+    auto item = [&device](uint8_t code, std::vector<uint8_t> head, const std::vector<uint8_t>& body) {
+        head.insert(head.end(), body.begin(), body.end());
+        device.takeItem(code, head.data(), head.size());
+    };
+    const auto high = [](size_t v) { return uint8_t(v >> 8); };
+    const auto low = [](size_t v) { return uint8_t(v); };
+    if (!areas.variables.empty() && areas.variables.size() <= 0xFFFF)
+        item(0x97, {0, 0, high(areas.variables.size()), low(areas.variables.size())}, areas.variables);
+    if (areas.tables.size() > 2 && areas.tables.size() <= 0x8000)
+        item(0x94, {0, 0, 0, 2}, std::vector<uint8_t>(areas.tables.begin() + 2, areas.tables.end()));
+    if (areas.names.size() >= 4 && areas.names.size() <= 0x2400)
+        item(0x9A, {areas.names[0], areas.names[1], high(areas.names.size()), low(areas.names.size())}, areas.names);
+}
 
 namespace {
 

@@ -16,8 +16,16 @@ constexpr uint16_t benchFirmwareTenths = 845;
 constexpr uint16_t benchNewerFirmwareTenths = 846;
 
 void describeBenchFullDevice(eSimFullDevice& device);
-// A device that holds a configuration already: not in factory state.
-void configureBenchFullDevice(eSimFullDevice& device);
+// The three areas of a whole configuration as an upload writes them: the variables (item 97
+// from address 0), the tables area from its used size (item 94), the names block (item 9A).
+struct eBenchConfigurationAreas {
+    std::vector<uint8_t> variables;
+    std::vector<uint8_t> tables;
+    std::vector<uint8_t> names;
+};
+// A device that holds a configuration already: not in factory state, the areas kept as if a
+// whole upload had written them (a device that was given blank areas reads back blank tables).
+void configureBenchFullDevice(eSimFullDevice& device, const eBenchConfigurationAreas& areas = {});
 // The bench's program image of a version (tenths): 4 KB that begin with
 // "KESTREL bench firmware NN.N", then a pattern.
 std::vector<uint8_t> benchFirmwareImage(uint16_t tenths);

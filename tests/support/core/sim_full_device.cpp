@@ -308,11 +308,16 @@ void eSimFullDevice::applyItems(const uint8_t* d, size_t n)
         }
         if (pos + length > n)
             return;
-        auto h = itemHandlers.find(code);
-        if (h != itemHandlers.end())
-            h->second(d + pos, length);
+        takeItem(code, d + pos, length);
         pos += length;
     }
+}
+
+void eSimFullDevice::takeItem(uint8_t code, const uint8_t* data, size_t length)
+{
+    auto h = itemHandlers.find(code);
+    if (h != itemHandlers.end())
+        h->second(data, length);
 }
 
 void eSimFullDevice::answerBuffer(const uint8_t* r)

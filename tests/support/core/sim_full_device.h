@@ -54,6 +54,8 @@ public:
     using eBufferHandler = std::function<bool(uint16_t argument1, uint16_t argument2, std::vector<uint8_t>& reply)>;
     void onItem(uint8_t code, eItemHandler handler) { itemHandlers[code] = std::move(handler); }
     void onBuffer(uint8_t code, eBufferHandler handler) { bufferHandlers[code] = std::move(handler); }
+    // An item as a packet carrying it would apply it (no packet, no acknowledgement).
+    void takeItem(uint8_t code, const uint8_t* data, size_t length);
     // The acknowledgement result of a packet from its payload (unset: ackResult).
     std::function<uint8_t(const uint8_t* payload, size_t length)> verdict;
     // Items below 90 carry no length: their data size, for the codes the device knows.

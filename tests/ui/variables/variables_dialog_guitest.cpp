@@ -50,6 +50,18 @@ const char* definition()
            "</item></configuration></project>\n";
 }
 
+// A definition of one record "fx"/<variable> of a structure of these fields.
+std::string recordDefinition(const std::string& structure, const std::string& variable, const std::string& fields)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project version=\"84\"><memorymap>"
+           "<tablesQuota value=\"32K\"/><userTablesSize value=\"16K\"/><variableQuota value=\"30K\"/>"
+           "<namesQuota value=\"8K\"/><paramlists><paramlist name=\"initMask\"><item name=\"a\" value=\"1\"/>"
+           "</paramlist></paramlists><structures><struct id=\"" + structure + "\">" + fields +
+           "</struct></structures></memorymap><configuration><item name=\"Fixture\" scope=\"fx\">"
+           "<paramblock name=\"General\"><variable id=\"" + variable + "\" type=\"" + structure +
+           "\"/></paramblock></item></configuration></project>\n";
+}
+
 // Code 2 has a text of its own here, so that the row shows what the parser makes of it.
 class eNamedNoneParser : public eTestOperandParser {
 public:
@@ -226,15 +238,7 @@ TEST_F(VariablesDialog, MoreRowsThanTheOldBindingTableHoldBuild)
     std::string fields;
     for (int i = 0; i < 250; ++i)
         fields += "<variable id=\"f" + std::to_string(i) + "\" type=\"u8\"/>";
-    const std::string text = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project version=\"84\"><memorymap>"
-                                         "<tablesQuota value=\"32K\"/><userTablesSize value=\"16K\"/>"
-                                         "<variableQuota value=\"30K\"/><namesQuota value=\"8K\"/>"
-                                         "<paramlists><paramlist name=\"initMask\"><item name=\"a\" value=\"1\"/>"
-                                         "</paramlist></paramlists><structures><struct id=\"eWide\">") +
-                             fields +
-                             "</struct></structures></memorymap><configuration><item name=\"Fixture\" scope=\"fx\">"
-                             "<paramblock name=\"General\"><variable id=\"wide\" type=\"eWide\"/></paramblock>"
-                             "</item></configuration></project>\n";
+    const std::string text = recordDefinition("eWide", "wide", fields);
     ASSERT_TRUE(eVariablesFixture::loadDefinitionText(text.c_str(), "variables_dialog_wide"));
     eEntryStructure* wide = g_memoryMap.findStructure("eWide");
     ASSERT_NE(wide, nullptr);
@@ -430,3 +434,32 @@ TEST_P(VariablesDialogLayout, EveryControlInsideItsParent)
 INSTANTIATE_TEST_SUITE_P(Scales, VariablesDialogLayout, ::testing::Values(96u, 144u));
 
 } // namespace
+
+// A record whose field names pass the design's name column: the column grows until the longest
+// shows whole, the dialog by as much, and the layout still holds.
+TEST_P(VariablesDialogLayout, LongFieldNamesShowWhole)
+{
+    useScreenDpi(GetParam());
+    const char* const names[] = {"minimumEngineSpeedBeforeLaunchControlEngages", "rpm"};
+    std::string fields;
+    for (const char* name : names)
+        fields += std::string("<variable id=\"") + name + "\" type=\"u8\"/>";
+    const std::string text = recordDefinition("eLong", "long", fields);
+    ASSERT_TRUE(eVariablesFixture::loadDefinitionText(text.c_str(), "variables_dialog_long_names"));
+    eEntryStructure* record = g_memoryMap.findStructure("eLong");
+    ASSERT_NE(record, nullptr);
+    dialog = std::make_unique<eVariablesDialog>(nullptr, record, g_memoryMap.getVar("fx", "long")->offset, "Long");
+    dialog->Show();
+    eTestEnv::pumpEvents(100);
+    wxPropertyGrid* grid = dialog->grid();
+    const int splitter = grid->GetSplitterPosition();
+    EXPECT_GE(splitter, int(176 * GetParam() / 96));
+    for (const char* name : names) {
+        wxPGProperty* row = grid->GetPropertyByName(name);
+        ASSERT_NE(row, nullptr) << name;
+        EXPECT_LT(grid->GetMarginWidth() + grid->GetTextExtent(row->GetLabel()).x, splitter) << name;
+    }
+    EXPECT_GT(grid->GetClientSize().x - splitter, 100) << "room for the values";
+    EXPECT_LAYOUT_OK(dialog.get());
+    eTestEnv::saveScreenshot(dialog.get(), std::string("variables_dialog_long_names") + (GetParam() == 96 ? "" : "_150"));
+}
