@@ -308,6 +308,14 @@ void eSimFullDevice::applyItems(const uint8_t* d, size_t n)
         }
         if (pos + length > n)
             return;
+        if (code == 0x9D && length >= 3) {
+            if (!capturing)
+                capturePackets = 0;
+            capturing = true;
+            captureSelection = uint16_t(d[pos + 1] << 8 | d[pos + 2]);
+        } else if (code == 0x9E) {
+            capturing = false;
+        }
         auto h = itemHandlers.find(code);
         if (h != itemHandlers.end())
             h->second(d + pos, length);
@@ -367,8 +375,10 @@ void eSimFullDevice::sendLogGroup(uint64_t timeUs)
         logFrame += uint32_t(skipStampsOnce);
         skipStampsOnce = 0;
     }
-    if (!logRequests.empty()) {
+    if (!logRequests.empty() || capturing) {
         std::vector<uint8_t> packet = makeLogPacket(logFrame++);
+        if (capturing)
+            appendCaptureRecords(packet);
         logOversizeOnce = false;
         packet[2] = uint8_t((packet[2] & 0xE0) | nextStamp);
         nextStamp = uint8_t((nextStamp + 1) % 25);
