@@ -309,8 +309,7 @@ void eSimFullDevice::applyItems(const uint8_t* d, size_t n)
         if (pos + length > n)
             return;
         if (code == 0x9D && length >= 3) {
-            if (!capturing)
-                capturePackets = 0;
+            capturePackets = 0;  // every request counts afresh
             capturing = true;
             captureSelection = uint16_t(d[pos + 1] << 8 | d[pos + 2]);
         } else if (code == 0x9E) {

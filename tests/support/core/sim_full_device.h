@@ -131,7 +131,7 @@ public:
     std::function<std::vector<eCaptureFrame>(uint32_t packet)> captureScript;
     // Raw records put into each packet instead (broken ones among them), when not empty.
     std::vector<std::vector<uint8_t>> captureRawRecords;
-    uint32_t capturePackets = 0;  // packets with records since the capture started
+    uint32_t capturePackets = 0;  // packets with records since the last request
     void appendCaptureRecords(std::vector<uint8_t>& packet);
 
     // ---- compressed blocks ----

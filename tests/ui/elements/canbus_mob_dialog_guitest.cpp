@@ -73,6 +73,7 @@ protected:
         for (int i = 0; i < frames; i++)
             rig.comm.commThread()->runCycle();
         rig.comm.drainLogRecords();
+        eTestEnv::pumpEvents(20);  // the rows are shown from the event loop
     }
     virtual std::map<std::string, int> arrayCounts() const { return {}; }
     void TearDown() override
@@ -312,7 +313,7 @@ TEST_F(CanbusMobDialog, LayoutAtBothScales)
         SCOPED_TRACE(dpi);
         useScreenDpi(unsigned(96 * dpi));
         driveNextModal([](wxDialog& d) { clickButton(d.FindWindow(wxID_CANCEL)); },
-                       dpi == 1.0 ? "can_mob_dialog" : "can_mob_dialog_dpi_15");
+                       dpi == 1.0 ? "can_mob_dialog_dpi_10" : "can_mob_dialog_dpi_15");
         EXPECT_FALSE(mobs().editItem(0));
     }
 }
