@@ -19,6 +19,7 @@
 #include "application/deviceservices/configuration_writes.h"
 #include "application/projecttree/project_tree_window.h"
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/canbus_export_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/custom_adapter.h"
 #include "application/projectitems/function_adapters.h"
@@ -193,6 +194,7 @@ JqtFrame::~JqtFrame()
     installTableDialog(nullptr);
     installOperationEditor(nullptr);
     installCanbusMobDialog(nullptr);
+    installCanbusExportDialog(nullptr);
     installTitleRefresh(nullptr);
     theCommunication.statusTick = nullptr;
     theLiveLog().packetStored = nullptr;

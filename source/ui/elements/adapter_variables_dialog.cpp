@@ -4,11 +4,13 @@
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/var_type.h"
 #include "application/projectitems/adapter_manager.h"
+#include "application/projectitems/canbus_export_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/custom_adapter.h"
 #include "foundation/icon_registry.h"
 #include "application/projectitems/operation_commands.h"
 #include "foundation/prompt.h"
+#include "ui/elements/canbus_export_dialog.h"
 #include "ui/elements/canbus_mob_dialog.h"
 #include "ui/elements/function_editor_dialog.h"
 
@@ -119,4 +121,5 @@ void installElementDialogs()
     installElementDialog(showAdapterVariablesDialog);
     installOperationEditor(showOperationElementEditor);
     installCanbusMobDialog(showCanbusMobDialog);
+    installCanbusExportDialog(showCanbusExportDialog);
 }

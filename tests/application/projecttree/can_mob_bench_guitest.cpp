@@ -7,7 +7,9 @@
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"
+#include "ui/elements/canbus_export_dialog.h"
 #include "ui/elements/canbus_mob_dialog.h"
+#include "application/projectitems/canbus_export_adapter.h"
 
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
@@ -84,6 +86,31 @@ TEST_F(CanMobOnTheBench, NewMessageObjectShowsTheBenchsFramesAndSavesItsCanx)
     EXPECT_NE(text.find("<mob "), std::string::npos) << text;
     EXPECT_EQ(theLogStore.getPacketListener(), nullptr);
     EXPECT_FALSE(rig->device.capturing);
+}
+
+// New CAN export from the project tree opens its own dialog; Cancel adds nothing.
+TEST_F(CanMobOnTheBench, NewCanExportOpensItsDialog)
+{
+    start();
+    frame->loadDesktops();
+    startLoop();
+    eTestEnv::pumpEvents(100);
+    auto* tree = dynamic_cast<eProjectTreeWindow*>(theChildrenManager.findPaneByKind("ProjectTree"));
+    ASSERT_NE(tree, nullptr);
+    auto* exports = dynamic_cast<eCanbusExportAdapter*>(g_adapterManager.adapters[canExportKind]);
+    ASSERT_NE(exports, nullptr);
+    const uint32_t before = exports->getCount();
+    bool ownDialog = false;
+    driveNextModal(
+        [&](wxDialog& d) {
+            ownDialog = dynamic_cast<eCanbusExportDialog*>(&d) != nullptr;
+            clickButton(d.FindWindow(wxID_CANCEL));
+        },
+        "can_export_dialog");
+    tree->addElement(canExportKind);
+    eTestEnv::pumpEvents(100);
+    EXPECT_TRUE(ownDialog);
+    EXPECT_EQ(exports->getCount(), before);
 }
 
 } // namespace
