@@ -21,15 +21,22 @@
 
 namespace {
 
-class CanMobOnTheBench : public eLiveFullFrontEnd {};
+class CanMobOnTheBench : public eLiveFullFrontEnd {
+protected:
+    // The program started on the bench with its desktop; its project tree.
+    eProjectTreeWindow* startWithTree()
+    {
+        start();
+        frame->loadDesktops();
+        startLoop();
+        eTestEnv::pumpEvents(100);
+        return dynamic_cast<eProjectTreeWindow*>(theChildrenManager.findPaneByKind("ProjectTree"));
+    }
+};
 
 TEST_F(CanMobOnTheBench, NewMessageObjectShowsTheBenchsFramesAndSavesItsCanx)
 {
-    start();
-    frame->loadDesktops();
-    startLoop();
-    eTestEnv::pumpEvents(100);
-    auto* tree = dynamic_cast<eProjectTreeWindow*>(theChildrenManager.findPaneByKind("ProjectTree"));
+    eProjectTreeWindow* tree = startWithTree();
     ASSERT_NE(tree, nullptr);
     auto* mobs = dynamic_cast<eCanbusMobAdapter*>(g_adapterManager.adapters[mobKind]);
     ASSERT_NE(mobs, nullptr);
@@ -91,11 +98,7 @@ TEST_F(CanMobOnTheBench, NewMessageObjectShowsTheBenchsFramesAndSavesItsCanx)
 // New CAN export from the project tree opens its own dialog; Cancel adds nothing.
 TEST_F(CanMobOnTheBench, NewCanExportOpensItsDialog)
 {
-    start();
-    frame->loadDesktops();
-    startLoop();
-    eTestEnv::pumpEvents(100);
-    auto* tree = dynamic_cast<eProjectTreeWindow*>(theChildrenManager.findPaneByKind("ProjectTree"));
+    eProjectTreeWindow* tree = startWithTree();
     ASSERT_NE(tree, nullptr);
     auto* exports = dynamic_cast<eCanbusExportAdapter*>(g_adapterManager.adapters[canExportKind]);
     ASSERT_NE(exports, nullptr);

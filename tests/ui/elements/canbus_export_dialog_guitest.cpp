@@ -4,6 +4,7 @@
 // element and device, and the layout at DPI 1.0 and 1.5.
 #include "application/logmap/log_map.h"
 #include "application/projectitems/can_kinds_fixture.h"
+#include "support/ui/control_events.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/modal_driver.h"
 #include "support/ui/screen_dpi.h"
@@ -20,24 +21,6 @@
 #include <vector>
 
 namespace {
-
-void choose(wxChoice* choice, int selection)
-{
-    choice->SetSelection(selection);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(selection);
-    choice->GetEventHandler()->ProcessEvent(event);
-}
-
-void spinTo(wxSpinCtrl* spin, int value)
-{
-    spin->SetValue(value);
-    wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
-    event.SetEventObject(spin);
-    event.SetPosition(value);
-    spin->GetEventHandler()->ProcessEvent(event);
-}
 
 std::vector<wxString> messages()
 {

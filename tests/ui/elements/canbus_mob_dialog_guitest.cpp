@@ -6,6 +6,7 @@
 #include "core/live_log.h"
 #include "core/log/log_store.h"
 #include "support/core/sim_device_config.h"
+#include "support/ui/control_events.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/modal_driver.h"
 #include "support/ui/screen_dpi.h"
@@ -22,24 +23,6 @@
 #include <vector>
 
 namespace {
-
-void choose(wxChoice* choice, int selection)
-{
-    choice->SetSelection(selection);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(selection);
-    choice->GetEventHandler()->ProcessEvent(event);
-}
-
-void spinTo(wxSpinCtrl* spin, int value)
-{
-    spin->SetValue(value);
-    wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
-    event.SetEventObject(spin);
-    event.SetPosition(value);
-    spin->GetEventHandler()->ProcessEvent(event);
-}
 
 std::vector<std::string> labels(eCanbusMobDialog& d)
 {
