@@ -155,8 +155,9 @@ eCanbusExportDialogBase::eCanbusExportDialogBase(wxWindow* parent, wxWindowID id
     if (wxSizer* buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL))
         m_mainSizer->Add(buttons, 0, wxEXPAND | wxALL, border);
 
+    // The rows need more than the first size at larger scales: never squeeze the controls.
     SetSizer(m_mainSizer);
-    Layout();
+    m_mainSizer->SetSizeHints(this);
     Centre(wxBOTH);
 }
 
