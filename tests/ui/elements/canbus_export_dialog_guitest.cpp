@@ -312,3 +312,34 @@ TEST_F(CanbusExportDialog, LayoutAtBothScales)
 }
 
 } // namespace
+
+namespace {
+
+// Older definitions lack members: the dialog hides or disables what they cannot hold.
+class CanbusExportDialogOlder : public CanKinds {};
+
+TEST_F(CanbusExportDialogOlder, ControlsFollowTheConfigurationVersion)
+{
+    struct Case {
+        uint16_t version;
+        bool mode, dlc, multipliersEnabled;
+    };
+    for (const Case c : {Case{57, false, false, true}, Case{81, true, false, true}, Case{30, false, false, false},
+                         Case{84, true, true, true}}) {
+        SCOPED_TRACE(c.version);
+        load(c.version);
+        ASSERT_FALSE(HasFatalFailure());
+        add(exports(), "x_old", {{"canbusID", 0x300}, {"frequency", 20}});
+        eCanbusExportDialog d(nullptr, "x_old");
+        d.setElement(&exports(), 0, exports().getElementData(0));
+        EXPECT_EQ(d.m_mode->IsShown(), c.mode);
+        EXPECT_EQ(d.m_dlc->IsShown(), c.dlc);
+        EXPECT_EQ(d.m_multiplier[0]->IsEnabled(), c.multipliersEnabled);
+        if (!c.multipliersEnabled)
+            for (int k = 0; k < 8; k++)
+                EXPECT_EQ(d.m_multiplier[k]->GetSelection(), 5) << "raw";
+        EXPECT_EQ(d.m_dlc->GetValue(), 8);
+    }
+}
+
+} // namespace
