@@ -264,6 +264,7 @@ TEST_F(CanbusExportDialog, TheFrameSavedAsCanxWritesEachChannelOncePerFormat)
 
 TEST_F(CanbusExportDialog, CancelAfterATypedChannelLeavesElementAndDevice)
 {
+    int32_t whileOpen = -1;
     const std::vector<uint8_t> before(g_memoryMap.working().variables(),
                                       g_memoryMap.working().variables() + imageLayout::variablesSize);
     EXPECT_FALSE(edit([&](eCanbusExportDialog& d) {
@@ -271,9 +272,11 @@ TEST_F(CanbusExportDialog, CancelAfterATypedChannelLeavesElementAndDevice)
         d.m_channel[0]->SetValue("ecu.rpm");
         d.m_name->SetFocus();  // the controller commits the channel as the focus leaves
         eTestEnv::pumpEvents(50);
+        whileOpen = read(0, "channel1");
         choose(d.m_mode, 1);
         clickButton(d.FindWindow(wxID_CANCEL));
     }));
+    EXPECT_EQ(whileOpen, rpm) << "written into the element while the dialog is open";
     const std::vector<uint8_t> after(g_memoryMap.working().variables(),
                                      g_memoryMap.working().variables() + imageLayout::variablesSize);
     EXPECT_EQ(after, before);
