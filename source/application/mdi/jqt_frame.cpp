@@ -19,6 +19,7 @@
 #include "application/deviceservices/configuration_writes.h"
 #include "application/projecttree/project_tree_window.h"
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/canbus_export_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/custom_adapter.h"
 #include "application/projectitems/enumeration_adapter.h"
@@ -196,6 +197,7 @@ JqtFrame::~JqtFrame()
     installCanbusMobDialog(nullptr);
     installEnumerationDialog(nullptr);
     installGroupDialog(nullptr);
+    installCanbusExportDialog(nullptr);
     installTitleRefresh(nullptr);
     theCommunication.statusTick = nullptr;
     theLiveLog().packetStored = nullptr;

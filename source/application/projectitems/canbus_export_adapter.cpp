@@ -5,6 +5,7 @@
 #include "application/memorymap/memory_map.h"
 
 #include <algorithm>
+#include <utility>
 
 wxString formatCanId(uint32_t identifier)
 {
@@ -116,4 +117,40 @@ wxString eCanbusExportAdapter::getDetailsText(int32_t i) const
         return text + wxString::Format("%i Hz", int(uint8_t(getFrequency(i))));
     const bool rising = readMember(triggerEdgeMember, i, 1) == 1;
     return text + wxString::Format("%s.%s", formatOperand(trigger, true), rising ? "rising" : "falling");
+}
+
+eMemoryMapEntry* eCanbusExportAdapter::exportMember(const wxString& id) const
+{
+    const std::pair<const char*, eMemoryMapEntry*> members[] = {
+        {"name", nameMember},           {"canifChannel", busMember},          {"canbusID", canbusIdMember},
+        {"dlc", dlcMember},             {"frequency", frequencyMember},       {"triggerChannel", triggerChannelMember},
+        {"triggerEdge", triggerEdgeMember}};
+    for (const auto& [name, entry] : members)
+        if (id == name)
+            return entry;
+    for (int n = 1; n <= 8; n++) {
+        if (id == wxString::Format("format%i", n))
+            return formatMembers[n - 1];
+        if (id == wxString::Format("channel%i", n))
+            return channelMembers[n - 1];
+        if (id == wxString::Format("multiplier%i", n))
+            return multiplierMembers[n - 1];
+    }
+    return nullptr;
+}
+
+namespace {
+eCanbusExportDialogFn exportDialog;
+} // namespace
+
+eCanbusExportDialogFn installCanbusExportDialog(eCanbusExportDialogFn dialog)
+{
+    return std::exchange(exportDialog, std::move(dialog));
+}
+
+int eCanbusExportAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
+{
+    if (!exportDialog || !present || i < 0 || i >= int32_t(capacity))
+        return eCustomAdapter::showItemDialog(isNew, i, title);
+    return exportDialog(*this, isNew, i, title);
 }

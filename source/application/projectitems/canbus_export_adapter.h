@@ -4,6 +4,8 @@
 // of its own. Also the text form of CAN identifiers that the other CAN kinds show.
 #include "application/projectitems/custom_adapter.h"
 
+#include <functional>
+
 class eParamList;
 
 // "0x%08X" of the low 29 bits for an extended identifier (bit 29), else "0x%03X" of the low 11.
@@ -31,6 +33,12 @@ public:
     uint16_t getChannel(int32_t i, int n) const;
     int32_t getMultiplier(int32_t i, int n) const;
 
+    // The element's members for its dialog ("canbusID", "format1" .. "multiplier8", ...); older
+    // definitions' placeholders are constants.
+    eMemoryMapEntry* exportMember(const wxString& id) const;
+    // Opens the CAN export dialog where one is installed, the generic element dialog otherwise.
+    int showItemDialog(bool isNew, int32_t i, const wxString& title) override;
+
     const eParamList* formatList = nullptr;
 
 private:
@@ -44,6 +52,10 @@ private:
     eMemoryMapEntry* triggerChannelMember = nullptr;
     eMemoryMapEntry* triggerEdgeMember = nullptr;
 };
+
+using eCanbusExportDialogFn =
+    std::function<int(eCanbusExportAdapter& adapter, bool isNew, int32_t i, const wxString& title)>;
+eCanbusExportDialogFn installCanbusExportDialog(eCanbusExportDialogFn dialog);
 
 // The member of value n (1..8) of a run named prefix + number: definitions number such runs
 // from 1, arrays of a structure from 0.

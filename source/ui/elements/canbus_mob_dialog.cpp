@@ -335,11 +335,28 @@ void eCanbusMobDialog::onLogBlob(uint8_t, const uint8_t* bytes, int length)
     if (!parseMobCaptureRecord(bytes, length, record))
         return;
     lastFrame[record.row] = record;
-    const eMobCaptureTexts texts = mobCaptureTexts(record, stopwatchSeconds(uploadStart));
-    setText(m_rowLength[record.row], texts.length);
-    for (int i = 0; i < 8; i++)
-        setText(m_rowData[record.row][i], texts.data[i]);
-    setText(m_rowFrequency[record.row], texts.rate);
+    frameSeconds[record.row] = stopwatchSeconds(uploadStart);
+    rowDirty[record.row] = true;
+    // A drain hands over many records at once: the fields show the last of each row once.
+    if (!flushPending) {
+        flushPending = true;
+        CallAfter(&eCanbusMobDialog::showCapturedRows);
+    }
+}
+
+void eCanbusMobDialog::showCapturedRows()
+{
+    flushPending = false;
+    for (int r = 0; r < frameRows; r++) {
+        if (!rowDirty[r])
+            continue;
+        rowDirty[r] = false;
+        const eMobCaptureTexts texts = mobCaptureTexts(lastFrame[r], frameSeconds[r]);
+        setText(m_rowLength[r], texts.length);
+        for (int i = 0; i < 8; i++)
+            setText(m_rowData[r][i], texts.data[i]);
+        setText(m_rowFrequency[r], texts.rate);
+    }
 }
 
 void eCanbusMobDialog::stopCapture()

@@ -55,6 +55,7 @@ private:
     void showRows(int n);
     void onIdentifierChanged();
     void stopCapture();
+    void showCapturedRows();
     uint32_t selectedType() const;
     bool isMultiplexed() const;
     uint16_t configVersion() const;
@@ -66,6 +67,9 @@ private:
     eCanbusIdControls idControls;
     eToolBarHelper toolBarHelper;
     eMobCaptureRecord lastFrame[frameRows];
+    double frameSeconds[frameRows] = {};
+    bool rowDirty[frameRows] = {};
+    bool flushPending = false;
     uint64_t uploadStart = 0;
     bool capturing = false;
     bool maximumArmed = true;

@@ -12,6 +12,7 @@
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"
 #include "ui/elements/adapter_variables_dialog.h"
+#include "ui/elements/canbus_export_dialog.h"
 #include "ui/elements/canbus_mob_dialog.h"
 #include "ui/elements/enumeration_dialog.h"
 #include "ui/elements/number_editor_dialog_base.h"
@@ -105,6 +106,11 @@ protected:
                     if (!name.empty())
                         enumeration->m_name->SetValue(name);
                     clickButton(enumeration->m_ok);
+                } else if (auto* canExport = dynamic_cast<eCanbusExportDialog*>(&d)) {
+                    if (!name.empty())
+                        canExport->m_name->SetValue(name);
+                    canExport->m_id->SetValue(0x7F0);
+                    clickButton(canExport->FindWindow(wxID_OK));
                 } else if (auto* editor = dynamic_cast<eNumberEditorDialogBase*>(&d)) {
                     if (!name.empty())
                         editor->nameText->SetValue(name);

@@ -315,6 +315,13 @@ void eSimFullDevice::applyItems(const uint8_t* d, size_t n)
 
 void eSimFullDevice::takeItem(uint8_t code, const uint8_t* data, size_t length)
 {
+    if (code == 0x9D && length >= 3) {
+        capturePackets = 0;  // every request counts afresh
+        capturing = true;
+        captureSelection = uint16_t(data[1] << 8 | data[2]);
+    } else if (code == 0x9E) {
+        capturing = false;
+    }
     auto h = itemHandlers.find(code);
     if (h != itemHandlers.end())
         h->second(data, length);
@@ -372,8 +379,10 @@ void eSimFullDevice::sendLogGroup(uint64_t timeUs)
         logFrame += uint32_t(skipStampsOnce);
         skipStampsOnce = 0;
     }
-    if (!logRequests.empty()) {
+    if (!logRequests.empty() || capturing) {
         std::vector<uint8_t> packet = makeLogPacket(logFrame++);
+        if (capturing)
+            appendCaptureRecords(packet);
         logOversizeOnce = false;
         packet[2] = uint8_t((packet[2] & 0xE0) | nextStamp);
         nextStamp = uint8_t((nextStamp + 1) % 25);

@@ -10,7 +10,9 @@
 //  - buffer requests E0 seqA seqB code arg1 arg2 -> reply header E2 .. CRC seqA .. length and
 //    the data frames;
 //  - log polls 02 00 00 00 -> a group header E8 n stamp (0-24) and n data frames;
-//  - compressed block stream started by packet item A4, ended by A5.
+//  - compressed block stream started by packet item A4, ended by A5;
+//  - item 9D (byte 1, 16-bit big-endian selection) starts a frame capture, 9E ends it: while
+//    it runs every log packet carries capture records as blob entries.
 // Later codes: onItem (packet items) and onBuffer (buffer codes) add handlers.
 // Knobs: the bus faults on its frames (drop, duplicate, reorder, corrupt, delay), goSilent,
 // reboot.
@@ -112,6 +114,27 @@ public:
     uint64_t logPeriodUs = 0;
     uint64_t nextLogUs = 0;
     std::vector<uint8_t> makeLogPacket(uint32_t frame) const;
+
+    // ---- frame capture (items 9D, 9E) ----
+    // Selection bits 4-11: the message object; with 0x8000 every row of it, without only
+    // the row in bits 0-3. Each packet then carries one record per row: a blob entry
+    // (header 0x2D, kind 0x0C) of 12 bytes: row, length << 4, 8 data bytes, the row's frame
+    // counter big-endian.
+    struct eCaptureFrame {
+        uint8_t row = 0;
+        uint8_t length = 8;
+        uint8_t data[8] = {};
+    };
+    bool capturing = false;
+    uint16_t captureSelection = 0;
+    int captureRows = 8;  // the rows of the captured object
+    // The frames the bus carries for the object, from the test; unset: every row, length 8,
+    // data counting up with the row's counter.
+    std::function<std::vector<eCaptureFrame>(uint32_t packet)> captureScript;
+    // Raw records put into each packet instead (broken ones among them), when not empty.
+    std::vector<std::vector<uint8_t>> captureRawRecords;
+    uint32_t capturePackets = 0;  // packets with records since the last request
+    void appendCaptureRecords(std::vector<uint8_t>& packet);
 
     // ---- compressed blocks ----
     int compressedBlocksPerStart = 4;

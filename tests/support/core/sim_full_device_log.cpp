@@ -113,3 +113,44 @@ std::vector<uint8_t> eSimFullDevice::makeLogPacket(uint32_t frame) const
     p[1] = uint8_t(p.size() / 8 - 1);
     return p;
 }
+
+void eSimFullDevice::appendCaptureRecords(std::vector<uint8_t>& p)
+{
+    const uint32_t packet = capturePackets++;
+    const uint32_t counter = packet + 1;  // frames each row received since the start
+    std::vector<std::vector<uint8_t>> records = captureRawRecords;
+    if (records.empty()) {
+        std::vector<eCaptureFrame> frames;
+        if (captureScript) {
+            frames = captureScript(packet);
+        } else {
+            for (int r = 0; r < std::clamp(captureRows, 0, 8); ++r) {
+                eCaptureFrame f;
+                f.row = uint8_t(r);
+                for (int i = 0; i < 8; ++i)
+                    f.data[i] = uint8_t(counter + uint32_t(r * 8 + i));
+                frames.push_back(f);
+            }
+        }
+        const bool allRows = (captureSelection & 0x8000) != 0;
+        for (const eCaptureFrame& f : frames) {
+            if (!allRows && f.row != (captureSelection & 0x0F))
+                continue;
+            std::vector<uint8_t> r = {uint8_t(f.row & 7), uint8_t(f.length << 4)};
+            r.insert(r.end(), f.data, f.data + 8);
+            r.push_back(uint8_t(counter >> 8));
+            r.push_back(uint8_t(counter));
+            records.push_back(std::move(r));
+        }
+    }
+    for (const std::vector<uint8_t>& r : records) {
+        if (r.size() > 30)
+            continue;
+        p.push_back(uint8_t(0x20 | (r.size() + 1)));
+        p.push_back(0x0C);
+        p.insert(p.end(), r.begin(), r.end());
+    }
+    while (p.size() % 8)
+        p.push_back(0x00);
+    p[1] = uint8_t(p.size() / 8 - 1);
+}

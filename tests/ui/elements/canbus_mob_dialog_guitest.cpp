@@ -2,8 +2,11 @@
 // modal loop: the base identifier's alignment while editing and at OK, the row labels, the
 // live frame rows, Cancel restoring element and device, and the layout at DPI 1.0 and 1.5.
 #include "application/projectitems/can_kinds_fixture.h"
+#include "core/comm_thread.h"
+#include "core/live_log.h"
 #include "core/log/log_store.h"
 #include "support/core/sim_device_config.h"
+#include "support/ui/control_events.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/modal_driver.h"
 #include "support/ui/screen_dpi.h"
@@ -21,24 +24,6 @@
 
 namespace {
 
-void choose(wxChoice* choice, int selection)
-{
-    choice->SetSelection(selection);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(selection);
-    choice->GetEventHandler()->ProcessEvent(event);
-}
-
-void spinTo(wxSpinCtrl* spin, int value)
-{
-    spin->SetValue(value);
-    wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
-    event.SetEventObject(spin);
-    event.SetPosition(value);
-    spin->GetEventHandler()->ProcessEvent(event);
-}
-
 std::vector<std::string> labels(eCanbusMobDialog& d)
 {
     std::vector<std::string> out;
@@ -55,14 +40,31 @@ protected:
         load(84, arrayCounts());
         ASSERT_FALSE(HasFatalFailure());
         add(mobs(), "m_front", {{"canbusID", 0x300}, {"width", 0}, {"type", 0}, {"canifChannel", 0}});
+        // The communication thread polls the device's live log; the test turns its cycles.
+        rig.comm.initialize(&rig.view);
         attachDevice();
         ASSERT_FALSE(HasFatalFailure());
+        rig.comm.afterConnect(nullptr, true);
+        live.attach();
+        live.logRunning = true;
+        rig.device.logRequests = {{0, 0x7774, 1}};
         previous = installCanbusMobDialog(showCanbusMobDialog);
+    }
+    // Log packets polled from the device and drained into the store, as the timer does.
+    void pump(int frames)
+    {
+        for (int i = 0; i < frames; i++)
+            rig.comm.commThread()->runCycle();
+        rig.comm.drainLogRecords();
+        eTestEnv::pumpEvents(20);  // the rows are shown from the event loop
     }
     virtual std::map<std::string, int> arrayCounts() const { return {}; }
     void TearDown() override
     {
         installCanbusMobDialog(previous);
+        rig.comm.close();
+        theLogStore.setPacketListener(nullptr);
+        theLogStore.clear();
         clearDisplayOverride();
         initDpiScale();
         CanKindsOnADevice::TearDown();
@@ -77,6 +79,7 @@ protected:
     }
 
     eSimDeviceConfig config{rig.device, device};
+    eLiveLog live{rig.comm, theLogStore};
     eCanbusMobDialogFn previous;
 };
 
@@ -129,12 +132,12 @@ TEST_F(CanbusMobDialog, EveryUploadAsksForTheObjectsFrames)
     EXPECT_EQ(requests(), (std::vector<unsigned>{0x018000, 0x018000}));
 }
 
-TEST_F(CanbusMobDialog, CapturedFramesFillTheirRow)
+TEST_F(CanbusMobDialog, TheDevicesCapturedFramesFillTheirRow)
 {
     struct Seen {
         std::string length, data[8], rate;
     };
-    Seen row2, row1, kept;
+    Seen row2, row1, afterShort, kept;
     auto seen = [](eCanbusMobDialog& d, int r) {
         Seen s;
         s.length = d.m_rowLength[r]->GetValue().utf8_string();
@@ -143,22 +146,34 @@ TEST_F(CanbusMobDialog, CapturedFramesFillTheirRow)
         s.rate = d.m_rowFrequency[r]->GetValue().utf8_string();
         return s;
     };
+    using Frame = eSimFullDevice::eCaptureFrame;
+    rig.device.captureScript = [](uint32_t) {
+        Frame third;
+        third.row = 2;
+        third.length = 3;
+        const uint8_t bytes[8] = {0xA1, 0x0B, 0xFF, 0x44, 0x55, 0x66, 0x77, 0x88};
+        std::copy(bytes, bytes + 8, third.data);
+        Frame longer;
+        longer.row = 1;
+        longer.length = 12;
+        return std::vector<Frame>{third, longer};
+    };
     driveNextModal(
         [&](wxDialog& d) {
             auto& dialog = static_cast<eCanbusMobDialog&>(d);
             choose(dialog.m_size, 2);
-            const uint8_t third[12] = {0x02, 0x30, 0xA1, 0x0B, 0xFF, 0x44, 0x55, 0x66, 0x77, 0x88, 0x00, 0x05};
-            theLogStore.getPacketListener()->onLogBlob(0, third, 12);
+            pump(4);
             row2 = seen(dialog, 2);
-            const uint8_t longer[12] = {0x01, 0xC0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 9};
-            theLogStore.getPacketListener()->onLogBlob(0, longer, 12);
             row1 = seen(dialog, 1);
-            // Short records and anything while Live Capture is off leave the rows alone.
-            const uint8_t shortRecord[11] = {0x02, 0x80, 9, 9, 9, 9, 9, 9, 9, 9, 0};
-            theLogStore.getPacketListener()->onLogBlob(0, shortRecord, 11);
+            // A record under 12 bytes is ignored.
+            rig.device.captureRawRecords = {{0x02, 0x80, 9, 9, 9, 9, 9, 9, 9, 9, 0}};
+            pump(2);
+            afterShort = seen(dialog, 2);
+            rig.device.captureRawRecords.clear();
+            // Live Capture off: the rows keep what they show.
+            rig.device.captureScript = nullptr;
             dialog.m_liveCapture->SetValue(false);
-            const uint8_t other[12] = {0x02, 0x80, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1};
-            theLogStore.getPacketListener()->onLogBlob(0, other, 12);
+            pump(2);
             kept = seen(dialog, 2);
             clickButton(d.FindWindow(wxID_CANCEL));
         },
@@ -174,8 +189,51 @@ TEST_F(CanbusMobDialog, CapturedFramesFillTheirRow)
     EXPECT_EQ(row1.length, "-");
     EXPECT_EQ(row1.data[0], "");
     EXPECT_EQ(row1.rate, "");
+    EXPECT_EQ(afterShort.length, "3");
+    EXPECT_EQ(afterShort.data[3], "");
     EXPECT_EQ(kept.length, "3");
+    EXPECT_EQ(kept.data[0], "A1");
     EXPECT_EQ(kept.data[3], "");
+}
+
+// Cancel, OK and the dialog's destruction each end the capture once: the listener is cleared,
+// the device is told, and its next packets reach no dialog.
+TEST_F(CanbusMobDialog, EveryWayOutEndsTheCaptureOnce)
+{
+    enum class Way { cancel, ok, destroyed };
+    for (const Way way : {Way::cancel, Way::ok, Way::destroyed}) {
+        SCOPED_TRACE(int(way));
+        const int stops = config.captureStops;
+        bool deviceCapturedWhileOpen = false;
+        std::string firstRow;
+        auto whileOpen = [&](eCanbusMobDialog& dialog) {
+            pump(3);
+            deviceCapturedWhileOpen = rig.device.capturing;
+            firstRow = dialog.m_rowData[0][0]->GetValue().utf8_string();
+        };
+        if (way == Way::destroyed) {
+            auto* dialog = new eCanbusMobDialog(nullptr, "m_front");
+            dialog->setElement(&mobs(), 0, mobs().getElementData(0), false);
+            whileOpen(*dialog);
+            delete dialog;
+        } else {
+            driveNextModal(
+                [&](wxDialog& d) {
+                    whileOpen(static_cast<eCanbusMobDialog&>(d));
+                    clickButton(d.FindWindow(way == Way::ok ? wxID_OK : wxID_CANCEL));
+                },
+                "");
+            EXPECT_EQ(mobs().editItem(0), way == Way::ok);
+        }
+        EXPECT_TRUE(deviceCapturedWhileOpen);
+        // The device's default script: row 0 counts up from its counter.
+        EXPECT_NE(firstRow, "??");
+        EXPECT_EQ(firstRow.size(), 2u);
+        EXPECT_EQ(config.captureStops, stops + 1);
+        EXPECT_FALSE(rig.device.capturing);
+        EXPECT_EQ(theLogStore.getPacketListener(), nullptr);
+        pump(3);  // nothing left to reach
+    }
 }
 
 TEST_F(CanbusMobDialog, OkKeepsTheEditAndTheToolbarOffersTheCanxTool)
@@ -238,7 +296,7 @@ TEST_F(CanbusMobDialog, LayoutAtBothScales)
         SCOPED_TRACE(dpi);
         useScreenDpi(unsigned(96 * dpi));
         driveNextModal([](wxDialog& d) { clickButton(d.FindWindow(wxID_CANCEL)); },
-                       dpi == 1.0 ? "can_mob_dialog" : "can_mob_dialog_dpi_15");
+                       dpi == 1.0 ? "can_mob_dialog_dpi_10" : "can_mob_dialog_dpi_15");
         EXPECT_FALSE(mobs().editItem(0));
     }
 }

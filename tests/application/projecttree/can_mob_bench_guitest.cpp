@@ -1,0 +1,119 @@
+// KestrelDeskFull on the bench's device: New CAN message object from the project tree opens
+// its dialog, which shows the frames the device captures for it, and its tool saves the object
+// as a CANX file.
+#include "application/childrenmanager/children_manager.h"
+#include "application/projecttree/project_tree_window.h"
+#include "application/projectitems/adapter_manager.h"
+#include "application/projectitems/canbus_mob_adapter.h"
+#include "support/ui/full_front_end.h"
+#include "support/ui/modal_driver.h"
+#include "ui/elements/canbus_export_dialog.h"
+#include "ui/elements/canbus_mob_dialog.h"
+#include "application/projectitems/canbus_export_adapter.h"
+
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class CanMobOnTheBench : public eLiveFullFrontEnd {
+protected:
+    // The program started on the bench with its desktop; its project tree.
+    eProjectTreeWindow* startWithTree()
+    {
+        start();
+        frame->loadDesktops();
+        startLoop();
+        eTestEnv::pumpEvents(100);
+        return dynamic_cast<eProjectTreeWindow*>(theChildrenManager.findPaneByKind("ProjectTree"));
+    }
+};
+
+TEST_F(CanMobOnTheBench, NewMessageObjectShowsTheBenchsFramesAndSavesItsCanx)
+{
+    eProjectTreeWindow* tree = startWithTree();
+    ASSERT_NE(tree, nullptr);
+    auto* mobs = dynamic_cast<eCanbusMobAdapter*>(g_adapterManager.adapters[mobKind]);
+    ASSERT_NE(mobs, nullptr);
+    const uint32_t before = mobs->getCount();
+
+    const std::string folder = eTestEnv::buildDir() + "/test-output/can_elements";
+    std::filesystem::create_directories(folder);
+    const std::string canx = folder + "/mob.canx";
+    std::filesystem::remove(canx);
+
+    std::string length, firstByte;
+    bool capturing = false;
+    testPrompt().pushModal([&](wxDialog& d) {
+        auto& dialog = dynamic_cast<eCanbusMobDialog&>(d);
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (d.IsModal())
+                d.EndModal(wxID_CANCEL);
+        });
+        guard.StartOnce(20000);
+        d.CallAfter([&] {
+            dialog.m_baseId->SetValue(0x120);
+            wxSpinEvent spin(wxEVT_SPINCTRL, dialog.m_baseId->GetId());
+            spin.SetEventObject(dialog.m_baseId);
+            dialog.m_baseId->GetEventHandler()->ProcessEvent(spin);
+            // The device's records arrive with the live log, polled by the thread.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+            while (dialog.m_rowLength[0]->GetValue() == "?" && std::chrono::steady_clock::now() < until)
+                eTestEnv::pumpEvents(50);
+            eTestEnv::pumpEvents(300);
+            capturing = dialog.isCapturing();
+            length = dialog.m_rowLength[0]->GetValue().utf8_string();
+            firstByte = dialog.m_rowData[0][0]->GetValue().utf8_string();
+            EXPECT_LAYOUT_OK(&d);
+            eTestEnv::saveScreenshot(&d, "can_mob_dialog");
+            testPrompt().pushText(wxString::FromUTF8(canx));
+            wxCommandEvent tool(wxEVT_TOOL, eCanbusMobDialog::saveCanxToolId);
+            tool.SetEventObject(dialog.toolBar());
+            dialog.GetEventHandler()->ProcessEvent(tool);
+            clickButton(d.FindWindow(wxID_OK));
+        });
+        return d.ShowModal();
+    });
+    tree->addElement(mobKind);
+    eTestEnv::pumpEvents(100);
+
+    EXPECT_TRUE(capturing);
+    EXPECT_EQ(length, "8");
+    EXPECT_EQ(firstByte.size(), 2u);
+    EXPECT_NE(firstByte, "??");
+    EXPECT_EQ(mobs->getCount(), before + 1);
+    ASSERT_TRUE(std::filesystem::exists(canx));
+    const std::string text = eTestEnv::readFile(canx);
+    EXPECT_NE(text.find("<mob "), std::string::npos) << text;
+    EXPECT_EQ(theLogStore.getPacketListener(), nullptr);
+    EXPECT_FALSE(rig->device.capturing);
+}
+
+// New CAN export from the project tree opens its own dialog; Cancel adds nothing.
+TEST_F(CanMobOnTheBench, NewCanExportOpensItsDialog)
+{
+    eProjectTreeWindow* tree = startWithTree();
+    ASSERT_NE(tree, nullptr);
+    auto* exports = dynamic_cast<eCanbusExportAdapter*>(g_adapterManager.adapters[canExportKind]);
+    ASSERT_NE(exports, nullptr);
+    const uint32_t before = exports->getCount();
+    bool ownDialog = false;
+    driveNextModal(
+        [&](wxDialog& d) {
+            ownDialog = dynamic_cast<eCanbusExportDialog*>(&d) != nullptr;
+            clickButton(d.FindWindow(wxID_CANCEL));
+        },
+        "can_export_dialog");
+    tree->addElement(canExportKind);
+    eTestEnv::pumpEvents(100);
+    EXPECT_TRUE(ownDialog);
+    EXPECT_EQ(exports->getCount(), before);
+}
+
+} // namespace
