@@ -101,7 +101,9 @@ TEST_F(AnalogMonitorPane, pinRowsWithoutInputsAtBothScales)
         updateCaptionHeight();
         eAnalogMonitorWindow* pane = open();
         ASSERT_EQ(pane->getList()->GetItemCount(), 16);
-        EXPECT_EQ(pane->getList()->GetColumnWidth(0), scaleByDpi(32));
+        // At least the stored default, and wide enough for "A10" with the cell margins.
+        EXPECT_GE(pane->getList()->GetColumnWidth(0), scaleByDpi(32));
+        EXPECT_GT(pane->getList()->GetColumnWidth(0), pane->getList()->GetTextExtent("A10").GetWidth() + 8);
         EXPECT_EQ(cell(pane, 0, 0), "A1");
         EXPECT_EQ(cell(pane, 15, 0), "A16");
         EXPECT_EQ(cell(pane, 0, 1), "");
@@ -113,6 +115,8 @@ TEST_F(AnalogMonitorPane, pinRowsWithoutInputsAtBothScales)
         if (dpi == 96) {
             tool(pane, eMonitorPane::largeSizeId);
             EXPECT_EQ(cell(pane, 0, 3), "12.35 V");
+            EXPECT_GT(pane->getList()->GetColumnWidth(3), pane->getList()->GetTextExtent("12.35 V").GetWidth() + 8);
+            EXPECT_GT(pane->getList()->GetColumnWidth(4), pane->getList()->GetTextExtent("Pullup/down").GetWidth() + 8);
             eTestEnv::saveScreenshot(frame, "analog_monitor_pin_view");
             tool(pane, eMonitorPane::symbolViewId);
             EXPECT_EQ(pane->getList()->GetItemCount(), 0);
@@ -169,15 +173,15 @@ TEST_F(AnalogMonitorPane, settingsRoundTripAndTheFactory)
     EXPECT_EQ(pane->pinWidth, 50);
     ePaneSettings only;
     only.set("isSymbolMode", "1");
-    only.set("cw.pin", "33");
+    only.set("cw.pin", "70");
     pane->loadSettings(only);
     EXPECT_TRUE(pane->getToolBar()->GetToolState(eMonitorPane::symbolViewId));
-    EXPECT_EQ(pane->getList()->GetColumnWidth(1), 33);
+    EXPECT_EQ(pane->getList()->GetColumnWidth(1), 70);
     ePaneSettings all;
     pane->saveSettings(all);
     const std::map<wxString, wxString> stored(all.begin(), all.end());
     const std::map<wxString, wxString> expected = {{"isSymbolMode", "1"}, {"isCompactSize", "1"}, {"cw.name", "120"},
-                                                   {"cw.pin", "33"},      {"cw.value", "45"},     {"cw.voltage", "40"},
+                                                   {"cw.pin", "70"},      {"cw.value", "45"},     {"cw.voltage", "40"},
                                                    {"cw.pullupdn", "48"}};
     EXPECT_EQ(stored, expected);
     eContainerPane* made = eMainTreeView::createPane(frame, "AnalogMonitor", wxString());
