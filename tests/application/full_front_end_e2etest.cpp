@@ -992,3 +992,42 @@ TEST(FamilyProgramsProcess, kvqOutputMonitorFromTheToolsMenu)
     const std::string stored = eTestEnv::readFile(folder + "/documents/KestrelDesk/DEFAULT/desktops.kvqlayout");
     EXPECT_NE(stored.find("OutputMonitor"), std::string::npos) << stored.substr(0, 2000);
 }
+
+// Tools > Developer > Production tools > "Continuity test" with -dev on the bench, which has no
+// station controller: the retry box ("Ponów"/"Przerwij"), Escape aborts, the result box follows.
+TEST(FullFrontEndProcess, continuityTestWithoutAControllerAsksToRetry)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    eBenchStart start;
+    start.programArgs = "-dev";
+    const std::string folder = startOnTheBench("full-front-end-production-retry", "", "", start);
+    const std::string log = folder + "/bench.log";
+    const unsigned long window = restoredMainWindow();
+    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // Developer's fifth item is the production submenu; its first item the continuity test.
+    unsigned long retry = 0;
+    for (int attempt = 0; attempt < 3 && !retry; ++attempt) {
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+t");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        eTestEnv::run("xdotool key d");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        eTestEnv::run("xdotool key Down Down Down Down Right");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        eTestEnv::run("xdotool key Return");
+        retry = waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 10);
+        if (!retry)
+            eTestEnv::run("xdotool key Escape Escape Escape Escape");
+    }
+    ASSERT_NE(retry, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    eXDisplay::screenshot(retry, "production_retry");
+    // Escape is "Przerwij": the result box replaces the retry box.
+    ASSERT_TRUE(typeUntilGone(retry, "^Zentravol Kestrel Desk$", "key Escape"));
+    const unsigned long result = waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 10);
+    ASSERT_NE(result, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    eXDisplay::screenshot(result, "production_retry_result");
+    EXPECT_TRUE(typeUntilGone(result, "^Zentravol Kestrel Desk$", "key Return"));
+    closeAndExpectStatus0(folder, window);
+}
