@@ -7,6 +7,7 @@
 #include "application/mdi/main_tree_view.h"
 #include "application/memorymap/memory_map.h"
 #include "application/monitors/analog_monitor_window.h"
+#include "application/monitors/output_emulator_window.h"
 #include "application/projectitems/analog_input_adapter.h"
 #include "application/projectitems/element_kinds_fixture.h"
 #include "application/projectitems/undo_history.h"
@@ -25,6 +26,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
@@ -228,4 +230,30 @@ TEST_F(AnalogMonitorOnTheBench, toolsMenuOpensThePaneWithTheDevicesVoltages)
     }
     EXPECT_TRUE(isVoltage(shown)) << shown;
     EXPECT_EQ(pane->getList()->GetItemText(0, 0), "A1");
+}
+
+// The analog emulator pane on the bench with "Emulate analog inputs" ticked: the monitor's
+// next tick shows the marker; unticked, the tick after clears it.
+TEST_F(AnalogMonitorOnTheBench, tickingEmulationInTheEmulatorPaneMarksTheMonitor)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* monitor = paneFromMenu<eAnalogMonitorWindow>(cmdAnalogMonitor);
+    ASSERT_NE(monitor, nullptr);
+    monitor->onRefreshTimer();
+    EXPECT_EQ(monitor->getEmulatedLabel()->GetLabel(), "");
+    eContainerPane* made = eMainTreeView::createPane(frame, "Variables", "Emulator/analogEmulator");
+    auto* emulator = dynamic_cast<eAnalogEmulatorWindow*>(made);
+    ASSERT_NE(emulator, nullptr);
+    wxPGProperty* enabled = emulator->getGrid()->GetPropertyByName("analogEmulatorEnabled");
+    ASSERT_NE(enabled, nullptr);
+    EXPECT_EQ(enabled->GetLabel(), "Emulate analog inputs");
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        ASSERT_TRUE(emulator->getGrid()->ChangePropertyValue(enabled, wxVariant(on)));
+        eTestEnv::pumpEvents(20);
+        monitor->onRefreshTimer();
+        EXPECT_EQ(monitor->getEmulatedLabel()->GetLabel().Strip(wxString::both), on ? "EMULATED" : "");
+    }
+    made->Destroy();
 }
