@@ -9,6 +9,7 @@
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/analog_input_adapter.h"
 #include "application/projecttree/project_tree_window.h"
+#include "application/servicedialogs/connected_dialog.h"
 #include "core/communication.h"
 #include "core/log/log_store.h"
 #include "core/packet_buffer.h"
@@ -391,14 +392,8 @@ void eSensorZeroingDialog::zeroSensors()
 
 void runSensorZeroingDialog(JqtFrame& frame)
 {
-    if (!theCommunication.isConnected()) {
-        showMessageBox("Not connected", wxOK | wxCENTRE);
-        return;
-    }
-    theCommunication.setPromptsEnabled(false);
-    {
+    runWhileConnected([&frame] {
         eSensorZeroingDialog dialog(&frame);
         dialog.runModal(450, -1);
-    }
-    theCommunication.setPromptsEnabled(true);
+    });
 }
