@@ -1014,3 +1014,102 @@ TEST(FullFrontEndProcess, keypadEmulatorOnTheBenchsKeypadDriver)
     EXPECT_NE(frames.find("adapter  0x384 [3] 00 00 00\n", press), std::string::npos);
     EXPECT_NE(frames.find("0x385 [8] 01 00 00 00 00 00 00 00\n", press), std::string::npos);
 }
+
+// The display family's service dialogs from its Tools menu on the bench: "Analog sensor
+// &zeroing..." by its letter, then "Set meters..." (the fourth item), each closed with Escape.
+TEST(FamilyProgramsProcess, zdxToolsMenuOpensZeroingAndMeters)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    eBenchStart start;
+    start.program = "KestrelDeskFull-zdx";
+    const std::string folder = startOnTheBench("family-zdx-service", "", "", start);
+    const std::string log = folder + "/bench.log";
+    const unsigned long window = restoredMainWindow();
+    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    struct eItem {
+        const char* keys;
+        const char* title;
+        const char* shot;
+    };
+    const eItem items[] = {{"z", "^Analog sensor zeroing$", "sensor_zeroing_zdx_program"},
+                           {"Down Down Down Return", "^Set ZDX meters$", "set_meters_zdx_program"}};
+    for (const eItem& item : items) {
+        SCOPED_TRACE(item.title);
+        unsigned long dialog = 0;
+        for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+            eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+t");
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            eTestEnv::run(std::string("xdotool key ") + item.keys);
+            dialog = waitForWindowMatching(item.title, 5);
+            if (!dialog)
+                eTestEnv::run("xdotool key Escape Escape");
+        }
+        ASSERT_NE(dialog, 0u) << tail(eTestEnv::readFile(log));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        eXDisplay::screenshot(dialog, item.shot);
+        EXPECT_TRUE(typeUntilGone(dialog, item.title, "key Escape"));
+    }
+    closeAndExpectStatus0(folder, window);
+}
+
+// The power family's Tools > Output Monitor (Shift+F8) on the bench opens the pane; the
+// desktops stored at close name it.
+TEST(FamilyProgramsProcess, kvqOutputMonitorFromTheToolsMenu)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    eBenchStart start;
+    start.program = "KestrelDeskFull-kvq";
+    const std::string folder = startOnTheBench("family-kvq-output-monitor", "", "", start);
+    const std::string log = folder + "/bench.log";
+    const unsigned long window = restoredMainWindow();
+    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key shift+F8");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    eTestEnv::run("xdotool windowsize --sync " + std::to_string(window) + " 1400 700");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    eXDisplay::screenshot(window, "output_monitor_kvq_program");
+    closeAndExpectStatus0(folder, window);
+    const std::string stored = eTestEnv::readFile(folder + "/documents/KestrelDesk/DEFAULT/desktops.kvqlayout");
+    EXPECT_NE(stored.find("OutputMonitor"), std::string::npos) << stored.substr(0, 2000);
+}
+
+// Tools > Developer > Production tools > "Continuity test" with -dev on the bench, which has no
+// station controller: the retry box ("Ponów"/"Przerwij"), Escape aborts, the result box follows.
+TEST(FullFrontEndProcess, continuityTestWithoutAControllerAsksToRetry)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    eBenchStart start;
+    start.programArgs = "-dev";
+    const std::string folder = startOnTheBench("full-front-end-production-retry", "", "", start);
+    const std::string log = folder + "/bench.log";
+    const unsigned long window = restoredMainWindow();
+    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // Developer's fifth item is the production submenu; its first item the continuity test.
+    unsigned long retry = 0;
+    for (int attempt = 0; attempt < 3 && !retry; ++attempt) {
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+t");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        eTestEnv::run("xdotool key d");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        eTestEnv::run("xdotool key Down Down Down Down Right");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        eTestEnv::run("xdotool key Return");
+        retry = waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 10);
+        if (!retry)
+            eTestEnv::run("xdotool key Escape Escape Escape Escape");
+    }
+    ASSERT_NE(retry, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    eXDisplay::screenshot(retry, "production_retry");
+    // Escape is "Przerwij": the result box replaces the retry box.
+    ASSERT_TRUE(typeUntilGone(retry, "^Zentravol Kestrel Desk$", "key Escape"));
+    const unsigned long result = waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 10);
+    ASSERT_NE(result, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    eXDisplay::screenshot(result, "production_retry_result");
+    EXPECT_TRUE(typeUntilGone(result, "^Zentravol Kestrel Desk$", "key Return"));
+    closeAndExpectStatus0(folder, window);
+}

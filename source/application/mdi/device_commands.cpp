@@ -10,7 +10,9 @@
 #include "application/mdi/jqt_frame.h"
 #include "application/mdi/main_menus.h"
 #include "application/mdi/project_commands.h"
+#include "application/servicedialogs/output_calibration_commands.h"
 #include "application/servicedialogs/select_device_dialog.h"
+#include "application/servicedialogs/sensor_zeroing_dialog.h"
 #include "application/servicedialogs/set_meters_dialog.h"
 #include "core/comm_thread.h"
 #include "core/communication.h"
@@ -191,6 +193,11 @@ void bindDeviceCommands(JqtFrame& frame)
                cmdSetDevice1, cmdSetDevice5);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { runSelectDeviceDialog(*f); }, cmdDeviceSelector);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { runSetMetersDialog(*f); }, cmdSetMeters);
+    frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { runSensorZeroingDialog(*f); }, cmdSensorZeroing);
+    frame.Bind(wxEVT_MENU, [](wxCommandEvent&) { readOutputCalibration(theCommunication, theTransport); },
+               cmdReadCalibration);
+    frame.Bind(wxEVT_MENU, [](wxCommandEvent&) { restoreOutputCalibration(theCommunication, theTransport); },
+               cmdRestoreCalibration);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { rebootDevice(*f); }, cmdRebootDevice);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { generateFirmwareSources(*f); }, cmdGenerateSources);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { setDeviceName(*f); }, cmdSetDeviceName);

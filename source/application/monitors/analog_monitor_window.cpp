@@ -97,11 +97,14 @@ void eAnalogMonitorWindow::rebuildList()
     list->ClearAll();
     nameColumn = symbolMode ? 0 : 1;
     pinColumn = symbolMode ? 1 : 0;
+    const wxString voltage = compactSize ? "Vltg" : "Voltage";
+    const wxString pull = compactSize ? "Pu/pd" : "Pullup/down";
+    const wxString volts = compactSize ? "88.88" : "88.88 V";
     list->InsertColumn(nameColumn, "Name", wxLIST_FORMAT_LEFT, scaleByDpi(nameWidth));
-    list->InsertColumn(pinColumn, "Pin", wxLIST_FORMAT_LEFT, scaleByDpi(pinWidth));
-    list->InsertColumn(amValue, "Value", wxLIST_FORMAT_RIGHT, scaleByDpi(valueWidth));
-    list->InsertColumn(amVoltage, compactSize ? "Vltg" : "Voltage", wxLIST_FORMAT_RIGHT, scaleByDpi(voltageWidth));
-    list->InsertColumn(amPull, compactSize ? "Pu/pd" : "Pullup/down", wxLIST_FORMAT_RIGHT, scaleByDpi(pullWidth));
+    list->InsertColumn(pinColumn, "Pin", wxLIST_FORMAT_LEFT, fittedColumnWidth(pinWidth, "Pin", "A88"));
+    list->InsertColumn(amValue, "Value", wxLIST_FORMAT_RIGHT, fittedColumnWidth(valueWidth, "Value", volts));
+    list->InsertColumn(amVoltage, voltage, wxLIST_FORMAT_RIGHT, fittedColumnWidth(voltageWidth, voltage, volts));
+    list->InsertColumn(amPull, pull, wxLIST_FORMAT_RIGHT, fittedColumnWidth(pullWidth, pull, pull));
     const eAnalogInputAdapter* a = analogInputs();
     insertRows(symbolMode ? (a ? int(a->getCount()) : 0) : pinCapacity(), -1);
     shown.assign(size_t(rowCount), eAnalogRow());

@@ -9,6 +9,7 @@
 #include "application/pane_openers.h"
 #include "application/projecttree/project_tree_window.h"
 #include "foundation/configuration.h"
+#include "foundation/dialog_sizing.h"
 #include "foundation/chm_help.h"
 #include "foundation/icon_registry.h"
 #include "foundation/window_utilities.h"
@@ -218,4 +219,12 @@ eProjectTreeWindow* eMonitorPane::openedProjectTree()
 {
     openProjectTree();
     return dynamic_cast<eProjectTreeWindow*>(theChildrenManager.findPaneByKind("ProjectTree"));
+}
+
+int eMonitorPane::fittedColumnWidth(int stored, const wxString& heading, const wxString& widest) const
+{
+    // The list's cell margins on both sides and the heading's sort-arrow room.
+    const int margin = scaleByDpi(14);
+    const int text = std::max(list->GetTextExtent(heading).GetWidth(), list->GetTextExtent(widest).GetWidth());
+    return std::max(scaleByDpi(stored), text + margin);
 }

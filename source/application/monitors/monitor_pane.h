@@ -67,6 +67,9 @@ protected:
     virtual void forgetShownRows() = 0;
 
     wxListCtrl* list = nullptr;
+    // The displayed width of a column stored `stored` wide (96 dpi): never narrower than its
+    // heading and its widest usual cell, so that the defaults cut neither.
+    int fittedColumnWidth(int stored, const wxString& heading, const wxString& widest) const;
     wxToolBar* toolBar = nullptr;
     wxStaticText* emulatedLabel = nullptr;
     int nameColumn = -1;

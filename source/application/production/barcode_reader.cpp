@@ -8,6 +8,7 @@
 #include <wx/config.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <cstring>
 
 wxString barcodeScannerPortSetting()
@@ -100,6 +101,19 @@ wxString eBarcodeReader::readBarcode()
         tracePrintf("bResult=%i, dwError=%i, dwBytesRead=%i\n", 1, 0, got);
         buffered = uint16_t(buffered + got);
     }
+    return takeCode();
+}
+
+size_t eBarcodeReader::takeBytes(const uint8_t* data, size_t count)
+{
+    const size_t taken = std::min(count, sizeof buffer - buffered);
+    std::memcpy(buffer + buffered, data, taken);
+    buffered = uint16_t(buffered + taken);
+    return taken;
+}
+
+wxString eBarcodeReader::takeCode()
+{
     // A code already complete in the buffer is returned now, new bytes or not: a second quick
     // scan must not wait for a third.
     const int end = findLineEnd(buffered);

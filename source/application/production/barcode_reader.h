@@ -24,6 +24,11 @@ public:
     void activate();
     // One complete code, or an empty text while none is complete.
     wxString readBarcode();
+    // The bytes a read delivered, as many as the buffer has room for: the count taken.
+    size_t takeBytes(const uint8_t* data, size_t count);
+    // The next complete code of the buffered bytes (empty while none is); a full buffer
+    // without a carriage return is dropped.
+    wxString takeCode();
     // Index of the first carriage return among the first length buffered bytes, or -1.
     int findLineEnd(unsigned length) const;
 

@@ -21,31 +21,32 @@ constexpr uint64_t stationWaitMs = 5000;
 // adapter lock (the speed change reopens the channel). A connector handed in is the owner's.
 class eAdapterTurn {
 public:
-    explicit eAdapterTurn(bool shared) : shared(shared)
+    eAdapterTurn(eCommunication& communication, bool shared) : communication(communication), shared(shared)
     {
         if (shared)
-            theCommunication.lock();
+            communication.lock();
     }
     ~eAdapterTurn()
     {
         if (shared)
-            theCommunication.unlock();
+            communication.unlock();
     }
     eAdapterTurn(const eAdapterTurn&) = delete;
     eAdapterTurn& operator=(const eAdapterTurn&) = delete;
 
 private:
+    eCommunication& communication;
     bool shared;
 };
 
 }  // namespace
 
-eProductionFixture::eProductionFixture(UsbInterface* adapter, eIWindowFinder* finder)
-    : adapter(adapter), finder(finder)
+eProductionFixture::eProductionFixture(UsbInterface* adapter, eIWindowFinder* finder, eCommunication* communication)
+    : adapter(adapter), finder(finder), communication(communication ? *communication : theCommunication)
 {
 }
 
-UsbInterface& eProductionFixture::can() { return adapter ? *adapter : theCommunication.peakConnector(); }
+UsbInterface& eProductionFixture::can() { return adapter ? *adapter : communication.peakConnector(); }
 
 eIWindowFinder& eProductionFixture::windowFinder() { return finder ? *finder : theWindowFinder(); }
 
@@ -56,14 +57,14 @@ void eProductionFixture::prepare(const wxString& text)
     title = text;
     for (uint8_t& b : outputs)
         b = 0;
-    eAdapterTurn turn(!adapter);
+    eAdapterTurn turn(communication, !adapter);
     can().setSpeed(canSpeed1M);
     can().setFilter(0, 0xFFFFFFFFu);
 }
 
 void eProductionFixture::sendOutputs()
 {
-    eAdapterTurn turn(!adapter);
+    eAdapterTurn turn(communication, !adapter);
     can().flush();
     can().writeBuffer(outputsId, outputs, 4, false);
 }
@@ -91,7 +92,7 @@ int eProductionFixture::readFrames(int maxFrames, bool* present)
     int got = 0;
     if (maxFrames > 50)
         maxFrames = 50;
-    eAdapterTurn turn(!adapter);
+    eAdapterTurn turn(communication, !adapter);
     can().flush();
     can().read(data, maxFrames, true, frameGapMs, &got, ids, nullptr, nullptr);
     if (got < 0)

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class UsbInterface;
+class eCommunication;
 class eIWindowFinder;
 class wxWindow;
 
@@ -26,8 +27,10 @@ struct eContinuityResult {
 class eProductionFixture {
 public:
     // adapter: the CAN connector to use; nullptr uses the communication object's PEAK connector.
-    // finder: nullptr uses the display's. The adapter is expected open.
-    explicit eProductionFixture(UsbInterface* adapter = nullptr, eIWindowFinder* finder = nullptr);
+    // finder: nullptr uses the display's. The adapter is expected open. communication: the
+    // object whose connector and lock are used, nullptr for the program's.
+    explicit eProductionFixture(UsbInterface* adapter = nullptr, eIWindowFinder* finder = nullptr,
+                                eCommunication* communication = nullptr);
 
     bool enabled = false;
     wxWindow* parent = nullptr;  // of the retry dialogs
@@ -67,6 +70,7 @@ private:
 
     UsbInterface* adapter;
     eIWindowFinder* finder;
+    eCommunication& communication;
     uint64_t application = 0;
     uint64_t control = 0;
     bool controlEnabled = false;

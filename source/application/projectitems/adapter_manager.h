@@ -60,6 +60,7 @@ public:
 
     // The 18 kinds bound to the loaded definitions (memory map, configuration tree, log map);
     // installs the manager as the memory map's and the log map's view of the kinds.
+    // The kinds of the family bits adapterFamilyBits holds.
     void createAdapters();
     void deleteAdapters();
     // The kinds this program's family offers that the loaded definition lacks, as one

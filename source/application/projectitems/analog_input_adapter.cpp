@@ -108,6 +108,20 @@ wxString eAnalogInputAdapter::getFormulaText(int32_t i) const
     }
 }
 
+bool eAnalogInputAdapter::editItem(int32_t i)
+{
+    const bool changed = eCustomAdapter::editItem(i);
+    notifyAnalogInputsChanged();
+    return changed;
+}
+
+bool eAnalogInputAdapter::deleteItems(int32_t at, int32_t count, eCustomUndo* undo)
+{
+    const bool deleted = eCustomAdapter::deleteItems(at, count, undo);
+    notifyAnalogInputsChanged();
+    return deleted;
+}
+
 int32_t eAnalogInputAdapter::newItem(int32_t pin)
 {
     preselectedPin = pin >= 1 && pin <= 255 ? uint8_t(pin - 1) : 255;

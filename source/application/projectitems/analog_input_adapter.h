@@ -26,6 +26,9 @@ public:
     wxString getDetailsText(int32_t i) const override;
     // pin is one-based, 0 for none: the dialog opens with it preselected.
     int32_t newItem(int32_t pin) override;
+    // As the element adapter's, then an open analog emulator is told.
+    bool editItem(int32_t i) override;
+    bool deleteItems(int32_t at, int32_t count, eCustomUndo* undo) override;
     // The prefix and a capital letter.
     wxString makeDefaultName() const override;
     bool getItemRange(eChannelRange& range, int32_t i) const override;

@@ -20,6 +20,8 @@ char shownNameByte(uint8_t c) { return (c >= 1 && c <= 31) || c == '"' ? ' ' : c
 
 bool isElementChannel(uint32_t channel) { return channel != 0 && channel != noChannel && channel < elementChannelLimit; }
 
+unsigned char adapterFamilyBits = elementFamilyBits();
+
 eCustomAdapter::eCustomAdapter(const wxString& label, const wxString& variable, const wxString& path,
                                const wxString& suffix, const wxString& prefix, const wxString& icon,
                                uint16_t minimumVersion, uint8_t familyMask, uint16_t quantityUnitVersion)
@@ -29,7 +31,7 @@ eCustomAdapter::eCustomAdapter(const wxString& label, const wxString& variable, 
     displayName = menuLabel;
     displayName.Replace("&", "");
     shortPrefix = namePrefix.BeforeFirst('_');
-    if (g_memoryMap.definitionVersion < minimumVersion || !(familyMask & elementFamilyBits())) {
+    if (g_memoryMap.definitionVersion < minimumVersion || !(familyMask & adapterFamilyBits)) {
         present = false;
         return;
     }

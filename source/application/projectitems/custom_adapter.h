@@ -60,6 +60,10 @@ constexpr int itemDialogOk = 5100;
 constexpr int itemDialogCancel = 5101;
 constexpr int itemDialogRevert = 5005;
 
+// The element family bits the adapters take: this program's family (elementFamilyBits); a
+// test may set another family's before the adapters are made.
+extern unsigned char adapterFamilyBits;
+
 class eCustomAdapter {
 public:
     // The kind is present when the loaded configuration version is at least minimumVersion

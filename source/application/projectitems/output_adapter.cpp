@@ -4,6 +4,7 @@
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/element_settings.h"
+#include "application/projectitems/emulator_hooks.h"
 #include "application/projectitems/formula_text.h"
 #include "application/projectitems/operation_tables.h"
 
@@ -94,4 +95,25 @@ uint8_t eOutputAdapter::findByChannel(uint16_t operand) const
         if (::getOutputSettings(i).channel == operand)
             return uint8_t(i);
     return 255;
+}
+
+int32_t eOutputAdapter::newItem(int32_t pin)
+{
+    const int32_t added = eOperationAdapter::newItem(pin);
+    notifyOutputsChanged();
+    return added;
+}
+
+bool eOutputAdapter::editItem(int32_t i)
+{
+    const bool changed = eOperationAdapter::editItem(i);
+    notifyOutputsChanged();
+    return changed;
+}
+
+bool eOutputAdapter::deleteItems(int32_t at, int32_t count, eCustomUndo* undo)
+{
+    const bool deleted = eOperationAdapter::deleteItems(at, count, undo);
+    notifyOutputsChanged();
+    return deleted;
 }

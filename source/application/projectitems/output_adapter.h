@@ -16,6 +16,10 @@ public:
     wxString getDetailsText(int32_t i) const override;
     void markOwnedChannels(int32_t i, uint8_t* flags) const override;
     void writeItemsXml(wxXmlNode* item, int32_t i) const override;
+    // As the operation adapter's, then an open output emulator is told.
+    int32_t newItem(int32_t pin) override;
+    bool editItem(int32_t i) override;
+    bool deleteItems(int32_t at, int32_t count, eCustomUndo* undo) override;
 
     // The pin names of the project's hardware variant; empty while the kind is absent.
     const std::vector<wxString>& getPinNames() const;

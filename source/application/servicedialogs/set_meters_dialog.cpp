@@ -2,6 +2,7 @@
 
 #include "application/logmap/log_map.h"
 #include "application/mdi/jqt_frame.h"
+#include "application/servicedialogs/connected_dialog.h"
 #include "core/communication.h"
 #include "core/log/log_store.h"
 #include "core/transport.h"
@@ -134,20 +135,14 @@ void eSetMetersDialog::applyMeters()
 
 void runSetMetersDialog(JqtFrame& frame)
 {
-    if (!theCommunication.isConnected()) {
-        showMessageBox("Not connected", wxOK | wxCENTRE);
-        return;
-    }
-    theCommunication.setPromptsEnabled(false);
-    {
+    runWhileConnected([&frame] {
         eSetMetersDialog dialog(&frame);
         dialog.runModal(450, -1);
-        if (dialog.accepted) {
-            if (theCommunication.isConnected())
-                dialog.applyMeters();
-            else
-                showMessageBox("Connection lost", wxOK | wxICON_ERROR);
-        }
-    }
-    theCommunication.setPromptsEnabled(true);
+        if (!dialog.accepted)
+            return;
+        if (theCommunication.isConnected())
+            dialog.applyMeters();
+        else
+            showMessageBox("Connection lost", wxOK | wxICON_ERROR);
+    });
 }

@@ -7,6 +7,7 @@
 #include "application/mdi/main_tree_view.h"
 #include "application/memorymap/memory_map.h"
 #include "application/monitors/analog_monitor_window.h"
+#include "application/monitors/output_emulator_window.h"
 #include "application/projectitems/analog_input_adapter.h"
 #include "application/projectitems/element_kinds_fixture.h"
 #include "application/projectitems/undo_history.h"
@@ -25,6 +26,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
@@ -101,7 +103,9 @@ TEST_F(AnalogMonitorPane, pinRowsWithoutInputsAtBothScales)
         updateCaptionHeight();
         eAnalogMonitorWindow* pane = open();
         ASSERT_EQ(pane->getList()->GetItemCount(), 16);
-        EXPECT_EQ(pane->getList()->GetColumnWidth(0), scaleByDpi(32));
+        // At least the stored default, and wide enough for "A10" with the cell margins.
+        EXPECT_GE(pane->getList()->GetColumnWidth(0), scaleByDpi(32));
+        EXPECT_GT(pane->getList()->GetColumnWidth(0), pane->getList()->GetTextExtent("A10").GetWidth() + 8);
         EXPECT_EQ(cell(pane, 0, 0), "A1");
         EXPECT_EQ(cell(pane, 15, 0), "A16");
         EXPECT_EQ(cell(pane, 0, 1), "");
@@ -113,6 +117,8 @@ TEST_F(AnalogMonitorPane, pinRowsWithoutInputsAtBothScales)
         if (dpi == 96) {
             tool(pane, eMonitorPane::largeSizeId);
             EXPECT_EQ(cell(pane, 0, 3), "12.35 V");
+            EXPECT_GT(pane->getList()->GetColumnWidth(3), pane->getList()->GetTextExtent("12.35 V").GetWidth() + 8);
+            EXPECT_GT(pane->getList()->GetColumnWidth(4), pane->getList()->GetTextExtent("Pullup/down").GetWidth() + 8);
             eTestEnv::saveScreenshot(frame, "analog_monitor_pin_view");
             tool(pane, eMonitorPane::symbolViewId);
             EXPECT_EQ(pane->getList()->GetItemCount(), 0);
@@ -169,15 +175,15 @@ TEST_F(AnalogMonitorPane, settingsRoundTripAndTheFactory)
     EXPECT_EQ(pane->pinWidth, 50);
     ePaneSettings only;
     only.set("isSymbolMode", "1");
-    only.set("cw.pin", "33");
+    only.set("cw.pin", "70");
     pane->loadSettings(only);
     EXPECT_TRUE(pane->getToolBar()->GetToolState(eMonitorPane::symbolViewId));
-    EXPECT_EQ(pane->getList()->GetColumnWidth(1), 33);
+    EXPECT_EQ(pane->getList()->GetColumnWidth(1), 70);
     ePaneSettings all;
     pane->saveSettings(all);
     const std::map<wxString, wxString> stored(all.begin(), all.end());
     const std::map<wxString, wxString> expected = {{"isSymbolMode", "1"}, {"isCompactSize", "1"}, {"cw.name", "120"},
-                                                   {"cw.pin", "33"},      {"cw.value", "45"},     {"cw.voltage", "40"},
+                                                   {"cw.pin", "70"},      {"cw.value", "45"},     {"cw.voltage", "40"},
                                                    {"cw.pullupdn", "48"}};
     EXPECT_EQ(stored, expected);
     eContainerPane* made = eMainTreeView::createPane(frame, "AnalogMonitor", wxString());
@@ -224,4 +230,30 @@ TEST_F(AnalogMonitorOnTheBench, toolsMenuOpensThePaneWithTheDevicesVoltages)
     }
     EXPECT_TRUE(isVoltage(shown)) << shown;
     EXPECT_EQ(pane->getList()->GetItemText(0, 0), "A1");
+}
+
+// The analog emulator pane on the bench with "Emulate analog inputs" ticked: the monitor's
+// next tick shows the marker; unticked, the tick after clears it.
+TEST_F(AnalogMonitorOnTheBench, tickingEmulationInTheEmulatorPaneMarksTheMonitor)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* monitor = paneFromMenu<eAnalogMonitorWindow>(cmdAnalogMonitor);
+    ASSERT_NE(monitor, nullptr);
+    monitor->onRefreshTimer();
+    EXPECT_EQ(monitor->getEmulatedLabel()->GetLabel(), "");
+    eContainerPane* made = eMainTreeView::createPane(frame, "Variables", "Emulator/analogEmulator");
+    auto* emulator = dynamic_cast<eAnalogEmulatorWindow*>(made);
+    ASSERT_NE(emulator, nullptr);
+    wxPGProperty* enabled = emulator->getGrid()->GetPropertyByName("analogEmulatorEnabled");
+    ASSERT_NE(enabled, nullptr);
+    EXPECT_EQ(enabled->GetLabel(), "Emulate analog inputs");
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        ASSERT_TRUE(emulator->getGrid()->ChangePropertyValue(enabled, wxVariant(on)));
+        eTestEnv::pumpEvents(20);
+        monitor->onRefreshTimer();
+        EXPECT_EQ(monitor->getEmulatedLabel()->GetLabel().Strip(wxString::both), on ? "EMULATED" : "");
+    }
+    made->Destroy();
 }

@@ -84,6 +84,13 @@ TEST_F(EmulatorPanes, freeOutputPinsReadMinusOneAndStayDisabled)
 TEST_F(EmulatorPanes, analogPinsTakeTheInputOnThem)
 {
     ASSERT_EQ(inputs().appendItem("a_oil", 0), 0);
+    auto* pane0 = open<eAnalogEmulatorWindow>("Emulator/analogEmulator");
+    ASSERT_NE(pane0, nullptr);
+    ASSERT_TRUE(inputs().deleteItems(0, 1, nullptr));
+    EXPECT_TRUE(pane0->getNeedsUpdate()) << "a deleted input reaches the open pane";
+    frame->GetSizer()->Detach(pane0);
+    pane0->Destroy();
+    ASSERT_EQ(inputs().appendItem("a_oil", 0), 0);
     ASSERT_EQ(inputs().appendItem("a_key", 0), 1);
     ASSERT_EQ(inputs().appendItem("a_back", 0), 2);
     struct Input {

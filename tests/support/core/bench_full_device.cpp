@@ -25,6 +25,7 @@ void describeBenchFullDevice(eSimFullDevice& device)
     std::memcpy(texts.data() + 32, contact, sizeof contact - 1);
     device.setBuffer(0x49, texts);
     keepBenchConfiguration(device);
+    keepBenchService(device);
 }
 
 void configureBenchFullDevice(eSimFullDevice& device, const eBenchConfigurationAreas& areas)
@@ -173,4 +174,59 @@ void protectBenchFullDevice(eSimFullDevice& device, const std::vector<uint8_t>& 
         }
         return device.ackResult;
     };
+}
+
+namespace {
+
+void putBE(std::vector<uint8_t>& out, size_t at, uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out[at + size_t(i)] = uint8_t(value >> (8 * (bytes - 1 - i)));
+}
+
+} // namespace
+
+std::vector<uint8_t> benchCalibrationBlock()
+{
+    std::vector<uint8_t> block(688, 0);
+    for (int n = 1; n <= 16; ++n) {
+        const size_t r = size_t(n - 1) * 10;
+        putBE(block, r, uint16_t(4352 + n), 2);
+        putBE(block, r + 2, uint16_t(n), 2);
+        putBE(block, r + 4, 5000, 2);
+        putBE(block, r + 6, uint16_t(-n), 2);
+        putBE(block, r + 8, uint16_t(2000 + n), 2);
+        const size_t p = 160 + size_t(n - 1) * 32;
+        for (int k = 0; k < 4; ++k) {
+            putBE(block, p + size_t(4 * k), uint32_t((100 * n + k) * 1024), 4);
+            putBE(block, p + 16 + size_t(4 * k), uint32_t((10 * n + k) * 1024), 4);
+        }
+    }
+    const uint32_t volts[4] = {0, 4, 12, 24};
+    for (int k = 0; k < 4; ++k)
+        putBE(block, 672 + size_t(4 * k), uint64_t(volts[k]) * 65536, 4);
+    return block;
+}
+
+std::shared_ptr<eBenchService> keepBenchService(eSimFullDevice& device)
+{
+    auto kept = std::make_shared<eBenchService>();
+    kept->calibration = benchCalibrationBlock();
+    device.onBuffer(0x48, [kept](uint16_t from, uint16_t count, std::vector<uint8_t>& out) {
+        return answerFrom(kept->calibration, kept->calibration.size(), from, count, out);
+    });
+    device.onItem(0xA7, [kept](const uint8_t* d, size_t n) {
+        if (n != 168)
+            return;
+        kept->calibrationIdentity.assign(d, d + 8);
+        std::copy(d + 8, d + 168, kept->calibration.begin());
+    });
+    // Item B0: meter index, 32-bit raw value.
+    device.onItem(0xB0, [kept](const uint8_t* d, size_t n) {
+        if (n != 5 || d[0] > 3)
+            return;
+        kept->meters[d[0]] = uint32_t(d[1]) << 24 | uint32_t(d[2]) << 16 | uint32_t(d[3]) << 8 | d[4];
+        ++kept->meterWrites;
+    });
+    return kept;
 }

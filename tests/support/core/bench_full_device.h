@@ -7,6 +7,7 @@
 #include "support/core/sim_full_device.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 constexpr uint16_t benchLayoutCheckValue = 0xFA48;
@@ -39,6 +40,19 @@ void bootBenchFirmware(eSimBootloader& bootloader);
 // Keeps what a whole upload wrote (tables by item 94, names by item 9A, variables by item
 // 97) and answers the reads of buffer codes 40, 41 and 43 from it.
 void keepBenchConfiguration(eSimFullDevice& device);
+// Service data: buffer 48 answers the output calibration block of the rule below (688 bytes)
+// and item A7 replaces its 16 records (its 8 identity bytes kept beside); item B0 sets one of
+// the four display meters. Output n (1-16): a1 = 4352 + n, b1 = n, a2 = 5000, b2 = -n,
+// adcRef = 2000 + n; its point k: x = (100n + k) x 1024, y = (10n + k) x 1024; reference
+// voltages 0, 4, 12 and 24 V in 1/65536.
+struct eBenchService {
+    std::vector<uint8_t> calibration;
+    std::vector<uint8_t> calibrationIdentity;
+    uint32_t meters[4] = {};
+    unsigned meterWrites = 0;
+};
+std::vector<uint8_t> benchCalibrationBlock();
+std::shared_ptr<eBenchService> keepBenchService(eSimFullDevice& device);
 // Password (flag bit 5): item A9 accepted only with this block. Key (flag bit 6): item B1 only
 // with that one. An empty block leaves that protection off. An accepted password starts the
 // mixing of buffer replies with streamValue.
