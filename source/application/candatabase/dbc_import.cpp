@@ -239,7 +239,9 @@ int32_t eDbcImport::ensureMessageObject(const wxString& name, uint32_t identifie
             }
             if (fixed == std::end(fixedMuxLayouts))
                 return -1;
-            type = fixed->type;
+            // The block's start in the type's low bits, as CANX files carry it: without it the
+            // second block would be the first one's object and read the wrong frames.
+            type = uint8_t(fixed->type + (mux.startValue >> 3));
         }
     }
     eCanbusMobSettings settings;
