@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -55,7 +56,10 @@ eDbcEditRuleDialog::eDbcEditRuleDialog(wxWindow* parent, const wxString& title)
 
 void eDbcEditRuleDialog::showNumber(wxSpinCtrlDouble* field, double value)
 {
-    setupSpinCtrlDouble(field, -DBL_MAX, DBL_MAX, decimalsOf(value), value, 0.1);
+    // The toolkit sizes the field for its range and rounds what is typed to its digits: a
+    // range just wider than the value, and six digits at least.
+    const double limit = std::max(1e9, std::fabs(value) * 10);
+    setupSpinCtrlDouble(field, -limit, limit, std::max(decimalsOf(value), 6u), value, 0.1);
 }
 
 double eDbcEditRuleDialog::numberOf(const wxSpinCtrlDouble* field, double shown)
@@ -86,7 +90,9 @@ void eDbcEditRuleDialog::loadRule(const eUnitMapRule& rule)
     loadedOffset = rule.offset;
     showNumber(m_scale, rule.scale);
     showNumber(m_offset, rule.offset);
-    const eUnitPair pair = theUnitTable.findByXmlName(rule.to, true);
+    eUnitPair pair = theUnitTable.findByXmlName(rule.to, true);
+    if (pair.first >= theUnitTable.quantities().size())
+        pair = {0, 0};
     selectQuantityUnit(pair.first, pair.second);
 }
 

@@ -24,7 +24,7 @@ wxStaticText* label(wxWindow* parent, const wxString& text)
 wxSpinCtrlDouble* numberField(wxWindow* parent, const wxString& initial)
 {
     auto* spin = new wxSpinCtrlDouble(parent, wxID_ANY, initial, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
-                                      -DBL_MAX, DBL_MAX, 0, 0.1);
+                                      -1e9, 1e9, 0, 0.1);
     spin->SetValue(initial);
     // 100 wide, or as wide as the toolkit's spin buttons need beside the digits.
     spin->SetMinSize(wxSize(std::max(100, spin->GetBestSize().x), -1));

@@ -49,7 +49,8 @@ eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
     m_tree->AppendColumn("DBC unit", narrow, wxALIGN_LEFT, flags);
     m_tree->AppendColumn("Channel unit", narrow, wxALIGN_LEFT, flags);
     images = std::make_unique<wxImageList>(16, 16);
-    images->Add(theIconRegistry.getIcon("warning"));
+    const wxIcon& warning = theIconRegistry.getIcon("warning");
+    images->Add(warning.IsOk() ? wxBitmap(warning) : wxBitmap(16, 16));
     m_tree->SetImageList(images.get());
     treeSizer->Add(m_tree, 1, wxEXPAND | wxALL, 5);
     m_tree->MoveAfterInTabOrder(m_filter);
