@@ -9,6 +9,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace {
 constexpr int labelWidth = 100;
 constexpr int border = 5;
@@ -22,8 +24,9 @@ constexpr int selectNoneId = 10107;
 
 wxStaticText* label(wxWindow* parent, const wxString& text)
 {
-    auto* l = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxSize(labelWidth, -1), wxALIGN_RIGHT);
-    l->SetMinSize(wxSize(labelWidth, -1));
+    auto* l = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
+    // 100 wide, or as wide as the text needs in the font at hand.
+    l->SetMinSize(wxSize(std::max(labelWidth, l->GetBestSize().x), -1));
     return l;
 }
 } // namespace
