@@ -6,6 +6,8 @@
 #include "application/projectitems/can_kinds_fixture.h"
 #include "support/scripted_prompt.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -305,6 +307,39 @@ TEST_F(DbcImport, ASignalWhoseScalingCannotBeLaidOutIsListedNotImported)
     EXPECT_EQ(inputs().getName(0), "Good");
     EXPECT_EQ(messages(), "1 of 2 CANbus Input(s) could not be imported from .DBC file,\nbecause their scaling "
                           "cannot be laid out: Zero|");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DbcImport, EveryCorpusFileImportsWithoutACrashAndItsReportsAreKept)
+{
+    const std::string corpus = eTestEnv::sourceDir() + "/tests/fixtures/dbc";
+    const std::string out = eTestEnv::buildDir() + "/test-output/dbc_import";
+    eTestEnv::run("mkdir -p '" + out + "'", nullptr);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus))
+        if (entry.path().extension() == ".dbc")
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 50u);
+    std::string reports;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        load(84, {{"canbusInputs", 128}});
+        engine = eDbcImport();
+        ASSERT_TRUE(engine.load(wxString::FromUTF8(file)));
+        tickAll();
+        const int32_t first = engine.importSelected(0, zdxFamily);
+        const bool anyImportable = std::any_of(engine.records.begin(), engine.records.end(),
+                                               [](const eDbcImportRecord& r) { return r.importable; });
+        EXPECT_EQ(first, anyImportable ? 0 : -1);
+        reports += std::filesystem::path(file).filename().string() + ": " + std::to_string(mobs().getCount()) +
+                   " objects, " + std::to_string(inputs().getCount()) + " inputs\n" + messages() + "\n";
+        testPrompt().clear();
+    }
+    eTestEnv::writeFile(out + "/corpus_reports.txt", reports);
 }
 
 } // namespace
