@@ -1,5 +1,7 @@
 #include "ui/candatabase/dbc_rule_dialogs_base.h"
 
+#include "ui/candatabase/form_parts.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -11,15 +13,8 @@
 #include <cfloat>
 
 namespace {
-constexpr int labelWidth = 100;
 constexpr int border = 5;
 
-wxStaticText* label(wxWindow* parent, const wxString& text)
-{
-    auto* l = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxSize(labelWidth, -1), wxALIGN_RIGHT);
-    l->SetMinSize(wxSize(labelWidth, -1));
-    return l;
-}
 
 wxSpinCtrlDouble* numberField(wxWindow* parent, const wxString& initial)
 {
@@ -34,24 +29,13 @@ wxSpinCtrlDouble* numberField(wxWindow* parent, const wxString& initial)
 void addRow(wxWindow* parent, wxSizer* column, const wxString& text, wxWindow* a, wxWindow* b = nullptr)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(label(parent, text), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
+    row->Add(formLabel(parent, text), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     row->Add(a, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     if (b)
         row->Add(b, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     column->Add(row, 0, wxEXPAND);
 }
 
-wxStdDialogButtonSizer* okCancel(wxWindow* parent, wxButton*& ok, wxButton*& cancel)
-{
-    auto* buttons = new wxStdDialogButtonSizer();
-    ok = new wxButton(parent, wxID_OK);
-    ok->SetDefault();
-    cancel = new wxButton(parent, wxID_CANCEL);
-    buttons->AddButton(ok);
-    buttons->AddButton(cancel);
-    buttons->Realize();
-    return buttons;
-}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(eDbcAllRulesDialogBase, wxDialog)
@@ -81,7 +65,7 @@ eDbcAllRulesDialogBase::eDbcAllRulesDialogBase(wxWindow* parent, wxWindowID id, 
     top->Add(column, 0, wxEXPAND);
     main->Add(top, 1, wxEXPAND);
     main->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, border);
-    main->Add(okCancel(this, m_ok, m_cancel), 0, wxEXPAND | wxALL, border);
+    main->Add(okCancelButtons(this, m_ok, m_cancel), 0, wxEXPAND | wxALL, border);
     SetSizer(main);
     Layout();
 }
@@ -113,7 +97,7 @@ eDbcEditRuleDialogBase::eDbcEditRuleDialogBase(wxWindow* parent, wxWindowID id, 
     addRow(this, main, "Scale:", m_scale);
     m_offset = numberField(this, "0.0");
     addRow(this, main, "Offset:", m_offset);
-    main->Add(okCancel(this, m_ok, m_cancel), 0, wxEXPAND | wxALL, border);
+    main->Add(okCancelButtons(this, m_ok, m_cancel), 0, wxEXPAND | wxALL, border);
     SetSizer(main);
     Layout();
 }

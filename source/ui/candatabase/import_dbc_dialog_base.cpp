@@ -1,5 +1,7 @@
 #include "ui/candatabase/import_dbc_dialog_base.h"
 
+#include "ui/candatabase/form_parts.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -12,7 +14,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int labelWidth = 100;
 constexpr int border = 5;
 constexpr int textId = 10101;
 constexpr int loadId = 10102;
@@ -22,13 +23,6 @@ constexpr int allUnitsId = 10105;
 constexpr int selectAllId = 10106;
 constexpr int selectNoneId = 10107;
 
-wxStaticText* label(wxWindow* parent, const wxString& text)
-{
-    auto* l = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT);
-    // 100 wide, or as wide as the text needs in the font at hand.
-    l->SetMinSize(wxSize(std::max(labelWidth, l->GetBestSize().x), -1));
-    return l;
-}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(eImportDbcDialogBase, wxDialog)
@@ -53,7 +47,7 @@ eImportDbcDialogBase::eImportDbcDialogBase(wxWindow* parent, wxWindowID id, cons
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
 
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
-    nameRow->Add(label(this, "Name:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
+    nameRow->Add(formLabel(this, "Name:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     m_name = new wxTextCtrl(this, wxID_ANY, "mob_name");
     m_name->SetMaxLength(16);
     m_name->SetMinSize(wxSize(120, -1));
@@ -62,7 +56,7 @@ eImportDbcDialogBase::eImportDbcDialogBase(wxWindow* parent, wxWindowID id, cons
     mainSizer->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, border);
 
     auto* busRow = new wxBoxSizer(wxHORIZONTAL);
-    busRow->Add(label(this, "CANbus:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
+    busRow->Add(formLabel(this, "CANbus:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     const wxString buses[] = {"CAN1", "CAN2"};
     m_canbus = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, buses);
     m_canbus->SetMinSize(wxSize(120, -1));
@@ -73,7 +67,7 @@ eImportDbcDialogBase::eImportDbcDialogBase(wxWindow* parent, wxWindowID id, cons
     mainSizer->Add(busRow, 0, wxEXPAND);
 
     auto* mapRow = new wxBoxSizer(wxHORIZONTAL);
-    mapRow->Add(label(this, "Unit Mapping file:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
+    mapRow->Add(formLabel(this, "Unit Mapping file:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     m_unitMapPath = new wxTextCtrl(this, textId, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     m_unitMapPath->Disable();
     mapRow->Add(m_unitMapPath, 1, wxALIGN_CENTER_VERTICAL | wxALL, border);
@@ -118,22 +112,10 @@ eImportDbcDialogBase::eImportDbcDialogBase(wxWindow* parent, wxWindowID id, cons
     treeRow->Add(unitButtons, 0, wxEXPAND);
     mainSizer->Add(treeRow, 1, wxEXPAND);
 
-    auto* selectRow = new wxBoxSizer(wxHORIZONTAL);
-    m_selectAll = new wxButton(this, selectAllId, "Select &all");
-    m_selectNone = new wxButton(this, selectNoneId, "Select &none");
-    selectRow->Add(m_selectAll, 0, wxALL, border);
-    selectRow->Add(m_selectNone, 0, wxALL, border);
-    mainSizer->Add(selectRow, 0, wxEXPAND);
+    mainSizer->Add(selectionButtons(this, selectAllId, selectNoneId, m_selectAll, m_selectNone), 0, wxEXPAND);
     mainSizer->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, border);
 
-    auto* buttons = new wxStdDialogButtonSizer();
-    m_ok = new wxButton(this, wxID_OK);
-    m_ok->SetDefault();
-    m_cancel = new wxButton(this, wxID_CANCEL);
-    buttons->AddButton(m_ok);
-    buttons->AddButton(m_cancel);
-    buttons->Realize();
-    mainSizer->Add(buttons, 0, wxEXPAND | wxALL, border);
+    mainSizer->Add(okCancelButtons(this, m_ok, m_cancel), 0, wxEXPAND | wxALL, border);
 
     SetSizer(mainSizer);
     Layout();
