@@ -15,6 +15,7 @@
 #include "support/ui/screen_dpi.h"
 #include "ui/candatabase/dbc_rule_dialogs.h"
 #include "ui/candatabase/import_dbc_dialog.h"
+#include "ui/candatabase/tree_list_driver.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -91,39 +92,12 @@ protected:
         return thePrompt().showModal(*dialog, "eImportDbcDialog") == wxID_OK;
     }
     // Rows as "[x] name | channel | dbc unit | channel unit", children indented.
-    static std::vector<std::string> shown(eImportDbcDialog& d)
-    {
-        std::vector<std::string> out;
-        wxTreeListCtrl* t = d.tree();
-        for (wxTreeListItem i = t->GetFirstItem(); i.IsOk(); i = t->GetNextItem(i)) {
-            const bool child = t->GetItemParent(i) != t->GetRootItem();
-            const char* mark = t->GetCheckedState(i) == wxCHK_CHECKED     ? "[x] "
-                               : t->GetCheckedState(i) == wxCHK_UNCHECKED ? "[ ] "
-                                                                          : "[-] ";
-            std::string line = std::string(child ? "  " : "") + mark + t->GetItemText(i).utf8_string();
-            if (t->GetItemData(i))
-                line += " | " + t->GetItemText(i, 1).utf8_string() + " | " + t->GetItemText(i, 2).utf8_string() +
-                        " | " + t->GetItemText(i, 3).utf8_string();
-            out.push_back(line);
-        }
-        return out;
-    }
+    static std::vector<std::string> shown(eImportDbcDialog& d) { return treeRows(d.tree(), 4); }
     static wxTreeListItem item(eImportDbcDialog& d, const char* text, int nth = 0)
     {
-        wxTreeListCtrl* t = d.tree();
-        for (wxTreeListItem i = t->GetFirstItem(); i.IsOk(); i = t->GetNextItem(i))
-            if (t->GetItemText(i) == text && nth-- == 0)
-                return i;
-        ADD_FAILURE() << "no item " << text;
-        return {};
+        return treeItem(d.tree(), text, nth);
     }
-    static void tick(eImportDbcDialog& d, const char* text, bool on = true, int nth = 0)
-    {
-        const wxTreeListItem i = item(d, text, nth);
-        wxVariant value;
-        value << wxDataViewCheckIconText(text, wxBitmapBundle(), on ? wxCHK_CHECKED : wxCHK_UNCHECKED);
-        d.tree()->GetDataView()->GetModel()->SetValue(value, wxDataViewItem(i.GetID()), 0);
-    }
+    static void tick(eImportDbcDialog& d, const char* text, bool on = true) { tickTreeItem(d.tree(), text, on); }
     // The user selects the row alone, as a click does.
     static void select(eImportDbcDialog& d, const wxTreeListItem& i)
     {
@@ -144,14 +118,7 @@ protected:
         e.SetEventObject(box);
         box->ProcessWindowEvent(e);
     }
-    static void key(eImportDbcDialog& d, int code, bool ctrl)
-    {
-        wxKeyEvent event(wxEVT_CHAR_HOOK);
-        event.m_keyCode = code;
-        event.m_controlDown = ctrl;
-        event.SetEventObject(d.tree()->GetView());
-        d.GetEventHandler()->ProcessEvent(event);
-    }
+    static void key(eImportDbcDialog& d, int code, bool ctrl) { treeKey(d, d.tree(), code, ctrl); }
     static std::string settingsFile()
     {
         theConfiguration.regConfig().Flush();
