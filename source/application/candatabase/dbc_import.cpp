@@ -131,10 +131,24 @@ void eDbcImport::reapplyUnitMap()
     }
 }
 
+void eDbcImport::collectProjectNames()
+{
+    projectNames.clear();
+    for (const eCustomAdapter* a : g_adapterManager.adapters) {
+        const uint32_t count = a->getCount();
+        for (uint32_t i = 0; i < count; i++)
+            projectNames.insert(keyOf(a->getName(int32_t(i))));
+    }
+    const uint32_t slots = g_adapterManager.buttonSlotCount();
+    for (uint32_t s = 0; s < slots; s++)
+        projectNames.insert(keyOf(g_adapterManager.buttonNameAt(s)));
+}
+
+// What validateChannelName accepts for a new element, from the names collected once.
 bool eDbcImport::isChannelNameFree(const wxString& candidate) const
 {
-    return takenByRecords.count(keyOf(candidate)) == 0 &&
-           g_adapterManager.validateChannelName(nullptr, -1, candidate, -1, false);
+    return !candidate.empty() && candidate.length() <= maxChannelNameLength &&
+           takenByRecords.count(keyOf(candidate)) == 0 && projectNames.count(keyOf(candidate)) == 0;
 }
 
 wxString eDbcImport::makeChannelName(const wxString& name, bool unique) const
@@ -144,8 +158,11 @@ wxString eDbcImport::makeChannelName(const wxString& name, bool unique) const
         return name;
     const eNameWithSuffix split = splitNameSuffix(name, free ? 0 : 1);
     wxString base = split.base;
-    // Every number below the count of names in use plus one can be taken at most once.
-    for (uint64_t n = uint64_t(split.number) + 1;; n++) {
+    // Names are only ever taken, so the numbers a base already tried stay taken: a file of
+    // many equal names costs one try each, not a walk from 1 for every one.
+    uint64_t& next = nextNumber[keyOf(split.base) + L'\x01' + std::to_wstring(split.number)];
+    for (uint64_t n = std::max(uint64_t(split.number) + 1, next);; n++) {
+        next = n;
         wxString candidate = wxString::Format("%s-%llu", base, static_cast<unsigned long long>(n));
         while (candidate.length() > maxChannelNameLength && !base.empty()) {
             base.RemoveLast();
@@ -159,6 +176,8 @@ wxString eDbcImport::makeChannelName(const wxString& name, bool unique) const
 void eDbcImport::makeChannelNames()
 {
     takenByRecords.clear();
+    nextNumber.clear();
+    collectProjectNames();
     for (eDbcImportRecord& r : records)
         r.channelName.clear();
     std::unordered_map<std::wstring, int> keys;
@@ -253,11 +272,13 @@ int32_t eDbcImport::ensureMessageObject(const wxString& name, uint32_t identifie
             status.noSpaceForMessageObject = true;
             return -1;
         }
-        index = mobs->addMessageObject(g_adapterManager.makeUniqueChannelName(name), settings);
+        const wxString unique = g_adapterManager.makeUniqueChannelName(name);
+        index = mobs->addMessageObject(unique, settings);
         if (index < 0) {
             status.noSpaceForMessageObject = true;
             return -1;
         }
+        projectNames.insert(keyOf(unique));
         if (status.firstNewMessageObject < 0)
             status.firstNewMessageObject = index;
         status.newMessageObjects++;
@@ -300,6 +321,7 @@ void eDbcImport::importSignal(const eDbcImportRecord& record, int32_t mobIndex, 
         return;
     }
     takenByRecords.insert(keyOf(name));
+    projectNames.insert(keyOf(name));
     if (status.firstInput < 0)
         status.firstInput = index;
     status.newInputs++;
@@ -312,6 +334,7 @@ int32_t eDbcImport::importSelected(uint8_t bus, const eFamilyBuild& family)
     if (!mobs || !inputs)
         return -1;
     g_memoryMap.undoManager.record("Load DBC File", new eFunctionUndoObj(0));
+    collectProjectNames();
     eDbcImportStatus status;
     const auto ticked = [&](int message, int kind) {
         return std::any_of(records.begin(), records.end(), [&](const eDbcImportRecord& r) {

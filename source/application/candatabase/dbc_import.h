@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -98,5 +99,11 @@ private:
     void importSignal(const eDbcImportRecord& record, int32_t mobIndex, bool mobCreated, uint32_t frameOffset,
                       eDbcImportStatus& status);
 
+    void collectProjectNames();
+
     std::unordered_set<std::wstring> takenByRecords;
+    // The channel names of the project's elements and keypad buttons.
+    std::unordered_set<std::wstring> projectNames;
+    // Per base and first number: the number to try next.
+    mutable std::unordered_map<std::wstring, uint64_t> nextNumber;
 };

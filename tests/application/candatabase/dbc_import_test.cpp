@@ -343,3 +343,18 @@ TEST_F(DbcImport, EveryCorpusFileImportsWithoutACrashAndItsReportsAreKept)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DbcImport, AFileOfManyEqualNamesNumbersThemInOnePass)
+{
+    std::string body = "BO_ 256 A: 8 ECU\n";
+    for (int i = 0; i < 20000; i++)
+        body += " SG_ Speed : 0|8@1+ (1,0) [0|1] \"\" ECU\n";
+    read(body);
+    ASSERT_EQ(engine.records.size(), 20000u);
+    EXPECT_EQ(engine.records[0].channelName, "Speed-1");
+    EXPECT_EQ(engine.records[19999].channelName, "Speed-20000");
+}
+
+} // namespace
