@@ -61,11 +61,15 @@ double canmatrixSeconds(const std::vector<std::string>& files)
     for (const std::string& f : files)
         list += "'" + f + "',";
     const std::string command =
-        "/usr/bin/python3 -c \"import logging, time, canmatrix.formats as f\n"
+        "/usr/bin/python3 -c \"import logging, os, sys, time, canmatrix.formats as f\n"
         "logging.disable(logging.CRITICAL)\n"
+        "out = sys.stdout\n"
+        "sys.stdout = open(os.devnull, 'w')\n"
         "t = time.perf_counter()\n"
-        "for p in [" + list + "]: f.loadp_flat(p, import_type='dbc', dbcImportEncoding='utf8')\n"
-        "print(time.perf_counter() - t)\" 2>/dev/null";
+        "for p in [" + list + "]:\n"
+        "    try: f.loadp_flat(p, import_type='dbc', dbcImportEncoding='utf8')\n"
+        "    except Exception: f.loadp_flat(p, import_type='dbc', dbcImportEncoding='iso-8859-1')\n"
+        "out.write(repr(time.perf_counter() - t))\" 2>/dev/null";
     FILE* p = popen(command.c_str(), "r");
     if (!p)
         return 0;
