@@ -95,13 +95,18 @@ bool eImportDbcDialog::checkSignalWidths() { return engine.checkSignalWidths(thi
 
 void eImportDbcDialog::showUnitMapPath() { m_unitMapPath->ChangeValue(engine.units.path); }
 
-int eImportDbcDialog::ShowModal()
+void eImportDbcDialog::prepareTree()
 {
     byName.clear();
     for (eDbcImportRecord& r : engine.records)
         byName[r.signalName] = &r;
     refillTree();
     updateOk();
+}
+
+int eImportDbcDialog::ShowModal()
+{
+    prepareTree();
     return eImportDbcDialogBase::ShowModal();
 }
 

@@ -29,6 +29,8 @@ public:
     bool loadFiles(const wxString& path);
     // False when the user cancels the question about signals wider than 16 bits.
     bool checkSignalWidths();
+    // The by-name index and the tree, as the dialog shows them first.
+    void prepareTree();
     int ShowModal() override;
     // The first message object used, -1 when none.
     int32_t importSelected(const eFamilyBuild& family);
