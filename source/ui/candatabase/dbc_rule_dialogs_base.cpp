@@ -20,6 +20,8 @@ wxSpinCtrlDouble* numberField(wxWindow* parent, const wxString& initial)
 {
     auto* spin = new wxSpinCtrlDouble(parent, wxID_ANY, initial, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                       -1e9, 1e9, 0, 0.1);
+    // Sized for the six decimals the dialog shows at least.
+    spin->SetDigits(6);
     spin->SetValue(initial);
     // 100 wide, or as wide as the toolkit's spin buttons need beside the digits.
     spin->SetMinSize(wxSize(std::max(100, spin->GetBestSize().x), -1));
