@@ -158,19 +158,6 @@ void readChannels(const wxXmlNode* mob, int32_t mobIndex, bool mobIsNew, eICanxC
     });
 }
 
-void upload(const eSecondPass& r, eCanbusMobAdapter& mobs, eCanbusInputAdapter& inputs)
-{
-    if (r.importedInputs == 0 && r.addedMobs == 0)
-        return;
-    eDrainedLock lock;
-    ePacketBuffer packet;
-    for (int32_t k = 0; k < r.addedMobs; k++)
-        queueItem(packet, [&](ePacketBuffer& p) { return mobs.prepareItemUpload(p, r.firstAddedMob + k); });
-    for (int32_t k = 0; k < r.importedInputs; k++)
-        queueItem(packet, [&](ePacketBuffer& p) { return inputs.prepareItemUpload(p, r.firstInput + k); });
-    sendCommandPacket(packet);
-}
-
 void report(const eSecondPass& r)
 {
     if (r.mobNoSpace) {
@@ -249,12 +236,29 @@ int32_t importChosen(const wxXmlNode* root, const eCanxFirstPass& first, uint32_
         tracePrintf("frame: canbusID=%i, width=%i, step=%i\n", int(identifier), mob.width, int(mob.type.shift));
         readChannels(node, at, isNew, chooser, context, *inputs, r);
     }
-    upload(r, *mobs, *inputs);
+    uploadImportedElements(r.firstAddedMob, r.addedMobs, r.firstInput, r.importedInputs);
     report(r);
     return r.firstMob;
 }
 
 } // namespace
+
+void uploadImportedElements(int32_t firstMob, int32_t mobCount, int32_t firstInput, int32_t inputCount)
+{
+    if (inputCount == 0 && mobCount == 0)
+        return;
+    eCanbusMobAdapter* mobs = presentAdapter<eCanbusMobAdapter>(mobKind);
+    eCanbusInputAdapter* inputs = presentAdapter<eCanbusInputAdapter>(canInputKind);
+    if (!mobs || !inputs)
+        return;
+    eDrainedLock lock;
+    ePacketBuffer packet;
+    for (int32_t k = 0; k < mobCount; k++)
+        queueItem(packet, [&](ePacketBuffer& p) { return mobs->prepareItemUpload(p, firstMob + k); });
+    for (int32_t k = 0; k < inputCount; k++)
+        queueItem(packet, [&](ePacketBuffer& p) { return inputs->prepareItemUpload(p, firstInput + k); });
+    sendCommandPacket(packet);
+}
 
 eCanxImportContext currentCanxImportContext(bool zdxFamily)
 {

@@ -57,6 +57,9 @@ eCanxFirstPass readCanxFirstPass(const wxXmlNode* root, eICanxChooser& chooser, 
 // The lines of a power unit's built-in stream (prefix "kvq1." ...), ticked.
 void addKvqBuiltInInputs(eICanxChooser& chooser, int mobIndex, const wxString& prefix);
 
+// The message objects and CAN inputs an import added, sent to the device in one packet.
+void uploadImportedElements(int32_t firstMob, int32_t mobCount, int32_t firstInput, int32_t inputCount);
+
 using eCanxChooserFactory = std::function<std::unique_ptr<eICanxChooser>(const wxString& title)>;
 // The element index of the file's first message object found or created, -1 when none.
 int32_t importCanxFile(const wxString& path, const eCanxChooserFactory& makeChooser, const eCanxImportContext& context);

@@ -507,3 +507,57 @@ void eDbcFile::sortAndClean()
     if (pseudo != messages.end())
         messages.erase(pseudo);
 }
+
+namespace {
+
+std::string jsonText(const wxString& text)
+{
+    std::string out = "\"";
+    for (const char c : text.utf8_string()) {
+        if (c == '"' || c == '\\')
+            out += std::string("\\") + c;
+        else if (static_cast<unsigned char>(c) < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
+            out += code;
+        } else
+            out += c;
+    }
+    return out + "\"";
+}
+
+// JSON has no NaN or infinities.
+std::string jsonNumber(double value)
+{
+    if (!std::isfinite(value))
+        return "null";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+} // namespace
+
+std::string dbcFileToJson(const eDbcFile& file)
+{
+    std::string out = "{\"messages\":[";
+    for (size_t m = 0; m < file.messages.size(); ++m) {
+        const eDbcMessage& message = file.messages[m];
+        out += (m ? ",\n" : "\n") + std::string("{\"id\":") + std::to_string(message.id) +
+               ",\"length\":" + std::to_string(message.length) + ",\"name\":" + jsonText(message.name) +
+               ",\"signals\":[";
+        for (size_t i = 0; i < message.signals.size(); ++i) {
+            const eDbcSignal& s = message.signals[i];
+            out += (i ? "," : "") + std::string("{\"name\":") + jsonText(s.name) +
+                   ",\"muxKind\":" + std::to_string(s.muxKind) + ",\"muxValue\":" + std::to_string(s.muxValue) +
+                   ",\"unit\":" + jsonText(s.unit) + ",\"isSigned\":" + std::to_string(s.isSigned) +
+                   ",\"isBigEndian\":" + std::to_string(s.isBigEndian) + ",\"position\":" +
+                   std::to_string(s.position) + ",\"bitCount\":" + std::to_string(s.bitCount) +
+                   ",\"factor\":" + jsonNumber(s.factor) + ",\"offset\":" + jsonNumber(s.offset) +
+                   ",\"minimum\":" + jsonNumber(s.minimum) + ",\"maximum\":" + jsonNumber(s.maximum) +
+                   ",\"comment\":" + jsonText(s.comment) + "}";
+        }
+        out += "]}";
+    }
+    return out + "\n]}\n";
+}

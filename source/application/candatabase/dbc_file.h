@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct eDbcSignal {
@@ -35,6 +36,12 @@ struct eDbcMessage {
 
 // Stored form of a DBC identifier: bit 31 marks an extended frame.
 uint32_t dbcIdToCanId(uint32_t raw);
+
+// The records as JSON: {"messages":[{"id","length","name","signals":[{"name","muxKind",
+// "muxValue","unit","isSigned","isBigEndian","position","bitCount","factor","offset","minimum",
+// "maximum","comment"}]}]}, identifiers as stored, one message a line.
+class eDbcFile;
+std::string dbcFileToJson(const eDbcFile& file);
 
 struct eDbcFileIndex;
 

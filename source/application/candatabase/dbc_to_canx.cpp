@@ -238,6 +238,32 @@ void writeCompoundFrames(wxXmlNode* mob, const eDbcMessage& message, uint32_t ba
     }
 }
 
+eDbcFrameRun dbcFrameRun(uint32_t firstId, uint32_t lastId)
+{
+    const uint32_t x = firstId ^ lastId;
+    if (x == 0)
+        return {firstId, 1};
+    if ((x & ~1u) == 0)
+        return {firstId & ~1u, 2};
+    if ((x & ~3u) == 0)
+        return {firstId & ~3u, 4};
+    return {firstId & ~7u, 8};
+}
+
+std::vector<uint32_t> dbcCompoundBlocks(const std::vector<uint32_t>& ascendingValues)
+{
+    std::vector<uint32_t> starts;
+    uint32_t limit = 0;
+    for (const uint32_t v : ascendingValues) {
+        if (v < limit)
+            continue;
+        const uint32_t base = v & ~7u;
+        limit = base + 8;
+        starts.push_back(base);
+    }
+    return starts;
+}
+
 wxXmlNode* makeCanxFromDbc(const eDbcFile& dbc, eUnitMap& units, uint16_t configurationVersion,
                            eDbcCanxCounts& counts)
 {
@@ -251,19 +277,7 @@ wxXmlNode* makeCanxFromDbc(const eDbcFile& dbc, eUnitMap& units, uint16_t config
         size_t last = first;
         while (last + 1 < plain.size() && (plain[last + 1]->id >> 3) == (plain[first]->id >> 3))
             ++last;
-        const uint32_t id = plain[first]->id;
-        const uint32_t x = id ^ plain[last]->id;
-        uint32_t width = 8, base = id & ~7u;
-        if (x == 0) {
-            width = 1;
-            base = id;
-        } else if ((x & ~1u) == 0) {
-            width = 2;
-            base = id & ~1u;
-        } else if ((x & ~3u) == 0) {
-            width = 4;
-            base = id & ~3u;
-        }
+        const auto [base, width] = dbcFrameRun(plain[first]->id, plain[last]->id);
         wxXmlNode* mob = makeCanxMob(plain[first]->name, -1, base, 0, width, eCanbusMuxSettings{});
         root->AddChild(mob);
         counts.mobs++;
@@ -287,12 +301,7 @@ wxXmlNode* makeCanxFromDbc(const eDbcFile& dbc, eUnitMap& units, uint16_t config
         mux.endian = sw->isBigEndian ? 1 : 0;
         mux.bitPosition = sw->position;
         mux.bitCount = uint8_t(std::min<int>(sw->bitCount, 16));
-        uint32_t limit = 0;
-        for (const uint32_t v : values) {
-            if (v < limit)
-                continue;
-            const uint32_t base = v & 0xFFF8;
-            limit = base + 8;
+        for (const uint32_t base : dbcCompoundBlocks({values.begin(), values.end()})) {
             mux.startValue = uint16_t(base);
             wxXmlNode* mob = makeCanxMob(m.name + wxString::Format("_m=%X", base), -1, m.id, 0x80, 8, mux);
             root->AddChild(mob);

@@ -20,6 +20,16 @@ std::pair<int64_t, int64_t> toDecimalFraction(double x);
 bool layoutDbcSignal(eCanbusInputSettings& settings, const eDbcSignal& signal, eUnitMap& units, bool& truncated,
                      uint16_t configurationVersion, std::vector<wxString>* warnings = nullptr);
 
+// The message object of a run of identifiers that agree above their lowest three bits: the
+// first one's base and 1, 2, 4 or 8 frames.
+struct eDbcFrameRun {
+    uint32_t base = 0;
+    uint32_t frames = 1;
+};
+eDbcFrameRun dbcFrameRun(uint32_t firstId, uint32_t lastId);
+// The first values of the blocks of eight that hold the ascending multiplexer values.
+std::vector<uint32_t> dbcCompoundBlocks(const std::vector<uint32_t>& ascendingValues);
+
 class wxXmlNode;
 
 struct eDbcCanxCounts {

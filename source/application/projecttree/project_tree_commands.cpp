@@ -15,6 +15,7 @@
 #include "core/transport.h"
 #include "foundation/chm_help.h"
 #include "ui/candatabase/import_canx_dialog.h"
+#include "ui/candatabase/import_dbc_dialog.h"
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
 #include "foundation/icon_registry.h"
@@ -386,8 +387,7 @@ eCanDatabaseType canDatabaseTypeOf(const wxString& path)
 }
 
 int32_t importCanxFile(const wxString& path) { return loadCANXFile(path); }
-// Not built yet: reading DBC files.
-int32_t importDbcFile(const wxString&) { return -1; }
+int32_t importDbcFile(const wxString& path) { return runDbcImport(path, theMainFrame); }
 
 void eProjectTreeWindow::importCanDatabase()
 {

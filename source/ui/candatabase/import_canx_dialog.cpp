@@ -1,5 +1,7 @@
 #include "ui/candatabase/import_canx_dialog.h"
 
+#include "ui/candatabase/tree_checks.h"
+
 #include "application/projectitems/canbus_mob_rules.h"
 #include "foundation/build_settings.h"
 #include "foundation/dialog_sizing.h"
@@ -142,19 +144,6 @@ void eImportCANXDialog::addItem(const wxTreeListItem& parent, wxTreeListItem& pr
     shownNames.push_back(record.displayName);
 }
 
-void eImportCANXDialog::closeFrame(const wxTreeListItem& frame)
-{
-    m_tree->Expand(frame);
-    bool any = false;
-    bool all = true;
-    for (wxTreeListItem c = m_tree->GetFirstChild(frame); c.IsOk(); c = m_tree->GetNextSibling(c)) {
-        const bool on = m_tree->GetCheckedState(c) == wxCHK_CHECKED;
-        any = any || on;
-        all = all && on;
-    }
-    m_tree->CheckItem(frame, all ? wxCHK_CHECKED : any ? wxCHK_UNDETERMINED : wxCHK_UNCHECKED);
-}
-
 void eImportCANXDialog::refillTree()
 {
     const eArray<wxString> words = splitString(m_filter->GetValue().Lower(), ' ');
@@ -183,7 +172,7 @@ void eImportCANXDialog::refillTree()
                 continue;
             if (!frame.IsOk() || r.mobIndex != mob || r.frameIndex != frameIndex) {
                 if (frame.IsOk())
-                    closeFrame(frame);
+                    closeGroupRow(m_tree, frame);
                 frame = m_tree->InsertItem(root, lastTop.IsOk() ? lastTop : wxTLI_FIRST, r.frameLabel);
                 lastTop = frame;
                 lastInFrame = wxTreeListItem();
@@ -193,7 +182,7 @@ void eImportCANXDialog::refillTree()
             addItem(frame, lastInFrame, r);
         }
         if (frame.IsOk())
-            closeFrame(frame);
+            closeGroupRow(m_tree, frame);
     } else {
         for (auto& [name, record] : byName)
             if (matches(*record))
@@ -221,22 +210,14 @@ void eImportCANXDialog::onItemChecked(wxTreeListEvent& event)
 
 void eImportCANXDialog::toggleSelected()
 {
-    wxTreeListItems selected;
-    m_tree->GetSelections(selected);
-    const bool anyChecked = std::any_of(selected.begin(), selected.end(), [&](const wxTreeListItem& i) {
-        return m_tree->GetCheckedState(i) == wxCHK_CHECKED;
-    });
-    for (const wxTreeListItem& i : selected)
-        m_tree->CheckItemRecursively(i, anyChecked ? wxCHK_UNCHECKED : wxCHK_CHECKED);
+    toggleSelectedRows(m_tree);
     storeStates();
     updateOk();
 }
 
 void eImportCANXDialog::checkAll(bool checked)
 {
-    const wxTreeListItem root = m_tree->GetRootItem();
-    for (wxTreeListItem i = m_tree->GetFirstChild(root); i.IsOk(); i = m_tree->GetNextSibling(i))
-        m_tree->CheckItemRecursively(i, checked ? wxCHK_CHECKED : wxCHK_UNCHECKED);
+    checkAllRows(m_tree, checked);
     storeStates();
     updateOk();
 }
@@ -251,35 +232,20 @@ wxString eImportCANXDialog::clipboardText() const
             return ea;
         return compareNatural(a, b) < 0;
     });
-    wxString text;
-    for (const wxString& n : names)
-        text += n + "\r\n";
-    return text;
-}
-
-bool eImportCANXDialog::inTree(const wxWindow* w) const
-{
-    for (; w; w = w->GetParent())
-        if (w == m_tree)
-            return true;
-    return false;
+    return crlfLines(names);
 }
 
 void eImportCANXDialog::onKeyHook(wxKeyEvent& event)
 {
     const wxWindow* target = dynamic_cast<wxWindow*>(event.GetEventObject());
-    if (!inTree(target)) {
+    if (!isInsideTree(m_tree, target)) {
         event.Skip();
         return;
     }
     tracePrintf("event.GetKeyCode()=%i, ctrl=%i\n", event.GetKeyCode(), event.ControlDown() ? 1 : 0);
     if (event.GetKeyCode() == 'C' && event.ControlDown()) {
         tracePrintf("Collect\n");
-        if (wxTheClipboard->Open()) {
-            wxTheClipboard->SetData(new wxTextDataObject(clipboardText()));
-            wxTheClipboard->Close();
-        } else
-            thePrompt().messageBox("Failed to copy text to Clipboard.", productTitle, wxOK | wxICON_WARNING, nullptr);
+        copyTextToClipboard(clipboardText());
         return;
     }
     // The native tree would otherwise take Space as its own activation.
@@ -292,14 +258,8 @@ void eImportCANXDialog::onKeyHook(wxKeyEvent& event)
 
 void eImportCANXDialog::onChildFocus(wxChildFocusEvent& event)
 {
-    if (inTree(event.GetWindow()) && event.GetWindow() != m_tree) {
-        wxTreeListItems selected;
-        if (m_tree->GetSelections(selected) == 0) {
-            const wxTreeListItem first = m_tree->GetFirstChild(m_tree->GetRootItem());
-            if (first.IsOk())
-                m_tree->Select(first);
-        }
-    }
+    if (isInsideTree(m_tree, event.GetWindow()) && event.GetWindow() != m_tree)
+        selectFirstRowWhenNone(m_tree);
     event.Skip();
 }
 

@@ -71,7 +71,6 @@ private:
     void prepare();
     void refillTree();
     void addItem(const wxTreeListItem& parent, wxTreeListItem& previous, InputData& record);
-    void closeFrame(const wxTreeListItem& frame);
     void storeStates();
     void updateOk();
     void checkAll(bool checked);
@@ -80,7 +79,6 @@ private:
     void onItemChecked(wxTreeListEvent& event);
     void onKeyHook(wxKeyEvent& event);
     void onChildFocus(wxChildFocusEvent& event);
-    bool inTree(const wxWindow* w) const;
     void toggleSelected();
 
     std::deque<InputData> records;

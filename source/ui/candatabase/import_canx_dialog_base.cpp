@@ -1,5 +1,7 @@
 #include "ui/candatabase/import_canx_dialog_base.h"
 
+#include "ui/candatabase/form_parts.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -12,19 +14,12 @@
 #include <algorithm>
 
 namespace {
-constexpr int labelWidth = 100;
 constexpr int border = 5;
 constexpr int selectAllId = 10001;
 constexpr int selectNoneId = 10002;
 constexpr int baseIdId = 10003;
 constexpr int filterId = 10004;
 
-wxStaticText* label(wxWindow* parent, const wxString& text)
-{
-    auto* l = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxSize(labelWidth, -1), wxALIGN_RIGHT);
-    l->SetMinSize(wxSize(labelWidth, -1));
-    return l;
-}
 
 template <typename W> W* sized(W* window, int width)
 {
@@ -52,7 +47,7 @@ eImportCANXDialogBase::eImportCANXDialogBase(wxWindow* parent, wxWindowID id, co
     mainSizer = new wxBoxSizer(wxVERTICAL);
 
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
-    nameRow->Add(label(this, "Name:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
+    nameRow->Add(formLabel(this, "Name:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     m_name = sized(new wxTextCtrl(this, wxID_ANY), 120);
     m_name->SetMaxLength(16);
     nameRow->Add(m_name, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
@@ -60,14 +55,14 @@ eImportCANXDialogBase::eImportCANXDialogBase(wxWindow* parent, wxWindowID id, co
     mainSizer->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, border);
 
     auto* busRow = new wxBoxSizer(wxHORIZONTAL);
-    busRow->Add(label(this, "CANbus:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
+    busRow->Add(formLabel(this, "CANbus:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     const wxString buses[] = {"CAN1", "CAN2"};
     m_canbus = sized(new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, buses), 120);
     busRow->Add(m_canbus, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     mainSizer->Add(busRow, 0, wxEXPAND);
 
     auto* idRow = new wxBoxSizer(wxHORIZONTAL);
-    idRow->Add(label(this, "Base ID (hex):"), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
+    idRow->Add(formLabel(this, "Base ID (hex):"), 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
     m_baseId = new wxSpinCtrl(this, baseIdId, wxString(), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 2047,
                               0);
     m_baseId->SetBase(16);
@@ -96,22 +91,10 @@ eImportCANXDialogBase::eImportCANXDialogBase(wxWindow* parent, wxWindowID id, co
     treeSizer->Add(m_list, 1, wxEXPAND | wxALL, border);
     mainSizer->Add(treeSizer, 1, wxEXPAND);
 
-    auto* selectRow = new wxBoxSizer(wxHORIZONTAL);
-    m_selectAll = new wxButton(this, selectAllId, "Select &all");
-    m_selectNone = new wxButton(this, selectNoneId, "Select &none");
-    selectRow->Add(m_selectAll, 0, wxALL, border);
-    selectRow->Add(m_selectNone, 0, wxALL, border);
-    mainSizer->Add(selectRow, 0, wxEXPAND);
+    mainSizer->Add(selectionButtons(this, selectAllId, selectNoneId, m_selectAll, m_selectNone), 0, wxEXPAND);
     mainSizer->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, border);
 
-    auto* buttons = new wxStdDialogButtonSizer();
-    m_ok = new wxButton(this, wxID_OK);
-    m_ok->SetDefault();
-    m_cancel = new wxButton(this, wxID_CANCEL);
-    buttons->AddButton(m_ok);
-    buttons->AddButton(m_cancel);
-    buttons->Realize();
-    mainSizer->Add(buttons, 0, wxEXPAND | wxALL, border);
+    mainSizer->Add(okCancelButtons(this, m_ok, m_cancel), 0, wxEXPAND | wxALL, border);
 
     SetSizer(mainSizer);
     Layout();

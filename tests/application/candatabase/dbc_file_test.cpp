@@ -279,40 +279,7 @@ std::vector<std::string> corpusFiles()
     return out;
 }
 
-std::string jsonText(const wxString& text)
-{
-    std::string out = "\"";
-    for (const char c : text.utf8_string()) {
-        if (c == '"' || c == '\\')
-            out += std::string("\\") + c;
-        else if (static_cast<unsigned char>(c) < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", c);
-            out += code;
-        } else
-            out += c;
-    }
-    return out + "\"";
-}
-
-void writeDump(const eDbcFile& file, const std::string& path)
-{
-    std::string out = "{\"messages\":[";
-    for (size_t m = 0; m < file.messages.size(); ++m) {
-        const eDbcMessage& message = file.messages[m];
-        out += (m ? ",\n" : "\n") + std::string("{\"id\":") + std::to_string(message.id) +
-               ",\"length\":" + std::to_string(message.length) + ",\"name\":" + jsonText(message.name) + ",\"signals\":[";
-        for (size_t i = 0; i < message.signals.size(); ++i) {
-            const eDbcSignal& s = message.signals[i];
-            out += (i ? "," : "") + std::string("{\"name\":") + jsonText(s.name) +
-                   ",\"muxKind\":" + std::to_string(s.muxKind) + ",\"muxValue\":" + std::to_string(s.muxValue) +
-                   ",\"unit\":" + jsonText(s.unit) + ",\"position\":" + std::to_string(s.position) +
-                   ",\"bitCount\":" + std::to_string(s.bitCount) + ",\"comment\":" + jsonText(s.comment) + "}";
-        }
-        out += "]}";
-    }
-    eTestEnv::writeFile(path, out + "\n]}\n");
-}
+void writeDump(const eDbcFile& file, const std::string& path) { eTestEnv::writeFile(path, dbcFileToJson(file)); }
 
 // Every corpus file: each signal we keep equals canmatrix's record of the same message and
 // name; the signals canmatrix has beyond ours belong to messages we skip, with a warning.

@@ -11,6 +11,7 @@
 #include "support/ui/modal_driver.h"
 #include "support/ui/screen_dpi.h"
 #include "ui/candatabase/import_canx_dialog.h"
+#include "ui/candatabase/tree_list_driver.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -52,48 +53,11 @@ protected:
             screenshot);
         return dialog->choose();
     }
-    static std::vector<std::string> shown(eImportCANXDialog& d)
-    {
-        std::vector<std::string> out;
-        wxTreeListCtrl* t = d.tree();
-        for (wxTreeListItem i = t->GetFirstItem(); i.IsOk(); i = t->GetNextItem(i)) {
-            const bool child = t->GetItemParent(i) != t->GetRootItem();
-            const char* mark = t->GetCheckedState(i) == wxCHK_CHECKED     ? "[x] "
-                               : t->GetCheckedState(i) == wxCHK_UNCHECKED ? "[ ] "
-                                                                          : "[-] ";
-            out.push_back(std::string(child ? "  " : "") + mark + t->GetItemText(i).utf8_string());
-        }
-        return out;
-    }
-    static wxTreeListItem item(eImportCANXDialog& d, const char* text)
-    {
-        wxTreeListCtrl* t = d.tree();
-        for (wxTreeListItem i = t->GetFirstItem(); i.IsOk(); i = t->GetNextItem(i))
-            if (t->GetItemText(i) == text)
-                return i;
-        ADD_FAILURE() << "no item " << text;
-        return {};
-    }
-    // The user clicks the item's check box: the view's check renderer hands the new state to
-    // the tree's model, which tells the tree.
-    static void tick(eImportCANXDialog& d, const char* text, bool on = true)
-    {
-        const wxTreeListItem i = item(d, text);
-        wxVariant value;
-        value << wxDataViewCheckIconText(text, wxBitmapBundle(), on ? wxCHK_CHECKED : wxCHK_UNCHECKED);
-        wxDataViewCtrl* view = d.tree()->GetDataView();
-        ASSERT_NE(view, nullptr);
-        view->GetModel()->SetValue(value, wxDataViewItem(i.GetID()), 0);
-    }
+    static std::vector<std::string> shown(eImportCANXDialog& d) { return treeRows(d.tree()); }
+    static wxTreeListItem item(eImportCANXDialog& d, const char* text) { return treeItem(d.tree(), text); }
+    static void tick(eImportCANXDialog& d, const char* text, bool on = true) { tickTreeItem(d.tree(), text, on); }
     static void type(wxTextCtrl* field, const char* text) { field->SetValue(text); }
-    static void key(eImportCANXDialog& d, int code, bool ctrl)
-    {
-        wxKeyEvent event(wxEVT_CHAR_HOOK);
-        event.m_keyCode = code;
-        event.m_controlDown = ctrl;
-        event.SetEventObject(d.tree()->GetView());
-        d.GetEventHandler()->ProcessEvent(event);
-    }
+    static void key(eImportCANXDialog& d, int code, bool ctrl) { treeKey(d, d.tree(), code, ctrl); }
     void addChannels()
     {
         dialog->addInput(0, 0, "frame +0", "ch10", "ch10", "", false);

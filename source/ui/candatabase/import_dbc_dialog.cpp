@@ -1,0 +1,367 @@
+#include "ui/candatabase/import_dbc_dialog.h"
+
+#include "foundation/configuration.h"
+#include "foundation/dialog_sizing.h"
+#include "foundation/icon_registry.h"
+#include "foundation/number_functions.h"
+#include "foundation/product.h"
+#include "foundation/prompt.h"
+#include "foundation/string_functions.h"
+#include "foundation/trace.h"
+#include "ui/candatabase/dbc_rule_dialogs.h"
+#include "ui/candatabase/tree_checks.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/config.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/imaglist.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace {
+constexpr const char* lastUnitMapKey = "lastUnitMapPath";
+constexpr const char* unitMapFilter = "Unit Mappings file (*.unitmap)|*.unitmap";
+} // namespace
+
+bool eImportDbcDialog::NaturalLess::operator()(const wxString& a, const wxString& b) const
+{
+    return compareNatural(a, b) < 0;
+}
+
+eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
+    : eImportDbcDialogBase(parent, wxID_ANY, title), registry(theConfiguration.regConfig())
+{
+    m_list->Hide();
+    m_tree = new wxTreeListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTL_CHECKBOX | wxTL_3STATE | wxTL_MULTIPLE);
+    const int wide = int(200 * dpiScaleX);
+    const int narrow = int(100 * dpiScaleX);
+    const int flags = wxCOL_RESIZABLE | wxCOL_REORDERABLE;
+    m_tree->AppendColumn("DBC signal name", wide, wxALIGN_LEFT, flags);
+    m_tree->AppendColumn("Channel name", wide, wxALIGN_LEFT, flags);
+    m_tree->AppendColumn("DBC unit", narrow, wxALIGN_LEFT, flags);
+    m_tree->AppendColumn("Channel unit", narrow, wxALIGN_LEFT, flags);
+    images = std::make_unique<wxImageList>(16, 16);
+    const wxIcon& warning = theIconRegistry.getIcon("warning");
+    images->Add(warning.IsOk() ? wxBitmap(warning) : wxBitmap(16, 16));
+    m_tree->SetImageList(images.get());
+    treeSizer->Add(m_tree, 1, wxEXPAND | wxALL, 5);
+    m_tree->MoveAfterInTabOrder(m_filter);
+    m_name->Clear();
+    m_name->Disable();
+    m_version->SetLabel("v4");
+    m_canbus->SetSelection(0);
+    m_canbus->SetFocus();
+    SetIcon(theIconRegistry.getIcon("kvq_canxFile"));
+    m_tree->Bind(wxEVT_TREELIST_SELECTION_CHANGED, &eImportDbcDialog::onSelectionChanged, this);
+    m_tree->Bind(wxEVT_TREELIST_ITEM_CHECKED, &eImportDbcDialog::onItemChecked, this);
+    m_tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, &eImportDbcDialog::onItemActivated, this);
+    Bind(wxEVT_CHAR_HOOK, &eImportDbcDialog::onKeyHook, this);
+    Bind(wxEVT_CHILD_FOCUS, &eImportDbcDialog::onChildFocus, this);
+    layoutGeneratedDialog(this, true);
+    Centre();
+    updateAddUnitButton();
+}
+
+eImportDbcDialog::~eImportDbcDialog()
+{
+    m_tree->DeleteAllItems();
+    m_tree->SetImageList(nullptr);
+}
+
+bool eImportDbcDialog::loadFiles(const wxString& path)
+{
+    dbcPath = path;
+    if (!engine.dbc.load(path))
+        return false;
+    for (const wxString& w : engine.dbc.warnings)
+        tracePrintfWide("WARNING: %ls\n", static_cast<const wchar_t*>(w.wc_str()));
+    const wxString mapPath = registry.Read(lastUnitMapKey, wxString());
+    if (!mapPath.empty() && wxFileName::FileExists(mapPath) && !engine.units.load(mapPath))
+        engine.units.clear();
+    showUnitMapPath();
+    engine.makeRecords();
+    return true;
+}
+
+bool eImportDbcDialog::checkSignalWidths() { return engine.checkSignalWidths(this); }
+
+void eImportDbcDialog::showUnitMapPath() { m_unitMapPath->ChangeValue(engine.units.path); }
+
+void eImportDbcDialog::prepareTree()
+{
+    byName.clear();
+    for (eDbcImportRecord& r : engine.records)
+        byName[r.signalName] = &r;
+    refillTree();
+    updateOk();
+}
+
+int eImportDbcDialog::ShowModal()
+{
+    prepareTree();
+    return eImportDbcDialogBase::ShowModal();
+}
+
+int32_t eImportDbcDialog::importSelected(const eFamilyBuild& family)
+{
+    return engine.importSelected(uint8_t(m_canbus->GetSelection() == 1 ? 1 : 0), family);
+}
+
+eDbcImportRecord* eImportDbcDialog::recordOf(const wxTreeListItem& item) const
+{
+    if (!item.IsOk())
+        return nullptr;
+    auto* d = static_cast<InputDataPtr*>(m_tree->GetItemData(item));
+    return d ? d->data : nullptr;
+}
+
+void eImportDbcDialog::insertSignalItem(const wxTreeListItem& parent, wxTreeListItem& previous,
+                                        eDbcImportRecord& record)
+{
+    // The warning icon only where the row carries a warning.
+    const int image = eDbcImport::hasWarning(record) ? 0 : wxWithImages::NO_IMAGE;
+    const wxTreeListItem item = m_tree->InsertItem(parent, previous.IsOk() ? previous : wxTLI_FIRST,
+                                                   record.signalName, image, image, new InputDataPtr(&record));
+    previous = item;
+    m_tree->SetItemText(item, 1, record.channelName);
+    m_tree->SetItemText(item, 2, record.dbcUnit);
+    m_tree->SetItemText(item, 3, record.channelUnit);
+    m_tree->CheckItem(item, record.checked ? wxCHK_CHECKED : wxCHK_UNCHECKED);
+    shownNames.push_back(record.signalName);
+}
+
+void eImportDbcDialog::refillTree()
+{
+    const eArray<wxString> split = splitString(m_filter->GetValue().Lower(), ' ');
+    std::vector<wxString> words;
+    for (int32_t k = 0; k < split.getCount(); k++)
+        if (!split[k].empty())
+            words.push_back(split[k]);
+    const bool warningsOnly = m_warningsOnly->GetValue();
+    const auto listed = [&](const eDbcImportRecord& r) {
+        return r.importable && eDbcImport::matchesFilter(r, words) && (!warningsOnly || eDbcImport::hasWarning(r));
+    };
+    m_tree->Freeze();
+    m_tree->DeleteAllItems();
+    shownNames.clear();
+    const wxTreeListItem root = m_tree->GetRootItem();
+    wxTreeListItem lastTop;
+    if (m_showFrames->GetValue()) {
+        wxTreeListItem message;
+        wxTreeListItem lastInMessage;
+        int current = -1;
+        for (eDbcImportRecord& r : engine.records) {
+            if (!listed(r))
+                continue;
+            if (!message.IsOk() || r.messageIndex != current) {
+                if (message.IsOk())
+                    closeGroupRow(m_tree, message);
+                message = m_tree->InsertItem(root, lastTop.IsOk() ? lastTop : wxTLI_FIRST, r.messageName);
+                lastTop = message;
+                lastInMessage = wxTreeListItem();
+                current = r.messageIndex;
+            }
+            insertSignalItem(message, lastInMessage, r);
+        }
+        if (message.IsOk())
+            closeGroupRow(m_tree, message);
+    } else {
+        for (auto& [name, record] : byName)
+            if (listed(*record))
+                insertSignalItem(root, lastTop, *record);
+    }
+    m_tree->Thaw();
+    m_tree->Refresh();
+    updateAddUnitButton();
+}
+
+void eImportDbcDialog::storeStates()
+{
+    for (wxTreeListItem i = m_tree->GetFirstItem(); i.IsOk(); i = m_tree->GetNextItem(i))
+        if (eDbcImportRecord* r = recordOf(i))
+            r->checked = m_tree->GetCheckedState(i) == wxCHK_CHECKED;
+}
+
+void eImportDbcDialog::updateOk() { m_ok->Enable(engine.anyChecked()); }
+
+void eImportDbcDialog::checkAll(bool checked)
+{
+    checkAllRows(m_tree, checked);
+    storeStates();
+    updateOk();
+}
+
+void eImportDbcDialog::onItemChecked(wxTreeListEvent& event)
+{
+    const wxTreeListItem item = event.GetItem();
+    m_tree->CheckItemRecursively(item, m_tree->GetCheckedState(item));
+    storeStates();
+    updateOk();
+}
+
+void eImportDbcDialog::onItemActivated(wxTreeListEvent& event) { addUnitRule(event.GetItem()); }
+
+void eImportDbcDialog::onSelectionChanged(wxTreeListEvent&) { updateAddUnitButton(); }
+
+void eImportDbcDialog::updateAddUnitButton()
+{
+    wxTreeListItems selected;
+    m_tree->GetSelections(selected);
+    const eDbcImportRecord* r = selected.empty() ? nullptr : recordOf(selected.front());
+    m_addUnit->Enable(r && !r->unitFound);
+}
+
+void eImportDbcDialog::reapplyUnitMap() { engine.reapplyUnitMap(); }
+
+void eImportDbcDialog::addUnitRule(const wxTreeListItem& item)
+{
+    const eDbcImportRecord* r = recordOf(item);
+    if (r && !r->unitFound) {
+        eDbcEditRuleDialog editor(this, "New unit mapping");
+        editor.loadNewRule(r->dbcUnit);
+        if (thePrompt().showModal(editor, "eDbcEditRuleDialog") == wxID_OK) {
+            eUnitMapRule rule;
+            editor.storeRule(rule);
+            engine.units.addRule(rule);
+            reapplyUnitMap();
+            refillTree();
+        }
+    }
+    updateAddUnitButton();
+}
+
+bool eImportDbcDialog::confirmSaveUnitMap()
+{
+    if (!engine.units.modified)
+        return true;
+    if (thePrompt().messageBox("Unit mapping file has been changed.\nDo you want to save it?", productTitle,
+                               wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return true;
+    const wxString folder =
+        engine.units.path.empty() ? wxFileName(dbcPath).GetPath() : wxFileName(engine.units.path).GetPath();
+    const wxString chosen = thePrompt().fileDialog("Save Unit Mappings file", folder, wxString(), unitMapFilter,
+                                                   wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    if (chosen.empty())
+        return false;
+    if (!engine.units.save(chosen))
+        return false;
+    registry.Write(lastUnitMapKey, chosen);
+    registry.Flush();
+    showUnitMapPath();
+    return true;
+}
+
+void eImportDbcDialog::onLoadUnitMap(wxCommandEvent&)
+{
+    if (!confirmSaveUnitMap())
+        return;
+    const wxString chosen = thePrompt().fileDialog("Load Unit Mappings file", wxString(), engine.units.path,
+                                                   unitMapFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    if (chosen.empty() || !engine.units.load(chosen))
+        return;
+    registry.Write(lastUnitMapKey, chosen);
+    registry.Flush();
+    showUnitMapPath();
+    reapplyUnitMap();
+    refillTree();
+}
+
+void eImportDbcDialog::onClearUnitMap(wxCommandEvent&)
+{
+    if (!confirmSaveUnitMap())
+        return;
+    engine.units.clear();
+    showUnitMapPath();
+    reapplyUnitMap();
+    refillTree();
+}
+
+void eImportDbcDialog::onAllUnits(wxCommandEvent&)
+{
+    eDbcAllRulesDialog rules(this, &engine.units);
+    if (thePrompt().showModal(rules, "eDbcAllRulesDialog") != wxID_OK)
+        return;
+    engine.units.rules = rules.unitMap.rules;
+    engine.units.notConverted = rules.unitMap.notConverted;
+    engine.units.modified = rules.unitMap.modified;
+    engine.units.path = rules.unitMap.path;
+    showUnitMapPath();
+    reapplyUnitMap();
+    refillTree();
+}
+
+void eImportDbcDialog::onAddUnit(wxCommandEvent&)
+{
+    wxTreeListItems selected;
+    if (m_tree->GetSelections(selected) > 0)
+        addUnitRule(selected.front());
+}
+
+wxString eImportDbcDialog::clipboardText() const
+{
+    std::vector<wxString> names = shownNames;
+    std::stable_sort(names.begin(), names.end(),
+                     [](const wxString& a, const wxString& b) { return compareNatural(a, b) < 0; });
+    return crlfLines(names);
+}
+
+void eImportDbcDialog::onKeyHook(wxKeyEvent& event)
+{
+    if (!isInsideTree(m_tree, dynamic_cast<wxWindow*>(event.GetEventObject()))) {
+        event.Skip();
+        return;
+    }
+    tracePrintf("event.GetKeyCode()=%i, ctrl=%i\n", event.GetKeyCode(), event.ControlDown() ? 1 : 0);
+    if (event.GetKeyCode() == 'C' && event.ControlDown()) {
+        tracePrintf("Collect\n");
+        copyTextToClipboard(clipboardText());
+        return;
+    }
+    // The native tree would otherwise take Space as its own activation.
+    if (event.GetKeyCode() == WXK_SPACE && !event.HasAnyModifiers()) {
+        toggleSelectedRows(m_tree);
+        storeStates();
+        updateOk();
+        return;
+    }
+    event.Skip();
+}
+
+void eImportDbcDialog::onChildFocus(wxChildFocusEvent& event)
+{
+    if (isInsideTree(m_tree, event.GetWindow()) && event.GetWindow() != m_tree)
+        selectFirstRowWhenNone(m_tree);
+    event.Skip();
+}
+
+void eImportDbcDialog::onCanbusChoice(wxCommandEvent&) {}
+void eImportDbcDialog::onFilterText(wxCommandEvent&) { refillTree(); }
+void eImportDbcDialog::onFilterEnter(wxCommandEvent&) { refillTree(); }
+void eImportDbcDialog::onShowFrames(wxCommandEvent&) { refillTree(); }
+void eImportDbcDialog::onWarningsOnly(wxCommandEvent&) { refillTree(); }
+void eImportDbcDialog::onSelectAll(wxCommandEvent&) { checkAll(true); }
+void eImportDbcDialog::onSelectNone(wxCommandEvent&) { checkAll(false); }
+
+void eImportDbcDialog::onOk(wxCommandEvent&)
+{
+    if (confirmSaveUnitMap())
+        EndModal(wxID_OK);
+}
+
+int32_t runDbcImport(const wxString& path, wxWindow* parent)
+{
+    eImportDbcDialog dialog(parent, "Import DBC file: " + path);
+    if (!dialog.loadFiles(path) || !dialog.checkSignalWidths())
+        return -1;
+    if (thePrompt().showModal(dialog, "eImportDbcDialog") != wxID_OK)
+        return -1;
+    return dialog.importSelected(programFamilyBuild());
+}
