@@ -8,6 +8,8 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 wxBEGIN_EVENT_TABLE(ePropertyWindow, wxDialog)
     EVT_BUTTON(wxID_OK, ePropertyWindow::okClicked)
     EVT_BUTTON(wxID_CANCEL, ePropertyWindow::cancelClicked)
@@ -89,7 +91,18 @@ int ePropertyWindow::runModal(int width, int splitterPosition)
     Layout();
     if (splitterPosition < 0)
         splitterPosition = getSplitterPosition();
-    grid->SetSplitterPosition(int(splitterPosition * uiDpiScaleX()));
+    // A fixed position cut longer labels (more so at larger DPI): the label column holds the
+    // widest label whole, and the window widens when the values would be left no room.
+    int position = int(splitterPosition * uiDpiScaleX());
+    const int margin = int(30 * uiDpiScaleX());
+    for (const ePropertyDescriptor* d : grid->heldDescriptors())
+        position = std::max(position, grid->GetTextExtent(d->label).x + margin);
+    const int valueRoom = int(120 * uiDpiScaleX());
+    if (GetClientSize().x < position + valueRoom) {
+        SetClientSize(position + valueRoom, getPreferredHeight());
+        Layout();
+    }
+    grid->SetSplitterPosition(position);
     Centre(wxBOTH);
     const int result = thePrompt().showModal(*this, "ePropertyWindow");
     if (accepted)

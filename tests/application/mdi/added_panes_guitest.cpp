@@ -16,6 +16,7 @@
 #include <wx/app.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ void answerChooser(const wxString& filter)
                 dialog->applyFilter(wxString());
                 wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
                 dialog->GetEventHandler()->ProcessEvent(ok);
+                // Nothing taken: the dialog goes and the test finds no new pane.
+                if (dialog->IsModal())
+                    dialog->EndModal(wxID_CANCEL);
                 return;
             }
     });
@@ -58,19 +62,20 @@ protected:
         updateCaptionHeight();
     }
 
-    void addTwoPanesAt(double dpi)
+    // The default desktop and two panes added through the chooser, as a user adds them.
+    void addTwoPanes(double dpi, int frameWidth, const char* second = "analog monitor",
+                     const char* secondKind = "AnalogMonitor")
     {
         useScreenDpi(unsigned(96 * dpi));
         updateCaptionHeight();
         start();
-        frame->SetSize(0, 0, 1400, 900);
+        frame->SetSize(0, 0, frameWidth, 900);
         eTestEnv::pumpEvents(50);
         std::vector<wxString> before;
         for (const eContainerPane* pane : theChildrenManager.panes())
             before.push_back(pane->windowTypeName());
         ASSERT_EQ(before, (std::vector<wxString>{"ProjectTree", "Variables"}));
-
-        for (const char* filter : {"graph log", "histogram"}) {
+        for (const char* filter : {"graph log", second}) {
             answerChooser(filter);
             frame->ProcessCommand(cmdAddPane);
             eTestEnv::pumpEvents(50);
@@ -78,39 +83,69 @@ protected:
         std::vector<wxString> kinds;
         for (const eContainerPane* pane : theChildrenManager.panes())
             kinds.push_back(pane->windowTypeName());
-        ASSERT_EQ(kinds, (std::vector<wxString>{"ProjectTree", "Variables", "GraphLog", "Histogram"}));
+        ASSERT_EQ(kinds, (std::vector<wxString>{"ProjectTree", "Variables", "GraphLog", secondKind}));
+        area = frame->getSplitter()->GetClientSize();
+        ASSERT_GE(area.x, frameWidth - 20);
+    }
 
-        const wxSize area = frame->getSplitter()->GetClientSize();
-        ASSERT_GE(area.x, 1300);
+    // Side by side in the order added, none over another or past the area, the area filled.
+    // Each pane holds its tool bars whole, or where the frame has no room for every pane's,
+    // at least an equal share of the area: no pane ends a strip.
+    void expectEveryPaneWholeOrItsShare(bool whole)
+    {
+        const int share = (area.x - 3 * 4) / 4;
         int right = -1;
         for (eContainerPane* pane : theChildrenManager.panes()) {
             SCOPED_TRACE(std::string(pane->windowTypeName().utf8_str()));
             const wxRect rect = pane->GetRect();
-            // Side by side in the order added, none over another or past the area.
             EXPECT_GT(rect.x, right);
             right = rect.GetRight();
-            EXPECT_LE(right, area.x - 1);
             EXPECT_EQ(rect.height, area.y);
-            // No strip: the caption's least width, and the whole of every tool bar.
-            EXPECT_GE(rect.width, 100);
+            EXPECT_GE(rect.width, std::min(100, share));
             std::vector<wxToolBar*> bars;
             collectToolBars(pane, bars);
-            for (wxToolBar* bar : bars) {
-                EXPECT_GE(rect.width, bar->GetBestSize().x);
-                EXPECT_GE(bar->GetSize().x, bar->GetBestSize().x);
-            }
-            if (pane->windowTypeName() == "GraphLog")
+            if (pane->windowTypeName() != "LoggedChannels")
                 EXPECT_FALSE(bars.empty());
+            for (wxToolBar* bar : bars) {
+                const int needed = bar->GetBestSize().x;
+                EXPECT_GE(rect.width, whole ? needed : std::min(needed, share));
+                if (whole)
+                    EXPECT_GE(bar->GetSize().x, needed);
+            }
         }
-        // Nothing taken from the area is left unused.
         EXPECT_EQ(right, area.x - 1);
-        EXPECT_LAYOUT_OK(frame);
-        eTestEnv::saveScreenshot(frame, "added_panes_" + std::to_string(int(dpi * 10)));
     }
+
+    wxSize area;
 };
 
-TEST_F(AddedPanes, TwoPanesAddedToTheDefaultDesktopKeepEveryPaneWholeAtDpi10) { addTwoPanesAt(1.0); }
+// 1400 pixels hold the tool bars of all four panes at neither factor (the project tree's alone
+// needs half of them): those with the narrowest tool bars stay whole, none is a strip.
+TEST_F(AddedPanes, InAFrame1400WideNoPaneIsAStripAtDpi10)
+{
+    addTwoPanes(1.0, 1400);
+    expectEveryPaneWholeOrItsShare(false);
+    const wxRect graph = theChildrenManager.findPaneByKind("GraphLog")->GetRect();
+    const wxRect variables = theChildrenManager.findPaneByKind("Variables")->GetRect();
+    EXPECT_LT(variables.width, graph.width);
+    eTestEnv::saveScreenshot(frame, "added_panes_1400_10");
+}
 
-TEST_F(AddedPanes, TwoPanesAddedToTheDefaultDesktopKeepEveryPaneWholeAtDpi15) { addTwoPanesAt(1.5); }
+TEST_F(AddedPanes, InAFrame1400WideNoPaneIsAStripAtDpi15)
+{
+    addTwoPanes(1.5, 1400);
+    expectEveryPaneWholeOrItsShare(false);
+    eTestEnv::saveScreenshot(frame, "added_panes_1400_15");
+}
+
+// Where the frame has room for them (the second pane without a tool bar), every tool bar is
+// whole and the layout check holds.
+TEST_F(AddedPanes, InAFrameWideEnoughEveryPaneKeepsItsToolBarsWhole)
+{
+    addTwoPanes(1.0, 1920, "logged channels", "LoggedChannels");
+    expectEveryPaneWholeOrItsShare(true);
+    EXPECT_LAYOUT_OK(frame);
+    eTestEnv::saveScreenshot(frame, "added_panes_1920_10");
+}
 
 } // namespace

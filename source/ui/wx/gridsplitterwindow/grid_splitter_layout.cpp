@@ -27,7 +27,8 @@ bool isSide(int zone)
 // Shares available out by weight, remainders carried from child to child. A child whose share
 // falls below its minimum gets the minimum and the others share the rest, so that a pane added
 // with a weight far above its neighbours' (or a narrow frame) crushes none of them to a strip.
-// Where even the minimums do not fit, each gets its minimum's share of what there is.
+// Where even the minimums do not fit, the smallest minimums are kept first and the children
+// left over share the rest equally: as many panes whole as there is room for, none a strip.
 std::vector<int> shareLengths(const std::vector<long long>& weights, const std::vector<long long>& minimums,
                               long long available)
 {
@@ -37,13 +38,18 @@ std::vector<int> shareLengths(const std::vector<long long>& weights, const std::
     for (long long m : minimums)
         minimumSum += m;
     if (minimumSum >= available) {
-        if (minimumSum <= 0)
-            return lengths;
-        long long carry = 0;
-        for (size_t i = 0; i < n; ++i) {
-            carry += minimums[i] * available;
-            lengths[i] = toLength(carry / minimumSum);
-            carry %= minimumSum;
+        std::vector<size_t> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&minimums](size_t a, size_t b) { return minimums[a] < minimums[b]; });
+        long long rest = nonNegative(available);
+        long long left = (long long)n;
+        for (size_t i : order) {
+            const long long given = std::min(minimums[i], rest / left);
+            lengths[i] = toLength(left == 1 ? rest : given);
+            rest -= lengths[i];
+            --left;
         }
         return lengths;
     }
