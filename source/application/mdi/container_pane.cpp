@@ -137,7 +137,8 @@ void addToolBars(const wxWindow* window, int& width, int& height)
 
 wxSize eContainerPane::minimumPaneSize() const
 {
-    int width = caption ? caption->GetMinSize().x : 0;
+    // The caption shortens its title: only its height counts.
+    int width = 0;
     int height = caption ? captionHeight() : 0;
     addToolBars(this, width, height);
     return wxSize(width, height);

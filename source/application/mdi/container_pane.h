@@ -62,7 +62,7 @@ public:
     wxString itemPath() const override { return path; }
     wxRect paneRect() const override { return GetRect(); }
     void placePane(int x, int y, int width, int height) override;
-    // The caption and every shown tool bar whole.
+    // The caption's height and every shown tool bar whole.
     wxSize minimumPaneSize() const override;
     wxWindow* paneWindow() override { return this; }
     wxWindow* captionWindow() override;
