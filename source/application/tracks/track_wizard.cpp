@@ -8,6 +8,7 @@
 eRefTrackWizard::eRefTrackWizard(wxWindow* parent, const wxString& title, eTrackWindow* trackWindow)
     : ePropertyWindow(parent, title, 0), window(trackWindow)
 {
+    labelsWhole = true;
     eTrackModel& track = theTrackModel();
     lap = track.referenceLap;
     lateralG = track.cornerLateralG;

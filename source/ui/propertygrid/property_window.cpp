@@ -91,14 +91,16 @@ int ePropertyWindow::runModal(int width, int splitterPosition)
     Layout();
     if (splitterPosition < 0)
         splitterPosition = getSplitterPosition();
-    // A fixed position cut longer labels (more so at larger DPI): the label column holds the
-    // widest label whole, and the window widens when the values would be left no room.
+    // A fixed position cuts longer labels (more so at larger DPI): where asked, the label
+    // column holds the widest label whole, and the window widens when the values would be left
+    // no room.
     int position = int(splitterPosition * uiDpiScaleX());
     const int margin = int(30 * uiDpiScaleX());
-    for (const ePropertyDescriptor* d : grid->heldDescriptors())
-        position = std::max(position, grid->GetTextExtent(d->label).x + margin);
+    if (labelsWhole)
+        for (const ePropertyDescriptor* d : grid->heldDescriptors())
+            position = std::max(position, grid->GetTextExtent(d->label).x + margin);
     const int valueRoom = int(120 * uiDpiScaleX());
-    if (GetClientSize().x < position + valueRoom) {
+    if (labelsWhole && GetClientSize().x < position + valueRoom) {
         SetClientSize(position + valueRoom, getPreferredHeight());
         Layout();
     }

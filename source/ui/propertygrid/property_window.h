@@ -50,6 +50,8 @@ public:
     wxButton* assignButton = nullptr;
     int buttonsMode = 0;
     bool accepted = false;
+    // runModal widens the label column to the widest label (and the window to match).
+    bool labelsWhole = false;
     wxBoxSizer* mainSizer = nullptr;
     wxBoxSizer* gridSizer = nullptr;
     wxBoxSizer* buttonSizer = nullptr;
