@@ -90,10 +90,10 @@ protected:
 
     // Side by side in the order added, none over another or past the area, the area filled.
     // Each pane holds its tool bars whole, or where the frame has no room for every pane's,
-    // at least an equal share of the area: no pane ends a strip.
+    // at least half an equal share of the area: no pane ends a strip.
     void expectEveryPaneWholeOrItsShare(bool whole)
     {
-        const int share = (area.x - 3 * 4) / 4;
+        const int share = (area.x - 3 * 4) / 8;
         int right = -1;
         for (eContainerPane* pane : theChildrenManager.panes()) {
             SCOPED_TRACE(std::string(pane->windowTypeName().utf8_str()));
@@ -120,7 +120,7 @@ protected:
 };
 
 // 1400 pixels hold the tool bars of all four panes at neither factor (the project tree's alone
-// needs half of them): those with the narrowest tool bars stay whole, none is a strip.
+// needs half of them): the panes meant to be larger keep theirs first, none is a strip.
 TEST_F(AddedPanes, InAFrame1400WideNoPaneIsAStripAtDpi10)
 {
     addTwoPanes(1.0, 1400);

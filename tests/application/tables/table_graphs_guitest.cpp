@@ -173,6 +173,16 @@ protected:
         event.m_leftDown = leftDown;
         graph->GetEventHandler()->ProcessEvent(event);
     }
+    // A view tool pressed as a user presses it; the frame then takes the size the pane asks.
+    void pressViewTool(int id)
+    {
+        pane->getToolBar()->ToggleTool(id, true);
+        wxCommandEvent event(wxEVT_TOOL, id);
+        pane->GetEventHandler()->ProcessEvent(event);
+        frame->SetClientSize(pane->GetSize());
+        frame->Layout();
+        eTestEnv::pumpEvents(100);
+    }
     eTable3DTab* tab = nullptr;
     eGraph3D* graph = nullptr;
 };
@@ -296,12 +306,7 @@ TEST_F(TableGraph3D, SplitHorizontallyShowsTheGridAboveTheGraph)
         frame->SetClientSize(900, 500);
         frame->Layout();
         eTestEnv::pumpEvents(50);
-        pane->getToolBar()->ToggleTool(8197, true);
-        wxCommandEvent split(wxEVT_TOOL, 8197);
-        pane->GetEventHandler()->ProcessEvent(split);
-        frame->SetClientSize(pane->GetSize());
-        frame->Layout();
-        eTestEnv::pumpEvents(100);
+        pressViewTool(8197);
         eTable3DTab* shown = pane->currentTab();
         ASSERT_TRUE(shown->IsSplit());
         EXPECT_EQ(shown->GetSplitMode(), wxSPLIT_HORIZONTAL);
@@ -368,9 +373,7 @@ TEST_F(TableGraph3D, SplitHorizontallyShowsTheGridAboveTheGraph)
         eTestEnv::saveScreenshot(frame, "table_split_horizontally_second_tab_dpi_" + std::to_string(int(dpi * 10)));
         pane->getTabStrip()->selectTabAt(0, false);
         eTestEnv::pumpEvents(50);
-        pane->getToolBar()->ToggleTool(8196, true);
-        wxCommandEvent back(wxEVT_TOOL, 8196);
-        pane->GetEventHandler()->ProcessEvent(back);
+        pressViewTool(8196);
     }
     clearDisplayOverride();
     initDpiScale();
@@ -383,12 +386,7 @@ TEST_F(TableGraph3D, ScreenshotsOfTheViews)
     eTestEnv::pumpEvents(100);
     EXPECT_LAYOUT_OK(frame);
     eTestEnv::saveScreenshot(frame, "table_graph_split_vertically");
-    pane->getToolBar()->ToggleTool(8195, true);
-    wxCommandEvent graphOnly(wxEVT_TOOL, 8195);
-    pane->GetEventHandler()->ProcessEvent(graphOnly);
-    frame->SetClientSize(pane->GetSize());
-    frame->Layout();
-    eTestEnv::pumpEvents(100);
+    pressViewTool(8195);
     EXPECT_LAYOUT_OK(frame);
     eTestEnv::saveScreenshot(frame, "table_graph_only");
 }

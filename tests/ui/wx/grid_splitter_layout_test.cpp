@@ -92,8 +92,11 @@ TEST_F(GridSplitterLayoutTest, EveryPaneKeepsItsOwnMinimumWhileTheRowHasRoomForA
         {"pinning one leaves another below its minimum", {1, 3, 6}, {100, 85, 0}, {100, 85, 109}},
         {"equal shares when no weight is left", {0, 0, 0}, {0, 0, 150}, {72, 72, 150}},
         {"minimums that fit leave the weights alone", {1, 1, 1}, {90, 90, 90}, {98, 98, 98}},
-        {"minimums above the row: equal shares when none fits", {1, 1, 1}, {200, 200, 100}, {98, 98, 98}},
-        {"minimums above the row: the smallest kept whole", {5, 1, 1}, {20, 200, 300}, {20, 137, 137}},
+        // Not room for every minimum: half an equal share (49) each, then the rest by weight.
+        {"minimums above the row: among equal weights the smaller first", {1, 1, 1}, {200, 200, 100},
+         {145, 49, 100}},
+        {"minimums above the row: the heavier first", {5, 1, 3}, {20, 200, 300}, {49, 49, 196}},
+        {"minimums above the row: no minimum still half a share", {1, 1, 1}, {0, 300, 300}, {49, 196, 49}},
         {"minimums above the row: two kept, the widest takes the rest", {1, 1, 1}, {60, 500, 90}, {60, 144, 90}},
     };
     eTestPane* panes[] = {&a, &b, &c};

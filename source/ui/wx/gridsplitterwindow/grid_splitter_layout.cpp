@@ -27,8 +27,9 @@ bool isSide(int zone)
 // Shares available out by weight, remainders carried from child to child. A child whose share
 // falls below its minimum gets the minimum and the others share the rest, so that a pane added
 // with a weight far above its neighbours' (or a narrow frame) crushes none of them to a strip.
-// Where even the minimums do not fit, the smallest minimums are kept first and the children
-// left over share the rest equally: as many panes whole as there is room for, none a strip.
+// Where even the minimums do not fit, every child first gets half an equal share, then the
+// rest goes to the children meant to be larger (by weight; the
+// smaller minimum first among equals), each up to its minimum.
 std::vector<int> shareLengths(const std::vector<long long>& weights, const std::vector<long long>& minimums,
                               long long available)
 {
@@ -38,19 +39,26 @@ std::vector<int> shareLengths(const std::vector<long long>& weights, const std::
     for (long long m : minimums)
         minimumSum += m;
     if (minimumSum >= available) {
+        const long long floor = nonNegative(available) / (2 * (long long)std::max<size_t>(n, 1));
+        long long rest = nonNegative(available);
+        for (size_t i = 0; i < n; ++i) {
+            lengths[i] = toLength(floor);
+            rest -= floor;
+        }
         std::vector<size_t> order(n);
         for (size_t i = 0; i < n; ++i)
             order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&minimums](size_t a, size_t b) { return minimums[a] < minimums[b]; });
-        long long rest = nonNegative(available);
-        long long left = (long long)n;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return weights[a] != weights[b] ? weights[a] > weights[b] : minimums[a] < minimums[b];
+        });
         for (size_t i : order) {
-            const long long given = std::min(minimums[i], rest / left);
-            lengths[i] = toLength(left == 1 ? rest : given);
-            rest -= lengths[i];
-            --left;
+            const long long more = std::min(rest, nonNegative(minimums[i] - lengths[i]));
+            lengths[i] = toLength(lengths[i] + more);
+            rest -= more;
         }
+        // What the floors' rounding left goes to the last child.
+        if (n > 0 && rest > 0)
+            lengths[n - 1] = toLength(lengths[n - 1] + rest);
         return lengths;
     }
     long long total = 0;
