@@ -3,9 +3,12 @@
 // time over the peer's; goal at most 1), and again with one line never crossed, where every lap
 // scans to the end of the data (goal at most 2). Loading and saving a 50,000-point reference
 // track beside "gzip -dc" of the same file and "gzip -c" of its content ("x_gzip_load",
-// "x_gzip_save"; goal within 2).
+// "x_gzip_save"; goal within 2). The rebuild of 150 laps, and of 150 laps with one split line
+// never crossed, beside reading every position of the log once through the same channel
+// readers ("x_read"; goal at most 2).
 #include "application/laptiming/lap_table.h"
 #include "application/laptiming/track_model.h"
+#include "core/log/log_channel_reader.h"
 #include "foundation/trace.h"
 #include "reference_command.h"
 #include "support/core/synthetic_gps_log.h"
@@ -13,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -46,8 +50,8 @@ double onceSeconds(const std::string& command)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// 100 laps of about 72 s: an oval of 2,160 m at 30 m/s, speeds varying by lap.
-bool prepareLog(std::vector<eSample>& samples)
+// Laps of about 72 s: an oval of 2,160 m at 30 m/s, speeds varying by lap.
+bool prepareLog(std::vector<eSample>& samples, int laps = 100)
 {
     static wxInitializer init;
     setTraceMuted(true);
@@ -55,7 +59,7 @@ bool prepareLog(std::vector<eSample>& samples)
     eOptions o;
     o.oval.straight = (2160.0 - 2 * 3.14159265358979 * 80.0) / 2;
     o.lapSpeeds.clear();
-    for (int k = 0; k < 100; ++k)
+    for (int k = 0; k < laps; ++k)
         o.lapSpeeds.push_back(30.0 + 0.5 * std::sin(k * 0.7));
     theLogStore.clear();
     theLogStore.setLayout(eSyntheticGps::layout());
@@ -103,6 +107,50 @@ void runRebuild(benchmark::State& state, bool missedLine)
 void BM_Rebuild100Laps(benchmark::State& state) { runRebuild(state, false); }
 void BM_Rebuild100LapsOneLineMissed(benchmark::State& state) { runRebuild(state, true); }
 
+// Every step's longitude and latitude read once, as the rebuild reads them: the least any
+// rebuild of the whole log costs.
+double readPositionsOnce()
+{
+    eLogChannelReader lon(theLogStore), lat(theLogStore);
+    lon.attachByName("gps.longitude", 0);
+    lat.attachByName("gps.latitude", 0);
+    const int64_t end = theLapTable().getLogEndTime();
+    const auto t0 = std::chrono::steady_clock::now();
+    int64_t sum = 0;
+    for (int64_t i = 0; i < end; ++i)
+        sum += lon.getValueAt(int32_t(i)) ^ lat.getValueAt(int32_t(i));
+    benchmark::DoNotOptimize(sum);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void runRebuild150(benchmark::State& state, bool missedLine)
+{
+    std::vector<eSample> samples;
+    if (!prepareLog(samples, 150)) {
+        state.SkipWithError("no four-section track");
+        return;
+    }
+    eTrackModel& track = theTrackModel();
+    if (missedLine)
+        track.points[size_t(track.sections[2].start)].latitude += 9000;  // 100 m off the road
+    double ours = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        theLapTable().rebuild();
+        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    double reading = readPositionsOnce();
+    for (int k = 0; k < 4; ++k)
+        reading = std::min(reading, readPositionsOnce());
+    state.counters["laps"] = theLapTable().getLapCount();
+    state.counters["read_ms"] = reading * 1e3;
+    state.counters["x_read"] = ours / double(state.iterations()) / reading;
+    state.counters["goal"] = 2.0;
+}
+
+void BM_Rebuild150Laps(benchmark::State& state) { runRebuild150(state, false); }
+void BM_Rebuild150LapsOneLineMissed(benchmark::State& state) { runRebuild150(state, true); }
+
 void BM_LoadAndSave50000Points(benchmark::State& state)
 {
     static wxInitializer init;
@@ -148,4 +196,6 @@ void BM_LoadAndSave50000Points(benchmark::State& state)
 
 BENCHMARK(BM_Rebuild100Laps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Rebuild100LapsOneLineMissed)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Rebuild150Laps)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Rebuild150LapsOneLineMissed)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadAndSave50000Points)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 // The track window's paint under a display (make bench runs it under Xvfb): the log-trace view
 // of a 10 h log at 25 Hz and the reference view of a 50,000-point track, each into a memory
 // context of 1000 x 700, beside the pane's 141 ms refresh period. The goal is under 10% of
-// the period per paint with the projected trace cached.
+// the period per paint with the projected trace cached. While 10 h of trace grow by a refresh
+// period's samples (4 steps of 40 ms) before each paint, the paint beside a paint of the kept
+// picture with nothing new ("x_cached"; goal at most 2).
 #include "application/laptiming/lap_table.h"
 #include "application/laptiming/track_model.h"
 #include "application/tracks/track_window.h"
@@ -16,6 +18,7 @@
 #include <wx/frame.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -23,7 +26,7 @@ namespace {
 constexpr double kRefreshSeconds = 0.141;
 
 struct eBenchTrack {
-    explicit eBenchTrack(double hours)
+    explicit eBenchTrack(double hours, size_t held = 0)
     {
         startEmptyGpsStore();
         if (theIconRegistry.count() == 0)
@@ -31,8 +34,12 @@ struct eBenchTrack {
         eSyntheticGps::eOptions o;
         const double lapSeconds = o.oval.length() / 30.0;
         o.lapSpeeds.assign(size_t(hours * 3600 / lapSeconds), 30.0);
+        options = o;
         samples = eSyntheticGps::makeSamples(o);
-        eSyntheticGps::appendToStore(theLogStore, samples, o);
+        // The last `held` samples arrive later, through grow().
+        held = std::min(held, samples.size());
+        appended = samples.size() - held;
+        eSyntheticGps::appendToStore(theLogStore, {samples.begin(), samples.begin() + long(appended)}, o);
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1000, 760));
         window = new eTrackWindow(frame);
         frame->Show();
@@ -56,7 +63,19 @@ struct eBenchTrack {
         }
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    // The next `steps` samples reach the store, as the logger's stream adds them.
+    bool grow(size_t steps)
+    {
+        if (appended + steps > samples.size())
+            return false;
+        eSyntheticGps::appendToStore(
+            theLogStore, {samples.begin() + long(appended), samples.begin() + long(appended + steps)}, options);
+        appended += steps;
+        return true;
+    }
+    eSyntheticGps::eOptions options;
     std::vector<eSyntheticGps::eSample> samples;
+    size_t appended = 0;
     wxFrame* frame = nullptr;
     eTrackWindow* window = nullptr;
     wxBitmap bitmap;
@@ -84,6 +103,35 @@ void BM_TracePaint10Hours(benchmark::State& state)
     report(state, total);
 }
 BENCHMARK(BM_TracePaint10Hours)->Unit(benchmark::kMillisecond);
+
+void BM_TracePaintGrowing10Hours(benchmark::State& state)
+{
+    if (!benchToolkit("bench_track_window")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    constexpr size_t stepsPerRefresh = 4;  // 141 ms at 25 Hz
+    constexpr int paints = 300;
+    eBenchTrack bench(10.0, stepsPerRefresh * paints);
+    bench.paint();  // the first paint fills the cache
+    double growing = 0;
+    for (auto _ : state) {
+        if (!bench.grow(stepsPerRefresh)) {
+            state.SkipWithError("no samples left to add");
+            return;
+        }
+        growing += bench.paint();
+    }
+    double cached = 0;
+    for (int k = 0; k < paints; ++k)
+        cached += bench.paint();
+    const double each = growing / double(state.iterations());
+    state.counters["ms"] = each * 1e3;
+    state.counters["cached_ms"] = cached / paints * 1e3;
+    state.counters["x_cached"] = each / (cached / paints);
+    state.counters["goal"] = 2.0;
+}
+BENCHMARK(BM_TracePaintGrowing10Hours)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_ReferencePaint50000Points(benchmark::State& state)
 {

@@ -51,6 +51,7 @@ void eLapTable::rebuild()
         lapSplits.clear();
         int32_t n = 0;
         std::vector<uint32_t> splits;
+        track.indexLapStarts(true);
         for (const eLapSegment& segment : segments) {
             std::vector<std::vector<uint32_t>> laps;
             for (int32_t k = 0; k < segment.lapCount; ++k) {
@@ -60,6 +61,7 @@ void eLapTable::rebuild()
             }
             lapSplits.push_back(std::move(laps));
         }
+        track.indexLapStarts(false);
     }
     notifyViews();
 }

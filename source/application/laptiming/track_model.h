@@ -8,6 +8,8 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 class eLapTable;
@@ -54,6 +56,10 @@ public:
     // Lap timing: one cumulative split per section (unknownSplit where not measured).
     void computeLapSplits(int32_t lapNumber, std::vector<uint32_t>& out);
     int32_t findLapSearchStart(int32_t lapNumber) const;
+    // While on (a lap table rebuild), each log segment's first step of every lap counter value
+    // is kept, found in one pass: finding a lap's start is one look-up instead of a scan from
+    // the segment's start for every lap. Off forgets them (the log may grow).
+    void indexLapStarts(bool on);
     // A crossing of the line through split point P across the travel; fraction how far back
     // from the newest position it was crossed, in parts of the last movement. along holds
     // the point's along-track distance from the test before, one per line watched.
@@ -120,6 +126,8 @@ private:
     bool parse(const std::vector<uint8_t>& bytes, bool streamEndedAfterSections);
 
     // Working state of the split computation.
+    bool lapStartsIndexed = false;
+    mutable std::map<size_t, std::unordered_map<int64_t, int32_t>> lapStarts;
     Vec3 ring[5];
     int ringHead = 0;
     bool ringReady = false;

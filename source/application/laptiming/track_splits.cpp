@@ -58,10 +58,26 @@ int32_t eTrackModel::findLapSearchStart(int32_t lapNumber) const
     eLogChannelReader lap(theLogStore);
     lap.attachByName("zdx.track.lap", 0);
     const int64_t end = table.getLogEndTime();
+    if (lapStartsIndexed) {
+        auto made = lapStarts.try_emplace(chosen);
+        std::unordered_map<int64_t, int32_t>& first = made.first->second;
+        // The same steps the scan below visits; the first step of each value is kept.
+        if (made.second)
+            for (int64_t step = segments[chosen].startTime; step < end; step += 25)
+                first.try_emplace(lap.getValueAt(int32_t(step)), int32_t(step - 250));
+        const auto found = first.find(target);
+        return found == first.end() ? -1 : found->second;
+    }
     for (int64_t step = segments[chosen].startTime; step < end; step += 25)
         if (lap.getValueAt(int32_t(step)) == target)
             return int32_t(step - 250);
     return -1;
+}
+
+void eTrackModel::indexLapStarts(bool on)
+{
+    lapStartsIndexed = on;
+    lapStarts.clear();
 }
 
 bool eTrackModel::crossesLine(const Vec3& point, double& fraction, float speedKmh, double& lastAlong)

@@ -7,7 +7,9 @@
 
 #include <wx/app.h>
 #include <wx/sizer.h>
+#include <wx/toolbar.h>
 
+#include <algorithm>
 #include <cstdint>
 
 int captionHeight() { return paneCaptionMetric; }
@@ -110,6 +112,36 @@ void eContainerPane::placePane(int x, int y, int width, int height)
         Layout();
     else if (caption)
         caption->SetSize(0, 0, width, captionHeight());
+}
+
+namespace {
+// The tool bars shown below window: horizontal ones add their heights, every one needs its width.
+void addToolBars(const wxWindow* window, int& width, int& height)
+{
+    for (const wxWindow* child : window->GetChildren()) {
+        if (!child->IsShown())
+            continue;
+        if (auto* bar = dynamic_cast<const wxToolBar*>(child)) {
+            const wxSize best = bar->GetBestSize();
+            width = std::max(width, best.x);
+            if (!bar->IsVertical())
+                height += best.y;
+            continue;
+        }
+        // Another pane is never nested in a pane, but its windows are not this pane's.
+        if (!dynamic_cast<const eContainerPane*>(child))
+            addToolBars(child, width, height);
+    }
+}
+} // namespace
+
+wxSize eContainerPane::minimumPaneSize() const
+{
+    // The caption shortens its title: only its height counts.
+    int width = 0;
+    int height = caption ? captionHeight() : 0;
+    addToolBars(this, width, height);
+    return wxSize(width, height);
 }
 
 void eContainerPane::onCloseCommand(wxCommandEvent& event)

@@ -62,6 +62,8 @@ public:
     wxString itemPath() const override { return path; }
     wxRect paneRect() const override { return GetRect(); }
     void placePane(int x, int y, int width, int height) override;
+    // The caption's height and every shown tool bar whole.
+    wxSize minimumPaneSize() const override;
     wxWindow* paneWindow() override { return this; }
     wxWindow* captionWindow() override;
     void showPane(bool show) override { Show(show); }

@@ -9,6 +9,7 @@
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -201,9 +202,16 @@ eContainerPane* eContainerWindow::addNewPaneAtEnd(const wxString& kind, const wx
     eContainerPane* pane = findOrCreatePane(kind, path);
     if (!pane)
         return nullptr;
+    // The new pane takes the mean of its neighbours' weights: the fixed 200 beside the small
+    // weights a desktops file holds ("p" 1 and 3 in the default desktop) crushed them to strips.
+    long long sum = 0;
+    for (const eGridSplitterNode* child : root->children)
+        sum += std::max(child->weight, 0);
+    const long long count = (long long)root->children.size();
+    const int share = count > 0 && sum > 0 ? int(std::min<long long>((sum + count - 1) / count, INT32_MAX)) : 200;
     eGridSplitterNode* leaf = splitter->insertPaneAtIndex(root, root->children.size(), pane, 200);
     if (leaf)
-        leaf->weight = 200;
+        leaf->weight = share;
     splitter->relayout();
     attachPane(pane);
     return pane;

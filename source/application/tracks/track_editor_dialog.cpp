@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -130,7 +131,44 @@ void eTrackEditorDlg::fillSectionList()
         sectionList->SetItemState(currentRow, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                   wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     }
+    fitColumns();
     sectionList->Thaw();
+}
+
+void eTrackEditorDlg::fitColumns()
+{
+    // Fixed widths cut "Length (m)" and the longer names, the more so at larger DPI: each
+    // column holds its header and its widest text (the sector rows' bold font included).
+    const float scale = uiDpiScaleX();
+    const int padding = int(16 * scale);
+    const int fixed[] = {30, 70, 75};
+    int total = 0;
+    for (int column = 0; column < sectionList->GetColumnCount() && column < 3; ++column) {
+        wxListItem header;
+        header.SetMask(wxLIST_MASK_TEXT);
+        sectionList->GetColumn(column, header);
+        int width = std::max(int(float(fixed[column]) * scale), sectionList->GetTextExtent(header.GetText()).x + padding);
+        for (long row = 0; row < sectionList->GetItemCount(); ++row) {
+            const wxFont font = sectionList->GetItemFont(row);
+            int w = 0, h = 0;
+            sectionList->GetTextExtent(sectionList->GetItemText(row, column), &w, &h, nullptr, nullptr,
+                                       font.IsOk() ? &font : nullptr);
+            width = std::max(width, w + padding);
+        }
+        sectionList->SetColumnWidth(column, width);
+        total += width;
+    }
+    // The list shows its columns whole beside a vertical scroll bar.
+    const int wanted = total + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, sectionList) + int(8 * scale);
+    if (sectionList->GetMinSize().x < wanted) {
+        sectionList->SetMinSize(wxSize(wanted, sectionList->GetMinSize().y));
+        const wxSize best = GetBestSize();
+        SetSizeHints(wxSize(std::max(GetMinSize().x, best.x), std::max(GetMinSize().y, best.y)), wxDefaultSize);
+        wxSize grown = GetSize();
+        grown.IncTo(GetMinSize());
+        SetSize(grown);
+        Layout();
+    }
 }
 
 void eTrackEditorDlg::insertSectorRows()

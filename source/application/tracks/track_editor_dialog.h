@@ -71,6 +71,7 @@ protected:
 
 private:
     void insertSectorRows();
+    void fitColumns();
     void finish();
 
     const int indexColumn = 0, nameColumn = 1, lengthColumn = 2;

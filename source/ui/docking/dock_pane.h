@@ -18,6 +18,9 @@ public:
     // Position and size in the splitter's client coordinates.
     virtual wxRect paneRect() const = 0;
     virtual void placePane(int x, int y, int width, int height) = 0;
+    // The least size at which the pane still shows its caption and tool bars whole; the
+    // layout gives no pane less while the area has room for every pane's minimum.
+    virtual wxSize minimumPaneSize() const { return wxSize(0, 0); }
     // The window itself and its caption bar (none for a pane without a window).
     virtual wxWindow* paneWindow() { return nullptr; }
     virtual wxWindow* captionWindow() { return nullptr; }

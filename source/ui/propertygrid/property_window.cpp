@@ -8,6 +8,8 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 wxBEGIN_EVENT_TABLE(ePropertyWindow, wxDialog)
     EVT_BUTTON(wxID_OK, ePropertyWindow::okClicked)
     EVT_BUTTON(wxID_CANCEL, ePropertyWindow::cancelClicked)

@@ -91,7 +91,6 @@ void eTable3D::draw(wxDC& dc)
         eDrawCache& c;
         ~eEndCache() { c.active = false; }
     } endCache{cache};
-    drawCaptions(dc);
     const int32_t nc = commands.columns();
     const int32_t nr = commands.rows();
     const eMemoryMapTblEntry* t = commands.table();
@@ -113,6 +112,27 @@ void eTable3D::draw(wxDC& dc)
                 wanted.push_back({&text, emphasised && !followCursor ? *wxWHITE : *wxBLACK});
             }
         }
+    // The size from the cell's width and an estimate of the characters ran the texts of narrow,
+    // tall cells together ("0.000.000.00"): measured, the widest text and label fit the cell.
+    {
+        int widest = 0;
+        for (const wxString& text : cellTexts.texts)
+            widest = std::max(widest, textExtent(dc, text).x);
+        for (int32_t x = 0; x < nc; x++)
+            widest = std::max(widest, textExtent(dc, formatTableLabel(m->getXBinValue(x), axisDivider(t->xAxis))).x);
+        if (yLabels && commands.is3D())
+            for (int32_t y = 0; y < nr; y++)
+                widest =
+                    std::max(widest, textExtent(dc, formatTableLabel(m->getYBinValue(y), axisDivider(t->yAxis))).x);
+        const float room = cache.w - std::max(4.0f, cache.w * 0.1f);
+        if (fixedFontSize <= 0 && widest > 0 && float(widest) > room && room > 0) {
+            font.SetFractionalPointSize(std::max(1.0, font.GetFractionalPointSize() * double(room) / widest));
+            dc.SetFont(font);
+            std::fill(std::begin(cache.charWidth), std::end(cache.charWidth), 0);
+            cache.textHeight = 0;
+        }
+    }
+    drawCaptions(dc);
     std::vector<wxString> labels;
     if (cellTexts.stamped) {
         labels.reserve(size_t(nc + nr));

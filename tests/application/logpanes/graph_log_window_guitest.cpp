@@ -32,6 +32,8 @@
 #include "ui/tabs/tab.h"
 #include "ui/tabs/tab_window.h"
 
+#include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
+
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
@@ -317,6 +319,14 @@ TEST_F(GraphLogPane, layoutZoomAndActiveTab)
 TEST_F(GraphLogPane, readoutsFollowTheMouseAndTheSelection)
 {
     start();
+    // Beside the project tree and the variables the graph log keeps its tool bar's width; the
+    // clicks below need a plot wider than that: a wider frame, the graph log widened with the sash.
+    mainFrame()->SetSize(1900, 900);
+    eGridSplitterWindow* splitter = mainFrame()->getSplitter();
+    ASSERT_NE(splitter->findNode(pane), nullptr);
+    splitter->findNode(pane)->weight = 8;
+    splitter->relayout();
+    eTestEnv::pumpEvents(100);
     emptyLogOf(20000);
     pane->setScrollPosition(0);
     ASSERT_GT(container->plotWidth(), 700);

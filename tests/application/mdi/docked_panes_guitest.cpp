@@ -183,7 +183,7 @@ TEST_F(DockedPanesTest, AddingAnExistingPaneOnlyActivatesIt)
     EXPECT_EQ(created, 1);
     EXPECT_EQ(activeKind(), "C");
     EXPECT_EQ(currentKinds(), (std::vector<wxString>{"A", "B", "C"}));
-    EXPECT_EQ(one->children.back()->weight, 200);
+    EXPECT_EQ(one->children.back()->weight, 1);  // the mean of A's and B's
     // Kind and path are compared exactly.
     EXPECT_EQ(container->findPaneInDesktops("C", "X"), nullptr);
     EXPECT_EQ(container->findPaneInDesktops("C", "x"), c);

@@ -3,12 +3,14 @@
 // from the grid's; the 3D surface read back with glReadPixels, with a selected corner
 // projected by a Python peer, and the rotation by dragging, in top view and by double click.
 #include "table_pane_fixture.h"
+#include "support/ui/screen_dpi.h"
 
 #include "ui/table3d/graph_2d.h"
 #include "ui/table3d/graph_3d.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 
 #include <GL/gl.h>
 
@@ -171,6 +173,16 @@ protected:
         event.m_leftDown = leftDown;
         graph->GetEventHandler()->ProcessEvent(event);
     }
+    // A view tool pressed as a user presses it; the frame then takes the size the pane asks.
+    void pressViewTool(int id)
+    {
+        pane->getToolBar()->ToggleTool(id, true);
+        wxCommandEvent event(wxEVT_TOOL, id);
+        pane->GetEventHandler()->ProcessEvent(event);
+        frame->SetClientSize(pane->GetSize());
+        frame->Layout();
+        eTestEnv::pumpEvents(100);
+    }
     eTable3DTab* tab = nullptr;
     eGraph3D* graph = nullptr;
 };
@@ -284,6 +296,89 @@ TEST_F(TableGraph3D, ShippedIgnitionAxesSpreadOverTheirChannelsRanges)
     eTestEnv::saveScreenshot(frame, "table_ignition_shipped_axes");
 }
 
+// "Split horizontally" through its tool, as a user presses it, at both DPI factors: the grid
+// above with its X labels whole, the graph below, both in the tab.
+TEST_F(TableGraph3D, SplitHorizontallyShowsTheGridAboveTheGraph)
+{
+    for (const double dpi : {1.0, 1.5}) {
+        SCOPED_TRACE(dpi);
+        useScreenDpi(unsigned(96 * dpi));
+        frame->SetClientSize(900, 500);
+        frame->Layout();
+        eTestEnv::pumpEvents(50);
+        pressViewTool(8197);
+        eTable3DTab* shown = pane->currentTab();
+        ASSERT_TRUE(shown->IsSplit());
+        EXPECT_EQ(shown->GetSplitMode(), wxSPLIT_HORIZONTAL);
+        eTable3D* grid = shown->getGrid();
+        const wxRect tabRect(wxPoint(0, 0), shown->GetClientSize());
+        const wxRect gridRect = grid->GetRect();
+        const wxRect graphRect = shown->getGraph3D()->GetRect();
+        EXPECT_TRUE(grid->IsShown());
+        EXPECT_TRUE(shown->getGraph3D()->IsShown());
+        EXPECT_TRUE(tabRect.Contains(gridRect)) << gridRect.y << "+" << gridRect.height << " in " << tabRect.height;
+        EXPECT_TRUE(tabRect.Contains(graphRect)) << graphRect.y << "+" << graphRect.height << " in " << tabRect.height;
+        EXPECT_LT(gridRect.GetBottom(), graphRect.y);
+        // Both halves have room to show something: the graph at least a third of the tab.
+        EXPECT_GE(graphRect.height, tabRect.height / 3);
+        // Every row of cells and the row of X labels below them inside the grid's window.
+        const int rows = shown->getModel().getRowCount();
+        EXPECT_LE(int(float(rows + 1) * grid->getCellHeight()), grid->GetClientSize().y);
+        // No text runs into the next cell: on every border between two columns, within the
+        // rows of cells and the X labels, no pixel of black text.
+        const wxSize gridSize = grid->GetClientSize();
+        wxBitmap bitmap(gridSize.x, gridSize.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            grid->draw(dc);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        const int columns = shown->getModel().getColumnCount();
+        int darkOnBorders = 0;
+        for (int x = 0; x + 1 < columns; ++x) {
+            const wxRect left = grid->getCellRect(x, 0);
+            const int border = left.GetRight() + 1;
+            for (int y = -1; y < rows; ++y) {
+                const wxRect cell = grid->getCellRect(x, y);
+                for (int py = cell.y + 2; py < cell.GetBottom() - 1 && py < image.GetHeight(); ++py)
+                    for (int px = border - 1; px <= border + 1; ++px)
+                        if (px >= 0 && px < image.GetWidth() && image.GetRed(px, py) < 60 &&
+                            image.GetGreen(px, py) < 60 && image.GetBlue(px, py) < 60)
+                            ++darkOnBorders;
+            }
+        }
+        EXPECT_EQ(darkOnBorders, 0);
+        EXPECT_LAYOUT_OK(frame);
+        eTestEnv::saveScreenshot(frame, "table_split_horizontally_dpi_" + std::to_string(int(dpi * 10)));
+        // Placed in a smaller area than it asked for, as a docked pane is: both halves stay.
+        frame->SetClientSize(900, 420);
+        frame->Layout();
+        eTestEnv::pumpEvents(100);
+        {
+            const wxRect inTab(wxPoint(0, 0), shown->GetClientSize());
+            const wxRect graphPlaced = shown->getGraph3D()->GetRect();
+            EXPECT_TRUE(inTab.Contains(graphPlaced)) << graphPlaced.y << "+" << graphPlaced.height << " in " << inTab.height;
+            EXPECT_GE(graphPlaced.height, inTab.height / 3);
+            EXPECT_GE(grid->GetRect().height, inTab.height / 3);
+            eTestEnv::saveScreenshot(frame, "table_split_horizontally_small_dpi_" + std::to_string(int(dpi * 10)));
+        }
+        // Another subtable's tab, arranged while it was hidden, shows both halves too.
+        pane->getTabStrip()->selectTabAt(1, false);
+        eTestEnv::pumpEvents(100);
+        eTable3DTab* other = pane->currentTab();
+        ASSERT_NE(other, shown);
+        ASSERT_TRUE(other->IsSplit());
+        EXPECT_GE(other->getGraph3D()->GetRect().height, other->GetClientSize().y / 3);
+        EXPECT_GE(other->getGrid()->GetRect().height, other->GetClientSize().y / 3);
+        eTestEnv::saveScreenshot(frame, "table_split_horizontally_second_tab_dpi_" + std::to_string(int(dpi * 10)));
+        pane->getTabStrip()->selectTabAt(0, false);
+        eTestEnv::pumpEvents(50);
+        pressViewTool(8196);
+    }
+    clearDisplayOverride();
+    initDpiScale();
+}
+
 TEST_F(TableGraph3D, ScreenshotsOfTheViews)
 {
     frame->SetClientSize(900, 500);
@@ -291,12 +386,7 @@ TEST_F(TableGraph3D, ScreenshotsOfTheViews)
     eTestEnv::pumpEvents(100);
     EXPECT_LAYOUT_OK(frame);
     eTestEnv::saveScreenshot(frame, "table_graph_split_vertically");
-    pane->getToolBar()->ToggleTool(8195, true);
-    wxCommandEvent graphOnly(wxEVT_TOOL, 8195);
-    pane->GetEventHandler()->ProcessEvent(graphOnly);
-    frame->SetClientSize(pane->GetSize());
-    frame->Layout();
-    eTestEnv::pumpEvents(100);
+    pressViewTool(8195);
     EXPECT_LAYOUT_OK(frame);
     eTestEnv::saveScreenshot(frame, "table_graph_only");
 }

@@ -630,6 +630,54 @@ TEST_F(TrackEditorTest, SingleSectionAndSingleSector)
     dialog->Destroy();
 }
 
+// Every header and row text whole in its column, with the longer names of a track of ten
+// straights and sectors, at both DPI factors.
+TEST_F(TrackEditorTest, ColumnsHoldTheirHeadersAndTextsWholeAtBothDpiFactors)
+{
+    withTrack();
+    eTrackModel& track = theTrackModel();
+    for (int k = 0; k < 6; ++k)
+        track.splitSection(0);
+    for (eTrackSection& section : track.sections)
+        section.kind = eSectionKind::straight;
+    track.sections[0].length = 12345.67;
+    track.divideIntoSectors(2);
+    ASSERT_EQ(track.sectionCount(), 10);
+    for (const double dpi : {1.0, 1.5}) {
+        SCOPED_TRACE(dpi);
+        useScreenDpi(unsigned(96 * dpi));
+        auto* dialog = new eTrackEditorDlg(frame);
+        dialog->Show();
+        eTestEnv::pumpEvents(50);
+        wxListCtrl* list = dialog->getList();
+        ASSERT_EQ(list->GetItemCount(), 12);
+        EXPECT_EQ(list->GetItemText(11, 1), "Straight 10");
+        int columns = 0;
+        for (int column = 0; column < list->GetColumnCount(); ++column) {
+            wxListItem header;
+            header.SetMask(wxLIST_MASK_TEXT);
+            list->GetColumn(column, header);
+            const int width = list->GetColumnWidth(column);
+            EXPECT_GT(width, list->GetTextExtent(header.GetText()).x) << header.GetText();
+            for (long row = 0; row < list->GetItemCount(); ++row) {
+                const wxString text = list->GetItemText(row, column);
+                wxFont font = list->GetItemFont(row);
+                int w = 0, h = 0;
+                list->GetTextExtent(text, &w, &h, nullptr, nullptr, font.IsOk() ? &font : nullptr);
+                EXPECT_GT(width, w) << text;
+            }
+            columns += width;
+        }
+        EXPECT_LE(columns, list->GetClientSize().x);
+        EXPECT_LAYOUT_OK(dialog);
+        eTestEnv::saveScreenshot(dialog, "track_editor_dpi_" + std::to_string(int(dpi * 10)));
+        dialog->Destroy();
+        eTestEnv::pumpEvents(20);
+    }
+    clearDisplayOverride();
+    initDpiScale();
+}
+
 } // namespace
 
 // ---- the reference track wizard ----------------------------------------------------------------
@@ -711,6 +759,38 @@ TEST_F(TrackWizardTest, LapRangeRebuildCancelAndOk)
     EXPECT_EQ(track.referenceLap, 5);
     EXPECT_FLOAT_EQ(track.cornerLateralG, 0.4f);
     EXPECT_FLOAT_EQ(track.minStraightLength, 80.0f);
+}
+
+TEST_F(TrackWizardTest, LabelsWholeAtBothDpiFactors)
+{
+    eTrackWindow* pane = withLaps();
+    for (const double dpi : {1.0, 1.5}) {
+        SCOPED_TRACE(dpi);
+        useScreenDpi(unsigned(96 * dpi));
+        bool shown = false;
+        testPrompt().pushModal([&](wxDialog& d) {
+            auto* wizard = dynamic_cast<eRefTrackWizard*>(&d);
+            EXPECT_NE(wizard, nullptr);
+            if (!wizard)
+                return int(wxID_CANCEL);
+            shown = true;
+            wizard->Show();
+            eTestEnv::pumpEvents(100);
+            const int splitter = wizard->grid->GetSplitterPosition();
+            for (const ePropertyDescriptor* row : {wizard->lapRow(), wizard->lateralRow(), wizard->straightRow()}) {
+                // The label after the grid's indent, and room for the value beside it.
+                EXPECT_GT(splitter, wizard->grid->GetTextExtent(row->label).x + 10) << row->label;
+            }
+            EXPECT_GE(wizard->grid->GetClientSize().x - splitter, wizard->grid->GetTextExtent("0.05").x * 2);
+            EXPECT_LAYOUT_OK(wizard);
+            eTestEnv::saveScreenshot(wizard, "track_wizard_dpi_" + std::to_string(int(dpi * 10)));
+            return int(wxID_CANCEL);
+        });
+        pane->runTrackWizard();
+        EXPECT_TRUE(shown);
+    }
+    clearDisplayOverride();
+    initDpiScale();
 }
 
 } // namespace

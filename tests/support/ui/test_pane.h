@@ -15,6 +15,7 @@ public:
         rect = wxRect(x, y, width, height);
         ++placed;
     }
+    wxSize minimumPaneSize() const override { return minimum; }
     void saveSettings(ePaneSettings& settings) override { settings["zoom"] = zoom; }
     void loadSettings(const ePaneSettings& settings) override
     {
@@ -27,6 +28,7 @@ public:
     wxString kind;
     wxString path;
     wxRect rect;
+    wxSize minimum{0, 0};
     wxString zoom;
     bool shown = false;
     int placed = 0;

@@ -78,6 +78,73 @@ TEST_F(GridSplitterLayoutTest, WeightsFromFilesNeverGiveNegativeOrHugeLengths)
     }
 }
 
+// 302 pixels less two sashes leave 294 to share.
+TEST_F(GridSplitterLayoutTest, EveryPaneKeepsItsOwnMinimumWhileTheRowHasRoomForAll)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> weights;
+        std::vector<int> minimums;
+        std::vector<int> expected;
+    } cases[] = {
+        {"a new pane's weight far above its neighbours'", {1, 3, 200}, {60, 60, 0}, {60, 60, 174}},
+        {"the middle one held, the others share the rest", {1, 1, 1}, {0, 200, 0}, {47, 200, 47}},
+        {"pinning one leaves another below its minimum", {1, 3, 6}, {100, 85, 0}, {100, 85, 109}},
+        {"equal shares when no weight is left", {0, 0, 0}, {0, 0, 150}, {72, 72, 150}},
+        {"minimums that fit leave the weights alone", {1, 1, 1}, {90, 90, 90}, {98, 98, 98}},
+        // Not room for every minimum: half an equal share (49) each, then the rest by weight.
+        {"minimums above the row: among equal weights the smaller first", {1, 1, 1}, {200, 200, 100},
+         {145, 49, 100}},
+        {"minimums above the row: the heavier first", {5, 1, 3}, {20, 200, 300}, {49, 49, 196}},
+        {"minimums above the row: no minimum still half a share", {1, 1, 1}, {0, 300, 300}, {49, 196, 49}},
+        {"minimums above the row: two kept, the widest takes the rest", {1, 1, 1}, {60, 500, 90}, {60, 144, 90}},
+    };
+    eTestPane* panes[] = {&a, &b, &c};
+    eGridSplitterNode* leaves[] = {add(root, a), add(root, b), add(root, c)};
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        for (int i = 0; i < 3; ++i) {
+            leaves[i]->weight = item.weights[size_t(i)];
+            panes[i]->minimum = wxSize(item.minimums[size_t(i)], 10);
+        }
+        layout.layout(302, 40);
+        EXPECT_EQ(sizesOf(root), item.expected);
+        int sum = 0;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(panes[i]->rect.width, item.expected[size_t(i)]);
+            sum += panes[i]->rect.width;
+        }
+        EXPECT_EQ(sum, 294);
+        EXPECT_EQ(c.rect.GetRight(), 301);
+    }
+}
+
+TEST_F(GridSplitterLayoutTest, AColumnIsAsWideAsItsWidestPanesMinimumAndAsTallAsTheirSum)
+{
+    add(root, a)->weight = 3;
+    eGridSplitterNode* column = layout.appendChild(root, 100);
+    column->weight = 1;
+    column->horizontal = false;
+    add(column, b)->weight = 10;
+    add(column, c)->weight = 1;
+    b.minimum = wxSize(150, 20);
+    c.minimum = wxSize(40, 120);
+    layout.layout(302, 300);
+    // 298 wide: the column's quarter (74) is below b's 150.
+    EXPECT_EQ(a.rect.width, 148);
+    EXPECT_EQ(b.rect, wxRect(152, 0, 150, 176));
+    // 296 high: c's eleventh (26) is below its 120.
+    EXPECT_EQ(c.rect, wxRect(152, 180, 150, 120));
+
+    // A sash drag keeps the pane's own minimum, which is above the splitter's 20.
+    ASSERT_TRUE(layout.hitTest(layout.dragRecord, 160, 177));
+    ASSERT_EQ(layout.dragRecord.node, column->children[0]);
+    EXPECT_EQ(layout.clampSashSize(290), 300 - 4 - 120);
+    EXPECT_EQ(layout.clampSashSize(0), 20);
+    ASSERT_TRUE(layout.hitTest(layout.dragRecord, 149, 50));
+    EXPECT_EQ(layout.clampSashSize(290), 298 - 150);
+}
+
 TEST_F(GridSplitterLayoutTest, MoveOntoRightHalfKeepsOrderOntoBottomHalfSplits)
 {
     eGridSplitterNode* leafA = add(root, a);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 // Lengths and weights come from files and drags: sums and products run in 64 bits and
 // results are clamped, so that no length wraps, goes negative or becomes huge.
@@ -21,6 +22,88 @@ long long nonNegative(long long value)
 bool isSide(int zone)
 {
     return zone == dropLeft || zone == dropRight || zone == dropTop || zone == dropBottom;
+}
+
+// Shares available out by weight, remainders carried from child to child. A child whose share
+// falls below its minimum gets the minimum and the others share the rest, so that a pane added
+// with a weight far above its neighbours' (or a narrow frame) crushes none of them to a strip.
+// Where even the minimums do not fit, every child first gets half an equal share, then the
+// rest goes to the children meant to be larger (by weight; the
+// smaller minimum first among equals), each up to its minimum.
+std::vector<int> shareLengths(const std::vector<long long>& weights, const std::vector<long long>& minimums,
+                              long long available)
+{
+    const size_t n = weights.size();
+    std::vector<int> lengths(n, 0);
+    long long minimumSum = 0;
+    for (long long m : minimums)
+        minimumSum += m;
+    if (minimumSum >= available) {
+        const long long floor = nonNegative(available) / (2 * (long long)std::max<size_t>(n, 1));
+        long long rest = nonNegative(available);
+        for (size_t i = 0; i < n; ++i) {
+            lengths[i] = toLength(floor);
+            rest -= floor;
+        }
+        std::vector<size_t> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return weights[a] != weights[b] ? weights[a] > weights[b] : minimums[a] < minimums[b];
+        });
+        for (size_t i : order) {
+            const long long more = std::min(rest, nonNegative(minimums[i] - lengths[i]));
+            lengths[i] = toLength(lengths[i] + more);
+            rest -= more;
+        }
+        // What the floors' rounding left goes to the last child.
+        if (n > 0 && rest > 0)
+            lengths[n - 1] = toLength(lengths[n - 1] + rest);
+        return lengths;
+    }
+    long long total = 0;
+    for (long long w : weights)
+        total += w;
+    // Weights that add up to nothing (sashes dragged to 0) share the length equally.
+    const bool equal = total <= 0;
+    std::vector<char> pinned(n, 0);
+    // Each round pins at least one more child at its minimum or ends: at most n rounds.
+    for (;;) {
+        long long rest = available;
+        long long free = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (pinned[i])
+                rest -= minimums[i];
+            else
+                free += equal ? 1 : weights[i];
+        }
+        bool changed = false;
+        for (size_t i = 0; i < n; ++i) {
+            const long long w = equal ? 1 : weights[i];
+            // Compared without division: share = w * rest / free < minimum.
+            if (!pinned[i] && (free <= 0 || (__int128)w * rest < (__int128)minimums[i] * free)) {
+                pinned[i] = 1;
+                changed = true;
+            }
+        }
+        if (changed)
+            continue;
+        long long carry = 0, used = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (pinned[i]) {
+                lengths[i] = toLength(minimums[i]);
+            } else {
+                carry += (equal ? 1 : weights[i]) * rest;
+                lengths[i] = toLength(carry / free);
+                carry %= free;
+            }
+            used += lengths[i];
+        }
+        // Only weightless children left unpinned: the last one takes what nobody took.
+        if (n > 0 && used < available)
+            lengths[n - 1] = toLength(lengths[n - 1] + available - used);
+        return lengths;
+    }
 }
 
 bool contains(const eGridSplitterNode* root, const eGridSplitterNode* node)
@@ -237,20 +320,20 @@ void eGridSplitterLayout::layoutNode(eGridSplitterNode* node, int sash, int x, i
     const bool alongX = node->horizontal;
     // A list shorter than its sashes gives its children no length at all.
     const long long available = nonNegative((alongX ? width : height) - (long long)sash * (long long)(n - 1));
-    long long total = 0;
-    for (const eGridSplitterNode* child : node->children)
-        total += nonNegative(child->weight);
-    // Weights that add up to nothing (sashes dragged to 0) share the length equally.
-    const bool equal = total <= 0;
-    if (equal)
-        total = (long long)n;
-    long long carry = 0;
+    std::vector<long long> weights, minimums;
+    weights.reserve(n);
+    minimums.reserve(n);
+    for (const eGridSplitterNode* child : node->children) {
+        weights.push_back(nonNegative(child->weight));
+        int w = 0, h = 0;
+        child->minimumSize(sash, 0, w, h);
+        minimums.push_back(alongX ? w : h);
+    }
+    const std::vector<int> lengths = shareLengths(weights, minimums, available);
     long long pos = alongX ? x : y;
-    for (eGridSplitterNode* child : node->children) {
-        const long long weight = equal ? 1 : nonNegative(child->weight);
-        carry += weight * available;
-        const int length = toLength(carry / total);
-        carry %= total;
+    for (size_t i = 0; i < n; ++i) {
+        eGridSplitterNode* child = node->children[i];
+        const int length = lengths[i];
         const int at = int(std::clamp<long long>(pos, INT32_MIN, INT32_MAX));
         if (alongX)
             layoutNode(child, sash, at, y, length, height);

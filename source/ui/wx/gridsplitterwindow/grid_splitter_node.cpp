@@ -81,7 +81,9 @@ int clampToInt(long long value)
 void eGridSplitterNode::minimumSize(int sash, int minPane, int& outWidth, int& outHeight) const
 {
     if (window) {
-        outWidth = outHeight = minPane;
+        const wxSize own = window->minimumPaneSize();
+        outWidth = std::max(minPane, own.x);
+        outHeight = std::max(minPane, own.y);
         return;
     }
     if (children.empty()) {
