@@ -1,5 +1,7 @@
 #include "ui/emulator/emulated_channels.h"
 
+#include "ui/emulator/display_metrics.h"
+
 #include "application/logmap/log_map_host.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/adapter_manager.h"
@@ -296,4 +298,8 @@ void onLogMapLoaded()
 }
 } // namespace
 
-void installEmulatedChannels() { setLogMapLoadedHook(onLogMapLoaded); }
+void installEmulatedChannels()
+{
+    setLogMapLoadedHook(onLogMapLoaded);
+    installControlMetrics(&g_displayMetrics);
+}

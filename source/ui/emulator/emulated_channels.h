@@ -76,5 +76,6 @@ uint32_t getAlarmColour(uint16_t operand, uint32_t offColour);
 uint16_t findChannelFromVersion(const wxString& name, int version);
 void resolveEmulatedChannels();
 void readEnumerationCapacity();
-// Has every log map load run the two above (installed at start-up).
+// Has every log map load run the two above, and the control geometry measure with the
+// display's fonts and textures (installed at start-up).
 void installEmulatedChannels();

@@ -13,23 +13,7 @@ namespace {
 
 class ShippedDashboard : public DashboardKinds {
 protected:
-    // The shipped version 84 as the program loads it.
-    static void loadWithControls()
-    {
-        const std::string shipped = eTestEnv::binDir() + "/Xml/KestrelDesk/";
-        const std::string file = shipped + "project/project0_084.xml";
-        eTestDefinition reset(84);
-        ASSERT_TRUE(g_memoryMap.parseXMLFile(wxString::FromUTF8(file), 84));
-        ASSERT_TRUE(g_configTree.parseXMLFile(wxString::FromUTF8(file)));
-        wxString error;
-        ASSERT_TRUE(g_memoryMap.layoutVariables(&error)) << error;
-        ASSERT_TRUE(g_logMap.parseXMLFile(wxString::FromUTF8(shipped + "log/log0_084.xml")));
-        g_memoryMap.resolveChannelDefaults();
-        g_adapterManager.createAdapters();
-        ASSERT_TRUE(g_memoryMap.buildDefaultImage(false));
-        g_memoryMap.computeLayoutCrc();
-        g_memoryMap.resolveProjectNameVariable();
-    }
+    static void loadWithControls() { loadShippedDashboard(); }
 };
 
 TEST_F(ShippedDashboard, ControlTypesComeFromTheDefinitionFile)

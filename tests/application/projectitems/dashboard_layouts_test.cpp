@@ -14,29 +14,6 @@ namespace {
 
 class DashboardLayouts : public DashboardKinds {
 protected:
-    // The shipped version 84, with the edit applied to its text first.
-    static void loadShipped(const std::string& from = "", const std::string& to = "")
-    {
-        const std::string shipped = eTestEnv::binDir() + "/Xml/KestrelDesk/";
-        std::string text = eTestEnv::readFile(shipped + "project/project0_084.xml");
-        if (!from.empty()) {
-            const size_t at = text.find(from);
-            ASSERT_NE(at, std::string::npos) << from;
-            text.replace(at, from.size(), to);
-        }
-        const std::string file = eTestEnv::freshFolder("dashboard-layouts") + "/project0_084.xml";
-        eTestEnv::writeFile(file, text);
-        eTestDefinition reset(84);
-        ASSERT_TRUE(g_memoryMap.parseXMLFile(wxString::FromUTF8(file), 84));
-        ASSERT_TRUE(g_configTree.parseXMLFile(wxString::FromUTF8(file)));
-        wxString error;
-        ASSERT_TRUE(g_memoryMap.layoutVariables(&error)) << error;
-        ASSERT_TRUE(g_logMap.parseXMLFile(wxString::FromUTF8(shipped + "log/log0_084.xml")));
-        g_memoryMap.resolveChannelDefaults();
-        g_adapterManager.createAdapters();
-        ASSERT_TRUE(g_memoryMap.buildDefaultImage(false));
-    }
-
     static eControlAttribute attribute(const char* structure, const char* member)
     {
         for (size_t i = 0; i < controlAttributeCount; i++)
@@ -68,7 +45,7 @@ protected:
 
 TEST_F(DashboardLayouts, EveryShippedAttributeLiesAtItsMember)
 {
-    loadShipped();
+    loadShippedDashboard();
     ASSERT_EQ(pages().controlTypes.size(), 23u);
     for (size_t i = 0; i < controlAttributeCount; i++) {
         const eControlAttributeInfo& info = controlAttributes[i];
@@ -114,7 +91,7 @@ TEST_F(DashboardLayouts, MissingMembersReadAsTheirDefaults)
 {
     // No radius for circles, no redline for RPM bars, no fill colour for rectangles, no
     // name for groups.
-    loadShipped("<variable id=\"radius\" type=\"u16\" default=\"50\"/>", "");
+    loadShippedDashboard("<variable id=\"radius\" type=\"u16\" default=\"50\"/>", "");
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(g_controlLayout[eControlAttribute::Circle_radius].present, 0);
     EXPECT_EQ(g_controlLayout[eControlAttribute::Gauge_radius].present, 1);
@@ -124,7 +101,7 @@ TEST_F(DashboardLayouts, MissingMembersReadAsTheirDefaults)
     EXPECT_EQ(readAttribute({circle, 20}, eControlAttribute::Base_posX), 0x7F7F);
 
     TearDown();
-    loadShipped("<variable id=\"redlineStart\" type=\"channel\" default=\"39268\"/>", "");
+    loadShippedDashboard("<variable id=\"redlineStart\" type=\"channel\" default=\"39268\"/>", "");
     ASSERT_FALSE(HasFatalFailure());
     uint8_t bar[64] = {};
     EXPECT_EQ(g_controlLayout[eControlAttribute::RpmBar_redlineStart].present, 0);
@@ -132,7 +109,7 @@ TEST_F(DashboardLayouts, MissingMembersReadAsTheirDefaults)
     EXPECT_EQ(readAttribute({bar, 64}, eControlAttribute::RpmBar_maxRPM), 0);
 
     TearDown();
-    loadShipped("<struct id=\"eUIRectangle\" name=\"Rectangle\" base=\"eUIBase\" export=\"0\">\n"
+    loadShippedDashboard("<struct id=\"eUIRectangle\" name=\"Rectangle\" base=\"eUIBase\" export=\"0\">\n"
                 "        <variable id=\"color\" type=\"color4\" default=\"#FFFFFFFF\"/>\n"
                 "        <variable id=\"colorFill\" type=\"color4\" default=\"#FFFFFFFF\"/>",
                 "<struct id=\"eUIRectangle\" name=\"Rectangle\" base=\"eUIBase\" export=\"0\">\n"
