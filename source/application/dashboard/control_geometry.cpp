@@ -70,13 +70,13 @@ eControlBox barGraphBox(const eControlRecord& r, int32_t x, int32_t y)
     return {x, y, length, width};
 }
 
-std::vector<eControlBox> tyreBoxes(const eControlRecord& r, int32_t x, int32_t y)
+eControlBoxes tyreBoxes(const eControlRecord& r, int32_t x, int32_t y)
 {
     if (get(r, A::Tyres_style) == 0) {
         const float s = float(get(r, A::Tyres_scale)) / 100.0f;
-        std::vector<eControlBox> out;
+        eControlBoxes out;
         for (int i = 0; i < 2; i++)
-            out.push_back({x, int32_t(float(y) + s * 210.0f * float(i)), int32_t(250.0f * s), int32_t(128.0f * s)});
+            out.box[out.count++] = {x, int32_t(float(y) + s * 210.0f * float(i)), int32_t(250.0f * s), int32_t(128.0f * s)};
         return out;
     }
     const bool rotate = get(r, A::Tyres_rotate) != 0;
@@ -219,7 +219,7 @@ eControlBox getControlBounds(const eControlRecord& r)
     }
 }
 
-std::vector<eControlBox> getSelectionBoxes(const eControlRecord& r)
+eControlBoxes getSelectionBoxes(const eControlRecord& r)
 {
     const int32_t x = get(r, A::Base_posX), y = get(r, A::Base_posY);
     switch (get(r, A::Base_type)) {
@@ -237,7 +237,7 @@ std::vector<eControlBox> getSelectionBoxes(const eControlRecord& r)
     }
 }
 
-std::vector<eControlBox> getHitBoxes(const eControlRecord& r)
+eControlBoxes getHitBoxes(const eControlRecord& r)
 {
     const int32_t x = get(r, A::Base_posX), y = get(r, A::Base_posY);
     switch (get(r, A::Base_type)) {

@@ -6,6 +6,7 @@
 #include "application/dashboard/dashboard_control_node.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,22 @@ struct eControlBox {
         return uint32_t(px - x) < uint32_t(width) && uint32_t(py - y) < uint32_t(height);
     }
     bool operator==(const eControlBox&) const = default;
+};
+
+// Up to four boxes, kept in place (the rules run on every repaint and click).
+struct eControlBoxes {
+    eControlBox box[4];
+    int count = 0;
+
+    eControlBoxes() = default;
+    eControlBoxes(std::initializer_list<eControlBox> boxes)
+    {
+        for (const eControlBox& b : boxes)
+            if (count < 4)
+                box[count++] = b;
+    }
+    const eControlBox* begin() const { return box; }
+    const eControlBox* end() const { return box + count; }
 };
 
 // Font, texture and unit measures of the display.
@@ -54,10 +71,10 @@ eTextExtent getTimerExtent(const eControlRecord& timer);
 eControlBox getControlBounds(const eControlRecord& r);
 // The boxes the selection marks go round (tyres have four or two; an empty box for types
 // without marks of their own).
-std::vector<eControlBox> getSelectionBoxes(const eControlRecord& r);
+eControlBoxes getSelectionBoxes(const eControlRecord& r);
 // The boxes a click may hit (none for types 0 and 6; an open group's children are tested
 // instead of its box).
-std::vector<eControlBox> getHitBoxes(const eControlRecord& r);
+eControlBoxes getHitBoxes(const eControlRecord& r);
 
 // Eight red lines of width 2, ten pixels from each corner along its edges, when the node is
 // selected.

@@ -25,6 +25,7 @@ eLayoutEntry absentEntry(const eControlAttributeInfo& info)
 {
     eLayoutEntry e;
     e.value = isVariableKind(info.kind) ? 0 : info.fallback;
+    e.fallback = int32_t(info.fallback);
     return e;
 }
 
@@ -72,33 +73,20 @@ void buildControlLayouts(const std::vector<eControlType>& types)
             continue;
         e.present = 1;
         e.value = uint32_t(f->offset);
-        e.width = uint8_t(std::clamp<int32_t>(f->getSize(), 1, 4));
-        e.isSigned = isSignedMember(f->type) ? 1 : 0;
+        switch (info.kind) {
+        case eAttributeKind::U8: e.width = 1; break;
+        case eAttributeKind::U16: e.width = 2; break;
+        case eAttributeKind::S16: e.width = 2, e.isSigned = 1; break;
+        case eAttributeKind::Colour: e.width = 4; break;
+        default:
+            // 1, 2 or 4 bytes as the definition declares.
+            e.width = uint8_t(std::clamp<int32_t>(f->getSize(), 1, 4));
+            if (e.width == 3)
+                e.width = 4;
+            e.isSigned = isSignedMember(f->type) ? 1 : 0;
+            break;
+        }
     }
-}
-
-int32_t readAttribute(const eControlRecord& r, eControlAttribute a)
-{
-    const eLayoutEntry& e = g_controlLayout[a];
-    const eControlAttributeInfo& info = controlAttributes[size_t(a)];
-    if (!e.present)
-        return int32_t(info.fallback);
-    int width = 1;
-    bool isSigned = false;
-    switch (info.kind) {
-    case eAttributeKind::U8: break;
-    case eAttributeKind::U16: width = 2; break;
-    case eAttributeKind::S16: width = 2; isSigned = true; break;
-    default: width = e.width; isSigned = e.isSigned != 0; break;
-    }
-    if (!r.data || int64_t(e.value) + width > r.size)
-        return int32_t(info.fallback);
-    uint32_t v = 0;
-    for (int k = 0; k < width; k++)
-        v = (v << 8) | r.data[e.value + uint32_t(k)];
-    if (isSigned && width < 4 && (v & (1u << (8 * width - 1))))
-        v |= ~0u << (8 * width);
-    return int32_t(v);
 }
 
 uint32_t readColourAttribute(const eControlRecord& r, eControlAttribute a)

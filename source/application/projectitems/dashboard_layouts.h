@@ -292,10 +292,12 @@ extern const eControlAttributeInfo controlAttributes[controlAttributeCount];
 // text or gradient the member's variable-field index (0 when absent).
 struct eLayoutEntry {
     uint8_t present = 0;
-    // Bytes the definition gives the member, and whether it is signed (Definition kind).
+    // Bytes read and whether they are signed: the program's width, or the definition's.
     uint8_t width = 0;
     uint8_t isSigned = 0;
     uint32_t value = 0;
+    // What an integer read gives without the member.
+    int32_t fallback = 0;
 };
 
 struct eControlLayout {
@@ -319,7 +321,21 @@ struct eControlRecord {
 
 // The attribute's value: the record's member (big-endian, by the attribute's width) when the
 // definition has it and it lies inside the record, else the default.
-int32_t readAttribute(const eControlRecord& r, eControlAttribute a);
+inline int32_t readAttribute(const eControlRecord& r, eControlAttribute a)
+{
+    const eLayoutEntry& e = g_controlLayout.entries[size_t(a)];
+    if (!e.present || int64_t(e.value) + e.width > r.size)
+        return e.fallback;
+    const uint8_t* p = r.data + e.value;
+    switch (e.width) {
+    case 1: return e.isSigned ? int32_t(int8_t(p[0])) : int32_t(p[0]);
+    case 2: {
+        const uint16_t v = uint16_t(p[0] << 8 | p[1]);
+        return e.isSigned ? int32_t(int16_t(v)) : int32_t(v);
+    }
+    default: return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+    }
+}
 // The colour as 0xRRGGBBAA, from the record's four bytes or the default's.
 uint32_t readColourAttribute(const eControlRecord& r, eControlAttribute a);
 
