@@ -28,6 +28,7 @@
 #include "platform/folders.h"
 #include "platform/timer_resolution.h"
 #include "ui/channel_operand_parser.h"
+#include "ui/emulator/emulated_channels.h"
 #include "ui/emulator/ft812_state.h"
 #include "application/laptiming/lap_table.h"
 #include "ui/gl_context.h"
@@ -91,6 +92,7 @@ bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
     timerPeriod = raiseTimerResolution();
     wxInitAllImageHandlers();
     installEmulatorUserBank();
+    installEmulatedChannels();
     std::set_new_handler(onOutOfMemory);
     theBuildVersion.load();
 

@@ -21,6 +21,12 @@
 
 eLogMap g_logMap;
 eLogChannelScaling g_logChannelScaling[logMapChannelCount];
+
+namespace {
+eLogMapLoadedHook loadedHook = nullptr;
+}
+
+void setLogMapLoadedHook(eLogMapLoadedHook hook) { loadedHook = hook; }
 eLogMapFamily g_logMapFamily;
 
 const char* const g_specialChannelNames[specialChannelCount] = {
@@ -286,6 +292,8 @@ bool eLogMap::parseXMLFile(const wxString& path)
     if (g_logMapFamily.zdx)
         buildDisplayEnumerationTables();
     theUnitTable.buildFlatTables();
+    if (loadedHook)
+        loadedHook();
     return read;
 }
 

@@ -214,6 +214,11 @@ private:
 
 extern eLogMap g_logMap;
 
+// Run at the end of every log map load (the display emulation's channel lookups); none by
+// default.
+using eLogMapLoadedHook = void (*)();
+void setLogMapLoadedHook(eLogMapLoadedHook hook);
+
 // The symbol number of a link "scope.variable" (0xFFFF for none).
 uint16_t linkSymbol(const wxString& linkText);
 // Appends the choices of channels first .. end - 1, then sorts the whole list naturally.

@@ -103,8 +103,9 @@ public:
     uint8_t unitIndex = 0;
     uint8_t clientFlag = 0;
 
-private:
     // The first owner set, in the order CAN input, number, table, analog input.
     bool firstOwner(uint8_t& kind, uint8_t& index) const;
+
+private:
     double effectiveMultiplier() const { return multiplier == 0 ? 1.0 : double(multiplier); }
 };

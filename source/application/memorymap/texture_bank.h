@@ -39,6 +39,10 @@ public:
     // format, and the slots as PNG entries of a project archive.
     void putTexture(int slot, const wxImage* picture, const wxString& pathOrName, uint8_t format, int sourceChannel);
     void deleteTexture(int slot) { putTexture(slot, nullptr, wxString(), 0, 1); }
+    // putTexture, then pack into the image; when the bank does not fit, the slot keeps what it
+    // held (the image its bank) and the result is false.
+    bool storeTexture(eConfigImage& image, int slot, const wxImage* picture, const wxString& pathOrName,
+                      uint8_t format, int sourceChannel);
     uint32_t slotByteSize(int slot) const;
     uint32_t textureBytesUsed() const;
     bool isSlotEmpty(int slot) const;

@@ -135,6 +135,20 @@ void eUserTextureBank::putTexture(int slot, const wxImage* picture, const wxStri
     names[slot] = name;
 }
 
+bool eUserTextureBank::storeTexture(eConfigImage& image, int slot, const wxImage* picture, const wxString& pathOrName,
+                                    uint8_t format, int sourceChannel)
+{
+    if (size < 0)
+        reset(image);
+    // The bank as it was, taken back when the new one does not fit.
+    const eUserTextureBank before = *this;
+    putTexture(slot, picture, pathOrName, format, sourceChannel);
+    if (pack(image))
+        return true;
+    *this = before;
+    return false;
+}
+
 wxImage eUserTextureBank::slotImage(int slot) const
 {
     if (isSlotEmpty(slot))

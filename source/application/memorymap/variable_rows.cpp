@@ -4,6 +4,7 @@
 #include "application/memorymap/memory_map_entry.h"
 #include "application/memorymap/param_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool isTextVariable(const eMemoryMapEntry& entry)
@@ -277,7 +278,8 @@ struct eCameraEntry {
     int32_t variable = -1;
     int32_t constant = 0;
 };
-eCameraEntry cameraEntries[4] = {{nullptr, -1, 0}, {nullptr, -1, 100}, {nullptr, -1, 0}, {nullptr, -1, 100}};
+const eCameraEntry cameraDefaults[4] = {{nullptr, -1, 0}, {nullptr, -1, 100}, {nullptr, -1, 0}, {nullptr, -1, 100}};
+eCameraEntry cameraEntries[4] = {cameraDefaults[0], cameraDefaults[1], cameraDefaults[2], cameraDefaults[3]};
 
 int readCamera(const eCameraEntry& e)
 {
@@ -288,7 +290,7 @@ int readCamera(const eCameraEntry& e)
 
 } // namespace
 
-void bindCameraTemperatureVariables(eMemoryMap& map)
+void loadCameraTemperatureLimits(eMemoryMap& map)
 {
     struct eBinding {
         const char* id;
@@ -307,6 +309,8 @@ void bindCameraTemperatureVariables(eMemoryMap& map)
                          : -1;
     }
 }
+
+void clearCameraTemperatureLimits() { std::copy(std::begin(cameraDefaults), std::end(cameraDefaults), cameraEntries); }
 
 int getCameraTempMin() { return readCamera(cameraEntries[0]); }
 int getCameraTempMax() { return readCamera(cameraEntries[1]); }

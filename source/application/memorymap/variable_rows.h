@@ -104,7 +104,9 @@ wxString maskedPassword(const wxString& text);
 // The display device's camera temperature ranges, bound on every definition load (the
 // variables of scope "zdx" from version 47, the brake camera's from 84, constants 0 and 100
 // before); 0 and 100 before the first load.
-void bindCameraTemperatureVariables(eMemoryMap& map);
+void loadCameraTemperatureLimits(eMemoryMap& map);
+// Back to the constants 0 and 100.
+void clearCameraTemperatureLimits();
 int getCameraTempMin();
 int getCameraTempMax();
 int getBrakeCameraTempMin();

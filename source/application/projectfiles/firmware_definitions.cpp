@@ -102,7 +102,7 @@ void eMemoryMap::loadFirmwareDefinitions(const eArray<wxString>& searchFolders, 
                     unsigned(variablesUsed), unsigned(variableQuota));
         fatalConfigurationError(corrupted);
     }
-    bindCameraTemperatureVariables(*this);
+    loadCameraTemperatureLimits(*this);
     if (!g_logMap.parseXMLFile(logFile))
         fatalConfigurationError(corrupted);
     resolveChannelDefaults();

@@ -261,7 +261,11 @@ int32_t eDashboardControls::getRunEnd(int32_t o) const
     const uint8_t* a = area();
     const int32_t s0 = baseControlSize();
     while (o >= 0 && int64_t(o) + s0 <= areaCapacity) {
-        const int32_t n = sizeOf(a, o, knownType(typeOf(a, o)), s0);
+        const eControlType* t = knownType(typeOf(a, o));
+        // A damaged record has no size of its own: the run ends before it.
+        if (isDamaged(t))
+            break;
+        const int32_t n = sizeOf(a, o, t, s0);
         const bool last = (flagsOf(a, o) & lastControlFlag) != 0;
         o += n;
         if (last || n <= 0)
@@ -414,6 +418,11 @@ int32_t eDashboardControls::writeControlsXml(eXmlSink& sink, int32_t o, int32_t 
         return o + s0;
     for (;;) {
         const eControlType* t = typeAt(o);
+        if (isDamaged(t)) {
+            reportWarning("The dashboard controls are damaged at byte %i (control type %i): the page ends there.",
+                          int(o), int(getControlType(o)));
+            break;
+        }
         const int32_t size = getControlSize(o);
         const bool last = isLastControl(o);
         if (t && int64_t(o) + t->size <= capacity) {
@@ -444,7 +453,8 @@ int32_t eDashboardControls::writeLayoutXml(eXmlSink& sink, int32_t o) const
     return o;
 }
 
-int32_t eDashboardControls::readVariableFields(wxXmlNode* item, int32_t o, const eControlType& t)
+int32_t eDashboardControls::readVariableFields(wxXmlNode* item, int32_t o, const eControlType& t,
+                                              eMigrationReport* report)
 {
     uint8_t* record = area() + o;
     const int64_t room = int64_t(areaCapacity) - o;
@@ -457,10 +467,16 @@ int32_t eDashboardControls::readVariableFields(wxXmlNode* item, int32_t o, const
         std::vector<uint8_t> data;
         if (f->type == varTypeGradientv) {
             data = parseGradientText(value);
-        } else if (value.length() <= 255) {
-            const std::string bytes = bytesFromString(value);
-            if (bytes.size() <= 255)
-                data.assign(bytes.begin(), bytes.end());
+        } else {
+            std::string bytes = bytesFromString(value);
+            // The length byte holds 255: the text keeps that much.
+            if (bytes.size() > 255) {
+                bytes.resize(255);
+                if (report)
+                    report->addNote(wxString::Format("The text '%s' of a control '%s' was cut to 255 characters.",
+                                                     f->id, t.structure->name));
+            }
+            data.assign(bytes.begin(), bytes.end());
         }
         if (at + int64_t(data.size()) > room)
             return -1;
@@ -524,7 +540,7 @@ int32_t eDashboardControls::readLayoutXml(wxXmlNode* page, int32_t o, eMigration
         if (typeMember)
             typeMember->setRaw(type, imageOffset(o));
         clearLastControlFlag(o);
-        const int32_t length = readVariableFields(item, o, t);
+        const int32_t length = readVariableFields(item, o, t, report);
         if (length < 0) {
             dropped++;
             continue;

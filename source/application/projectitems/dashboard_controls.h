@@ -64,7 +64,7 @@ public:
     // give, rounded up to even; a type the table does not hold reads as a base record, and a
     // record never reaches past the area.
     int32_t getControlSize(int32_t o) const;
-    // Offset after the run starting at o.
+    // Offset after the run starting at o; a damaged record ends it before itself.
     int32_t getRunEnd(int32_t o) const;
     // Start of page n: the runs of pages 0..n-1. The starts found are kept with the bytes
     // they were read from: a start stays valid while the bytes before it do not change.
@@ -125,8 +125,10 @@ protected:
     // Bytes of the record at o (inside the area, o + S(0) <= capacity) of type t (null: unknown).
     int32_t recordSize(int32_t o, const eControlType* t) const;
     // Appends the variable fields of the item at o (fixed part already written); their
-    // total length, even; -1 when they would pass the area.
-    int32_t readVariableFields(wxXmlNode* item, int32_t o, const eControlType& type);
+    // total length, even; -1 when they would pass the area. Texts keep 255 bytes, noted.
+    int32_t readVariableFields(wxXmlNode* item, int32_t o, const eControlType& type, eMigrationReport* report);
+    // A record of a type the definitions lack, or of one without a size, once types are known.
+    bool isDamaged(const eControlType* t) const { return !controlTypes.empty() && (!t || t->size == 0); }
     void writeVariableFields(eXmlSink& sink, int32_t o, const eControlType& type) const;
 
     eMemoryMapEntry* typeMember = nullptr;

@@ -3,6 +3,7 @@
 #include "application/logmap/channel_names.h"
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/dashboard_layouts.h"
 #include "application/projectitems/item_packets.h"
 #include "core/packet_buffer.h"
 #include "foundation/product.h"
@@ -54,6 +55,7 @@ void appendLatin1(wxString& text, const std::string& bytes)
 eDashboardPageAdapter::eDashboardPageAdapter(const wxString& namePrefix, const wxString& iconName)
     : eCustomAdapter("&Page", "dashboardPages0", "", "", namePrefix, iconName, 0, 4, never)
 {
+    resetControlLayouts();
     if (!present)
         return;
     bindControls();
@@ -63,7 +65,7 @@ eDashboardPageAdapter::eDashboardPageAdapter(const wxString& namePrefix, const w
         pageTypeMember = structure->findFieldOrConstant("type", 48, 0);
         backgroundStyleMember = structure->findFieldOrConstant("backgroundStyle", 50, 0);
     }
-    // The dashboard code's attribute layout table is not built yet.
+    buildControlLayouts();
 }
 
 int32_t eDashboardPageAdapter::getBackgroundColorAddress(int32_t i) const
@@ -378,3 +380,5 @@ bool eDashboardPageAdapter::swapChannelsInControls(ePacketBuffer& list, int32_t 
         return (code & ~0x3FF) | (channel == a ? b : a);
     });
 }
+
+void eDashboardPageAdapter::buildControlLayouts() { ::buildControlLayouts(controlTypes); }

@@ -47,6 +47,9 @@ public:
                                   int32_t blockSize);
     bool swapChannelsInControls(ePacketBuffer& list, int32_t a, int32_t b);
 
+    // The attribute layout table (dashboard_layouts.h) from the numbered control types.
+    void buildControlLayouts();
+
     int32_t getBackgroundColorAddress(int32_t i) const;
     int32_t getBackgroundStyle(int32_t i) const;
     int32_t getPageType(int32_t i) const;

@@ -1,5 +1,6 @@
 #include "application/projectitems/operation_tables.h"
 
+#include "application/logmap/ecu_channel_range.h"
 #include "application/logmap/log_map.h"
 #include "application/memorymap/element_kinds.h"
 #include "application/memorymap/entry_structure.h"
@@ -141,7 +142,7 @@ void bindFunctionTables()
         v.flags |= adapterOwnedFlag;
         bindOperationFields(v);
     }
-    // The dashboard preview's ECU channels are bound here once it exists (not built yet).
+    resolveEcuChannelRange();
     rebuildOperationTables();
 }
 

@@ -63,7 +63,7 @@ TEST_F(ShippedDefinition, BothLoadWithoutAWarningAndEveryStructureLaysOut)
         uint32_t tablesQuota;
         uint32_t variableQuota;
     };
-    for (const Case& c : {Case{shippedProjectDefinition(), 84, 12288, 16384},
+    for (const Case& c : {Case{shippedProjectDefinition(), 84, 12288, 20480},
                           Case{definitionFixture("project0_002.xml"), 2, 24576, 24576}}) {
         testPrompt().clear();
         eLogCapture log;

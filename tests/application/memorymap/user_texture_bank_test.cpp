@@ -208,4 +208,40 @@ TEST_F(UserBank, ABankThatDoesNotFitIsRefusedAndTheImageKeepsItsBank)
     EXPECT_EQ(image->textureBankSize, beforeSize);
     EXPECT_TRUE(Bytes(image->bytes + bankAt, image->bytes + bankAt + 0x40578) == before);
 }
+
+// A picture whose bank does not fit leaves the slot with the picture it held and the image
+// with its bank; one that fits takes the slot.
+TEST_F(UserBank, AStoredPictureThatDoesNotFitKeepsTheOldSlot)
+{
+    wxImage small(8, 4);
+    small.SetRGB(wxRect(0, 0, 8, 4), 10, 200, 30);
+    ASSERT_TRUE(g_userTextureBank.storeTexture(*image, 3, &small, "old.png", 7, 0));
+    const Bytes before(image->bytes + bankAt, image->bytes + bankAt + 0x40578);
+    const uint32_t beforeSize = image->textureBankSize;
+    const Bytes contents = g_userTextureBank.contents;
+    // Noise in RGB565, 4 pixels wide, tall enough to bring the contents within a dozen bytes of
+    // the data area: their compressed form is larger than the area.
+    const int32_t others = g_userTextureBank.size - int32_t(textureByteSize(8, 4, 7));
+    const int height = int((int32_t(textureContentsSize) - 12 - others) / int32_t(textureByteSize(4, 1, 7)));
+    ASSERT_GT(height, 0);
+    ASSERT_LT(height, 65536);
+    wxImage noise(4, height);
+    std::mt19937 random(3);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < 4; x++)
+            noise.SetRGB(x, y, uint8_t(random()), uint8_t(random()), uint8_t(random()));
+    EXPECT_FALSE(g_userTextureBank.storeTexture(*image, 3, &noise, "noise.png", 7, 0));
+    EXPECT_EQ(g_userTextureBank.names[3], "old.png");
+    EXPECT_EQ(g_userTextureBank.directory[3].w, 8);
+    EXPECT_EQ(g_userTextureBank.directory[3].h, 4);
+    EXPECT_TRUE(g_userTextureBank.contents == contents);
+    EXPECT_EQ(image->textureBankSize, beforeSize);
+    EXPECT_TRUE(Bytes(image->bytes + bankAt, image->bytes + bankAt + 0x40578) == before);
+    const wxImage kept = g_userTextureBank.slotImage(3);
+    ASSERT_TRUE(kept.IsOk());
+    EXPECT_EQ(kept.GetWidth(), 8);
+    // And the bank unpacks from the image as it was.
+    ASSERT_TRUE(g_userTextureBank.decompressUserBank(*image));
+    EXPECT_EQ(g_userTextureBank.names[3], "old.png");
+}
 }  // namespace

@@ -204,7 +204,7 @@ TEST(CameraTemperatures, BoundByTheDefinitionVersion)
                           {46, {0, 100, 0, 100}}};
     for (const Case& c : cases) {
         g_memoryMap.definitionVersion = c.version;
-        bindCameraTemperatureVariables(g_memoryMap);
+        loadCameraTemperatureLimits(g_memoryMap);
         EXPECT_EQ(getCameraTempMin(), c.expected[0]) << c.version;
         EXPECT_EQ(getCameraTempMax(), c.expected[1]) << c.version;
         EXPECT_EQ(getBrakeCameraTempMin(), c.expected[2]) << c.version;
@@ -212,7 +212,7 @@ TEST(CameraTemperatures, BoundByTheDefinitionVersion)
     }
     // Bound values follow the image.
     g_memoryMap.definitionVersion = 84;
-    bindCameraTemperatureVariables(g_memoryMap);
+    loadCameraTemperatureLimits(g_memoryMap);
     g_memoryMap.getVar("zdx", "cameraTempMax")->setRaw(90);
     EXPECT_EQ(getCameraTempMax(), 90);
 }

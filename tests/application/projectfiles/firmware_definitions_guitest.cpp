@@ -140,11 +140,11 @@ TEST_F(FirmwareDefinitions, AMalformedTreeEndsTheProgram)
 }
 
 // The device keeps its quota of the variables: a definition whose variables need more (the
-// shipped ones take 16,064 bytes) cannot run one.
+// shipped ones take 19,136 bytes) cannot run one.
 TEST_F(FirmwareDefinitions, VariablesBeyondTheQuotaEndTheProgram)
 {
     const std::string folder =
-        editedShipped("defs_quota", "<variableQuota value=\"16K\"/>", "<variableQuota value=\"12K\"/>");
+        editedShipped("defs_quota", "<variableQuota value=\"20K\"/>", "<variableQuota value=\"12K\"/>");
     expectCorruptedEnd(folder);
 }
 

@@ -227,16 +227,57 @@ TEST_F(DashboardControls, NestedGroupsCloseInTurn)
     EXPECT_EQ(lines(report), std::vector<wxString>{"Note: UI control type 'eUIFoo' not found."});
 }
 
-TEST_F(DashboardControls, TextsOverTheirLengthByteAreStoredEmpty)
+TEST_F(DashboardControls, TextsOverTheirLengthByteKeep255BytesWithANote)
 {
-    for (int length : {255, 256}) {
+    for (int length : {255, 256, 1000}) {
+        eMigrationReport report(2, 84);
         wxXmlNode* page = pageNode({{"eUIText", {{"text", wxString('z', size_t(length))}}, {}}});
-        const int32_t end = pages().readLayoutXml(page, 0, nullptr);
+        const int32_t end = pages().readLayoutXml(page, 0, &report);
         delete page;
         const int32_t fixed = pages().controlTypes[uiText].size;
-        const int32_t expected = length == 255 ? fixed + 256 : fixed;
-        EXPECT_EQ(end, expected) << length;
-        EXPECT_EQ(pages().getControlSize(0), expected) << length;
+        // 255 bytes and one pad byte.
+        EXPECT_EQ(end, fixed + 256) << length;
+        EXPECT_EQ(pages().getControlSize(0), fixed + 256) << length;
+        EXPECT_EQ(area()[fixed - 1], 255) << length;
+        EXPECT_EQ(area()[fixed + 254], 'z') << length;
+        EXPECT_EQ(area()[fixed + 255], 0) << length;
+        EXPECT_EQ(lines(report), length == 255 ? std::vector<wxString>{}
+                                               : std::vector<wxString>{"Note: The text 'text' of a control 'eUIText' "
+                                                                       "was cut to 255 characters."})
+            << length;
+    }
+}
+
+// A record of a type the definitions lack (or of a type without a size) has no size: the walk
+// stops before it, and writing the page stops there with a warning.
+TEST_F(DashboardControls, ADamagedRecordEndsItsPageAndIsReported)
+{
+    wxXmlNode* page = pageNode({{"eUIText", {}, {}}, {"eUIText", {}, {}}, {"eUIText", {}, {}}});
+    ASSERT_EQ(pages().readLayoutXml(page, 0, nullptr), 30);
+    delete page;
+    const struct {
+        int type;
+        bool emptyType;
+        int32_t runEnd;
+    } cases[] = {{30, false, 10}, {4, false, 10}, {uiText, true, 10}, {uiText, false, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        testPrompt().clear();
+        area()[14] = uint8_t(c.type);  // the second record's type byte
+        const uint16_t size = pages().controlTypes[uiText].size;
+        if (c.emptyType)
+            pages().controlTypes[uiGauge].size = 0, area()[14] = uiGauge;
+        EXPECT_EQ(pages().getRunEnd(0), c.runEnd);
+        int32_t end = 0;
+        const std::string written = writtenLayout(0, &end);
+        EXPECT_EQ(end, c.runEnd);
+        size_t items = 0;
+        for (size_t at = written.find("<item"); at != std::string::npos; at = written.find("<item", at + 1))
+            items++;
+        EXPECT_EQ(items, c.runEnd == 30 ? 3u : 1u) << written;
+        EXPECT_EQ(promptMessages().size(), c.runEnd == 30 ? 0u : 1u);
+        pages().controlTypes[uiText].size = size;
+        pages().controlTypes[uiGauge].size = 10;
     }
 }
 

@@ -1,6 +1,5 @@
-// The shipped definition with control structures added, as a firmware of the display family
-// defines them: the control types come from the definition file, and a page's controls go
-// through a saved project file and come back.
+// The shipped definition's control structures: the control types come from the definition
+// file, and a page's controls go through a saved project file and come back.
 #include "application/configtreestructure/config_tree_structure.h"
 #include "application/memorymap/migration_report.h"
 #include "dashboard_fixture.h"
@@ -12,61 +11,27 @@
 
 namespace {
 
-const char* const controlStructures = R"(
-      <struct id="eUIBase" name="Base control" export="0">
-        <variable id="posX" type="s16"/><variable id="posY" type="s16"/>
-        <variable id="type" type="u8"/><variable id="flags" type="u8"/>
-      </struct>
-      <struct id="eUIGroup" name="Group" base="eUIBase" export="0">
-        <variable id="count" type="u8"/><variable id="width" type="u16"/><variable id="height" type="u16"/>
-      </struct>
-      <struct id="eUIText" name="Text" base="eUIBase" export="0">
-        <variable id="channel" type="channel" default="2"/><variable id="text" type="stringv"/>
-      </struct>
-      <struct id="eUIGauge" name="Gauge" base="eUIBase" export="0">
-        <variable id="channel" type="channel" default="2"/><variable id="gradient" type="gradientv"/>
-        <variable id="label" type="stringv"/>
-      </struct>
-)";
-
 class ShippedDashboard : public DashboardKinds {
 protected:
-    // The shipped version 84 with the control structures before the end of its structures.
-    static void loadWithControls()
-    {
-        const std::string shipped = eTestEnv::binDir() + "/Xml/KestrelDesk/";
-        std::string text = eTestEnv::readFile(shipped + "project/project0_084.xml");
-        const size_t at = text.find("</structures>");
-        ASSERT_NE(at, std::string::npos);
-        text.insert(at, controlStructures);
-        const std::string file = eTestEnv::freshFolder("dashboard-definition") + "/project0_084.xml";
-        eTestEnv::writeFile(file, text);
-        eTestDefinition reset(84);
-        ASSERT_TRUE(g_memoryMap.parseXMLFile(wxString::FromUTF8(file), 84));
-        ASSERT_TRUE(g_configTree.parseXMLFile(wxString::FromUTF8(file)));
-        wxString error;
-        ASSERT_TRUE(g_memoryMap.layoutVariables(&error)) << error;
-        ASSERT_TRUE(g_logMap.parseXMLFile(wxString::FromUTF8(shipped + "log/log0_084.xml")));
-        g_memoryMap.resolveChannelDefaults();
-        g_adapterManager.createAdapters();
-        ASSERT_TRUE(g_memoryMap.buildDefaultImage(false));
-        g_memoryMap.computeLayoutCrc();
-        g_memoryMap.resolveProjectNameVariable();
-    }
+    static void loadWithControls() { loadShippedDashboard(); }
 };
 
 TEST_F(ShippedDashboard, ControlTypesComeFromTheDefinitionFile)
 {
     loadWithControls();
     ASSERT_TRUE(pages().present);
-    ASSERT_EQ(pages().controlTypes.size(), 4u);
-    const std::vector<int> sizes(g_controlTypeSizes, g_controlTypeSizes + 5);
-    EXPECT_EQ(sizes, (std::vector<int>{6, 12, 10, 10, 0}));
-    EXPECT_EQ(pages().controlTypes[uiGauge].variableCount, 2);
-    EXPECT_EQ(pages().controlTypes[uiGauge].lengthOffset, 8);
-    // The 64 shipped control elements, end to end.
-    EXPECT_EQ(pages().getControlsCapacity(), 64 * g_memoryMap.variables[pages().areaVariable].getSize());
-    EXPECT_EQ(g_memoryMap.variables[pages().areaVariable + 63].offset + g_memoryMap.variables[pages().areaVariable].getSize(),
+    ASSERT_EQ(pages().controlTypes.size(), 23u);
+    // Fixed parts by the placement rule: base, group (one text), circle, bar graph (two texts
+    // and a gradient), text (two texts, a pad byte before their lengths), lap list.
+    const std::vector<int> sizes{g_controlTypeSizes[0], g_controlTypeSizes[1], g_controlTypeSizes[4],
+                                 g_controlTypeSizes[9], g_controlTypeSizes[11], g_controlTypeSizes[22]};
+    EXPECT_EQ(sizes, (std::vector<int>{6, 32, 20, 66, 34, 14}));
+    EXPECT_EQ(pages().controlTypes[9].variableCount, 3);
+    EXPECT_EQ(pages().controlTypes[9].lengthOffset, 63);
+    EXPECT_EQ(pages().controlTypes[11].lengthOffset, 32);
+    // 4 KB of control elements, end to end.
+    EXPECT_EQ(pages().getControlsCapacity(), 4096);
+    EXPECT_EQ(g_memoryMap.variables[pages().areaVariable + 255].offset + g_memoryMap.variables[pages().areaVariable].getSize(),
               pages().areaImageOffset + pages().getControlsCapacity());
 }
 
@@ -95,13 +60,14 @@ TEST_F(ShippedDashboard, APageGoesThroughASavedProjectFile)
             layout->AddChild(item);
     };
     control("eUIGroup", "count", "1");
-    control("eUIGauge", "gradient", "4, {{0,FF0000,1}, {50,0000FF,0}}");
+    control("eUIBarGraph", "gradient", "4, {{0,FF0000,1}, {50,0000FF,0}}");
     eMigrationReport report(2, 84);
     pages().readItemsXml(array, &report);
     delete array;
     EXPECT_EQ(report.lines.getCount(), 0);
     const int32_t used = pages().getControlsSize(1);
-    EXPECT_EQ(used, 12 + 10 + 10);
+    // Group 32 bytes, bar graph 66 and a 9-byte gradient (one pad byte).
+    EXPECT_EQ(used, 32 + 66 + 10);
     const std::vector<uint8_t> saved(pages().area(), pages().area() + used);
 
     const std::string file = eTestEnv::freshFolder("dashboard-project") + "/page.kvq";

@@ -122,6 +122,31 @@ protected:
     }
 
 public:
+    // The shipped version 84 with its control structures, the edit applied to its text first.
+    static void loadShippedDashboard(const std::string& from = "", const std::string& to = "")
+    {
+        const std::string shipped = eTestEnv::binDir() + "/Xml/KestrelDesk/";
+        std::string text = eTestEnv::readFile(shipped + "project/project0_084.xml");
+        if (!from.empty()) {
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        const std::string file = eTestEnv::freshFolder("dashboard-definition") + "/project0_084.xml";
+        eTestEnv::writeFile(file, text);
+        eTestDefinition reset(84);
+        ASSERT_TRUE(g_memoryMap.parseXMLFile(wxString::FromUTF8(file), 84));
+        ASSERT_TRUE(g_configTree.parseXMLFile(wxString::FromUTF8(file)));
+        wxString error;
+        ASSERT_TRUE(g_memoryMap.layoutVariables(&error)) << error;
+        ASSERT_TRUE(g_logMap.parseXMLFile(wxString::FromUTF8(shipped + "log/log0_084.xml")));
+        g_memoryMap.resolveChannelDefaults();
+        g_adapterManager.createAdapters();
+        ASSERT_TRUE(g_memoryMap.buildDefaultImage(false));
+        g_memoryMap.computeLayoutCrc();
+        g_memoryMap.resolveProjectNameVariable();
+    }
+
     static eEnumerationAdapter& enums()
     {
         return *dynamic_cast<eEnumerationAdapter*>(g_adapterManager.adapters[enumerationKind]);

@@ -1,0 +1,25 @@
+#include "application/logmap/ecu_channel_range.h"
+
+#include "application/logmap/log_map.h"
+
+eEcuChannelRange g_ecuChannelRange;
+
+void resolveEcuChannelRange()
+{
+    g_ecuChannelRange = eEcuChannelRange();
+    if (!g_logMapFamily.zdx)
+        return;
+    const uint16_t rpm = g_logMap.findChannel("ecu.rpm");
+    const uint16_t end = g_logMap.findChannel("ecu.end");
+    if (rpm < 1024 && end < 1024 && end >= rpm) {
+        g_ecuChannelRange.firstChannel = rpm;
+        g_ecuChannelRange.endChannel = end;
+        g_ecuChannelRange.count = uint16_t(end - rpm);
+    }
+    const uint16_t errors = g_logMap.findChannel("ecu.errorFlags");
+    const uint16_t flags5 = g_logMap.findChannel("ecu.flags5");
+    if (errors < 1024 && flags5 < 1024) {
+        g_ecuChannelRange.firstFlagChannel = errors;
+        g_ecuChannelRange.lastFlagChannel = flags5;
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The control geometry's measures taken from the display state (fonts, textures) and the
+// emulated channels (units).
+#include "application/dashboard/control_geometry.h"
+
+class eDisplayMetrics final : public eControlMetrics {
+public:
+    uint8_t letterWidth(int font, unsigned character) const override;
+    uint16_t fontHeight(int font) const override;
+    uint32_t textWidth(int font, const uint8_t* text, int n) const override;
+    void textureSize(uint8_t id, uint16_t& width, uint16_t& height) const override;
+    void channelUnit(uint16_t channel, uint8_t unitOverride, std::string& unitName,
+                     std::vector<std::string>& enumerationTexts) const override;
+};
+extern const eDisplayMetrics g_displayMetrics;
