@@ -123,10 +123,24 @@ public:
 private:
     void resetPalette();
     Vec3 splitPointOf(int32_t pointIndex) const;
+    // The unit direction of the last movements held in the ring.
+    Vec3 travelDirection() const;
+    bool crossesLineAlong(const Vec3& dir, const Vec3& point, double& fraction, float speedKmh, double& along);
     bool parse(const std::vector<uint8_t>& bytes, bool streamEndedAfterSections);
+
+    // One 40 ms step of the log as the split search sees it.
+    struct eStepPosition {
+        Vec3 position;
+        float speedKmh = 0;  // read only where the position moved from the last known one
+        bool known = false;  // both coordinates logged (non-zero)
+    };
+    // The whole log's positions, converted in one pass on the first lap of a rebuild.
+    const std::vector<eStepPosition>& stepPositions(int64_t end);
 
     // Working state of the split computation.
     bool lapStartsIndexed = false;
+    std::vector<eStepPosition> steps;  // while indexed: one per step of the log, else empty
+    bool stepsBuilt = false;
     mutable std::map<size_t, std::unordered_map<int64_t, int32_t>> lapStarts;
     Vec3 ring[5];
     int ringHead = 0;

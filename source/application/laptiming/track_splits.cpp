@@ -78,31 +78,77 @@ void eTrackModel::indexLapStarts(bool on)
 {
     lapStartsIndexed = on;
     lapStarts.clear();
+    std::vector<eStepPosition>().swap(steps);
+    stepsBuilt = false;
+}
+
+const std::vector<eTrackModel::eStepPosition>& eTrackModel::stepPositions(int64_t end)
+{
+    if (stepsBuilt)
+        return steps;
+    stepsBuilt = true;
+    eLogChannelReader speed(theLogStore), lon(theLogStore), lat(theLogStore);
+    speed.attachByName("gps.speed", 0);
+    lon.attachByName("gps.longitude", 0);
+    lat.attachByName("gps.latitude", 0);
+    steps.assign(size_t(std::max<int64_t>(end, 0)), eStepPosition{});
+    // A held position repeats the raw values: it is converted once. The search reads the speed
+    // only where the position moved from the one before, which is the same step here.
+    bool haveLast = false;
+    int32_t lastX = 0, lastY = 0;
+    Vec3 last;
+    for (int64_t i = 0; i < end; ++i) {
+        const int32_t x = lon.getValueAt(int32_t(i));
+        const int32_t y = lat.getValueAt(int32_t(i));
+        if (x == 0 || y == 0)
+            continue;
+        eStepPosition& step = steps[size_t(i)];
+        step.known = true;
+        step.position = haveLast && x == lastX && y == lastY ? last : gpsToCartesian(y, x);
+        if (!haveLast || !same(step.position, last))
+            step.speedKmh = float(speed.getValueAt(int32_t(i))) * 36.0f / 1000.0f;
+        haveLast = true;
+        lastX = x;
+        lastY = y;
+        last = step.position;
+    }
+    return steps;
 }
 
 bool eTrackModel::crossesLine(const Vec3& point, double& fraction, float speedKmh, double& lastAlong)
 {
+    return crossesLineAlong(travelDirection(), point, fraction, speedKmh, lastAlong);
+}
+
+Vec3 eTrackModel::travelDirection() const
+{
+    return minus(ring[(ringHead + 4) % 5], ring[ringHead]).normalized();
+}
+
+bool eTrackModel::crossesLineAlong(const Vec3& dir, const Vec3& point, double& fraction, float speedKmh,
+                                   double& lastAlong)
+{
     const Vec3& cur = ring[(ringHead + 4) % 5];
     const Vec3& old = ring[ringHead];
-    const Vec3 dir = minus(cur, old).normalized();
     const double t = Vec3::dot(minus(point, cur), dir);
-    const Vec3 foot = plus(cur, times(dir, t));
-    const bool crossing = minus(point, cur).length() < 0.3 * speedKmh && lastAlong >= 0 && t < 0 &&
-                          minus(point, foot).length() < lateralLimit;
-    if (crossing) {
-        const Vec3& prev = ring[(ringHead + 3) % 5];
-        const double back = Vec3::dot(minus(prev, cur), dir);
-        fraction = minus(cur, foot).length() * times(dir, back).inverseLength();
-        if (fraction < 0 || fraction > 2) {
-            debugPoints.push_back(eTrackDebugPoint{point, wxColour(255, 255, 0)});
-            debugPoints.push_back(eTrackDebugPoint{foot, wxColour(170, 170, 0)});
-            debugPoints.push_back(eTrackDebugPoint{cur, wxColour(0, 255, 0)});
-            debugPoints.push_back(eTrackDebugPoint{old, wxColour(0, 0, 255)});
-            ++trackDebugEvents;
-        }
-    }
+    const bool passed = lastAlong >= 0 && t < 0;  // tested first: it spares the lengths
     lastAlong = t;
-    return crossing;
+    if (!passed)
+        return false;
+    const Vec3 foot = plus(cur, times(dir, t));
+    if (!(minus(point, cur).length() < 0.3 * speedKmh && minus(point, foot).length() < lateralLimit))
+        return false;
+    const Vec3& prev = ring[(ringHead + 3) % 5];
+    const double back = Vec3::dot(minus(prev, cur), dir);
+    fraction = minus(cur, foot).length() * times(dir, back).inverseLength();
+    if (fraction < 0 || fraction > 2) {
+        debugPoints.push_back(eTrackDebugPoint{point, wxColour(255, 255, 0)});
+        debugPoints.push_back(eTrackDebugPoint{foot, wxColour(170, 170, 0)});
+        debugPoints.push_back(eTrackDebugPoint{cur, wxColour(0, 255, 0)});
+        debugPoints.push_back(eTrackDebugPoint{old, wxColour(0, 0, 255)});
+        ++trackDebugEvents;
+    }
+    return true;
 }
 
 void eTrackModel::computeLapSplits(int32_t lapNumber, std::vector<uint32_t>& out)
@@ -119,6 +165,8 @@ void eTrackModel::computeLapSplits(int32_t lapNumber, std::vector<uint32_t>& out
     const int32_t s0 = findLapSearchStart(lapNumber);
     if (s0 < 0)
         return;  // the lap was not found, or it starts within 10 s of the data
+    // In a rebuild every lap reads the positions converted once; a single lap reads the log.
+    const eStepPosition* cached = lapStartsIndexed ? stepPositions(end).data() : nullptr;
     const Vec3 startLine = splitPointOf(sections.front().start);
     Vec3 target = startLine;
     ringHead = 0;
@@ -142,11 +190,18 @@ void eTrackModel::computeLapSplits(int32_t lapNumber, std::vector<uint32_t>& out
         out[split] = uint32_t(std::clamp<int64_t>(t - startLineTime, 0, unknownSplit - 1));
     };
     for (int64_t i = s0; i < end && !complete; ++i) {
-        const int32_t x = lon.getValueAt(int32_t(i));
-        const int32_t y = lat.getValueAt(int32_t(i));
-        if (x == 0 || y == 0)
-            continue;
-        const Vec3 current = gpsToCartesian(y, x);
+        Vec3 current;
+        if (cached) {
+            if (!cached[i].known)
+                continue;
+            current = cached[i].position;
+        } else {
+            const int32_t x = lon.getValueAt(int32_t(i));
+            const int32_t y = lat.getValueAt(int32_t(i));
+            if (x == 0 || y == 0)
+                continue;
+            current = gpsToCartesian(y, x);
+        }
         if (!havePrevious) {
             previous = current;
             havePrevious = true;
@@ -162,12 +217,13 @@ void eTrackModel::computeLapSplits(int32_t lapNumber, std::vector<uint32_t>& out
         ringHead = (ringHead + 1) % 5;
         if (same(current, ring[(ringHead + 3) % 5]))
             continue;  // the position is held: nothing moved
-        const float kmh = float(speed.getValueAt(int32_t(i))) * 36.0f / 1000.0f;
+        const float kmh = cached ? cached[i].speedKmh : float(speed.getValueAt(int32_t(i))) * 36.0f / 1000.0f;
         double fraction = 0;
         const bool seekingSplit = crossed >= 1 && crossed < count;
         double finishFraction = 0;
-        const bool finished = seekingSplit && crossesLine(startLine, finishFraction, kmh, finishAlong);
-        if (crossesLine(target, fraction, kmh, targetAlong)) {
+        const Vec3 dir = travelDirection();  // both lines are tested across the same movement
+        const bool finished = seekingSplit && crossesLineAlong(dir, startLine, finishFraction, kmh, finishAlong);
+        if (crossesLineAlong(dir, target, fraction, kmh, targetAlong)) {
             const int64_t t = timeOf(i, std::min(fraction, 2.0));
             if (crossed == 0) {
                 startLineTime = t;
