@@ -24,6 +24,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr const char* lastUnitMapKey = "lastUnitMapPath";
@@ -265,8 +266,13 @@ void eImportDbcDialog::onLoadUnitMap(wxCommandEvent&)
         return;
     const wxString chosen = thePrompt().fileDialog("Load Unit Mappings file", wxString(), engine.units.path,
                                                    unitMapFilter, wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
-    if (chosen.empty() || !engine.units.load(chosen))
+    if (chosen.empty())
         return;
+    // A file that cannot be read leaves the map in use as it was.
+    eUnitMap loaded;
+    if (!loaded.load(chosen))
+        return;
+    engine.units = std::move(loaded);
     registry.Write(lastUnitMapKey, chosen);
     registry.Flush();
     showUnitMapPath();

@@ -223,6 +223,72 @@ TEST_F(eSensorZeroing, theFirstFourZeroableSelectedInputsLoseTheirReadingInOnePa
 }
 
 
+// The activation button held on the program's clock: 1.5 s only turns the hint bold, more than
+// 2 s zeroes once, and holding on does not zero again.
+TEST_F(eSensorZeroing, holdingTheActivationButtonForMoreThanTwoSecondsZeroesAShorterHoldDoesNot)
+{
+    const int32_t lin = add("a_lin", 3, 100, 4000);
+    const int32_t button = add("a_button", 0, 0, 5000);
+    live(lin, 150);
+    live(button, 0);
+    selectInTree({"a_lin"});
+    // The shipped definition names no display buttons: a channel variable of the image stands in.
+    eMemoryMapVarEntry* buttonVariable = nullptr;
+    for (int32_t i = 0; i < g_memoryMap.variables.getCount() && !buttonVariable; ++i)
+        if (g_memoryMap.variables[i].type == varTypeChannel)
+            buttonVariable = &g_memoryMap.variables[i];
+    ASSERT_NE(buttonVariable, nullptr);
+    const int32_t savedCode = buttonVariable->getRaw();
+    buttonVariable->setRaw(adapter->firstChannel + button);
+    ASSERT_EQ(buttonVariable->getRaw(), adapter->firstChannel + button);
+
+    bool driven = false;
+    driveNextModal(
+        [&](wxDialog& d) {
+            driven = true;
+            eSensorZeroingDialog& w = zeroing(d);
+            w.buttonVariables[0] = buttonVariable;
+            w.chosenButton = 0;
+            // 100 ms ticks of the refresh timer.
+            auto ticks = [&](bool held, int count) {
+                live(button, held ? 1 : 0);
+                for (int i = 0; i < count; ++i) {
+                    w.onTimerUpdate();
+                    rig->clock.advanceMs(100);
+                }
+            };
+            const wxColour black(0, 0, 0);
+            const wxColour green(23, 187, 76);
+            ticks(false, 2);
+            ticks(true, 15);
+            EXPECT_EQ(w.holdText->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+            EXPECT_EQ(w.holdText->GetForegroundColour(), black);
+            ticks(false, 2);
+            EXPECT_EQ(w.holdText->GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
+            EXPECT_EQ(w.attempts, 0u) << "1.5 s is too short";
+            EXPECT_EQ(w.statusText->GetLabel(), "");
+            EXPECT_EQ(adapter->getValue1(lin), 100);
+
+            ticks(true, 25);
+            EXPECT_EQ(w.attempts, 1u);
+            EXPECT_EQ(w.statusText->GetLabel(), "DONE");
+            EXPECT_EQ(w.holdText->GetForegroundColour(), green);
+            EXPECT_EQ(adapter->getValue1(lin), -50);
+            EXPECT_EQ(adapter->getValue2(lin), 3850);
+            ticks(true, 10);
+            EXPECT_EQ(w.attempts, 1u) << "one pass per hold";
+            ticks(false, 1);
+            EXPECT_EQ(w.holdText->GetForegroundColour(), black);
+            clickButton(w.cancelButton);
+        },
+        "");
+    command();
+    buttonVariable->setRaw(savedCode);
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(adapter->getValue1(lin), -50);
+    EXPECT_EQ(g_undoManager.stepCount(), 1);
+}
+
 TEST_F(eSensorZeroing, errorRowsAFailedSendOfflineAndALostConnection)
 {
     const int32_t volts = add("a_volts", 0, 0, 5000);

@@ -289,6 +289,54 @@ TEST_F(ImportDbcDialog, LoadAndClearAskAboutAChangedMap)
     EXPECT_NE(settingsFile().find("lastUnitMapPath=" + other), std::string::npos);
 }
 
+// A map that cannot be read keeps the one in use: its rules, the path field, the settings key
+// and the tree; the error comes through the prompt service.
+TEST_F(ImportDbcDialog, AFailedUnitMapLoadKeepsTheMapInUse)
+{
+    const std::string kept = folder + "/kept.unitmap";
+    eUnitMap map;
+    map.addRule({"psi", "bar", false, 1, 0});
+    ASSERT_TRUE(map.save(wxString::FromUTF8(kept)));
+    eTestEnv::writeFile(folder + "/broken.unitmap", "<UnitMap><unit");
+    struct eCase {
+        const char* name;
+        std::string file;
+    };
+    const eCase cases[] = {{"missing", folder + "/missing.unitmap"}, {"broken", folder + "/broken.unitmap"}};
+    for (const eCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        theConfiguration.regConfig().Write("lastUnitMapPath", wxString::FromUTF8(kept));
+        dialog.reset();
+        testPrompt().clear();
+        make();
+        ASSERT_EQ(dialog->m_unitMapPath->GetValue(), wxString::FromUTF8(kept));
+        run([&](eImportDbcDialog& d) {
+            const std::vector<std::string> before = shown(d);
+            ASSERT_EQ(before.size(), 6u);
+            ASSERT_EQ(before[4], "  [ ] Boost | Boost | psi | bar");
+            testPrompt().clear();
+            testPrompt().pushText(wxString::FromUTF8(c.file));
+            testPrompt().pushButton(wxOK);
+            clickButton(d.m_loadUnitMap);
+            const auto records = testPrompt().records();
+            ASSERT_EQ(records.size(), 2u) << "the file dialog, then the error";
+            EXPECT_EQ(records[1].message,
+                      "Could not load unit mapping file '" + wxString::FromUTF8(c.file) + "'.");
+            EXPECT_EQ(records[1].style, wxOK | wxICON_ERROR | wxCENTRE);
+            EXPECT_EQ(d.m_unitMapPath->GetValue(), wxString::FromUTF8(kept));
+            EXPECT_EQ(shown(d), before);
+            EXPECT_EQ(d.import().units.path, wxString::FromUTF8(kept));
+            ASSERT_EQ(d.import().units.rules.size(), 1u) << "the rules in use are not dropped";
+            EXPECT_EQ(d.import().units.rules[0].to, "bar");
+            // A new reading of the rows still finds the unit.
+            check(d.m_showFrames, false);
+            EXPECT_EQ(shown(d)[0], "[ ] Boost | Boost | psi | bar");
+        });
+        EXPECT_NE(settingsFile().find("lastUnitMapPath=" + kept), std::string::npos);
+        EXPECT_EQ(settingsFile().find("lastUnitMapPath=" + c.file), std::string::npos);
+    }
+}
+
 class DbcRuleDialogs : public ImportDbcDialog {};
 
 TEST_F(DbcRuleDialogs, AllRulesEditDeleteAndClearWorkOnACopy)
