@@ -61,9 +61,9 @@ ePropertyDescriptor* descriptorOf(wxPGProperty* row)
 int fitNameColumn(wxPropertyGrid& grid, int designPosition)
 {
     // A name starts past the margin, and a level further in for each parent that is no
-    // category; a few pixels of air before the values.
+    // category; the text starts a few pixels in, and some air before the values.
     const int margin = grid.GetMarginWidth();
-    const int air = int(8 * uiDpiScaleX());
+    const int air = int(12 * uiDpiScaleX());
     int needed = 0;
     for (wxPropertyGridIterator it = grid.GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it) {
         const wxPGProperty* row = *it;
