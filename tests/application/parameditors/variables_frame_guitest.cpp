@@ -50,6 +50,7 @@ const char* definition()
            "<variable id=\"fine\" type=\"u16\" divider=\"10000\"/>"
            "<variable id=\"coarse\" type=\"u16\" divider=\"20\"/>"
            "<variable id=\"mode\" type=\"u8\"/><variable id=\"extra\" type=\"u8\"/><variable id=\"other\" type=\"u8\"/>"
+           "<variable id=\"secret\" type=\"u8\" hidden=\"1\"/>"
            "<control arg1=\"mode\" cond=\"eq\" arg2=\"1\">extra !other</control>"
            "</struct></structures></memorymap><configuration><item name=\"Fixture\" scope=\"fx\">"
            "<paramblock name=\"General\"><variable id=\"first\" type=\"eWidget\"/>"
@@ -123,6 +124,7 @@ TEST_F(VariablesFrame, DifferingColoursAreUnspecifiedAndAPickedColourReachesBoth
     EXPECT_TRUE(row("tint")->IsValueUnspecified());
     EXPECT_EQ(o.grid()->GetUnspecifiedValueAppearance().GetBgCol(), wxColour(254, 223, 236, 255));
     EXPECT_FALSE(row("mode")->IsValueUnspecified());
+    EXPECT_EQ(o.grid()->GetPropertyByName("secret"), nullptr) << "hidden";
     wxVariant picked;
     picked << wxColour(10, 20, 30, 255);
     o.grid()->ChangePropertyValue(row("tint"), picked);

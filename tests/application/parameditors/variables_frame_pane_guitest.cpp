@@ -39,12 +39,15 @@ TEST_P(VariablesFramePane, ShownInAPaneOfTheMainFrame)
     useScreenDpi(GetParam());
     updateCaptionHeight();
     start();
-    eEntryStructure* control = g_memoryMap.findStructure("eDashboardControl");
+    // Two rectangles laid into the control area, far enough apart not to overlap.
+    eEntryStructure* control = g_memoryMap.findStructure("eUIRectangle");
     ASSERT_NE(control, nullptr);
-    const std::vector<int32_t> records = {recordOf("dashboardControls0"), recordOf("dashboardControls1")};
-    const uint8_t green[3] = {0, 255, 0}, red[3] = {255, 0, 0};
-    std::memcpy(control->findFieldEntry("color")->dataPointer(records[0]), green, 3);
-    std::memcpy(control->findFieldEntry("color")->dataPointer(records[1]), red, 3);
+    const std::vector<int32_t> records = {recordOf("dashboardControls0"), recordOf("dashboardControls4")};
+    const uint8_t green[4] = {0, 255, 0, 255}, red[4] = {255, 0, 0, 255};
+    std::memcpy(control->findFieldEntry("color")->dataPointer(records[0]), green, 4);
+    std::memcpy(control->findFieldEntry("color")->dataPointer(records[1]), red, 4);
+    for (int32_t r : records)
+        std::memset(control->findFieldEntry("width")->dataPointer(r), 0, 2);
     eTestVariablesOwner* owner = nullptr;
     frame->setPaneFactory([&](const wxString& kind, const wxString&) -> eContainerPane* {
         if (kind != "Variables frame")
@@ -62,7 +65,6 @@ TEST_P(VariablesFramePane, ShownInAPaneOfTheMainFrame)
     EXPECT_GT(owner->GetSize().GetWidth(), 100);
     EXPECT_TRUE(owner->grid()->GetPropertyByName("color")->IsValueUnspecified());
     EXPECT_FALSE(owner->grid()->GetPropertyByName("width")->IsValueUnspecified());
-    EXPECT_EQ(owner->grid()->GetPropertyByName("maxDecimals"), nullptr) << "hidden";
     EXPECT_LAYOUT_OK(owner);
     eTestEnv::saveScreenshot(frame, std::string("variables_frame_pane") + (GetParam() == 96 ? "" : "_150"));
 }
