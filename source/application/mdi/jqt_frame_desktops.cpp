@@ -6,6 +6,9 @@
 #include "application/logview/log_channels_xml.h"
 #include "application/mdi/user_folders.h"
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/adapter_manager.h"
+#include "application/projectitems/custom_adapter.h"
+#include "application/projectitems/operation_tables.h"
 #include "application/mdi/status_bar.h"
 #include "core/communication_lifecycle.h"
 #include "foundation/build_settings.h"
@@ -115,8 +118,25 @@ bool JqtFrame::setConfigurationVersion(uint16_t version, uint8_t minor)
     return reloaded;
 }
 
-// The operation tables and the function and number kinds: not built yet, so no usage is known.
-void JqtFrame::showElementUsage() {}
+void JqtFrame::showElementUsage()
+{
+    const auto kind = [](int k) -> const eCustomAdapter* {
+        if (k >= g_adapterManager.adapters.getCount())
+            return nullptr;
+        const eCustomAdapter* a = g_adapterManager.adapters[k];
+        return a && a->present ? a : nullptr;
+    };
+    const eCustomAdapter* functions = kind(functionKind);
+    const eCustomAdapter* numbers = kind(numberKind);
+    const wxString text = wxString::Format(
+        "Functions: %i/%i, Numbers: %i/%i, Operations: %i/%i", functions ? int(functions->getCount()) : 0,
+        functions ? int(functions->capacity) : 0, numbers ? int(numbers->getCount()) : 0,
+        numbers ? int(numbers->capacity) : 0, int(g_operationTables.usedRows), int(g_operationTables.rowCapacity));
+    // The refresh tick calls this: the pane is set only when its text changes.
+    const eStatusBar* status = getStatusBar();
+    if (!status || status->paneCount() <= 16 || status->pane(16).value != text)
+        setStatusPane(16, text, paneBlack, paneGrey);
+}
 
 // The welcome dialog: not built yet; the frame connects straight away.
 void JqtFrame::offerWelcome(bool) { establishConnection(); }

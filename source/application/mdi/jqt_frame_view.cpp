@@ -114,6 +114,7 @@ void JqtFrame::onRefresh(wxCommandEvent&)
 {
     ++refreshCount;
     theChildrenManager.onRefreshTick();
+    showElementUsage();
     refreshPending = false;
 }
 

@@ -276,6 +276,12 @@ TEST_F(eFullFrontEnd, startsConnectedWithMenusPanesAndTitle)
     EXPECT_FALSE(devices->GetToolEnabled(eDeviceToolBar::firstSlotId + 1));
     EXPECT_FALSE(frame->setConfigurationVersion(84, 3));
     EXPECT_EQ(status->pane(14).value, "84.3");
+    // The refresh tick shows what the project uses of the shipped 64 functions, 32 numbers
+    // and 256 operation rows.
+    frame->postRefresh();
+    eTestEnv::pumpEvents(100);
+    EXPECT_EQ(status->pane(16).value, "Functions: 0/64, Numbers: 0/32, Operations: 0/256");
+    EXPECT_EQ(status->pane(16).background, wxColour(208, 208, 208));
 
     // The tool bars side by side; the program default desktop with the project tree's slot left.
     wxToolBar* tools = frame->getToolBar();
