@@ -13,6 +13,7 @@
 namespace {
 
 std::vector<uint16_t> g_alarmChannels;
+std::function<void(const std::vector<uint16_t>&)> g_alarmChannelsListener;
 
 // "%.Nf" with a decimal point whatever the locale.
 wxString pointDecimal(double value, int decimals)
@@ -158,6 +159,13 @@ void updateAlarmChannelsList(const eLogMap& map)
         g_alarmChannels.push_back(uint16_t(i));
         wxLogStatus("Alarm for channel = %d  %s", i, e.userName);
     }
+    if (g_alarmChannelsListener)
+        g_alarmChannelsListener(g_alarmChannels);
+}
+
+void setAlarmChannelsListener(std::function<void(const std::vector<uint16_t>&)> listener)
+{
+    g_alarmChannelsListener = std::move(listener);
 }
 
 void updateAlarmChannelsList() { updateAlarmChannelsList(g_logMap); }

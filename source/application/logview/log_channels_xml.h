@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <functional>
 #include <vector>
 
 class eLogMap;
@@ -29,7 +30,8 @@ eSaveResult saveLogChannels(const eLogMap& map, const wxString& path);
 bool saveLogChannels();
 
 // The channels whose alarm is enabled, rebuilt from the map by updateAlarmChannelsList. The
-// communication layer's watching of these channels is not built yet.
+// listener (the status bar's alarm banners) is told each new list; null: none.
 const std::vector<uint16_t>& alarmChannels();
+void setAlarmChannelsListener(std::function<void(const std::vector<uint16_t>&)> listener);
 void updateAlarmChannelsList(const eLogMap& map);
 void updateAlarmChannelsList();

@@ -6,6 +6,7 @@
 #include "application/childrenmanager/desktop_tab_strip.h"
 #include "application/deviceservices/frame_connect_host.h"
 #include "application/deviceservices/table_transfer.h"
+#include "application/logview/log_channels_xml.h"
 #include "application/mdi/container_pane.h"
 #include "application/mdi/choose_pane_type.h"
 #include "application/mdi/device_tool_bar.h"
@@ -189,6 +190,7 @@ JqtFrame::~JqtFrame()
     Unbind(wxEVT_SIZE, &JqtFrame::onSize, this);
     g_undoManager.stateChanged = nullptr;
     g_undoManager.imageRestored = nullptr;
+    setAlarmChannelsListener(nullptr);
     wizardServices() = eWizardServices();
     g_operationViews = eOperationViews();
     installElementDialog(nullptr);
@@ -224,6 +226,11 @@ void JqtFrame::installStatusDiagnostics()
         return eStatusFamilies{build.zdx, build.jqt, build.kvq, (theCommunication.variant & 0x01) != 0};
     };
     statusDiagnostics->displayScale = [this] { return dpiScale; };
+    // The banners watch the log viewer's alarm list, from now and after each rebuild of it.
+    statusDiagnostics->setAlarmChannels(alarmChannels());
+    setAlarmChannelsListener([d = statusDiagnostics.get()](const std::vector<uint16_t>& channels) {
+        d->setAlarmChannels(channels);
+    });
     theCommunication.statusTick = [this](const wxString* busState, bool logProcessed) {
         statusDiagnostics->onTimerTick(busState, logProcessed);
     };

@@ -102,6 +102,7 @@ public:
 
     void setAlarmChannels(std::vector<uint16_t> channels) { alarmChannels = std::move(channels); }
     void clearAlarmChannels() { std::vector<uint16_t>().swap(alarmChannels); }
+    const std::vector<uint16_t>& watchedAlarmChannels() const { return alarmChannels; }
     const std::vector<wxStaticText*>& bannerLabels() const { return labels; }
 
 private:

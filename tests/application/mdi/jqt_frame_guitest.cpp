@@ -14,6 +14,9 @@
 #include "application/memorymap/memory_map.h"
 #include "application/my_app.h"
 #include "application/mdi/status_bar.h"
+#include "application/mdi/status_diagnostics.h"
+#include "application/logview/log_channels_xml.h"
+#include "application/logmap/log_map.h"
 #include "core/communication.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
@@ -31,6 +34,9 @@
 #include "ui/tabs/tab_window.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
+#include "application/logview/log_channels_xml.h"
+#include "application/mdi/status_diagnostics.h"
+#include "application/logmap/log_map.h"
 #include <gtest/gtest.h>
 #include <wx/config.h>
 #include <wx/eventfilter.h>
@@ -282,6 +288,14 @@ TEST_F(eFullFrontEnd, startsConnectedWithMenusPanesAndTitle)
     eTestEnv::pumpEvents(100);
     EXPECT_EQ(status->pane(16).value, "Functions: 0/64, Numbers: 0/32, Operations: 0/256");
     EXPECT_EQ(status->pane(16).background, wxColour(208, 208, 208));
+    // The alarm banners watch what the log viewer's alarm list holds after each rebuild.
+    const int watched = 2;
+    g_logMap.entries[watched].alarmEnabled = 1;
+    updateAlarmChannelsList();
+    EXPECT_EQ(frame->getStatusDiagnostics()->watchedAlarmChannels(), (std::vector<uint16_t>{2}));
+    g_logMap.entries[watched].alarmEnabled = 0;
+    updateAlarmChannelsList();
+    EXPECT_TRUE(frame->getStatusDiagnostics()->watchedAlarmChannels().empty());
 
     // The tool bars side by side; the program default desktop with the project tree's slot left.
     wxToolBar* tools = frame->getToolBar();
