@@ -89,7 +89,6 @@ void JqtFrame::onOptions(wxCommandEvent&)
 
 void JqtFrame::onCustomizeKeys(wxCommandEvent&) { showKeysWizard(this); }
 
-// Switching devices: not built yet beyond the tool bar's current slot.
 // Shows the disconnected state, opens the adapter again and, when no device came back with it,
 // tries once to enumerate and connect (else the timer retries every 500 ms).
 void JqtFrame::onReconnect(wxCommandEvent&)
