@@ -8,3 +8,4 @@ bool isCustomSolutionBuild() { return customSolutionBuild; }
 void setCustomSolutionBuild(bool on) { customSolutionBuild = on; }
 
 bool supervisorMode = false;
+eSupervisorMode theSupervisorMode;

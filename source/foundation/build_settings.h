@@ -43,3 +43,13 @@ extern bool supervisorMode;
 // Supervisor mode offered by the build (the customer-solution setting, as the frame's menu
 // takes it) and unlocked.
 inline bool isSupervisorMode() { return isCustomSolutionBuild() && supervisorMode; }
+
+// The supervisor-mode service the frame's command asks. The delivered build has no way to
+// unlock it, so entering asks nothing and leaves the mode off.
+class eSupervisorMode {
+public:
+    bool isAvailable() const { return isCustomSolutionBuild(); }
+    void enter() {}
+    bool isActive() const { return supervisorMode; }
+};
+extern eSupervisorMode theSupervisorMode;

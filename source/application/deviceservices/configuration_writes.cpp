@@ -166,6 +166,15 @@ bool sendItem9E(eTransport& transport)
     return transport.sendPacketLocked(*packet, variablesChannel);
 }
 
+bool sendResetTrackData(eTransport& transport)
+{
+    auto packet = std::make_unique<ePacketBuffer>();
+    packet->beginItem(0xAF);
+    packet->addU8(0xFF);
+    packet->endItem();
+    return transport.sendPacketLocked(*packet, variablesChannel);
+}
+
 bool writeCalibrationData(eCommunication& comm, eTransport& transport, const uint8_t data[calibrationDataSize])
 {
     uint8_t identityPart[8] = {};

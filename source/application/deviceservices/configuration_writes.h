@@ -42,6 +42,9 @@ bool addItem9D(ePacketBuffer& packet, uint8_t byte, uint16_t value);
 bool addItem9E(ePacketBuffer& packet);
 bool sendItem9D(eTransport& transport, uint8_t byte, uint16_t value);
 bool sendItem9E(eTransport& transport);
+// Item AF with the byte FF alone in a packet under the adapter lock: the display forgets its
+// recorded track.
+bool sendResetTrackData(eTransport& transport);
 // Item A7: bytes 24-31 of the current record's identity, then the 160 calibration bytes; sent
 // without the lock (the caller holds it).
 constexpr size_t calibrationDataSize = 160;

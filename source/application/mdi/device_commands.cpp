@@ -20,6 +20,7 @@
 #include "core/device_maintenance.h"
 #include "core/device_record.h"
 #include "core/transport.h"
+#include "foundation/build_settings.h"
 #include "foundation/default_browser.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
@@ -29,6 +30,7 @@
 #include "platform/clock.h"
 #include "ui/keypads/keypad_emulator_dialog.h"
 
+#include <wx/menuitem.h>
 #include <wx/msgdlg.h>
 
 namespace {
@@ -178,6 +180,26 @@ void encryptDevice(JqtFrame& frame)
     programKeyPhraseStep();
 }
 
+void resetTrackData()
+{
+    if (!theCommunication.isConnected()) {
+        showMessageBox("Not connected", wxOK | wxCENTRE);
+        return;
+    }
+    if (!sendResetTrackData(theTransport))
+        showMessageBox("Resetting the track data failed: the device did not acknowledge it.", wxOK | wxICON_ERROR);
+}
+
+void enterSupervisorMode(JqtFrame& frame)
+{
+    theSupervisorMode.enter();
+    if (!theSupervisorMode.isActive())
+        return;
+    theChildrenManager.rebuildAllPanes();
+    if (wxMenuItem* item = frame.supervisorMenuItem())
+        item->Enable(false);
+}
+
 void captureActivePane(JqtFrame& frame)
 {
     if (eContainerPane* pane = theChildrenManager.findActivePane())
@@ -208,6 +230,8 @@ void bindDeviceCommands(JqtFrame& frame)
     frame.Bind(wxEVT_MENU, [](wxCommandEvent&) { writeAddress(wxString()); }, cmdClearAddress);
     frame.Bind(wxEVT_MENU, [](wxCommandEvent&) { writeAddress(wxString(wxUniChar(0))); }, cmdWriteZeroAddress);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { captureActivePane(*f); }, cmdCaptureChild);
+    frame.Bind(wxEVT_MENU, [](wxCommandEvent&) { resetTrackData(); }, cmdResetTrack);
+    frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { enterSupervisorMode(*f); }, cmdSupervisor);
     frame.Bind(wxEVT_MENU, [](wxCommandEvent&) { openChangeLog(); }, cmdOnlineChangeLog);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { openKeypadEmulator(f); }, cmdKeypadEmulator);
 }

@@ -16,6 +16,11 @@ void setRealTimeClock(JqtFrame& frame);
 void encryptDevice(JqtFrame& frame);
 // The key phrase step of the encryption alone; true when the device took it.
 bool programKeyPhraseStep();
+// Reset track data: "Not connected" offline, else the reset item sent under the adapter lock.
+void resetTrackData();
+// Asks the supervisor-mode service; once the mode is on the panes are rebuilt and the menu
+// item is disabled.
+void enterSupervisorMode(JqtFrame& frame);
 void captureActivePane(JqtFrame& frame);
 void openChangeLog();
 

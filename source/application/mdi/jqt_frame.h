@@ -83,6 +83,7 @@ public:
     eFrameConnectChecks* getConnectChecks() const { return connectChecks.get(); }
     wxTextCtrl* getLogText() const { return logText; }
     const eFamilyBuild& family() const { return build; }
+    wxMenuItem* supervisorMenuItem() const { return supervisorItem; }
 
 private:
     void createLogControl();

@@ -7,12 +7,14 @@
 #include "application/mdi/project_commands.h"
 #include "core/comm_thread.h"
 #include "core/device_record.h"
+#include "foundation/build_settings.h"
 #include "foundation/default_browser.h"
 #include "foundation/user_cipher.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/recording_pane.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
+#include <wx/menuitem.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
@@ -392,4 +394,51 @@ TEST_F(eDeviceCommands, captureWritesAPngOfTheActivePaneAndTheChangeLogOpensTheA
     });
     command(cmdOnlineChangeLog);
     EXPECT_EQ(opened, "https://www.zentravol.example/KESTREL/changelog_KESTREL.html");
+}
+
+TEST_F(eDeviceCommands, resetTrackDataSaysNotConnectedOfflineAndOtherwiseSendsItemAFWithFF)
+{
+    start();
+    theCommunication.setConnected(false);
+    command(cmdResetTrack);
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().message, "Not connected");
+    EXPECT_EQ(testPrompt().last().style, wxOK | wxCENTRE);
+    EXPECT_TRUE(itemsSeen(0xAF).empty());
+
+    theCommunication.setConnected(true);
+    testPrompt().clear();
+    command(cmdResetTrack);
+    EXPECT_EQ(testPrompt().count(), 0u);
+    EXPECT_EQ(itemsSeen(0xAF), std::vector<eBytes>{eBytes{0xFF}});
+
+    // A device that refuses the packet: said, not passed over.
+    rig->device.verdict = [](const uint8_t*, size_t) { return uint8_t(3); };
+    command(cmdResetTrack);
+    rig->device.verdict = nullptr;
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().style, wxOK | wxICON_ERROR);
+}
+
+TEST_F(eDeviceCommands, supervisorModeRebuildsThePanesOnlyOnceItIsOn)
+{
+    start();
+    eGridSplitterWindow* splitter = frame->getSplitter();
+    auto* pane = new eRecordingPane(splitter, "Recording");
+    splitter->insertPaneAt(splitter->activeRoot(), pane, 200);
+    theChildrenManager.addPane(pane);
+    frame->layoutChildren();
+    eTestEnv::pumpEvents(20);
+    EXPECT_EQ(frame->supervisorMenuItem(), nullptr) << "the delivered build offers no item";
+
+    // The delivered service unlocks nothing: the panes stay untouched.
+    const int before = pane->rebuilds;
+    command(cmdSupervisor);
+    EXPECT_EQ(pane->rebuilds, before);
+
+    // With the mode on after the request.
+    supervisorMode = true;
+    command(cmdSupervisor);
+    supervisorMode = false;
+    EXPECT_GT(pane->rebuilds, before);
 }
