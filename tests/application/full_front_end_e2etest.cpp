@@ -1017,7 +1017,7 @@ TEST(FullFrontEndProcess, keypadEmulatorOnTheBenchsKeypadDriver)
 
 // The display family's service dialogs from its Tools menu on the bench: "Analog sensor
 // &zeroing..." by its letter, then "Set meters..." (the fourth item), each closed with Escape.
-TEST(FamilyProgramsProcess, zdxToolsMenuOpensZeroingAndMeters)
+TEST(FamilyProgramsProcess, zdxToolsMenuOpensZeroingAndMetersAndResetsTheTrack)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
     eBenchStart start;
@@ -1049,6 +1049,25 @@ TEST(FamilyProgramsProcess, zdxToolsMenuOpensZeroingAndMeters)
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         eXDisplay::screenshot(dialog, item.shot);
         EXPECT_TRUE(typeUntilGone(dialog, item.title, "key Escape"));
+    }
+    // Reset track data: a packet whose payload starts with item AF reaches the display, no box opens.
+    const std::regex reset("adapter  0x012 \\[8\\] E7( [0-9A-F]{2}){6} AF\n");
+    ASSERT_FALSE(std::regex_search(eTestEnv::readFile(folder + "/bus.log"), reset));
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+t");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    eTestEnv::run("xdotool key Down Down Return");
+    bool sent = false;
+    for (int i = 0; i < 25 && !sent; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sent = std::regex_search(eTestEnv::readFile(folder + "/bus.log"), reset);
+    }
+    if (!sent) {
+        std::string packets;
+        std::istringstream lines(eTestEnv::readFile(folder + "/bus.log"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("adapter  0x012 [8]", 0) == 0)
+                packets += line + "\n";
+        ADD_FAILURE() << "no reset packet; the adapter's last packet frames:\n" << tail(packets);
     }
     closeAndExpectStatus0(folder, window);
 }
