@@ -1072,6 +1072,26 @@ TEST(FamilyProgramsProcess, zdxToolsMenuOpensZeroingAndMetersAndResetsTheTrack)
     closeAndExpectStatus0(folder, window);
 }
 
+// The power family's program on a bus without devices offers the welcome dialog before its
+// frame shows; Skip (Escape) goes on to the disconnected frame.
+TEST(FamilyProgramsProcess, kvqProgramWithoutADeviceOffersTheWelcomeDialog)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    eBenchStart start;
+    start.program = "KestrelDeskFull-kvq";
+    const std::string folder = startOnTheBench("family-kvq-welcome", "--no-devices", "", start);
+    const std::string log = folder + "/bench.log";
+    const unsigned long welcome = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
+    ASSERT_NE(welcome, 0u) << tail(eTestEnv::readFile(log));
+    EXPECT_EQ(windowMatching("^Zentravol Kestrel Desk\\. "), 0u) << "the frame shows only after the step";
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    eXDisplay::screenshot(welcome, "welcome_kvq_program");
+    EXPECT_TRUE(typeUntilGone(welcome, "^Zentravol Kestrel Desk$", "key Escape"));
+    const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Disconnected", 60);
+    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+    closeAndExpectStatus0(folder, window);
+}
+
 // The power family's Tools > Output Monitor (Shift+F8) on the bench opens the pane; the
 // desktops stored at close name it.
 TEST(FamilyProgramsProcess, kvqOutputMonitorFromTheToolsMenu)

@@ -1,9 +1,14 @@
 #include "application/welcome_dialog.h"
 
+#include "application/mdi/jqt_frame.h"
+#include "application/memorymap/memory_map.h"
+#include "application/my_app.h"
+
 #include "core/communication.h"
 #include "core/enum_listener.h"
 #include "foundation/product.h"
 #include "foundation/dialog_sizing.h"
+#include "foundation/ui_utilities.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 
@@ -287,4 +292,58 @@ TEST(WelcomeDialog, ClientSizeFollowsTheDpiFactors)
         clearDisplayOverride();
         initDpiScale();
     }
+}
+
+// The frame's welcome step: only the power family's program, with no project named on the
+// command line and no device found, shows the dialog; its answer sets the autosport choice.
+TEST(WelcomeStep, OfferedOnlyInThePowerFamilysProgramWithoutAProjectAndItsAnswerTaken)
+{
+    const std::string documents = eTestEnv::freshFolder("welcome-step");
+    const std::string previous = getenv("KESTREL_DOCUMENTS_DIR") ? getenv("KESTREL_DOCUMENTS_DIR") : "";
+    setenv("KESTREL_DOCUMENTS_DIR", documents.c_str(), 1);
+    ASSERT_FALSE(theCommunication.isConnected());
+    const struct {
+        const char* name;
+        bool kvq;
+        bool projectNamed;
+        int entry;  // the list entry chosen
+        int answer;
+        bool shown;
+        bool autosport;
+    } cases[] = {
+        {"delivered program", false, false, 1, wxID_OK, false, true},
+        {"project on the command line", true, true, 1, wxID_OK, false, true},
+        {"autosport chosen", true, false, 1, wxID_OK, true, true},
+        {"standard chosen", true, false, 0, wxID_OK, true, false},
+        {"skipped", true, false, 1, wxID_CANCEL, true, false},
+        {"device found meanwhile", true, false, 1, wxID_ABORT, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        eFamilyBuild family;
+        family.kvq = c.kvq;
+        auto* frame = new JqtFrame(false, family);
+        theMainFrame = frame;
+        // What the step must leave alone when it shows nothing or is aborted.
+        g_memoryMap.setAutosportProject(true);
+        testPrompt().clear();
+        // An answer only where the dialog is due: one shown elsewhere is unscripted, one not
+        // shown leaves its answer over; both fail.
+        if (c.shown)
+            testPrompt().pushModal([&c](wxDialog& d) {
+                listOf(&d)->SetSelection(c.entry);
+                return c.answer;
+            });
+        frame->offerWelcome(c.projectNamed);
+        size_t modals = 0;
+        for (const ePromptRecord& r : testPrompt().records())
+            modals += r.kind == "modal" && r.caption == "welcome";
+        EXPECT_EQ(modals, c.shown ? 1u : 0u);
+        EXPECT_EQ(g_memoryMap.autosportProject, c.autosport);
+        testPrompt().clear();
+        frame->Close(true);
+        eTestEnv::pumpEvents(50);
+    }
+    g_memoryMap.setAutosportProject(false);
+    setenv("KESTREL_DOCUMENTS_DIR", previous.c_str(), 1);
 }

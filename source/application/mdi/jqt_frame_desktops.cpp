@@ -3,6 +3,9 @@
 
 #include "application/childrenmanager/children_manager.h"
 #include "application/mdi/main_tree_view.h"
+#include "application/mdi/project_commands.h"
+#include "application/welcome_dialog.h"
+#include "core/communication.h"
 #include "application/logview/log_channels_xml.h"
 #include "application/mdi/user_folders.h"
 #include "application/memorymap/memory_map.h"
@@ -138,5 +141,21 @@ void JqtFrame::showElementUsage()
         setStatusPane(16, text, paneBlack, paneGrey);
 }
 
-// The welcome dialog: not built yet; the frame connects straight away.
-void JqtFrame::offerWelcome(bool) { establishConnection(); }
+// The welcome dialog only in the power family's program, when start-up neither opened a
+// project nor found a device.
+void JqtFrame::offerWelcome(bool projectOnCommandLine)
+{
+    establishConnection();
+    if (!build.kvq || projectOnCommandLine || theCommunication.isConnected())
+        return;
+    eWelcomeDialog dialog(nullptr);
+    dialog.setOpenProjectCommand([this] { return openProjectDialog(*this); });
+    const int answer = thePrompt().showModal(dialog, eWelcomeDialog::promptName);
+    if (answer == wxID_OK && dialog.hasNewProjectChoice())
+        g_memoryMap.setAutosportProject(dialog.isAutosportChoice());
+    else if (answer == wxID_CANCEL)
+        g_memoryMap.setAutosportProject(false);
+    else
+        return;
+    theChildrenManager.rebuildAllPanes();
+}

@@ -338,6 +338,9 @@ public:
     uint8_t powerDistributionFamily = 0;
 
     wxString projectPath;
+    // The welcome step's choice of a new autosport (AS) project over a standard one.
+    bool autosportProject = false;
+    void setAutosportProject(bool on) { autosportProject = on; }
     // The default project's variables, which replace a project's own in the customer-solution
     // build outside SUPERVISOR mode (null until a default project was loaded).
     std::shared_ptr<eProjectXmlDocument> keptVariables;
