@@ -7,6 +7,7 @@
 #include "application/deviceservices/device_selection.h"
 #include "application/mdi/jqt_frame.h"
 #include "application/mdi/main_menus.h"
+#include "application/mdi/main_tree_view.h"
 #include "application/mdi/project_commands.h"
 #include "application/memorymap/memory_map.h"
 #include "application/mdi/status_bar.h"
@@ -107,8 +108,14 @@ void eFrameConnectHost::takeReferenceImage() { g_memoryMap.takeReferenceImage(fa
 
 bool eFrameConnectHost::makeMapsPermanent() { return ::makeMapsPermanent(comm); }
 
-// Not built yet: the project tree's update after connecting; the version panes are shown.
-void eFrameConnectHost::success() { showVersionPanes(comm, main.getStatusBar()); }
+// The device's data may have changed the configuration: the tree and every pane follow it.
+void eFrameConnectHost::success()
+{
+    if (eMainTreeView* tree = main.getTreeView())
+        tree->rebuild();
+    theChildrenManager.updateAllPanes(true);
+    showVersionPanes(comm, main.getStatusBar());
+}
 
 void eFrameConnectHost::postRefresh() { main.postRefresh(); }
 

@@ -28,6 +28,7 @@
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
+#include "support/ui/recording_pane.h"
 #include "support/ui/screen_dpi.h"
 #include "ui/element_toolbar.h"
 #include "ui/tabs/tab.h"
@@ -347,6 +348,24 @@ TEST_F(eFullFrontEnd, reconnectTakesTheDeviceDataWithoutAQuestion)
     EXPECT_NE(std::find(codes.begin(), codes.end(), "40"), codes.end());
     EXPECT_EQ(codes.back(), "43");
     EXPECT_FALSE(g_memoryMap.deviceImageDiffers());
+}
+
+TEST_F(eFullFrontEnd, aConnectionRebuildsTheTreeViewAndUpdatesEveryPane)
+{
+    start();
+    auto* pane = new eRecordingPane(frame->getSplitter(), "Recording");
+    frame->getSplitter()->insertPaneAt(frame->getSplitter()->activeRoot(), pane, 200);
+    theChildrenManager.addPane(pane);
+    frame->layoutChildren();
+    eTestEnv::pumpEvents(20);
+    frame->getTreeView()->entries().clear();
+    const int forced = pane->forcedUpdates;
+    wxCommandEvent reconnect(wxEVT_MENU, 8321);
+    frame->GetEventHandler()->ProcessEvent(reconnect);
+    eTestEnv::pumpEvents(100);
+    ASSERT_TRUE(theCommunication.isConnected());
+    EXPECT_FALSE(frame->getTreeView()->entries().empty()) << "the tree's catalogue built again";
+    EXPECT_GT(pane->forcedUpdates, forced);
 }
 
 TEST_F(eFullFrontEnd, shiftF4ReachesTheReceiveLogCommandOnce)
