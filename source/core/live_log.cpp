@@ -135,7 +135,8 @@ void eLiveLog::processLogFrames(std::vector<eLogRecord>& records)
         previousStamp = -1;
         recordNamesSnapshot();
     }
-    // Not built yet: the main frame's usage pane.
+    if (intakeDone)
+        intakeDone();
 }
 
 void eLiveLog::clearLogBuffer()

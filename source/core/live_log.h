@@ -72,6 +72,8 @@ public:
     std::function<bool()> autosaveEnabled;
     // After each packet stored while the log runs: the status bar's device panes.
     std::function<void()> packetStored;
+    // At the end of every intake tick: the main frame's element usage pane.
+    std::function<void()> intakeDone;
     std::function<wxString()> deviceDirectory;
 
 private:

@@ -203,6 +203,7 @@ JqtFrame::~JqtFrame()
     installTitleRefresh(nullptr);
     theCommunication.statusTick = nullptr;
     theLiveLog().packetStored = nullptr;
+    theLiveLog().intakeDone = nullptr;
     statusDiagnostics.reset();
     theCommunication.close();
     connectChecks.reset();
@@ -235,6 +236,7 @@ void JqtFrame::installStatusDiagnostics()
         statusDiagnostics->onTimerTick(busState, logProcessed);
     };
     theLiveLog().packetStored = [this] { statusDiagnostics->onPacketStored(); };
+    theLiveLog().intakeDone = [this] { showElementUsage(); };
 }
 
 void JqtFrame::createLogControl()

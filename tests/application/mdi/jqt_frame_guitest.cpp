@@ -18,6 +18,8 @@
 #include "application/logview/log_channels_xml.h"
 #include "application/logmap/log_map.h"
 #include "core/communication.h"
+#include "core/comm_thread.h"
+#include "core/live_log.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/shortcut_manager.h"
@@ -289,6 +291,11 @@ TEST_F(eFullFrontEnd, startsConnectedWithMenusPanesAndTitle)
     eTestEnv::pumpEvents(100);
     EXPECT_EQ(status->pane(16).value, "Functions: 0/64, Numbers: 0/32, Operations: 0/256");
     EXPECT_EQ(status->pane(16).background, wxColour(208, 208, 208));
+    // So does every intake tick of the live log.
+    frame->setStatusPane(16, "stale", 0x000000, 0xFFFFFF);
+    std::vector<eLogRecord> none;
+    theLiveLog().processLogFrames(none);
+    EXPECT_EQ(status->pane(16).value, "Functions: 0/64, Numbers: 0/32, Operations: 0/256");
     // The alarm banners watch what the log viewer's alarm list holds after each rebuild.
     const int watched = 2;
     g_logMap.entries[watched].alarmEnabled = 1;
