@@ -110,7 +110,7 @@ public:
     virtual bool writesItemsToSink() const { return false; }
     virtual void writeItemsToSink(eXmlSink& sink, int32_t i) const;
     virtual void readItemsXml(wxXmlNode* array, eMigrationReport* report);
-    // Uploads and reference bookkeeping of the commands: not built yet.
+    // Uploads and reference bookkeeping of the commands (element_commands.cpp).
     virtual bool prepareItemUpload(ePacketBuffer& list, int32_t i);
     virtual void updateChannelInfo(int32_t i);
     virtual int showItemDialog(bool isNew, int32_t i, const wxString& title);
