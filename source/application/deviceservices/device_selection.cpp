@@ -19,8 +19,11 @@ void updateDeviceButtons(const eCommunication& comm, const eDeviceButtonSetter& 
         return;
     for (int i = 0; i < 5; ++i) {
         if (const eDeviceRecord* record = comm.deviceAt(i)) {
-            // Not built yet: the device manager's stored name for a record without one.
-            setButton(i, wxString::Format("#%i: %s", i + 1, record->getNameText()), true);
+            // A device that carries no name shows the one the user gave it here.
+            wxString name = record->getNameText();
+            if (name.empty())
+                name = theDeviceManager.getDeviceName(record->getSerialText());
+            setButton(i, wxString::Format("#%i: %s", i + 1, name), true);
         } else {
             setButton(i, wxString::Format("#%i: -", i + 1), false);
         }

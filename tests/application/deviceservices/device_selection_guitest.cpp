@@ -61,6 +61,22 @@ TEST(eDeviceSelection, buttonsForTwoDevices)
     }
 }
 
+TEST(eDeviceSelection, aDeviceWithoutANameShowsTheNameStoredForItsSerial)
+{
+    eFullDeviceRig rig;
+    rig.device.setName("");
+    ASSERT_TRUE(rig.connect());
+    ASSERT_EQ(rig.comm.deviceCount(), 1);
+    const wxString serial = rig.comm.deviceAt(0)->getSerialText();
+    ASSERT_TRUE(rig.comm.deviceAt(0)->getNameText().empty());
+    // Unknown to the device manager: its serial number stands in.
+    theDeviceManager.clear();
+    EXPECT_EQ(buttonsOf(rig.comm)[0].text, "#1: " + serial);
+    theDeviceManager.addDevice({serial, "Workshop bench", ""});
+    EXPECT_EQ(buttonsOf(rig.comm)[0].text, "#1: Workshop bench");
+    theDeviceManager.clear();
+}
+
 TEST(eDeviceSelection, versionPanes)
 {
     eFullDeviceRig rig;
