@@ -3,6 +3,7 @@
 #include "application/childrenmanager/children_manager.h"
 #include "application/deviceservices/configuration_writes.h"
 #include "application/deviceservices/connect_checks.h"
+#include "application/deviceservices/device_images.h"
 #include "application/deviceservices/device_selection.h"
 #include "application/deviceservices/frame_connect_host.h"
 #include "application/mdi/container_pane.h"
@@ -70,8 +71,15 @@ void selectDevice(JqtFrame& frame, unsigned index)
 {
     if (index >= unsigned(theCommunication.deviceCount()))
         return;
-    // Not built yet: the device manager's per-device records (image, project path, desktops);
-    // the switch keeps the program's own.
+    // The current device keeps its configuration; the chosen one brings back its own.
+    const int current = theCommunication.currentDeviceIndex();
+    storeCurrentImage(theCommunication, current >= 0 && current < theCommunication.deviceCount() ? current : 0);
+    eImageSwitchFrame hooks;
+    hooks.storeDesktops = [&frame] { frame.storeDesktops(); };
+    hooks.setConfigurationVersion = [&frame](uint16_t version) { return frame.setConfigurationVersion(version, 0xFF); };
+    hooks.loadDesktops = [&frame] { frame.loadDesktops(); };
+    hooks.rebuildAllPanes = [] { theChildrenManager.rebuildAllPanes(); };
+    loadStoredImage(theCommunication, int(index), hooks);
     const bool answered = switchToDevice(theCommunication, int(index), 100, [&frame] { frame.updateTitle(); });
     frame.setToolbarDevice(int(index));
     if (answered) {

@@ -442,3 +442,37 @@ TEST_F(eDeviceCommands, supervisorModeRebuildsThePanesOnlyOnceItIsOn)
     supervisorMode = false;
     EXPECT_GT(pane->rebuilds, before);
 }
+
+TEST_F(eDeviceCommands, setDeviceKeepsEachDevicesConfigurationAndProjectPath)
+{
+    start();
+    theCommunication.commTimer()->Stop();
+    auto* second = new eSimFullDevice("second", 4);
+    second->setName("Rear");
+    second->setSerialBcd(0x20240020u);
+    second->setIdentifiers(0x3000u, 0x4000u);
+    second->firmware = rig->device.firmware;
+    extras.push_back(second);
+    rig->bus.attach(*second);
+    ASSERT_TRUE(theCommunication.enumAllDevices(true));
+    ASSERT_EQ(theCommunication.deviceCount(), 2);
+    const int first = theCommunication.currentDeviceIndex();
+    const int other = 1 - first;
+    // The first device's own work: a changed byte and its project.
+    g_memoryMap.working().bytes[0x200] ^= 0x5A;
+    const uint8_t changed = g_memoryMap.working().bytes[0x200];
+    g_memoryMap.setProjectPath("/projects/front.kvq");
+
+    testPrompt().pushText("Rear unit");  // the device manager names the new device
+    command(cmdSetDevice1 + other);
+    ASSERT_EQ(theCommunication.currentDeviceIndex(), other);
+    EXPECT_EQ(g_memoryMap.projectPath, "") << "the other device holds no project yet";
+    EXPECT_NE(g_memoryMap.working().bytes[0x200], changed);
+
+    testPrompt().clear();
+    command(cmdSetDevice1 + first);
+    ASSERT_EQ(theCommunication.currentDeviceIndex(), first);
+    EXPECT_EQ(g_memoryMap.projectPath, "/projects/front.kvq");
+    EXPECT_EQ(g_memoryMap.working().bytes[0x200], changed);
+    theCommunication.commTimer()->Stop();
+}
