@@ -23,6 +23,8 @@
 #include "application/projectitems/canbus_export_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/custom_adapter.h"
+#include "application/projectitems/dashboard_alarm_adapter.h"
+#include "application/projectitems/digital_input_adapter.h"
 #include "application/projectitems/enumeration_adapter.h"
 #include "application/projectitems/function_adapters.h"
 #include "application/projectitems/operation_commands.h"
@@ -200,6 +202,8 @@ JqtFrame::~JqtFrame()
     installEnumerationDialog(nullptr);
     installGroupDialog(nullptr);
     installCanbusExportDialog(nullptr);
+    installDashboardAlarmDialog(nullptr);
+    installDigitalInputDialog(nullptr);
     installTitleRefresh(nullptr);
     theCommunication.statusTick = nullptr;
     theLiveLog().packetStored = nullptr;

@@ -6,6 +6,8 @@
 #include "application/memorymap/memory_map.h"
 #include "foundation/unit_table.h"
 
+#include <utility>
+
 namespace {
 constexpr uint16_t never = 0xFFFF;
 constexpr uint16_t activeChannelVersion = 54;
@@ -90,5 +92,15 @@ wxString eDashboardAlarmAdapter::getFormulaText(int32_t i) const
     return channelName + " " + op + " " + value;
 }
 
-// The alarm dialog is not built yet: it reports Cancel and changes nothing.
-int eDashboardAlarmAdapter::showItemDialog(bool, int32_t, const wxString&) { return itemDialogCancel; }
+namespace {
+eElementDialog alarmDialog;
+} // namespace
+
+eElementDialog installDashboardAlarmDialog(eElementDialog dialog) { return std::exchange(alarmDialog, std::move(dialog)); }
+
+int eDashboardAlarmAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
+{
+    if (!alarmDialog || !present || i < 0 || i >= int32_t(capacity))
+        return itemDialogCancel;
+    return alarmDialog(*this, isNew, i, title);
+}

@@ -4,6 +4,9 @@
 // ".active" state.
 #include "application/projectitems/custom_adapter.h"
 
+// The alarm's own dialog, installed above this library; without one the dialog answers Cancel.
+eElementDialog installDashboardAlarmDialog(eElementDialog dialog);
+
 class eDashboardAlarmAdapter : public eCustomAdapter {
 public:
     eDashboardAlarmAdapter(const wxString& namePrefix, const wxString& iconName);

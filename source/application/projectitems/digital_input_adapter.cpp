@@ -3,6 +3,8 @@
 #include "application/memorymap/memory_map_entry.h"
 #include "application/projectitems/element_settings.h"
 
+#include <utility>
+
 eDigitalInputAdapter::eDigitalInputAdapter(const wxString& namePrefix, const wxString& iconName)
     : eCustomAdapter("&Digital Input", "digitalInputs0", "functions.digitalInputs0", "", namePrefix, iconName, 0, 4,
                      0xFFFF)
@@ -73,8 +75,18 @@ void eDigitalInputAdapter::updateChannelInfo(int32_t i)
         setChannelRangeOf(i, range);
 }
 
-// The digital input dialog is not built yet: the generic one stands in.
+namespace {
+eElementDialog digitalInputDialog;
+} // namespace
+
+eElementDialog installDigitalInputDialog(eElementDialog dialog)
+{
+    return std::exchange(digitalInputDialog, std::move(dialog));
+}
+
 int eDigitalInputAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
 {
-    return eCustomAdapter::showItemDialog(isNew, i, title);
+    if (!digitalInputDialog || !present || i < 0 || i >= int32_t(capacity))
+        return eCustomAdapter::showItemDialog(isNew, i, title);
+    return digitalInputDialog(*this, isNew, i, title);
 }

@@ -3,6 +3,10 @@
 // a few fixed sensors. Each element owns one channel, its value.
 #include "application/projectitems/custom_adapter.h"
 
+// The digital input's own dialog, installed above this library; without one the generic
+// element dialog opens.
+eElementDialog installDigitalInputDialog(eElementDialog dialog);
+
 class eDigitalInputAdapter : public eCustomAdapter {
 public:
     eDigitalInputAdapter(const wxString& namePrefix, const wxString& iconName);
@@ -18,6 +22,7 @@ public:
     int showItemDialog(bool isNew, int32_t i, const wxString& title) override;
 
     int32_t getInputPin(int32_t i) const;
+    void setInputPin(int32_t i, int32_t pin) { writeMember(pinMember, i, pin); }
     int32_t getType(int32_t i) const;
     bool hasPullup(int32_t i) const;
 

@@ -6,6 +6,8 @@
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/canbus_export_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
+#include "application/projectitems/dashboard_alarm_adapter.h"
+#include "application/projectitems/digital_input_adapter.h"
 #include "application/projectitems/custom_adapter.h"
 #include "foundation/icon_registry.h"
 #include "application/projectitems/operation_commands.h"
@@ -13,6 +15,8 @@
 #include "application/projectitems/enumeration_adapter.h"
 #include "application/projectitems/function_adapters.h"
 #include "ui/elements/canbus_export_dialog.h"
+#include "ui/elements/dashboard_alarm_dialog.h"
+#include "ui/elements/digital_input_dialog.h"
 #include "ui/elements/canbus_mob_dialog.h"
 #include "ui/elements/enumeration_dialog.h"
 #include "ui/elements/group_dialog.h"
@@ -130,4 +134,6 @@ void installElementDialogs()
     installEnumerationDialog(showEnumerationDialog);
     installGroupDialog(showGroupDialog);
     installCanbusExportDialog(showCanbusExportDialog);
+    installDashboardAlarmDialog(showDashboardAlarmDialog);
+    installDigitalInputDialog(showDigitalInputDialog);
 }
