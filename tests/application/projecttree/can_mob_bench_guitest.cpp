@@ -1,6 +1,6 @@
 // KestrelDeskFull on the bench's device: New CAN message object from the project tree opens
 // its dialog, which shows the frames the device captures for it, and its tool saves the object
-// as a CANX file.
+// as a CANX file; the CAN export, digital input and alarm open their own dialogs.
 #include "application/childrenmanager/children_manager.h"
 #include "application/projecttree/project_tree_window.h"
 #include "application/projectitems/adapter_manager.h"
@@ -9,6 +9,8 @@
 #include "support/ui/modal_driver.h"
 #include "ui/elements/canbus_export_dialog.h"
 #include "ui/elements/canbus_mob_dialog.h"
+#include "ui/elements/dashboard_alarm_dialog.h"
+#include "ui/elements/digital_input_dialog.h"
 #include "application/projectitems/canbus_export_adapter.h"
 
 #include <wx/checkbox.h>
@@ -114,6 +116,45 @@ TEST_F(CanMobOnTheBench, NewCanExportOpensItsDialog)
     eTestEnv::pumpEvents(100);
     EXPECT_TRUE(ownDialog);
     EXPECT_EQ(exports->getCount(), before);
+}
+
+// The digital input and the alarm open their own dialogs from the tree: OK on a new input
+// keeps it, Cancel on a new alarm leaves none.
+TEST_F(CanMobOnTheBench, NewDigitalInputAndAlarmOpenTheirOwnDialogs)
+{
+    eProjectTreeWindow* tree = startWithTree();
+    ASSERT_NE(tree, nullptr);
+    eCustomAdapter& inputs = *g_adapterManager.adapters[digitalInputKind];
+    eCustomAdapter& alarms = *g_adapterManager.adapters[alarmKind];
+    ASSERT_TRUE(inputs.present);
+    ASSERT_TRUE(alarms.present);
+    const uint32_t inputsBefore = inputs.getCount();
+    const uint32_t alarmsBefore = alarms.getCount();
+    bool inputDialog = false;
+    driveNextModal(
+        [&](wxDialog& d) {
+            inputDialog = dynamic_cast<eDigitalInputDialog*>(&d) != nullptr;
+            clickButton(d.FindWindow(wxID_OK));
+            if (d.IsModal())
+                clickButton(d.FindWindow(wxID_CANCEL));
+        },
+        "digital_input_dialog_full_front_end");
+    tree->addElement(digitalInputKind);
+    eTestEnv::pumpEvents(100);
+    EXPECT_TRUE(inputDialog);
+    EXPECT_EQ(inputs.getCount(), inputsBefore + 1);
+
+    bool alarmDialog = false;
+    driveNextModal(
+        [&](wxDialog& d) {
+            alarmDialog = dynamic_cast<eDashboardAlarmDialog*>(&d) != nullptr;
+            clickButton(d.FindWindow(wxID_CANCEL));
+        },
+        "alarm_dialog_full_front_end");
+    tree->addElement(alarmKind);
+    eTestEnv::pumpEvents(100);
+    EXPECT_TRUE(alarmDialog);
+    EXPECT_EQ(alarms.getCount(), alarmsBefore);
 }
 
 } // namespace
