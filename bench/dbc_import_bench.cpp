@@ -79,14 +79,19 @@ void BM_DbcImportOpen(benchmark::State& state)
     startSilentWorld();
     const int signals = int(state.range(0));
     const std::string path = dbcFile(signals);
+    const auto open = [&] {
+        eImportDbcDialog dialog(nullptr, "Import DBC file: bench.dbc");
+        dialog.loadFiles(wxString::FromUTF8(path));
+        dialog.prepareTree();
+        benchmark::DoNotOptimize(dialog.tree()->GetFirstItem());
+    };
+    // Once each untimed: the toolkit's first window of a kind loads its styles, which neither
+    // side should be charged with.
+    open();
+    referenceTree(signals);
     double mine = 0, theirs = 0;
     for (auto _ : state) {
-        mine += seconds([&] {
-            eImportDbcDialog dialog(nullptr, "Import DBC file: bench.dbc");
-            dialog.loadFiles(wxString::FromUTF8(path));
-            dialog.prepareTree();
-            benchmark::DoNotOptimize(dialog.tree()->GetFirstItem());
-        });
+        mine += seconds(open);
         theirs += seconds([&] { referenceTree(signals); });
     }
     state.counters["x_tree"] = mine / theirs;

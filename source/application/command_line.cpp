@@ -17,6 +17,8 @@ eFirstPass eCommandLine::firstPass(const wxArrayString& args)
             pass.developerMode = true;
         } else if (lower == "-t") {
             pass.tableSelfTest = true;
+        } else if (lower == "-traceevents") {
+            pass.traceEvents = true;
         } else if (lower == "-c") {
             pass.runSelfTest = true;
             break;

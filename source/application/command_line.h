@@ -11,6 +11,7 @@ struct eFirstPass {
     bool projectOnCommandLine = false;  // a ".kvq" project file
     bool runSelfTest = false;           // "-c": nothing after it is examined
     bool tableSelfTest = false;         // "-t"
+    bool traceEvents = false;           // "-traceevents": with developerMode, every event traced
 };
 
 enum class eStartupActionKind { loadLog, compareLaps, loadScope, openProject };

@@ -31,6 +31,7 @@
 #include "ui/emulator/emulated_channels.h"
 #include "ui/emulator/ft812_state.h"
 #include "application/laptiming/lap_table.h"
+#include "application/tests/event_type_trace.h"
 #include "ui/gl_context.h"
 #include "application/logpanes/graph_log_window.h"
 #include "ui/keypads/keypad_palettes.h"
@@ -48,6 +49,7 @@
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 bool MyApp::normalEnd = false;
+bool MyApp::traceEvents = false;
 unsigned MyApp::timerPeriod = 0;
 std::unique_ptr<wxLocale> MyApp::locale;
 
@@ -103,6 +105,7 @@ bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
     }
     if (first.tableSelfTest)
         tableSelfTestHook();
+    traceEvents = first.developerMode && first.traceEvents;
 
     // The user's locale for what is shown; numbers in files stay in the C locale.
     {
@@ -181,7 +184,12 @@ bool MyApp::ProcessIdle()
     return more;
 }
 
-int MyApp::FilterEvent(wxEvent& event) { return theChildrenManager.filterEvent(event); }
+int MyApp::FilterEvent(wxEvent& event)
+{
+    if (traceEvents)
+        filterEvent(event);
+    return theChildrenManager.filterEvent(event);
+}
 
 eGLContext* MyApp::getSharedGLContext(wxGLCanvas* canvas) { return sharedGLContextFor(canvas); }
 

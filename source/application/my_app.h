@@ -41,6 +41,7 @@ public:
 
 private:
     static bool normalEnd;
+    static bool traceEvents;  // "-dev -traceevents"
     static unsigned timerPeriod;
     static std::unique_ptr<wxLocale> locale;
 };

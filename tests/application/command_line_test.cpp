@@ -60,6 +60,26 @@ TEST(CommandLine, TableSelfTestSwitch)
     EXPECT_FALSE(eCommandLine::firstPass(argsOf({"-t"})).tableSelfTest);
 }
 
+// The event trace needs both switches; start-up asks for developerMode beside it.
+TEST(CommandLine, TraceEventsSwitch)
+{
+    const struct {
+        std::initializer_list<const char*> args;
+        bool trace, developer;
+    } cases[] = {
+        {{"KestrelDesk", "-traceevents"}, true, false},
+        {{"KestrelDesk", "-dev", "-TraceEvents"}, true, true},
+        {{"KestrelDesk", "-c", "-traceevents"}, false, false},
+        {{"-traceevents"}, false, false},
+        {{"KestrelDesk", "-traceevent", "--traceevents"}, false, false},
+    };
+    for (const auto& c : cases) {
+        const eFirstPass pass = eCommandLine::firstPass(argsOf(c.args));
+        EXPECT_EQ(pass.traceEvents, c.trace) << *(c.args.end() - 1);
+        EXPECT_EQ(pass.developerMode, c.developer) << *(c.args.end() - 1);
+    }
+}
+
 TEST(CommandLine, SecondPassActions)
 {
     using K = eStartupActionKind;

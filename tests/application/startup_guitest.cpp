@@ -36,11 +36,11 @@ std::string program() { return "timeout 60 " + eTestEnv::binDir() + "/KestrelDes
 // Runs the program to its compact front end, whose bit-rate dialog is a real modal window in
 // the child: found by its title and cancelled with Escape, so the front end ends. Returns the
 // program's exit status (-1 when the dialog never showed); out receives its output.
-int runToTheBitRateDialog(const std::string& environment, std::string& out)
+int runToTheBitRateDialog(const std::string& environment, std::string& out, const std::string& args = std::string())
 {
     const std::string folder = eTestEnv::freshFolder("start-to-dialog");
     const int found = eTestEnv::run(
-        "cd " + folder + " && (" + environment + " " + program() + " > out.txt 2>&1; echo $? > rc.txt) & "
+        "cd " + folder + " && (" + environment + " " + program() + " " + args + " > out.txt 2>&1; echo $? > rc.txt) & "
         "w=$(timeout 30 xdotool search --sync --name '^Zentravol Kestrel Desk v' | head -n 1); "
         "[ -n \"$w\" ] && sleep 0.5 && xdotool windowfocus --sync \"$w\" key Escape; rc=$?; wait; exit $rc");
     out = eTestEnv::readFile(folder + "/out.txt");
@@ -86,6 +86,27 @@ TEST(ProgramStart, TracesTheFoldersInOrderThenRunsTheCompactFrontEndAndExitsZero
     EXPECT_LT(dataDir, frontEnd);
     // The compact front end never reaches the full front end's initialisation lines.
     EXPECT_EQ(at(out, "| initialization:"), std::string::npos) << out;
+}
+
+// "-dev -traceevents": the dialog's start, its sizes and the Escape that closes it are traced
+// by their types, housekeeping events are not; without "-dev" the filter traces nothing.
+TEST(ProgramStart, TraceEventsWithDevTracesTheEventsTypes)
+{
+    const struct {
+        const char* args;
+        bool traced;
+    } cases[] = {{"-dev -traceevents", true}, {"-TRACEEVENTS", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string out;
+        EXPECT_EQ(runToTheBitRateDialog("KESTREL_TRACE_STDERR=1", out, c.args), 0) << out;
+        EXPECT_EQ(at(out, "filterEvent: eventType=wxEVT_INIT_DIALOG\n") != std::string::npos, c.traced) << out;
+        EXPECT_EQ(at(out, "filterEvent: eventType=wxEVT_CHAR_HOOK\n") != std::string::npos, c.traced) << out;
+        EXPECT_EQ(at(out, "filterEvent: eventType=wxEVT_SIZE\n") != std::string::npos, c.traced) << out;
+        EXPECT_EQ(at(out, "eventType=wxEVT_PAINT"), std::string::npos) << out;
+        EXPECT_EQ(at(out, "eventType=wxEVT_IDLE"), std::string::npos) << out;
+        EXPECT_EQ(at(out, "eventType=wxEVT_UPDATE_UI"), std::string::npos) << out;
+    }
 }
 
 TEST(ProgramStart, DataFolderOverrideIsTraced)

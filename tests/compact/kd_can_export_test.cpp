@@ -1,5 +1,6 @@
 // The exports of a compact device's CAN definition: the DBC, CANX and HTML files on disk, their
 // number formats and names, the messages shown, and the files read back by independent tools.
+#include "application/candatabase/dbc_file.h"
 #include "compact/kd_canx_writer.h"
 #include "compact/kd_can_channels.h"
 #include "compact/kd_channel_model.h"
@@ -363,6 +364,33 @@ const std::map<std::string, int> richSignals = {
 };
 
 } // namespace
+
+// Our own DBC reader, which the full front end's import uses, reads the export as canmatrix
+// does: the same messages, and each signal with its layout, scaling, limits and unit.
+TEST(DbcWriter, OurReaderReadsTheExportAsCanmatrixDoes)
+{
+    eKDExportDevice d(richDevice(), "KVQ16-DL");
+    d.setCondition(7, false);
+    testPrompt().clear();
+    const std::string path = kdExportOutputPath("rich_read_back.dbc");
+    exportDBC(d.device(), d.descriptor, path, nullptr);
+    eDbcFile ours;
+    ASSERT_TRUE(ours.load(wxString::FromUTF8(path)));
+    EXPECT_EQ(ours.warnings, std::vector<wxString>());
+    const eCanmatrixFile theirs = readWithCanmatrix(path);
+    EXPECT_TRUE(theirs.errors.empty()) << theirs.errors.front();
+    size_t compared = 0;
+    EXPECT_EQ(differencesFromCanmatrix(ours, theirs, &compared), std::vector<std::string>());
+    // Nothing canmatrix reads is missing from ours.
+    EXPECT_EQ(ours.messages.size(), 4u);
+    EXPECT_EQ(theirs.frames.size(), 4u);
+    size_t theirSignals = 0;
+    for (const auto& [id, signals] : theirs.frames)
+        theirSignals += signals.size();
+    EXPECT_EQ(theirSignals, richSignals.size());
+    EXPECT_EQ(compared, richSignals.size());
+    EXPECT_EQ(testPrompt().count(), 0u);
+}
 
 TEST(DbcWriter, CanmatrixReadsWhatTheDeviceSends)
 {

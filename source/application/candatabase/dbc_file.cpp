@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unordered_map>
 
@@ -185,9 +186,26 @@ uint32_t dbcIdToCanId(uint32_t raw)
     return raw & 0x7FFu;
 }
 
+namespace {
+
+// Names as UTF-8 bytes: a short name fits the string itself, and a name read from the file is
+// looked up by its bytes without a copy.
+struct eNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+std::string nameKey(const wxString& name)
+{
+    const wxScopedCharBuffer bytes = name.utf8_str();
+    return std::string(bytes.data(), bytes.length());
+}
+
+} // namespace
+
 struct eDbcFileIndex {
-    std::unordered_map<uint32_t, size_t> messageById;                       // first in file order
-    std::vector<std::unordered_map<std::wstring, size_t>> signalByName;     // first of each name
+    std::unordered_map<uint32_t, size_t> messageById;  // first in file order
+    std::vector<std::unordered_map<std::string, size_t, eNameHash, std::equal_to<>>> signalByName;  // first of each name
 
     void add(const std::vector<eDbcMessage>& messages)
     {
@@ -196,16 +214,16 @@ struct eDbcFileIndex {
             signalByName.emplace_back();
         }
     }
-    void addSignal(size_t message, const eDbcSignal& signal, size_t index)
+    void addSignal(size_t message, std::string key, size_t index)
     {
-        signalByName[message].emplace(signal.name.ToStdWstring(), index);
+        signalByName[message].emplace(std::move(key), index);
     }
-    eDbcSignal* find(std::vector<eDbcMessage>& messages, uint32_t id, const wxString& name)
+    eDbcSignal* find(std::vector<eDbcMessage>& messages, uint32_t id, std::string_view key)
     {
         const auto m = messageById.find(id);
         if (m == messageById.end())
             return nullptr;
-        const auto s = signalByName[m->second].find(name.ToStdWstring());
+        const auto s = signalByName[m->second].find(key);
         return s == signalByName[m->second].end() ? nullptr : &messages[m->second].signals[s->second];
     }
 };
@@ -218,7 +236,7 @@ eDbcFileIndex buildIndex(const std::vector<eDbcMessage>& messages)
     index.add(messages);
     for (size_t m = 0; m < messages.size(); ++m)
         for (size_t s = 0; s < messages[m].signals.size(); ++s)
-            index.addSignal(m, messages[m].signals[s], s);
+            index.addSignal(m, nameKey(messages[m].signals[s].name), s);
     return index;
 }
 
@@ -329,15 +347,39 @@ void eDbcFile::readLine(const char* p, const char* end, size_t lineNumber)
 
 namespace {
 
-wxString decode(std::pair<const char*, const char*> text, bool utf8)
+// Plain ASCII and ISO 8859-1 widen byte by byte, straight into the record's string; other
+// UTF-8 goes through the converter.
+void decodeInto(wxString& out, std::pair<const char*, const char*> text, bool utf8)
 {
     const size_t n = size_t(text.second - text.first);
-    if (n == 0)
-        return wxString();
-    return utf8 ? wxString::FromUTF8(text.first, n) : wxString(text.first, wxConvISO8859_1, n);
+    if (n == 0) {
+        out.clear();
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.first);
+    if (utf8 && std::any_of(bytes, bytes + n, [](unsigned char c) { return c >= 0x80; })) {
+        out = wxString::FromUTF8(text.first, n);
+        return;
+    }
+    thread_local std::wstring wide;
+    wide.assign(bytes, bytes + n);
+    out.assign(wide.data(), n);
+}
+
+wxString decode(std::pair<const char*, const char*> text, bool utf8)
+{
+    wxString out;
+    decodeInto(out, text, utf8);
+    return out;
 }
 
 } // namespace
+
+// A name's key in the index: its bytes when the file is UTF-8, else the decoded name's UTF-8.
+std::string eDbcFile::keyOf(std::pair<const char*, const char*> raw, const wxString& decoded) const
+{
+    return utf8 ? std::string(raw.first, raw.second) : nameKey(decoded);
+}
 
 void eDbcFile::readMessage(const char* p, const char* end, size_t lineNumber)
 {
@@ -366,11 +408,11 @@ void eDbcFile::readMessage(const char* p, const char* end, size_t lineNumber)
     p = skipOver(p, end, ':');
     uint32_t length = 0;
     readUnsigned(p, end, length);
-    eDbcMessage message;
+    // Built in place: a record's strings are copied, not moved, by the toolkit's string.
+    eDbcMessage& message = messages.emplace_back();
     message.id = dbcIdToCanId(raw);
     message.length = uint8_t(length);
-    message.name = decode(name, utf8);
-    messages.push_back(std::move(message));
+    decodeInto(message.name, name, utf8);
     if (index)
         index->add(messages);
     skippingMessage = false;
@@ -449,8 +491,8 @@ void eDbcFile::readSignal(const char* p, const char* end, size_t lineNumber)
         full = true;
         return;
     }
-    signal.name = decode(name, utf8);
-    signal.unit = decode(unit, utf8);
+    decodeInto(signal.name, name, utf8);
+    decodeInto(signal.unit, unit, utf8);
     tracePrintfWide("\t\tsignal: count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- name='%ls'\n", int(signal.bitCount),
                     int(signal.position), signal.factor, signal.offset,
                     static_cast<const wchar_t*>(signal.name.wc_str()));
@@ -458,7 +500,7 @@ void eDbcFile::readSignal(const char* p, const char* end, size_t lineNumber)
     signals.push_back(std::move(signal));
     ++signalCount;
     if (index)
-        index->addSignal(messages.size() - 1, signals.back(), signals.size() - 1);
+        index->addSignal(messages.size() - 1, keyOf(name, signals.back().name), signals.size() - 1);
 }
 
 void eDbcFile::readComment(const char* p, const char* end, size_t lineNumber)
@@ -480,9 +522,10 @@ void eDbcFile::readComment(const char* p, const char* end, size_t lineNumber)
     }
     const uint32_t id = dbcIdToCanId(raw);
     const wxString signalName = decode(name, utf8);
-    const wxString comment = decode(text, utf8);
-    if (eDbcSignal* signal = index ? index->find(messages, id, signalName) : nullptr)
-        signal->comment = comment;
+    eDbcSignal* signal = index ? index->find(messages, id, keyOf(name, signalName)) : nullptr;
+    wxString unused;
+    wxString& comment = signal ? signal->comment : unused;
+    decodeInto(comment, text, utf8);
     tracePrintfWide("\t\tcomment: ID=0x%X name='%ls' comment='%ls'\n", id,
                     static_cast<const wchar_t*>(signalName.wc_str()), static_cast<const wchar_t*>(comment.wc_str()));
 }
@@ -490,17 +533,20 @@ void eDbcFile::readComment(const char* p, const char* end, size_t lineNumber)
 void eDbcFile::setSignalComment(uint32_t id, const wxString& name, const wxString& comment)
 {
     eDbcFileIndex index = buildIndex(messages);
-    if (eDbcSignal* signal = index.find(messages, id, name))
+    if (eDbcSignal* signal = index.find(messages, id, nameKey(name)))
         signal->comment = comment;
 }
 
 void eDbcFile::sortAndClean()
 {
-    std::stable_sort(messages.begin(), messages.end(),
-                     [](const eDbcMessage& a, const eDbcMessage& b) { return a.id < b.id; });
+    // Files mostly list them in order already: checked first, which costs one comparison each.
+    const auto byId = [](const eDbcMessage& a, const eDbcMessage& b) { return a.id < b.id; };
+    if (!std::is_sorted(messages.begin(), messages.end(), byId))
+        std::stable_sort(messages.begin(), messages.end(), byId);
+    const auto byName = [](const eDbcSignal& a, const eDbcSignal& b) { return compareNatural(a.name, b.name) < 0; };
     for (eDbcMessage& message : messages)
-        std::stable_sort(message.signals.begin(), message.signals.end(),
-                         [](const eDbcSignal& a, const eDbcSignal& b) { return compareNatural(a.name, b.name) < 0; });
+        if (!std::is_sorted(message.signals.begin(), message.signals.end(), byName))
+            std::stable_sort(message.signals.begin(), message.signals.end(), byName);
     const auto pseudo = std::find_if(messages.begin(), messages.end(), [](const eDbcMessage& m) {
         return m.id == 0x20000000u && m.name == "VECTOR__INDEPENDENT_SIG_MSG";
     });

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct eDbcSignal {
@@ -25,6 +26,34 @@ struct eDbcSignal {
     double maximum = 0;
     int32_t muxValue = 0;
     wxString comment;
+
+    // The toolkit's string copies where it is moved: records move by swapping their strings,
+    // so a growing or sorted list of them does not copy every name again.
+    eDbcSignal() = default;
+    eDbcSignal(const eDbcSignal&) = default;
+    eDbcSignal& operator=(const eDbcSignal&) = default;
+    eDbcSignal(eDbcSignal&& other) noexcept { swap(other); }
+    eDbcSignal& operator=(eDbcSignal&& other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    void swap(eDbcSignal& other) noexcept
+    {
+        std::swap(muxKind, other.muxKind);
+        name.swap(other.name);
+        unit.swap(other.unit);
+        std::swap(isSigned, other.isSigned);
+        std::swap(isBigEndian, other.isBigEndian);
+        std::swap(position, other.position);
+        std::swap(bitCount, other.bitCount);
+        std::swap(factor, other.factor);
+        std::swap(offset, other.offset);
+        std::swap(minimum, other.minimum);
+        std::swap(maximum, other.maximum);
+        std::swap(muxValue, other.muxValue);
+        comment.swap(other.comment);
+    }
 };
 
 struct eDbcMessage {
@@ -32,6 +61,24 @@ struct eDbcMessage {
     uint8_t length = 0;
     wxString name;
     std::vector<eDbcSignal> signals;
+
+    // Moves by swapping, as a signal does.
+    eDbcMessage() = default;
+    eDbcMessage(const eDbcMessage&) = default;
+    eDbcMessage& operator=(const eDbcMessage&) = default;
+    eDbcMessage(eDbcMessage&& other) noexcept { swap(other); }
+    eDbcMessage& operator=(eDbcMessage&& other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    void swap(eDbcMessage& other) noexcept
+    {
+        std::swap(id, other.id);
+        std::swap(length, other.length);
+        name.swap(other.name);
+        signals.swap(other.signals);
+    }
 };
 
 // Stored form of a DBC identifier: bit 31 marks an extended frame.
@@ -73,6 +120,7 @@ private:
     void readSignal(const char* p, const char* end, size_t lineNumber);
     void readComment(const char* p, const char* end, size_t lineNumber);
     void warn(size_t lineNumber, const char* what);
+    std::string keyOf(std::pair<const char*, const char*> raw, const wxString& decoded) const;
 
     bool utf8 = true;
     bool skippingMessage = false;  // signals of a skipped message are skipped with it

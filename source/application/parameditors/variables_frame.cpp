@@ -13,6 +13,7 @@
 #include "foundation/icon_registry.h"
 #include "foundation/ui_utilities.h"
 #include "ui/propertygrid/full_value_float_property.h"
+#include "ui/propertygrid/property_grid.h"
 #include "ui/variables/colour_property_vd.h"
 #include "ui/variables/variable_property.h"
 
@@ -79,6 +80,7 @@ eVariablesFrame::eVariablesFrame(wxWindow* parent, const wxString& title) : eVar
     propertyGrid->AddActionTrigger(wxPG_ACTION_EDIT, WXK_RETURN);
     SetClientSize(int(300 * dpiScaleX), int(400 * dpiScaleX));
     propertyGrid->SetSplitterPosition(int(176 * dpiScaleX));
+    fitNames = keepNameColumnFitted(*propertyGrid);
     Bind(wxEVT_PG_CHANGING, &eVariablesFrame::onPropertyGridChanging, this);
     Bind(wxEVT_PG_CHANGED, &eVariablesFrame::onPropertyGridChanged, this);
     // The parameter-file tools are shown but do nothing here.
@@ -122,6 +124,7 @@ void eVariablesFrame::refreshProperties()
                         addVariableProperty(&field);
         }
         applyControlRules();
+        fitNames();
     }
     if (wxPGProperty* row = selected ? propertyGrid->GetPropertyByName(selected->id) : nullptr) {
         propertyGrid->SelectProperty(row, false);

@@ -11,6 +11,7 @@
 #include <wx/propgrid/props.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class eControlRule;
@@ -94,4 +95,6 @@ protected:
     void onGridButton(wxCommandEvent& event);
 
     eEntryStructure* structure = nullptr;
+    // Keeps the widest name whole; run again after the rows are rebuilt.
+    std::function<void()> fitNames;
 };

@@ -8,6 +8,7 @@
 #include "core/transport.h"
 #include "foundation/chm_help.h"
 #include "foundation/icon_registry.h"
+#include "ui/propertygrid/property_grid.h"
 
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
@@ -65,6 +66,7 @@ eVariablesWindow::eVariablesWindow(wxWindow* parent, eParamBlock* block)
     sizer->Add(grid, 100, wxEXPAND);
     SetSizer(sizer);
     Layout();
+    fitNames = keepNameColumnFitted(*grid);
     updateValues();
     fitToContents();
 }
@@ -116,6 +118,7 @@ void eVariablesWindow::updateValues()
     }
     refreshValues();
     checkParamBlock();
+    fitNames();
     if (selected >= 0 && size_t(selected) < made.size() && made[size_t(selected)]) {
         grid->SelectProperty(made[size_t(selected)], false);
         Refresh();

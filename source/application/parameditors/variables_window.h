@@ -13,6 +13,7 @@
 
 #include <wx/propgrid/propgrid.h>
 
+#include <functional>
 #include <vector>
 
 class eCommunication;
@@ -85,6 +86,8 @@ protected:
     wxString blockName;
     wxToolBar* toolbar = nullptr;
     wxPropertyGrid* grid = nullptr;
+    // Keeps the widest name whole; run again after the rows are rebuilt.
+    std::function<void()> fitNames;
     wxPGProperty* blockCategory = nullptr;  // the rows without a parent go in here
     std::vector<eVariableRow> rows;  // grows with the block; the grid's rows point into it
     std::vector<eRuleRow> states;    // one per row, kept between refreshes

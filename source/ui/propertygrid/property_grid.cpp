@@ -18,6 +18,7 @@
 #include <wx/propgrid/props.h>
 
 #include <algorithm>
+#include <memory>
 
 wxBEGIN_EVENT_TABLE(ePropertyGrid, wxPropertyGrid)
     EVT_PG_CHANGED(wxID_ANY, ePropertyGrid::onGridChanged)
@@ -75,6 +76,34 @@ int fitNameColumn(wxPropertyGrid& grid, int designPosition)
     const int position = std::max(designPosition, needed);
     grid.SetSplitterPosition(position);
     return position;
+}
+
+std::function<void()> keepNameColumnFitted(wxPropertyGrid& grid)
+{
+    // The grid centres its splitter by its column proportions at every change of width, which
+    // would undo a plain position: the proportions follow the fitted position instead. Once the
+    // user drags the splitter the grid stops centring, and the fit starts from the dragged one.
+    auto dragged = std::make_shared<bool>(false);
+    grid.Bind(wxEVT_PG_COL_END_DRAG, [dragged](wxPropertyGridEvent& event) {
+        *dragged = true;
+        event.Skip();
+    });
+    std::function<void()> fit = [&grid, dragged] {
+        if (*dragged) {
+            fitNameColumn(grid, grid.GetSplitterPosition());
+            return;
+        }
+        const int width = grid.GetClientSize().x;
+        const int position = fitNameColumn(grid, width / 2);
+        grid.SetColumnProportion(0, std::max(1, position));
+        grid.SetColumnProportion(1, std::max(1, width - position));
+    };
+    // The grid's own size handler runs after this one: the fit follows once it is done.
+    grid.Bind(wxEVT_SIZE, [&grid, fit](wxSizeEvent& event) {
+        event.Skip();
+        grid.CallAfter(fit);
+    });
+    return fit;
 }
 
 ePropertyGrid::ePropertyGrid(wxWindow* parent, eIPropertyGridListener* newListener, long style)

@@ -7,6 +7,7 @@
 
 #include <wx/propgrid/propgrid.h>
 
+#include <functional>
 #include <vector>
 
 class ePropertyDescriptor;
@@ -15,6 +16,10 @@ class eChannelPropertyPW;
 // Puts the splitter at the design position, or further right where a name needs it to show
 // whole (the names as the grid's font draws them, indents included); returns the position.
 int fitNameColumn(wxPropertyGrid& grid, int designPosition);
+// For a grid whose splitter centres itself: after every resize the centre (or where the user
+// dragged the splitter) is the least and the widest name still shows whole. Returns the fit, to
+// run again after the rows change.
+std::function<void()> keepNameColumnFitted(wxPropertyGrid& grid);
 
 class ePropertyGrid : public wxPropertyGrid {
 public:

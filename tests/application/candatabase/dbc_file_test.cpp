@@ -297,33 +297,7 @@ TEST(DbcFile, CorpusReadsAsCanmatrix)
         writeDump(file, output + "/" + name + ".json");
         const eCanmatrixFile theirs = readWithCanmatrix(path, std::string(), false);
         size_t ours = 0;
-        for (const eDbcMessage& m : file.messages) {
-            const uint32_t key = (m.id & 0x20000000u) ? ((m.id & 0x1FFFFFFFu) | 0x80000000u) : m.id;
-            const auto frame = theirs.frames.find(key);
-            ASSERT_NE(frame, theirs.frames.end()) << name << " " << m.name;
-            EXPECT_EQ(theirs.names.at(key), m.name.utf8_string()) << name;
-            for (const eDbcSignal& s : m.signals) {
-                const auto it = frame->second.find(s.name.utf8_string());
-                ASSERT_NE(it, frame->second.end()) << name << " " << m.name << " " << s.name;
-                const eCanmatrixSignal& c = it->second;
-                const std::string where = name + " " + m.name.utf8_string() + " " + s.name.utf8_string();
-                const int start = c.start;
-                const int position = c.little ? (start & 0xFF)
-                                              : (((start & 7) - (start & ~7) + 57 - c.length) & 0xFF);
-                EXPECT_EQ(s.position, position) << where;
-                EXPECT_EQ(s.bitCount, c.length & 0xFF) << where;
-                EXPECT_EQ(s.isBigEndian, c.little ? 0 : 1) << where;
-                EXPECT_EQ(s.isSigned, c.isSigned) << where;
-                EXPECT_DOUBLE_EQ(s.factor, c.factor) << where;
-                EXPECT_DOUBLE_EQ(s.offset, c.offset) << where;
-                EXPECT_DOUBLE_EQ(s.minimum, c.minimum) << where;
-                EXPECT_DOUBLE_EQ(s.maximum, c.maximum) << where;
-                EXPECT_EQ(s.unit.utf8_string(), c.unit) << where;
-                const std::string mux = s.muxKind == 1 ? "M" : s.muxKind == 2 ? std::to_string(s.muxValue) : "-";
-                EXPECT_EQ(mux, c.mux) << where;
-                ++ours;
-            }
-        }
+        EXPECT_EQ(differencesFromCanmatrix(file, theirs, &ours), std::vector<std::string>()) << name;
         // Signals of messages we skip (standard identifiers above 0x7FF), found in the text.
         std::set<std::string> skipped;
         {

@@ -16,6 +16,7 @@
 #include "support/ui/layout_check.h"
 #include "support/ui/screen_dpi.h"
 #include "support/ui/test_operand_parser.h"
+#include "support/ui/whole_names.h"
 #include "support/variables/variables_fixture.h"
 #include "support/variables/variables_frame_owner.h"
 
@@ -259,6 +260,38 @@ TEST_P(VariablesFrameLayout, EveryControlInsideItsParent)
     eTestEnv::pumpEvents(100);
     EXPECT_LAYOUT_OK(frame);
     eTestEnv::saveScreenshot(frame, std::string("variables_frame_mixed") + (GetParam() == 96 ? "" : "_150"));
+}
+
+// A field name wider than half the pane: the centred splitter moves right until it shows whole,
+// at the first size and after the pane narrows and widens.
+TEST_P(VariablesFrameLayout, LongFieldNamesShowWholeAtEverySize)
+{
+    useScreenDpi(GetParam());
+    ASSERT_TRUE(eVariablesFixture::loadDefinitionText(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project version=\"84\"><memorymap>"
+        "<tablesQuota value=\"32K\"/><userTablesSize value=\"16K\"/><variableQuota value=\"30K\"/>"
+        "<namesQuota value=\"8K\"/><paramlists><paramlist name=\"initMask\"><item name=\"a\" value=\"1\"/></paramlist></paramlists>"
+        "<structures><struct id=\"eLong\">"
+        "<variable id=\"minimumEngineSpeedBeforeLaunchControl\" type=\"u16\"/><variable id=\"rpm\" type=\"u8\"/>"
+        "</struct></structures></memorymap><configuration><item name=\"Fixture\" scope=\"fx\">"
+        "<paramblock name=\"General\"><variable id=\"first\" type=\"eLong\"/>"
+        "<variable id=\"second\" type=\"eLong\"/></paramblock></item></configuration></project>\n",
+        "variables_frame_long"));
+    widget = g_memoryMap.findStructure("eLong");
+    ASSERT_NE(widget, nullptr);
+    records = {g_memoryMap.getVar("fx", "first")->offset, g_memoryMap.getVar("fx", "second")->offset};
+    open();
+    const char* suffix = GetParam() == 96 ? "" : "_150";
+    ASSERT_NE(row("minimumEngineSpeedBeforeLaunchControl"), nullptr);
+    for (const int width : {420, 760, 360}) {
+        frame->SetSize(wxSize(int(width * GetParam() / 96), 760));
+        frame->Layout();
+        eTestEnv::pumpEvents(100);
+        EXPECT_EQ(cutNames(*owner->grid()), std::vector<std::string>()) << width;
+        EXPECT_GT(owner->grid()->GetClientSize().x - owner->grid()->GetSplitterPosition(), 40) << width;
+    }
+    EXPECT_LAYOUT_OK(frame);
+    eTestEnv::saveScreenshot(frame, std::string("variables_frame_long_names") + suffix);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, VariablesFrameLayout, ::testing::Values(96u, 144u));

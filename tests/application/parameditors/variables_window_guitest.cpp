@@ -5,6 +5,7 @@
 #include "application/parameditors/variables_window_fixture.h"
 #include "foundation/chm_help.h"
 #include "support/ui/screen_dpi.h"
+#include "support/ui/whole_names.h"
 #include "ui/dialogs/error_window.h"
 #include "ui/propertygrid/full_value_float_property.h"
 #include "ui/variables/colour_property_vd.h"
@@ -336,6 +337,36 @@ TEST_P(VariablesPaneLayout, EveryControlInsideItsParent)
     eTestEnv::pumpEvents(100);
     EXPECT_LAYOUT_OK(frame);
     eTestEnv::saveScreenshot(frame, std::string("variables_window_assume") + suffix);
+}
+
+// The pane centres its splitter: a name wider than half the pane moves it right until the name
+// shows whole, at the first size, after each resize and after the rows are rebuilt.
+TEST_P(VariablesPaneLayout, LongNamesShowWholeAtEverySize)
+{
+    useScreenDpi(GetParam());
+    ASSERT_TRUE(eVariablesFixture::loadDefinitionText(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project version=\"84\"><memorymap>"
+        "<tablesQuota value=\"32K\"/><userTablesSize value=\"16K\"/><variableQuota value=\"30K\"/>"
+        "<namesQuota value=\"8K\"/><paramlists><paramlist name=\"initMask\"><item name=\"a\" value=\"1\"/></paramlist></paramlists>"
+        "</memorymap><configuration><item name=\"Fixture\" scope=\"fx\">"
+        "<paramblock name=\"Long\"><variable id=\"minimumEngineSpeedBeforeLaunchControl\" type=\"u16\"/>"
+        "<variable id=\"rpm\" type=\"u8\"/></paramblock></item></configuration></project>\n",
+        "variables_pane_long"));
+    eVariablesWindow* pane = open("Fixture/Long");
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->getGrid()->GetPropertyByName("minimumEngineSpeedBeforeLaunchControl"), nullptr);
+    for (const int width : {420, 900, 360}) {
+        frame->SetSize(wxSize(int(width * GetParam() / 96), 600));
+        frame->Layout();
+        eTestEnv::pumpEvents(100);
+        EXPECT_EQ(cutNames(*pane->getGrid()), std::vector<std::string>()) << width;
+        EXPECT_GT(pane->getGrid()->GetClientSize().x - pane->getGrid()->GetSplitterPosition(), 40) << width;
+    }
+    pane->updateValues();
+    eTestEnv::pumpEvents(50);
+    EXPECT_EQ(cutNames(*pane->getGrid()), std::vector<std::string>());
+    EXPECT_LAYOUT_OK(frame);
+    eTestEnv::saveScreenshot(frame, std::string("variables_window_long_names") + (GetParam() == 96 ? "" : "_150"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, VariablesPaneLayout, ::testing::Values(96u, 144u));

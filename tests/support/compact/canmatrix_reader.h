@@ -27,5 +27,14 @@ struct eCanmatrixFile {
 eCanmatrixFile readWithCanmatrix(const std::string& dbc, const std::string& frames = std::string(),
                                  bool eightBytes = true);
 
+class eDbcFile;
+
+// Where our reader's records differ from canmatrix's of the same file, one line each: every
+// message we keep must be one of canmatrix's frames with its name, and every signal we keep
+// must be in it with the same layout, scaling, limits, unit and multiplexing. compared counts
+// the signals looked at.
+std::vector<std::string> differencesFromCanmatrix(const eDbcFile& ours, const eCanmatrixFile& theirs,
+                                                  size_t* compared = nullptr);
+
 // One line of a frames file.
 std::string canmatrixFrameLine(uint32_t id, bool extended, const uint8_t data[8]);
