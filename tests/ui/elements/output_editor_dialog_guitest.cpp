@@ -83,9 +83,7 @@ protected:
         CanKinds::SetUp();
         adapterFamilyBits = deliveredElementFamilyBit | powerUnitElementFamilyBit;
         previous = installOperationEditor(showOperationElementEditor);
-        load(84, {}, edits());
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(outputs().present);
+        reload();
     }
     void TearDown() override
     {
@@ -101,7 +99,12 @@ protected:
     void reload()
     {
         load(84, {}, edits());
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(outputs().present);
+        // Free slots as a device's project holds them: group 255.
+        for (uint32_t k = 0; k < outputs().capacity; k++)
+            put(outputs(), int32_t(k), "groupId", 255);
+        ASSERT_EQ(outputs().getCount(), 0u);
     }
     static eOutputAdapter& outputs() { return dynamic_cast<eOutputAdapter&>(*g_adapterManager.adapters[outputKind]); }
     // New from the kind's command, driven inside the dialog; the new output's index or -1.
@@ -155,6 +158,7 @@ TEST_F(OutputEditorDialog, AFormulaWithoutRowsIsStoredOff)
         cancelIfOpen(d);
     });
     ASSERT_EQ(i, 0);
+    EXPECT_EQ(outputs().getCount(), 1u) << "the new output is a used one";
     EXPECT_EQ(getOutputSettings(0).channel, 0);
     EXPECT_EQ(getOutputSettings(0).output1, 3);
     EXPECT_EQ(getOutputRows(0).getCount(), 0);
