@@ -104,22 +104,14 @@ bool eOutputEditorDialog::memberMissing(const char* id) const
 
 void eOutputEditorDialog::alignFirstColumns()
 {
+    wxWindow* const firstColumn[] = {nameLabel,       pinCountLabel,   inrushCurrentLabel, inrushTimeLabel,
+                                     maxCurrentLabel, minCurrentLabel, retryCountRadio,    retryDelayLabel,
+                                     frequencyLabel,  softStartCheck,  dutyCycleCheck,     defaultRadio,
+                                     channelRadio,    formulaRadio};
     int width = 0;
-    for (wxWindow* w : {static_cast<wxWindow*>(inrushCurrentLabel), static_cast<wxWindow*>(inrushTimeLabel),
-                        static_cast<wxWindow*>(maxCurrentLabel), static_cast<wxWindow*>(minCurrentLabel),
-                        static_cast<wxWindow*>(nameLabel), static_cast<wxWindow*>(pinCountLabel),
-                        static_cast<wxWindow*>(retryCountRadio), static_cast<wxWindow*>(retryDelayLabel),
-                        static_cast<wxWindow*>(frequencyLabel), static_cast<wxWindow*>(softStartCheck),
-                        static_cast<wxWindow*>(dutyCycleCheck), static_cast<wxWindow*>(defaultRadio),
-                        static_cast<wxWindow*>(channelRadio), static_cast<wxWindow*>(formulaRadio)})
+    for (wxWindow* w : firstColumn)
         width = std::max(width, w->GetBestSize().x);
-    for (wxWindow* w : {static_cast<wxWindow*>(inrushCurrentLabel), static_cast<wxWindow*>(inrushTimeLabel),
-                        static_cast<wxWindow*>(maxCurrentLabel), static_cast<wxWindow*>(minCurrentLabel),
-                        static_cast<wxWindow*>(nameLabel), static_cast<wxWindow*>(pinCountLabel),
-                        static_cast<wxWindow*>(retryCountRadio), static_cast<wxWindow*>(retryDelayLabel),
-                        static_cast<wxWindow*>(frequencyLabel), static_cast<wxWindow*>(softStartCheck),
-                        static_cast<wxWindow*>(dutyCycleCheck), static_cast<wxWindow*>(defaultRadio),
-                        static_cast<wxWindow*>(channelRadio), static_cast<wxWindow*>(formulaRadio)})
+    for (wxWindow* w : firstColumn)
         w->SetMinSize(wxSize(width, -1));
     setSizerMinHeightToTallest(softStartRow);
     setSizerMinHeightToTallest(dutyCycleRow);
