@@ -322,39 +322,43 @@ TEST_F(OutputEditorDialog, ModuleModeHidesTheControlAndChecksNoNameNorOwners)
     eOutputSettings fan = plainOutput();
     fan.output1 = 3;
     stored("o_fan", fan);
-    eOutputEditorDialog d(nullptr, "Edit Power Output");
-    eOutputSettings s = plainOutput();
-    s.output1 = 3;  // o_fan's pin: not checked for a module's output
-    std::memset(s.name, 0, sizeof s.name);  // an empty name: not checked either
-    s.nameLength = 0;
-    d.loadOutput(s, eArray<eOperationRecord>(), 255, true);
-    bool nameEnabled = true, controlShown = true, listShown = true;
-    int result = 0;
-    testPrompt().pushModal([&](wxDialog& dialog) {
-        dialog.CallAfter([&] {
-            eTestEnv::pumpEvents(40);
-            EXPECT_LAYOUT_OK(&d);
-            eTestEnv::saveScreenshot(&d, "output_editor_module");
-            nameEnabled = d.nameText->IsEnabled();
-            controlShown = d.defaultRadio->IsShown() || d.channelRadio->IsShown() || d.formulaRadio->IsShown();
-            listShown = d.operationList->IsShown();
-            clickOk(d);
-            cancelIfOpen(d);
+    for (const double dpi : {1.0, 1.5}) {
+        SCOPED_TRACE(dpi);
+        useScreenDpi(unsigned(96 * dpi));
+        eOutputEditorDialog d(nullptr, "Edit Power Output");
+        eOutputSettings s = plainOutput();
+        s.output1 = 3;  // o_fan's pin: not checked for a module's output
+        std::memset(s.name, 0, sizeof s.name);  // an empty name: not checked either
+        s.nameLength = 0;
+        d.loadOutput(s, eArray<eOperationRecord>(), 255, true);
+        bool nameEnabled = true, controlShown = true, listShown = true;
+        int result = 0;
+        testPrompt().pushModal([&](wxDialog& dialog) {
+            dialog.CallAfter([&] {
+                eTestEnv::pumpEvents(40);
+                EXPECT_LAYOUT_OK(&d);
+                eTestEnv::saveScreenshot(&d, dpi == 1.0 ? "output_editor_module" : "output_editor_module_150");
+                nameEnabled = d.nameText->IsEnabled();
+                controlShown = d.defaultRadio->IsShown() || d.channelRadio->IsShown() || d.formulaRadio->IsShown();
+                listShown = d.operationList->IsShown();
+                clickOk(d);
+                cancelIfOpen(d);
+            });
+            return dialog.ShowModal();
         });
-        return dialog.ShowModal();
-    });
-    result = thePrompt().showModal(d, "eOutputEditorDialog");
-    EXPECT_EQ(result, 5100);
-    EXPECT_FALSE(nameEnabled);
-    EXPECT_FALSE(controlShown);
-    EXPECT_FALSE(listShown);
-    EXPECT_EQ(shownMessages(), std::vector<std::string>{});
-    eOutputSettings saved;
-    eArray<eOperationRecord> rows;
-    d.saveOutput(saved, rows);
-    EXPECT_EQ(saved.output1, 3);
-    EXPECT_EQ(saved.channel, 2);
-    EXPECT_EQ(rows.getCount(), 0);
+        result = thePrompt().showModal(d, "eOutputEditorDialog");
+        EXPECT_EQ(result, 5100);
+        EXPECT_FALSE(nameEnabled);
+        EXPECT_FALSE(controlShown);
+        EXPECT_FALSE(listShown);
+        EXPECT_EQ(shownMessages(), std::vector<std::string>{});
+        eOutputSettings saved;
+        eArray<eOperationRecord> rows;
+        d.saveOutput(saved, rows);
+        EXPECT_EQ(saved.output1, 3);
+        EXPECT_EQ(saved.channel, 2);
+        EXPECT_EQ(rows.getCount(), 0);
+    }
 }
 
 TEST_F(OutputEditorDialog, LayoutAtBothScales)
@@ -365,6 +369,23 @@ TEST_F(OutputEditorDialog, LayoutAtBothScales)
         EXPECT_EQ(create([](eOutputEditorDialog& d) { clickButton(d.cancelButton); },
                          dpi == 1.0 ? "output_editor" : "output_editor_150"),
                   -1);
+        // An output with PWM shows the frequency, soft start and duty-cycle rows.
+        eOutputSettings pwm = plainOutput();
+        pwm.softStartEnabled = true;
+        pwm.pwmEnabled = true;
+        const int32_t i = stored("o_pwm", pwm);
+        bool rowsShown = false;
+        driveNextModal(
+            [&](wxDialog& d) {
+                auto& dialog = dynamic_cast<eOutputEditorDialog&>(d);
+                rowsShown = dialog.dutyCycleCheck->IsShown() && dialog.durationSpin->IsEnabled() &&
+                            dialog.outOfSpin->IsEnabled();
+                clickButton(dialog.cancelButton);
+            },
+            dpi == 1.0 ? "output_editor_pwm" : "output_editor_pwm_150");
+        EXPECT_FALSE(outputs().editItem(i));
+        EXPECT_TRUE(rowsShown);
+        reload();
     }
 }
 
