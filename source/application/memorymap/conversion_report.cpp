@@ -6,9 +6,8 @@
 #include <vector>
 
 namespace {
-// The power output element kind is absent in this program (family mask 1): the loaded project
-// has no outputs. Reading and writing the records of "outputs0": not built yet.
-class eProjectOutputs : public eOutputSettingsAccess {
+// Where no element kinds installed the project's outputs (the kind absent): nothing to adapt.
+class eNoOutputs : public eOutputSettingsAccess {
 public:
     int32_t getOutputCount() const override { return 0; }
     wxString getOutputName(int32_t) const override { return wxString(); }
@@ -29,8 +28,10 @@ constexpr size_t maxReportLines = 21;
 
 wxString eMemoryMap::createConversionReport()
 {
-    eProjectOutputs outputs;
-    return createConversionReport(outputs);
+    if (eOutputSettingsAccess* outputs = installedProjectOutputs())
+        return createConversionReport(*outputs);
+    eNoOutputs none;
+    return createConversionReport(none);
 }
 
 wxString eMemoryMap::createConversionReport(eOutputSettingsAccess& outputs)

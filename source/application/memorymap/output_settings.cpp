@@ -31,3 +31,29 @@ wxString formatOutputPinName(uint8_t pin)
         return wxString::Format("O%i", int(pin));
     return wxString::Format("L%i", int(pin) - 16);
 }
+
+int32_t countOutputsWithSoftStartOrPwm(const eOutputSettingsAccess& outputs, int32_t except)
+{
+    int32_t n = 0;
+    const int32_t count = outputs.getOutputCount();
+    for (int32_t i = 0; i < count; i++) {
+        if (i == except)
+            continue;
+        const eOutputSettings s = outputs.getOutputSettings(i);
+        if (s.pwmEnabled || s.softStartEnabled)
+            n++;
+    }
+    return n;
+}
+
+namespace {
+eOutputSettingsAccess*& projectOutputsSlot()
+{
+    static eOutputSettingsAccess* outputs = nullptr;
+    return outputs;
+}
+} // namespace
+
+void installProjectOutputs(eOutputSettingsAccess* outputs) { projectOutputsSlot() = outputs; }
+
+eOutputSettingsAccess* installedProjectOutputs() { return projectOutputsSlot(); }

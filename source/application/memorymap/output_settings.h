@@ -46,3 +46,11 @@ public:
     virtual eOutputSettings getOutputSettings(int32_t i) const = 0;
     virtual void setOutputSettings(int32_t i, const eOutputSettings& settings) = 0;
 };
+
+// Outputs other than except with PWM or soft start on.
+int32_t countOutputsWithSoftStartOrPwm(const eOutputSettingsAccess& outputs, int32_t except);
+
+// The loaded project's outputs, installed by the element kinds above this library (not
+// owned); none installed: a project without outputs.
+void installProjectOutputs(eOutputSettingsAccess* outputs);
+eOutputSettingsAccess* installedProjectOutputs();

@@ -108,6 +108,8 @@ int32_t eOperationAdapter::newItem(int32_t pin)
     if (r.kind == outputKind) {
         r.output = getOutputSettings(i);
         r.output.output1 = uint8_t(pin);
+        // The free slot reads as unused (group 255): the new output must be a used one.
+        r.output.group = 0;
         r.title = "New Power Output";
     } else {
         r.title = "New " + displayName;

@@ -3,14 +3,39 @@
 #include "application/logmap/channel_names.h"
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/element_settings.h"
 #include "application/projectitems/emulator_hooks.h"
 #include "application/projectitems/formula_text.h"
 #include "application/projectitems/operation_tables.h"
 
+int32_t eProjectOutputs::getOutputCount() const
+{
+    const auto& kinds = g_adapterManager.adapters;
+    if (outputKind >= kinds.getCount() || !kinds[outputKind] || !kinds[outputKind]->present)
+        return 0;
+    return int32_t(kinds[outputKind]->getCount());
+}
+
+wxString eProjectOutputs::getOutputName(int32_t i) const { return ::getOutputName(i); }
+
+eOutputSettings eProjectOutputs::getOutputSettings(int32_t i) const { return ::getOutputSettings(i); }
+
+void eProjectOutputs::setOutputSettings(int32_t i, const eOutputSettings& settings)
+{
+    writeOutputSettings(i, settings);
+}
+
+eProjectOutputs& projectOutputs()
+{
+    static eProjectOutputs outputs;
+    return outputs;
+}
+
 eOutputAdapter::eOutputAdapter(const wxString& prefix, const wxString& icon)
     : eOperationAdapter("Power &Output", "outputs0", "", "", prefix, icon, 0, 1, 0xFFFF)
 {
+    installProjectOutputs(&projectOutputs());
     if (!present)
         return;
     pinNames15A = {"-"};
@@ -76,16 +101,9 @@ const std::vector<wxString>& eOutputAdapter::getPinNames() const
 
 int32_t eOutputAdapter::countWithSoftStartOrPwm(int32_t except) const
 {
-    int32_t n = 0;
-    const int32_t used = int32_t(getCount());
-    for (int32_t i = 0; i < used; i++) {
-        if (i == except)
-            continue;
-        const eOutputSettings s = ::getOutputSettings(i);
-        if (s.pwmEnabled || s.softStartEnabled)
-            n++;
-    }
-    return n;
+    if (!present)
+        return 0;
+    return countOutputsWithSoftStartOrPwm(projectOutputs(), except);
 }
 
 uint8_t eOutputAdapter::findByChannel(uint16_t operand) const

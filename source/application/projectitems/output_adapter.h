@@ -7,6 +7,17 @@
 
 #include <vector>
 
+// The loaded project's "outputs0" records through the output kind's adapter: no outputs while
+// the kind is absent.
+class eProjectOutputs : public eOutputSettingsAccess {
+public:
+    int32_t getOutputCount() const override;
+    wxString getOutputName(int32_t i) const override;
+    eOutputSettings getOutputSettings(int32_t i) const override;
+    void setOutputSettings(int32_t i, const eOutputSettings& settings) override;
+};
+eProjectOutputs& projectOutputs();
+
 class eOutputAdapter : public eOperationAdapter {
 public:
     eOutputAdapter(const wxString& namePrefix, const wxString& iconName);

@@ -12,6 +12,7 @@
 #include "foundation/trace.h"
 #include "ui/elements/function_editor_controller.h"
 #include "ui/elements/number_editor_dialog.h"
+#include "ui/elements/output_editor_dialog.h"
 #include "ui/ui_services.h"
 
 #include <wx/app.h>
@@ -267,6 +268,8 @@ eCustomAdapter* adapterOf(int kind)
     return kind >= 0 && kind < g_adapterManager.adapters.getCount() ? g_adapterManager.adapters[kind] : nullptr;
 }
 
+} // namespace
+
 // The row a block without operations keeps is no operation of the list.
 eArray<eOperationRecord> listedOperations(const eArray<eOperationRecord>& rows)
 {
@@ -276,6 +279,8 @@ eArray<eOperationRecord> listedOperations(const eArray<eOperationRecord>& rows)
             out.add(r);
     return out;
 }
+
+namespace {
 
 template <typename Dialog, typename Settings>
 int runElementDialog(eOperationEditorRequest& r, eCustomAdapter* adapter, Settings& settings,
@@ -313,8 +318,9 @@ int showOperationElementEditor(eOperationEditorRequest& request)
         return runElementDialog<eNumberEditorDialog>(request, adapter, request.number,
                                                      &eNumberEditorDialog::loadNumber,
                                                      &eNumberEditorDialog::saveNumber);
+    case outputKind:
+        return showOutputEditor(request);
     default:
-        // The power output dialog is not built yet.
         return itemDialogCancel;
     }
 }

@@ -24,6 +24,8 @@ wxString storedElementName(const char (&name)[33]);
 // first free one), and the room for the operations in the project's operation array.
 bool checkElementName(eCustomAdapter* adapter, int32_t index, wxTextCtrl* nameField);
 bool checkOperationSpace(wxWindow* dialog, uint16_t previousCount, int32_t operationCount);
+// The rows of an element's block that are operations of its list.
+eArray<eOperationRecord> listedOperations(const eArray<eOperationRecord>& rows);
 
 class eFunctionEditorDialog : public eNumberEditorDialogBase {
 public:
