@@ -4,6 +4,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/var_type.h"
 #include "application/projectitems/adapter_manager.h"
+#include "application/projectitems/analog_input_adapter.h"
 #include "application/projectitems/canbus_export_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/custom_adapter.h"
@@ -12,6 +13,7 @@
 #include "foundation/prompt.h"
 #include "application/projectitems/enumeration_adapter.h"
 #include "application/projectitems/function_adapters.h"
+#include "ui/elements/analog_input_dialog.h"
 #include "ui/elements/canbus_export_dialog.h"
 #include "ui/elements/canbus_mob_dialog.h"
 #include "ui/elements/enumeration_dialog.h"
@@ -130,4 +132,5 @@ void installElementDialogs()
     installEnumerationDialog(showEnumerationDialog);
     installGroupDialog(showGroupDialog);
     installCanbusExportDialog(showCanbusExportDialog);
+    installAnalogInputDialog(showAnalogInputDialog);
 }
