@@ -34,6 +34,14 @@ namespace {
 constexpr int maxPins = 16;
 constexpr int wizardWidth = 450;
 eTemperatureWizardFn temperatureWizard;
+
+// The toolkit's width for the control as it now is (range, digits), never below the design's:
+// a squeezed spin field loses its buttons.
+void fitToContent(wxWindow* control, int designWidth)
+{
+    control->InvalidateBestSize();
+    control->SetMinSize(wxSize(std::max(designWidth, control->GetBestSize().x), -1));
+}
 } // namespace
 
 eTemperatureWizardFn installTemperatureWizard(eTemperatureWizardFn wizard)
@@ -83,6 +91,12 @@ eAnalogInputDialog::eAnalogInputDialog(wxWindow* parent, const wxString& title)
     setupSpinCtrlDouble(m_minVoltage, 0, 5, 2, 0, 0.1);
     setupSpinCtrlDouble(m_maxValue, -32768, 32767, 0, 3, 1);
     setupSpinCtrlDouble(m_maxVoltage, 0, 5, 2, 5, 0.1);
+    const std::pair<wxSpinCtrlDouble*, int> fields[] = {{m_upperThreshold, 60}, {m_upperTime, 65},
+                                                        {m_lowerThreshold, 60}, {m_lowerTime, 65},
+                                                        {m_minValue, 70},       {m_minVoltage, 60},
+                                                        {m_maxValue, 70},       {m_maxVoltage, 60}};
+    for (const auto& [field, width] : fields)
+        fitToContent(field, width);
     model.setXAxisCaption("Voltage [V]");
     model.setTable(nullptr);
     uiAddRefreshListener(this);
@@ -194,7 +208,7 @@ void eAnalogInputDialog::loadInput(bool reload, uint8_t presetPin)
     unitVariable.reset(adapter->unitMember ? new eMemberVariable(adapter->unitMember) : nullptr);
     const bool bytes = elementBytes->base != nullptr;
     quantityUnit.attach(elementBytes.get(), index, bytes ? quantityVariable.get() : nullptr,
-                        bytes ? unitVariable.get() : nullptr, m_quantity, m_unit, m_quantityRow, m_unitRow);
+                        bytes ? unitVariable.get() : nullptr, m_quantity, m_unit, m_quantityRow, nullptr);
     // Older configurations keep no decimal places: the row goes with the quantity's.
     const eMemoryMapEntry* places = member("decimalPlaces");
     if (!places || places->type == varTypeConstant)
@@ -229,6 +243,11 @@ void eAnalogInputDialog::rebuildPullChoice()
     for (const char* name : pullResistorNames)
         m_pull->Append(name);
     m_pull->SetSelection(kept >= 0 && kept < int(m_pull->GetCount()) ? kept : 0);
+    // The toolkit sizes a choice by the items it had first: room for the longest and the arrow.
+    int widest = 0;
+    for (unsigned k = 0; k < m_pull->GetCount(); k++)
+        widest = std::max(widest, m_pull->GetTextExtent(m_pull->GetString(k)).x);
+    m_pull->SetMinSize(wxSize(std::max(150, widest + int(60 * uiDpiScaleX())), -1));
 }
 
 void eAnalogInputDialog::updateControls()
@@ -263,6 +282,7 @@ void eAnalogInputDialog::updateDecimals()
         f->SetDigits(unsigned(d));
         f->SetRange(r.minimum, r.maximum);
         f->SetValue(r.value);
+        fitToContent(f, 70);
     }
     shownDigits = d;
 }
@@ -314,7 +334,6 @@ void eAnalogInputDialog::onPinChanged()
     content.readFromObject(*table);
     content.setXAxisChannel(analogPinVoltageChannel(pin));
     content.writeToObject(*table);
-    model.setTable(table);
     m_grid->Refresh();
 }
 
