@@ -17,6 +17,7 @@
 #include "ui/elements/adapter_variables_dialog.h"
 #include "ui/elements/maf_wizard.h"
 #include "ui/elements/pressure_wizard.h"
+#include "ui/elements/temperature_wizard.h"
 #include "ui/ui_services.h"
 #include "ui/variable_choice.h"
 
@@ -33,7 +34,7 @@
 namespace {
 constexpr int maxPins = 16;
 constexpr int wizardWidth = 450;
-eTemperatureWizardFn temperatureWizard;
+eTemperatureWizardFn temperatureWizard = runTemperatureWizard;
 
 // The toolkit's width for the control as it now is (range, digits), never below the design's:
 // a squeezed spin field loses its buttons.
@@ -406,7 +407,6 @@ void eAnalogInputDialog::onTemperatureWizard(wxCommandEvent&)
     if (!table || !checkTableMemory(*table, 20, 0, wxString(), "Create table"))
         return;
     const int32_t c = std::min(m_decimals->GetValue(), 2);
-    // Without a wizard installed the command does nothing.
     if (temperatureWizard && temperatureWizard(this, *table, powerOfTen(c)))
         wizardAccepted(c, "Temperature", wxString::FromUTF8("\xC2\xB0" "C"));
 }

@@ -25,7 +25,8 @@ enum eAnalogWizardCommand : int {
 };
 
 // The temperature sensor wizard, run on the input's table with the value multiplier; true
-// when it was accepted. Returns the one it replaces.
+// when it was accepted. The thermistor wizard unless a test installs another; returns the one
+// it replaces.
 using eTemperatureWizardFn = std::function<bool(wxWindow* parent, eMemoryMapTblEntry& table, int32_t multiplier)>;
 eTemperatureWizardFn installTemperatureWizard(eTemperatureWizardFn wizard);
 

@@ -16,6 +16,7 @@
 #include "ui/elements/analog_input_dialog.h"
 #include "ui/elements/maf_wizard.h"
 #include "ui/elements/pressure_wizard.h"
+#include "ui/elements/temperature_wizard.h"
 #include "ui/propertygrid/property_grid.h"
 #include "ui/ui_services.h"
 
@@ -81,7 +82,7 @@ protected:
     void TearDown() override
     {
         installAnalogInputDialog(previous);
-        installTemperatureWizard(nullptr);
+        installTemperatureWizard(previousWizard);
         theCalibrationManager.clear();
         uiSetQuantities({});
         clearDisplayOverride();
@@ -138,6 +139,7 @@ protected:
     }
 
     eAnalogInputDialogFn previous;
+    eTemperatureWizardFn previousWizard = runTemperatureWizard;
 };
 
 TEST_F(AnalogInputDialog, ANewSwitchOnItsPresetPinStoresThresholdsTimesAndStates)
@@ -591,7 +593,7 @@ TEST_F(AnalogInputDialog, TheMafWizardListsTheLibraryAndChangesNothing)
 TEST_F(AnalogInputDialog, AnAcceptedTemperatureWizardSetsTemperatureInAtMostTwoDecimals)
 {
     int32_t multiplier = 0;
-    installTemperatureWizard([&](wxWindow*, eMemoryMapTblEntry& t, int32_t m) {
+    previousWizard = installTemperatureWizard([&](wxWindow*, eMemoryMapTblEntry& t, int32_t m) {
         multiplier = m;
         return &t == &table(0);
     });
@@ -615,6 +617,97 @@ TEST_F(AnalogInputDialog, AnAcceptedTemperatureWizardSetsTemperatureInAtMostTwoD
     EXPECT_EQ(read(0, "quantity"), 2);
 }
 
+TEST_F(AnalogInputDialog, TheTemperatureWizardFitsTheThermistorAndWritesTwentyCells)
+{
+    std::vector<wxString> listed, refused;
+    int32_t points[6] = {};
+    bool stayed = false;
+    std::vector<uint8_t> beforeRefusal, afterRefusal;
+    EXPECT_TRUE(edit(0, [&](eAnalogInputDialog& d) {
+        spinTo(d.m_decimals, 1);
+        choose(d.m_type, 4);
+        driveNextModal(
+            [&](wxDialog& w) {
+                auto& t = dynamic_cast<eTemperatureWizard&>(w);
+                for (int k = 0; k < t.presetRow->choices.count(); k++)
+                    listed.push_back(t.presetRow->choices[k].label);
+                for (int k = 0; k < 3; k++) {
+                    points[2 * k] = t.temperature[k];
+                    points[2 * k + 1] = t.resistance[k];
+                }
+                // Two equal resistances give no curve: refused, the wizard stays.
+                t.grid->ChangePropertyValue(t.resistanceRow[1]->property, 45000L);
+                beforeRefusal = tables();
+                testPrompt().clear();
+                clickOk(t);
+                refused = messages();
+                stayed = t.IsModal();
+                afterRefusal = tables();
+                t.grid->ChangePropertyValue(t.resistanceRow[1]->property, 5000L);
+                clickOk(t);
+                cancelIfOpen(t);
+            },
+            "temperature_wizard");
+        command(d, 25213);
+        clickOk(d);
+        cancelIfOpen(d);
+    }));
+    EXPECT_EQ(listed, std::vector<wxString>{"User defined"});
+    EXPECT_EQ(std::vector<int32_t>(points, points + 6), (std::vector<int32_t>{-40, 45000, 0, 5000, 100, 200}));
+    EXPECT_EQ(refused, std::vector<wxString>{"Cannot generate sensor calibration. Please check entered values!"});
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(afterRefusal, beforeRefusal);
+    ASSERT_EQ(table(0).width(), 20);
+    const int32_t cells[20] = {3068, 1731, 1319, 1109, 923, 782, 693, 607, 484, 386,
+                               303,  230,  161,  94,   28,  -41, -118, -210, -341, -778};
+    for (int x = 0; x < 20; x++)
+        EXPECT_EQ(table(0).getRawCell(x, 0), cells[x]) << x;
+    EXPECT_EQ(table(0).xAxis.rawBin(19), 5000);
+    EXPECT_EQ(read(0, "decimalPlaces"), 1);
+    EXPECT_EQ(read(0, "quantity"), 2);
+    EXPECT_TRUE(deviceHoldsTables());
+}
+
+TEST_F(AnalogInputDialog, ALibrarySensorFillsThePointsUntilOneIsEdited)
+{
+    eTempSensorCal sensor;
+    sensor.name = "NTC 2k";
+    sensor.temp1 = -20;
+    sensor.temp2 = 20;
+    sensor.temp3 = 80;
+    sensor.value1 = 28000;
+    sensor.value2 = 2500;
+    sensor.value3 = 320;
+    theCalibrationManager.tempSensors.add(sensor);
+    int32_t shown[6] = {}, afterRx = -1, afterPoint = -1;
+    std::vector<uint8_t> before, after;
+    EXPECT_FALSE(edit(0, [&](eAnalogInputDialog& d) {
+        choose(d.m_type, 4);
+        before = tables();
+        driveNextModal(
+            [&](wxDialog& w) {
+                auto& t = dynamic_cast<eTemperatureWizard&>(w);
+                for (int k = 0; k < 3; k++) {
+                    shown[2 * k] = int32_t(t.grid->GetPropertyValue(t.temperatureRow[k]->property).GetLong());
+                    shown[2 * k + 1] = int32_t(t.grid->GetPropertyValue(t.resistanceRow[k]->property).GetLong());
+                }
+                t.grid->ChangePropertyValue(t.pullUpRow->property, 4700L);
+                afterRx = t.presetValue;
+                t.grid->ChangePropertyValue(t.temperatureRow[2]->property, 90L);
+                afterPoint = t.presetValue;
+                clickButton(t.FindWindow(wxID_CANCEL));
+            },
+            "");
+        command(d, 25213);
+        after = tables();
+        clickButton(d.FindWindow(wxID_CANCEL));
+    }));
+    EXPECT_EQ(std::vector<int32_t>(shown, shown + 6), (std::vector<int32_t>{-20, 28000, 20, 2500, 80, 320}));
+    EXPECT_EQ(afterRx, 0);
+    EXPECT_EQ(afterPoint, 255);
+    EXPECT_EQ(after, before) << "Cancel leaves the table";
+}
+
 TEST_F(AnalogInputDialog, LayoutAtBothScales)
 {
     for (const double dpi : {1.0, 1.5}) {
@@ -628,6 +721,13 @@ TEST_F(AnalogInputDialog, LayoutAtBothScales)
             eTestEnv::pumpEvents(80);
             EXPECT_LAYOUT_OK(&d);
             eTestEnv::saveScreenshot(&d, "analog_input_table" + scale);
+            // Each wizard is checked and photographed as it opens, then cancelled.
+            const std::pair<int, const char*> wizards[] = {
+                {25213, "temperature_wizard"}, {25214, "pressure_wizard"}, {25215, "maf_wizard"}};
+            for (const auto& [id, name] : wizards) {
+                driveNextModal([](wxDialog& w) { clickButton(w.FindWindow(wxID_CANCEL)); }, name + scale);
+                command(d, id);
+            }
             clickButton(d.FindWindow(wxID_CANCEL));
         }));
     }
