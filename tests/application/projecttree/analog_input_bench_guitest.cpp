@@ -1,6 +1,7 @@
 // KestrelDeskFull on the bench's device: New Analog Input from the project tree opens the
-// analog input dialog; a table sensor on A3 filled by the pressure wizard from the shipped
-// library reaches the device, is kept in a saved project, and one undo takes it back.
+// analog input dialog; a table sensor filled by the pressure or the temperature wizard from
+// the shipped library reaches the device and is kept in a saved project; one undo takes the
+// new input with its table back.
 #include "application/childrenmanager/children_manager.h"
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/table_entry.h"
@@ -15,6 +16,7 @@
 #include "support/ui/modal_driver.h"
 #include "ui/elements/analog_input_dialog.h"
 #include "ui/elements/pressure_wizard.h"
+#include "ui/elements/temperature_wizard.h"
 #include "ui/propertygrid/property_grid.h"
 
 #include <wx/choice.h>
@@ -47,6 +49,18 @@ protected:
     static std::vector<uint8_t> block(const eMemoryMapTblEntry& t)
     {
         return {t.header, t.header + t.blockSize};
+    }
+    void saveProjectAs(const std::string& folderName, const std::string& file)
+    {
+        const std::string folder = eTestEnv::buildDir() + "/test-output/" + folderName;
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/" + file;
+        std::filesystem::remove(path);
+        testPrompt().pushText(wxString::FromUTF8(path));
+        wxCommandEvent save(wxEVT_MENU, wxID_SAVEAS);
+        frame->GetEventHandler()->ProcessEvent(save);
+        eTestEnv::pumpEvents(100);
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
     }
 };
 
@@ -132,15 +146,56 @@ TEST_F(AnalogInputOnTheBench, APressureSensorOnA3ReachesTheDeviceAndUndoTakesItB
     EXPECT_EQ(table.getRawCell(1, 0), 1000);
     EXPECT_TRUE(std::equal(ours, ours + element.getSize(), rig->device.config.begin() + element.offset));
 
-    const std::string folder = eTestEnv::buildDir() + "/test-output/analog_inputs";
-    std::filesystem::create_directories(folder);
-    const std::string path = folder + "/pressure.kvq";
-    std::filesystem::remove(path);
-    testPrompt().pushText(wxString::FromUTF8(path));
-    wxCommandEvent save(wxEVT_MENU, wxID_SAVEAS);
-    frame->GetEventHandler()->ProcessEvent(save);
-    eTestEnv::pumpEvents(100);
-    EXPECT_TRUE(std::filesystem::exists(path));
+    saveProjectAs("analog_inputs", "pressure.kvq");
+}
+
+TEST_F(AnalogInputOnTheBench, TheTemperatureWizardWritesTheTableTheDeviceReceives)
+{
+    eProjectTreeWindow* tree = startWithTree();
+    ASSERT_NE(tree, nullptr);
+    auto* inputs = dynamic_cast<eAnalogInputAdapter*>(g_adapterManager.adapters[analogInputKind]);
+    ASSERT_NE(inputs, nullptr);
+    const int32_t i = int32_t(inputs->getCount());
+    eMemoryMapTblEntry& table = g_memoryMap.tables[inputs->firstTableIndex + i];
+    int32_t firstPoint = 0;
+    driveNextModal(
+        [&](wxDialog& d) {
+            auto* dialog = dynamic_cast<eAnalogInputDialog*>(&d);
+            ASSERT_NE(dialog, nullptr);
+            choose(dialog->m_pin, 0);
+            spinTo(dialog->m_decimals, 1);
+            choose(dialog->m_type, 4);
+            driveNextModal(
+                [&](wxDialog& w) {
+                    auto& t = dynamic_cast<eTemperatureWizard&>(w);
+                    firstPoint = t.temperature[0];
+                    clickButton(t.FindWindow(wxID_OK));
+                    if (t.IsModal())
+                        clickButton(t.FindWindow(wxID_CANCEL));
+                },
+                "");
+            wxCommandEvent wizard(wxEVT_MENU, analogTemperatureWizardId);
+            dialog->GetEventHandler()->ProcessEvent(wizard);
+            clickButton(d.FindWindow(wxID_OK));
+            if (d.IsModal())
+                clickButton(d.FindWindow(wxID_CANCEL));
+        },
+        "");
+    tree->addElement(analogInputKind);
+    eTestEnv::pumpEvents(300);
+
+    ASSERT_EQ(int32_t(inputs->getCount()), i + 1);
+    EXPECT_EQ(firstPoint, -40) << "the shipped library's first sensor";
+    EXPECT_EQ(inputs->getType(i), 4);
+    EXPECT_EQ(inputs->getDecimalPlaces(i), 1);
+    ASSERT_EQ(table.width(), 20);
+    EXPECT_EQ(table.height(), 0);
+    EXPECT_EQ(table.xAxis.rawBin(0), 0);
+    EXPECT_EQ(table.xAxis.rawBin(19), 5000);
+    // Colder at a higher voltage: the thermistor's resistance falls as it warms.
+    EXPECT_GT(table.getRawCell(0, 0), table.getRawCell(19, 0));
+    EXPECT_TRUE(deviceReceived(block(table)));
+    saveProjectAs("temperature_wizard", "sensor.kvq");
 }
 
 } // namespace
