@@ -50,20 +50,6 @@ eTemperatureWizardFn installTemperatureWizard(eTemperatureWizardFn wizard)
     return std::exchange(temperatureWizard, std::move(wizard));
 }
 
-struct eAnalogInputDialog::eElementBytes : public eIElementAdapter {
-    eAnalogInputAdapter* adapter = nullptr;
-    uint8_t* base = nullptr;
-    uint8_t* getElementData(int i) override { return base + adapter->getElementData(i); }
-};
-
-struct eAnalogInputDialog::eMemberVariable : public eIElementVariable {
-    explicit eMemberVariable(eMemoryMapEntry* e) : entry(e) {}
-    bool isConstant() const override { return entry->type == varTypeConstant; }
-    int32_t getRaw(const uint8_t* element) const override { return entry->getRaw(int32_t(element - entry->base)); }
-    void setRaw(int32_t value, uint8_t* element) const override { entry->setRaw(value, int32_t(element - entry->base)); }
-    eMemoryMapEntry* entry;
-};
-
 wxBEGIN_EVENT_TABLE(eAnalogInputDialog, eAnalogInputDialogBase)
     EVT_MENU(analogTemperatureWizardId, eAnalogInputDialog::onTemperatureWizard)
     EVT_MENU(analogPressureWizardId, eAnalogInputDialog::onPressureWizard)
@@ -202,11 +188,11 @@ void eAnalogInputDialog::loadInput(bool reload, uint8_t presetPin)
     shownDigits = decimals;
 
     eMemoryMapEntry* base = adapter->nameMember ? adapter->nameMember : adapter->quantityMember;
-    elementBytes = std::make_unique<eElementBytes>();
+    elementBytes = std::make_unique<eElementMemberBytes>();
     elementBytes->adapter = adapter;
     elementBytes->base = base ? base->base : nullptr;
-    quantityVariable.reset(adapter->quantityMember ? new eMemberVariable(adapter->quantityMember) : nullptr);
-    unitVariable.reset(adapter->unitMember ? new eMemberVariable(adapter->unitMember) : nullptr);
+    quantityVariable.reset(adapter->quantityMember ? new eElementMemberVariable(adapter->quantityMember) : nullptr);
+    unitVariable.reset(adapter->unitMember ? new eElementMemberVariable(adapter->unitMember) : nullptr);
     const bool bytes = elementBytes->base != nullptr;
     quantityUnit.attach(elementBytes.get(), index, bytes ? quantityVariable.get() : nullptr,
                         bytes ? unitVariable.get() : nullptr, m_quantity, m_unit, m_quantityRow, nullptr);

@@ -4,6 +4,7 @@
 // wizards that fill the table from a sensor.
 #include "application/childrenmanager/timer_updatable.h"
 #include "application/memorymap/table_model.h"
+#include "ui/element_members.h"
 #include "ui/element_toolbar.h"
 #include "ui/elements/analog_input_dialog_base.h"
 #include "ui/quantity_unit_helper.h"
@@ -83,17 +84,15 @@ private:
     int32_t selectedPin() const;
     eMemoryMapEntry* member(const char* id) const;
 
-    struct eElementBytes;
-    struct eMemberVariable;
     eAnalogInputAdapter* adapter = nullptr;
     int32_t index = -1;
     int32_t data = 0;
     eMemoryMapTblEntry* table = nullptr;
     eToolBarHelper toolBarHelper;
     eQuantityUnitHelper quantityUnit;
-    std::unique_ptr<eElementBytes> elementBytes;
-    std::unique_ptr<eMemberVariable> quantityVariable;
-    std::unique_ptr<eMemberVariable> unitVariable;
+    std::unique_ptr<eElementMemberBytes> elementBytes;
+    std::unique_ptr<eElementMemberVariable> quantityVariable;
+    std::unique_ptr<eElementMemberVariable> unitVariable;
     int32_t shownDigits = 0;
     wxSize constructionSize;
     int clientWidth = -1;

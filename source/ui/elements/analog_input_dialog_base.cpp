@@ -2,6 +2,8 @@
 
 #include "ui/table3d/table3d.h"
 
+#include "ui/elements/form_rows.h"
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -12,24 +14,10 @@
 #include <algorithm>
 
 namespace {
-constexpr int labelWidth = 100;
-constexpr int border = 5;
-
-template <typename W> W* sized(W* window, int width)
-{
-    window->SetMinSize(wxSize(std::max(width, window->GetBestSize().x), -1));
-    return window;
-}
-
-wxStaticText* label(wxWindow* parent, const wxString& text, bool fixed)
-{
-    auto* l = new wxStaticText(parent, wxID_ANY, text);
-    if (fixed)
-        l->SetMinSize(wxSize(std::max(labelWidth, l->GetBestSize().x), -1));
-    return l;
-}
-
-void add(wxSizer* row, wxWindow* w) { row->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxALL, border); }
+using formRows::add;
+using formRows::border;
+using formRows::label;
+using formRows::sized;
 
 wxSpinCtrlDouble* number(wxWindow* parent, int width)
 {
