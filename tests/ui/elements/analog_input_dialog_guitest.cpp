@@ -708,6 +708,31 @@ TEST_F(AnalogInputDialog, ALibrarySensorFillsThePointsUntilOneIsEdited)
     EXPECT_EQ(after, before) << "Cancel leaves the table";
 }
 
+TEST_F(AnalogInputDialog, RefreshTicksRepaintTheGridOnlyWhileItsTableShows)
+{
+    int withoutTable = -1, withTable = -1;
+    EXPECT_FALSE(edit(0, [&](eAnalogInputDialog& d) {
+        int paints = 0;
+        d.m_grid->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+            paints++;
+            e.Skip();
+        });
+        auto afterTick = [&] {
+            eTestEnv::pumpEvents(100);
+            paints = 0;
+            d.onTimerUpdate();
+            eTestEnv::pumpEvents(100);
+            return paints;
+        };
+        withoutTable = afterTick();
+        choose(d.m_type, 4);
+        withTable = afterTick();
+        clickButton(d.FindWindow(wxID_CANCEL));
+    }));
+    EXPECT_EQ(withoutTable, 0);
+    EXPECT_GT(withTable, 0);
+}
+
 TEST_F(AnalogInputDialog, LayoutAtBothScales)
 {
     for (const double dpi : {1.0, 1.5}) {
