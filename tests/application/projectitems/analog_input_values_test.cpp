@@ -218,4 +218,24 @@ TEST_F(AnalogInputTables, PressurePointsBecomeTwoCellsInHundredths)
     }
 }
 
+TEST_F(AnalogInputTables, ASavedProjectKeepsTheDefaultPullAndTheTable)
+{
+    add(analog(), "a_oil", {{"type", 4}, {"inputPin", 2}, {"pullupdn", 10}});
+    add(analog(), "a_fuel", {{"type", 3}, {"inputPin", 3}, {"pullupdn", 1}});
+    eMemoryMapTblEntry& table = g_memoryMap.tables[analog().firstTableIndex];
+    ASSERT_TRUE(makeDefaultAnalogTable(g_logMap.findDeviceChannel("a3.voltage")).writeToObject(table));
+    const std::string path = eTestEnv::freshFolder("analog-project") + "/inputs.kvq";
+    ASSERT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(path), false));
+    put(analog(), 0, "pullupdn", 0);
+    put(analog(), 1, "pullupdn", 0);
+    ASSERT_TRUE(g_memoryMap.resizeTable(table, 0, 0, "default"));
+    testPrompt().clear();
+    ASSERT_TRUE(g_memoryMap.openProject(wxString::FromUTF8(path), true));
+    EXPECT_EQ(promptMessages(), std::vector<wxString>());
+    EXPECT_EQ(analog().getPullUpDown(0), 10);
+    EXPECT_EQ(analog().getPullUpDown(1), 1);
+    EXPECT_EQ(table.width(), 6);
+    EXPECT_EQ(table.getRawCell(5, 0), 100);
+}
+
 } // namespace
