@@ -20,6 +20,7 @@
 #include "application/deviceservices/configuration_writes.h"
 #include "application/projecttree/project_tree_window.h"
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/analog_input_adapter.h"
 #include "application/projectitems/canbus_export_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/custom_adapter.h"
@@ -204,6 +205,7 @@ JqtFrame::~JqtFrame()
     installCanbusExportDialog(nullptr);
     installDashboardAlarmDialog(nullptr);
     installDigitalInputDialog(nullptr);
+    installAnalogInputDialog(nullptr);
     installTitleRefresh(nullptr);
     theCommunication.statusTick = nullptr;
     theLiveLog().packetStored = nullptr;

@@ -9,6 +9,7 @@
 #include "foundation/text_export.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Floor and ceiling of a / d for d > 0.
@@ -16,7 +17,21 @@ int64_t floorDiv(int64_t a, int64_t d) { return a >= 0 ? a / d : -((-a + d - 1) 
 int64_t ceilDiv(int64_t a, int64_t d) { return -floorDiv(-a, d); }
 
 int32_t toInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+eAnalogInputDialogFn analogInputDialog;
 } // namespace
+
+eAnalogInputDialogFn installAnalogInputDialog(eAnalogInputDialogFn dialog)
+{
+    return std::exchange(analogInputDialog, std::move(dialog));
+}
+
+int eAnalogInputAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
+{
+    if (!analogInputDialog || !present || i < 0 || i >= int32_t(capacity))
+        return eCustomAdapter::showItemDialog(isNew, i, title);
+    return analogInputDialog(*this, isNew, i, title);
+}
 
 eAnalogInputAdapter::eAnalogInputAdapter(const wxString& prefix, const wxString& icon)
     : eCustomAdapter("&Analog Input", "analogInputs0", "functions.analogInputs0", "", prefix, icon, 0, 255, 48)

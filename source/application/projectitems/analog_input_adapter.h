@@ -3,6 +3,8 @@
 // linear sensor or a sensor calibrated by a table, and owns one channel, its value.
 #include "application/projectitems/custom_adapter.h"
 
+#include <functional>
+
 struct eAnalogInputSettings {
     wxString name;
     uint8_t group = 0;
@@ -34,6 +36,8 @@ public:
     bool getItemRange(eChannelRange& range, int32_t i) const override;
     // The value range scaled down by the decimal places, rounded outwards.
     void updateChannelInfo(int32_t i) override;
+    // The analog input dialog when one is installed, else the generic dialog.
+    int showItemDialog(bool isNew, int32_t i, const wxString& title) override;
 
     void bindChannelOwners();
     int32_t addInput(const eAnalogInputSettings& settings);
@@ -73,3 +77,8 @@ private:
     eMemoryMapEntry* time2Member = nullptr;
     eMemoryMapEntry* decimalPlacesMember = nullptr;
 };
+
+using eAnalogInputDialogFn =
+    std::function<int(eAnalogInputAdapter& adapter, bool isNew, int32_t i, const wxString& title)>;
+// Returns the dialog it replaces.
+eAnalogInputDialogFn installAnalogInputDialog(eAnalogInputDialogFn dialog);

@@ -43,20 +43,6 @@ int32_t tableAxisCount(double min, double max, double step)
     return int32_t(std::floor(quotient + 1e-6)) + 1;
 }
 
-struct eTableDialog::eElementBytes : public eIElementAdapter {
-    eCustomAdapter* adapter = nullptr;
-    uint8_t* base = nullptr;
-    uint8_t* getElementData(int index) override { return base + adapter->getElementData(index); }
-};
-
-struct eTableDialog::eMemberVariable : public eIElementVariable {
-    explicit eMemberVariable(eMemoryMapEntry* e) : entry(e) {}
-    bool isConstant() const override { return entry->type == varTypeConstant; }
-    int32_t getRaw(const uint8_t* element) const override { return entry->getRaw(int32_t(element - entry->base)); }
-    void setRaw(int32_t value, uint8_t* element) const override { entry->setRaw(value, int32_t(element - entry->base)); }
-    eMemoryMapEntry* entry;
-};
-
 eTableDialog::eTableDialog(wxWindow* parent, const wxString& title) : eTableDialogBase(parent, wxID_ANY, title)
 {
     for (wxSpinCtrlDouble* f : {xMin, xMax, xStep, yMin, yMax, yStep}) {
@@ -125,11 +111,11 @@ void eTableDialog::loadFromElement(eCustomAdapter* owner, int32_t index, int32_t
         nameText->ChangeValue(adapter->nameMember->getValueString(data));
 
     eMemoryMapEntry* base = adapter ? (adapter->nameMember ? adapter->nameMember : adapter->quantityMember) : nullptr;
-    elementBytes = std::make_unique<eElementBytes>();
+    elementBytes = std::make_unique<eElementMemberBytes>();
     elementBytes->adapter = adapter;
     elementBytes->base = base ? base->base : nullptr;
-    quantityVariable.reset(adapter && adapter->quantityMember ? new eMemberVariable(adapter->quantityMember) : nullptr);
-    unitVariable.reset(adapter && adapter->unitMember ? new eMemberVariable(adapter->unitMember) : nullptr);
+    quantityVariable.reset(adapter && adapter->quantityMember ? new eElementMemberVariable(adapter->quantityMember) : nullptr);
+    unitVariable.reset(adapter && adapter->unitMember ? new eElementMemberVariable(adapter->unitMember) : nullptr);
     if (elementBytes->base)
         quantityUnit.attach(elementBytes.get(), element, quantityVariable.get(), unitVariable.get(), quantityChoice,
                             unitChoice, quantityRow, unitRow);

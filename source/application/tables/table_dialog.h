@@ -7,6 +7,7 @@
 #include "application/childrenmanager/timer_updatable.h"
 #include "application/memorymap/table_model.h"
 #include "application/tables/table_dialog_base.h"
+#include "ui/element_members.h"
 #include "ui/element_toolbar.h"
 #include "ui/quantity_unit_helper.h"
 #include "ui/select_channel_controller.h"
@@ -83,11 +84,9 @@ private:
     int initialWidth = 0;
     int initialHeight = 0;
     // The element's members as the quantity and unit helper reads them.
-    struct eElementBytes;
-    struct eMemberVariable;
-    std::unique_ptr<eElementBytes> elementBytes;
-    std::unique_ptr<eMemberVariable> quantityVariable;
-    std::unique_ptr<eMemberVariable> unitVariable;
+    std::unique_ptr<eElementMemberBytes> elementBytes;
+    std::unique_ptr<eElementMemberVariable> quantityVariable;
+    std::unique_ptr<eElementMemberVariable> unitVariable;
 };
 
 // Runs the dialog for element i of the table kind as its adapter's edit flow expects:

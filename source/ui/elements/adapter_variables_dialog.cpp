@@ -4,6 +4,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/var_type.h"
 #include "application/projectitems/adapter_manager.h"
+#include "application/projectitems/analog_input_adapter.h"
 #include "application/projectitems/canbus_export_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/dashboard_alarm_adapter.h"
@@ -14,6 +15,7 @@
 #include "foundation/prompt.h"
 #include "application/projectitems/enumeration_adapter.h"
 #include "application/projectitems/function_adapters.h"
+#include "ui/elements/analog_input_dialog.h"
 #include "ui/elements/canbus_export_dialog.h"
 #include "ui/elements/dashboard_alarm_dialog.h"
 #include "ui/elements/digital_input_dialog.h"
@@ -136,4 +138,5 @@ void installElementDialogs()
     installCanbusExportDialog(showCanbusExportDialog);
     installDashboardAlarmDialog(showDashboardAlarmDialog);
     installDigitalInputDialog(showDigitalInputDialog);
+    installAnalogInputDialog(showAnalogInputDialog);
 }

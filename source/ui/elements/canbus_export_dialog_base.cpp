@@ -1,5 +1,7 @@
 #include "ui/elements/canbus_export_dialog_base.h"
 
+#include "ui/elements/form_rows.h"
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -10,22 +12,10 @@
 #include <algorithm>
 
 namespace {
-constexpr int labelWidth = 100;
-constexpr int border = 5;
-
-template <typename W> W* sized(W* window, int width)
-{
-    window->SetMinSize(wxSize(std::max(width, window->GetBestSize().x), -1));
-    return window;
-}
-
-wxStaticText* label(wxWindow* parent, const wxString& text, bool fixed)
-{
-    auto* l = new wxStaticText(parent, wxID_ANY, text);
-    if (fixed)
-        l->SetMinSize(wxSize(std::max(labelWidth, l->GetBestSize().x), -1));
-    return l;
-}
+using formRows::add;
+using formRows::border;
+using formRows::label;
+using formRows::sized;
 
 wxButton* ellipsis(wxWindow* parent, int id)
 {
@@ -34,8 +24,6 @@ wxButton* ellipsis(wxWindow* parent, int id)
     b->SetMinSize(wxSize(std::max(30, b->GetBestSize().x), std::max(23, b->GetBestSize().y)));
     return b;
 }
-
-void add(wxSizer* row, wxWindow* w) { row->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxALL, border); }
 } // namespace
 
 wxBEGIN_EVENT_TABLE(eCanbusExportDialogBase, wxDialog)

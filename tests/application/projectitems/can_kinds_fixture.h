@@ -1,7 +1,6 @@
 #pragma once
 // The shipped definition with its log map, at any configuration version and with the few
-// changes the input and CAN kinds' cases need: a block of calibration tables for the analog
-// inputs, and other array lengths where asked.
+// changes the input and CAN kinds' cases need: other array lengths where asked.
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/analog_input_adapter.h"
 #include "application/projectitems/canbus_export_adapter.h"
@@ -32,7 +31,6 @@ protected:
         replaceOnce(xml, "<project version=\"84\">", "<project version=\"" + std::to_string(version) + "\">");
         for (const auto& [from, to] : edits)
             replaceOnce(xml, from, to);
-        replaceOnce(xml, "type=\"eAnalogInput\" link=\"1\"", "type=\"eAnalogInput\" link=\"1\" table=\"1\"");
         for (const auto& [id, count] : counts) {
             const std::string at = "<array id=\"" + id + "\" ";
             const size_t p = xml.find(at);

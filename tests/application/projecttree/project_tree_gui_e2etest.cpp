@@ -6,12 +6,15 @@
 #include "application/memorymap/undo_manager.h"
 #include "application/projecttree/project_tree_window.h"
 #include "application/projectitems/adapter_manager.h"
+#include "application/projectitems/analog_input_adapter.h"
 #include "application/projectitems/custom_adapter.h"
 #include "application/projectitems/undo_history.h"
 #include "application/tables/table_dialog.h"
+#include "support/ui/control_events.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"
 #include "ui/elements/adapter_variables_dialog.h"
+#include "ui/elements/analog_input_dialog.h"
 #include "ui/elements/canbus_export_dialog.h"
 #include "ui/elements/canbus_mob_dialog.h"
 #include "ui/elements/enumeration_dialog.h"
@@ -106,6 +109,17 @@ protected:
                     if (!name.empty())
                         enumeration->m_name->SetValue(name);
                     clickButton(enumeration->m_ok);
+                } else if (auto* analog = dynamic_cast<eAnalogInputDialog*>(&d)) {
+                    if (!name.empty())
+                        analog->m_name->SetValue(name);
+                    // A pin no input uses: a duplicate comes with its original's.
+                    auto* inputs = dynamic_cast<eAnalogInputAdapter*>(g_adapterManager.adapters[analogInputKind]);
+                    int pin = 0;
+                    while (inputs && pin + 1 < int(analog->m_pin->GetCount()) &&
+                           inputs->findByInputPin(uint8_t(pin)) != 255)
+                        pin++;
+                    choose(analog->m_pin, pin);
+                    clickButton(analog->FindWindow(wxID_OK));
                 } else if (auto* canExport = dynamic_cast<eCanbusExportDialog*>(&d)) {
                     if (!name.empty())
                         canExport->m_name->SetValue(name);
