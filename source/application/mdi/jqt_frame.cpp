@@ -21,6 +21,7 @@
 #include "application/projecttree/project_tree_window.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/canbus_export_adapter.h"
+#include "application/projectitems/canbus_input_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/custom_adapter.h"
 #include "application/projectitems/enumeration_adapter.h"
@@ -200,6 +201,7 @@ JqtFrame::~JqtFrame()
     installEnumerationDialog(nullptr);
     installGroupDialog(nullptr);
     installCanbusExportDialog(nullptr);
+    installCanbusInputDialog(nullptr);
     installTitleRefresh(nullptr);
     theCommunication.statusTick = nullptr;
     theLiveLog().packetStored = nullptr;

@@ -11,6 +11,7 @@
 #include "foundation/dialog_sizing.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
+#include "ui/element_member_variable.h"
 #include "ui/ui_services.h"
 
 #include <wx/app.h>
@@ -43,18 +44,9 @@ int32_t tableAxisCount(double min, double max, double step)
     return int32_t(std::floor(quotient + 1e-6)) + 1;
 }
 
-struct eTableDialog::eElementBytes : public eIElementAdapter {
-    eCustomAdapter* adapter = nullptr;
-    uint8_t* base = nullptr;
-    uint8_t* getElementData(int index) override { return base + adapter->getElementData(index); }
-};
-
-struct eTableDialog::eMemberVariable : public eIElementVariable {
-    explicit eMemberVariable(eMemoryMapEntry* e) : entry(e) {}
-    bool isConstant() const override { return entry->type == varTypeConstant; }
-    int32_t getRaw(const uint8_t* element) const override { return entry->getRaw(int32_t(element - entry->base)); }
-    void setRaw(int32_t value, uint8_t* element) const override { entry->setRaw(value, int32_t(element - entry->base)); }
-    eMemoryMapEntry* entry;
+struct eTableDialog::eElementBytes : public eAdapterElementBytes {};
+struct eTableDialog::eMemberVariable : public eMemberElementVariable {
+    using eMemberElementVariable::eMemberElementVariable;
 };
 
 eTableDialog::eTableDialog(wxWindow* parent, const wxString& title) : eTableDialogBase(parent, wxID_ANY, title)

@@ -5,6 +5,7 @@
 #include "application/memorymap/var_type.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/canbus_export_adapter.h"
+#include "application/projectitems/canbus_input_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/custom_adapter.h"
 #include "foundation/icon_registry.h"
@@ -13,6 +14,7 @@
 #include "application/projectitems/enumeration_adapter.h"
 #include "application/projectitems/function_adapters.h"
 #include "ui/elements/canbus_export_dialog.h"
+#include "ui/elements/canbus_input_dialog.h"
 #include "ui/elements/canbus_mob_dialog.h"
 #include "ui/elements/enumeration_dialog.h"
 #include "ui/elements/group_dialog.h"
@@ -130,4 +132,5 @@ void installElementDialogs()
     installEnumerationDialog(showEnumerationDialog);
     installGroupDialog(showGroupDialog);
     installCanbusExportDialog(showCanbusExportDialog);
+    installCanbusInputDialog(showCanbusInputDialog);
 }
