@@ -21,6 +21,17 @@ template <typename W> W* sized(W* window, int width)
     return window;
 }
 
+// Text fields take the width given, or what two characters need (with room for a wider font
+// once the field is shown); the toolkit's natural width of an entry is far wider.
+wxTextCtrl* field(wxWindow* parent, wxWindowID id, const wxString& text, int width)
+{
+    auto* f = new wxTextCtrl(parent, id, text);
+    int needed = width;
+    needed = std::max(needed, f->GetSizeFromTextSize(f->GetTextExtent("WW").x).x);
+    f->SetMinSize(wxSize(needed, -1));
+    return f;
+}
+
 wxStaticText* rowLabel(wxWindow* parent, const wxString& text, int width, wxWindowID id = wxID_ANY)
 {
     return sized(new wxStaticText(parent, id, text, wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT), width);
@@ -123,7 +134,7 @@ eCanbusInputDialogBase::eCanbusInputDialogBase(wxWindow* parent, wxWindowID id, 
 
     m_nameSizer = new wxBoxSizer(wxHORIZONTAL);
     m_nameSizer->Add(rowLabel(this, "Name:", 100), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, border);
-    m_nameText = sized(new wxTextCtrl(this, wxID_ANY, wxString()), 150);
+    m_nameText = field(this, wxID_ANY, wxString(), 150);
     m_nameText->SetMaxLength(16);
     m_nameSizer->Add(m_nameText, 0, wxLEFT | wxRIGHT, border);
     top->Add(m_nameSizer, 0, wxEXPAND, 0);
@@ -132,7 +143,7 @@ eCanbusInputDialogBase::eCanbusInputDialogBase(wxWindow* parent, wxWindowID id, 
     auto* overrideRow = new wxBoxSizer(wxHORIZONTAL);
     m_overrideChannelLabel = rowLabel(this, "Override channel:", 100);
     overrideRow->Add(m_overrideChannelLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, border);
-    m_overrideChannelText = sized(new wxTextCtrl(this, wxID_ANY, wxString()), 150);
+    m_overrideChannelText = field(this, wxID_ANY, wxString(), 150);
     overrideRow->Add(m_overrideChannelText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, border);
     m_overrideChannelButton = new wxButton(this, overrideChannelButtonId, wxString::FromUTF8("\xE2\x80\xA6"),
                                            wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
@@ -284,7 +295,7 @@ eCanbusInputDialogBase::eCanbusInputDialogBase(wxWindow* parent, wxWindowID id, 
     auto* bytes = new wxBoxSizer(wxHORIZONTAL);
     for (int i = 0; i < 8; i++) {
         auto* pair = new wxBoxSizer(wxVERTICAL);
-        m_testByteText[i] = sized(new wxTextCtrl(box, firstTestByteId + i, "AA"), 30);
+        m_testByteText[i] = field(box, firstTestByteId + i, "AA", 30);
         m_testByteText[i]->SetMaxLength(2);
         pair->Add(m_testByteText[i], 0, 0, 0);
         pair->Add(sized(new wxStaticText(box, wxID_ANY, wxString::Format("%i", i), wxDefaultPosition, wxDefaultSize,

@@ -501,6 +501,7 @@ TEST_F(CanbusInputDialog, CreateNewRunsTheMessageObjectDialog)
             driveNextModal(
                 [&](wxDialog& nested) {
                     nestedTitle = nested.GetTitle();
+                    spinTo(dynamic_cast<eCanbusMobDialog&>(nested).m_baseId, 0x310);
                     clickButton(nested.FindWindow(c.ok ? wxID_OK : wxID_CANCEL));
                 },
                 "");
