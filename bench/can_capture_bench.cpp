@@ -1,13 +1,17 @@
 // Live log packets of 8 capture records each into an open message object dialog: the store
 // walks each packet's custom data, hands every record to the dialog, which fills its row.
 // Records handled per second beside a 1 Mbit/s bus's 8,000 frames per second: "x_bus" is our
-// rate over the bus's (goal: at least 4).
+// rate over the bus's (goal: at least 4). "InputDialog" does the same into an open CAN input
+// dialog, which takes each record as its test frame: byte fields, decode and result.
 #include "application/projectitems/adapter_manager.h"
+#include "application/projectitems/canbus_input_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "bench_toolkit.h"
 #include "core/comm_thread.h"
 #include "core/log/log_store.h"
+#include "foundation/configuration.h"
 #include "shipped_definition.h"
+#include "ui/elements/canbus_input_dialog.h"
 #include "ui/elements/canbus_mob_dialog.h"
 
 #include <benchmark/benchmark.h>
@@ -98,5 +102,56 @@ void BM_CaptureIntoMobDialog(benchmark::State& state)
     theLogStore.setPacketListener(nullptr);
 }
 BENCHMARK(BM_CaptureIntoMobDialog)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_CaptureIntoInputDialog(benchmark::State& state)
+{
+    if (!benchToolkit("bench_can_capture")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    if (!loadShippedDefinition()) {
+        state.SkipWithError("the shipped definition is missing; build the release preset");
+        return;
+    }
+    auto* mobs = dynamic_cast<eCanbusMobAdapter*>(g_adapterManager.adapters[mobKind]);
+    auto* inputs = dynamic_cast<eCanbusInputAdapter*>(g_adapterManager.adapters[canInputKind]);
+    if (!mobs || !inputs) {
+        state.SkipWithError("no message object or CAN input kind");
+        return;
+    }
+    if (mobs->getCount() == 0)
+        mobs->appendItem("m_bench", 0);
+    const int32_t i = inputs->appendItem("c_bench", 0);
+    theConfiguration.regConfig().Write(canInputTestCaptureKey, true);
+    auto dialog = std::make_unique<eCanbusInputDialog>(nullptr, "c_bench");
+    dialog->initialize(inputs, i, inputs->getElementData(i), false);
+    dialog->Show();
+    std::vector<eLogRecord> packets;
+    packets.reserve(packetsPerRound);
+    for (int k = 0; k < packetsPerRound; k++)
+        packets.push_back(capturePacket(uint32_t(k)));
+
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < packetsPerRound; k++) {
+            theLogStore.addPacket(reinterpret_cast<const uint8_t*>(&packets[size_t(k)]), sizeof(eLogRecord));
+            if (k % packetsPerTick == packetsPerTick - 1)
+                wxTheApp->ProcessPendingEvents();
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        theLogStore.clear();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(dialog->m_testByteText[7]->GetValue());
+    const double records = double(state.iterations()) * packetsPerRound * recordsPerPacket;
+    state.counters["records_per_s"] = records / total;
+    state.counters["x_bus"] = records / total / busFramesPerSecond;
+    state.counters["goal"] = 4;
+    dialog.reset();
+    theLogStore.setPacketListener(nullptr);
+}
+BENCHMARK(BM_CaptureIntoInputDialog)->Name("InputDialog")->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

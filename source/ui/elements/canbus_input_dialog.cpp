@@ -40,6 +40,13 @@ const char* const overrideRangeMessage = "Only \"ecu.\" channels can be overridd
 constexpr uint16_t createNewChannel = 2;
 
 wxString byteText(uint8_t b) { return wxString::Format("%02X", unsigned(b)); }
+
+// Captured frames arrive thousands a second: only what changes is set again.
+void setText(wxTextCtrl* field, const wxString& text)
+{
+    if (field->GetValue() != text)
+        field->ChangeValue(text);
+}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(eCanbusInputDialog, eCanbusInputDialogBase)
@@ -139,7 +146,7 @@ void eCanbusInputDialog::saveTestFrameSettings()
 void eCanbusInputDialog::showTestBytes()
 {
     for (int i = 0; i < 8; i++)
-        m_testBytes[i]->ChangeValue(byteText(m_testFrame.bytes[i]));
+        setText(m_testBytes[i], byteText(m_testFrame.bytes[i]));
 }
 
 void eCanbusInputDialog::fillMessageObjectChoice()
@@ -532,8 +539,11 @@ void eCanbusInputDialog::updateResult()
     if (!m_resultEnabled)
         return;
     const eCanInputPreview preview = decodeCanInputPreview(previewSettings(), m_testFrame);
+    const wxColour& colour = preview.outOfFrame ? outOfFrame : inFrame;
+    if (m_resultLabel->GetLabel() == preview.text && m_resultLabel->GetForegroundColour() == colour)
+        return;
     m_resultLabel->SetLabel(preview.text);
-    m_resultLabel->SetForegroundColour(preview.outOfFrame ? outOfFrame : inFrame);
+    m_resultLabel->SetForegroundColour(colour);
     m_resultLabel->Refresh();
 }
 
@@ -628,7 +638,8 @@ void eCanbusInputDialog::onLogBlob(uint8_t, const uint8_t* data, int count)
     if (!m_capturing || !takeCapturedFrame(data, count, m_testFrame))
         return;
     m_resultEnabled = true;
-    m_testLengthSpin->SetValue(m_testFrame.length);
+    if (m_testLengthSpin->GetValue() != m_testFrame.length)
+        m_testLengthSpin->SetValue(m_testFrame.length);
     showTestBytes();
     updateResult();
 }
