@@ -15,6 +15,7 @@
 #include "ui/elements/canbus_mob_dialog.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/config.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
@@ -52,6 +53,31 @@ eLogRecord capturePacket(uint32_t number)
     return record;
 }
 
+// Feeds the packets into the store as the timer's drains do, for as long as the state asks;
+// sets the records' rate beside the bus's.
+void feedPackets(benchmark::State& state, const std::vector<eLogRecord>& packets)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < packetsPerRound; k++) {
+            theLogStore.addPacket(reinterpret_cast<const uint8_t*>(&packets[size_t(k)]), sizeof(eLogRecord));
+            // The rows are shown when the event loop runs again after a timer tick's drain: a
+            // tick of 50 ms holds 400 of the bus's frames, 50 packets.
+            if (k % packetsPerTick == packetsPerTick - 1)
+                wxTheApp->ProcessPendingEvents();
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        theLogStore.clear();
+        state.ResumeTiming();
+    }
+    const double records = double(state.iterations()) * packetsPerRound * recordsPerPacket;
+    state.counters["records_per_s"] = records / total;
+    state.counters["x_bus"] = records / total / busFramesPerSecond;
+    state.counters["goal"] = 4;
+}
+
 void BM_CaptureIntoMobDialog(benchmark::State& state)
 {
     if (!benchToolkit("bench_can_capture")) {
@@ -78,26 +104,8 @@ void BM_CaptureIntoMobDialog(benchmark::State& state)
     for (int k = 0; k < packetsPerRound; k++)
         packets.push_back(capturePacket(uint32_t(k)));
 
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int k = 0; k < packetsPerRound; k++) {
-            theLogStore.addPacket(reinterpret_cast<const uint8_t*>(&packets[size_t(k)]), sizeof(eLogRecord));
-            // The rows are shown when the event loop runs again after a timer tick's drain: a
-            // tick of 50 ms holds 400 of the bus's frames, 50 packets.
-            if (k % packetsPerTick == packetsPerTick - 1)
-                wxTheApp->ProcessPendingEvents();
-        }
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        theLogStore.clear();
-        state.ResumeTiming();
-    }
+    feedPackets(state, packets);
     benchmark::DoNotOptimize(dialog->m_rowData[7][7]->GetValue());
-    const double records = double(state.iterations()) * packetsPerRound * recordsPerPacket;
-    state.counters["records_per_s"] = records / total;
-    state.counters["x_bus"] = records / total / busFramesPerSecond;
-    state.counters["goal"] = 4;
     dialog.reset();
     theLogStore.setPacketListener(nullptr);
 }
@@ -122,7 +130,9 @@ void BM_CaptureIntoInputDialog(benchmark::State& state)
     if (mobs->getCount() == 0)
         mobs->appendItem("m_bench", 0);
     const int32_t i = inputs->appendItem("c_bench", 0);
+    // Saved now: a settings file still dirty at exit is written after the toolkit is gone.
     theConfiguration.regConfig().Write(canInputTestCaptureKey, true);
+    theConfiguration.regConfig().Flush();
     auto dialog = std::make_unique<eCanbusInputDialog>(nullptr, "c_bench");
     dialog->initialize(inputs, i, inputs->getElementData(i), false);
     dialog->Show();
@@ -131,24 +141,8 @@ void BM_CaptureIntoInputDialog(benchmark::State& state)
     for (int k = 0; k < packetsPerRound; k++)
         packets.push_back(capturePacket(uint32_t(k)));
 
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int k = 0; k < packetsPerRound; k++) {
-            theLogStore.addPacket(reinterpret_cast<const uint8_t*>(&packets[size_t(k)]), sizeof(eLogRecord));
-            if (k % packetsPerTick == packetsPerTick - 1)
-                wxTheApp->ProcessPendingEvents();
-        }
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        theLogStore.clear();
-        state.ResumeTiming();
-    }
+    feedPackets(state, packets);
     benchmark::DoNotOptimize(dialog->m_testByteText[7]->GetValue());
-    const double records = double(state.iterations()) * packetsPerRound * recordsPerPacket;
-    state.counters["records_per_s"] = records / total;
-    state.counters["x_bus"] = records / total / busFramesPerSecond;
-    state.counters["goal"] = 4;
     dialog.reset();
     theLogStore.setPacketListener(nullptr);
 }

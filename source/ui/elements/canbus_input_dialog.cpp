@@ -638,6 +638,16 @@ void eCanbusInputDialog::onLogBlob(uint8_t, const uint8_t* data, int count)
     if (!m_capturing || !takeCapturedFrame(data, count, m_testFrame))
         return;
     m_resultEnabled = true;
+    // A drain hands over many records at once: the fields show the last of them once.
+    if (!m_showPending) {
+        m_showPending = true;
+        CallAfter(&eCanbusInputDialog::showCapturedFrame);
+    }
+}
+
+void eCanbusInputDialog::showCapturedFrame()
+{
+    m_showPending = false;
     if (m_testLengthSpin->GetValue() != m_testFrame.length)
         m_testLengthSpin->SetValue(m_testFrame.length);
     showTestBytes();

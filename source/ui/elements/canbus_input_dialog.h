@@ -101,6 +101,7 @@ private:
     void sendCaptureSelection();
     void startLiveCapture();
     void stopLiveCapture();
+    void showCapturedFrame();
     bool overrideMode() const;
 
     eCanbusInputAdapter* m_adapter = nullptr;
@@ -112,6 +113,7 @@ private:
     wxTextCtrl* m_testBytes[8] = {};
     bool m_capturing = false;
     bool m_resultEnabled = true;
+    bool m_showPending = false;
     uint8_t m_createNewIndex = 255;
     uint8_t m_frameOffset = 0;
     eSelectChannelController m_channelController;
