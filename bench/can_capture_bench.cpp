@@ -53,10 +53,28 @@ eLogRecord capturePacket(uint32_t number)
     return record;
 }
 
-// Feeds the packets into the store as the timer's drains do, for as long as the state asks;
-// sets the records' rate beside the bus's.
-void feedPackets(benchmark::State& state, const std::vector<eLogRecord>& packets)
+// The toolkit and the shipped definition, or the state skipped with the reason.
+bool startWithShippedDefinition(benchmark::State& state)
 {
+    if (!benchToolkit("bench_can_capture")) {
+        state.SkipWithError("no display");
+        return false;
+    }
+    if (!loadShippedDefinition()) {
+        state.SkipWithError("the shipped definition is missing; build the release preset");
+        return false;
+    }
+    return true;
+}
+
+// Feeds a round of packets into the store as the timer's drains do, for as long as the state asks;
+// sets the records' rate beside the bus's.
+void feedPackets(benchmark::State& state)
+{
+    std::vector<eLogRecord> packets;
+    packets.reserve(packetsPerRound);
+    for (int k = 0; k < packetsPerRound; k++)
+        packets.push_back(capturePacket(uint32_t(k)));
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -80,14 +98,8 @@ void feedPackets(benchmark::State& state, const std::vector<eLogRecord>& packets
 
 void BM_CaptureIntoMobDialog(benchmark::State& state)
 {
-    if (!benchToolkit("bench_can_capture")) {
-        state.SkipWithError("no display");
+    if (!startWithShippedDefinition(state))
         return;
-    }
-    if (!loadShippedDefinition()) {
-        state.SkipWithError("the shipped definition is missing; build the release preset");
-        return;
-    }
     auto* mobs = dynamic_cast<eCanbusMobAdapter*>(g_adapterManager.adapters[mobKind]);
     if (!mobs) {
         state.SkipWithError("no message object kind");
@@ -99,12 +111,7 @@ void BM_CaptureIntoMobDialog(benchmark::State& state)
     auto dialog = std::make_unique<eCanbusMobDialog>(nullptr, "m_bench");
     dialog->setElement(mobs, i, mobs->getElementData(i), false);
     dialog->Show();
-    std::vector<eLogRecord> packets;
-    packets.reserve(packetsPerRound);
-    for (int k = 0; k < packetsPerRound; k++)
-        packets.push_back(capturePacket(uint32_t(k)));
-
-    feedPackets(state, packets);
+    feedPackets(state);
     benchmark::DoNotOptimize(dialog->m_rowData[7][7]->GetValue());
     dialog.reset();
     theLogStore.setPacketListener(nullptr);
@@ -113,14 +120,8 @@ BENCHMARK(BM_CaptureIntoMobDialog)->Unit(benchmark::kMillisecond)->Iterations(20
 
 void BM_CaptureIntoInputDialog(benchmark::State& state)
 {
-    if (!benchToolkit("bench_can_capture")) {
-        state.SkipWithError("no display");
+    if (!startWithShippedDefinition(state))
         return;
-    }
-    if (!loadShippedDefinition()) {
-        state.SkipWithError("the shipped definition is missing; build the release preset");
-        return;
-    }
     auto* mobs = dynamic_cast<eCanbusMobAdapter*>(g_adapterManager.adapters[mobKind]);
     auto* inputs = dynamic_cast<eCanbusInputAdapter*>(g_adapterManager.adapters[canInputKind]);
     if (!mobs || !inputs) {
@@ -136,12 +137,7 @@ void BM_CaptureIntoInputDialog(benchmark::State& state)
     auto dialog = std::make_unique<eCanbusInputDialog>(nullptr, "c_bench");
     dialog->initialize(inputs, i, inputs->getElementData(i), false);
     dialog->Show();
-    std::vector<eLogRecord> packets;
-    packets.reserve(packetsPerRound);
-    for (int k = 0; k < packetsPerRound; k++)
-        packets.push_back(capturePacket(uint32_t(k)));
-
-    feedPackets(state, packets);
+    feedPackets(state);
     benchmark::DoNotOptimize(dialog->m_testByteText[7]->GetValue());
     dialog.reset();
     theLogStore.setPacketListener(nullptr);
