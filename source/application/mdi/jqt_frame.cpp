@@ -22,6 +22,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/analog_input_adapter.h"
 #include "application/projectitems/canbus_export_adapter.h"
+#include "application/projectitems/canbus_input_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/custom_adapter.h"
 #include "application/projectitems/dashboard_alarm_adapter.h"
@@ -206,6 +207,7 @@ JqtFrame::~JqtFrame()
     installDashboardAlarmDialog(nullptr);
     installDigitalInputDialog(nullptr);
     installAnalogInputDialog(nullptr);
+    installCanbusInputDialog(nullptr);
     installTitleRefresh(nullptr);
     theCommunication.statusTick = nullptr;
     theLiveLog().packetStored = nullptr;

@@ -14,6 +14,7 @@
 #include <wx/numformatter.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const eCanbusMobAdapter* messageObjects()
@@ -93,6 +94,38 @@ bool eCanbusInputAdapter::isOverrideChannelSupported() const
 bool eCanbusInputAdapter::hasExtendedDataFormats() const
 {
     return dataFormatList && dataFormatList->itemCount() > 5;
+}
+
+eMemoryMapEntry* eCanbusInputAdapter::inputMember(const wxString& id) const
+{
+    const std::pair<const char*, eMemoryMapEntry*> members[] = {
+        {"name", nameMember},           {"groupId", groupMember},           {"mobIndex", mobIndexMember},
+        {"mobOffset", mobOffsetMember}, {"byteOffset", byteOffsetMember},   {"dataFormat", dataFormatMember},
+        {"dataEndian", dataEndianMember}, {"bitCount", bitCountMember},     {"bitPosition", bitPositionMember},
+        {"multiplier", multiplierMember}, {"divider", dividerMember},       {"offset", offsetMember},
+        {"holdPrevious", holdPreviousMember}, {"defaultValue", defaultValueMember},
+        {"timeoutValue", timeoutValueMember}, {"decimalPlaces", decimalPlacesMember},
+        {"quantity", quantityMember},   {"unit", unitMember},               {"overrideChannel", overrideChannelMember}};
+    for (const auto& [name, entry] : members)
+        if (id == name)
+            return entry;
+    return nullptr;
+}
+
+namespace {
+eCanbusInputDialogFn inputDialog;
+} // namespace
+
+eCanbusInputDialogFn installCanbusInputDialog(eCanbusInputDialogFn dialog)
+{
+    return std::exchange(inputDialog, std::move(dialog));
+}
+
+int eCanbusInputAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
+{
+    if (!inputDialog || !present || i < 0 || i >= int32_t(capacity))
+        return eCustomAdapter::showItemDialog(isNew, i, title);
+    return inputDialog(*this, isNew, i, title);
 }
 
 bool eCanbusInputAdapter::hasChannels(int32_t i) const { return getOverrideChannel(i) == noOperand; }

@@ -28,6 +28,12 @@ struct eCanbusInputSettings {
 // The name, or the name followed by "-" and one or more decimal digits.
 bool matchesNameOrSuffixed(const wxString& candidate, const wxString& name);
 
+class eCanbusInputAdapter;
+// The CAN input dialog of the front end; without one the generic element dialog opens.
+using eCanbusInputDialogFn =
+    std::function<int(eCanbusInputAdapter& adapter, bool isNew, int32_t i, const wxString& title)>;
+eCanbusInputDialogFn installCanbusInputDialog(eCanbusInputDialogFn dialog);
+
 class eCanbusInputAdapter : public eCustomAdapter {
 public:
     eCanbusInputAdapter(const wxString& namePrefix, const wxString& iconName);
@@ -41,6 +47,9 @@ public:
     void updateChannelInfo(int32_t i) override;
     // An overriding input has no channel of its own.
     bool hasChannels(int32_t i) const override;
+    int showItemDialog(bool isNew, int32_t i, const wxString& title) override;
+    // The member entry (a constant where the definition lacks it), for the dialog; null when unknown.
+    eMemoryMapEntry* inputMember(const wxString& id) const;
 
     void bindChannelOwners();
     eChannelRange getValueRange(int32_t i) const;

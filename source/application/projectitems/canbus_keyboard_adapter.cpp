@@ -421,7 +421,7 @@ void eCanbusKeyboardAdapter::loadButtons(eButtonCopy& copy, int32_t k, uint32_t 
     const uint32_t n = slotsHeld(copy.first, count);
     for (uint32_t s = 0; s < n; s++) {
         const eMemoryMapVarEntry& v = g_memoryMap.variables[buttonVariableIndex + int32_t(copy.first + s)];
-        eVariableArrayCopy slot;
+        eElementCopy slot;
         const int32_t size = v.getSize();
         if (v.offset >= 0 && size > 0 && int64_t(v.offset) + size <= int64_t(imageLayout::variablesSize)) {
             const uint8_t* p = g_memoryMap.working().variables() + v.offset;
@@ -443,7 +443,7 @@ void eCanbusKeyboardAdapter::storeButtons(const eButtonCopy& copy, int32_t k)
     const uint32_t first = firstSlot(k);
     const uint32_t n = slotsHeld(first, copy.slots.size());
     for (uint32_t s = 0; s < n; s++) {
-        const eVariableArrayCopy& slot = copy.slots[s];
+        const eElementCopy& slot = copy.slots[s];
         const int32_t index = buttonVariableIndex + int32_t(first + s);
         const eMemoryMapVarEntry& v = g_memoryMap.variables[index];
         if (!slot.held || v.offset < 0 || size_t(v.getSize()) != slot.bytes.size() ||

@@ -88,7 +88,7 @@ public:
 private:
     struct eButtonCopy {
         uint32_t first = 0;
-        std::vector<eVariableArrayCopy> slots;
+        std::vector<eElementCopy> slots;
     };
     int32_t slotData(uint32_t slot) const;
     // Slots [first, first + count) that the button array holds.

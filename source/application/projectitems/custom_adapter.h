@@ -38,7 +38,7 @@ bool isElementChannel(uint32_t channel);
 char shownNameByte(uint8_t c);
 
 // The bytes and name of one element, kept while its dialog is open.
-struct eVariableArrayCopy {
+struct eElementCopy {
     std::vector<uint8_t> bytes;
     std::string name;
     bool held = false;
@@ -174,13 +174,13 @@ public:
     eMemoryMapEntry* unitMember = nullptr;
     int32_t firstChannel = 0;
     std::vector<uint16_t> extraChannels;
-    eVariableArrayCopy backupCopy;
-    eVariableArrayCopy editedCopy;
+    eElementCopy backupCopy;
+    eElementCopy editedCopy;
     int32_t firstTableIndex = -1;
 
 protected:
-    void loadCopy(eVariableArrayCopy& copy, int32_t i) const;
-    void storeCopy(const eVariableArrayCopy& copy, int32_t i);
+    void loadCopy(eElementCopy& copy, int32_t i) const;
+    void storeCopy(const eElementCopy& copy, int32_t i);
     // The element's variable once more to the device, as it stands.
     void writeElementAgain(int32_t i);
     // The member of the element structure, null when absent or the kind is.

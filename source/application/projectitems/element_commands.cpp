@@ -60,9 +60,9 @@ eTransport* setElementCommandTransport(eTransport* t)
     return old;
 }
 
-void eCustomAdapter::loadCopy(eVariableArrayCopy& copy, int32_t i) const
+void eCustomAdapter::loadCopy(eElementCopy& copy, int32_t i) const
 {
-    copy = eVariableArrayCopy();
+    copy = eElementCopy();
     if (firstVariableIndex < 0 || i < 0 || i >= int32_t(capacity))
         return;
     const eMemoryMapVarEntry& v = g_memoryMap.variables[firstVariableIndex + i];
@@ -79,7 +79,7 @@ void eCustomAdapter::loadCopy(eVariableArrayCopy& copy, int32_t i) const
     }
 }
 
-void eCustomAdapter::storeCopy(const eVariableArrayCopy& copy, int32_t i)
+void eCustomAdapter::storeCopy(const eElementCopy& copy, int32_t i)
 {
     if (!copy.held || firstVariableIndex < 0 || i < 0 || i >= int32_t(capacity))
         return;

@@ -6,6 +6,7 @@
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/analog_input_adapter.h"
 #include "application/projectitems/canbus_export_adapter.h"
+#include "application/projectitems/canbus_input_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/dashboard_alarm_adapter.h"
 #include "application/projectitems/digital_input_adapter.h"
@@ -19,6 +20,7 @@
 #include "ui/elements/canbus_export_dialog.h"
 #include "ui/elements/dashboard_alarm_dialog.h"
 #include "ui/elements/digital_input_dialog.h"
+#include "ui/elements/canbus_input_dialog.h"
 #include "ui/elements/canbus_mob_dialog.h"
 #include "ui/elements/enumeration_dialog.h"
 #include "ui/elements/group_dialog.h"
@@ -139,4 +141,5 @@ void installElementDialogs()
     installDashboardAlarmDialog(showDashboardAlarmDialog);
     installDigitalInputDialog(showDigitalInputDialog);
     installAnalogInputDialog(showAnalogInputDialog);
+    installCanbusInputDialog(showCanbusInputDialog);
 }

@@ -22,9 +22,10 @@
 class CanKinds : public ElementKinds {
 protected:
     // counts: array id -> element count (e.g. {"canbusKeyboards", 2}); edits: texts of the
-    // definition replaced (each found once).
+    // definition replaced (each found once); logEdits: the same in the log map.
     static void load(uint16_t version, const std::map<std::string, int>& counts = {},
-                     const std::vector<std::pair<std::string, std::string>>& edits = {})
+                     const std::vector<std::pair<std::string, std::string>>& edits = {},
+                     const std::vector<std::pair<std::string, std::string>>& logEdits = {})
     {
         const std::string source = eTestEnv::binDir() + "/Xml/KestrelDesk/";
         std::string xml = eTestEnv::readFile(source + "project/project0_084.xml");
@@ -48,7 +49,15 @@ protected:
         ASSERT_TRUE(g_configTree.parseXMLFile(wxString::FromUTF8(file)));
         wxString error;
         ASSERT_TRUE(g_memoryMap.layoutVariables(&error)) << error;
-        ASSERT_TRUE(g_logMap.parseXMLFile(wxString::FromUTF8(source + "log/log0_084.xml")));
+        std::string logFile = source + "log/log0_084.xml";
+        if (!logEdits.empty()) {
+            std::string log = eTestEnv::readFile(logFile);
+            for (const auto& [from, to] : logEdits)
+                replaceOnce(log, from, to);
+            logFile = folder + "/log0_084.xml";
+            eTestEnv::writeFile(logFile, log);
+        }
+        ASSERT_TRUE(g_logMap.parseXMLFile(wxString::FromUTF8(logFile)));
         g_memoryMap.resolveChannelDefaults();
         g_adapterManager.createAdapters();
         ASSERT_TRUE(g_memoryMap.buildDefaultImage(false));
