@@ -1,0 +1,149 @@
+#include "application/memorymap/memory_map.h"
+#include "support/scripted_prompt.h"
+#include "support/trace_capture.h"
+#include "ui/emulator/dashboard_emulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+namespace {
+// Time passes only when startAndWait sleeps; the emulation reports ready at readyAt seconds.
+class eSteppedClock : public eEmulatorClock {
+public:
+    explicit eSteppedClock(double readyAt) : readyAt(readyAt) {}
+    double seconds() override { return now; }
+    void sleepMs(int milliseconds) override
+    {
+        sleeps++;
+        now += milliseconds / 1000.0;
+        if (now >= readyAt - 1e-9)
+            g_emulatorReady = 1;
+    }
+    double now = 100.0;
+    double readyAt;
+    int sleeps = 0;
+};
+
+// An emulation that does nothing but wait to be stopped.
+void idleBody(eDashboardEmulator& owner)
+{
+    while (!owner.stopRequested())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+class DashboardEmulator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_emulatorReady = 0;
+        g_emulatorPreviewActive = 0;
+        testPrompt().clear();
+    }
+    void TearDown() override { g_emulatorReady = 0; }
+};
+
+struct eWaitCase {
+    const char* name;
+    double readyAt;  // seconds after the start; < 0: already ready
+    int timeoutMs;
+    bool expectedResult;
+    int expectedSleeps;
+    const char* expectedTrace;  // part of the trace
+};
+
+TEST_F(DashboardEmulator, StartAndWait)
+{
+    const eWaitCase cases[] = {
+        {"ready at once", -1, 20000, true, 0, "DashboardEmulator started OKAY in 0 ms"},
+        {"ready after 3.5 s", 3.5, 20000, true, 350, "DashboardEmulator started OKAY in 3500 ms"},
+        {"never ready", 1e9, 200, false, 20, "starting DashboardEmulator..."},
+    };
+    for (const eWaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_emulatorReady = c.readyAt < 0 ? 1 : 0;
+        testPrompt().clear();
+        if (!c.expectedResult)
+            testPrompt().pushButton(wxOK);
+        eDashboardEmulator emulator(idleBody);
+        eSteppedClock clock(100.0 + c.readyAt);
+        eTraceCapture trace;
+        EXPECT_EQ(emulator.startAndWait(c.timeoutMs, clock), c.expectedResult);
+        EXPECT_EQ(clock.sleeps, c.expectedSleeps);
+        EXPECT_NE(trace.text().find(c.expectedTrace), std::string::npos) << trace.text();
+        EXPECT_EQ(g_emulatorPreviewActive.load(), 1);
+        const std::vector<ePromptRecord> shown = testPrompt().records();
+        ASSERT_EQ(shown.size(), c.expectedResult ? 0u : 1u);
+        for (const ePromptRecord& r : shown)
+            EXPECT_EQ(r.message, "Display emulation not responding.");
+        emulator.stop();
+        EXPECT_EQ(emulator.threadsStarted(), 1);
+    }
+}
+
+TEST_F(DashboardEmulator, ASecondPaneStartsNoSecondThread)
+{
+    g_emulatorReady = 1;
+    eDashboardEmulator emulator(idleBody);
+    eSteppedClock clock(0);
+    EXPECT_TRUE(emulator.startAndWait(200, clock));
+    EXPECT_TRUE(emulator.startAndWait(200, clock));
+    EXPECT_EQ(emulator.threadsStarted(), 1);
+    EXPECT_EQ(clock.sleeps, 0);
+    emulator.onPreviewClosed();
+    EXPECT_EQ(g_emulatorPreviewActive.load(), 0);
+    emulator.stop();
+    // Stopped for good: a later start does not start it again.
+    emulator.startAndWait(0, clock);
+    EXPECT_EQ(emulator.threadsStarted(), 1);
+}
+
+TEST_F(DashboardEmulator, TheEmulationIsReadyAndDrawsAFrame)
+{
+    eDashboardEmulator emulator;
+    EXPECT_TRUE(emulator.startAndWait(5000));
+    emulator.setPage(nullptr, 0, -1, 0);
+    // A frame of the (black) background once it was drawn.
+    std::vector<uint8_t> frame(emulatorFrameBytes, 0x55);
+    for (int i = 0; i < 500 && frame[0] == 0x55; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (g_emulatorFrameReady.exchange(0))
+            emulatorCopyFrame(frame.data());
+    }
+    EXPECT_EQ(frame[0], 0);
+    EXPECT_EQ(frame[3], 255);
+    EXPECT_EQ(frame[emulatorFrameBytes - 2], 0);
+    emulator.stop();
+}
+
+TEST(EmulatorAlarm, RecordLayout)
+{
+    EXPECT_EQ(sizeof(eEmulatorAlarm), 60u);
+    EXPECT_EQ(offsetof(eEmulatorAlarm, text), 18u);
+    EXPECT_EQ(offsetof(eEmulatorAlarm, type), 51u);
+    EXPECT_EQ(offsetof(eEmulatorAlarm, positionY), 52u);
+    EXPECT_EQ(offsetof(eEmulatorAlarm, decimalPlaces), 53u);
+    EXPECT_EQ(offsetof(eEmulatorAlarm, unitOverride), 54u);
+    EXPECT_EQ(offsetof(eEmulatorAlarm, displayUnit), 55u);
+}
+
+TEST(EmulatorAlarm, VersionsBelow54PassNothing)
+{
+    const uint16_t saved = g_memoryMap.definitionVersion;
+    eDashboardEmulator emulator(idleBody);
+    g_memoryMap.definitionVersion = 53;
+    const int before = emulatorAlarmsSeen().calls;
+    emulator.sendAlarms();
+    EXPECT_EQ(emulatorAlarmsSeen().calls, before);
+    g_memoryMap.definitionVersion = 54;
+    emulator.sendAlarms();
+    const eEmulatorAlarmsSeen seen = emulatorAlarmsSeen();
+    EXPECT_EQ(seen.calls, before + 1);
+    EXPECT_EQ(seen.count, 0);
+    // No definition loaded: neither variable exists.
+    EXPECT_EQ(seen.alarmHeightOffset, 0xFFFF);
+    EXPECT_EQ(seen.alarmFontSizeOffset, 0xFFFF);
+    g_memoryMap.definitionVersion = saved;
+}
+}  // namespace
