@@ -5,6 +5,7 @@
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/dashboard_alarm_adapter.h"
 #include "application/projectitems/dashboard_page_adapter.h"
+#include "ui/emulator/ft812_pc.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/thread_name.h"
@@ -107,6 +108,31 @@ void render(eEmulation& e)
         fillRect(e.frame, x1 - 2, y0, x1, y1, outline);
     }
 }
+
+// The controller as the display start-up sees it: always idle, and ROM font metric blocks of
+// our own (fonts 26 to 34: heights 13 to 37, every printable character a little over half as
+// wide as the font is high).
+class eEmulatedController : public eFT812Host {
+public:
+    void readBlock(uint32_t address, uint8_t* out, uint32_t length) override
+    {
+        eFT812Host::readBlock(address, out, length);
+        const uint32_t first = ft::ROM_FONT_METRICS;
+        if (!out || length != 148 || address < first || (address - first) % 148 != 0 || (address - first) / 148 >= 9)
+            return;
+        const uint32_t font = (address - first) / 148;
+        const uint8_t height = uint8_t(13 + 3 * font), width = uint8_t((height * 5 + 5) / 9);
+        for (int c = 32; c < 127; c++)
+            out[c] = width;
+        out[128] = 1;                          // L1
+        out[132] = uint8_t((width + 7) / 8);  // stride
+        out[136] = width;
+        out[140] = height;
+        const uint32_t source = 0x100000 + font * 0x8000;
+        for (int k = 0; k < 4; k++)
+            out[144 + k] = uint8_t(source >> (8 * k));
+    }
+};
 
 wxImage frameImage()
 {
@@ -220,9 +246,15 @@ void eDashboardEmulator::setPage(const uint8_t* records, int32_t length, int32_t
 
 void emulatorRun(eDashboardEmulator& owner)
 {
+    // The display start-up against our controller: the font metrics are there before the
+    // ready flag lets anyone measure.
+    static eEmulatedController controller;
+    installFT812Host(&controller);
+    initDisplay();
     eEmulation& e = emulation();
     std::unique_lock<std::mutex> guard(e.lock);
     while (!owner.stopRequested()) {
+        uploadBanks();
         if (e.dirty) {
             render(e);
             e.dirty = false;
@@ -232,6 +264,8 @@ void emulatorRun(eDashboardEmulator& owner)
         g_emulatorReady = 1;
         e.wake.wait_for(guard, std::chrono::milliseconds(20));
     }
+    guard.unlock();
+    installFT812Host(nullptr);
 }
 
 void emulatorDrawFrame(wxDC& dc, int x, int y, int width, int height)
