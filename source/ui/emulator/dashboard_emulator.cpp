@@ -5,6 +5,7 @@
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/dashboard_alarm_adapter.h"
 #include "application/projectitems/dashboard_page_adapter.h"
+#include "ui/emulator/firmware_functions.h"
 #include "ui/emulator/ft812_pc.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
@@ -272,10 +273,14 @@ void emulatorDrawFrame(wxDC& dc, int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    wxImage image = frameImage();
-    if (width != emulatorWidth || height != emulatorHeight)
-        image.Rescale(width, height, wxIMAGE_QUALITY_BILINEAR);
-    dc.DrawBitmap(wxBitmap(image), x, y, false);
+    const wxImage frame = frameImage();
+    if (width == emulatorWidth && height == emulatorHeight) {
+        dc.DrawBitmap(wxBitmap(frame), x, y, false);
+        return;
+    }
+    wxImage scaled(width, height, false);
+    if (scaleImageBilinear(scaled, frame))
+        dc.DrawBitmap(wxBitmap(scaled), x, y, true);
 }
 
 void emulatorCopyFrame(uint8_t* frame)
