@@ -1,5 +1,6 @@
 #include "application/memorymap/memory_map.h"
 #include "support/scripted_prompt.h"
+#include "support/test_env.h"
 #include "support/trace_capture.h"
 #include "ui/emulator/dashboard_emulator.h"
 
@@ -145,5 +146,46 @@ TEST(EmulatorAlarm, VersionsBelow54PassNothing)
     EXPECT_EQ(seen.alarmHeightOffset, 0xFFFF);
     EXPECT_EQ(seen.alarmFontSizeOffset, 0xFFFF);
     g_memoryMap.definitionVersion = saved;
+}
+}  // namespace
+
+#include "application/projectitems/adapter_manager.h"
+#include "application/projectitems/dashboard_alarm_adapter.h"
+#include "application/memorymap/entry_structure.h"
+#include "support/shipped_definition.h"
+
+namespace {
+TEST(EmulatorAlarm, TheProjectsAlarmsAsTheEmulationReadsThem)
+{
+    ASSERT_TRUE(loadShippedDefinitionFrom(eTestEnv::sourceDir() + "/resources/Xml/KestrelDesk/"));
+    auto* alarms = dynamic_cast<eDashboardAlarmAdapter*>(g_adapterManager.adapters[alarmKind]);
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_TRUE(alarms->present);
+    const int32_t i = alarms->appendItem("al_oil", 0);
+    ASSERT_GE(i, 0);
+    const int32_t d = alarms->getElementData(i);
+    alarms->structure->findField("text")->setString(wxString("Oil pressure low, stop the engine now!!!"), d);
+    alarms->structure->findField("type")->setRaw(1, d);
+    alarms->structure->findField("positionY")->setRaw(-3, d);
+    alarms->structure->findField("unitOverride")->setRaw(2, d);
+    eDashboardEmulator emulator(idleBody);
+    emulator.sendAlarms();
+    const eEmulatorAlarmsSeen seen = emulatorAlarmsSeen();
+    ASSERT_EQ(seen.count, 1);
+    const eEmulatorAlarm& a = seen.alarms[0];
+    // At most 32 bytes of text and the terminator.
+    EXPECT_EQ(std::string(a.text), "Oil pressure low, stop the engin");
+    EXPECT_EQ(a.text[32], 0);
+    // The shipped "displayUnit" is a text member: it reads as no display unit.
+    EXPECT_EQ(a.displayUnit, 0);
+    EXPECT_EQ(a.type, 1);
+    EXPECT_EQ(a.positionY, 0xFD);
+    EXPECT_EQ(a.unitOverride, 2);
+    for (uint8_t b : a.reserved1)
+        EXPECT_EQ(b, 0);
+    // Both layout variables exist in the shipped definition: their offsets, not 0xFFFF.
+    EXPECT_NE(seen.alarmHeightOffset, 0xFFFF);
+    EXPECT_NE(seen.alarmFontSizeOffset, 0xFFFF);
+    EXPECT_NE(seen.alarmHeightOffset, seen.alarmFontSizeOffset);
 }
 }  // namespace
