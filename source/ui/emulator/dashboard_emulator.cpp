@@ -11,6 +11,7 @@
 #include "foundation/prompt.h"
 #include "foundation/thread_name.h"
 #include "foundation/trace.h"
+#include "platform/clock.h"
 
 #include <wx/dc.h>
 #include <wx/image.h>
@@ -30,13 +31,6 @@ std::atomic<uint8_t> g_emulatorPreviewOpen{0};
 std::atomic<uint8_t> g_emulatorPreviewActive{0};
 
 namespace {
-class eSystemClock : public eEmulatorClock {
-public:
-    double seconds() override { return stopwatchSeconds(start); }
-    const uint64_t start = stopwatchNow();
-    void sleepMs(int milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-};
-
 // What the emulation draws from: the page as handed over and the frame it made of it.
 struct eEmulation {
     std::mutex lock;
@@ -152,12 +146,6 @@ wxImage frameImage()
 
 eDashboardEmulator g_dashboardEmulator;
 
-eEmulatorClock& systemEmulatorClock()
-{
-    static eSystemClock clock;
-    return clock;
-}
-
 eDashboardEmulator::eDashboardEmulator(std::function<void(eDashboardEmulator&)> b) : body(std::move(b))
 {
     if (!body)
@@ -173,8 +161,9 @@ int eDashboardEmulator::Entry()
     return 0;
 }
 
-bool eDashboardEmulator::startAndWait(int timeoutMs, eEmulatorClock& clock)
+bool eDashboardEmulator::startAndWait(int timeoutMs, eClock* given)
 {
+    eClock& clock = given ? *given : theClock();
     {
         std::lock_guard<std::mutex> guard(threadLock);
         if (!started.load() && !stopping.load()) {
@@ -184,16 +173,16 @@ bool eDashboardEmulator::startAndWait(int timeoutMs, eEmulatorClock& clock)
         }
     }
     g_emulatorPreviewActive = 1;
-    const double since = clock.seconds();
+    const uint64_t since = clock.nowNs();
     tracePrintf("starting DashboardEmulator...\n");
     for (int waited = 0; !g_emulatorReady.load(); waited += 10) {
         if (waited >= timeoutMs) {
             thePrompt().messageBox("Display emulation not responding.", productTitle, wxOK | wxICON_ERROR, nullptr);
             return false;
         }
-        clock.sleepMs(10);
+        clock.sleepNs(10000000);
     }
-    tracePrintf("DashboardEmulator started OKAY in %i ms\n", int(std::lround((clock.seconds() - since) * 1000)));
+    tracePrintf("DashboardEmulator started OKAY in %i ms\n", int(std::lround(double(clock.nowNs() - since) / 1e6)));
     return true;
 }
 

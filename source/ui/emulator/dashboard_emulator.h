@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+class eClock;
+
 class wxDC;
 class wxString;
 
@@ -39,15 +41,6 @@ struct eEmulatorAlarm {
 #pragma pack(pop)
 static_assert(sizeof(eEmulatorAlarm) == 60, "the emulation reads 60-byte alarm records");
 
-// Time as startAndWait sees it (a test injects its own).
-class eEmulatorClock {
-public:
-    virtual ~eEmulatorClock() = default;
-    virtual double seconds() = 0;
-    virtual void sleepMs(int milliseconds) = 0;
-};
-eEmulatorClock& systemEmulatorClock();
-
 class eDashboardEmulator {
 public:
     // body: what the thread runs (the emulation by default); it returns once stopRequested().
@@ -56,7 +49,8 @@ public:
 
     // Starts the thread the first time and waits for g_emulatorReady; false (after telling
     // the user) when it is not ready within timeoutMs. A failed start keeps the program running.
-    bool startAndWait(int timeoutMs = emulatorDefaultTimeoutMs, eEmulatorClock& clock = systemEmulatorClock());
+    // clock: the program's clock unless a test gives its own.
+    bool startAndWait(int timeoutMs = emulatorDefaultTimeoutMs, eClock* clock = nullptr);
     void onPreviewClosed();
     // The dashboard alarms of the project, from configuration version 54 on.
     void sendAlarms();

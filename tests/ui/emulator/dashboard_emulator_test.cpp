@@ -1,4 +1,5 @@
 #include "application/memorymap/memory_map.h"
+#include "platform/clock.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/trace_capture.h"
@@ -11,19 +12,19 @@
 
 namespace {
 // Time passes only when startAndWait sleeps; the emulation reports ready at readyAt seconds.
-class eSteppedClock : public eEmulatorClock {
+class eSteppedClock : public eClock {
 public:
-    explicit eSteppedClock(double readyAt) : readyAt(readyAt) {}
-    double seconds() override { return now; }
-    void sleepMs(int milliseconds) override
+    explicit eSteppedClock(double readyAtSeconds) : readyAt(uint64_t(readyAtSeconds * 1e9)) {}
+    uint64_t nowNs() override { return now; }
+    void sleepNs(uint64_t ns) override
     {
         sleeps++;
-        now += milliseconds / 1000.0;
-        if (now >= readyAt - 1e-9)
+        now += ns;
+        if (now >= readyAt)
             g_emulatorReady = 1;
     }
-    double now = 100.0;
-    double readyAt;
+    uint64_t now = 100000000000ull;  // 100 s
+    uint64_t readyAt;
     int sleeps = 0;
 };
 
@@ -59,7 +60,7 @@ TEST_F(DashboardEmulator, StartAndWait)
     const eWaitCase cases[] = {
         {"ready at once", -1, 20000, true, 0, "DashboardEmulator started OKAY in 0 ms"},
         {"ready after 3.5 s", 3.5, 20000, true, 350, "DashboardEmulator started OKAY in 3500 ms"},
-        {"never ready", 1e9, 200, false, 20, "starting DashboardEmulator..."},
+        {"never ready", 1e6, 200, false, 20, "starting DashboardEmulator..."},
     };
     for (const eWaitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,7 +71,7 @@ TEST_F(DashboardEmulator, StartAndWait)
         eDashboardEmulator emulator(idleBody);
         eSteppedClock clock(100.0 + c.readyAt);
         eTraceCapture trace;
-        EXPECT_EQ(emulator.startAndWait(c.timeoutMs, clock), c.expectedResult);
+        EXPECT_EQ(emulator.startAndWait(c.timeoutMs, &clock), c.expectedResult);
         EXPECT_EQ(clock.sleeps, c.expectedSleeps);
         EXPECT_NE(trace.text().find(c.expectedTrace), std::string::npos) << trace.text();
         EXPECT_EQ(g_emulatorPreviewActive.load(), 1);
@@ -88,15 +89,15 @@ TEST_F(DashboardEmulator, ASecondPaneStartsNoSecondThread)
     g_emulatorReady = 1;
     eDashboardEmulator emulator(idleBody);
     eSteppedClock clock(0);
-    EXPECT_TRUE(emulator.startAndWait(200, clock));
-    EXPECT_TRUE(emulator.startAndWait(200, clock));
+    EXPECT_TRUE(emulator.startAndWait(200, &clock));
+    EXPECT_TRUE(emulator.startAndWait(200, &clock));
     EXPECT_EQ(emulator.threadsStarted(), 1);
     EXPECT_EQ(clock.sleeps, 0);
     emulator.onPreviewClosed();
     EXPECT_EQ(g_emulatorPreviewActive.load(), 0);
     emulator.stop();
     // Stopped for good: a later start does not start it again.
-    emulator.startAndWait(0, clock);
+    emulator.startAndWait(0, &clock);
     EXPECT_EQ(emulator.threadsStarted(), 1);
 }
 
