@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -104,6 +105,19 @@ void render(eEmulation& e)
     }
 }
 
+wxImage frameImage()
+{
+    eEmulation& e = emulation();
+    wxImage image(emulatorWidth, emulatorHeight, false);
+    unsigned char* rgb = image.GetData();
+    std::lock_guard<std::mutex> guard(e.lock);
+    for (size_t i = 0; i < size_t(emulatorWidth) * emulatorHeight; i++) {
+        rgb[3 * i] = e.frame[4 * i + 2];
+        rgb[3 * i + 1] = e.frame[4 * i + 1];
+        rgb[3 * i + 2] = e.frame[4 * i];
+    }
+    return image;
+}
 // The controller as the display start-up sees it: always idle, and ROM font metric blocks of
 // our own (fonts 26 to 34: heights 13 to 37, every printable character a little over half as
 // wide as the font is high).
@@ -129,19 +143,10 @@ public:
     }
 };
 
-wxImage frameImage()
-{
-    eEmulation& e = emulation();
-    wxImage image(emulatorWidth, emulatorHeight, false);
-    unsigned char* rgb = image.GetData();
-    std::lock_guard<std::mutex> guard(e.lock);
-    for (size_t i = 0; i < size_t(emulatorWidth) * emulatorHeight; i++) {
-        rgb[3 * i] = e.frame[4 * i + 2];
-        rgb[3 * i + 1] = e.frame[4 * i + 1];
-        rgb[3 * i + 2] = e.frame[4 * i];
-    }
-    return image;
-}
+eEmulatedController g_controller;
+
+// Ends the program's emulation before the state it reads goes (tests end without OnExit).
+void stopAtExit() { g_dashboardEmulator.stop(); }
 } // namespace
 
 eDashboardEmulator g_dashboardEmulator;
@@ -170,6 +175,8 @@ bool eDashboardEmulator::startAndWait(int timeoutMs, eClock* given)
             started = true;
             startCount++;
             thread = std::thread([this] { Entry(); });
+            if (this == &g_dashboardEmulator)
+                std::atexit(stopAtExit);
         }
     }
     g_emulatorPreviewActive = 1;
@@ -238,8 +245,7 @@ void emulatorRun(eDashboardEmulator& owner)
 {
     // The display start-up against our controller: the font metrics are there before the
     // ready flag lets anyone measure.
-    static eEmulatedController controller;
-    installFT812Host(&controller);
+    installFT812Host(&g_controller);
     initDisplay();
     eEmulation& e = emulation();
     std::unique_lock<std::mutex> guard(e.lock);

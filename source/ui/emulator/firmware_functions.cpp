@@ -102,6 +102,53 @@ std::vector<eResampleTap> lanczosTaps(int output, int source)
     return taps;
 }
 
+namespace {
+// Bilinear in two passes with the same fixed point as the general loop: each source row is
+// resampled across once (its two taps' channel sums, at most 2 x 16,319), then each output
+// row blends the two rows it takes.
+void resampleBilinear(const uint32_t* source, int sw, int sh, uint32_t* destination, int width, int height,
+                      const std::vector<eResampleTap>& xs, const std::vector<eResampleTap>& ys)
+{
+    // Kept between calls: a paint at the largest size needs 30 MB of it.
+    static thread_local std::vector<int32_t> across;
+    across.resize(size_t(sh) * size_t(width) * 4);
+    std::vector<uint8_t> done(size_t(sh), 0);
+    std::vector<int32_t> second(static_cast<size_t>(width), 0);
+    for (int i = 0; i < width; i++)
+        second[size_t(i)] = std::min(int(xs[size_t(i)].first) + 1, sw - 1);
+    auto row = [&](int r) -> const int32_t* {
+        int32_t* out = across.data() + size_t(r) * size_t(width) * 4;
+        if (!done[size_t(r)]) {
+            const uint32_t* line = source + size_t(r) * size_t(sw);
+            for (int i = 0; i < width; i++) {
+                const eResampleTap& t = xs[size_t(i)];
+                const uint32_t a = line[t.first], b = line[second[size_t(i)]];
+                const int32_t wa = t.weight[0], wb = t.weight[1];
+                for (int c = 0; c < 4; c++)
+                    out[4 * i + c] = ((int32_t((a >> (8 * c)) & 255) * 128 * wa) >> 16) +
+                                     ((int32_t((b >> (8 * c)) & 255) * 128 * wb) >> 16);
+            }
+            done[size_t(r)] = 1;
+        }
+        return out;
+    };
+    // The words' bytes in memory order are the channels c = 0..3 (little-endian).
+    auto* bytes = reinterpret_cast<uint8_t*>(destination);
+    const size_t n = size_t(width) * 4;
+    for (int j = 0; j < height; j++) {
+        const eResampleTap& t = ys[size_t(j)];
+        const int32_t* __restrict a = row(t.first);
+        const int32_t* __restrict b = row(std::min(int(t.first) + 1, sh - 1));
+        const int32_t wa = t.weight[0], wb = t.weight[1];
+        uint8_t* __restrict out = bytes + size_t(j) * n;
+        for (size_t k = 0; k < n; k++) {
+            const int32_t v = (((a[k] * wa) >> 16) + ((b[k] * wb) >> 16)) >> 5;
+            out[k] = uint8_t(std::min(std::max(v, 0), 255));
+        }
+    }
+}
+} // namespace
+
 bool resampleWords(const uint32_t* source, int sw, int sh, uint32_t* destination, int width, int height,
                    bool lanczos)
 {
@@ -109,7 +156,11 @@ bool resampleWords(const uint32_t* source, int sw, int sh, uint32_t* destination
         return false;
     const std::vector<eResampleTap> xs = lanczos ? lanczosTaps(width, sw) : bilinearTaps(width, sw);
     const std::vector<eResampleTap> ys = lanczos ? lanczosTaps(height, sh) : bilinearTaps(height, sh);
-    const int n = lanczos ? 4 : 2;
+    if (!lanczos) {
+        resampleBilinear(source, sw, sh, destination, width, height, xs, ys);
+        return true;
+    }
+    const int n = 4;
     for (int j = 0; j < height; j++) {
         const eResampleTap& ty = ys[size_t(j)];
         for (int i = 0; i < width; i++) {
