@@ -158,7 +158,10 @@ TEST(EmulatorAlarm, VersionsBelow54PassNothing)
 namespace {
 TEST(EmulatorAlarm, TheProjectsAlarmsAsTheEmulationReadsThem)
 {
-    ASSERT_TRUE(loadShippedDefinitionFrom(eTestEnv::sourceDir() + "/resources/Xml/KestrelDesk/"));
+    const bool loaded = loadShippedDefinitionFrom(eTestEnv::sourceDir() + "/resources/Xml/KestrelDesk/");
+    // Its loader mutes the trace the later tests read.
+    setTraceMuted(false);
+    ASSERT_TRUE(loaded);
     auto* alarms = dynamic_cast<eDashboardAlarmAdapter*>(g_adapterManager.adapters[alarmKind]);
     ASSERT_NE(alarms, nullptr);
     ASSERT_TRUE(alarms->present);

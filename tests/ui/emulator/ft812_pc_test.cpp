@@ -47,6 +47,7 @@ protected:
     void SetUp() override
     {
         installFT812Host(&host);
+        g_ft812.ramTop = 0xE4C00;
         g_cmdStaging.length = 0;
         g_ft812.dlCount = 0;
         g_ft812.listClosed = 0;

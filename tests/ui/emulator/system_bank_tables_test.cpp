@@ -4,6 +4,7 @@
 #include "support/scripted_prompt.h"
 #include "support/shipped_definition.h"
 #include "support/test_env.h"
+#include "foundation/trace.h"
 #include "ui/emulator/ft812_state.h"
 #include "ui/emulator/system_bank_builder.h"
 
@@ -29,6 +30,8 @@ protected:
     }
     void TearDown() override
     {
+        // The shipped definition's loader mutes the trace the later tests read.
+        setTraceMuted(false);
         g_memoryMap.textures = savedTextures;
         g_memoryMap.icons = savedIcons;
     }
