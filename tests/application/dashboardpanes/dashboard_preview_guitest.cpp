@@ -8,6 +8,7 @@
 #include "application/dashboardpanes/dashboard_preview.h"
 #include "application/mdi/choose_pane_type.h"
 #include "application/mdi/main_tree_view.h"
+#include "application/memorymap/memory_map.h"
 #include "application/memorymap/migration_report.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/dashboard_page_adapter.h"
@@ -307,6 +308,22 @@ TEST_F(DashboardPreview, LaysOutAtDpi15)
     buildControlNodes(pages(), 0, tree);
     ASSERT_EQ(tree.nodes.size(), 2u);
     EXPECT_EQ(readAttribute(tree.nodes[0].record, eControlAttribute::Base_posX), 100);
+
+    // Definitions before version 50 get no marks, also of a selected control.
+    eBenchEditor editor;
+    editor.rebuild();
+    editor.tree.nodes[0].selected = true;
+    g_previewEditor = &editor;
+    const uint16_t version = g_memoryMap.definitionVersion;
+    g_memoryMap.definitionVersion = 49;
+    preview->Refresh();
+    const wxImage old = grab(preview);
+    EXPECT_FALSE(redNear(old, at(a, 100, 80).x, at(a, 100, 80).y, 6));
+    g_memoryMap.definitionVersion = version;
+    preview->Refresh();
+    const wxImage marked = grab(preview);
+    EXPECT_TRUE(redNear(marked, at(a, 100, 80).x, at(a, 100, 80).y, 6));
+    eTestEnv::saveScreenshot(preview, "dashboard_preview_selected_dpi15");
 }
 
 } // namespace
