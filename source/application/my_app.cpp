@@ -27,6 +27,7 @@
 #include "foundation/window_metrics.h"
 #include "platform/folders.h"
 #include "platform/timer_resolution.h"
+#include "ui/emulator/dashboard_emulator.h"
 #include "ui/channel_operand_parser.h"
 #include "ui/emulator/emulated_channels.h"
 #include "ui/emulator/ft812_state.h"
@@ -172,6 +173,7 @@ bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
 
 int MyApp::OnExit()
 {
+    g_dashboardEmulator.stop();
     restoreTimerResolution(timerPeriod);
     deleteSharedGLContext();
     return wxApp::OnExit();

@@ -1,4 +1,5 @@
 #include "application/mdi/main_tree_view.h"
+#include "application/dashboardpanes/dashboard_preview.h"
 #include "application/logpanes/log_group_window.h"
 #include "application/logpanes/logged_channels_window.h"
 
@@ -384,6 +385,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
     }
     if (kind == "SectionTimes")
         return new eSectionTimes(paneArea);
+    if (kind == "DashboardPreview")
+        return new eDashboardPreview(paneArea);
     if (kind == "LapTimePlot")
         return new eLapTimePlot(paneArea);
     if (kind == "Track")

@@ -4,7 +4,11 @@
 #include "application/memorymap/texture_bank.h"
 #include "foundation/trace.h"
 
+#include "ui/emulator/system_bank/Shared/dashboard_data.h"
+#include "ui/emulator/system_bank/Generated/dashboardSystemBank.h"
+
 #include <cstring>
+#include <vector>
 
 eFT812 g_ft812;
 
@@ -23,9 +27,35 @@ bool lookUp(const eFTDescriptorTable& table, int index, int listed, eFTTextureDe
 }
 } // namespace
 
-eFTDescriptorTable builtInSystemTextures() { return {}; }
-eFTDescriptorTable builtInIcons() { return {}; }
-eFTDescriptorTable builtInBankDescriptors() { return {}; }
+eFTDescriptorTable builtInBankDescriptors()
+{
+    static const std::vector<eFTTextureDescriptor> all = [] {
+        std::vector<eFTTextureDescriptor> out;
+        for (const eTextureDescription& d : g_systemTexturesDescriptors) {
+            eFTTextureDescriptor t;
+            t.source = d.typeOffset;
+            t.width = d.w;
+            t.height = d.h;
+            std::memcpy(t.box, d.boundingRect, 4);
+            out.push_back(t);
+        }
+        return out;
+    }();
+    return {all.data(), int(all.size())};
+}
+
+// The definition's textures, then its icons, follow the fixed part of the bank.
+eFTDescriptorTable builtInSystemTextures()
+{
+    const eFTDescriptorTable all = builtInBankDescriptors();
+    return {all.entries + (eSystemTextureID::NEEDLE - 0x80), eSystemTextureID::WARNING - eSystemTextureID::NEEDLE};
+}
+
+eFTDescriptorTable builtInIcons()
+{
+    const eFTDescriptorTable all = builtInBankDescriptors();
+    return {all.entries + (eSystemTextureID::WARNING - 0x80), eSystemTextureID::META_END - eSystemTextureID::WARNING};
+}
 
 uint8_t getLetterWidth(int slot, unsigned character)
 {
@@ -46,8 +76,9 @@ uint32_t getTextWidth(int slot, const char* text, int n)
 
 eFTTextureDescriptor getTextureDescriptor(uint8_t id)
 {
-    eFTTextureDescriptor fallback;
-    lookUp(builtInIcons(), 0, g_memoryMap.icons.getCount(), fallback);
+    // The first icon stands in whatever the definition lists.
+    const eFTDescriptorTable icons = builtInIcons();
+    const eFTTextureDescriptor fallback = icons.count > 0 ? icons.entries[0] : eFTTextureDescriptor{};
     eFTTextureDescriptor found;
     bool ok = false;
     if (id < 10) {
@@ -113,3 +144,5 @@ bool copyUserBank(const uint8_t* bank, uint32_t length)
 }
 
 void installEmulatorUserBank() { setEmulatorUserBankSink(copyUserBank); }
+
+eFTBytes builtInSystemBankZlib() { return {g_systemTexturesZlibData, uint32_t(sizeof g_systemTexturesZlibData)}; }

@@ -1,0 +1,93 @@
+// A display device's definition (an item "ZDX") offers the preview in the pane chooser; taking
+// it opens the preview pane.
+#include "../configtreestructure/config_tree_support.h"
+#include "../logmap/log_map_test_support.h"
+#include "application/childrenmanager/children_manager.h"
+#include "application/dashboardpanes/dashboard_preview.h"
+#include "application/mdi/choose_pane_type.h"
+#include "application/mdi/container_window.h"
+#include "application/mdi/main_tree_view.h"
+#include "application/projectitems/adapter_manager.h"
+#include "support/test_env.h"
+#include "support/ui/layout_check.h"
+#include "ui/emulator/dashboard_emulator.h"
+#include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+
+namespace {
+
+class PreviewChooser : public ConfigTreeTest {
+protected:
+    void SetUp() override
+    {
+        ConfigTreeTest::SetUp();
+        g_adapterManager.deleteAdapters();
+        theUnitTable.firmwareConfigVersion = 84;
+        g_logMapFamily = {};
+        ASSERT_TRUE(load(definition("<configuration><item name='ZDX' scope='zdx' icon='dash_page'>"
+                                    "<paramblock name='Display' windowName='displayWindow'>"
+                                    "<variable id='brightness' type='u8'/></paramblock></item></configuration>")));
+        ASSERT_TRUE(loadDefinition(definitionWith("<group name='Engine'><symbol name='rpm' type='u8'/></group>")));
+        container = new eContainerWindow(nullptr, wxID_ANY, "chooser", wxPoint(0, 0), wxSize(1000, 800));
+        container->createGridSplitter();
+        splitter = container->getSplitter();
+        splitter->SetSize(0, 0, 980, 760);
+        container->setPaneFactory([this](const wxString& kind, const wxString& path) {
+            return eMainTreeView::createPane(splitter, kind, path);
+        });
+        splitter->layout().addEmptyDesktop(0, "One");
+        container->Show();
+        splitter->activateDesktop(0);
+        eTestEnv::pumpEvents(30);
+    }
+    void TearDown() override
+    {
+        theChildrenManager.clearPanes();
+        if (splitter)
+            splitter->removeAllDesktops();
+        if (container)
+            container->Destroy();
+        eTestEnv::pumpEvents(20);
+        loadDefinition(definitionWith(""));
+        theUnitTable.firmwareConfigVersion = 0;
+        ConfigTreeTest::TearDown();
+    }
+    eGridSplitterWindow* splitter = nullptr;
+    eContainerWindow* container = nullptr;
+    eTestLogMapHost host;
+};
+
+TEST_F(PreviewChooser, TheChooserOpensThePreview)
+{
+    wxTheApp->CallAfter([] {
+        eChoosePaneType* dialog = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if ((dialog = dynamic_cast<eChoosePaneType*>(w)))
+                break;
+        ASSERT_NE(dialog, nullptr);
+        dialog->getFilterBox()->ChangeValue("dashboard preview");
+        dialog->applyFilter(wxString());
+        EXPECT_GE(dialog->getShownCount(), 1);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->GetEventHandler()->ProcessEvent(ok);
+    });
+    const ePaneChoice chosen = choosePaneType(container);
+    EXPECT_EQ(chosen.kind, "DashboardPreview");
+    eContainerPane* pane = eMainTreeView::openPane(*container, theChildrenManager, chosen.kind, chosen.path);
+    eTestEnv::pumpEvents(50);
+    auto* preview = dynamic_cast<eDashboardPreview*>(pane);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->emulationRunning());
+    EXPECT_LAYOUT_OK(preview);
+    // A second preview starts no second emulation thread.
+    const int started = g_dashboardEmulator.threadsStarted();
+    eContainerPane* again = eMainTreeView::createPane(splitter, "DashboardPreview", "");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(g_dashboardEmulator.threadsStarted(), started);
+    again->Destroy();
+    eTestEnv::pumpEvents(20);
+}
+
+} // namespace
