@@ -207,7 +207,11 @@ void eMemoryMap::writeUIStructs(std::string& out, bool dashboardExport) const
                 appendFormat(out, "    %s  %-28s//                                      offset:%5d\n",
                              declaredType(f).c_str(), (text(f.id) + "Length;").c_str(), int(end + j));
             }
-            appendFormat(out, "    char        %-28s// placeholder\n", "stringPool[100];");
+            // Only the dashboard controls read their texts through the pool (their sizes
+            // take the 100 off again); in any other structure it would move every member
+            // after it away from the device's layout.
+            if (ui)
+                appendFormat(out, "    char        %-28s// placeholder\n", "stringPool[100];");
         }
         out += "};\n\n";
     }

@@ -134,7 +134,7 @@ std::string eMemoryMap::variablesStructsText() const
                          "  %-28s// default:%6d,  min:%6d,  max:%6d,  divider:%s,  offset:%5d,  size:%5d\n",
                          declaration.c_str(), int(v.defaultValue), int(v.min), int(v.max),
                          dividerText(v.divider).c_str(), int(v.offset), int(size));
-            if (v.arrayCount > 0 || !engineControlFamily || size == 0)
+            if (v.arrayCount > 0 || !engineControlFamily || size == 0 || v.type == varTypeU8x16)
                 continue;
             const std::string getter = text(prefixCapitalized("get", v.id));
             std::string line;
