@@ -1,5 +1,6 @@
 #include "application/memoryreports/memory_report_commands.h"
 
+#include "application/memoryreports/memory_dump_window.h"
 #include "application/mdi/jqt_frame.h"
 #include "application/mdi/main_menus.h"
 #include "application/memorymap/memory_map.h"
@@ -42,4 +43,6 @@ void bindMemoryReportCommands(JqtFrame& frame)
     JqtFrame* f = &frame;
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { saveTablesReport(*f); }, cmdTablesReport);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { saveSymbolDump(*f); }, cmdSymbolDump);
+    frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { openMemoryDumpWindow(f, f->loadedConfigurationVersion()); },
+               cmdExportVariables);
 }
