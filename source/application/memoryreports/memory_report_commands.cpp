@@ -1,6 +1,7 @@
 #include "application/memoryreports/memory_report_commands.h"
 
 #include "application/memoryreports/memory_dump_window.h"
+#include "application/memoryreports/memory_report_dialog.h"
 #include "application/mdi/jqt_frame.h"
 #include "application/mdi/main_menus.h"
 #include "application/memorymap/memory_map.h"
@@ -45,4 +46,5 @@ void bindMemoryReportCommands(JqtFrame& frame)
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { saveSymbolDump(*f); }, cmdSymbolDump);
     frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { openMemoryDumpWindow(f, f->loadedConfigurationVersion()); },
                cmdExportVariables);
+    frame.Bind(wxEVT_MENU, [f](wxCommandEvent&) { openMemoryReport(f); }, cmdMemoryReport);
 }
