@@ -14,6 +14,7 @@
 #include <wx/filename.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
@@ -62,6 +63,7 @@ class FirmwareSources : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        wasMuted = isTraceMuted();
         setTraceMuted(false);
         g_memoryMap.resetDefinitions(84);
         g_memoryMap.structures.clear();
@@ -79,7 +81,9 @@ protected:
         g_memoryMap.resetDefinitions(0);
         g_memoryMap.structures.clear();
         testPrompt().clear();
+        setTraceMuted(wasMuted);
     }
+    bool wasMuted = false;
     void scope(const char* name, std::vector<eVar> vars)
     {
         eMemoryMapScope s;
@@ -694,6 +698,8 @@ TEST_F(FirmwareSources, TheShippedDefinitionsHeaderCompilesWithTheLayoutOfAnInde
     EXPECT_EQ(status, 0) << output;
     EXPECT_GT(occurrences(eTestEnv::readFile(folder + "/asserts.h"), "static_assert(offsetof"), 100u);
     g_memoryMap.resetDefinitions(0);
+    // The shipped pictures stay in the textures area, which a reset keeps.
+    std::memset(g_memoryMap.working().bytes + imageLayout::texturesOffset, 0, imageLayout::texturesSize);
 }
 
 TEST_F(FirmwareSources, ADashboardDefinitionsSixFilesCompileAgainstTheProgramsSide)

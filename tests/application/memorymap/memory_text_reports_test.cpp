@@ -6,6 +6,8 @@
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <wx/filename.h>
 
 #include <cstdio>
@@ -37,13 +39,22 @@ class MemoryTextReports : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        wasMuted = isTraceMuted();
         ASSERT_TRUE(loadShippedDefinitionFrom(eTestEnv::binDir() + "/Xml/KestrelDesk/"));
         setTraceMuted(false);
         folder = eTestEnv::buildDir() + "/test-output/memory_reports";
         wxFileName::Mkdir(wxString::FromUTF8(folder), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }
-    void TearDown() override { g_memoryMap.resetDefinitions(0); }
+    // The trace as the tests before found it: the reports need it on, the loader turns it off.
+    void TearDown() override
+    {
+        g_memoryMap.resetDefinitions(0);
+        // The shipped pictures stay in the textures area, which a reset keeps.
+        std::memset(g_memoryMap.working().bytes + imageLayout::texturesOffset, 0, imageLayout::texturesSize);
+        setTraceMuted(wasMuted);
+    }
     std::string folder;
+    bool wasMuted = false;
 };
 
 TEST_F(MemoryTextReports, TheTablesReportHoldsWhatTheBlockPeerReadsOfTheArea)

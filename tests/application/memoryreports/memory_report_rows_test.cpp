@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 const eMemoryReportRow* rowNamed(const std::vector<eMemoryReportRow>& rows, const wxString& name)
@@ -20,8 +22,20 @@ const eMemoryReportRow* rowNamed(const std::vector<eMemoryReportRow>& rows, cons
 
 class MemoryReportRows : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(loadShippedDefinitionFrom(eTestEnv::binDir() + "/Xml/KestrelDesk/")); }
-    void TearDown() override { g_memoryMap.resetDefinitions(0); }
+    void SetUp() override
+    {
+        wasMuted = isTraceMuted();
+        ASSERT_TRUE(loadShippedDefinitionFrom(eTestEnv::binDir() + "/Xml/KestrelDesk/"));
+    }
+    // The loader turns the trace off: the tests after find it as it was.
+    void TearDown() override
+    {
+        g_memoryMap.resetDefinitions(0);
+        // The shipped pictures stay in the textures area, which a reset keeps.
+        std::memset(g_memoryMap.working().bytes + imageLayout::texturesOffset, 0, imageLayout::texturesSize);
+        setTraceMuted(wasMuted);
+    }
+    bool wasMuted = false;
 };
 
 TEST_F(MemoryReportRows, SectionsPoolsAndBuffers)
