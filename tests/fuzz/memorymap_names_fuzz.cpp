@@ -1,7 +1,8 @@
 // The names block from outside data (an image read from a device or a file): a names area
 // and a symbol count from the input, re-indexed, renamed and read; the block never grows
-// past its area and nothing is read outside it.
+// past its area and nothing is read outside it, by the editors or by the symbol dump.
 #include "application/memorymap/memory_map.h"
+#include "application/memorymap/memory_text_reports.h"
 #include "foundation/trace.h"
 
 #include <wx/init.h>
@@ -33,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     map.rebuildNameOffsets();
     if (map.namesUsed > imageLayout::namesSize)
         __builtin_trap();
+    // The symbol dump walks the stored count and lengths; it stays inside the block.
+    dumpSymbols(map, "/dev/null");
     for (int32_t i = 0; i < map.symbolCount + 2; i++)
         (void)map.getSymbolName(i);
     char text[40];

@@ -4,56 +4,21 @@
 #include "application/logmap/log_structure_sources.h"
 
 #include "application/logmap/log_map.h"
+#include "application/memorymap/generated_file.h"
 #include "application/memorymap/source_names.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 #include "foundation/unit_table.h"
 
-#include <wx/ffile.h>
 #include <wx/log.h>
 
+
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <map>
 
 namespace {
-
-void appendFormat(std::string& out, const char* format, ...) KESTREL_PRINTF(2, 3);
-void appendFormat(std::string& out, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int n = vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    if (n > 0) {
-        const size_t at = out.size();
-        out.resize(at + size_t(n) + 1);
-        vsnprintf(&out[at], size_t(n) + 1, format, again);
-        out.resize(at + size_t(n));
-    }
-    va_end(again);
-}
-
-// Writes the bytes as the whole file; a failed open or write is reported and gives false.
-bool writeGeneratedFile(const wxString& prefix, const char* name, const std::string& bytes)
-{
-    wxLogNull quiet;
-    wxFFile file(prefix + name, "wb");
-    if (!file.IsOpened()) {
-        reportWarning("Cannot open file '%s' for writing", name);
-        return false;
-    }
-    const bool written = file.Write(bytes.data(), bytes.size()) == bytes.size();
-    if (!file.Close() || !written) {
-        reportWarning("Cannot write file '%s'", name);
-        return false;
-    }
-    return true;
-}
 
 // Truncated toward zero like a float-to-int conversion, saturated where that is undefined.
 int32_t truncatedDivider(double divider)

@@ -11,6 +11,7 @@
 #include "application/mdi/choose_pane_type.h"
 #include "application/mdi/device_tool_bar.h"
 #include "application/mdi/device_commands.h"
+#include "application/memoryreports/memory_report_commands.h"
 #include "application/mdi/main_tree_view.h"
 #include "application/mdi/project_commands.h"
 #include "application/mdi/user_folders.h"
@@ -170,6 +171,7 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     // The project and device commands; the one undo history drives Undo and Redo.
     bindProjectCommands(*this);
     bindDeviceCommands(*this);
+    bindMemoryReportCommands(*this);
     bindProductionCommands(*this);
     g_undoManager.stateChanged = [this](int steps, int position) { updateUndoRedoState(steps, position); };
     // Steps without an undo object of their own still change elements: the tree follows.

@@ -136,6 +136,8 @@ wxMenu* toolsMenu(const eMenuBuild& b)
         appendMenuItem(developer, cmdKeypadEmulator, "Keypad Emulator");
         appendMenuItem(developer, cmdDbcToCanx, "&DBC to CANX converter...");
         appendMenuItem(developer, cmdExportCanx, "Export selected CANbus Message Objects as .&CANX...");
+        appendMenuItem(developer, cmdTablesReport, "Tables report...");
+        appendMenuItem(developer, cmdSymbolDump, "Symbol dump...");
         auto* production = new wxMenu;
         appendMenuItem(production, cmdContinuityTest, "Continuity test");
         appendMenuItem(production, cmdLaserCheck, "Laser check");

@@ -100,4 +100,6 @@ enum eFrameCommand : int {
     cmdProductionOrder = 25314,
     cmdDeviceSeries = 25315,
     cmdDeviceRevision = 25316,
+    cmdTablesReport = 25330,
+    cmdSymbolDump = 25331,
 };

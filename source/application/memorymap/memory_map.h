@@ -295,12 +295,32 @@ public:
     // Firmware sources of the loaded definition into <per-user>/Generated/ (made when
     // missing); false when the folder cannot be made.
     bool generateSymbols();
+    // Each writer builds its file's text and writes it whole under folder + its name; a file
+    // that cannot be written is reported and the next writer runs.
     void writeVariablesStructs(const wxString& folder);
     void writeTablesAccessors(const wxString& folder);
     void writeDashboardExportsH(const wxString& folder);
     void writeDashboardExportsCpp(const wxString& folder);
     void writeDashboardGlobalsH(const wxString& folder);
     void writeDashboardGlobalsCpp(const wxString& folder);
+    // The texts, "\n" line ends. The variables header shows the overflow boxes.
+    std::string variablesStructsText() const;
+    std::string tablesAccessorsText() const;
+    std::string dashboardExportsHText() const;
+    std::string dashboardExportsCppText() const;
+    std::string dashboardGlobalsHText() const;
+    std::string dashboardGlobalsCppText() const;
+    // Pieces the files share, appended to out.
+    void writeDefines(std::string& out, uint8_t mask) const;
+    void writeVersionDefines(std::string& out) const;
+    void writeUIStructs(std::string& out, bool dashboardExport) const;
+    void writeUITypeEnum(std::string& out) const;
+    void writeStructFieldDeclarations(std::string& out, const eEntryStructure& s, const char* prefix) const;
+    void writeLinkDashboardFields(std::string& out, const eEntryStructure& s) const;
+    // True when a variable of the scope needs 32-bit alignment.
+    bool isScopeAligned(const eMemoryMapScope& scope) const;
+    // The loaded log map's check value, 0 without one.
+    uint16_t logCrc() const;
 
     eConfigImage& working() { return workingImage; }
     eConfigImage& device() { return deviceImage; }
@@ -354,6 +374,8 @@ public:
     eUndoManager undoManager;
 
 private:
+    // The version block; active makes the file version and project CRC real defines.
+    void writeVersionLines(std::string& out, bool active) const;
     eConfigImage workingImage;
     eConfigImage deviceImage;
     eConfigImage referenceImage;
@@ -361,6 +383,9 @@ private:
 
 extern eMemoryMap g_memoryMap;
 
+// The k-th variable-length field's place in the structure's string pool: "0", or the
+// earlier fields' lengths summed ("nameLength+textLength").
+std::string offsetExpression(const eEntryStructure& s, int32_t k);
 // A quota element's "value" ("24K", "1K512", "4096"); warns above the maximum and, when
 // asked, off a multiple of 256, and keeps the value.
 int32_t parseQuotaValue(wxXmlNode* memorymap, const wxString& elementName, int32_t defaultValue, int32_t maximum,

@@ -25,34 +25,3 @@ bool eMemoryMap::generateSymbols()
         link->createSourceFiles(out, layoutCrc);
     return true;
 }
-
-// The generators themselves: not built yet.
-void eMemoryMap::writeVariablesStructs(const wxString& folder)
-{
-    tracePrintf("writeVariablesStructs(%s): not built yet\n", folder.utf8_str().data());
-}
-
-void eMemoryMap::writeTablesAccessors(const wxString& folder)
-{
-    tracePrintf("writeTablesAccessors(%s): not built yet\n", folder.utf8_str().data());
-}
-
-void eMemoryMap::writeDashboardExportsH(const wxString& folder)
-{
-    tracePrintf("writeDashboardExportsH(%s): not built yet\n", folder.utf8_str().data());
-}
-
-void eMemoryMap::writeDashboardExportsCpp(const wxString& folder)
-{
-    tracePrintf("writeDashboardExportsCpp(%s): not built yet\n", folder.utf8_str().data());
-}
-
-void eMemoryMap::writeDashboardGlobalsH(const wxString& folder)
-{
-    tracePrintf("writeDashboardGlobalsH(%s): not built yet\n", folder.utf8_str().data());
-}
-
-void eMemoryMap::writeDashboardGlobalsCpp(const wxString& folder)
-{
-    tracePrintf("writeDashboardGlobalsCpp(%s): not built yet\n", folder.utf8_str().data());
-}

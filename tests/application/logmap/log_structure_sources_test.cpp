@@ -378,8 +378,12 @@ TEST_F(LogStructureSources, generateSymbolsWritesTheLogSourcesAfterTheMemoryMaps
     const wxString generated = eFolders::join(eFolders::perUserFolder(), "Generated");
     wxFileName::Rmdir(generated, wxPATH_RMDIR_RECURSIVE);
     {
+        // No tables beyond the quota: the variables header would show its overflow box.
+        const uint32_t defaultTables = g_memoryMap.defaultTablesSize;
+        g_memoryMap.defaultTablesSize = 2;
         eLogCapture quiet;
         ASSERT_TRUE(g_memoryMap.generateSymbols());
+        g_memoryMap.defaultTablesSize = defaultTables;
     }
     for (const char* name : {"logStructure.h", "logStructure.cpp", "logBaseBuffer.cpp", "logBaseBuffer.h",
                              "logBaseBuffer.txt"})

@@ -97,35 +97,4 @@ TEST(SourceNames, GeneratedDeclarationsCompileAsC99)
                                                                                                          << source;
 }
 
-TEST(GenerateSymbols, MakesTheFolderAndRunsTheWritersInOrder)
-{
-    const wxString generated = eFolders::join(eFolders::perUserFolder(), "Generated");
-    wxFileName::Rmdir(generated, wxPATH_RMDIR_RECURSIVE);
-    {
-        eTraceCapture trace;
-        ASSERT_TRUE(g_memoryMap.generateSymbols());
-        const std::string& text = trace.text();
-        const std::string folder = (generated + "/").utf8_string();
-        EXPECT_NE(text.find("writeVariablesStructs(" + folder + ")"), std::string::npos) << text;
-        EXPECT_EQ(text.find("writeTablesAccessors"), std::string::npos);
-        EXPECT_EQ(text.find("writeDashboard"), std::string::npos);
-    }
-    EXPECT_TRUE(wxFileName::DirExists(generated));
-
-    g_memoryMap.engineControlFamily = 1;
-    g_memoryMap.dashboardFamily = 1;
-    eTraceCapture trace;
-    EXPECT_TRUE(g_memoryMap.generateSymbols());
-    g_memoryMap.engineControlFamily = 0;
-    g_memoryMap.dashboardFamily = 0;
-    const std::string& text = trace.text();
-    const char* order[] = {"writeVariablesStructs", "writeTablesAccessors", "writeDashboardExportsH",
-                           "writeDashboardExportsCpp", "writeDashboardGlobalsH", "writeDashboardGlobalsCpp"};
-    size_t at = 0;
-    for (const char* writer : order) {
-        const size_t found = text.find(std::string(writer) + "(", at);
-        ASSERT_NE(found, std::string::npos) << writer << "\n" << text;
-        at = found + 1;
-    }
-}
 } // namespace
