@@ -13,6 +13,7 @@
 #include "application/monitors/analog_monitor_window.h"
 #include "application/monitors/output_emulator_window.h"
 #include "application/monitors/output_monitor_window.h"
+#include "application/monitors/scope_window.h"
 #include "application/logpanes/histogram_window.h"
 #include "application/logpanes/scatter_plot_window.h"
 #include "application/tracks/lap_time_plot.h"
@@ -402,6 +403,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eOutputMonitorWindow(paneArea);
     if (kind == "AnalogMonitor")
         return new eAnalogMonitorWindow(paneArea);
+    if (kind == "Scope2")
+        return new eScopeWindow(paneArea);
     if (kind == "ChannelsInspector" || kind == "TextLog")
         return new eLogGroupWindow(paneArea, kind == "TextLog" ? path : wxString("Variables Inspector"));
     eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)
