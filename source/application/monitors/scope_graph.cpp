@@ -37,10 +37,19 @@ eScopeGraph::eScopeGraph(eScopeWindow* owner)
         Refresh(false);
         e.Skip();
     });
-    for (wxEventType t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_RIGHT_DOWN,
-                          wxEVT_RIGHT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DCLICK, wxEVT_MOTION,
-                          wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW, wxEVT_MOUSEWHEEL})
-        Bind(t, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_LEFT_DOWN, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_LEFT_UP, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_MIDDLE_DOWN, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_MIDDLE_UP, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_RIGHT_DOWN, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_RIGHT_UP, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_LEFT_DCLICK, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_MIDDLE_DCLICK, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_RIGHT_DCLICK, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_MOTION, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_ENTER_WINDOW, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_LEAVE_WINDOW, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_MOUSEWHEEL, &eScopeGraph::onMouse, this);
     Bind(wxEVT_KEY_DOWN, &eScopeGraph::onKeyDown, this);
 }
 

@@ -16,6 +16,7 @@
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
 #include <wx/progdlg.h>
+#include <wx/scrolbar.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -30,7 +31,6 @@ wxString scopeWildcard()
 
 eScopeWindow::eScopeWindow(wxWindow* parent) : eContainerPane(parent, "Scope2")
 {
-    SetWindowStyle(GetWindowStyle() | wxHSCROLL);
     icon = theIconRegistry.getIcon("scope");
     title = "Scope";
     graph = new eScopeGraph(this);
@@ -53,13 +53,19 @@ eScopeWindow::eScopeWindow(wxWindow* parent) : eContainerPane(parent, "Scope2")
     sizer->Add(toolBar, 0, wxEXPAND);
     graph->SetMinSize(wxSize(1, 1));
     sizer->Add(graph, 1, wxEXPAND);
+    scrollBar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL, wxDefaultValidator,
+                                "scrollBar");
+    sizer->Add(scrollBar, 0, wxEXPAND);
     SetSizer(sizer);
     setFocusTarget(graph);
     Bind(wxEVT_TOOL, &eScopeWindow::onTool, this);
-    for (wxEventType t : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
-                          wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
-                          wxEVT_SCROLLWIN_THUMBRELEASE})
-        Bind(t, &eScopeWindow::onScroll, this);
+    scrollBar->Bind(wxEVT_SCROLL_LINEUP, &eScopeWindow::onScroll, this);
+    scrollBar->Bind(wxEVT_SCROLL_LINEDOWN, &eScopeWindow::onScroll, this);
+    scrollBar->Bind(wxEVT_SCROLL_THUMBTRACK, &eScopeWindow::onScroll, this);
+    scrollBar->Bind(wxEVT_SCROLL_THUMBRELEASE, &eScopeWindow::onScroll, this);
+    scrollBar->Bind(wxEVT_SCROLL_PAGEUP, &eScopeWindow::onScroll, this);
+    scrollBar->Bind(wxEVT_SCROLL_PAGEDOWN, &eScopeWindow::onScroll, this);
+    scrollBar->Bind(wxEVT_SCROLL_CHANGED, &eScopeWindow::onScroll, this);
     Bind(wxEVT_CHAR_HOOK, &eScopeWindow::onCharHook, this);
     bindTriggerVariables();
     setScrollBar();
@@ -75,7 +81,8 @@ void eScopeWindow::rebuild() { bindTriggerVariables(); }
 
 int eScopeWindow::graphWidth() const { return std::max(graph->GetClientSize().x, 1); }
 
-void eScopeWindow::setScrollBar() { SetScrollbar(wxHORIZONTAL, view.position, 1, view.range, true); }
+// Positions 0 to range: the bar's range counts the thumb.
+void eScopeWindow::setScrollBar() { scrollBar->SetScrollbar(view.position, 1, view.range + 1, 1, true); }
 
 void eScopeWindow::onRefreshTimer()
 {
@@ -96,14 +103,14 @@ void eScopeWindow::fitToData()
 
 void eScopeWindow::zoomIn()
 {
-    view.position = GetScrollPos(wxHORIZONTAL);
+    view.position = scrollBar->GetThumbPosition();
     view.zoomIn();
     setScrollBar();
 }
 
 void eScopeWindow::zoomOut()
 {
-    view.position = GetScrollPos(wxHORIZONTAL);
+    view.position = scrollBar->GetThumbPosition();
     view.zoomOut();
     setScrollBar();
 }
@@ -208,15 +215,14 @@ void eScopeWindow::onTool(wxCommandEvent& event)
     }
 }
 
-void eScopeWindow::onScroll(wxScrollWinEvent& event)
+void eScopeWindow::onScroll(wxScrollEvent& event)
 {
-    // The toolkit's scroll bar does not hand the pane the mouse capture: every event counts.
     const wxEventType t = event.GetEventType();
-    if (t == wxEVT_SCROLLWIN_LINEUP)
+    if (t == wxEVT_SCROLL_LINEUP)
         scrollTo(std::max(view.position - 1, 0));
-    else if (t == wxEVT_SCROLLWIN_LINEDOWN)
+    else if (t == wxEVT_SCROLL_LINEDOWN)
         scrollTo(std::min(view.position + 1, view.range));
-    else if (t == wxEVT_SCROLLWIN_THUMBTRACK || t == wxEVT_SCROLLWIN_THUMBRELEASE)
+    else if (t == wxEVT_SCROLL_THUMBTRACK || t == wxEVT_SCROLL_THUMBRELEASE || t == wxEVT_SCROLL_CHANGED)
         scrollTo(event.GetPosition());
     event.Skip();
 }

@@ -7,7 +7,8 @@
 
 class eScopeGraph;
 class eMemoryMapVarEntry;
-class wxScrollWinEvent;
+class wxScrollBar;
+class wxScrollEvent;
 class wxToolBar;
 
 class eScopeWindow : public eContainerPane {
@@ -42,17 +43,20 @@ public:
     eScopeView& getView() { return view; }
     eScopeGraph* getGraph() const { return graph; }
     wxToolBar* getToolBar() const { return toolBar; }
+    wxScrollBar* getScrollBar() const { return scrollBar; }
     bool isFitPending() const { return fitPending; }
 
 private:
     void onTool(wxCommandEvent& event);
-    void onScroll(wxScrollWinEvent& event);
+    void onScroll(wxScrollEvent& event);
     void onCharHook(wxKeyEvent& event);
     // The graph's width, at least one pixel.
     int graphWidth() const;
 
     eScopeGraph* graph = nullptr;
     wxToolBar* toolBar = nullptr;
+    // The time axis: a bar of its own under the graph.
+    wxScrollBar* scrollBar = nullptr;
     eScopeView view;
     bool fitPending = false;
     eMemoryMapVarEntry* primaryEdge = nullptr;
