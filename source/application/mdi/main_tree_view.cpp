@@ -11,6 +11,7 @@
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
 #include "application/monitors/analog_monitor_window.h"
+#include "application/monitors/channel_report_window.h"
 #include "application/monitors/output_emulator_window.h"
 #include "application/monitors/output_monitor_window.h"
 #include "application/monitors/scope_window.h"
@@ -405,6 +406,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eAnalogMonitorWindow(paneArea);
     if (kind == "Scope2")
         return new eScopeWindow(paneArea);
+    if (kind == "ChannelReport")
+        return new eChannelReportWindow(paneArea);
     if (kind == "ChannelsInspector" || kind == "TextLog")
         return new eLogGroupWindow(paneArea, kind == "TextLog" ? path : wxString("Variables Inspector"));
     eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)
