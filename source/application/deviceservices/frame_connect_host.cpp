@@ -1,6 +1,7 @@
 #include "application/deviceservices/frame_connect_host.h"
 
 #include "application/childrenmanager/children_manager.h"
+#include "application/monitors/channel_simulator_window.h"
 #include "core/device_manager.h"
 #include "application/deviceservices/configuration_transfer.h"
 #include "application/deviceservices/configuration_writes.h"
@@ -108,7 +109,12 @@ void eFrameConnectHost::takeReferenceImage() { g_memoryMap.takeReferenceImage(fa
 bool eFrameConnectHost::makeMapsPermanent() { return ::makeMapsPermanent(comm); }
 
 // Not built yet: the project tree's update after connecting; the version panes are shown.
-void eFrameConnectHost::success() { showVersionPanes(comm, main.getStatusBar()); }
+void eFrameConnectHost::success()
+{
+    showVersionPanes(comm, main.getStatusBar());
+    // A reconnected device gets the simulated channels back.
+    resendChannelSimulation();
+}
 
 void eFrameConnectHost::postRefresh() { main.postRefresh(); }
 

@@ -12,6 +12,7 @@
 #include "application/mdi/container_window.h"
 #include "application/monitors/analog_monitor_window.h"
 #include "application/monitors/channel_report_window.h"
+#include "application/monitors/channel_simulator_window.h"
 #include "application/monitors/output_emulator_window.h"
 #include "application/monitors/output_monitor_window.h"
 #include "application/monitors/scope_window.h"
@@ -408,6 +409,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eScopeWindow(paneArea);
     if (kind == "ChannelReport")
         return new eChannelReportWindow(paneArea);
+    if (kind == "ChannelSimulator")
+        return new eChannelSimulatorWindow(paneArea);
     if (kind == "ChannelsInspector" || kind == "TextLog")
         return new eLogGroupWindow(paneArea, kind == "TextLog" ? path : wxString("Variables Inspector"));
     eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)
