@@ -1,17 +1,9 @@
 #include "application/logview/channel_simulation.h"
 
 #include "application/logmap/log_map_entry.h"
+#include "application/memorymap/var_type.h"
 #include "core/packet_buffer.h"
 #include "foundation/number_functions.h"
-
-namespace {
-
-constexpr int32_t u32Type = 6;
-constexpr int32_t s32Type = 7;
-constexpr int32_t u8x16Type = 8;
-constexpr int32_t boolType = 21;
-
-} // namespace
 
 std::vector<uint8_t> simulationEntry(const eSimulatedValue& v)
 {
@@ -21,11 +13,11 @@ std::vector<uint8_t> simulationEntry(const eSimulatedValue& v)
         out.push_back(uint8_t(w));
     };
     const uint32_t raw = uint32_t(v.raw);
-    if (v.type == u32Type || v.type == s32Type) {
+    if (v.type == varTypeU32 || v.type == varTypeS32) {
         word(uint16_t(v.channel | 0x0400));
         word(uint16_t(raw >> 16));
         word(uint16_t(raw));
-    } else if (v.type == u8x16Type) {
+    } else if (v.type == varTypeU8x16) {
         word(uint16_t(v.channel | 0x1C00));
         out.insert(out.end(), 16, uint8_t(raw));
     } else {
@@ -62,7 +54,7 @@ bool appendSimulationItem(ePacketBuffer& packet, const std::vector<eSimulatedVal
     return all;
 }
 
-bool isBoolSimulation(const eLogMapEntry& entry) { return entry.type == boolType; }
+bool isBoolSimulation(const eLogMapEntry& entry) { return entry.type == varTypeBool; }
 
 bool isScaledSimulation(const eLogMapEntry& entry) { return !isBoolSimulation(entry) && entry.getDivider() > 1; }
 
