@@ -20,6 +20,8 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
 
+#include <filesystem>
+
 namespace {
 
 class ChannelSimulatorPane : public eFullFrontEnd {
@@ -140,4 +142,45 @@ TEST_F(ChannelSimulatorPane, layoutAtBothScales)
     clearDisplayOverride();
     initDpiScale();
     updateCaptionHeight();
+}
+
+// KestrelDeskFull opens the simulator and the report from a desktops file, the simulator with
+// the file's values; closing stores them again (the file kept under test-output).
+class SimulatorFromDesktops : public eFullFrontEnd {};
+
+TEST_F(SimulatorFromDesktops, theDesktopsFileOpensBothPanesWithTheStoredValues)
+{
+    std::filesystem::create_directories(user("DEFAULT"));
+    eTestEnv::writeFile(user("DEFAULT/desktops.kvqlayout"),
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout version=\"2.1\">\n  <desktops>\n"
+                        "    <desktop name=\"Desktop 1\" w=\"800\" h=\"600\" active=\"1\">\n"
+                        "      <window type=\"ChannelSimulator\" w=\"400\" p=\"1\"/>\n"
+                        "      <window type=\"ChannelReport\" w=\"400\" p=\"3\"/>\n"
+                        "    </desktop>\n  </desktops>\n  <channelSimulator>\n"
+                        "    <channel name=\"kvq.diag.uptime\" value=\"70\"/>\n  </channelSimulator>\n</layout>\n");
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    eChannelSimulatorWindow* simulator = nullptr;
+    bool report = false;
+    for (eContainerPane* p : theChildrenManager.panes()) {
+        if (auto* s = dynamic_cast<eChannelSimulatorWindow*>(p))
+            simulator = s;
+        report = report || p->windowTypeName() == "ChannelReport";
+    }
+    ASSERT_NE(simulator, nullptr);
+    EXPECT_TRUE(report);
+    ASSERT_EQ(simulator->rowLabels(), std::vector<wxString>{"kvq.diag.uptime"});
+    EXPECT_EQ(simulator->valueTextOf(0), "70.000");
+    simulator->setRowValueText(0, "71.5");
+
+    testPrompt().pushButton(wxYES);
+    EXPECT_TRUE(frame->Close(false));
+    eTestEnv::pumpEvents(100);
+    const std::string stored = eTestEnv::readFile(user("DEFAULT/desktops.kvqlayout"));
+    EXPECT_NE(stored.find("<channel name=\"kvq.diag.uptime\" value=\"71.500\"/>"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("type=\"ChannelReport\""), std::string::npos);
+    const std::string kept = eTestEnv::buildDir() + "/test-output/channel_simulator";
+    std::filesystem::create_directories(kept);
+    eTestEnv::writeFile(kept + "/desktops.kvqlayout", stored);
+    theChildrenManager.simulatorValues.clear();
 }
