@@ -21,5 +21,10 @@ wxWindow* openProjectTree()
     return eMainTreeView::openPane(*frame->getContainer(), theChildrenManager, "ProjectTree", wxString());
 }
 
-// The scope pane: not built yet; no pane is opened.
-wxWindow* openScopePane() { return nullptr; }
+wxWindow* openScopePane()
+{
+    JqtFrame* frame = mainFrame();
+    if (!frame)
+        return nullptr;
+    return eMainTreeView::openPane(*frame->getContainer(), theChildrenManager, "Scope2", wxString());
+}

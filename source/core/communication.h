@@ -105,6 +105,8 @@ public:
     uint8_t* scopeHeader() { return scopeFileHeader; }
     // The last captured scope block, as received.
     uint8_t scopeBlock[4096] = {};
+    // A capture was downloaded in this run (loading a file leaves it as it is).
+    bool scopeValid = false;
 
     // Connected-device texts.
     wxString getStatusText();

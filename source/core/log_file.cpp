@@ -457,7 +457,7 @@ bool readLog(eLogByteSource& in, const wxString& path, wxString& error, bool app
         segmentSink->addLogSegment(int32_t(start), append);
         segmentSink->setLiveRecording(false);
     }
-    logChannelReportNeedsRefresh = true;
+    invalidateChannelReports();
     if (progress)
         progress.reset();
     if (strayBytes)

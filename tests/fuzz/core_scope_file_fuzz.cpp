@@ -1,7 +1,9 @@
 // Scope files as stored: the input is the whole file, or (flags bit 0) its content wrapped in
-// gzip by the harness. A refused file leaves the held capture as it was.
+// gzip by the harness. A refused file leaves the held capture as it was; a loaded one is
+// decoded row by row as the scope pane draws it.
 //
 // Input: a flags byte, then the file or its content.
+#include "core/scope_capture.h"
 #include "core/scope_file.h"
 #include "foundation/trace.h"
 #include "gzip_wrap.h"
@@ -31,6 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 abort();
     } else if (header[0] != 0xEF || header[3] != 0x73 || header[4] > 2) {
         abort();
+    } else {
+        for (int row = 0; row < 6; ++row) {
+            const eScopeTrace t = decodeScopeRow(block, row);
+            if (t.pulses.size() > size_t(scopeRecordCount) || t.counts.size() > t.pulses.size())
+                abort();
+        }
+        if (!(scopeCaptureLengthMs(block) >= 0))
+            abort();
     }
     return 0;
 }

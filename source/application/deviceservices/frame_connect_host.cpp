@@ -1,6 +1,7 @@
 #include "application/deviceservices/frame_connect_host.h"
 
 #include "application/childrenmanager/children_manager.h"
+#include "application/monitors/channel_simulator_window.h"
 #include "core/device_manager.h"
 #include "application/deviceservices/configuration_transfer.h"
 #include "application/deviceservices/configuration_writes.h"
@@ -115,6 +116,8 @@ void eFrameConnectHost::success()
         tree->rebuild();
     theChildrenManager.updateAllPanes(true);
     showVersionPanes(comm, main.getStatusBar());
+    // A reconnected device gets the simulated channels back.
+    resendChannelSimulation();
 }
 
 void eFrameConnectHost::postRefresh() { main.postRefresh(); }

@@ -12,8 +12,11 @@
 #include "application/mdi/container_pane.h"
 #include "application/mdi/container_window.h"
 #include "application/monitors/analog_monitor_window.h"
+#include "application/monitors/channel_report_window.h"
+#include "application/monitors/channel_simulator_window.h"
 #include "application/monitors/output_emulator_window.h"
 #include "application/monitors/output_monitor_window.h"
+#include "application/monitors/scope_window.h"
 #include "application/logpanes/histogram_window.h"
 #include "application/logpanes/scatter_plot_window.h"
 #include "application/tracks/lap_time_plot.h"
@@ -405,6 +408,12 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eOutputMonitorWindow(paneArea);
     if (kind == "AnalogMonitor")
         return new eAnalogMonitorWindow(paneArea);
+    if (kind == "Scope2")
+        return new eScopeWindow(paneArea);
+    if (kind == "ChannelReport")
+        return new eChannelReportWindow(paneArea);
+    if (kind == "ChannelSimulator")
+        return new eChannelSimulatorWindow(paneArea);
     if (kind == "ChannelsInspector" || kind == "TextLog")
         return new eLogGroupWindow(paneArea, kind == "TextLog" ? path : wxString("Variables Inspector"));
     eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)

@@ -6,6 +6,7 @@
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/adapter_manager.h"
+#include "application/projectitems/custom_adapter.h"
 #include "foundation/build_settings.h"
 #include "foundation/trace.h"
 
@@ -127,9 +128,12 @@ void bindFunctionTables()
     o.deletedChannel = g_logMap.findChannel("deleted");
     o.functionChannels = g_logMap.findChannelBySource("functions.functions0", "");
     o.numberChannels = g_logMap.findChannelBySource("functions.numbers0", "");
+    // The power outputs' families exist where the adapters take the power units' family bit
+    // (the kvq program, or a test that sets it before the adapters are made).
+    const bool powerUnits = (adapterFamilyBits & powerUnitElementFamilyBit) != 0;
     for (int k = 0; k < outputFamilyCount; k++)
         o.outputChannels[k] =
-            kvqFamilyBuild ? g_logMap.findChannelBySource("functions.outputs0", outputSuffixes[k]) : unboundFamily;
+            powerUnits ? g_logMap.findChannelBySource("functions.outputs0", outputSuffixes[k]) : unboundFamily;
     o.operationsVariable = o.functionsScope ? m.findVarIndexInScope(o.functionsScope, "operations0") : -1;
     if (o.operationsVariable < 0 || o.operationsVariable >= m.variables.getCount()) {
         o.operationsVariable = -1;

@@ -11,7 +11,7 @@
 #include <sys/mman.h>
 
 eLogStore theLogStore;
-bool logChannelReportNeedsRefresh = false;
+bool channelReportsStale = false;
 int s_numPages = 0;
 
 namespace {

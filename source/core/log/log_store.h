@@ -369,9 +369,9 @@ private:
 
 extern eLogStore theLogStore;
 
-// Set when a log was loaded: the channel report shows its channels anew. Not built yet: the
-// channel report window that takes it.
-extern bool logChannelReportNeedsRefresh;
+// Set when a log was loaded: the first channel report pane to refresh recomputes and clears it.
+extern bool channelReportsStale;
+inline void invalidateChannelReports() { channelReportsStale = true; }
 
 // Sample i of a buffer as a value (the channel reader reads through it); for a bit code (0x4000) the
 // bit (code >> 10) & 15 of it. x128 samples read 0 here.

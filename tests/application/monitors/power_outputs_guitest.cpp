@@ -2,9 +2,11 @@
 // power family's bit): a double click on a free pin of the output monitor asks for a new
 // output on that pin; an output named "Fan" on pin 5 labels the output emulator's fifth row
 // while it exists, and its deletion reaches the open emulator.
+#include "application/logmap/log_map.h"
 #include "application/mdi/main_menus.h"
 #include "application/mdi/main_tree_view.h"
 #include "application/memorymap/memory_map.h"
+#include "application/memorymap/undo_manager.h"
 #include "application/monitors/output_emulator_window.h"
 #include "application/monitors/output_monitor_window.h"
 #include "application/projectitems/adapter_manager.h"
@@ -16,6 +18,7 @@
 
 #include <wx/listctrl.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/toolbar.h>
 
 namespace {
 
@@ -100,4 +103,59 @@ TEST_F(PowerOutputs, theFanOnPin5LabelsTheEmulatorRowUntilItIsDeleted)
     EXPECT_FALSE(row->IsEnabled());
     setFlag(0);
     made->Destroy();
+}
+
+// Alt+4 on an output of the symbol view: every family the bench's map links to the output
+// reaches the device at 25 Hz, read back by the device's own decoding of the request item,
+// in one undo step; the other outputs' channels keep their rates.
+TEST_F(PowerOutputs, altFourAsksTheBenchDeviceForEveryFamilyOfTheOutput)
+{
+    ASSERT_EQ(outputs().appendItem("Fan", 0), 0);
+    ASSERT_EQ(outputs().appendItem("Pump", 1), 1);
+    rebuildOperationTables();
+    // The bench's map links these four families to the outputs (the others are not in it).
+    const char* const names[] = {"output2", "output2.active", "output2.status", "output2.current"};
+    std::vector<uint16_t> second;
+    for (const char* name : names) {
+        const uint16_t channel = g_logMap.findDeviceChannel(name);
+        ASSERT_LT(channel, 1024) << name;
+        second.push_back(channel);
+    }
+    const uint16_t firstOutput = g_logMap.findDeviceChannel("output1.current");
+    ASSERT_LT(firstOutput, 1024);
+    EXPECT_NE(g_operationTables.outputChannels[ofCurrent], 0xC000) << "the family is bound";
+
+    auto* pane = paneFromMenu<eOutputMonitorWindow>(cmdOutputMonitor);
+    ASSERT_NE(pane, nullptr);
+    wxCommandEvent symbols(wxEVT_TOOL, eMonitorPane::symbolViewId);
+    pane->getToolBar()->ToggleTool(eMonitorPane::symbolViewId, true);
+    pane->GetEventHandler()->ProcessEvent(symbols);
+    ASSERT_TRUE(pane->isSymbolMode());
+    wxListCtrl* list = pane->getList();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    const int stepsBefore = theUndoHistory()->stepCount();
+
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = '4';
+    key.SetAltDown(true);
+    key.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(key);
+    theCommunication.commTimer()->Start();
+    auto asked = [&](uint16_t channel) {
+        for (const auto& r : rig->device.logRequests)
+            if (r.first <= channel && channel < r.first + r.count)
+                return int(r.word & 0xF);
+        return -1;
+    };
+    for (int i = 0; i < 40 && asked(second.back()) != 3; ++i)
+        eTestEnv::pumpEvents(25);
+    for (size_t k = 0; k < second.size(); ++k) {
+        EXPECT_EQ(asked(second[k]), 3) << names[k];
+        EXPECT_EQ(g_memoryMap.getChannelFrequency(second[k]), 0x3333) << names[k];
+    }
+    EXPECT_EQ(asked(firstOutput), -1) << "the first output is not logged";
+    EXPECT_EQ(g_memoryMap.getChannelFrequency(firstOutput), 0x7777);
+    ASSERT_EQ(theUndoHistory()->stepCount(), stepsBefore + 1);
+    EXPECT_EQ(theUndoHistory()->stepName(theUndoHistory()->stepCount() - 1), "Set Log Frequency");
 }

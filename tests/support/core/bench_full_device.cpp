@@ -26,6 +26,7 @@ void describeBenchFullDevice(eSimFullDevice& device)
     device.setBuffer(0x49, texts);
     keepBenchConfiguration(device);
     keepBenchService(device);
+    keepBenchScope(device);
 }
 
 void configureBenchFullDevice(eSimFullDevice& device, const eBenchConfigurationAreas& areas)
@@ -228,5 +229,72 @@ std::shared_ptr<eBenchService> keepBenchService(eSimFullDevice& device)
         kept->meters[d[0]] = uint32_t(d[1]) << 24 | uint32_t(d[2]) << 16 | uint32_t(d[3]) << 8 | d[4];
         ++kept->meterWrites;
     });
+    return kept;
+}
+
+std::vector<uint8_t> benchScopeCapture()
+{
+    std::vector<uint8_t> block;
+    auto record = [&block](uint32_t width, uint32_t ticks, uint16_t code) {
+        if (block.size() >= 4096)
+            return;
+        const uint32_t first = width << 10;
+        const uint32_t second = ticks << 10 | code;
+        for (int i = 3; i >= 0; --i)
+            block.push_back(uint8_t(first >> (8 * i)));
+        for (int i = 3; i >= 0; --i)
+            block.push_back(uint8_t(second >> (8 * i)));
+    };
+    // 3000 rpm: 20 ms a turn, 1,280,000 ticks of 1/64000 ms; 36 tooth places of 35,556 ticks.
+    const uint32_t tooth = 35556;
+    while (block.size() < 4096) {
+        for (int k = 0; k < 35; ++k) {
+            record(tooth / 2, k == 0 ? 2 * tooth : tooth, 0x000);
+            if (k == 5)
+                record(20000, 10000, 0x001);  // cam, timed from the last primary edge
+            if (k == 10)
+                record(0, 5000, 0x200);  // IGN1 start
+            if (k == 12)
+                record(0, 5000, 0x240);  // IGN1 end
+            if (k == 20)
+                record(0, 3000, 0x211);  // INJ2 start
+            if (k == 28)
+                record(0, 3000, 0x251);  // INJ2 end
+        }
+    }
+    return block;
+}
+
+std::shared_ptr<eBenchScope> keepBenchScope(eSimFullDevice& device)
+{
+    auto kept = std::make_shared<eBenchScope>();
+    kept->capture = benchScopeCapture();
+    device.onItem(0xAA, [kept](const uint8_t*, size_t) {
+        ++kept->starts;
+        kept->polls = 0;
+    });
+    device.onBuffer(0x4B, [kept](uint16_t, uint16_t count, std::vector<uint8_t>& out) {
+        if (count != 8)
+            return false;
+        out.assign(8, 0);
+        if (kept->starts > 0 && kept->polls < kept->busyPolls) {
+            ++kept->polls;
+            const int progress = 60 * kept->polls;
+            out[1] = 1;
+            out[2] = uint8_t(progress >> 8);
+            out[3] = uint8_t(progress);
+        }
+        return true;
+    });
+    device.onBuffer(0x4A, [kept](uint16_t from, uint16_t count, std::vector<uint8_t>& out) {
+        if (size_t(from) + count > kept->capture.size())
+            return false;
+        // A short block answers fewer bytes than asked.
+        const size_t n = std::min<size_t>(count, kept->blockBytes > from ? kept->blockBytes - from : 0);
+        out.assign(kept->capture.begin() + from, kept->capture.begin() + from + long(n));
+        ++kept->blockReads;
+        return true;
+    });
+    device.onItem(0xB4, [kept](const uint8_t* d, size_t n) { kept->simulationItems.emplace_back(d, d + n); });
     return kept;
 }

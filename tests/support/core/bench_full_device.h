@@ -58,3 +58,19 @@ std::shared_ptr<eBenchService> keepBenchService(eSimFullDevice& device);
 // mixing of buffer replies with streamValue.
 void protectBenchFullDevice(eSimFullDevice& device, const std::vector<uint8_t>& passwordBlock,
                             const std::vector<uint8_t>& keyBlock, uint64_t streamValue = 0);
+// Engine trigger scope: item AA starts a capture, which stays busy over the next busyPolls
+// polls of buffer 4B (reply 00 01 then the progress big-endian, 60 per poll, so past 1024 at
+// the end; 00 00 once done); buffer 4A answers at most the first blockBytes of the capture. The capture: a 36-1 wheel at 3000 rpm (code 0, the gap record first), one
+// cam pulse a turn (code 1) and per turn an IGN1 and an INJ2 event, 512 records. Item B4
+// payloads are kept as they came.
+struct eBenchScope {
+    std::vector<uint8_t> capture;
+    size_t blockBytes = 4096;
+    int busyPolls = 20;
+    int polls = 0;       // 4B polls since the last start
+    int starts = 0;      // AA items taken
+    int blockReads = 0;  // 4A requests answered
+    std::vector<std::vector<uint8_t>> simulationItems;
+};
+std::vector<uint8_t> benchScopeCapture();
+std::shared_ptr<eBenchScope> keepBenchScope(eSimFullDevice& device);

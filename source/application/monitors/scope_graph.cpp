@@ -1,0 +1,267 @@
+#include "application/monitors/scope_graph.h"
+
+#include "application/monitors/scope_window.h"
+#include "core/communication.h"
+#include "core/scope_capture.h"
+#include "foundation/shortcut_manager.h"
+
+#include <wx/dcbuffer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const rowTitles[6] = {"PRIMARY TRIGGER", "CAM#1 / SECONDARY TRIGGER", "CAM#2", "CAM#3", "CAM#4",
+                                  "EVENTS"};
+// Pens of the events by stacking number: TDC, IGN, INJ, KNCK, PUMP.
+const wxColour eventColours[scopeEventKinds] = {wxColour(170, 0, 0), wxColour(170, 170, 0), wxColour(0, 0, 170),
+                                                wxColour(0, 170, 0), wxColour(0, 160, 160)};
+
+int pixelOf(double ms, double left, double zoom) { return int(std::lround((ms - left) * zoom)); }
+
+} // namespace
+
+eScopeGraph::eScopeGraph(eScopeWindow* owner)
+    : wxScrolledWindow(owner, wxID_ANY, wxDefaultPosition, wxSize(1000, 500), wxVSCROLL, "panel"), pane(owner)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetVirtualSize(1, 300);
+    SetScrollRate(0, 10);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxAutoBufferedPaintDC dc(this);
+        draw(dc);
+    });
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        Refresh(false);
+        e.Skip();
+    });
+    Bind(wxEVT_LEFT_DOWN, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_LEFT_UP, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_MIDDLE_DOWN, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_MIDDLE_UP, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_RIGHT_DOWN, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_RIGHT_UP, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_LEFT_DCLICK, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_MIDDLE_DCLICK, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_RIGHT_DCLICK, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_MOTION, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_ENTER_WINDOW, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_LEAVE_WINDOW, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_MOUSEWHEEL, &eScopeGraph::onMouse, this);
+    Bind(wxEVT_KEY_DOWN, &eScopeGraph::onKeyDown, this);
+}
+
+void eScopeGraph::draw(wxDC& dc)
+{
+    const wxSize size = GetClientSize();
+    const int w = size.x;
+    const int h = std::max(size.y, 300);
+    const eScopeView& v = pane->getView();
+    const double left = v.position;
+    dc.SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    const int r = (h - 34) / 6;
+    const int a = int(v.zoom * (v.te - left));
+    const int b = int(v.zoom * (v.ts - left));
+    const int hi = std::max(a, b);
+    const int start = std::max(std::min(a, b), 0);
+    const uint8_t* header = theCommunication.scopeHeader();
+    int y = 0;
+    for (int i = 0; i < 6; ++i) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(i % 2 == 0 ? wxColour(255, 254, 244) : wxColour(244, 254, 255)));
+        dc.DrawRectangle(0, y, w, r + 4);
+        if (hi != start) {
+            dc.SetBrush(wxBrush(wxColour(224, 240, 240)));
+            dc.DrawRectangle(start, y, hi - start, r + 4);
+        }
+        drawTrace(dc, i, y, r, header[16 + i] != 0, w);
+        y += r + 3;
+    }
+    drawTimeAxis(dc, w, h);
+    if (cursorVisible)
+        drawReadouts(dc, h);
+}
+
+void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, int w)
+{
+    const eScopeView& v = pane->getView();
+    const double T = v.position;
+    const double zoom = v.zoom;
+    dc.SetTextBackground(*wxWHITE);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    int scrolledY = 0;
+    CalcScrolledPosition(0, 0, nullptr, &scrolledY);
+    const int y0 = top + scrolledY;
+
+    // Grid: a major line every tenth millisecond, the others from a zoom of 10.
+    const wxPen major(wxColour(176, 176, 176), 1, wxPENSTYLE_DOT);
+    const wxPen minor(wxColour(216, 216, 216), 1, wxPENSTYLE_DOT);
+    for (int64_t k = 0;; ++k) {
+        const int x = int(std::floor(zoom * double(k)));
+        const bool isMajor = (int64_t(T) + k) % 10 == 0;
+        if (isMajor || scopeMinorGridShown(zoom)) {
+            dc.SetPen(isMajor ? major : minor);
+            dc.DrawLine(x, y0 + 3, x, y0 + r + 3);
+        }
+        if (x >= w)
+            break;
+    }
+    if (row == 0)
+        edges = 0;
+    // Rows 2 to 5 take the CAM#1 pen: no colour of their own.
+    dc.SetPen(wxPen(row == 0 ? wxColour(240, 0, 0) : wxColour(0, 0, 240)));
+    int low = y0 + 50;
+    int high = y0 + 40;
+    if (inverted)
+        std::swap(low, high);
+    const eScopeTrace trace = decodeScopeRow(theCommunication.scopeBlock, row);
+    wxPoint previous(0, low);
+    size_t nextCount = 0;
+    for (size_t p = 0; p < trace.pulses.size(); ++p) {
+        const eScopePulse& pulse = trace.pulses[p];
+        while (nextCount < trace.counts.size() && trace.counts[nextCount].beforePulse == p) {
+            wxString tens, units;
+            scopeToothCountTexts(trace.counts[nextCount].count, tens, units);
+            wxCoord tw = 0, th = 0;
+            dc.GetTextExtent(tens.empty() ? units : tens, &tw, &th);
+            const int x = previous.x - tw / 2;
+            dc.DrawText(units, x, y0 + r - (th - 3));
+            if (!tens.empty())
+                dc.DrawText(tens, x, y0 + r - 2 * (th - 3));
+            ++nextCount;
+        }
+        const int xs = pixelOf(pulse.startMs, T, zoom);
+        const int xe = pixelOf(pulse.endMs, T, zoom);
+        // Off the view on both sides: nothing to draw but the level.
+        if (!(xe < 0 && previous.x < 0) && !(xs > w && previous.x > w)) {
+            dc.DrawLine(previous.x, previous.y, xs, low);
+            dc.DrawLine(xs, low, xs, high);
+            dc.DrawLine(xs, high, xe, high);
+            dc.DrawLine(xe, high, xe, low);
+            dc.DrawLine(xe, y0 + 55, xe, y0 + r);
+        }
+        previous = wxPoint(xe, low);
+    }
+    if (row == 5) {
+        for (const eScopeEvent& e : trace.events) {
+            const int kind = int(e.kind);
+            dc.SetPen(wxPen(eventColours[kind]));
+            dc.SetTextForeground(eventColours[kind]);
+            const int offset = (kind * ((r / 5 + (e.number - 1)) % 256)) % 256;
+            const int yE = y0 + offset;
+            const int xStart = e.hasStart ? pixelOf(e.startMs, T, zoom) : 0;
+            const int x = pixelOf(e.endMs, T, zoom);
+            wxCoord lw = 0, lh = 0;
+            dc.GetTextExtent(e.label, &lw, &lh);
+            if (xStart > 0)
+                dc.DrawText(e.label, xStart, yE + 23 - lh);
+            dc.DrawLine(xStart, yE + 24, x, yE + 24);
+            dc.DrawLine(xStart, yE + 32, xStart, yE + 24);
+            dc.DrawLine(x, yE + 32, x, yE + 24);
+        }
+        dc.SetTextForeground(*wxBLACK);
+    }
+    if (row == 0)
+        edges = countScopeEdges(trace.bases, v.ts, v.te);
+    dc.SetTextForeground(*wxBLACK);
+    dc.DrawText(rowTitles[row], 20, y0 + 5);
+    dc.SetPen(wxPen(wxColour(153, 153, 153)));
+    dc.DrawLine(0, y0 + 1, w, y0 + 1);
+}
+
+void eScopeGraph::drawTimeAxis(wxDC& dc, int w, int h)
+{
+    const eScopeView& v = pane->getView();
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    int scrolledY = 0;
+    CalcScrolledPosition(0, 0, nullptr, &scrolledY);
+    const int A = h + scrolledY;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(176, 176, 192)));
+    dc.DrawRectangle(0, A - 17, w, 17);
+    dc.SetPen(wxPen(wxColour(96, 96, 160)));
+    dc.DrawLine(0, A - 17, w, A - 17);
+    const int s = scopeLabelStepMs(v.zoom);
+    for (int64_t u = int64_t(s) * (int64_t(v.position) / s);; u += s) {
+        const int x = pixelOf(double(u), v.position, v.zoom);
+        if (x > 0) {
+            const wxString text = wxString::Format("%d ms", int(u));
+            const wxSize extent = dc.GetTextExtent(text);
+            dc.DrawText(text, x - extent.x / 2, A - 16);
+        }
+        if (x >= w)
+            break;
+    }
+}
+
+void eScopeGraph::drawReadouts(wxDC& dc, int h)
+{
+    const eScopeView& v = pane->getView();
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    dc.SetTextBackground(*wxWHITE);
+    const int J = (dc.GetCharHeight() + 1) % 256;
+    const eScopeReadouts r = scopeReadouts(v.timeAt(cursorX), v.ts, v.te, edges);
+    const wxColour red(255, 0, 0);
+    const struct {
+        int line;
+        const wxString& text;
+        wxColour colour;
+    } lines[] = {{0, r.t, *wxBLACK}, {1, r.ts, red}, {2, r.te, red}, {3, r.dt, red}, {5, r.rpm, *wxBLACK},
+                 {6, r.ne, *wxBLACK}};
+    for (const auto& l : lines) {
+        dc.SetTextForeground(l.colour);
+        dc.DrawText(l.text, cursorX, 52 + l.line * J);
+    }
+    dc.SetPen(wxPen(wxColour(32, 32, 128)));
+    dc.DrawLine(cursorX, 0, cursorX, h);
+}
+
+void eScopeGraph::onMouse(wxMouseEvent& event)
+{
+    if (event.Leaving())
+        cursorVisible = false;
+    else if (event.Entering())
+        cursorVisible = true;
+    eScopeView& v = pane->getView();
+    cursorX = event.GetX();
+    const double t = v.timeAt(cursorX);
+    if (event.LeftDown()) {
+        v.ts = v.te = t;
+        SetFocus();
+    } else if (event.LeftIsDown()) {
+        v.te = t;
+    } else if (event.ButtonDClick(wxMOUSE_BTN_MIDDLE) && v.hasSelection()) {
+        pane->zoomToSelection();
+    }
+}
+
+void eScopeGraph::onKeyDown(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const bool ctrl = event.ControlDown();
+    const bool alt = event.AltDown();
+    const bool shift = event.ShiftDown();
+    auto bound = [&](const char* name) { return theShortcuts.isShortcut(name, key, ctrl, alt, shift); };
+    if (bound("Scope get data"))
+        pane->getScopeData();
+    else if (bound("Log Zoom In") || key == WXK_UP)
+        pane->zoomIn();
+    else if (bound("Log Zoom Out") || key == WXK_DOWN)
+        pane->zoomOut();
+    else if (bound("Log Zoom Extent") || key == 'Z' || key == 'z') {
+        if (pane->getView().hasSelection())
+            pane->zoomToSelection();
+    } else if (key == WXK_END)
+        pane->scrollTo(40000);
+    else if (key == WXK_HOME)
+        pane->scrollTo(0);
+    else if (key == WXK_LEFT)
+        pane->scrollBy(-1, shift);
+    else if (key == WXK_RIGHT)
+        pane->scrollBy(1, shift);
+}

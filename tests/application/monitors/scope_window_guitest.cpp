@@ -1,0 +1,290 @@
+// The scope pane of the full front end on the bench: a scope file named on the command line
+// opens the pane with it; Ctrl+Space downloads the bench's capture (progress, fit); Save keeps
+// the file (checked by gzip and the file peer); Open refuses foreign files with a message and
+// keeps the capture; the view keys, the mouse selection and its readouts; offline download;
+// layout at DPI 1.0 and 1.5 with screenshots.
+#include "application/childrenmanager/children_manager.h"
+#include "application/mdi/main_tree_view.h"
+#include "application/monitors/scope_graph.h"
+#include "application/monitors/scope_window.h"
+#include "application/pane_openers.h"
+#include "core/communication.h"
+#include "core/scope_capture.h"
+#include "core/scope_file.h"
+#include "foundation/dialog_sizing.h"
+#include "support/core/bench_full_device.h"
+#include "support/test_env.h"
+#include "support/ui/full_front_end.h"
+#include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/scrolbar.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+class ScopePane : public eLiveFullFrontEnd {
+protected:
+    void TearDown() override
+    {
+        std::memset(theCommunication.scopeBlock, 0, 4096);
+        std::memset(theCommunication.scopeHeader(), 0, 128);
+        theCommunication.scopeValid = false;
+        eLiveFullFrontEnd::TearDown();
+    }
+    eScopeWindow* openScope()
+    {
+        openScopePane();
+        eTestEnv::pumpEvents(50);
+        std::vector<eContainerPane*> panes;
+        theChildrenManager.collectAllPanes(panes);
+        for (eContainerPane* p : panes)
+            if (auto* s = dynamic_cast<eScopeWindow*>(p))
+                return s;
+        return nullptr;
+    }
+    static void key(eScopeWindow* pane, int code, bool ctrl = false, bool shift = false)
+    {
+        wxKeyEvent e(wxEVT_KEY_DOWN);
+        e.m_keyCode = code;
+        e.SetControlDown(ctrl);
+        e.SetShiftDown(shift);
+        e.SetEventObject(pane->getGraph());
+        pane->getGraph()->GetEventHandler()->ProcessEvent(e);
+    }
+    static void mouse(eScopeWindow* pane, wxEventType type, int x, bool leftHeld)
+    {
+        wxMouseEvent e(type);
+        e.m_x = x;
+        e.m_y = 100;
+        e.m_leftDown = leftHeld;
+        e.SetEventObject(pane->getGraph());
+        pane->getGraph()->GetEventHandler()->ProcessEvent(e);
+    }
+    static void tool(eScopeWindow* pane, int id)
+    {
+        wxCommandEvent e(wxEVT_TOOL, id);
+        e.SetEventObject(pane->getToolBar());
+        pane->GetEventHandler()->ProcessEvent(e);
+    }
+    static std::vector<uint8_t> block() { return {theCommunication.scopeBlock, theCommunication.scopeBlock + 4096}; }
+};
+
+} // namespace
+
+TEST_F(ScopePane, aScopeFileOnTheCommandLineOpensThePane)
+{
+    const std::string path = eTestEnv::freshFolder("scope-cli") + "/bench.kvqscp";
+    std::vector<uint8_t> header(128, 0);
+    const uint8_t head[] = {0xEF, 0x65, 0x6D, 0x73, 2, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x4D, 0x00, 0x19, 1, 0};
+    std::memcpy(header.data(), head, sizeof head);
+    const std::vector<uint8_t> capture = benchScopeCapture();
+    wxString error;
+    ASSERT_TRUE(saveScopeFile(path, header.data(), capture.data(), error)) << error;
+    start({path.c_str()});
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<eContainerPane*> panes;
+    theChildrenManager.collectAllPanes(panes);
+    eScopeWindow* pane = nullptr;
+    for (eContainerPane* p : panes)
+        if (auto* s = dynamic_cast<eScopeWindow*>(p))
+            pane = s;
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->windowTypeName(), "Scope2");
+    EXPECT_EQ(pane->getTitle(), "Scope");
+    EXPECT_EQ(block(), capture);
+    EXPECT_EQ(theCommunication.scopeHeader()[16], 1);
+    EXPECT_FALSE(theCommunication.scopeValid) << "a load is no download";
+}
+
+TEST_F(ScopePane, ctrlSpaceDownloadsTheBenchCaptureAndSaveKeepsIt)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    eScopeWindow* pane = openScope();
+    ASSERT_NE(pane, nullptr);
+    pane->getGraph()->SetSize(1000, 500);
+    key(pane, WXK_SPACE, true);
+    eTestEnv::pumpEvents(50);
+    EXPECT_TRUE(testPrompt().unscripted().empty()) << testPrompt().unscripted()[0].message;
+    ASSERT_TRUE(theCommunication.scopeValid);
+    EXPECT_EQ(block(), benchScopeCapture());
+    const auto updates = testPrompt().progressUpdates();
+    ASSERT_EQ(updates.size(), 20u);
+    EXPECT_EQ(updates.front().first, 60);
+    EXPECT_EQ(updates.back().first, 1024);
+    // Fitted: 256 ms at 3/4 of the graph's width.
+    EXPECT_FALSE(pane->isFitPending());
+    EXPECT_EQ(pane->getView().range, 282);
+    EXPECT_EQ(pane->getView().position, 0);
+    EXPECT_EQ(pane->getView().zoom, scopeZoomAt(1)) << pane->getGraph()->GetClientSize().x;
+
+    const std::string kept = eTestEnv::buildDir() + "/test-output/scope";
+    std::filesystem::create_directories(kept);
+    const std::string path = kept + "/capture.kvqscp";
+    std::filesystem::remove(path);
+    testPrompt().pushText(path);
+    tool(pane, eScopeWindow::saveId);
+    const ePromptRecord asked = testPrompt().last();
+    EXPECT_EQ(asked.kind, "file");
+    EXPECT_EQ(asked.message, "Save scope data");
+    std::string out;
+    ASSERT_EQ(eTestEnv::run("gzip -t '" + path + "' && zcat '" + path + "' | wc -c", &out), 0) << out;
+    EXPECT_EQ(std::stoi(out), 4224);
+    ASSERT_EQ(eTestEnv::run(eTestEnv::python() + " " + eTestEnv::sourceDir() + "/tests/peers/log_file_peer.py --scope-read '" + path + "'", &out), 0);
+    EXPECT_NE(out.find("head ef656d7302000000000000000" "34d0019"), std::string::npos) << out;
+    // triggerPrimEdge and triggerCamEdge of the bench's configuration.
+    EXPECT_NE(out.find("flags 0101000000"), std::string::npos) << out;
+}
+
+TEST_F(ScopePane, openRefusesForeignFilesAndKeepsTheCapture)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    eScopeWindow* pane = openScope();
+    ASSERT_NE(pane, nullptr);
+    const std::string folder = eTestEnv::freshFolder("scope-open");
+    const std::string peer = eTestEnv::python() + " " + eTestEnv::sourceDir() + "/tests/peers/log_file_peer.py";
+    const struct {
+        const char* name;
+        int version;
+        bool cut;
+        bool loads;
+    } cases[] = {{"v0.kvqscp", 0, false, true}, {"v3.kvqscp", 3, false, false}, {"short.kvqscp", 2, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/" + c.name;
+        ASSERT_EQ(eTestEnv::run(peer + " --scope-write '" + path + "' " + std::to_string(c.version) + " 845 " +
+                                std::to_string(c.version + 7)),
+                  0);
+        if (c.cut) {
+            // 4000 bytes of content: a block cut short.
+            ASSERT_EQ(eTestEnv::run("zcat '" + path + "' | head -c 4000 | gzip > '" + path + ".cut' && mv '" + path +
+                                    ".cut' '" + path + "'"),
+                      0);
+        }
+        std::memset(theCommunication.scopeBlock, 0x33, 4096);
+        testPrompt().clear();
+        testPrompt().pushText(path);
+        if (!c.loads)
+            testPrompt().pushButton(wxOK);
+        tool(pane, eScopeWindow::openId);
+        const auto seen = testPrompt().records();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen[0].message, "Open scope data");
+        if (c.loads) {
+            EXPECT_EQ(seen.size(), 1u);
+            EXPECT_EQ(theCommunication.scopeBlock[100], uint8_t(c.version + 7));
+        } else {
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[1].kind, "message");
+            EXPECT_NE(seen[1].message.Find("no scope file"), wxNOT_FOUND) << seen[1].message;
+            EXPECT_EQ(theCommunication.scopeBlock[100], 0x33) << "the capture unchanged";
+        }
+    }
+}
+
+TEST_F(ScopePane, keysMouseSelectionAndReadouts)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    eScopeWindow* pane = openScope();
+    ASSERT_NE(pane, nullptr);
+    eScopeView& v = pane->getView();
+    key(pane, WXK_END);
+    EXPECT_EQ(v.position, 10);
+    key(pane, WXK_HOME);
+    EXPECT_EQ(v.position, 0);
+    pane->scrollTo(5);
+    key(pane, WXK_LEFT, false, true);
+    EXPECT_EQ(v.position, 0);
+    EXPECT_EQ(pane->getScrollBar()->GetThumbPosition(), 0);
+    key(pane, WXK_UP);
+    EXPECT_EQ(v.zoom, 32.0);
+    key(pane, WXK_DOWN);
+    EXPECT_EQ(v.zoom, 16.0);
+    // No selection: Z does nothing, the tool goes to the highest level.
+    key(pane, 'Z');
+    EXPECT_EQ(v.zoom, 16.0);
+    tool(pane, eScopeWindow::zoomExtentsId);
+    EXPECT_EQ(v.zoom, 4000.0);
+    pane->getView().zoomIndex = 4;
+    pane->getView().zoom = 16.0;
+
+    // A drag from 320 px to 160 px at 16 px per ms: 20 ms to 10 ms.
+    mouse(pane, wxEVT_ENTER_WINDOW, 320, false);
+    mouse(pane, wxEVT_LEFT_DOWN, 320, true);
+    mouse(pane, wxEVT_MOTION, 160, true);
+    mouse(pane, wxEVT_LEFT_UP, 160, false);
+    EXPECT_DOUBLE_EQ(v.ts, 20.0);
+    EXPECT_DOUBLE_EQ(v.te, 10.0);
+    EXPECT_TRUE(pane->getGraph()->isCursorVisible());
+    // The bench's capture: the edges inside 10..20 ms, counted by the repaint.
+    std::memcpy(theCommunication.scopeBlock, benchScopeCapture().data(), 4096);
+    pane->onRefreshTimer();
+    pane->getGraph()->Update();
+    eTestEnv::pumpEvents(30);
+    const int leftward = pane->getGraph()->edgeCount();
+    EXPECT_EQ(leftward, 18) << "teeth of 0.556 ms in 10 ms";
+    std::swap(v.ts, v.te);
+    pane->getGraph()->Refresh();
+    pane->getGraph()->Update();
+    EXPECT_EQ(pane->getGraph()->edgeCount(), leftward) << "the same either way";
+}
+
+TEST_F(ScopePane, offlineTheDownloadSaysSo)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    eScopeWindow* pane = openScope();
+    ASSERT_NE(pane, nullptr);
+    theCommunication.setConnected(false);
+    testPrompt().clear();
+    testPrompt().pushButton(wxOK);
+    tool(pane, eScopeWindow::getDataId);
+    ASSERT_EQ(testPrompt().records().size(), 1u);
+    EXPECT_EQ(testPrompt().records()[0].message, "Not connected to device.");
+    EXPECT_FALSE(theCommunication.scopeValid);
+}
+
+TEST_F(ScopePane, layoutAtBothScalesWithTheBenchCapture)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    std::memcpy(theCommunication.scopeBlock, benchScopeCapture().data(), 4096);
+    theCommunication.scopeHeader()[16] = 1;
+    for (const unsigned dpi : {96u, 144u}) {
+        SCOPED_TRACE(dpi);
+        useScreenDpi(dpi);
+        updateCaptionHeight();
+        auto* frame2 = new wxFrame(nullptr, wxID_ANY, "scope", wxDefaultPosition, wxSize(1100, 640));
+        frame2->SetSizer(new wxBoxSizer(wxVERTICAL));
+        auto* pane = new eScopeWindow(frame2);
+        frame2->GetSizer()->Add(pane, 1, wxEXPAND);
+        frame2->Show();
+        frame2->Layout();
+        eTestEnv::pumpEvents(50);
+        pane->fitToData();
+        pane->zoomIn();
+        pane->zoomIn();
+        pane->getView().ts = 20.0;
+        pane->getView().te = 40.0;
+        mouse(pane, wxEVT_ENTER_WINDOW, 300, false);
+        pane->onRefreshTimer();
+        eTestEnv::pumpEvents(50);
+        EXPECT_EQ(pane->getGraph()->edgeCount(), 35) << "a turn";
+        EXPECT_LAYOUT_OK(frame2);
+        eTestEnv::saveScreenshot(frame2, dpi == 96 ? "scope_capture" : "scope_capture_150");
+        frame2->Destroy();
+        eTestEnv::pumpEvents(20);
+    }
+    clearDisplayOverride();
+    initDpiScale();
+    updateCaptionHeight();
+}
