@@ -68,6 +68,18 @@ protected:
         return out;
     }
 
+    // A counting pane in the frame's current desktop.
+    eRecordingPane* dockRecordingPane()
+    {
+        eGridSplitterWindow* splitter = frame->getSplitter();
+        auto* pane = new eRecordingPane(splitter, "Recording");
+        splitter->insertPaneAt(splitter->activeRoot(), pane, 200);
+        theChildrenManager.addPane(pane);
+        frame->layoutChildren();
+        eTestEnv::pumpEvents(50);
+        return pane;
+    }
+
     std::vector<eSimFullDevice*> extras;
 };
 
@@ -374,12 +386,7 @@ TEST_F(eDeviceCommands, encryptionChecksVersionsAsksAndWritesTheAddressBeforeThe
 TEST_F(eDeviceCommands, captureWritesAPngOfTheActivePaneAndTheChangeLogOpensTheAddress)
 {
     start();
-    eGridSplitterWindow* splitter = frame->getSplitter();
-    auto* pane = new eRecordingPane(splitter, "Recording");
-    splitter->insertPaneAt(splitter->activeRoot(), pane, 200);
-    theChildrenManager.addPane(pane);
-    frame->layoutChildren();
-    eTestEnv::pumpEvents(50);
+    eRecordingPane* pane = dockRecordingPane();
     theChildrenManager.setActivePane(pane);
     const std::string png = documents + "/pane.png";
     testPrompt().pushText(wxString::FromUTF8(png));
@@ -423,12 +430,7 @@ TEST_F(eDeviceCommands, resetTrackDataSaysNotConnectedOfflineAndOtherwiseSendsIt
 TEST_F(eDeviceCommands, supervisorModeRebuildsThePanesOnlyOnceItIsOn)
 {
     start();
-    eGridSplitterWindow* splitter = frame->getSplitter();
-    auto* pane = new eRecordingPane(splitter, "Recording");
-    splitter->insertPaneAt(splitter->activeRoot(), pane, 200);
-    theChildrenManager.addPane(pane);
-    frame->layoutChildren();
-    eTestEnv::pumpEvents(20);
+    eRecordingPane* pane = dockRecordingPane();
     EXPECT_EQ(frame->supervisorMenuItem(), nullptr) << "the delivered build offers no item";
 
     // The delivered service unlocks nothing: the panes stay untouched.
