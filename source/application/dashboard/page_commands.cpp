@@ -61,6 +61,34 @@ void eDashboardPageEditor::finishStructural(ePagePackets& packets)
     updateSizeLabels();
 }
 
+void eDashboardPageEditor::beginStep(const char* name)
+{
+    busy = true;
+    if (view)
+        view->freeze();
+    recordStep(name);
+}
+
+void eDashboardPageEditor::endStep(ePagePackets& packets)
+{
+    layoutGroups();
+    finishStructural(packets);
+    busy = false;
+    if (view)
+        view->thaw();
+}
+
+eDashboardControlNode* eDashboardPageEditor::detachTarget(eDashboardControlNode* d, eDashboardControlNode* lastDetached,
+                                                          eDashboardControlNode* lastParent)
+{
+    eDashboardControlNode* p = d->parent;
+    if (!isGroup(p))
+        return nullptr;
+    // Members of one group keep their order behind it.
+    eDashboardControlNode* q = p == lastParent && lastDetached ? lastDetached : p;
+    return childCount(q->parent) < maxChildren ? q : nullptr;
+}
+
 void eDashboardPageEditor::exchangeBlocks(int32_t o, int32_t n1, int32_t n2)
 {
     if (n1 > 0 && n2 > 0)
@@ -144,10 +172,7 @@ bool eDashboardPageEditor::removeControls()
     const std::vector<eDashboardControlNode*> removed = editable() ? topMostSelection() : std::vector<eDashboardControlNode*>{};
     if (removed.empty())
         return false;
-    busy = true;
-    if (view)
-        view->freeze();
-    recordStep("Delete control(s)");
+    beginStep("Delete control(s)");
     ePagePackets packets;
     for (eDashboardControlNode* r : removed) {
         removeBytes(packets, r->offset, r->total);
@@ -166,13 +191,9 @@ bool eDashboardPageEditor::removeControls()
         flagLastControl();
     else
         insertPlaceholder(packets);
-    layoutGroups();
     for (eDashboardControlNode* s : preOrder())
         s->selected = false;
-    finishStructural(packets);
-    if (view)
-        view->thaw();
-    busy = false;
+    endStep(packets);
     rebuildSelectionFromTree();
     return true;
 }
@@ -286,10 +307,7 @@ bool eDashboardPageEditor::ungroupControls()
     const std::vector<eDashboardControlNode*> chosen = editable() ? topMostSelection() : std::vector<eDashboardControlNode*>{};
     if (chosen.empty())
         return false;
-    busy = true;
-    if (view)
-        view->freeze();
-    recordStep("Ungroup control(s)");
+    beginStep("Ungroup control(s)");
     ePagePackets packets;
     eDashboardControlNode* lastDetached = nullptr;
     eDashboardControlNode* lastParent = nullptr;
@@ -316,23 +334,15 @@ bool eDashboardPageEditor::ungroupControls()
             if (isGroup(parent))
                 pages->setControlCount(parent->offset, pages->getControlCount(parent->offset) + children - 1);
             flagLastControl();
-        } else if (isGroup(u->parent)) {
-            eDashboardControlNode* p = u->parent;
-            eDashboardControlNode* q = p == lastParent && lastDetached ? lastDetached : p;
-            if (childCount(q->parent) >= maxChildren)
-                continue;
+        } else if (eDashboardControlNode* q = detachTarget(u, lastDetached, lastParent)) {
+            lastParent = u->parent;
             moveNodeAfter(u, q);
             lastDetached = u;
-            lastParent = p;
         }
     }
-    layoutGroups();
     if (pageSize == 0)
         insertPlaceholder(packets);
-    finishStructural(packets);
-    busy = false;
-    if (view)
-        view->thaw();
+    endStep(packets);
     return true;
 }
 
@@ -344,13 +354,9 @@ bool eDashboardPageEditor::attachControls()
         eDashboardControlNode* e = d->previous;
         if (!isGroup(e) || childCount(e) >= maxChildren)
             continue;
-        if (!any) {
-            if (view)
-                view->freeze();
-            recordStep("attach control(s)");
-            busy = true;
-            any = true;
-        }
+        if (!any)
+            beginStep("attach control(s)");
+        any = true;
         eDashboardControlNode* parent = d->parent;
         unlink(d);
         appendChild(e, d);
@@ -361,12 +367,8 @@ bool eDashboardPageEditor::attachControls()
     }
     if (!any)
         return false;
-    layoutGroups();
     ePagePackets packets;
-    finishStructural(packets);
-    busy = false;
-    if (view)
-        view->thaw();
+    endStep(packets);
     return true;
 }
 
@@ -377,31 +379,20 @@ bool eDashboardPageEditor::detachControls()
     eDashboardControlNode* lastDetached = nullptr;
     eDashboardControlNode* lastParent = nullptr;
     for (eDashboardControlNode* d : chosen) {
-        eDashboardControlNode* p = d->parent;
-        if (!isGroup(p))
+        eDashboardControlNode* q = detachTarget(d, lastDetached, lastParent);
+        if (!q)
             continue;
-        eDashboardControlNode* q = p == lastParent && lastDetached ? lastDetached : p;
-        if (childCount(q->parent) >= maxChildren)
-            continue;
-        if (!any) {
-            busy = true;
-            if (view)
-                view->freeze();
-            recordStep("Detach control(s)");
-            any = true;
-        }
+        if (!any)
+            beginStep("Detach control(s)");
+        any = true;
+        lastParent = d->parent;
         moveNodeAfter(d, q);
         lastDetached = d;
-        lastParent = p;
     }
     if (!any)
         return false;
-    layoutGroups();
     ePagePackets packets;
-    finishStructural(packets);
-    busy = false;
-    if (view)
-        view->thaw();
+    endStep(packets);
     return true;
 }
 

@@ -189,6 +189,13 @@ private:
     bool editable() const;
     // ---- command helpers (page_commands.cpp) ----
     void recordStep(const char* name);
+    // Busy, the tree frozen, the step recorded; at the end group layout, the push, the tree.
+    void beginStep(const char* name);
+    void endStep(ePagePackets& packets);
+    // Where a group member goes when it is detached (null when it is no member or the
+    // holder is full).
+    eDashboardControlNode* detachTarget(eDashboardControlNode* d, eDashboardControlNode* lastDetached,
+                                        eDashboardControlNode* lastParent);
     void finishStructural(ePagePackets& packets);
     void swapWithNext(eDashboardControlNode* p, eDashboardControlNode* d);
     void exchangeBlocks(int32_t o, int32_t n1, int32_t n2);

@@ -201,6 +201,9 @@ std::vector<eDashboardControlNode*> eDashboardPageEditor::preOrder()
 void eDashboardPageEditor::selectPage(int32_t i, bool isNew)
 {
     pages = pageAdapter();
+    // A new page needs a free element (canAdd says so when there is none).
+    if (isNew && (!pages || !pages->canAdd()))
+        return;
     ePagePackets packets;
     loadPage(packets, i, isNew);
     send(packets);
