@@ -65,6 +65,7 @@ void eDeferredPacketSender::wake()
 
 void eDeferredPacketSender::clear()
 {
+    eCheckedLock sending(sendLock);
     eCheckedLock guard(queueLock);
     queue.clear();
 }
@@ -107,6 +108,7 @@ size_t eDeferredPacketSender::addItems(ePacketBuffer& packet, const std::vector<
 
 bool eDeferredPacketSender::sendQueued()
 {
+    eCheckedLock sending(sendLock);
     ePacketBuffer packet;
     {
         eCheckedLock guard(queueLock);

@@ -33,6 +33,8 @@ public:
     // packet's 16-bit field cannot carry.
     bool enqueue(uint32_t imageOffset, int storageSize, uint32_t elementOffset);
     void wake();
+    // Empties the queue; a packet already taken from it has reached the device (or failed)
+    // when this returns, so that a write made next cannot be overtaken by older values.
     void clear();
     // Sends what is still queued, then ends the thread and waits for it.
     void stop();
@@ -54,6 +56,8 @@ private:
     uint32_t imageSize;
     wxSemaphore wakeSignal{0, 1};
     eCheckedMutex queueLock{"queue lock"};
+    // Held from taking entries until their packet is sent; taken before the queue lock.
+    eCheckedMutex sendLock{"send lock"};
     std::atomic<bool> exitRequested{false};
     std::atomic<bool> wakePending{false};
     std::vector<eEntry> queue;

@@ -212,6 +212,40 @@ TEST_F(eSenderTest, aChangeQueuedDuringTheSendBeforeStopIsSent)
     EXPECT_EQ(rig.device.config[0x41], 0x5A) << "the last change reached the device";
 }
 
+// A clear() while a taken packet is still on its way returns only once it has arrived: a
+// whole write made right after the clear is never overtaken by the older values.
+TEST_F(eSenderTest, clearWaitsForThePacketOnItsWay)
+{
+    std::atomic<bool> inSend{false};
+    std::atomic<bool> release{false};
+    std::atomic<bool> cleared{false};
+    rig.device.onItem(0x97, [&](const uint8_t* d, size_t) {
+        rig.device.config[size_t(d[0] << 8 | d[1])] = d[4];
+        inSend = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!release && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+    });
+    image[0x50] = 0x42;
+    ASSERT_TRUE(sender.enqueue(0x50, 1, 0));
+    sender.wake();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!inSend && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    ASSERT_TRUE(inSend);
+    std::thread editor([&] {
+        sender.clear();
+        cleared = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool clearedDuringSend = cleared;
+    release = true;
+    editor.join();
+    EXPECT_FALSE(clearedDuringSend);
+    EXPECT_EQ(sender.packetsSent(), 1);
+    EXPECT_EQ(rig.device.config[0x50], 0x42);
+}
+
 // The program ends while the sender still sends: close() stops it (what is queued goes out)
 // before the lock it uses is deleted.
 TEST_F(eSenderTest, closeStopsARunningSenderFirst)

@@ -14,6 +14,15 @@ struct eDashboardControlNode {
     bool selected = false;
     eDashboardControlNode* firstChild = nullptr;
     eDashboardControlNode* next = nullptr;
+    // The page editor's bookkeeping: relatives, the record's place in the page buffer (the
+    // subtree takes [offset, offset + total)), and its tree item.
+    eDashboardControlNode* parent = nullptr;
+    eDashboardControlNode* previous = nullptr;
+    int32_t offset = 0x7FFF;
+    int32_t size = 0;
+    int32_t total = 0;
+    bool expanded = true;
+    intptr_t treeItem = 0;
 
     int32_t type() const { return readAttribute(record, eControlAttribute::Base_type); }
 };

@@ -2,15 +2,17 @@
 
 #include "application/logmap/log_map.h"
 
-eEcuChannelRange g_ecuChannelRange;
-
-void resolveEcuChannelRange()
+void resolveEcuChannelRange(bool engineControlFamily)
 {
     g_ecuChannelRange = eEcuChannelRange();
-    if (!g_logMapFamily.zdx)
-        return;
     const uint16_t rpm = g_logMap.findChannel("ecu.rpm");
     const uint16_t end = g_logMap.findChannel("ecu.end");
+    if (engineControlFamily && rpm < 1024 && end < 1024) {
+        g_ecuChannelRange.ruleFirst = rpm;
+        g_ecuChannelRange.ruleLast = end;
+    }
+    if (!g_logMapFamily.zdx)
+        return;
     if (rpm < 1024 && end < 1024 && end >= rpm) {
         g_ecuChannelRange.firstChannel = rpm;
         g_ecuChannelRange.endChannel = end;

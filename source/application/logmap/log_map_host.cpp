@@ -42,6 +42,11 @@ public:
             return wxString();
         return list->texts[item];
     }
+    wxString getEnumerationNameAt(int e) override
+    {
+        const eParamList* list = paramList(e);
+        return list ? list->name : wxString();
+    }
     int getEnumerationItemValue(int item, int e) override
     {
         const eParamList* list = paramList(e);

@@ -34,6 +34,8 @@ public:
     virtual bool isBitfieldAt(int enumeration) = 0;
     virtual int getItemCountAt(int enumeration) = 0;
     virtual wxString getItemTextAt(int item, int enumeration) = 0;
+    // The enumeration's own name (empty where the host keeps none).
+    virtual wxString getEnumerationNameAt(int) { return wxString(); }
     virtual int getEnumerationItemValue(int item, int enumeration) = 0;
 };
 

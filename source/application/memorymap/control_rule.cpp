@@ -8,18 +8,7 @@
 
 #include <climits>
 
-uint16_t ecuChannelFirst = 1024;
-uint16_t ecuChannelLast = 1024;
-
-void bindEcuChannels(int32_t rpmChannel, int32_t endChannel)
-{
-    ecuChannelFirst = ecuChannelLast = 1024;
-    if (rpmChannel >= 0 && endChannel >= 0 && rpmChannel <= 0xFFFF && endChannel <= 0xFFFF &&
-        g_memoryMap.engineControlFamily) {
-        ecuChannelFirst = uint16_t(rpmChannel);
-        ecuChannelLast = uint16_t(endChannel);
-    }
-}
+eEcuChannelRange g_ecuChannelRange;
 
 namespace {
 // The element's first text child that is not white space only.
@@ -63,7 +52,8 @@ bool eControlRule::evaluate(int32_t value) const
         return value != 0;
     if (op == condChannelIn) {
         const uint32_t channel = uint32_t(value) & 0x3FF;
-        return constants.getCount() >= 2 && channel >= ecuChannelFirst && channel <= ecuChannelLast;
+        const eEcuChannelRange& r = g_ecuChannelRange;
+        return constants.getCount() >= 2 && channel >= r.ruleFirst && channel <= r.ruleLast;
     }
     if (op < condGreater || op > condLessOrEqual)
         return false;

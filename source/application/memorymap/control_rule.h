@@ -52,14 +52,22 @@ void splitControlNames(const wxString& text, eArray<wxString>& shown, eArray<wxS
 // Codes 0..5; any other code is false.
 bool compareByOperator(int32_t left, int32_t op, int32_t right);
 
-// Bounds of the engine-control-unit channels that "in" rules test. Both 1024 (nothing
-// matches) until a definition load binds them.
-extern uint16_t ecuChannelFirst;
-extern uint16_t ecuChannelLast;
-// Every definition load: both back to 1024, then the two channels (log-map indexes, -1 when
-// missing) when both exist and the engine-control family is on. The dashboards own these
-// bounds; only what the rules need of them is built: not built yet.
-void bindEcuChannels(int32_t rpmChannel, int32_t endChannel);
+// The range of the engine control unit's channels in the log map: the display emulation
+// tells ECU channels by it (display family), the "in" rules by its rule bounds
+// (engine-control family). The log map's load fills it (logmap/ecu_channel_range.h).
+struct eEcuChannelRange {
+    // Channel numbers; 1024 while unknown.
+    uint16_t firstChannel = 1024;
+    uint16_t endChannel = 1024;
+    uint16_t firstFlagChannel = 1024;
+    uint16_t lastFlagChannel = 1024;
+    // endChannel - firstChannel, 0 while unknown.
+    uint16_t count = 0;
+    // "ecu.rpm" to "ecu.end" inclusive for the "in" rules; 1024 (nothing matches) while unknown.
+    uint16_t ruleFirst = 1024;
+    uint16_t ruleLast = 1024;
+};
+extern eEcuChannelRange g_ecuChannelRange;
 
 // The applying contract, over the rows of one editor. Rows are named by variable identifier
 // (parameter blocks) or field identifier (structures). Colours pack red in the low byte.

@@ -137,6 +137,11 @@ public:
         const eEnumerationAdapter* a = enumerations();
         return a ? a->getItemTextAt(e, item) : rest->getItemTextAt(item, e);
     }
+    wxString getEnumerationNameAt(int e) override
+    {
+        const eEnumerationAdapter* a = enumerations();
+        return a ? a->getNameAt(e) : rest->getEnumerationNameAt(e);
+    }
     int getEnumerationItemValue(int item, int e) override
     {
         const eEnumerationAdapter* a = enumerations();

@@ -453,11 +453,11 @@ int32_t eDashboardControls::writeLayoutXml(eXmlSink& sink, int32_t o) const
     return o;
 }
 
-int32_t eDashboardControls::readVariableFields(wxXmlNode* item, int32_t o, const eControlType& t,
+int32_t eDashboardControls::readVariableFields(wxXmlNode* item, int32_t o, int32_t limit, const eControlType& t,
                                               eMigrationReport* report)
 {
     uint8_t* record = area() + o;
-    const int64_t room = int64_t(areaCapacity) - o;
+    const int64_t room = int64_t(limit) - o;
     int64_t at = t.size;
     for (int k = 0; k < t.variableCount; k++) {
         const eMemoryMapEntry* f = t.structure->variableFields[k];
@@ -493,8 +493,26 @@ int32_t eDashboardControls::readVariableFields(wxXmlNode* item, int32_t o, const
     return int32_t(at - t.size);
 }
 
-int32_t eDashboardControls::readLayoutXml(wxXmlNode* page, int32_t o, eMigrationReport* report)
+int32_t eDashboardControls::readLayoutXml(wxXmlNode* page, uint8_t* target, int32_t capacity,
+                                         eMigrationReport* report)
 {
+    uint8_t* a = area();
+    const int32_t limit = std::clamp(capacity, 0, areaCapacity);
+    if (!a || !target || limit == 0)
+        return 0;
+    const std::vector<uint8_t> kept(a, a + limit);
+    const int32_t end = readLayoutXmlWithin(page, 0, limit, report);
+    // Channel names point into the workspace: they are written before it is given back.
+    if (report)
+        report->resolveChannelReferences();
+    std::memcpy(target, a, size_t(end));
+    std::memcpy(a, kept.data(), kept.size());
+    return end;
+}
+
+int32_t eDashboardControls::readLayoutXmlWithin(wxXmlNode* page, int32_t o, int32_t limit, eMigrationReport* report)
+{
+    limit = std::min(limit, areaCapacity);
     struct eOpenGroup {
         int32_t record;
         int32_t loaded;
@@ -530,7 +548,7 @@ int32_t eDashboardControls::readLayoutXml(wxXmlNode* page, int32_t o, eMigration
             continue;
         }
         const eControlType& t = controlTypes[size_t(type)];
-        if (int64_t(o) + t.size > areaCapacity) {
+        if (int64_t(o) + t.size > limit) {
             dropped++;
             continue;
         }
@@ -540,7 +558,7 @@ int32_t eDashboardControls::readLayoutXml(wxXmlNode* page, int32_t o, eMigration
         if (typeMember)
             typeMember->setRaw(type, imageOffset(o));
         clearLastControlFlag(o);
-        const int32_t length = readVariableFields(item, o, t, report);
+        const int32_t length = readVariableFields(item, o, limit, t, report);
         if (length < 0) {
             dropped++;
             continue;
@@ -565,7 +583,7 @@ int32_t eDashboardControls::readLayoutXml(wxXmlNode* page, int32_t o, eMigration
     }
     if (lastRecord < 0) {
         const int32_t s0 = baseControlSize();
-        if (o < 0 || int64_t(o) + s0 > areaCapacity)
+        if (o < 0 || int64_t(o) + s0 > limit)
             return o;
         if (controlTypes.empty()) {
             std::memset(area() + o, 0, size_t(s0));

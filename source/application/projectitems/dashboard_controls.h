@@ -91,7 +91,14 @@ public:
     int32_t writeControlsXml(eXmlSink& sink, int32_t o, int32_t capacity) const;
     int32_t writeLayoutXml(eXmlSink& sink, int32_t o) const;
     // The page's "layout" as records from o on; the offset after the written run.
-    int32_t readLayoutXml(wxXmlNode* page, int32_t o, eMigrationReport* report);
+    int32_t readLayoutXml(wxXmlNode* page, int32_t o, eMigrationReport* report)
+    {
+        return readLayoutXmlWithin(page, o, areaCapacity, report);
+    }
+    // The same into a buffer of the caller's (capacity bytes; the editor's scratch copy):
+    // controls past its end are left out with a note. The area's first bytes serve as the
+    // workspace and get their bytes back. The bytes written; 0 without the area.
+    int32_t readLayoutXml(wxXmlNode* page, uint8_t* target, int32_t capacity, eMigrationReport* report);
 
     // The area's bytes in the working image; null without the area.
     uint8_t* area() const;
@@ -126,7 +133,10 @@ protected:
     int32_t recordSize(int32_t o, const eControlType* t) const;
     // Appends the variable fields of the item at o (fixed part already written); their
     // total length, even; -1 when they would pass the area. Texts keep 255 bytes, noted.
-    int32_t readVariableFields(wxXmlNode* item, int32_t o, const eControlType& type, eMigrationReport* report);
+    int32_t readVariableFields(wxXmlNode* item, int32_t o, int32_t limit, const eControlType& type,
+                               eMigrationReport* report);
+    // readLayoutXml with records ending before limit (at most the area's capacity).
+    int32_t readLayoutXmlWithin(wxXmlNode* page, int32_t o, int32_t limit, eMigrationReport* report);
     // A record of a type the definitions lack, or of one without a size, once types are known.
     bool isDamaged(const eControlType* t) const { return !controlTypes.empty() && (!t || t->size == 0); }
     void writeVariableFields(eXmlSink& sink, int32_t o, const eControlType& type) const;

@@ -134,6 +134,12 @@ void eDashboardPageAdapter::queueAreaBytes(ePacketBuffer& list, int32_t o, int32
     }
 }
 
+namespace {
+ePageUndoFactory pageUndoFactory = nullptr;
+} // namespace
+
+void installPageUndoFactory(ePageUndoFactory factory) { pageUndoFactory = factory; }
+
 int32_t eDashboardPageAdapter::newItem(int32_t)
 {
     if (!canAdd())
@@ -187,8 +193,7 @@ int32_t eDashboardPageAdapter::duplicatePage(int32_t i)
     const wxString name = makeDuplicateName(i);
     if (!g_memoryMap.checkNameBufferSpace(0, int32_t(bytesFromString(name).size())))
         return -1;
-    // The page editor's own undo is not built yet: a plain step.
-    g_memoryMap.undoManager.record("Duplicate Page", nullptr);
+    g_memoryMap.undoManager.record("Duplicate Page", pageUndoFactory ? pageUndoFactory() : nullptr);
     saveBackup(i);
     restoreBackup(n);
     if (nameMember)

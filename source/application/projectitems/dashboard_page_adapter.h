@@ -8,6 +8,11 @@
 
 #include <vector>
 
+// The undo object "Duplicate Page" records its step with: the page editor's, which installs
+// its maker (the step is a plain one until then).
+using ePageUndoFactory = eCustomUndo* (*)();
+void installPageUndoFactory(ePageUndoFactory factory);
+
 class eDashboardPageAdapter : public eCustomAdapter, public eDashboardControls {
 public:
     eDashboardPageAdapter(const wxString& namePrefix, const wxString& iconName);

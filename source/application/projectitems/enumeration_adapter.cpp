@@ -271,6 +271,14 @@ wxString eEnumerationAdapter::getItemTextAt(int32_t e, int32_t n) const
     return list && n >= 0 && n < list->texts.getCount() ? list->texts[n] : wxString();
 }
 
+wxString eEnumerationAdapter::getNameAt(int32_t e) const
+{
+    if (e >= 0 && e < projectSlots())
+        return getName(e);
+    const eParamList* list = builtIn(e);
+    return list ? list->name : wxString();
+}
+
 int32_t eEnumerationAdapter::getEnumerationItemValue(int32_t e, int32_t n) const
 {
     if (e >= 0 && e < projectSlots())

@@ -83,6 +83,8 @@ public:
     int32_t getItemCountAt(int32_t e) const;
     bool isBitfieldAt(int32_t e) const;
     wxString getItemTextAt(int32_t e, int32_t n) const;
+    // A project enumeration's element name, a built-in list's name.
+    wxString getNameAt(int32_t e) const;
     int32_t getEnumerationItemValue(int32_t e, int32_t n) const;
     // The first item with the value; 65535 when none.
     int32_t getItemNumberByValue(int32_t value, int32_t e) const;

@@ -146,7 +146,7 @@ void bindFunctionTables()
         v.flags |= adapterOwnedFlag;
         bindOperationFields(v);
     }
-    resolveEcuChannelRange();
+    resolveEcuChannelRange(g_memoryMap.engineControlFamily != 0);
     rebuildOperationTables();
 }
 

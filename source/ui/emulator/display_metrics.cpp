@@ -31,13 +31,12 @@ void eDisplayMetrics::channelUnit(uint16_t channel, uint8_t unitOverride, std::s
     enumerationTexts.clear();
     const eConvertedValue c = convertChannelValue(channel, 0, 1, unitOverride);
     if (c.isEnumeration) {
-        // The item texts the channel shows, 16 characters each at most.
+        // The enumeration's name and the item texts the channel shows, 16 characters each at most.
         eLogMapHost& host = theLogMapHost();
+        enumerationTexts.push_back(host.getEnumerationNameAt(c.enumeration).Left(16).ToStdString());
         const int items = host.getItemCountAt(c.enumeration);
         for (int k = 0; k < items && k < 256; k++)
             enumerationTexts.push_back(host.getItemTextAt(k, c.enumeration).Left(16).ToStdString());
-        if (enumerationTexts.empty())
-            enumerationTexts.emplace_back();
         return;
     }
     if (c.unit)

@@ -60,6 +60,7 @@ public:
     int getItemCountAt(int e) override { return int(items[e].size()); }
     wxString getItemTextAt(int k, int e) override { return wxString::FromUTF8(items[e][size_t(k)].second.c_str()); }
     int getEnumerationItemValue(int k, int e) override { return items[e][size_t(k)].first; }
+    wxString getEnumerationNameAt(int e) override { return wxString::FromUTF8(names[e].c_str()); }
 
     std::map<std::string, uint16_t> symbols;
     std::map<uint16_t, std::string> symbolNames;
@@ -70,6 +71,7 @@ public:
     std::map<std::pair<int, int>, std::pair<uint8_t, uint8_t>> ownerUnits;
     std::map<int, std::vector<std::pair<int, std::string>>> items;
     std::map<int, bool> bitfields;
+    std::map<int, std::string> names;
 };
 
 // Loads at version 84 with no family flag set and a host of the test's own.

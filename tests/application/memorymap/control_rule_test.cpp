@@ -23,13 +23,9 @@ protected:
     void SetUp() override
     {
         testPrompt().clear();
-        ecuChannelFirst = ecuChannelLast = 1024;
+        g_ecuChannelRange = eEcuChannelRange();
     }
-    void TearDown() override
-    {
-        ecuChannelFirst = ecuChannelLast = 1024;
-        g_memoryMap.engineControlFamily = 0;
-    }
+    void TearDown() override { g_ecuChannelRange = eEcuChannelRange(); }
     wxXmlNode* element(const wxString& xml)
     {
         wxStringInputStream in(xml);
@@ -113,10 +109,8 @@ TEST_F(ControlRules, ParsingAndEvaluation)
 
 TEST_F(ControlRules, InMatchesTheEcuChannelRangeByTheLowTenBits)
 {
-    g_memoryMap.engineControlFamily = 1;
-    bindEcuChannels(600, 700);
-    EXPECT_EQ(ecuChannelFirst, 600);
-    EXPECT_EQ(ecuChannelLast, 700);
+    g_ecuChannelRange.ruleFirst = 600;
+    g_ecuChannelRange.ruleLast = 700;
     const eControlRule two = rule("<control arg1='x' cond='in' arg2='0,0'>a</control>");
     const eControlRule one = rule("<control arg1='x' cond='in' arg2='650'>a</control>");
     for (int32_t v : {600, 650, 700, 0x4000 | 600, 0x7C00 | 700})
@@ -125,14 +119,10 @@ TEST_F(ControlRules, InMatchesTheEcuChannelRangeByTheLowTenBits)
         EXPECT_FALSE(two.evaluate(v)) << v;
     EXPECT_FALSE(one.evaluate(650));
 
-    // Rebinding starts from 1024; a missing channel or the family off leaves it there.
-    bindEcuChannels(600, -1);
-    EXPECT_EQ(ecuChannelFirst, 1024);
-    EXPECT_EQ(ecuChannelLast, 1024);
-    g_memoryMap.engineControlFamily = 0;
-    bindEcuChannels(600, 700);
-    EXPECT_EQ(ecuChannelFirst, 1024);
+    // Unknown bounds match nothing.
+    g_ecuChannelRange = eEcuChannelRange();
     EXPECT_FALSE(two.evaluate(650));
+    EXPECT_FALSE(two.evaluate(1024));
 }
 
 TEST_F(ControlRules, NamesSplitAtSpacesAndTabsWithOneLeadingBang)

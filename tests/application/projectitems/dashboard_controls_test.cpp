@@ -8,6 +8,7 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,38 @@ TEST_F(DashboardControls, ControlsPastTheAreaAreDroppedWithANoteAndTheRunStaysCl
     wxXmlNode* empty = pageNode({});
     EXPECT_EQ(pages().readLayoutXml(empty, 996, &report), 996);
     delete empty;
+}
+
+TEST_F(DashboardControls, ALayoutReadIntoABufferOfItsOwnStopsAtItsEndAndLeavesTheAreaAlone)
+{
+    // A text record: posX, posY, type, flags, channel, a placement byte, the length byte, then
+    // "abcd": 14 bytes. Four fill 56 bytes of a 64-byte buffer; the fifth would pass its end.
+    const eItemSpec text{"eUIText", {{"text", "abcd"}}, {}};
+    for (int32_t k = 0; k < 300; k++)
+        area()[k] = uint8_t(0xA0 + k % 7);
+    const std::vector<uint8_t> before(area(), area() + 300);
+    uint8_t target[80];
+    std::memset(target, 0xEE, sizeof target);
+    eMigrationReport report(2, 84);
+    wxXmlNode* page = pageNode({text, text, text, text, text});
+    const int32_t end = pages().readLayoutXml(page, target, 64, &report);
+    delete page;
+    EXPECT_EQ(end, 56);
+    EXPECT_EQ(lines(report), std::vector<wxString>{"Note: Too many controls: 1 controls of a page were not loaded."});
+    const uint8_t first[14] = {0, 0, 0, 0, 2, 0, 0, 2, 0, 4, 'a', 'b', 'c', 'd'};
+    const uint8_t last[14] = {0, 0, 0, 0, 2, 1, 0, 2, 0, 4, 'a', 'b', 'c', 'd'};
+    EXPECT_EQ(std::vector<uint8_t>(target, target + 14), std::vector<uint8_t>(first, first + 14));
+    EXPECT_EQ(std::vector<uint8_t>(target + 42, target + 56), std::vector<uint8_t>(last, last + 14));
+    EXPECT_EQ(std::vector<uint8_t>(target + 56, target + 80), std::vector<uint8_t>(24, 0xEE));
+    EXPECT_EQ(std::vector<uint8_t>(area(), area() + 300), before);
+    // A buffer that cannot hold an empty page's record takes nothing.
+    wxXmlNode* empty = pageNode({});
+    EXPECT_EQ(pages().readLayoutXml(empty, target, 4, nullptr), 0);
+    EXPECT_EQ(pages().readLayoutXml(empty, target, 6, nullptr), 6);
+    delete empty;
+    // The empty page's base record: type 0, the last-control bit set.
+    EXPECT_EQ(target[4], 0);
+    EXPECT_EQ(target[5], 1);
 }
 
 TEST_F(DashboardControls, GradientTextsPackAndComeBackInFiveBitsPerChannel)

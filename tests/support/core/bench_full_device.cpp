@@ -142,6 +142,19 @@ void keepBenchConfiguration(eSimFullDevice& device)
             return;
         kept->names.assign(d + 4, d + 4 + length);
     });
+    device.onItem(0x9C, [&device](const uint8_t* d, size_t n) {
+        if (n < 6)
+            return;
+        const size_t at = size_t(d[0] << 8 | d[1]), n1 = size_t(d[2] << 8 | d[3]), n2 = size_t(d[4] << 8 | d[5]);
+        if (at + n1 + n2 > device.config.size())
+            return;
+        const auto first = device.config.begin() + std::ptrdiff_t(at);
+        std::rotate(first, first + std::ptrdiff_t(n1), first + std::ptrdiff_t(n1 + n2));
+    });
+    device.onItem(0xAE, [&device](const uint8_t* d, size_t n) {
+        if (n >= 1)
+            device.dashboardPage = d[0];
+    });
     device.onBuffer(0x40, [&device](uint16_t from, uint16_t count, std::vector<uint8_t>& out) {
         return answerFrom(device.config, 0x7800, from, count, out);
     });

@@ -38,7 +38,9 @@ uint16_t benchFirmwareVersionOf(const std::vector<uint8_t>& text);
 // The bootloader runs what the upgrade wrote: the version its image names.
 void bootBenchFirmware(eSimBootloader& bootloader);
 // Keeps what a whole upload wrote (tables by item 94, names by item 9A, variables by item
-// 97) and answers the reads of buffer codes 40, 41 and 43 from it.
+// 97) and answers the reads of buffer codes 40, 41 and 43 from it. Item 9C exchanges two
+// adjacent runs of the variables (offset, first and second length, 16 bits each); item AE
+// (one byte) is the dashboard page being edited.
 void keepBenchConfiguration(eSimFullDevice& device);
 // Service data: buffer 48 answers the output calibration block of the rule below (688 bytes)
 // and item A7 replaces its 16 records (its 8 identity bytes kept beside); item B0 sets one of

@@ -172,6 +172,14 @@ eSimDeviceImage::eSimDeviceImage(eSimFullDevice& device) : dev(device)
         }
         exchange(names + be16(d), be16(d + 2), be16(d + 4), names + namesArea);
     });
+    dev.onItem(0xAE, [this](const uint8_t* d, size_t n) {
+        record(0xAE, d, n);
+        if (n != 1) {
+            ++refusedItems;
+            return;
+        }
+        selectedPage = d[0];
+    });
     dev.onItem(0x9C, [this](const uint8_t* d, size_t n) {
         record(0x9C, d, n);
         if (n < 6) {

@@ -37,6 +37,7 @@ public:
     int uploadsOpened = 0;
     int uploadsClosed = 0;
     int refusedItems = 0;  // items whose offsets or lengths did not fit
+    int selectedPage = -1; // the dashboard page of the last item AE (one byte)
 
 private:
     void record(uint8_t code, const uint8_t* d, size_t n) { items.push_back({code, std::vector<uint8_t>(d, d + n)}); }

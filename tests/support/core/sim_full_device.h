@@ -47,6 +47,7 @@ public:
 
     // ---- memory ----
     std::vector<uint8_t> config;  // written by item 97
+    int dashboardPage = -1;       // the page item AE selected last (where a handler keeps it)
     std::vector<uint8_t> memory;  // read by buffer code 46 and the compressed stream
     // Plain buffer codes: data at argument 1 x unit, argument 2 bytes.
     void setBuffer(uint8_t code, std::vector<uint8_t> bytes, uint32_t unit = 1);

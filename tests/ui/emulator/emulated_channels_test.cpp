@@ -202,12 +202,20 @@ TEST_F(EmulatedChannels, SpecialChannelsByFamilyAndVersion)
         EXPECT_EQ(g_emulatedChannels.brakeTemp[3], c.brakes ? brake : 0xC000);
         EXPECT_EQ(g_emulatedChannels.alarm1Active, 0xC000);
 
-        resolveEcuChannelRange();
         const uint16_t rpm = g_logMap.findChannel("ecu.rpm");
         const uint16_t end = g_logMap.findChannel("ecu.end");
-        EXPECT_EQ(g_ecuChannelRange.firstChannel, c.zdx ? rpm : 1024);
-        EXPECT_EQ(g_ecuChannelRange.count, c.zdx ? end - rpm : 0);
-        EXPECT_EQ(g_ecuChannelRange.firstFlagChannel, c.zdx ? g_logMap.findChannel("ecu.errorFlags") : 1024);
+        ASSERT_LT(rpm, 1024);
+        ASSERT_LT(end, 1024);
+        // The display family's range and the rules' bounds (engine-control family) each by its flag.
+        for (const bool engine : {false, true}) {
+            resolveEcuChannelRange(engine);
+            EXPECT_EQ(g_ecuChannelRange.firstChannel, c.zdx ? rpm : 1024) << engine;
+            EXPECT_EQ(g_ecuChannelRange.count, c.zdx ? end - rpm : 0) << engine;
+            EXPECT_EQ(g_ecuChannelRange.firstFlagChannel, c.zdx ? g_logMap.findChannel("ecu.errorFlags") : 1024)
+                << engine;
+            EXPECT_EQ(g_ecuChannelRange.ruleFirst, engine ? rpm : 1024) << engine;
+            EXPECT_EQ(g_ecuChannelRange.ruleLast, engine ? end : 1024) << engine;
+        }
     }
     g_memoryMap.definitionVersion = 0;
     g_ecuChannelRange = eEcuChannelRange();
