@@ -5,6 +5,7 @@
 #include "application/memorymap/image_log_link.h"
 #include "application/memorymap/memory_map.h"
 #include "platform/folders.h"
+#include "support/firmware_source_stubs.h"
 #include "support/scripted_prompt.h"
 #include "support/shipped_definition.h"
 #include "support/trace_capture.h"
@@ -604,56 +605,6 @@ TEST_F(FirmwareSources, AFailedWriteIsReportedAndTheOlderFileStays)
     EXPECT_EQ(eTestEnv::readFile(folder + "/variablesStructs.h"), "old");
 }
 
-// The PC program's and the firmware's side of the generated files, from what the sources
-// expect of them: proxies, field offsets linked at run time, the table service.
-const char* const pcStubs[][2] = {
-    {"stdafx.h", "#pragma once\n#include <stdint.h>\n#include <stddef.h>\n#include <string.h>\n"},
-    {"dashboardExports_pc.h", "#pragma once\n#define __dashboardExports_pc_h__\n#include \"ROOT_dashboardExports_pc.h\"\n"},
-    {"dashboardExports_pc.cpp", "#define __dashboardExports_pc_cpp__\n#include \"ROOT_dashboardExports_pc.cpp\"\n"},
-    {"Dashboard/VariablesManager.h", "#pragma once\n#include \"dashboardExports_pc.h\"\n"},
-    {"Application/Adapters/DashboardPageAdapter.h",
-     "#pragma once\n#include \"dashboardGlobals.h\"\nstruct eEntryStructure;\n"
-     "class eDashboardPageAdapter {\npublic:\n    eEntryStructure* getStructType(uint8_t type);\n};\n"},
-    {"Application/memoryMapEntries.h",
-     "#pragma once\neFieldOffset16 linkField16(eEntryStructure* s, const char* member, int32_t value);\n"
-     "eFieldOffset32 linkField32(eEntryStructure* s, const char* member, uint32_t value);\n"
-     "eFieldOffset16 linkFieldv(eEntryStructure* s, const char* member);\n"},
-    {"Application/linkFields.h", R"(#pragma once
-#include <stdint.h>
-#include <string.h>
-struct color_t { uint8_t r, g, b, a; };
-struct eFieldOffset16 { uint8_t present; uint16_t value; };
-struct eFieldOffset32 { uint8_t present; uint32_t value; };
-template <class T, class F> inline T fieldAt(const void* object, const F& field, uint32_t element = 0)
-{
-    T value;
-    memcpy(&value, (const char*)object + field.value + element * sizeof(T), sizeof value);
-    return value;
-}
-#define getField_u8(S, m) fieldAt<uint8_t>(this, g_field_##S##_##m)
-#define getField_s8(S, m) fieldAt<int8_t>(this, g_field_##S##_##m)
-#define getField_u16(S, m) fieldAt<uint16_t>(this, g_field_##S##_##m)
-#define getField_s16(S, m) fieldAt<int16_t>(this, g_field_##S##_##m)
-#define getField_u32(S, m) fieldAt<uint32_t>(this, g_field_##S##_##m)
-#define getField_s32(S, m) fieldAt<int32_t>(this, g_field_##S##_##m)
-#define getField_bool(S, m) fieldAt<bool>(this, g_field_##S##_##m)
-#define getField_texture(S, m) fieldAt<uint8_t>(this, g_field_##S##_##m)
-#define getField_color3(S, m) fieldAt<color_t>(this, g_field_##S##_##m)
-#define getField_color4(S, m) fieldAt<color_t>(this, g_field_##S##_##m)
-#define getField_string16(S, m) ((const char*)this + g_field_##S##_##m.value)
-#define getField_array_u8(S, m, e) fieldAt<uint8_t>(this, g_field_##S##_##m, e)
-#define getField_stringvData(S, L, O) ((const char*)this + g_objectSize_##S + (O))
-#define getField_stringvLength(S, L) fieldAt<uint8_t>(this, g_field_##S##_##L)
-#define getField_gradientvData(S, L, O) ((const uint8_t*)this + g_objectSize_##S + (O))
-#define getField_gradientvLength(S, L) fieldAt<uint8_t>(this, g_field_##S##_##L)
-)"},
-    {"firmware.cpp", "#include <stdint.h>\n#include <stddef.h>\n#include \"variablesStructs.h\"\n#include \"asserts.h\"\n"
-                     "struct eTables { float getValue(int table) const; };\nextern eTables theTables;\n"
-                     "#include \"tablesAccessors.h\"\n"},
-    {"direct.cpp", "#include \"stdafx.h\"\n#include \"ROOT_dashboardExports_pc.h\"\n"},
-    {"export_header.cpp", "#include \"stdafx.h\"\n#include \"dashboardExports_pc.h\"\n"},
-};
-
 std::string runIn(const std::string& folder, const std::string& command, int* status)
 {
     std::string output;
@@ -671,9 +622,6 @@ std::string peerAsserts(const std::string& definition)
         << output;
     return output;
 }
-
-// The nested scopes hold structures with private members: offsetof of them is GCC's.
-const char* const compiler = "g++ -fsyntax-only -std=c++17 -Wall -Werror -Wno-invalid-offsetof -I. ";
 
 TEST_F(FirmwareSources, TheShippedDefinitionsHeaderCompilesWithTheLayoutOfAnIndependentReader)
 {
@@ -694,7 +642,7 @@ TEST_F(FirmwareSources, TheShippedDefinitionsHeaderCompilesWithTheLayoutOfAnInde
                             (ownColour ? "" : "struct color_t { uint8_t r, g, b, a; };\n") +
                             "#include \"variablesStructs.h\"\n#include \"asserts.h\"\n");
     int status = 0;
-    const std::string output = runIn(folder, std::string(compiler) + "shipped.cpp", &status);
+    const std::string output = runIn(folder, std::string(firmwareSourcesCompiler) + "shipped.cpp", &status);
     EXPECT_EQ(status, 0) << output;
     EXPECT_GT(occurrences(eTestEnv::readFile(folder + "/asserts.h"), "static_assert(offsetof"), 100u);
     g_memoryMap.resetDefinitions(0);
@@ -743,11 +691,11 @@ TEST_F(FirmwareSources, ADashboardDefinitionsSixFilesCompileAgainstTheProgramsSi
     EXPECT_TRUE(contains(exportHeader, "struct ePoint\n"));
     for (const char* source : {"firmware.cpp", "export_header.cpp", "dashboardExports_pc.cpp", "dashboardGlobals.cpp"}) {
         int status = 0;
-        const std::string output = runIn(folder, std::string(compiler) + source, &status);
+        const std::string output = runIn(folder, std::string(firmwareSourcesCompiler) + source, &status);
         EXPECT_EQ(status, 0) << source << "\n" << output;
     }
     int status = 0;
-    const std::string output = runIn(folder, std::string(compiler) + "direct.cpp", &status);
+    const std::string output = runIn(folder, std::string(firmwareSourcesCompiler) + "direct.cpp", &status);
     EXPECT_NE(status, 0);
     EXPECT_TRUE(contains(output, "Please include proxy file 'dashboardExports_pc.h' instead")) << output;
 }
