@@ -78,16 +78,6 @@ const char* loadDefinition(const std::string& folder)
     return nullptr;
 }
 
-void writeSixFiles(const wxString& prefix)
-{
-    g_memoryMap.writeVariablesStructs(prefix);
-    g_memoryMap.writeTablesAccessors(prefix);
-    g_memoryMap.writeDashboardExportsH(prefix);
-    g_memoryMap.writeDashboardExportsCpp(prefix);
-    g_memoryMap.writeDashboardGlobalsH(prefix);
-    g_memoryMap.writeDashboardGlobalsCpp(prefix);
-}
-
 void BM_FirmwareSources(benchmark::State& state)
 {
     static eWx wx;
@@ -116,13 +106,12 @@ void BM_FirmwareSources(benchmark::State& state)
     double ours = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        writeSixFiles(prefix);
+        writeSixFirmwareSources(prefix);
         ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     ours /= double(state.iterations());
     size_t bytes = 0;
-    for (const char* name : {"variablesStructs.h", "tablesAccessors.h", "ROOT_dashboardExports_pc.h",
-                             "ROOT_dashboardExports_pc.cpp", "dashboardGlobals.h", "dashboardGlobals.cpp"})
+    for (const char* name : generatedNames)
         bytes += size_t(wxFileName::GetSize(prefix + name).GetValue());
     // The four units together include all six files. Without an "eUIBase" structure no type
     // list is written, which the globals size their tables by: the program's side gives an

@@ -1,4 +1,26 @@
 #pragma once
+// The six firmware source files written into one folder, and what the compiler needs beside
+// them to read them.
+#include "application/memorymap/memory_map.h"
+
+#include <wx/string.h>
+
+// In the order the writers run.
+inline const char* const generatedNames[] = {"variablesStructs.h",         "tablesAccessors.h",
+                                              "ROOT_dashboardExports_pc.h", "ROOT_dashboardExports_pc.cpp",
+                                              "dashboardGlobals.h",         "dashboardGlobals.cpp"};
+
+// Every writer, whatever the families (the folder ends with its separator).
+inline void writeSixFirmwareSources(const wxString& prefix)
+{
+    g_memoryMap.writeVariablesStructs(prefix);
+    g_memoryMap.writeTablesAccessors(prefix);
+    g_memoryMap.writeDashboardExportsH(prefix);
+    g_memoryMap.writeDashboardExportsCpp(prefix);
+    g_memoryMap.writeDashboardGlobalsH(prefix);
+    g_memoryMap.writeDashboardGlobalsCpp(prefix);
+}
+
 // The PC program's and the firmware's side of the generated files, from what the sources
 // expect of them: proxies, field offsets linked at run time, the table service.
 inline const char* const pcStubs[][2] = {

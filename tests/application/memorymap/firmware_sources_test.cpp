@@ -535,10 +535,6 @@ TEST_F(FirmwareSources, GlobalsWithoutUIStructuresAndWithOne)
               "extern const uint8_t  g_structsNumStringv\t[eUIType::META_COUNT];\n\n\n#endif\n");
 }
 
-const char* const generatedNames[] = {"variablesStructs.h",         "tablesAccessors.h",
-                                       "ROOT_dashboardExports_pc.h", "ROOT_dashboardExports_pc.cpp",
-                                       "dashboardGlobals.h",         "dashboardGlobals.cpp"};
-
 TEST_F(FirmwareSources, GenerateSymbolsRunsEveryWriterPastFilesThatCannotBeMade)
 {
     const wxString generated = eFolders::join(eFolders::perUserFolder(), "Generated");
@@ -665,12 +661,7 @@ TEST_F(FirmwareSources, ADashboardDefinitionsSixFilesCompileAgainstTheProgramsSi
     eTestEnv::writeFile(folder + "/definition.xml", eTestEnv::readFile(definition));
     const wxString prefix = wxString::FromUTF8(folder + "/");
     g_memoryMap.engineControlFamily = 1;
-    g_memoryMap.writeVariablesStructs(prefix);
-    g_memoryMap.writeTablesAccessors(prefix);
-    g_memoryMap.writeDashboardExportsH(prefix);
-    g_memoryMap.writeDashboardExportsCpp(prefix);
-    g_memoryMap.writeDashboardGlobalsH(prefix);
-    g_memoryMap.writeDashboardGlobalsCpp(prefix);
+    writeSixFirmwareSources(prefix);
     EXPECT_TRUE(messages("WARNING").empty());
     for (const char* name : generatedNames)
         EXPECT_TRUE(wxFileName::FileExists(prefix + name)) << name;
