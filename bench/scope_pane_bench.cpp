@@ -1,5 +1,4 @@
-// The scope pane under a display (make bench runs it under Xvfb; the 1920 x 1000 graph wants a
-// screen larger than 1920 x 1080, e.g. xvfb-run -s "-screen 0 2560x1600x24"):
+// The scope pane under a display (make bench runs it under Xvfb):
 // - the refresh tick over the bench device's capture (a 36-1 wheel at 3000 rpm, a cam pulse a
 //   turn, IGN and INJ events), the graph at 1000 x 500 and 1920 x 1000 pixels, zoom levels 0,
 //   4 and 12, a selection and the cursor readouts shown: onRefreshTimer and the repaint it asks
