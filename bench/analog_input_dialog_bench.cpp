@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 
-#include <chrono>
 
 namespace {
 
@@ -84,15 +83,11 @@ void refreshTick(benchmark::State& state)
         return;
     }
     b.paints = 0;
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    const double mean = meanSecondsOf(state, [&b] {
         b.dialog->onTimerUpdate();
         b.dialog->m_grid->Update();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    });
     const double iterations = double(state.iterations());
-    const double mean = total / iterations;
     state.counters["tick_ms"] = 1000 * mean;
     state.counters["period_ms"] = 1000 * refreshPeriodSeconds;
     state.counters["x_reference"] = mean / refreshPeriodSeconds;

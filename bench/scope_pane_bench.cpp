@@ -103,16 +103,12 @@ void scopeTick(benchmark::State& state)
     b.view(width, height, int(state.range(2)));
     const wxSize shown = b.pane->getGraph()->GetClientSize();
     b.paints = 0;
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    const double mean = meanSecondsOf(state, [&b] {
         b.pane->onRefreshTimer();
         b.pane->Update();
         b.pane->getGraph()->Update();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    });
     const double iterations = double(state.iterations());
-    const double mean = total / iterations;
     state.counters["tick_ms"] = 1000 * mean;
     state.counters["x_tick"] = mean / tickSeconds;
     state.counters["goal"] = 0.2;
