@@ -7,6 +7,7 @@
 #include "application/candatabase/canx_export.h"
 #include "application/candatabase/dbc_to_canx.h"
 #include "application/memorymap/memory_map.h"
+#include "application/projectitems/pinout_report.h"
 #include "application/projecttree/project_tree_window.h"
 
 #include "application/mdi/device_tool_bar.h"
@@ -57,7 +58,7 @@ wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
     EVT_MENU(cmdReconnect, JqtFrame::onReconnect)
     EVT_MENU(cmdOptions, JqtFrame::onOptions)
     EVT_MENU(cmdReceiveLogFile, JqtFrame::onReceiveLogFile)
-    EVT_MENU(cmdPinout, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdPinout, JqtFrame::onPinout)
     EVT_MENU(cmdRefresh, JqtFrame::onRefresh)
     EVT_MENU(cmdTextureManager, JqtFrame::onNotBuilt)
     EVT_MENU(cmdDbcToCanx, JqtFrame::onDbcToCanx)
@@ -66,6 +67,8 @@ wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
 wxEND_EVENT_TABLE()
 
 void JqtFrame::onNotBuilt(wxCommandEvent&) {}
+
+void JqtFrame::onPinout(wxCommandEvent&) { openPinoutReport(); }
 
 void JqtFrame::onDbcToCanx(wxCommandEvent&)
 {
