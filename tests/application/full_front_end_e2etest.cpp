@@ -1152,3 +1152,129 @@ TEST(FullFrontEndProcess, continuityTestWithoutAControllerAsksToRetry)
     EXPECT_TRUE(typeUntilGone(result, "^Zentravol Kestrel Desk$", "key Return"));
     closeAndExpectStatus0(folder, window);
 }
+
+// The log panes of the family programs from the pane chooser (Shift+F9 replaces the active
+// pane): the engine-control program's scope, the display program's channel report and
+// channel simulator. The desktops stored at close name the kind the filter picked.
+TEST(FamilyProgramsProcess, logPanesOfTheFamilyFromThePaneChooser)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    struct Case {
+        const char* family;
+        const char* filter;
+        const char* kind;
+        const char* otherKind;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {"jqt", "scope", "Scope2", "ChannelReport", "scope_pane_jqt_program"},
+        {"zdx", "channel report", "ChannelReport", "ChannelSimulator", "channel_report_zdx_program"},
+        {"zdx", "channel simulator", "ChannelSimulator", "ChannelReport", "channel_simulator_zdx_program"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        eBenchStart start;
+        start.program = std::string("KestrelDeskFull-") + c.family;
+        const std::string folder = startOnTheBench(std::string("family-pane-") + c.shot, "", "", start);
+        const std::string log = folder + "/bench.log";
+        const unsigned long window = restoredMainWindow();
+        ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+        eTestEnv::run("xdotool windowsize --sync " + std::to_string(window) + " 1400 700");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key shift+F9");
+        const unsigned long chooser = waitForWindowMatching("^Select pane", 20);
+        ASSERT_NE(chooser, 0u) << tail(eTestEnv::readFile(log));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(chooser) + " type --delay 50 '" + c.filter + "'");
+        std::string title;
+        for (int i = 0; i < 25 && title.find("[showing") == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            eTestEnv::run("xdotool getwindowname " + std::to_string(chooser) + " 2>/dev/null", &title);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(typeUntilGone(chooser, "^Select pane", "key Return")) << title;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        eXDisplay::screenshot(window, c.shot);
+        closeAndExpectStatus0(folder, window);
+        const std::string stored =
+            eTestEnv::readFile(folder + "/documents/KestrelDesk/DEFAULT/desktops.kvqlayout");
+        EXPECT_NE(stored.find(c.kind), std::string::npos) << stored.substr(0, 3000);
+        EXPECT_EQ(stored.find(c.otherKind), std::string::npos) << "only the chosen kind";
+        EXPECT_EQ(tail(eTestEnv::readFile(log)).find("AddressSanitizer"), std::string::npos);
+    }
+}
+
+// The display family's program with -dev: Edit > Export variables (the menu's last item)
+// opens the memory map window; its tool bar's Build (the fifth tool) writes the memory map's
+// sources and the system texture bank's pair into the per-user folder, CR LF throughout.
+TEST(FamilyProgramsProcess, zdxExportVariablesBuildWritesTheSystemBankSources)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    eBenchStart start;
+    start.program = "KestrelDeskFull-zdx";
+    start.programArgs = "-dev";
+    const std::string folder = startOnTheBench("family-zdx-export-variables", "", "", start);
+    const std::string log = folder + "/bench.log";
+    const std::string perUser = folder + "/documents/KestrelDesk";
+    const unsigned long window = restoredMainWindow();
+    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    unsigned long dump = 0;
+    for (int attempt = 0; attempt < 3 && !dump; ++attempt) {
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+e");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        eTestEnv::run("xdotool key Up Return");
+        dump = waitForWindowMatching("^Memory map view$", 5);
+        if (!dump)
+            eTestEnv::run("xdotool key Escape Escape");
+    }
+    ASSERT_NE(dump, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const wxImage shown = eXDisplay::grab(dump);
+    ASSERT_TRUE(shown.IsOk());
+    eXDisplay::save(shown, "memory_dump_zdx_program");
+    EXPECT_FALSE(fs::exists(perUser + "/Source/Dashboard/Generated/dashboardSystemBank.h"));
+    EXPECT_FALSE(fs::exists(perUser + "/Generated/variablesStructs.h"));
+
+    // Build is the fifth tool; the theme decides the tools' width (about 24 to 40 pixels), so
+    // the clicks walk along the bar from the fourth tool's right until the files come (the
+    // other tools only switch the list's view).
+    const std::string header = perUser + "/Source/Dashboard/Generated/dashboardSystemBank.h";
+    const std::string source = perUser + "/Source/Dashboard/Generated/dashboardSystemBank.cpp";
+    for (int x = 100; x <= 200 && !fs::exists(source); x += 6) {
+        eTestEnv::run("xdotool mousemove --window " + std::to_string(dump) + " " + std::to_string(x) +
+                      " 12 click 1");
+        for (int i = 0; i < 10 && !fs::exists(source); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (int i = 0; i < 50 && !(fs::exists(source) && fs::file_size(source) > 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The bench's definition is this program's version: Build asks nothing.
+    EXPECT_EQ(waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 1), 0u);
+    eXDisplay::screenshot(eXDisplay::rootWindow(), "memory_dump_zdx_program_built");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string h = eTestEnv::readFile(header);
+    const std::string cpp = eTestEnv::readFile(source);
+    EXPECT_EQ(h.rfind("#ifndef __dashboardSystemBank_h__\r\n#define __dashboardSystemBank_h__\r\n", 0), 0u) << h.substr(0, 300);
+    // The fixed system textures and the two fonts come first: 43 descriptors at least.
+    std::smatch end;
+    ASSERT_TRUE(std::regex_search(h, end, std::regex("\t\tMETA_END = 0x80 \\+ ([0-9]+)\r\n"))) << h.substr(0, 3000);
+    EXPECT_GE(std::stoi(end[1]), 43);
+    EXPECT_NE(h.find("\t\tRPM_BAR_STENCIL"), std::string::npos) << "the first system texture";
+    EXPECT_GT(cpp.size(), 1000u);
+    for (const std::string* text : {&h, &cpp})
+        EXPECT_EQ(countOf(*text, "\n"), countOf(*text, "\r\n"));
+    // The memory map's own sources and the display family's dashboard files beside them.
+    for (const char* name : {"variablesStructs.h", "dashboardGlobals.h", "dashboardGlobals.cpp"})
+        EXPECT_TRUE(fs::exists(perUser + "/Generated/" + name)) << name;
+    const std::string kept = eTestEnv::buildDir() + "/test-output/export_variables_zdx";
+    fs::create_directories(kept);
+    eTestEnv::writeFile(kept + "/dashboardSystemBank.h", h);
+    eTestEnv::writeFile(kept + "/dashboardSystemBank.cpp", cpp);
+    // Closed by its close box (it has no Cancel button for Escape).
+    ASSERT_TRUE(eXDisplay::askToClose(dump));
+    for (int i = 0; i < 20 && windowMatching("^Memory map view$"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(windowMatching("^Memory map view$"), 0u);
+    closeAndExpectStatus0(folder, window);
+}

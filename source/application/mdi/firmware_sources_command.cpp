@@ -2,6 +2,7 @@
 
 #include "application/mdi/jqt_frame.h"
 #include "application/memorymap/memory_map.h"
+#include "foundation/build_settings.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "platform/folders.h"
@@ -23,8 +24,18 @@ bool generateFirmwareSources(uint16_t loadedVersion, wxWindow* parent)
             wxOK)
             return false;
     }
+    // The family programs write their family's sources: the engine-control program the table
+    // accessors, the display program the dashboard files and the system texture bank.
+    // The map's flags are raised for the writers only and put back after.
+    const eFamilyBuild family = programFamilyBuild();
+    const uint8_t engineControl = g_memoryMap.engineControlFamily, dashboard = g_memoryMap.dashboardFamily;
+    g_memoryMap.engineControlFamily = uint8_t(engineControl || family.jqt);
+    g_memoryMap.dashboardFamily = uint8_t(dashboard || family.zdx);
     g_memoryMap.generateSymbols();
-    if (g_memoryMap.dashboardFamily)
+    const bool systemBank = g_memoryMap.dashboardFamily != 0;
+    g_memoryMap.engineControlFamily = engineControl;
+    g_memoryMap.dashboardFamily = dashboard;
+    if (systemBank)
         generateSystemBankSources(eFolders::join(eFolders::dataFolder(), "Resources"), eFolders::perUserFolder());
     return true;
 }
