@@ -210,6 +210,7 @@ JqtFrame::~JqtFrame()
     installDigitalInputDialog(nullptr);
     installAnalogInputDialog(nullptr);
     installCanbusInputDialog(nullptr);
+    installWipersModuleDialog(nullptr);
     installTitleRefresh(nullptr);
     theCommunication.statusTick = nullptr;
     theLiveLog().packetStored = nullptr;

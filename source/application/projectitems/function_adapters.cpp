@@ -403,6 +403,51 @@ eWipersModuleAdapter::eWipersModuleAdapter(const wxString& prefix, const wxStrin
 
 eWipersModuleAdapter::~eWipersModuleAdapter() = default;
 
+namespace {
+eWipersModuleDialogFn wipersModuleDialog;
+} // namespace
+
+eWipersModuleDialogFn installWipersModuleDialog(eWipersModuleDialogFn dialog)
+{
+    return std::exchange(wipersModuleDialog, std::move(dialog));
+}
+
+int eWipersModuleAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
+{
+    pendingSave = nullptr;
+    if (!wipersModuleDialog || !present || i < 0 || i >= int32_t(capacity))
+        return eOutputChannelsModule::showItemDialog(isNew, i, title);
+    const int result = wipersModuleDialog(*this, isNew, i, title);
+    if (result != itemDialogOk || !pendingSave) {
+        pendingSave = nullptr;
+        return result;
+    }
+    // Only once the command has recorded its step: a command that ends without one (a full
+    // names block) leaves the save undone, and no later restore of an element runs it.
+    const eUndoHistory* history = theUndoHistory();
+    const int recordedAt = history ? history->position() : -1;
+    pendingSave = [save = std::move(pendingSave), recordedAt] {
+        eUndoHistory* now = theUndoHistory();
+        if (now && now->position() == recordedAt)
+            return;
+        // The step is recorded already: the commands the save runs record none of their own.
+        installUndoHistory(nullptr);
+        save();
+        installUndoHistory(now);
+    };
+    return result;
+}
+
+void eWipersModuleAdapter::restoreEdited(int32_t i)
+{
+    eOutputChannelsModule::restoreEdited(i);
+    if (!pendingSave)
+        return;
+    const std::function<void()> save = std::move(pendingSave);
+    pendingSave = nullptr;
+    save();
+}
+
 wxString eWipersModuleAdapter::getFormulaText(int32_t i) const
 {
     const int32_t data = getElementData(i);

@@ -138,14 +138,27 @@ private:
     eMemoryMapEntry* secondsMember = nullptr;
 };
 
+class eWipersModuleAdapter;
+// The wipers module's own dialog, installed above this library; without one the generic
+// element dialog opens. Returns the one it replaces.
+using eWipersModuleDialogFn =
+    std::function<int(eWipersModuleAdapter& adapter, bool isNew, int32_t i, const wxString& title)>;
+eWipersModuleDialogFn installWipersModuleDialog(eWipersModuleDialogFn dialog);
+
 class eWipersModuleAdapter : public eOutputChannelsModule {
 public:
     eWipersModuleAdapter(const wxString& namePrefix, const wxString& iconName);
     ~eWipersModuleAdapter() override;
 
     wxString getFormulaText(int32_t i) const override;
+    int showItemDialog(bool isNew, int32_t i, const wxString& title) override;
+    // An accepted dialog's save, run once the command has recorded its undo step (the edited
+    // element is put back then), so that the outputs and the input it creates share the step.
+    void saveAfterRecord(std::function<void()> save) { pendingSave = std::move(save); }
+    void restoreEdited(int32_t i) override;
 
 private:
+    std::function<void()> pendingSave;
     eMemoryMapEntry* activatorMember = nullptr;
     eMemoryMapEntry* singleMember = nullptr;
     eMemoryMapEntry* parkMember = nullptr;

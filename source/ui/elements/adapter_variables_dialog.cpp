@@ -25,6 +25,7 @@
 #include "ui/elements/enumeration_dialog.h"
 #include "ui/elements/group_dialog.h"
 #include "ui/elements/function_editor_dialog.h"
+#include "ui/elements/wipers_module_dialog.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -142,4 +143,5 @@ void installElementDialogs()
     installDigitalInputDialog(showDigitalInputDialog);
     installAnalogInputDialog(showAnalogInputDialog);
     installCanbusInputDialog(showCanbusInputDialog);
+    installWipersModuleDialog(showWipersModuleDialog);
 }
