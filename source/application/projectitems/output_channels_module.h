@@ -1,7 +1,7 @@
 #pragma once
 // A module element (wipers, blinkers) with three groups of output channels besides its own:
 // they are its channels too (owned, logged with it), and references to them follow a delete.
-// The modules' own dialogs are not built yet: they open the generic element dialog.
+// The wipers module's own dialog is not built yet: it opens the generic element dialog.
 #include "application/projectitems/custom_adapter.h"
 
 class eOutputChannelsModule : public eCustomAdapter {
