@@ -6,6 +6,7 @@
 #include "application/projectitems/blinkers_module_adapter.h"
 #include "application/projectitems/element_settings.h"
 #include "application/projectitems/output_adapter.h"
+#include "foundation/dialog_sizing.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/ui_utilities.h"
@@ -111,6 +112,9 @@ void eBlinkersModuleDialog::loadModule(eBlinkersModuleAdapter* a, int32_t i, int
     }
     if (const eMemoryMapEntry* flash = adapter->flashTime())
         flashTimeSpin->SetValue(flash->getValue(data));
+    // The form's size at this scale, grown to what the controls and the tool bar need.
+    const wxSize best = GetBestSize();
+    SetSize(wxSize(std::max(scaleByDpi(569), best.x), std::max(scaleByDpi(358), best.y)));
     Layout();
 }
 

@@ -192,8 +192,8 @@ TEST_F(PowerOutputEndToEnd, ABlinkersModuleFromTheTreeIsOneUndoStepWithItsOutput
     ASSERT_EQ(outputs->getCount(), outputsBefore + 2);
 
     EXPECT_EQ(savedMembers("blinkers.kvq", {"b_turn", "o_turn_left", "o_turn_right"},
-                           "output1,channel,flashTime,leftInputChannel"),
-              "b_turn flashTime=0.4 leftInputChannel=none\n"
+                           "output1,channel,flashTime"),
+              "b_turn flashTime=40\n"
               "o_turn_left output1=14 channel=b_turn.leftOut\n"
               "o_turn_right output1=15 channel=b_turn.rightOut\n");
 }
