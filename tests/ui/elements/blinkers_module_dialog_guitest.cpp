@@ -251,7 +251,7 @@ TEST_F(BlinkersModuleDialog, SettingsProposesANameAndMultipleShowsTheEditedPins)
                   cancelIfOpen(d);
               }),
               -1);
-    EXPECT_EQ(multipleEntry, 23) << "'-', O1..O16, L1..L6, then multiple";
+    EXPECT_EQ(multipleEntry, 17) << "'-', O1..O16 of the standard device, then multiple";
     EXPECT_EQ(singlePins, 200);
     EXPECT_EQ(singleText, "multiple");
     EXPECT_EQ(proposed, "o_blinkers_left");
