@@ -4,13 +4,24 @@
 #include "application/logmap/log_map.h"
 #include "application/memorymap/entry_structure.h"
 #include "application/memorymap/memory_map.h"
+#include "application/memorymap/var_type.h"
+#include "application/projectitems/emulator_hooks.h"
 #include "application/projectitems/operation_commands.h"
+#include "application/projectitems/undo_history.h"
+
+#include <utility>
 
 namespace {
 constexpr const char* outputSuffixes[3] = {".leftOut", ".rightOut", ".hazardOut"};
 constexpr const char* inputIds[3] = {"leftInputChannel", "rightInputChannel", "hazardInputChannel"};
 constexpr const char* inputTypeIds[3] = {"leftInputType", "rightInputType", "hazardInputType"};
+eElementDialog blinkersDialog;
 } // namespace
+
+eElementDialog installBlinkersModuleDialog(eElementDialog dialog)
+{
+    return std::exchange(blinkersDialog, std::move(dialog));
+}
 
 eBlinkersModuleAdapter::eBlinkersModuleAdapter(const wxString& namePrefix, const wxString& iconName)
     : eOutputChannelsModule("&Blinkers Module", "blinkersModules0", "", "", namePrefix, iconName, 0, 1, 0xFFFF)
@@ -38,4 +49,76 @@ wxString eBlinkersModuleAdapter::getFormulaText(int32_t i) const
         text += code == noOperand ? wxString("??") : formatOperand(eOperandCode(code), true);
     }
     return text;
+}
+
+int eBlinkersModuleAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
+{
+    if (!blinkersDialog || !present || i < 0 || i >= int32_t(capacity))
+        return itemDialogCancel;
+    return blinkersDialog(*this, isNew, i, title);
+}
+
+uint16_t eBlinkersModuleAdapter::sideChannel(int side, int32_t i) const
+{
+    if (side < 0 || side > 1 || outputChannels[side] == 0 || outputChannels[side] == noChannel || i < 0 || i >= int32_t(capacity))
+        return 0;
+    return uint16_t(outputChannels[side] + i);
+}
+
+eMemoryMapEntry* eBlinkersModuleAdapter::inputTypeMember(int k) const
+{
+    eMemoryMapEntry* m = k >= 0 && k < 3 ? inputTypeMembers[k] : nullptr;
+    return m && m->type != varTypeConstant ? m : nullptr;
+}
+
+void eBlinkersModuleAdapter::queueSideOutput(uint8_t index, const eOutputSettings& record)
+{
+    queuedOutputs.push_back({index, record});
+}
+
+void eBlinkersModuleAdapter::writeQueuedOutputs(bool accepted)
+{
+    std::vector<eQueuedOutput> outputs = std::move(queuedOutputs);
+    queuedOutputs.clear();
+    if (!accepted || outputs.empty())
+        return;
+    {
+        // The module's step, recorded before, covers the outputs; its undo object rebuilds the
+        // operation tables and views on undo and redo.
+        eJoinedUndoSteps joined;
+        const eArray<eOperationRow> noRows;
+        for (const eQueuedOutput& o : outputs) {
+            if (o.index != 255)
+                modifyOutputUndoable(o.index, o.record, noRows, new eFunctionUndoObj(0));
+            else
+                addOutputUndoable(o.record, noRows, new eFunctionUndoObj(0));
+        }
+    }
+    // Rebuilds the operation tables and the views that show the outputs.
+    eFunctionUndoObj(0).redo();
+    notifyOutputsChanged();
+}
+
+int32_t eBlinkersModuleAdapter::newItem(int32_t pin)
+{
+    queuedOutputs.clear();
+    const int32_t i = eOutputChannelsModule::newItem(pin);
+    writeQueuedOutputs(i >= 0);
+    return i;
+}
+
+bool eBlinkersModuleAdapter::editItem(int32_t i)
+{
+    queuedOutputs.clear();
+    const bool changed = eOutputChannelsModule::editItem(i);
+    writeQueuedOutputs(changed);
+    return changed;
+}
+
+int32_t eBlinkersModuleAdapter::duplicateItem(int32_t i)
+{
+    queuedOutputs.clear();
+    const int32_t j = eOutputChannelsModule::duplicateItem(i);
+    writeQueuedOutputs(j >= 0);
+    return j;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // A module element (wipers, blinkers) with three groups of output channels besides its own:
 // they are its channels too (owned, logged with it), and references to them follow a delete.
-// The blinkers module's own dialog is not built yet: it opens the generic element dialog.
 #include "application/projectitems/custom_adapter.h"
 
 class eOutputChannelsModule : public eCustomAdapter {

@@ -114,6 +114,12 @@ std::unique_ptr<eUndoStep> eUndoManagerHistory::makeStep(const wxString& name, e
 
 void eUndoManagerHistory::record(const wxString& name, eCustomUndo* custom)
 {
+    if (joinDepth > 0) {
+        std::unique_ptr<eCustomUndo> owned(custom);
+        if (at > 0 && owned && !steps[size_t(at) - 1]->customUndo)
+            steps[size_t(at) - 1]->customUndo = std::move(owned);
+        return;
+    }
     steps.resize(size_t(at));
     steps.push_back(makeStep(name, custom));
     at = int(steps.size());

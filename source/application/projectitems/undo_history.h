@@ -53,6 +53,10 @@ public:
     void remapLogIds();
     void snapshotNames();
 
+    // While joined, records add no step: the step recorded just before covers the commands
+    // (it takes the first undo object given when it has none). See eJoinedUndoSteps.
+    int joinDepth = 0;
+
     // Called after every change of the history (steps, position): the frame's Undo and Redo.
     std::function<void(int steps, int position)> stateChanged;
     // Called after an undo or redo changed the image: the panes.
@@ -74,3 +78,13 @@ private:
 
 // The program's history, installed for the memory map when the project items start.
 extern eUndoManagerHistory g_undoManager;
+
+// While one lives, the commands run join the step recorded just before them, so that one undo
+// takes back an edit that spans several commands.
+class eJoinedUndoSteps {
+public:
+    eJoinedUndoSteps() { g_undoManager.joinDepth++; }
+    ~eJoinedUndoSteps() { g_undoManager.joinDepth--; }
+    eJoinedUndoSteps(const eJoinedUndoSteps&) = delete;
+    eJoinedUndoSteps& operator=(const eJoinedUndoSteps&) = delete;
+};

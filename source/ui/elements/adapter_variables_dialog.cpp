@@ -5,6 +5,7 @@
 #include "application/memorymap/var_type.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/analog_input_adapter.h"
+#include "application/projectitems/blinkers_module_adapter.h"
 #include "application/projectitems/canbus_export_adapter.h"
 #include "application/projectitems/canbus_input_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
@@ -17,6 +18,7 @@
 #include "application/projectitems/enumeration_adapter.h"
 #include "application/projectitems/function_adapters.h"
 #include "ui/elements/analog_input_dialog.h"
+#include "ui/elements/blinkers_module_dialog.h"
 #include "ui/elements/canbus_export_dialog.h"
 #include "ui/elements/dashboard_alarm_dialog.h"
 #include "ui/elements/digital_input_dialog.h"
@@ -144,4 +146,8 @@ void installElementDialogs()
     installAnalogInputDialog(showAnalogInputDialog);
     installCanbusInputDialog(showCanbusInputDialog);
     installWipersModuleDialog(showWipersModuleDialog);
+    installBlinkersModuleDialog([](eCustomAdapter& a, bool isNew, int32_t i, const wxString& title) {
+        auto* blinkers = dynamic_cast<eBlinkersModuleAdapter*>(&a);
+        return blinkers ? showBlinkersModuleDialog(*blinkers, isNew, i, title) : itemDialogCancel;
+    });
 }

@@ -51,20 +51,19 @@ void setRealSpin(wxSpinCtrlDouble* spin, int digits, double minimum, double maxi
     spin->SetIncrement(step);
 }
 
-// The typed text of a spin control becomes its value, as leaving the control would make it.
-void commitSpinText(wxWindow* spin)
-{
-    wxFocusEvent lost(wxEVT_KILL_FOCUS, spin->GetId());
-    lost.SetEventObject(spin);
-    spin->GetEventHandler()->ProcessEvent(lost);
-}
-
 void showIfChanged(wxWindow* w, bool shown)
 {
     if (w->IsShown() != shown)
         w->Show(shown);
 }
 } // namespace
+
+void commitSpinText(wxWindow* spin)
+{
+    wxFocusEvent lost(wxEVT_KILL_FOCUS, spin->GetId());
+    lost.SetEventObject(spin);
+    spin->GetEventHandler()->ProcessEvent(lost);
+}
 
 eOutputEditorDialog::eOutputEditorDialog(wxWindow* parent, const wxString& title)
     : eOutputEditorDialogBase(parent, wxID_ANY, title, wxDefaultPosition, wxSize(512, 748))

@@ -74,5 +74,8 @@ private:
     bool pwmShown = true;
 };
 
+// The typed text of a spin control becomes its value, as leaving the control would make it.
+void commitSpinText(wxWindow* spin);
+
 // The output commands' editor: the dialog standalone on the request's record and rows.
 int showOutputEditor(eOperationEditorRequest& request);

@@ -41,12 +41,12 @@ TEST(ShippedImages, LayoutDefaultsAndCheckValueOfTheShippedDefinition)
     // (16,056 bytes while the keypad type was an 8-bit list; its 16-bit field adds a byte to
     // each keypad record; 16,192 since message objects have their width and a 16-bit
     // multiplexer start, and CAN exports 16-bit multipliers; 19,136 since the dashboard's
-    // control area holds 4 KB. The default tables grow by the
-    // analog inputs' sixteen tables without storage.)
-    EXPECT_EQ(g_memoryMap.variablesUsed, 19136u);
-    EXPECT_EQ(g_memoryMap.storedVariableCount, 1099);
+    // control area holds 4 KB; 19,192 with the four blinkers modules. The default tables grow
+    // by the analog inputs' sixteen tables without storage.)
+    EXPECT_EQ(g_memoryMap.variablesUsed, 19192u);
+    EXPECT_EQ(g_memoryMap.storedVariableCount, 1103);
     EXPECT_EQ(g_memoryMap.defaultTablesSize, 436u);
-    EXPECT_EQ(g_memoryMap.layoutCrc, 0x20EE);
+    EXPECT_EQ(g_memoryMap.layoutCrc, 0x53C1);
     // The peer lays out the definition file by itself: the same value and figures.
     std::string peer;
     ASSERT_EQ(eTestEnv::run(eTestEnv::python() + " '" + eTestEnv::sourceDir() + "/tests/peers/layout_crc.py' --definition '" +
@@ -54,7 +54,7 @@ TEST(ShippedImages, LayoutDefaultsAndCheckValueOfTheShippedDefinition)
                             &peer),
               0)
         << peer;
-    EXPECT_EQ(peer, "0x20EE\n19136 1099 436\n");
+    EXPECT_EQ(peer, "0x53C1\n19192 1103 436\n");
     const uint16_t header = uint16_t(g_memoryMap.layoutCrc ^ g_logMap.logBaseMap.layoutCrc);
     EXPECT_EQ(imageBytes(g_memoryMap.working(), 0, 4), (Bytes{0x00, 84, uint8_t(header >> 8), uint8_t(header)}));
     EXPECT_EQ(g_memoryMap.combinedCrc(), header);
