@@ -154,7 +154,7 @@ int32_t eDashboardPageAdapter::newItem(int32_t)
         thePrompt().messageBox("Too many controls.", productTitle, wxOK | wxICON_EXCLAMATION, nullptr);
         return -1;
     }
-    // The page editor and the dashboard preview are not built yet: the new page is made
+    // The page editor is not built yet (its pane would open the preview beside it): the new page is made
     // here, with its empty run, as one plain step.
     g_memoryMap.undoManager.record("Add " + displayName, nullptr);
     initItem(index, 0);
