@@ -5,6 +5,8 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -18,6 +20,53 @@ constexpr size_t maxPictureBytes = 0x100000;
 const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// The image data of a picture of that size inflates to at most this many bytes (rows with
+// their filter byte, interlacing's extra rows and columns allowed for).
+uint64_t rawImageLimit(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colourType)
+{
+    const uint64_t channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const uint64_t rowBytes = (uint64_t(width) * channels * std::max<uint8_t>(bitDepth, 1) + 7) / 8 + 1;
+    return (rowBytes + 8) * (uint64_t(height) + 8) * 2;
+}
+
+// A compressed stream that grows past what the picture can hold would keep the decoder busy
+// long after its rows: such a file is refused before it is decoded.
+bool idatInflatesWithin(const uint8_t* p, size_t size, uint64_t limit)
+{
+    std::vector<uint8_t> idat;
+    size_t at = 8;
+    while (at + 12 <= size) {
+        const uint64_t length = be32(p + at);
+        if (at + 12 + length > size)
+            return false;
+        if (std::memcmp(p + at + 4, "IDAT", 4) == 0)
+            idat.insert(idat.end(), p + at + 8, p + at + 8 + length);
+        if (std::memcmp(p + at + 4, "IEND", 4) == 0)
+            break;
+        at += 12 + size_t(length);
+    }
+    if (idat.empty())
+        return false;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = idat.data();
+    z.avail_in = uInt(idat.size());
+    std::vector<uint8_t> sink(65536);
+    uint64_t produced = 0;
+    int rc = Z_OK;
+    while (rc == Z_OK && produced <= limit) {
+        z.next_out = sink.data();
+        z.avail_out = uInt(sink.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        produced += sink.size() - z.avail_out;
+        if (rc == Z_BUF_ERROR && z.avail_in == 0)
+            break;
+    }
+    inflateEnd(&z);
+    return produced <= limit && (rc == Z_STREAM_END || rc == Z_BUF_ERROR || rc == Z_OK);
+}
 } // namespace
 
 eDisplayArea computeDisplayArea(int32_t clientWidth, int32_t clientHeight, int32_t captionHeight)
@@ -103,6 +152,8 @@ wxImage readTemplatePreview(const wxXmlNode* node)
         return wxImage();
     const uint32_t width = be32(p + 16), height = be32(p + 20);
     if (width == 0 || height == 0 || width > uint32_t(frameWidth) || height > uint32_t(frameHeight))
+        return wxImage();
+    if (bytes.GetDataLen() < 29 || !idatInflatesWithin(p, bytes.GetDataLen(), rawImageLimit(width, height, p[24], p[25])))
         return wxImage();
     wxLogNull quiet;
     wxMemoryInputStream in(p, bytes.GetDataLen());

@@ -6,6 +6,8 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <zlib.h>
+
 #include <memory>
 #include <vector>
 
@@ -134,5 +136,38 @@ TEST_F(TemplatePreview, BrokenPreviewsGiveAnEmptyPicture)
     wxXmlNode node(wxXML_ELEMENT_NODE, "template");
     (new wxXmlNode(&node, wxXML_ELEMENT_NODE, "preview"))->AddAttribute("image", pngBase64(40, 30));
     EXPECT_EQ(readTemplatePreview(&node).GetWidth(), 40);
+}
+// A 1 x 1 grey picture whose image data inflates to 40 MB: its one row is there, the rest keeps
+// a decoder busy long after it.
+wxString inflatingPngBase64()
+{
+    std::vector<uint8_t> rows(40u << 20, 0);
+    uLongf packedSize = compressBound(uLong(rows.size()));
+    std::vector<uint8_t> packed(packedSize);
+    compress2(packed.data(), &packedSize, rows.data(), uLong(rows.size()), 9);
+    packed.resize(packedSize);
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    const auto chunk = [&png](const char* type, const std::vector<uint8_t>& data) {
+        const uint32_t n = uint32_t(data.size());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(uint8_t(n >> shift));
+        std::vector<uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        png.insert(png.end(), body.begin(), body.end());
+        const uint32_t crc = uint32_t(crc32(0, body.data(), uInt(body.size())));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(uint8_t(crc >> shift));
+    };
+    chunk("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 0, 0, 0, 0});
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return wxBase64Encode(png.data(), png.size());
+}
+
+TEST_F(TemplatePreview, ImageDataThatInflatesPastThePictureIsRefused)
+{
+    wxXmlNode node(wxXML_ELEMENT_NODE, "template");
+    (new wxXmlNode(&node, wxXML_ELEMENT_NODE, "preview"))->AddAttribute("image", inflatingPngBase64());
+    EXPECT_FALSE(readTemplatePreview(&node).IsOk());
 }
 }  // namespace
