@@ -136,8 +136,6 @@ wxMenu* toolsMenu(const eMenuBuild& b)
         appendMenuItem(developer, cmdKeypadEmulator, "Keypad Emulator");
         appendMenuItem(developer, cmdDbcToCanx, "&DBC to CANX converter...");
         appendMenuItem(developer, cmdExportCanx, "Export selected CANbus Message Objects as .&CANX...");
-        appendMenuItem(developer, cmdTablesReport, "Tables report...");
-        appendMenuItem(developer, cmdSymbolDump, "Symbol dump...");
         auto* production = new wxMenu;
         appendMenuItem(production, cmdContinuityTest, "Continuity test");
         appendMenuItem(production, cmdLaserCheck, "Laser check");
@@ -147,6 +145,9 @@ wxMenu* toolsMenu(const eMenuBuild& b)
         appendMenuItem(production, cmdDeviceSeries, "Device series...");
         appendMenuItem(production, cmdDeviceRevision, "Device revision...");
         developer->AppendSubMenu(production, "Production tools");
+        // The text reports after the fixed items, which keep their places.
+        appendMenuItem(developer, cmdTablesReport, "Tables report...");
+        appendMenuItem(developer, cmdSymbolDump, "Symbol dump...");
         menu->AppendSubMenu(developer, "&Developer");
         menu->AppendSeparator();
     }
