@@ -14,6 +14,8 @@
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"
 #include "ui/elements/adapter_variables_dialog.h"
+#include "ui/elements/digital_input_dialog.h"
+#include "ui/elements/canbus_input_dialog_base.h"
 #include "ui/elements/analog_input_dialog.h"
 #include "ui/elements/canbus_export_dialog.h"
 #include "ui/elements/canbus_mob_dialog.h"
@@ -95,7 +97,12 @@ protected:
                 if (auto* generic = dynamic_cast<eAdapterVariablesDialog*>(&d)) {
                     if (!name.empty())
                         generic->grid()->ChangePropertyValue(generic->rowOf("name"), name);
+                    // A digital input takes a pin no other input holds.
+                    if (dynamic_cast<eDigitalInputDialog*>(&d))
+                        generic->grid()->ChangePropertyValue(generic->rowOf("inputPin"), long(7));
                     clickButton(generic->okButton);
+                    if (d.IsModal())
+                        clickButton(generic->cancelButton);
                 } else if (auto* mob = dynamic_cast<eCanbusMobDialog*>(&d)) {
                     if (!name.empty())
                         mob->m_name->SetValue(name);
@@ -125,6 +132,24 @@ protected:
                         canExport->m_name->SetValue(name);
                     canExport->m_id->SetValue(0x7F0);
                     clickButton(canExport->FindWindow(wxID_OK));
+                } else if (auto* input = dynamic_cast<eCanbusInputDialogBase*>(&d)) {
+                    if (!name.empty())
+                        input->m_nameText->SetValue(name);
+                    // The first message object the list offers, not "<Create new>".
+                    if (input->m_messageObjectChoice->GetSelection() < 0 ||
+                        input->m_messageObjectChoice->GetStringSelection() == "<Create new>")
+                        for (unsigned m = 0; m < input->m_messageObjectChoice->GetCount(); ++m)
+                            if (input->m_messageObjectChoice->GetString(m) != "<Create new>") {
+                                input->m_messageObjectChoice->SetSelection(int(m));
+                                wxCommandEvent choice(wxEVT_CHOICE, input->m_messageObjectChoice->GetId());
+                                choice.SetEventObject(input->m_messageObjectChoice);
+                                choice.SetInt(int(m));
+                                input->m_messageObjectChoice->GetEventHandler()->ProcessEvent(choice);
+                                break;
+                            }
+                    clickButton(input->m_buttonSizerOK);
+                    if (d.IsModal())
+                        clickButton(input->m_buttonSizerCancel);
                 } else if (auto* editor = dynamic_cast<eNumberEditorDialogBase*>(&d)) {
                     if (!name.empty())
                         editor->nameText->SetValue(name);
