@@ -4,6 +4,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/memory_text_reports.h"
 #include "foundation/trace.h"
+#include "support/silent_prompt.h"
 
 #include <wx/init.h>
 
@@ -14,7 +15,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static wxInitializer init;
-    static bool muted = (setTraceMuted(true), true);
+    // The space check warns the user when the block is full; nobody is there to answer here.
+    static eSilentPrompt prompt;
+    static bool muted = (setTraceMuted(true), installPrompt(&prompt), true);
     (void)muted;
     if (size < 3)
         return 0;
