@@ -12,7 +12,7 @@ xvfb xauth x11-utils xdotool
 python3 python3-crcmod python3-canmatrix python3-pycryptodome python3-numpy python3-pil openssl
 clang libclang-rt-14-dev libtsan2
 locales-all libxml2-utils unzip zip file pngcheck
-xclip
+xclip default-jdk-headless
 openssl ca-certificates proj-bin
 "
 

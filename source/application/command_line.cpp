@@ -19,6 +19,10 @@ eFirstPass eCommandLine::firstPass(const wxArrayString& args)
             pass.tableSelfTest = true;
         } else if (lower == "-traceevents") {
             pass.traceEvents = true;
+        } else if (lower == "-canloopback") {
+            pass.canLoopBack = true;
+        } else if (lower == "-telemetry") {
+            pass.telemetry = true;
         } else if (lower == "-c") {
             pass.runSelfTest = true;
             break;

@@ -12,6 +12,8 @@ struct eFirstPass {
     bool runSelfTest = false;           // "-c": nothing after it is examined
     bool tableSelfTest = false;         // "-t"
     bool traceEvents = false;           // "-traceevents": with developerMode, every event traced
+    bool canLoopBack = false;           // "-canloopback": the adapter loop-back test, then the end
+    bool telemetry = false;             // "-telemetry": the telemetry stream tables, then the end
 };
 
 enum class eStartupActionKind { loadLog, compareLaps, loadScope, openProject };

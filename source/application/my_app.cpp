@@ -33,6 +33,8 @@
 #include "ui/emulator/ft812_state.h"
 #include "application/laptiming/lap_table.h"
 #include "application/tests/event_type_trace.h"
+#include "application/tests/telemetry_streams.h"
+#include "application/tests/test_canbusadapters.h"
 #include "ui/gl_context.h"
 #include "application/logpanes/graph_log_window.h"
 #include "ui/keypads/keypad_palettes.h"
@@ -104,6 +106,10 @@ bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
         bool ok = runCompressionSelfTest();
         exitProcess(ok ? 0 : 1);
     }
+    if (first.canLoopBack)
+        runAdapterLoopBackTest();
+    if (first.telemetry)
+        generateTelemetryStreams();
     if (first.tableSelfTest)
         tableSelfTestHook();
     traceEvents = first.developerMode && first.traceEvents;

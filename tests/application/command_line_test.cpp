@@ -80,6 +80,28 @@ TEST(CommandLine, TraceEventsSwitch)
     }
 }
 
+// The developer tools that run instead of the program.
+TEST(CommandLine, DeveloperToolSwitches)
+{
+    const struct {
+        std::initializer_list<const char*> args;
+        bool loopBack, telemetry;
+    } cases[] = {
+        {{"KestrelDeskFull", "-canloopback"}, true, false},
+        {{"KestrelDeskFull", "-CanLoopBack"}, true, false},
+        {{"KestrelDeskFull", "-telemetry"}, false, true},
+        {{"KestrelDeskFull", "-dev", "-TELEMETRY", "-canloopback"}, true, true},
+        {{"KestrelDeskFull", "-c", "-canloopback", "-telemetry"}, false, false},
+        {{"-canloopback"}, false, false},
+        {{"KestrelDeskFull", "--telemetry", "-canloop"}, false, false},
+    };
+    for (const auto& c : cases) {
+        const eFirstPass pass = eCommandLine::firstPass(argsOf(c.args));
+        EXPECT_EQ(pass.canLoopBack, c.loopBack) << *(c.args.end() - 1);
+        EXPECT_EQ(pass.telemetry, c.telemetry) << *(c.args.end() - 1);
+    }
+}
+
 TEST(CommandLine, SecondPassActions)
 {
     using K = eStartupActionKind;

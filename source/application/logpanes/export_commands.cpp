@@ -5,6 +5,7 @@
 
 #include "application/logview/graph_panel_list.h"
 #include "application/logview/log_export_csv.h"
+#include "application/logview/track_log_export.h"
 #include "application/logview/vbo_export.h"
 #include "application/mdi/jqt_frame.h"
 #include "core/log/log_store.h"
@@ -16,6 +17,7 @@
 #include "ui/logview/log_drawer.h"
 
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/progdlg.h>
 
 namespace {
@@ -100,4 +102,27 @@ void eGraphLogWindow::onExportVbo(wxCommandEvent&)
     if (path.empty())
         return;
     reportExport(exportVbo(path, *list, start, end, 50, true));
+}
+
+void eGraphLogWindow::onExportTrackData(wxCommandEvent&)
+{
+    const wxString path = thePrompt().fileDialog("Export track data", ".", "TrackLogData", "Track data files *.h|*.h",
+                                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    if (path.empty())
+        return;
+    // The dialog asked about the header only: its companions are replaced too.
+    wxString existing;
+    for (const wxString& companion : trackLogCompanions(path)) {
+        if (wxFileExists(companion))
+            existing += "\n" + companion;
+    }
+    if (!existing.empty() &&
+        showMessageBox("These files already exist and will be replaced:" + existing + "\n\nReplace them?",
+                       wxYES_NO | wxICON_QUESTION) != wxYES)
+        return;
+    const eExportRange range = exportRange(graphContainer->hasSelection(), graphContainer->getSelectionStart(),
+                                           graphContainer->getSelectionEnd(), theLogStore.tickCount);
+    const eTrackLogResult result = writeTrackLogDataHeader(path, range.start, range.end);
+    if (!result.ok)
+        showMessageBox(result.message, wxOK | wxICON_ERROR);
 }

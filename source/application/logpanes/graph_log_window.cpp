@@ -53,6 +53,7 @@ wxBEGIN_EVENT_TABLE(eGraphLogWindow, eLogUserWindow)
     EVT_MENU(graphLogExportCsv, eGraphLogWindow::onExportCsv)
     EVT_MENU(graphLogExportPng, eGraphLogWindow::onExportPng)
     EVT_MENU(graphLogExportVbo, eGraphLogWindow::onExportVbo)
+    EVT_MENU(graphLogExportTrackData, eGraphLogWindow::onExportTrackData)
     EVT_MENU(wxID_HELP, eGraphLogWindow::onHelp)
     EVT_CHAR_HOOK(eGraphLogWindow::onCharHook)
     EVT_KEY_DOWN(eGraphLogWindow::onKeyDown)
@@ -300,10 +301,15 @@ void eGraphLogWindow::onExportMenu(wxCommandEvent&)
     csv->SetBitmap(theIconRegistry.getBitmap("exportCSV"));
     menu.Append(csv);
     menu.Append(graphLogExportPng, "Export to PNG...");
-    if (developerTools) {
+    // The track data export is for firmware developers: only with "-dev".
+    JqtFrame* frame = mainFrame();
+    const bool developerMode = frame && frame->isDeveloperMode();
+    if (developerTools || developerMode)
         menu.AppendSeparator();
+    if (developerTools)
         menu.Append(graphLogExportVbo, "Export to VBO...");
-    }
+    if (developerMode)
+        menu.Append(graphLogExportTrackData, "Export track data...");
     const int chosen = popupGraphLogMenu(this, menu);
     if (chosen == wxID_NONE)
         return;

@@ -22,6 +22,7 @@ enum eGraphLogCommand : int {
     graphLogCompareLaps = 8252,
     graphLogExportMenu = 8268,
     graphLogExportPng = 8269,
+    graphLogExportTrackData = 8270,
     graphLogExportCsv = 25192,
     graphLogExportVbo = 25195,
 };
@@ -85,6 +86,7 @@ private:
     void onExportPng(wxCommandEvent&);
     void onExportCsv(wxCommandEvent&);
     void onExportVbo(wxCommandEvent&);
+    void onExportTrackData(wxCommandEvent&);
     // The export range (the selection, else the whole log) and the active tab's channels.
     const eGraphPanelList* exportRangeTicks(int32_t& start, int32_t& end);
     void onHelp(wxCommandEvent&);

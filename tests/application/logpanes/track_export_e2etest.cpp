@@ -1,0 +1,145 @@
+// KestrelDeskFull -dev as a process on tools/sim_bench --full: the graph log records the
+// bench's live stream, its "Export to text format" pop-up offers "Export track data...", and
+// the dialog's file comes with its three companions, which our reader of the codec checks.
+#include "support/shipped_firmware_seed.h"
+#include "support/test_env.h"
+#include "support/x_display.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+unsigned long windowMatching(const std::string& pattern)
+{
+    std::string out;
+    eTestEnv::run("xdotool search --name '" + pattern + "' 2>/dev/null | head -1", &out);
+    return std::strtoul(out.c_str(), nullptr, 10);
+}
+
+unsigned long waitForWindowMatching(const std::string& pattern, int seconds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (; std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(std::chrono::milliseconds(200)))
+        if (unsigned long id = windowMatching(pattern))
+            return id;
+    return 0;
+}
+
+bool typeUntilGone(unsigned long window, const std::string& pattern, const std::string& keys)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (windowMatching(pattern) != window)
+            return true;
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " " + keys + " 2>/dev/null");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return windowMatching(pattern) != window;
+}
+
+std::string tail(const std::string& text, size_t n = 4000) { return text.substr(text.size() > n ? text.size() - n : 0); }
+
+bool waitFor(const std::function<bool()>& done, int seconds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(TrackExportProcess, thePopUpsEntryWritesTheHeaderAndItsCompanions)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    unsetenv("KORALINK_PORT");
+    seedShippedFirmware();
+    const std::string folder = eTestEnv::freshFolder("track-export-process");
+    fs::create_directories(folder + "/home/.config");
+    fs::create_directories(folder + "/documents/KestrelDesk/DEFAULT");
+    fs::create_directories(folder + "/out");
+    eTestEnv::writeFile(folder + "/documents/KestrelDesk/devices.xml",
+                        "<devices version=\"1.0\"><device deviceID=\"1234-5673\" deviceName=\"Bench\" "
+                        "upgradePromptDesk=\"\"/></devices>\n");
+    eTestEnv::writeFile(folder + "/documents/KestrelDesk/DEFAULT/desktops.kvqlayout",
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout version=\"2.1\"><desktops>"
+                        "<desktop name=\"Live\" w=\"1000\" h=\"700\" active=\"1\"><x-list w=\"1000\" p=\"1000\">"
+                        "<window type=\"GraphLog\" w=\"1000\" p=\"1000\"/></x-list></desktop></desktops></layout>\n");
+    const std::string environment = "HOME=" + folder + "/home XDG_CONFIG_HOME=" + folder +
+                                    "/home/.config KESTREL_DOCUMENTS_DIR=" + folder +
+                                    "/documents KESTREL_TRACE_STDERR=1 GDK_BACKEND=x11";
+    const std::string bench = eTestEnv::binDir() + "/sim_bench --full --bus-log " + folder + "/bus.log -- " +
+                              eTestEnv::binDir() + "/KestrelDeskFull -dev";
+    eTestEnv::run("(cd " + folder + " && " + environment + " timeout 120 " + bench + " 2>" + folder +
+                  "/bench.log; echo $? > " + folder + "/status) >/dev/null 2>&1 &");
+    const std::string log = folder + "/bench.log";
+
+    // The bench's device is in factory state: Return takes "Restore to default".
+    const unsigned long restore = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
+    ASSERT_NE(restore, 0u) << tail(eTestEnv::readFile(log));
+    ASSERT_TRUE(typeUntilGone(restore, "^Zentravol Kestrel Desk$", "key Return"));
+    const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
+    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+    eTestEnv::run("xdotool windowsize --sync " + std::to_string(window) + " 1000 700");
+    eTestEnv::run("xdotool windowmove --sync " + std::to_string(window) + " 0 0");
+    // Three seconds of the live stream in the store.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    eXDisplay::screenshot(window, "track_export_window");
+
+    // The pane's third tool, "Export to text format", at its place in the 1000 x 700 window.
+    const std::string exportTool = "70 60";
+    const int menusBefore = eXDisplay::mappedTopWindows();
+    eTestEnv::run("xdotool mousemove --window " + std::to_string(window) + " " + exportTool + " click 1");
+    ASSERT_TRUE(waitFor([&] { return eXDisplay::mappedTopWindows() > menusBefore; }, 10)) << "no pop-up";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    eXDisplay::screenshot(eXDisplay::rootWindow(), "track_export_menu");
+    // "Export track data..." is the last entry.
+    eTestEnv::run("xdotool key Up");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    eTestEnv::run("xdotool key Return");
+
+    const unsigned long chooser = waitForWindowMatching("^Export track data$", 20);
+    ASSERT_NE(chooser, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    eXDisplay::screenshot(chooser, "track_export_dialog");
+    const std::string path = folder + "/out/TrackLogData.h";
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(chooser) + " key ctrl+a");
+    eTestEnv::run("xdotool type --delay 20 '" + path + "'");
+    ASSERT_TRUE(typeUntilGone(chooser, "^Export track data$", "key Return"));
+
+    ASSERT_TRUE(waitFor([&] { return fs::exists(path + "h"); }, 30)) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string header = eTestEnv::readFile(path);
+    std::smatch count;
+    ASSERT_TRUE(std::regex_search(header, count, std::regex("const uint32_t TLD_SAMPLE_CNT = (\\d+);\r\n")));
+    const long samples = std::stol(count[1]);
+    EXPECT_GT(samples, 25) << "a second and more of the stream";
+    EXPECT_EQ(fs::file_size(path + ".bin"), uintmax_t(samples) * 216);
+    EXPECT_GT(fs::file_size(path + ".cmpr"), 0u);
+    std::string output;
+    EXPECT_EQ(eTestEnv::run(eTestEnv::python() + " " + eTestEnv::sourceDir() + "/tests/peers/track_data_reader.py '" +
+                                path + "'",
+                            &output),
+              0)
+        << output;
+    EXPECT_EQ(output, "ok " + std::to_string(samples) + "\n");
+
+    ASSERT_TRUE(eXDisplay::askToClose(window));
+    const unsigned long close = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
+    ASSERT_NE(close, 0u) << tail(eTestEnv::readFile(log));
+    EXPECT_TRUE(typeUntilGone(close, "^Zentravol Kestrel Desk$", "key Return"));
+    ASSERT_TRUE(waitFor([&] { return !eTestEnv::readFile(folder + "/status").empty(); }, 30));
+    EXPECT_EQ(eTestEnv::readFile(folder + "/status"), "0\n") << tail(eTestEnv::readFile(log));
+}
