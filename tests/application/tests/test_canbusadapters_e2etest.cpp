@@ -78,6 +78,8 @@ TEST(AdapterLoopBackThroughKoralink, bothDirectionsPassWithTheRealConnector)
     EXPECT_EQ(occurrences(text, " peak -> koralink -------\n"), 10u);
     EXPECT_NE(text.find("ds = "), std::string::npos);
     EXPECT_EQ(text.find("myassertFailed"), std::string::npos);
+    // Every frame of both sides crossed the bus: the Koralink adapter's through the bridge.
     EXPECT_EQ(bus.framesFrom("PEAK").size(), 27200u);
+    EXPECT_EQ(bus.framesFrom("koralink").size(), 27200u);
     EXPECT_FALSE(peak.isOpen());
 }
