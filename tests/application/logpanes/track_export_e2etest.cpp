@@ -99,7 +99,7 @@ TEST(TrackExportProcess, thePopUpsEntryWritesTheHeaderAndItsCompanions)
     eXDisplay::screenshot(window, "track_export_window");
 
     // The pane's third tool, "Export to text format", at its place in the 1000 x 700 window.
-    const std::string exportTool = "70 60";
+    const std::string exportTool = "96 125";
     const int menusBefore = eXDisplay::mappedTopWindows();
     eTestEnv::run("xdotool mousemove --window " + std::to_string(window) + " " + exportTool + " click 1");
     ASSERT_TRUE(waitFor([&] { return eXDisplay::mappedTopWindows() > menusBefore; }, 10)) << "no pop-up";
