@@ -6,16 +6,23 @@
 #include "core/log/log_store.h"
 
 #include <benchmark/benchmark.h>
-#include <lzf.h>
 #include <wx/init.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
+
+// The stock library's functions have the names of ours: kept in a namespace.
+namespace stock {
+extern "C" {
+#include <liblzf/lzf.h>
+}
+} // namespace stock
 
 namespace {
 
@@ -76,7 +83,7 @@ void fillStore()
         addWideSamples(freshStoreSlot(uint16_t(800 + 8 * t), false, eLogSlotGroup::x128), 4, 0, v);
     }
     theLogStore.tickCount = samples * logTicksPerFrame;
-    std::system(("mkdir -p " + folder).c_str());
+    std::filesystem::create_directories(folder);
 }
 
 double seconds(std::chrono::steady_clock::time_point since)
@@ -107,7 +114,7 @@ void reference(const std::vector<uint8_t>& raw, const std::string& path)
     std::fwrite(raw.data(), 1, raw.size(), b);
     std::fclose(b);
     std::vector<uint8_t> out(raw.size() * 2 + 1024);
-    const unsigned length = lzf_compress(raw.data(), unsigned(raw.size()), out.data(), unsigned(out.size()));
+    const unsigned length = stock::lzf_compress(raw.data(), unsigned(raw.size()), out.data(), unsigned(out.size()));
     FILE* c = std::fopen((path + ".cmpr").c_str(), "wb");
     std::fwrite(out.data(), 1, length, c);
     std::fclose(c);
@@ -116,6 +123,7 @@ void reference(const std::vector<uint8_t>& raw, const std::string& path)
 void BM_TrackExportHour(benchmark::State& state)
 {
     fillStore();
+    std::filesystem::create_directories(folder);
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -134,6 +142,8 @@ void BM_TrackExportHour(benchmark::State& state)
     state.counters["ours_s"] = ours / double(state.iterations());
     state.counters["reference_s"] = theirs / double(state.iterations());
     state.counters["ratio"] = ours / theirs;
+    // Some 250 MB of files: not left behind.
+    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_TrackExportHour)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
