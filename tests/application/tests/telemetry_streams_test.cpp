@@ -142,6 +142,23 @@ TEST_F(TelemetryStreams, tablesMatchWhatCanmatrixReads)
     const uint32_t engine = 0x80000000u | 0x0CF004FEu;  // canmatrix's key: bit 31 extended
     EXPECT_EQ(theirs.sizes.at(engine), 8);
     EXPECT_EQ(theirs.sizes.at(256), 6);
+    // Every frame line against canmatrix's frame: identifier (bit 29 for extended) and length.
+    for (const bool isJava : {false, true}) {
+        const std::string& text = isJava ? java : cpp;
+        const std::regex frameLine(isJava ? R"re(\tnew Frame\( 0x([0-9A-F]+), (\d+), +(\d+), "(\w+)")re"
+                                          : R"re(\t\{ 0x([0-9A-F]+), (\d+), +(\d+), "(\w+)")re");
+        size_t frames = 0;
+        for (std::sregex_iterator it(text.begin(), text.end(), frameLine), end; it != end; ++it, ++frames) {
+            const uint32_t written = uint32_t(std::stoul((*it)[1], nullptr, 16));
+            const uint32_t key = (written & 0x20000000u) ? (0x80000000u | (written & 0x1FFFFFFFu)) : written;
+            SCOPED_TRACE((*it)[4].str());
+            ASSERT_EQ(theirs.sizes.count(key), 1u) << std::hex << written;
+            EXPECT_EQ(std::stoi((*it)[2]), theirs.sizes.at(key));
+            EXPECT_EQ(theirs.names.at(key), (*it)[4].str());
+            EXPECT_EQ(size_t(std::stoi((*it)[3])), theirs.frames.at(key).size());
+        }
+        EXPECT_EQ(frames, 2u) << isJava;
+    }
     const struct {
         uint32_t frame;
         const char* name;
