@@ -246,7 +246,7 @@ struct eTrackModel::eStepWindow {
 private:
     void fill(int64_t c)
     {
-        if (c < firstChunk || chunks.empty()) {
+        if (c < firstChunk) {
             // Converted from the log's start again: a held position takes the one before it.
             for (auto& chunk : chunks)
                 spare.push_back(std::move(chunk));
