@@ -83,9 +83,15 @@ int compareDigitRuns(const Char*& l, const Char*& r)
 
 int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
+// The case-insensitive order of two remainders whose first characters differ in lower case:
+// the case-insensitive comparison decides at that character, so it is compared alone rather
+// than through two strings made for the rest.
 int remainderNoCase(const wchar_t* l, const wchar_t* r)
 {
-    return sign(wxString(l).CmpNoCase(wxString(r)));
+    const wint_t a = std::towlower(wint_t(*l)), b = std::towlower(wint_t(*r));
+    if (a == b)
+        return sign(wxString(l).CmpNoCase(wxString(r)));
+    return a < b ? -1 : 1;
 }
 
 template <typename Char, typename Upper, typename Differ>

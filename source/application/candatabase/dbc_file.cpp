@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -172,7 +173,7 @@ bool keywordIs(const char* p, const char* end, const char* keyword)
     if (end - p < 4)
         return false;
     for (int i = 0; i < 3; ++i)
-        if (std::toupper(static_cast<unsigned char>(p[i])) != keyword[i])
+        if ((p[i] >= 'a' && p[i] <= 'z' ? char(p[i] - 'a' + 'A') : p[i]) != keyword[i])
             return false;
     return isSpace(p[3]);
 }
@@ -188,13 +189,7 @@ uint32_t dbcIdToCanId(uint32_t raw)
 
 namespace {
 
-// Names as UTF-8 bytes: a short name fits the string itself, and a name read from the file is
-// looked up by its bytes without a copy.
-struct eNameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-};
-
+// Names as UTF-8 bytes: a name read from a UTF-8 file is looked up by its bytes without a copy.
 std::string nameKey(const wxString& name)
 {
     const wxScopedCharBuffer bytes = name.utf8_str();
@@ -205,39 +200,130 @@ std::string nameKey(const wxString& name)
 
 struct eDbcFileIndex {
     std::unordered_map<uint32_t, size_t> messageById;  // first in file order
-    std::vector<std::unordered_map<std::string, size_t, eNameHash, std::equal_to<>>> signalByName;  // first of each name
 
+    // Signals by message and name, the first of each name. A message's names lie side by side
+    // in the order added and a short list is searched straight through; a long one, or one
+    // that was added to out of turn, goes into an open-addressed table. The names' bytes lie in
+    // the text being read or in the keys kept here, so an entry costs no block of its own.
     void add(const std::vector<eDbcMessage>& messages)
     {
-        for (size_t m = signalByName.size(); m < messages.size(); ++m) {
+        for (size_t m = lists.size(); m < messages.size(); ++m) {
             messageById.emplace(messages[m].id, m);
-            signalByName.emplace_back();
+            lists.push_back(eList{entries.size(), 0, false});
         }
     }
-    void addSignal(size_t message, std::string key, size_t index)
+    // The key's bytes outlive the index.
+    void addSignal(size_t message, std::string_view key, size_t index)
     {
-        signalByName[message].emplace(std::move(key), index);
+        eList& list = lists[message];
+        if (!list.hashed && (list.begin + list.count != entries.size() || list.count >= shortList)) {
+            list.hashed = true;
+            for (size_t e = list.begin; e < list.begin + list.count; ++e)
+                insert(e);
+        }
+        entries.push_back(eEntry{hashOf(message, key), key.data() ? key.data() : "", uint32_t(key.size()),
+                                 uint32_t(message), index});
+        ++list.count;
+        if (list.hashed)
+            insert(entries.size() - 1);
+    }
+    void addKeptSignal(size_t message, std::string key, size_t index)
+    {
+        kept.push_back(std::move(key));
+        addSignal(message, kept.back(), index);
     }
     eDbcSignal* find(std::vector<eDbcMessage>& messages, uint32_t id, std::string_view key)
     {
         const auto m = messageById.find(id);
         if (m == messageById.end())
             return nullptr;
-        const auto s = signalByName[m->second].find(key);
-        return s == signalByName[m->second].end() ? nullptr : &messages[m->second].signals[s->second];
+        const size_t message = m->second;
+        const size_t h = hashOf(message, key);
+        const eList& list = lists[message];
+        if (!list.hashed) {
+            for (size_t e = list.begin; e < list.begin + list.count; ++e)
+                if (matches(entries[e], message, key, h))
+                    return &messages[message].signals[entries[e].signal];
+            return nullptr;
+        }
+        if (slots.empty())
+            return nullptr;
+        const size_t mask = slots.size() - 1;
+        for (size_t i = h & mask; slots[i] != noEntry; i = (i + 1) & mask)
+            if (matches(entries[slots[i]], message, key, h))
+                return &messages[message].signals[entries[slots[i]].signal];
+        return nullptr;
     }
+
+private:
+    static constexpr size_t shortList = 32;
+    static constexpr size_t noEntry = SIZE_MAX;
+    struct eEntry {
+        size_t hash;
+        const char* name;
+        uint32_t length;
+        uint32_t message;
+        size_t signal;
+    };
+    struct eList {
+        size_t begin;  // first entry, while not hashed
+        size_t count;
+        bool hashed;
+    };
+
+    static size_t hashOf(size_t message, std::string_view key)
+    {
+        return std::hash<std::string_view>()(key) ^ (uint64_t(message) * 0x9E3779B97F4A7C15ull);
+    }
+    static bool matches(const eEntry& e, size_t message, std::string_view key, size_t h)
+    {
+        return e.hash == h && e.message == message && e.length == key.size() &&
+               std::memcmp(e.name, key.data(), key.size()) == 0;
+    }
+    // Into the table unless its name is there already.
+    void insert(size_t entry)
+    {
+        if (2 * (hashedCount + 1) > slots.size())
+            grow();
+        const eEntry& e = entries[entry];
+        const size_t mask = slots.size() - 1;
+        size_t i = e.hash & mask;
+        for (; slots[i] != noEntry; i = (i + 1) & mask)
+            if (matches(entries[slots[i]], e.message, std::string_view(e.name, e.length), e.hash))
+                return;
+        slots[i] = entry;
+        ++hashedCount;
+    }
+    void grow()
+    {
+        std::vector<size_t> old(std::max<size_t>(1024, slots.size() * 2), noEntry);
+        old.swap(slots);
+        const size_t mask = slots.size() - 1;
+        for (const size_t entry : old) {
+            if (entry == noEntry)
+                continue;
+            size_t i = entries[entry].hash & mask;
+            while (slots[i] != noEntry)
+                i = (i + 1) & mask;
+            slots[i] = entry;
+        }
+    }
+
+    std::vector<eEntry> entries;
+    std::vector<eList> lists;
+    std::vector<size_t> slots;
+    size_t hashedCount = 0;
+    std::deque<std::string> kept;  // keys that are no bytes of the text
 };
 
 namespace {
 
-eDbcFileIndex buildIndex(const std::vector<eDbcMessage>& messages)
+void buildIndex(eDbcFileIndex& index, const std::vector<eDbcMessage>& messages)
 {
-    eDbcFileIndex index;
     index.add(messages);
     for (size_t m = 0; m < messages.size(); ++m)
         for (size_t s = 0; s < messages[m].signals.size(); ++s)
-            index.addSignal(m, nameKey(messages[m].signals[s].name), s);
-    return index;
+            index.addKeptSignal(m, nameKey(messages[m].signals[s].name), s);
 }
 
 } // namespace
@@ -264,10 +350,12 @@ bool eDbcFile::load(const wxString& path)
         ok = false;
         failure = wxString::Format("File '%s' is larger than %zu MB.", path, maxFileBytes >> 20);
     }
-    std::string bytes;
+    // Not cleared first: every byte is read over.
+    std::unique_ptr<char[]> bytes;
+    const size_t size = ok ? size_t(info.st_size) : 0;
     if (ok) {
-        bytes.resize(size_t(info.st_size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        bytes.reset(new char[std::max<size_t>(size, 1)]);
+        ok = std::fread(bytes.get(), 1, size, file) == size;
     }
     if (file)
         std::fclose(file);
@@ -276,7 +364,7 @@ bool eDbcFile::load(const wxString& path)
         tracePrintf("%s", dashLine);
         return false;
     }
-    read(bytes.data(), bytes.size());
+    read(bytes.get(), size);
     tracePrintf("%s", dashLine);
     return true;
 }
@@ -294,7 +382,8 @@ void eDbcFile::read(const char* data, size_t size)
     signalCount = 0;
     for (const eDbcMessage& message : messages)
         signalCount += message.signals.size();
-    eDbcFileIndex built = buildIndex(messages);
+    eDbcFileIndex built;
+    buildIndex(built, messages);
     index = &built;
     const char* p = data;
     const char* end = data + size;
@@ -374,12 +463,6 @@ wxString decode(std::pair<const char*, const char*> text, bool utf8)
 }
 
 } // namespace
-
-// A name's key in the index: its bytes when the file is UTF-8, else the decoded name's UTF-8.
-std::string eDbcFile::keyOf(std::pair<const char*, const char*> raw, const wxString& decoded) const
-{
-    return utf8 ? std::string(raw.first, raw.second) : nameKey(decoded);
-}
 
 void eDbcFile::readMessage(const char* p, const char* end, size_t lineNumber)
 {
@@ -499,8 +582,13 @@ void eDbcFile::readSignal(const char* p, const char* end, size_t lineNumber)
     std::vector<eDbcSignal>& signals = messages.back().signals;
     signals.push_back(std::move(signal));
     ++signalCount;
-    if (index)
-        index->addSignal(messages.size() - 1, keyOf(name, signals.back().name), signals.size() - 1);
+    if (index) {
+        if (utf8)
+            index->addSignal(messages.size() - 1, std::string_view(name.first, size_t(name.second - name.first)),
+                             signals.size() - 1);
+        else
+            index->addKeptSignal(messages.size() - 1, nameKey(signals.back().name), signals.size() - 1);
+    }
 }
 
 void eDbcFile::readComment(const char* p, const char* end, size_t lineNumber)
@@ -521,8 +609,15 @@ void eDbcFile::readComment(const char* p, const char* end, size_t lineNumber)
         text.second = text.first + maxCommentLength;
     }
     const uint32_t id = dbcIdToCanId(raw);
-    const wxString signalName = decode(name, utf8);
-    eDbcSignal* signal = index ? index->find(messages, id, keyOf(name, signalName)) : nullptr;
+    const bool traced = !isTraceMuted();
+    // The name decoded only where the key or the trace needs it.
+    const wxString signalName = !utf8 || traced ? decode(name, utf8) : wxString();
+    const std::string decodedKey = utf8 ? std::string() : nameKey(signalName);
+    const std::string_view key =
+        utf8 ? std::string_view(name.first, size_t(name.second - name.first)) : std::string_view(decodedKey);
+    eDbcSignal* signal = index ? index->find(messages, id, key) : nullptr;
+    if (!signal && !traced)
+        return;  // nobody keeps the text
     wxString unused;
     wxString& comment = signal ? signal->comment : unused;
     decodeInto(comment, text, utf8);
@@ -532,7 +627,8 @@ void eDbcFile::readComment(const char* p, const char* end, size_t lineNumber)
 
 void eDbcFile::setSignalComment(uint32_t id, const wxString& name, const wxString& comment)
 {
-    eDbcFileIndex index = buildIndex(messages);
+    eDbcFileIndex index;
+    buildIndex(index, messages);
     if (eDbcSignal* signal = index.find(messages, id, nameKey(name)))
         signal->comment = comment;
 }
@@ -543,7 +639,10 @@ void eDbcFile::sortAndClean()
     const auto byId = [](const eDbcMessage& a, const eDbcMessage& b) { return a.id < b.id; };
     if (!std::is_sorted(messages.begin(), messages.end(), byId))
         std::stable_sort(messages.begin(), messages.end(), byId);
-    const auto byName = [](const eDbcSignal& a, const eDbcSignal& b) { return compareNatural(a.name, b.name) < 0; };
+    // The names' own characters: the string form of the comparison copies both at every call.
+    const auto byName = [](const eDbcSignal& a, const eDbcSignal& b) {
+        return compareNatural(a.name.wc_str(), b.name.wc_str()) < 0;
+    };
     for (eDbcMessage& message : messages)
         if (!std::is_sorted(message.signals.begin(), message.signals.end(), byName))
             std::stable_sort(message.signals.begin(), message.signals.end(), byName);

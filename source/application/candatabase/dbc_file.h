@@ -120,7 +120,6 @@ private:
     void readSignal(const char* p, const char* end, size_t lineNumber);
     void readComment(const char* p, const char* end, size_t lineNumber);
     void warn(size_t lineNumber, const char* what);
-    std::string keyOf(std::pair<const char*, const char*> raw, const wxString& decoded) const;
 
     bool utf8 = true;
     bool skippingMessage = false;  // signals of a skipped message are skipped with it

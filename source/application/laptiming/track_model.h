@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -126,21 +127,21 @@ private:
     // The unit direction of the last movements held in the ring.
     Vec3 travelDirection() const;
     bool crossesLineAlong(const Vec3& dir, const Vec3& point, double& fraction, float speedKmh, double& along);
+    // The rest of the test once the point is passed along the travel.
+    bool crossingAt(const Vec3& dir, const Vec3& point, double& fraction, float speedKmh);
     bool parse(const std::vector<uint8_t>& bytes, bool streamEndedAfterSections);
 
     // One 40 ms step of the log as the split search sees it.
     struct eStepPosition {
         Vec3 position;
-        float speedKmh = 0;  // read only where the position moved from the last known one
         bool known = false;  // both coordinates logged (non-zero)
     };
-    // The whole log's positions, converted in one pass on the first lap of a rebuild.
-    const std::vector<eStepPosition>& stepPositions(int64_t end);
+    // The log's positions during a rebuild, converted once, as the laps walk forward.
+    struct eStepWindow;
 
     // Working state of the split computation.
     bool lapStartsIndexed = false;
-    std::vector<eStepPosition> steps;  // while indexed: one per step of the log, else empty
-    bool stepsBuilt = false;
+    std::shared_ptr<eStepWindow> stepWindow;  // while indexed
     mutable std::map<size_t, std::unordered_map<int64_t, int32_t>> lapStarts;
     Vec3 ring[5];
     int ringHead = 0;

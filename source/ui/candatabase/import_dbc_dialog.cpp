@@ -33,13 +33,12 @@ constexpr const char* unitMapFilter = "Unit Mappings file (*.unitmap)|*.unitmap"
 
 bool eImportDbcDialog::NaturalLess::operator()(const wxString& a, const wxString& b) const
 {
-    return compareNatural(a, b) < 0;
+    return compareNatural(a.wc_str(), b.wc_str()) < 0;  // the string form copies both
 }
 
 eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
     : eImportDbcDialogBase(parent, wxID_ANY, title), registry(theConfiguration.regConfig())
 {
-    m_list->Hide();
     m_tree = new wxTreeListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxTL_CHECKBOX | wxTL_3STATE | wxTL_MULTIPLE);
     const int wide = int(200 * dpiScaleX);
@@ -132,10 +131,13 @@ void eImportDbcDialog::insertSignalItem(const wxTreeListItem& parent, wxTreeList
     const wxTreeListItem item = m_tree->InsertItem(parent, previous.IsOk() ? previous : wxTLI_FIRST,
                                                    record.signalName, image, image, new InputDataPtr(&record));
     previous = item;
-    m_tree->SetItemText(item, 1, record.channelName);
-    m_tree->SetItemText(item, 2, record.dbcUnit);
-    m_tree->SetItemText(item, 3, record.channelUnit);
-    m_tree->CheckItem(item, record.checked ? wxCHK_CHECKED : wxCHK_UNCHECKED);
+    // A new row is empty and unchecked: each change is sent to the view, so only real ones.
+    const wxString* texts[] = {&record.channelName, &record.dbcUnit, &record.channelUnit};
+    for (unsigned column = 1; column <= 3; ++column)
+        if (!texts[column - 1]->empty())
+            m_tree->SetItemText(item, column, *texts[column - 1]);
+    if (record.checked)
+        m_tree->CheckItem(item, wxCHK_CHECKED);
     shownNames.push_back(record.signalName);
 }
 

@@ -5,7 +5,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -99,9 +98,9 @@ eImportDbcDialogBase::eImportDbcDialogBase(wxWindow* parent, wxWindowID id, cons
     mainSizer->Add(filterRow, 0, wxEXPAND);
 
     auto* treeRow = new wxBoxSizer(wxHORIZONTAL);
+    // The list of signals is the derived dialog's own tree, added here: no control is made
+    // for it that would only be hidden again.
     treeSizer = new wxBoxSizer(wxVERTICAL);
-    m_list = new wxListBox(this, wxID_ANY);
-    treeSizer->Add(m_list, 1, wxEXPAND | wxALL, border);
     treeRow->Add(treeSizer, 1, wxEXPAND);
     auto* unitButtons = new wxBoxSizer(wxVERTICAL);
     m_addUnit = new wxButton(this, addUnitId, "Add unit");
@@ -117,8 +116,8 @@ eImportDbcDialogBase::eImportDbcDialogBase(wxWindow* parent, wxWindowID id, cons
 
     mainSizer->Add(okCancelButtons(this, m_ok, m_cancel), 0, wxEXPAND | wxALL, border);
 
+    // Laid out once the list is in place.
     SetSizer(mainSizer);
-    Layout();
 }
 
 eImportDbcDialogBase::~eImportDbcDialogBase() = default;

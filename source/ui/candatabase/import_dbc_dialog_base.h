@@ -7,7 +7,6 @@ class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
-class wxListBox;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -42,7 +41,6 @@ public:
     wxTextCtrl* m_filter;
     // Where the dialog puts its tree.
     wxBoxSizer* treeSizer;
-    wxListBox* m_list;
     wxButton* m_addUnit;
     wxButton* m_allUnits;
     wxButton* m_selectAll;

@@ -17,7 +17,9 @@ void closeGroupRow(wxTreeListCtrl* tree, const wxTreeListItem& group)
         any = any || on;
         all = all && on;
     }
-    tree->CheckItem(group, all ? wxCHK_CHECKED : any ? wxCHK_UNDETERMINED : wxCHK_UNCHECKED);
+    const wxCheckBoxState state = all ? wxCHK_CHECKED : any ? wxCHK_UNDETERMINED : wxCHK_UNCHECKED;
+    if (tree->GetCheckedState(group) != state)  // each change is sent to the view
+        tree->CheckItem(group, state);
 }
 
 void checkAllRows(wxTreeListCtrl* tree, bool checked)
