@@ -73,8 +73,9 @@ wxBitmap stockPicture(const wxArtID& id)
 eTextureSelectorDialog::eTextureSelectorDialog(wxWindow* parent, const wxString& title)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
+    // Columns exist only in the report view: made there, then shown as icons.
     list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                          wxLC_ICON | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+                          wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     thumbnails = new wxImageList(thumbnailSize, thumbnailSize, false);
     list->SetImageList(thumbnails, wxIMAGE_LIST_NORMAL);
     list->InsertColumn(0, "", wxLIST_FORMAT_LEFT, 0);
@@ -82,6 +83,7 @@ eTextureSelectorDialog::eTextureSelectorDialog(wxWindow* parent, const wxString&
     list->InsertColumn(2, "Usage (kB)", wxLIST_FORMAT_LEFT, 70);
     list->InsertColumn(3, "Size", wxLIST_FORMAT_LEFT, 80);
     list->InsertColumn(4, "Name", wxLIST_FORMAT_LEFT, 300);
+    list->SetWindowStyleFlag(wxLC_ICON | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     showTextures = new wxRadioButton(this, showTexturesId, "Show &textures", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     showIcons = new wxRadioButton(this, showIconsId, "Show &icons");
     showBoth = new wxRadioButton(this, showBothId, "Show &both");

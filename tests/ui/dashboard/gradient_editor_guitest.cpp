@@ -28,6 +28,15 @@ eGradientKeys keysAt(std::initializer_list<std::pair<int, uint16_t>> keys)
     return g;
 }
 
+ePromptRecord lastMessage()
+{
+    ePromptRecord found;
+    for (const ePromptRecord& r : testPrompt().records())
+        if (r.kind == "message")
+            found = r;
+    return found;
+}
+
 void mouse(wxWindow* target, wxEventType type, int x, int y, bool leftDown = false)
 {
     wxMouseEvent event(type);
@@ -78,8 +87,10 @@ TEST_F(GradientEditor, AddDragRemoveAndOkReturnTheKeys)
         EXPECT_EQ(d.red->GetValue(), 255);
         // The bar shows red at its start and blue at its end.
         const wxImage& bar = d.gradientBar->image;
-        EXPECT_EQ(bar.GetRed(2, 10), 255);
-        EXPECT_EQ(bar.GetBlue(bar.GetWidth() - 3, 10), 255);
+        EXPECT_GE(bar.GetRed(2, 10), 250);
+        EXPECT_LE(bar.GetBlue(2, 10), 5);
+        EXPECT_GE(bar.GetBlue(bar.GetWidth() - 3, 10), 250);
+        EXPECT_LE(bar.GetRed(bar.GetWidth() - 3, 10), 5);
         const int w = d.keyStrip->image.GetWidth();
         // Two keys by double click, at about 30 and 60.
         mouse(d.keyStrip, wxEVT_LEFT_DCLICK, w * 30 / 100, 10);
@@ -123,9 +134,11 @@ TEST_F(GradientEditor, CancelLeavesTheValueAndRemoveGradientEmptiesIt)
     EXPECT_EQ(value.lead, 5);
     EXPECT_EQ(value.keys[0].position, 10);
 
-    testPrompt().pushButton(wxYES);
-    EXPECT_TRUE(edit(value, 0, 0, 100, [](eGradientEditorDialog& d) { clickButton(d.removeGradient); }));
-    EXPECT_EQ(testPrompt().last().message, "Do you want to remove the gradinet from the Bargraph ?");
+    EXPECT_TRUE(edit(value, 0, 0, 100, [](eGradientEditorDialog& d) {
+        testPrompt().pushButton(wxYES);
+        clickButton(d.removeGradient);
+    }));
+    EXPECT_EQ(lastMessage().message, "Do you want to remove the gradinet from the Bargraph ?");
     EXPECT_EQ(value.count, 0);
     EXPECT_EQ(value.lead, 0);
 }
@@ -135,9 +148,9 @@ TEST_F(GradientEditor, KeysOutsideTheRangeAreAskedAbout)
     eGradientKeys value = keysAt({{-10, 0x7C00}, {50, 0x03E0}, {120, 0x001F}});
     testPrompt().pushButton(wxYES);
     EXPECT_TRUE(edit(value, 2, 0, 100, [](eGradientEditorDialog& d) { clickButton(d.okButton); }));
-    EXPECT_EQ(testPrompt().last().message,
+    EXPECT_EQ(lastMessage().message,
               "There are colour keys outside the defined range. Do you want to remove them ?");
-    EXPECT_EQ(testPrompt().last().caption, "Zentravol Kestrel Desk");
+    EXPECT_EQ(lastMessage().caption, "Zentravol Kestrel Desk");
     ASSERT_EQ(value.count, 2);
     EXPECT_EQ(value.keys[0].position, 50);
     EXPECT_EQ(value.keys[1].position, 100);

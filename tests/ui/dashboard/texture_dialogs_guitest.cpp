@@ -130,7 +130,8 @@ TEST_F(TextureDialogs, SelectorImportsReplacesAndDeletesUserTextures)
                                               "<Add custom icon>"}));
     // The last one added is selected and described.
     EXPECT_EQ(d.currentId, 38);
-    EXPECT_EQ(d.details->GetLabel(), "Usage: 1.0 kB, Size: 50x20, Format: Indexed RGBA8, File: second.png");
+    // 1,000 pixels and the 1,024-byte palette.
+    EXPECT_EQ(d.details->GetLabel(), "Usage: 2.0 kB, Size: 50x20, Format: Indexed RGBA8, File: second.png");
     EXPECT_LAYOUT_OK(&d);
     eTestEnv::saveScreenshot(&d, "texture_selector_two_added");
 
@@ -223,7 +224,8 @@ TEST_F(TextureDialogs, EditorNeedsAPictureFirst)
     testPrompt().pushText("");
     EXPECT_FALSE(d.chooseImageFirst());
     EXPECT_EQ(testPrompt().last().kind, "file");
-    EXPECT_EQ(testPrompt().last().caption, "Open image file");
+    EXPECT_EQ(testPrompt().last().message, "Open image file");
+    EXPECT_EQ(testPrompt().last().caption, "Image file (*.png;*.jpg;*.bmp)|*.png;*.jpg;*.bmp");
 
     const std::string broken = eTestEnv::tempRoot() + "/broken.png";
     eTestEnv::writeFile(broken, "not a picture at all");
