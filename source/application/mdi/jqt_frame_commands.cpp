@@ -8,7 +8,6 @@
 #include "application/candatabase/dbc_to_canx.h"
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/texture_ids.h"
-#include "foundation/build_settings.h"
 #include "foundation/ui_utilities.h"
 #include "ui/dashboard/texture_selector_dialog.h"
 #include "application/projectitems/pinout_report.h"
@@ -72,11 +71,9 @@ wxEND_EVENT_TABLE()
 
 void JqtFrame::onNotBuilt(wxCommandEvent&) {}
 
+// Only the display family's menus carry the command.
 void JqtFrame::onTextureManager(wxCommandEvent&)
 {
-    // Only the display family's program offers the bank.
-    if (!programFamilyBuild().zdx)
-        return;
     const bool prompts = promptsEnabledFlag();
     setPromptsEnabledFlag(false);
     runTextureSelector(noTextureId, false, this);

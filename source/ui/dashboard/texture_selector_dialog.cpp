@@ -120,12 +120,12 @@ eTextureSelectorDialog::eTextureSelectorDialog(wxWindow* parent, const wxString&
         r->Bind(wxEVT_RADIOBUTTON, &eTextureSelectorDialog::onRadio, this);
     Bind(wxEVT_MENU, &eTextureSelectorDialog::onMenu, this, deleteMenuId, replaceMenuId);
     // OK reads "Add texture" or "Add icon" on the add entries: it adds, as activating them does.
-    okButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+    okButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         const uint8_t id = idAtRow(selectedRow());
         if (id == addCustomTextureId || id == addCustomIconId)
             addCustom(id == addCustomIconId);
         else
-            event.Skip();
+            uiEndModal(*this, wxID_OK);
     });
 
     // The built-in pictures, once: what the descriptors point into.
