@@ -288,8 +288,10 @@ bool eTextureSelectorDialog::editSlot(int slot, const wxString& title, bool text
     if (!editor.chooseImageFirst() || editor.runModal(450, -1) != wxID_OK)
         return false;
     eConfigImage& image = g_memoryMap.working();
-    g_userTextureBank.putTexture(slot, &editor.result, editor.imagePath, uint8_t(editor.format), editor.sourceChannel);
-    g_userTextureBank.pack(image);
+    // A bank that no longer packs into the image keeps the slot as it was.
+    if (!g_userTextureBank.storeTexture(image, slot, &editor.result, editor.imagePath, uint8_t(editor.format),
+                                        editor.sourceChannel))
+        return false;
     updateEmulatorUserBank(image);
     sendUserBank(image, this);
     rebuildEntries();

@@ -5,6 +5,7 @@
 
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/texture_bank.h"
+#include "foundation/build_settings.h"
 #include "foundation/dialog_sizing.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -182,6 +183,28 @@ TEST_F(TextureDialogs, DeletingTheInitialTextureSetsTheFlag)
     d.deleteSelected();
     d.replaceSelected();
     EXPECT_EQ(testPrompt().count(), before);
+}
+
+TEST_F(TextureDialogs, BankChangesNeedSupervisorModeWhereTheBuildAsksForIt)
+{
+    const std::string path = picture("guarded.png", 16, 16, true);
+    const wxImage image(path, wxBITMAP_TYPE_PNG);
+    g_userTextureBank.putTexture(2, &image, path, 3, 1);
+    g_userTextureBank.pack(g_memoryMap.working());
+    setCustomSolutionBuild(true);
+    supervisorMode = false;
+    eTextureSelectorDialog d(nullptr, "Texture Selector");
+    d.initSelection(12, false);
+    d.deleteSelected();
+    d.activateRow(d.rowOf(addCustomTextureId));
+    setCustomSolutionBuild(false);
+    const auto records = testPrompt().records();
+    ASSERT_EQ(records.size(), 2u);
+    for (const ePromptRecord& r : records) {
+        EXPECT_EQ(r.message, "This operation requires SUPERVISOR mode.");
+        EXPECT_TRUE(r.style & wxICON_WARNING);
+    }
+    EXPECT_FALSE(g_userTextureBank.isSlotEmpty(2));
 }
 
 TEST_F(TextureDialogs, IconsOnlyDisablesTheChoiceAndKeepsTheRemembered)
