@@ -244,11 +244,15 @@ void eTextureSelectorDialog::showSelected(uint8_t id)
     if (id == addCustomTextureId || id == addCustomIconId || id == noSelectionId)
         return;
     currentId = id;
-    if (const eTextureSelectorEntry* e = model.entry(id); e && id != 0 && e->shown())
+    if (const eTextureSelectorEntry* e = model.entry(id); e && id != 0 && e->shown()) {
         preview->SetBitmap(wxBitmap(
             makeTexturePreview(e->bytes(), e->available(), e->width, e->height, e->format, 256, 256, 8, false)));
-    else
-        preview->SetBitmap(wxBitmap(256, 256));
+    } else {
+        wxImage blank(256, 256);
+        const wxColour back = GetBackgroundColour();
+        blank.SetRGB(wxRect(0, 0, 256, 256), back.Red(), back.Green(), back.Blue());
+        preview->SetBitmap(wxBitmap(blank));
+    }
     Layout();
     updateDetails();
 }
@@ -257,7 +261,8 @@ void eTextureSelectorDialog::updateDetails()
 {
     if (currentId == noSelectionId)
         return;
-    if (list->GetSelectedItemCount() == 1)
+    // Id 0 is "None", whatever the definition's first texture is.
+    if (list->GetSelectedItemCount() == 1 && currentId != 0)
         details->SetLabel(model.detailsText(currentId));
     else
         details->SetLabel(eTextureSelectorModel::noSelectionText());

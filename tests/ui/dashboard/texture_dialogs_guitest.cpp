@@ -159,6 +159,7 @@ TEST_F(TextureDialogs, SelectorImportsReplacesAndDeletesUserTextures)
     EXPECT_TRUE(testPrompt().last().style & wxNO_DEFAULT);
     EXPECT_TRUE(g_userTextureBank.isSlotEmpty(28));
     EXPECT_EQ(d.currentId, 0);
+    EXPECT_EQ(d.details->GetLabel(), "Usage: 0.0 kB, 0 files selected");
     EXPECT_FALSE(d.initialDeleted);
     EXPECT_EQ(rows(d), (std::vector<wxString>{"None", "third.png", "<Add custom texture>", "<Add custom icon>"}));
     d.Hide();
