@@ -1278,3 +1278,31 @@ TEST(FamilyProgramsProcess, zdxExportVariablesBuildWritesTheSystemBankSources)
     EXPECT_EQ(windowMatching("^Memory map view$"), 0u);
     closeAndExpectStatus0(folder, window);
 }
+
+namespace {
+
+// The zdx program's Tools menu, opened by its key, has its first item "Texture manager dialog"
+// selected: Return brings the texture selector up over the frame, and Escape closes it.
+TEST(FamilyProgramsProcess, theDisplayProgramsTextureManagerOpensTheSelector)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    eBenchStart start;
+    start.program = "KestrelDeskFull-zdx";
+    const std::string folder = startOnTheBench("family-texture-manager", "", "", start);
+    const std::string log = folder + "/bench.log";
+    const unsigned long window = restoredMainWindow();
+    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+t");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    eXDisplay::screenshot(eXDisplay::rootWindow(), "texture_selector_zdx_tools_menu");
+    eTestEnv::run("xdotool key Return");
+    const unsigned long selector = waitForWindowMatching("^Texture Selector$", 20);
+    ASSERT_NE(selector, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    eXDisplay::screenshot(selector, "texture_selector_zdx_program");
+    EXPECT_TRUE(typeUntilGone(selector, "^Texture Selector$", "key Escape"));
+    closeAndExpectStatus0(folder, window);
+}
+
+} // namespace

@@ -7,6 +7,9 @@
 #include "application/candatabase/canx_export.h"
 #include "application/candatabase/dbc_to_canx.h"
 #include "application/memorymap/memory_map.h"
+#include "application/memorymap/texture_ids.h"
+#include "foundation/ui_utilities.h"
+#include "ui/dashboard/texture_selector_dialog.h"
 #include "application/projectitems/pinout_report.h"
 #include "application/projecttree/project_tree_window.h"
 
@@ -60,13 +63,22 @@ wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
     EVT_MENU(cmdReceiveLogFile, JqtFrame::onReceiveLogFile)
     EVT_MENU(cmdPinout, JqtFrame::onPinout)
     EVT_MENU(cmdRefresh, JqtFrame::onRefresh)
-    EVT_MENU(cmdTextureManager, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdTextureManager, JqtFrame::onTextureManager)
     EVT_MENU(cmdDbcToCanx, JqtFrame::onDbcToCanx)
     EVT_MENU(cmdExportCanx, JqtFrame::onExportCanx)
     EVT_CHILD_FOCUS(JqtFrame::onPassOnFocus)
 wxEND_EVENT_TABLE()
 
 void JqtFrame::onNotBuilt(wxCommandEvent&) {}
+
+// Only the display family's menus carry the command.
+void JqtFrame::onTextureManager(wxCommandEvent&)
+{
+    const bool prompts = promptsEnabledFlag();
+    setPromptsEnabledFlag(false);
+    runTextureSelector(noTextureId, false, this);
+    setPromptsEnabledFlag(prompts);
+}
 
 void JqtFrame::onPinout(wxCommandEvent&) { openPinoutReport(); }
 

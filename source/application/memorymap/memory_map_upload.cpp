@@ -1,9 +1,11 @@
 // Write items: the dirty variables, single values, names and tables, and the whole upload.
 #include "application/memorymap/image_log_link.h"
 #include "application/memorymap/memory_map.h"
+#include "application/memorymap/texture_bank_transfer.h"
 #include "core/communication.h"
 #include "core/packet_buffer.h"
 #include "core/transport.h"
+#include "foundation/build_settings.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 
@@ -311,7 +313,9 @@ bool eMemoryMap::sendWholeConfiguration(eTransport& transport, eCommunication& c
     }
     communication.lock();
     communication.waitForReadQueueEmpty();
-    const bool ok = uploadWholeConfiguration([&](ePacketBuffer& p) { return transport.sendPacket(p, channelOne); });
+    const bool ok = uploadWholeConfiguration([&](ePacketBuffer& p) {
+        return transport.sendPacket(p, isUserBankPacket(p) ? userBankChannel : channelOne);
+    });
     if (definitionVersion < 30) {
         communication.clearStreamKey();
     } else {
@@ -397,8 +401,9 @@ bool eMemoryMap::uploadWholeConfiguration(const ePacketSender& send)
         if (link->prepareLogRequests(packet))
             sendPacket();
     packet.clear();
-    // The dashboards family's texture bank would follow from version 43; that family is not
-    // configured and the bank's transfer is not built yet.
+    // The display family's user texture bank follows from version 43, on its own channel.
+    if ((dashboardFamily || programFamilyBuild().zdx) && definitionVersion > 42)
+        ok = sendUserBankChunks(workingImage, send) && ok;
     sendCommand(7);
     return ok;
 }

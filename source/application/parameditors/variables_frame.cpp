@@ -5,6 +5,8 @@
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/record_rows.h"
 #include "application/memorymap/texture_ids.h"
+#include "ui/dashboard/gradient_editor_dialog.h"
+#include "ui/dashboard/texture_selector_dialog.h"
 #include "application/memorymap/var_type.h"
 #include "core/operand_parser.h"
 #include "foundation/chm_help.h"
@@ -385,14 +387,50 @@ void eVariablesFrame::editGradient(wxPGProperty* row)
         showMessageBox("Editing multiselection is not available if any of Min / Max / Decimal place fields differ.", 5);
         return;
     }
-    // The gradient editor is not built yet: the button opens nothing.
+    eGradientKeys edited = gradient;
+    const bool prompts = promptsEnabledFlag();
+    setPromptsEnabledFlag(false);
+    const bool accepted = ::editGradient(edited, decimals, minimum, maximum, theMainFrame);
+    setPromptsEnabledFlag(prompts);
+    if (!accepted)
+        return;
+    beforeChange(variable);
+    setGradientValue(variable, edited);
+    propertyGrid->SetPropertyValue(row, keyCountText(edited));
+    row->SetModifiedStatus(true);
+    propertyGrid->RefreshProperty(row);
+    afterChange(variable);
 }
 
 void eVariablesFrame::editTexture(wxPGProperty* row)
 {
-    if (!variableOf(row))
+    eMemoryMapEntry* variable = variableOf(row);
+    if (!variable)
         return;
-    // The texture selector is not built yet: the button opens nothing.
+    int32_t current = 0;
+    if (!getIntValue(current, variable))
+        current = unknownTextureId;
+    const bool prompts = promptsEnabledFlag();
+    setPromptsEnabledFlag(false);
+    // A minimum with a low byte (the icons' first id) keeps the choice to icons.
+    const eTextureChoice choice = runTextureSelector(uint8_t(current), (variable->min & 0xFF) != 0, theMainFrame);
+    setPromptsEnabledFlag(prompts);
+    int32_t id = -1;
+    if (choice.chosen)
+        id = choice.id;
+    else if (choice.initialDeleted)
+        id = 0;
+    if (id >= 0) {
+        beforeChange(variable);
+        setIntValue(variable, id);
+        propertyGrid->SetPropertyValue(row, getTextureName(uint8_t(id)));
+        row->SetModifiedStatus(true);
+        propertyGrid->RefreshProperty(row);
+        afterChange(variable);
+        applyControlRules();
+    }
+    if (choice.bankChanged)
+        onTexturesChanged();
 }
 
 void eVariablesFrame::applyControlRules()

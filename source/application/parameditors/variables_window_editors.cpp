@@ -9,6 +9,7 @@
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/ui_utilities.h"
+#include "ui/dashboard/texture_selector_dialog.h"
 #include "ui/variables/set_password_dialog.h"
 #include "ui/variables/variable_properties.h"
 #include "ui/variables/variable_property.h"
@@ -105,8 +106,30 @@ void eVariablesWindow::editPassword(wxPGProperty* property, bool clear, uint16_t
 void eVariablesWindow::editTexture(wxPGProperty* property)
 {
     const eVariableRow* found = rowOf(property);
-    if (!found || !sentVariable(*found))
+    eMemoryMapVarEntry* sent = found ? sentVariable(*found) : nullptr;
+    if (!sent)
         return;
-    // The texture selector belongs to the dashboards: not built yet, so the button changes
-    // nothing, as a cancelled selector would.
+    const eVariableRow row = *found;
+    const uint8_t current = uint8_t(row.entry->getRaw(row.baseOffset));
+    eTextureChoice choice;
+    {
+        const eVariablesLink link = variablesLink();
+        ePromptsOff off(*link.comm);
+        // A minimum with a low byte (the icons' first id) keeps the choice to icons.
+        choice = runTextureSelector(current, (row.entry->min & 0xFF) != 0, theMainFrame);
+    }
+    int32_t id = -1;
+    if (choice.chosen)
+        id = choice.id;
+    else if (choice.initialDeleted)
+        id = 0;
+    if (id < 0)
+        return;
+    g_memoryMap.undoManager.record("Change value of  " + sent->id, nullptr);
+    row.entry->setRaw(id, row.baseOffset);
+    send(row);
+    grid->SetPropertyValue(property, getTextureName(uint8_t(id)));
+    property->SetModifiedStatus(true);
+    grid->RefreshProperty(property);
+    refreshValues();
 }

@@ -3,6 +3,8 @@
 #include "support/core/firmware_file_builder.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -27,6 +29,7 @@ void describeBenchFullDevice(eSimFullDevice& device)
     keepBenchConfiguration(device);
     keepBenchService(device);
     keepBenchScope(device);
+    keepBenchTextureBank(device);
 }
 
 void configureBenchFullDevice(eSimFullDevice& device, const eBenchConfigurationAreas& areas)
@@ -310,4 +313,76 @@ std::shared_ptr<eBenchScope> keepBenchScope(eSimFullDevice& device)
     });
     device.onItem(0xB4, [kept](const uint8_t* d, size_t n) { kept->simulationItems.emplace_back(d, d + n); });
     return kept;
+}
+
+namespace {
+
+std::mutex bankRegistryLock;
+std::map<const eSimFullDevice*, std::shared_ptr<eBenchTextureBank>>& bankRegistry()
+{
+    static std::map<const eSimFullDevice*, std::shared_ptr<eBenchTextureBank>> registry;
+    return registry;
+}
+
+uint16_t modbusCrc(const uint8_t* d, size_t n)
+{
+    uint16_t crc = 0xFFFF;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= d[i];
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    }
+    return crc;
+}
+
+} // namespace
+
+std::shared_ptr<eBenchTextureBank> keepBenchTextureBank(eSimFullDevice& device)
+{
+    auto kept = std::make_shared<eBenchTextureBank>();
+    device.onItem(0xAC, [kept](const uint8_t* d, size_t n) {
+        if (n < 4) {
+            ++kept->refusedChunks;
+            return;
+        }
+        const uint64_t offset = uint64_t(d[0]) << 24 | uint64_t(d[1]) << 16 | uint64_t(d[2]) << 8 | d[3];
+        const uint64_t length = n - 4;
+        kept->chunkOffsets.push_back(uint32_t(offset));
+        kept->chunkLengths.push_back(size_t(length));
+        if (offset + length > kept->area.size()) {
+            ++kept->refusedChunks;
+            return;
+        }
+        std::copy(d + 4, d + n, kept->area.begin() + std::ptrdiff_t(offset));
+    });
+    device.onItem(0xAD, [kept](const uint8_t*, size_t) {
+        ++kept->ends;
+        const std::vector<uint8_t>& a = kept->area;
+        const uint64_t compressed = uint64_t(a[12]) << 24 | uint64_t(a[13]) << 16 | uint64_t(a[14]) << 8 | a[15];
+        const uint64_t length = 376 + compressed;
+        if (a[0] != 0x7D || a[1] != 30 || length > a.size()) {
+            ++kept->badEnds;
+            return;
+        }
+        std::vector<uint8_t> bank(a.begin(), a.begin() + std::ptrdiff_t(length));
+        const uint16_t stored = uint16_t(bank[4] << 8 | bank[5]);
+        bank[4] = bank[5] = 0;
+        if (modbusCrc(bank.data(), bank.size()) != stored) {
+            ++kept->badEnds;
+            return;
+        }
+        bank[4] = uint8_t(stored >> 8);
+        bank[5] = uint8_t(stored);
+        kept->accepted = std::move(bank);
+    });
+    std::lock_guard<std::mutex> lock(bankRegistryLock);
+    bankRegistry()[&device] = kept;
+    return kept;
+}
+
+std::shared_ptr<eBenchTextureBank> benchTextureBankOf(const eSimFullDevice& device)
+{
+    std::lock_guard<std::mutex> lock(bankRegistryLock);
+    const auto found = bankRegistry().find(&device);
+    return found == bankRegistry().end() ? nullptr : found->second;
 }

@@ -76,3 +76,20 @@ struct eBenchScope {
 };
 std::vector<uint8_t> benchScopeCapture();
 std::shared_ptr<eBenchScope> keepBenchScope(eSimFullDevice& device);
+// User texture bank: item AC (32-bit big-endian offset, then the chunk) writes the chunk at its
+// offset of the bank area (0x40578 bytes; a chunk past it is refused and counted); item AD
+// checks what arrived: magic 7D, 30 slots, length 376 + the compressed length (32-bit at 12),
+// the CRC at 4 (MODBUS over the length with bytes 4-5 taken as zero). A sound bank becomes
+// the accepted one.
+struct eBenchTextureBank {
+    std::vector<uint8_t> area = std::vector<uint8_t>(0x40578, 0);
+    std::vector<uint32_t> chunkOffsets;  // every item AC, in order
+    std::vector<size_t> chunkLengths;
+    int refusedChunks = 0;
+    int ends = 0;        // AD items
+    int badEnds = 0;     // of those, banks that failed the check
+    std::vector<uint8_t> accepted;  // the bank as of the last sound AD
+};
+std::shared_ptr<eBenchTextureBank> keepBenchTextureBank(eSimFullDevice& device);
+// The bank describeBenchFullDevice keeps for that device (null for another device).
+std::shared_ptr<eBenchTextureBank> benchTextureBankOf(const eSimFullDevice& device);

@@ -54,9 +54,9 @@ public:
                 return false;
         return true;
     }
-    bool getGradientValue(eGradientKeys& gradient, eMemoryMapEntry*) override
+    bool getGradientValue(eGradientKeys& gradient, eMemoryMapEntry* v) override
     {
-        gradient = eGradientKeys();
+        gradient = gradients[v];
         return true;
     }
     void setStringVValue(eMemoryMapEntry*, const wxString&) override {}
@@ -81,7 +81,11 @@ public:
         for (int32_t r : at)
             std::memcpy(v->dataPointer(r), colour, 4);
     }
-    void setGradientValue(eMemoryMapEntry*, const eGradientKeys&) override {}
+    void setGradientValue(eMemoryMapEntry* v, const eGradientKeys& gradient) override
+    {
+        log.push_back("set " + v->id.ToStdString() + " gradient");
+        gradients[v] = gradient;
+    }
     int32_t minimumIntValue(eMemoryMapEntry* v) override
     {
         int32_t least = v->getRaw(at[0]);
@@ -99,5 +103,6 @@ public:
 
     std::vector<int32_t> at;
     std::map<std::pair<eMemoryMapEntry*, int>, wxString> texts;
+    std::map<eMemoryMapEntry*, eGradientKeys> gradients;
     std::vector<std::string> log;
 };

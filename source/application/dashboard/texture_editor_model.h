@@ -1,0 +1,27 @@
+#pragma once
+// The texture editor's rules: the largest picture each format takes, the proportional resize,
+// the byte texts and the room a new picture has in the user bank.
+#include <wx/string.h>
+
+#include <cstdint>
+
+constexpr int64_t userBankCapacity = 262144;
+
+int maxTextureWidth(uint8_t format);
+constexpr int maxTextureHeight = 512;
+bool fitsTextureFormat(int width, int height, uint8_t format);
+// "Dimensions of the image ..." for a picture of that size (the loaded one's).
+wxString tooLargeText(int width, int height, uint8_t format);
+
+// The other side of a proportional resize: at least 1, rounded half away from zero. A picture
+// without size keeps the value given.
+int proportionalHeight(int newWidth, int width, int height);
+int proportionalWidth(int newHeight, int width, int height);
+
+// "%i kB (%.1f%%)": whole kB rounded up, the share of the bank.
+wxString bytesText(int64_t bytes);
+// The room for the new picture: the bank's capacity less what it holds, plus the picture being
+// replaced.
+int64_t availableTextureBytes(uint32_t bankUsed, uint32_t replacedBytes);
+// Formats whose texture is read from one channel (grey or alpha).
+bool usesSourceChannel(uint8_t format);

@@ -1,0 +1,51 @@
+// The texture editor's limits, resize rule and byte texts.
+#include "application/dashboard/texture_editor_model.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextureEditorModel, FormatLimits)
+{
+    struct Case {
+        int width, height;
+        uint8_t format;
+        bool fits;
+    };
+    const Case cases[] = {
+        {600, 100, 7, false}, {600, 100, 2, true},  {511, 512, 7, true},   {511, 513, 7, false},
+        {512, 10, 0, false},  {1022, 10, 16, true}, {1023, 10, 3, false},  {1024, 512, 17, true},
+        {1025, 10, 1, false}, {10, 600, 2, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fitsTextureFormat(c.width, c.height, c.format), c.fits)
+            << c.width << "x" << c.height << " format " << int(c.format);
+    EXPECT_EQ(tooLargeText(600, 100, 7),
+              "Dimensions of the image (600 x 100) are too large. Max 511 x 512 for this format.\nUse the Resize option.");
+}
+
+TEST(TextureEditorModel, ProportionalResizeNeverGivesZero)
+{
+    EXPECT_EQ(proportionalHeight(150, 300, 200), 100);
+    EXPECT_EQ(proportionalWidth(100, 300, 200), 150);
+    EXPECT_EQ(proportionalHeight(1, 1000, 10), 1);   // 0.01 rounds to 0: at least 1
+    EXPECT_EQ(proportionalHeight(3, 2, 1), 2);       // 1.5: half away from zero
+    EXPECT_EQ(proportionalWidth(5, 3, 2), 8);        // 7.5
+    EXPECT_EQ(proportionalHeight(64, 0, 0), 64);     // no picture yet
+}
+
+TEST(TextureEditorModel, ByteTextsAndRoom)
+{
+    EXPECT_EQ(availableTextureBytes(250000, 40000), 52144);
+    EXPECT_EQ(bytesText(52144), "51 kB (19.9%)");
+    EXPECT_EQ(bytesText(0), "0 kB (0.0%)");
+    EXPECT_EQ(bytesText(1025), "2 kB (0.4%)");
+    EXPECT_EQ(bytesText(262144), "256 kB (100.0%)");
+    EXPECT_EQ(availableTextureBytes(0, 0), 262144);
+    EXPECT_TRUE(usesSourceChannel(17));
+    EXPECT_TRUE(usesSourceChannel(3));
+    EXPECT_FALSE(usesSourceChannel(7));
+    EXPECT_FALSE(usesSourceChannel(16));
+}
+
+} // namespace
