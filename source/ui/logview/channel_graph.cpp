@@ -980,8 +980,16 @@ void flushPolyline(wxDC& dc, const wxPoint* points, int count, bool marks)
 
 void drawDottedColumn(wxDC& dc, int x, int y0, int y1, const wxColour& colour)
 {
-    if (y1 < y0 || y1 - y0 > 16384)
+    if (y1 < y0)
         return;
+    if (y1 - y0 > 16384) {
+        // Taller than any screen: not worth a column of its own.
+        const wxPen previous = dc.GetPen();
+        dc.SetPen(wxPen(colour, 1, wxPENSTYLE_DOT));
+        dc.DrawLine(x, y0, x, y1);
+        dc.SetPen(previous);
+        return;
+    }
     // The pen's own stroke of that length and smoothing, drawn once into a column with alpha and
     // laid over each line's place: the same pixels without dashing every column anew.
     wxGraphicsContext* target = dc.GetGraphicsContext();
