@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 
@@ -864,40 +865,53 @@ eCursorLabel paintChannelCurve(wxDC& dc, eCurve& c, int64_t cursorTick, const eL
     return label;
 }
 
-// The toolkit's dotted pen of width 1 from x0 to x1 (both included): two pixels on, two off,
-// from x0. Stroking its dashes one by one cost most of a paint; a rectangle one pixel high
-// filled with the same pattern is the same pixels.
+// The toolkit's dotted pen of width 1: two pixels on, two off, from the line's start. Stroking
+// its dashes one by one cost most of a paint; a rectangle one pixel thick filled with the same
+// pattern is the same pixels. The brushes are kept per colour, phase and direction.
+const wxBrush& dottedBrush(const wxColour& colour, int phase, bool vertical)
+{
+    struct ePattern {
+        wxColour colour;
+        int phase;
+        bool vertical;
+        wxBrush brush;
+    };
+    static std::vector<ePattern> patterns;
+    auto it = std::find_if(patterns.begin(), patterns.end(), [&](const ePattern& p) {
+        return p.colour == colour && p.phase == phase && p.vertical == vertical;
+    });
+    if (it == patterns.end()) {
+        // The pattern repeats from 0: pixel i is on when (i - phase) mod 4 is 0 or 1.
+        wxImage image(vertical ? 1 : 4, vertical ? 4 : 1);
+        image.SetAlpha();
+        for (int i = 0; i < 4; ++i) {
+            const int x = vertical ? 0 : i, y = vertical ? i : 0;
+            image.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
+            image.SetAlpha(x, y, ((i - phase + 4) % 4) < 2 ? 255 : 0);
+        }
+        patterns.push_back({colour, phase, vertical, wxBrush(wxBitmap(image))});
+        it = patterns.end() - 1;
+    }
+    return it->brush;
+}
+
+void fillDotted(wxDC& dc, const wxBrush& brush, int x, int y, int width, int height)
+{
+    const wxPen previousPen = dc.GetPen();
+    const wxBrush previousBrush = dc.GetBrush();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(brush);
+    dc.DrawRectangle(x, y, width, height);
+    dc.SetBrush(previousBrush);
+    dc.SetPen(previousPen);
+}
+
+// From x0 to x1, both included.
 void drawDottedLine(wxDC& dc, int x0, int x1, int y, const wxColour& colour)
 {
     if (x1 < x0)
         return;
-    struct ePattern {
-        wxColour colour;
-        int phase;
-        wxBrush brush;
-    };
-    static std::vector<ePattern> patterns;
-    const int phase = ((x0 % 4) + 4) % 4;
-    auto it = std::find_if(patterns.begin(), patterns.end(),
-                           [&](const ePattern& p) { return p.colour == colour && p.phase == phase; });
-    if (it == patterns.end()) {
-        // The pattern repeats from x 0: pixel i is on when (i - x0) mod 4 is 0 or 1.
-        wxImage image(4, 1);
-        image.SetAlpha();
-        for (int i = 0; i < 4; ++i) {
-            image.SetRGB(i, 0, colour.Red(), colour.Green(), colour.Blue());
-            image.SetAlpha(i, 0, ((i - phase + 4) % 4) < 2 ? 255 : 0);
-        }
-        patterns.push_back({colour, phase, wxBrush(wxBitmap(image))});
-        it = patterns.end() - 1;
-    }
-    const wxPen previousPen = dc.GetPen();
-    const wxBrush previousBrush = dc.GetBrush();
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(it->brush);
-    dc.DrawRectangle(x0, y, x1 - x0 + 1, 1);
-    dc.SetBrush(previousBrush);
-    dc.SetPen(previousPen);
+    fillDotted(dc, dottedBrush(colour, ((x0 % 4) + 4) % 4, false), x0, y, x1 - x0 + 1, 1);
 }
 
 void paintValueAxis(wxDC& dc, const eLogMapEntry& entry, const wxRect& panel, int pass, double lo, double hi,
@@ -962,6 +976,54 @@ void flushPolyline(wxDC& dc, const wxPoint* points, int count, bool marks)
     for (int i = 0; i < count; ++i)
         dc.DrawRectangle(points[i].x - 2, points[i].y - 2, 4, 4);
     dc.SetPen(previous);
+}
+
+void drawDottedColumn(wxDC& dc, int x, int y0, int y1, const wxColour& colour)
+{
+    if (y1 < y0)
+        return;
+    if (y1 - y0 > 16384) {
+        // Taller than any screen: not worth a column of its own.
+        const wxPen previous = dc.GetPen();
+        dc.SetPen(wxPen(colour, 1, wxPENSTYLE_DOT));
+        dc.DrawLine(x, y0, x, y1);
+        dc.SetPen(previous);
+        return;
+    }
+    // The pen's own stroke of that length and smoothing, drawn once into a column with alpha and
+    // laid over each line's place: the same pixels without dashing every column anew.
+    wxGraphicsContext* target = dc.GetGraphicsContext();
+    const wxAntialiasMode smoothing = target ? target->GetAntialiasMode() : wxANTIALIAS_NONE;
+    struct eColumn {
+        wxColour colour;
+        int length;
+        wxAntialiasMode smoothing;
+        wxBitmap bitmap;
+    };
+    static std::vector<eColumn> columns;
+    const int length = y1 - y0;
+    auto it = std::find_if(columns.begin(), columns.end(), [&](const eColumn& c) {
+        return c.colour == colour && c.length == length && c.smoothing == smoothing;
+    });
+    if (it == columns.end()) {
+        wxImage clear(1, length + 1);
+        clear.SetAlpha();
+        std::memset(clear.GetAlpha(), 0, size_t(length) + 1);
+        wxBitmap bitmap(clear);
+        {
+            wxMemoryDC column(bitmap);
+            if (wxGraphicsContext* gc = column.GetGraphicsContext())
+                gc->SetAntialiasMode(smoothing);
+            column.SetPen(wxPen(colour, 1, wxPENSTYLE_DOT));
+            column.DrawLine(0, 0, 0, length);
+        }
+        // A few lengths and colours in a session; a resize makes a new length.
+        if (columns.size() >= 16)
+            columns.erase(columns.begin());
+        columns.push_back({colour, length, smoothing, bitmap});
+        it = columns.end() - 1;
+    }
+    dc.DrawBitmap(it->bitmap, x, y0, true);
 }
 
 void drawAxisLabel(wxDC& dc, int y, const wxString& text)

@@ -47,5 +47,7 @@ wxString formatReadout(double value, double divider);
 // One polyline through the points (and the sample marks when asked).
 void flushPolyline(wxDC& dc, const wxPoint* points, int count, bool marks);
 void drawAxisLabel(wxDC& dc, int y, const wxString& text);
+// The toolkit's dotted pen of width 1 down column x from y0 to y1 (both included), as one fill.
+void drawDottedColumn(wxDC& dc, int x, int y0, int y1, const wxColour& colour);
 void drawCursorValueLabel(wxDC& dc, const eCursorLabel& label, const wxColour& colour, int cursorX, int panelTop,
                           int panelHeightLess1, bool left);

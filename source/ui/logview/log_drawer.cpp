@@ -135,7 +135,7 @@ void eLogDrawer::paintTimeAxis(wxDC& dc, int64_t d, double zoom)
     int64_t s = d - d % r;
     double u = double(s - d);
     const wxPen tickPen(wxColour(96, 96, 160), 1);
-    const wxPen gridPen(wxColour(210, 210, 210), 1, wxPENSTYLE_DOT);
+    const wxColour gridColour(210, 210, 210);
     for (;;) {
         const wxString text = byDistance ? formatDistanceLabel(s, false) : formatTimeLabel(2 * s, false);
         const int x = int(std::trunc(u * step.pixelsPerUnit + 45));
@@ -150,10 +150,8 @@ void eLogDrawer::paintTimeAxis(wxDC& dc, int64_t d, double zoom)
             const int tx = int(std::trunc(double(s - (4 * r - i * r) / 5 - d) * step.pixelsPerUnit + 45));
             dc.DrawLine(tx, axisY, tx, axisY + (i == 4 ? 5 : 2));
         }
-        if (x > 44) {
-            dc.SetPen(gridPen);
-            dc.DrawLine(x, 0, x, axisY);
-        }
+        if (x > 44)
+            drawDottedColumn(dc, x, 0, axisY, gridColour);
         s += r;
         u += double(r);
     }

@@ -351,3 +351,53 @@ TEST_F(DenseGraphs, noChannelIsACaptionInRed)
 }
 
 } // namespace
+
+// The time grid's columns cover the pixels the toolkit's dotted pen strokes from the top of the
+// pane to the time axis, with and without smoothing, over the axis line already drawn there.
+TEST(DottedColumns, coverTheToolkitsDottedPen)
+{
+    struct eCase {
+        int x, bottom;
+        bool smooth;
+    };
+    const eCase cases[] = {{45, 180, true}, {46, 181, true}, {200, 182, true}, {399, 183, true},
+                           {45, 180, false}, {123, 183, false}, {300, 1, true}};
+    const wxColour grid(210, 210, 210), axis(96, 96, 160);
+    for (const eCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << " to " << c.bottom << (c.smooth ? " smooth" : ""));
+        auto paint = [&](bool withPen) {
+            wxBitmap bitmap(400, 200, 24);
+            {
+                wxMemoryDC dc(bitmap);
+                if (!c.smooth)
+                    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+                        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                dc.SetPen(wxPen(axis, 1));
+                dc.DrawLine(0, c.bottom, 400, c.bottom);
+                dc.SetClippingRegion(45, 0, 355, 200);
+                if (withPen) {
+                    dc.SetPen(wxPen(grid, 1, wxPENSTYLE_DOT));
+                    dc.DrawLine(c.x, 0, c.x, c.bottom);
+                } else {
+                    drawDottedColumn(dc, c.x, 0, c.bottom, grid);
+                }
+                dc.DestroyClippingRegion();
+            }
+            return bitmap.ConvertToImage();
+        };
+        const wxImage expected = paint(true), product = paint(false);
+        int dots = 0, differ = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x) {
+                dots += x == c.x && y < c.bottom && expected.GetRed(x, y) >= 200 && expected.GetRed(x, y) < 255;
+                differ += expected.GetRed(x, y) != product.GetRed(x, y) ||
+                          expected.GetGreen(x, y) != product.GetGreen(x, y) ||
+                          expected.GetBlue(x, y) != product.GetBlue(x, y);
+            }
+        // Two pixels on and two off from the top, above the axis.
+        EXPECT_EQ(dots, c.bottom / 4 * 2 + std::min(c.bottom % 4, 2));
+        EXPECT_EQ(differ, 0);
+    }
+}
