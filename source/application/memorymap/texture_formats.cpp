@@ -193,11 +193,17 @@ void convertImageToTexture(uint8_t* destination, uint32_t length, eTextureRect& 
 
 wxImage decodeTexture(const uint8_t* data, uint32_t length, uint32_t width, uint32_t height, uint8_t code)
 {
+    // Sizes are 16-bit on the display; anything wider would only ask for a huge black image.
+    if (width > 0xFFFF || height > 0xFFFF)
+        return wxImage();
     wxImage image(int(width), int(height), true);
     if (!image.IsOk() || width == 0 || height == 0)
         return image;
-    // Bytes outside the area read as nothing: the image stays black.
-    if (!data || length < textureByteSize(width, height, code))
+    // Counted in 64 bits: a 16-bit RGB565 texture can need more than 32 bits of bytes.
+    const uint64_t rows = uint64_t(rowBytes(width, code)) * height;
+    const uint64_t needed = code == texturePaletted8 ? ((rows + 3) & ~uint64_t(3)) + 1024 : rows;
+    // Too few bytes: nothing is read and the image stays black.
+    if (!data || uint64_t(length) < needed || length < textureByteSize(width, height, code))
         return image;
     unsigned char* rgb = image.GetData();
     const size_t count = size_t(width) * height;

@@ -26,7 +26,8 @@ using eTextureRect = uint8_t[4];
 // a missing or empty image writes nothing and gives an empty rectangle.
 void convertImageToTexture(uint8_t* destination, uint32_t length, eTextureRect& rect, const wxImage& image,
                            uint8_t code, int sourceChannel);
-// A new width x height image of the texture bytes (black for formats nothing converts).
+// A new width x height image of the texture bytes: black for formats nothing converts and
+// for too few bytes (nothing read); no image for a size past 16 bits.
 wxImage decodeTexture(const uint8_t* data, uint32_t length, uint32_t width, uint32_t height, uint8_t code);
 
 wxString textureFormatTag(uint8_t code);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -320,4 +321,122 @@ TEST(TexturePreview, ImageUtilities)
     blendImage(target, source, 1, 0);  // only (1, 0) lies inside
     EXPECT_EQ(target.GetRed(0, 0), 0);
     EXPECT_EQ(target.GetRed(1, 0), 51);
+}
+
+namespace {
+struct Rgba {
+    int r, g, b, a;
+    bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+};
+std::ostream& operator<<(std::ostream& out, const Rgba& p)
+{
+    return out << "(" << p.r << ", " << p.g << ", " << p.b << ", " << p.a << ")";
+}
+
+// A decoded image's pixels row by row; an image without alpha reads 255.
+std::vector<Rgba> pixelsOf(const wxImage& image)
+{
+    std::vector<Rgba> out;
+    for (int y = 0; y < image.GetHeight(); y++)
+        for (int x = 0; x < image.GetWidth(); x++)
+            out.push_back({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y),
+                           image.HasAlpha() ? image.GetAlpha(x, y) : 255});
+    return out;
+}
+
+// A paletted texture: the index bytes with their zero padding, then entries written at
+// their own places (blue, green, red, alpha), every other entry 0.
+Bytes paletted(Bytes indices, std::vector<std::pair<int, Bytes>> entries)
+{
+    Bytes out = indices;
+    out.resize((indices.size() + 3) / 4 * 4 + 1024, 0);
+    const size_t palette = (indices.size() + 3) / 4 * 4;
+    for (const auto& [entry, bgra] : entries)
+        std::copy(bgra.begin(), bgra.end(), out.begin() + long(palette + 4 * size_t(entry)));
+    return out;
+}
+
+struct DecodeCase {
+    const char* name;
+    uint8_t code;
+    uint32_t width, height;
+    Bytes data;
+    bool alpha;
+    std::vector<Rgba> want;
+};
+
+const std::vector<DecodeCase>& decodeCases()
+{
+    static const std::vector<DecodeCase> cases = {
+        // 0xFC1F: alpha, red 31, green 0, blue 31; 0x0421: no alpha, 1 in each: 1 * 255 / 31 = 8.
+        {"ARGB1555", 0, 2, 1, {0x1F, 0xFC, 0x21, 0x04}, true, {{255, 0, 255, 255}, {8, 8, 8, 0}}},
+        // 0xF800 red, 0x07E0 green, 0x0841 red 1, green 2 (2 * 255 / 63 = 8), blue 1.
+        {"RGB565", 7, 3, 1, {0x00, 0xF8, 0xE0, 0x07, 0x41, 0x08, 0xFF, 0xFF}, false,
+         {{255, 0, 0, 255}, {0, 255, 0, 255}, {8, 8, 8, 255}}},
+        // Two rows of 10: each starts on its own byte, the second byte holds pixels 8 and 9.
+        {"L1", 1, 10, 2, {0xA1, 0x80, 0x01, 0x40}, false,
+         {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}, {0, 0, 0, 255},
+          {0, 0, 0, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {0, 0, 0, 255},
+          {0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255},
+          {0, 0, 0, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}}},
+        // 0xE4: indices 3, 2, 1; 0x1B: 0, 1, 2 (levels 0, 85, 170, 255).
+        {"L2", 17, 3, 2, {0xE4, 0x1B, 0xFF, 0xFF}, false,
+         {{255, 255, 255, 255}, {170, 170, 170, 255}, {85, 85, 85, 255},
+          {0, 0, 0, 255}, {85, 85, 85, 255}, {170, 170, 170, 255}}},
+        // Indices 0, 15, 2 then 1, 8, 7: levels 0, 254, 33, 17, 135, 118.
+        {"L4", 2, 3, 2, {0x0F, 0x20, 0x18, 0x70}, false,
+         {{0, 0, 0, 255}, {254, 254, 254, 255}, {33, 33, 33, 255},
+          {17, 17, 17, 255}, {135, 135, 135, 255}, {118, 118, 118, 255}}},
+        {"L8", 3, 2, 2, {0x00, 0x07, 0x80, 0xFF}, false,
+         {{0, 0, 0, 255}, {7, 7, 7, 255}, {128, 128, 128, 255}, {255, 255, 255, 255}}},
+        // Indices 2, 0, 1, one zero byte, then the palette at byte 4.
+        {"PALETTED8", 16, 3, 1,
+         paletted({2, 0, 1}, {{0, {0x10, 0x20, 0x30, 0x40}}, {1, {0x00, 0x00, 0xFF, 0xFF}}, {2, {0xFF, 0x00, 0x00, 0x80}}}),
+         true, {{0, 0, 255, 128}, {0x30, 0x20, 0x10, 0x40}, {255, 0, 0, 255}}},
+        // The system-list-only codes: nothing decodes them.
+        {"RGB332", 4, 2, 2, {0xE0, 0x1C, 0x03, 0xFF}, false,
+         {{0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}}},
+        {"ARGB2", 5, 2, 2, {0xF0, 0xCC, 0xC3, 0xFF}, false,
+         {{0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}}},
+        {"ARGB4", 6, 2, 2, {0x00, 0xFF, 0xF0, 0xFF}, false,
+         {{0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}}},
+    };
+    return cases;
+}
+}  // namespace
+
+TEST(TextureDecoding, EveryFormatFromHandWrittenBytes)
+{
+    for (const DecodeCase& c : decodeCases()) {
+        ASSERT_EQ(c.want.size(), size_t(c.width) * c.height) << c.name;
+        const wxImage image = decodeTexture(c.data.data(), uint32_t(c.data.size()), c.width, c.height, c.code);
+        ASSERT_TRUE(image.IsOk()) << c.name;
+        EXPECT_EQ(image.GetWidth(), int(c.width)) << c.name;
+        EXPECT_EQ(image.GetHeight(), int(c.height)) << c.name;
+        EXPECT_EQ(image.HasAlpha(), c.alpha) << c.name;
+        EXPECT_EQ(pixelsOf(image), c.want) << c.name;
+    }
+}
+
+TEST(TextureDecoding, TooFewBytesAreRefusedWithoutReadingPastThem)
+{
+    for (const DecodeCase& c : decodeCases()) {
+        // Exactly one byte short, on the heap so a read past the end is caught.
+        const size_t shortBy = c.data.size() - 1;
+        std::unique_ptr<uint8_t[]> held(new uint8_t[shortBy]);
+        std::fill(held.get(), held.get() + shortBy, uint8_t(0xFF));
+        const wxImage image = decodeTexture(held.get(), uint32_t(shortBy), c.width, c.height, c.code);
+        ASSERT_TRUE(image.IsOk()) << c.name;
+        EXPECT_EQ(image.GetWidth(), int(c.width)) << c.name;
+        EXPECT_FALSE(image.HasAlpha()) << c.name;
+        EXPECT_EQ(pixelsOf(image), std::vector<Rgba>(c.want.size(), Rgba{0, 0, 0, 255})) << c.name;
+        // And no bytes at all.
+        EXPECT_EQ(pixelsOf(decodeTexture(nullptr, 0, c.width, c.height, c.code)),
+                  std::vector<Rgba>(c.want.size(), Rgba{0, 0, 0, 255}))
+            << c.name;
+    }
+    // A size past 16 bits is no texture of the display: no image rather than a huge black one.
+    uint8_t few[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_FALSE(decodeTexture(few, 4, 0x10000, 1, 3).IsOk());
+    EXPECT_FALSE(decodeTexture(few, 4, 1, 0x10000, 7).IsOk());
 }
