@@ -1,7 +1,8 @@
 // The power output, blinkers module and wipers module dialogs end to end in the full front end
 // with the power family's kinds on the bench: New Power Output (New Blinkers Module, New
 // Wipers Module) from the project tree, its pins entered, OK; undo and redo through the frame;
-// the project saved through the frame holds the records.
+// after each step the bench device holds our variables; the project saved through the frame
+// holds the records.
 #include "application/projecttree/project_tree_window.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/analog_input_adapter.h"
@@ -138,6 +139,7 @@ TEST_F(PowerOutputEndToEnd, ANewOutputFromTheTreeIsUndoneRedoneAndSaved)
     auto* outputs = dynamic_cast<eOutputAdapter*>(g_adapterManager.adapters[outputKind]);
     ASSERT_TRUE(outputs && outputs->present);
     const uint32_t before = outputs->getCount();
+    expectDeviceHoldsOurImage("started");
     driveNextModal(
         [](wxDialog& d) {
             auto* dialog = dynamic_cast<eOutputEditorDialog*>(&d);
@@ -172,12 +174,15 @@ TEST_F(PowerOutputEndToEnd, ANewOutputFromTheTreeIsUndoneRedoneAndSaved)
     EXPECT_EQ(s.inrushCurrent, 200);
     EXPECT_EQ(s.inrushTime, 50);
     EXPECT_EQ(s.channel, 1);
+    expectDeviceHoldsOurImage("output added");
 
     command(wxID_UNDO);
     EXPECT_EQ(outputs->getCount(), before);
+    expectDeviceHoldsOurImage("undone");
     command(wxID_REDO);
     ASSERT_EQ(outputs->getCount(), before + 1);
     EXPECT_EQ(getOutputSettings(i).output1, 5);
+    expectDeviceHoldsOurImage("redone");
 
     EXPECT_EQ(savedMembers("outputs.kvq", {"o_fan"}, "output1,maxCurrent,minCurrent,inrushCurrent,inrushTime,channel"),
               "o_fan output1=5 maxCurrent=125 minCurrent=5 inrushCurrent=200 inrushTime=50 channel=one\n");
@@ -195,6 +200,7 @@ TEST_F(PowerOutputEndToEnd, ABlinkersModuleFromTheTreeIsOneUndoStepWithItsOutput
     ASSERT_TRUE(blinkers && blinkers->present);
     const uint32_t outputsBefore = outputs->getCount();
     const uint32_t modulesBefore = blinkers->getCount();
+    expectDeviceHoldsOurImage("started");
     driveNextModal(
         [](wxDialog& d) {
             auto* dialog = dynamic_cast<eBlinkersModuleDialog*>(&d);
@@ -214,13 +220,16 @@ TEST_F(PowerOutputEndToEnd, ABlinkersModuleFromTheTreeIsOneUndoStepWithItsOutput
     ASSERT_EQ(outputs->getCount(), outputsBefore + 2);
     EXPECT_EQ(getOutputName(int32_t(outputsBefore)), "o_turn_left");
     EXPECT_EQ(getOutputName(int32_t(outputsBefore) + 1), "o_turn_right");
+    expectDeviceHoldsOurImage("module added");
 
     command(wxID_UNDO);
     EXPECT_EQ(blinkers->getCount(), modulesBefore);
     EXPECT_EQ(outputs->getCount(), outputsBefore) << "one step took back the module and both outputs";
+    expectDeviceHoldsOurImage("undone");
     command(wxID_REDO);
     EXPECT_EQ(blinkers->getCount(), modulesBefore + 1);
     ASSERT_EQ(outputs->getCount(), outputsBefore + 2);
+    expectDeviceHoldsOurImage("redone");
 
     EXPECT_EQ(savedMembers("blinkers.kvq", {"b_turn", "o_turn_left", "o_turn_right"},
                            "output1,channel,flashTime"),
