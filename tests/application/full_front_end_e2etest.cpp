@@ -1153,9 +1153,10 @@ TEST(FullFrontEndProcess, continuityTestWithoutAControllerAsksToRetry)
     closeAndExpectStatus0(folder, window);
 }
 
-// The log panes of the family programs from the pane chooser (Shift+F9 replaces the active
-// pane): the engine-control program's scope, the display program's channel report and
-// channel simulator. The desktops stored at close name the kind the filter picked.
+// The family programs' own panes from the pane chooser (Shift+F9 replaces the active pane):
+// the engine-control program's scope, the display program's channel report, channel
+// simulator and dashboard preview (offered under the shipped definition's display item,
+// "Display"). The desktops stored at close name the kind the filter picked.
 TEST(FamilyProgramsProcess, logPanesOfTheFamilyFromThePaneChooser)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
@@ -1170,6 +1171,7 @@ TEST(FamilyProgramsProcess, logPanesOfTheFamilyFromThePaneChooser)
         {"jqt", "scope", "Scope2", "ChannelReport", "scope_pane_jqt_program"},
         {"zdx", "channel report", "ChannelReport", "ChannelSimulator", "channel_report_zdx_program"},
         {"zdx", "channel simulator", "ChannelSimulator", "ChannelReport", "channel_simulator_zdx_program"},
+        {"zdx", "dashboard preview", "DashboardPreview", "ChannelReport", "dashboard_preview_zdx_program"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);

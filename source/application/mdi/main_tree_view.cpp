@@ -181,22 +181,25 @@ void eMainTreeCatalogue::build()
             parent = addCategory(catalogueRoot, item->name, item->icon, true);
             otherParent = parent;
         }
-        addFamilyWindows(parent, item->name);
+        addFamilyWindows(parent, *item);
         addGroupChildren(parent, item, item->name);
     }
     addLogSection();
     addGauges();
 }
 
-void eMainTreeCatalogue::addFamilyWindows(uint16_t parent, const wxString& itemName)
+void eMainTreeCatalogue::addFamilyWindows(uint16_t parent, const eItem& item)
 {
     auto add = [&](const auto& list) {
         for (const eFixedWindow& w : list)
             addEntry(nullptr, parent, w.label, w.icon, w.kind, w.parameter);
     };
-    if (itemName == "KVQ")
+    // A definition may name its display item as it likes ("Display" in ours): in the display
+    // family the item of the display's scope carries the display windows, whatever its name.
+    const bool displayFamily = programFamilyBuild().zdx || g_memoryMap.dashboardFamily != 0;
+    if (item.name == "KVQ")
         add(kvqWindows);
-    else if (itemName == "ZDX")
+    else if (item.name == "ZDX" || (displayFamily && item.scope == "zdx"))
         add(zdxWindows);
 }
 

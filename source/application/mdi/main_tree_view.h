@@ -11,6 +11,7 @@
 class eChildrenManager;
 class eContainerPane;
 class eContainerWindow;
+class eItem;
 class eTreeGroup;
 class eTreeNode;
 class wxImageList;
@@ -52,7 +53,7 @@ public:
 private:
     void addIconsBelow(const eTreeGroup* group);
     void addGroupChildren(uint16_t parent, const eTreeGroup* group, const wxString& itemName);
-    void addFamilyWindows(uint16_t parent, const wxString& itemName);
+    void addFamilyWindows(uint16_t parent, const eItem& item);
     void addLogSection();
     void addGauges();
 };

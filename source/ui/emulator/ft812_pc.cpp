@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 eFTStaging g_cmdStaging;
@@ -333,4 +335,474 @@ bool exportFontSizeTable(const wxString& folder)
     }
     const wxScopedCharBuffer bytes = t.utf8_str();
     return file.Write(bytes.data(), bytes.length()) == bytes.length() && file.Close();
+}
+
+// Texture drawing ----------------------------------------------------------------------------
+
+namespace {
+// A percentage as the bitmap transform's 8.8 factor; percentages below 1 count as 1.
+int32_t transformFactor(int32_t percent) { return 25600 / std::max<int32_t>(percent, 1); }
+
+int32_t scaledSize(int32_t percent, uint32_t size) { return int32_t(int64_t(percent) * size / 100); }
+
+void appendSize(uint32_t filter, uint32_t wrapX, uint32_t wrapY, int32_t width, int32_t height)
+{
+    const uint32_t w = uint32_t(std::max<int32_t>(width, 0)), h = uint32_t(std::max<int32_t>(height, 0));
+    appendDisplayCommand(ft::BITMAP_SIZE(filter, wrapX, wrapY, w, h));
+    appendDisplayCommand(ft::BITMAP_SIZE_H(w >> 9, h >> 9));
+}
+
+void appendScaleMirror(const eFTTextureDescriptor& d, int32_t percent, bool mirrorX, bool mirrorY)
+{
+    const int32_t f = transformFactor(percent);
+    appendDisplayCommand(ft::BITMAP_TRANSFORM_C(mirrorX ? int32_t(d.width) * 256 : 256));
+    appendDisplayCommand(ft::BITMAP_TRANSFORM_A(mirrorX ? -f : f));
+    appendDisplayCommand(ft::BITMAP_TRANSFORM_E(mirrorY ? -f : f));
+    appendDisplayCommand(ft::BITMAP_TRANSFORM_F(mirrorY ? int32_t(d.height) * 256 : 256));
+}
+
+// The percentage that takes size to wanted; 100 for a texture without that side.
+int32_t percentOf(int32_t wanted, uint32_t size) { return size ? int32_t(int64_t(wanted) * 100 / size) : 100; }
+} // namespace
+
+uint32_t bindTexture(uint8_t id)
+{
+    const eFTTextureDescriptor d = getTextureDescriptor(id);
+    appendDisplayCommand(ft::BITMAP_SOURCE(d.source & 0x3FFFFF));
+    const uint8_t format = uint8_t(d.source >> 24);
+    const uint32_t stride = getLineStride(format, d.width);
+    appendDisplayCommand(ft::BITMAP_LAYOUT(format, stride, d.height));
+    appendDisplayCommand(ft::BITMAP_SIZE(ft::NEAREST, ft::BORDER, ft::BORDER, d.width, d.height));
+    appendDisplayCommand(ft::BITMAP_SIZE_H(uint32_t(d.width) >> 9, uint32_t(d.height) >> 9));
+    return stride;
+}
+
+void drawTextureScaled(uint8_t id, int32_t xPercent, int32_t yPercent)
+{
+    const eFTTextureDescriptor d = getTextureDescriptor(id);
+    bindTexture(id);
+    appendDisplayCommand(ft::BITMAP_TRANSFORM_C(256));
+    appendDisplayCommand(ft::BITMAP_TRANSFORM_A(transformFactor(xPercent)));
+    appendDisplayCommand(ft::BITMAP_TRANSFORM_E(transformFactor(yPercent)));
+    appendDisplayCommand(ft::BITMAP_TRANSFORM_F(256));
+    appendSize(ft::BILINEAR, ft::BORDER, ft::BORDER, scaledSize(xPercent, d.width), scaledSize(yPercent, d.height));
+}
+
+void drawTextureUniform(uint8_t id, int32_t percent, bool mirrorX, bool mirrorY)
+{
+    const eFTTextureDescriptor d = getTextureDescriptor(id);
+    bindTexture(id);
+    appendScaleMirror(d, percent, mirrorX, mirrorY);
+    appendSize(ft::BILINEAR, ft::BORDER, ft::BORDER, scaledSize(percent, d.width), scaledSize(percent, d.height));
+}
+
+void drawTextureTransformed(uint8_t id, int32_t width, int32_t height, bool mirrorX, bool mirrorY, bool repeatX,
+                            bool repeatY, bool quarterTurn)
+{
+    const eFTTextureDescriptor d = getTextureDescriptor(id);
+    bindTexture(id);
+    if (!quarterTurn) {
+        const int32_t fx = transformFactor(repeatX ? 100 : percentOf(width, d.width));
+        const int32_t fy = transformFactor(repeatY ? 100 : percentOf(height, d.height));
+        appendDisplayCommand(ft::BITMAP_TRANSFORM_C(mirrorX ? int32_t(d.width) * 256 : 256));
+        appendDisplayCommand(ft::BITMAP_TRANSFORM_A(mirrorX ? -fx : fx));
+        appendDisplayCommand(ft::BITMAP_TRANSFORM_E(mirrorY ? -fy : fy));
+        appendDisplayCommand(ft::BITMAP_TRANSFORM_F(mirrorY ? int32_t(d.height) * 256 : 256));
+    } else {
+        const int32_t f = transformFactor(percentOf(height, d.width));
+        appendDisplayCommand(ft::BITMAP_TRANSFORM_A(0));
+        appendDisplayCommand(ft::BITMAP_TRANSFORM_B(-f));
+        appendDisplayCommand(ft::BITMAP_TRANSFORM_C(int32_t(int64_t(height) * f)));
+    }
+    appendSize(ft::BILINEAR, repeatX ? ft::REPEAT : ft::BORDER, repeatY ? ft::REPEAT : ft::BORDER, width, height);
+}
+
+void drawTextureTiled(uint8_t id, int32_t percent, int mode)
+{
+    const eFTTextureDescriptor d = getTextureDescriptor(id);
+    bindTexture(id);
+    const int32_t w = mode == 1 ? int32_t(d.width) : scaledSize(percent, d.width);
+    const int32_t h = mode == 2 ? int32_t(d.height) : scaledSize(percent, d.height);
+    appendSize(ft::BILINEAR, ft::REPEAT, ft::REPEAT, w, h);
+}
+
+void setScaleMirror(uint8_t id, int32_t percent, bool mirrorX, bool mirrorY)
+{
+    appendScaleMirror(getTextureDescriptor(id), percent, mirrorX, mirrorY);
+}
+
+namespace {
+// Truncated towards zero; values past 32 bits (or not finite) held to what the word can carry.
+int32_t truncated(float v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return int32_t(std::clamp(double(v), -2147483648.0, 2147483647.0));
+}
+} // namespace
+
+void setRotation(float angle, int32_t px, int32_t py, int32_t sx, int32_t sy, int32_t tx, int32_t ty)
+{
+    const float radians = angle * 3.14f / 180.0f;
+    const float c = std::cos(radians), s = std::sin(radians);
+    const float fsx = float(sx), fsy = float(sy), fpx = float(px), fpy = float(py);
+    appendDisplayCommand(ft::BITMAP_TRANSFORM_A(truncated(fsx * c)));
+    appendDisplayCommand(ft::BITMAP_TRANSFORM_B(truncated(-fsy * s)));
+    appendDisplayCommand(ft::BITMAP_TRANSFORM_C(truncated(fpx * fsx * c - fpy * fsy * s + float(tx) * 256.0f)));
+    appendDisplayCommand(ft::BITMAP_TRANSFORM_D(truncated(fsx * s)));
+    appendDisplayCommand(ft::BITMAP_TRANSFORM_E(truncated(fsy * c)));
+    appendDisplayCommand(ft::BITMAP_TRANSFORM_F(truncated(fpx * fsx * s + fpy * fsy * c + float(ty) * 256.0f)));
+}
+
+void clearScreen(uint8_t red, uint8_t green, uint8_t blue)
+{
+    appendDisplayCommand(ft::CLEAR_COLOR_RGB(red, green, blue));
+    appendDisplayCommand(ft::CLEAR_STENCIL(0));
+    appendDisplayCommand(ft::CLEAR_COLOR_A(255));
+    appendDisplayCommand(ft::CLEAR(1, 1, 1));
+}
+
+void setColour(uint32_t colour) { appendDisplayCommand(ft::COLOR_RGB(colour & 255, colour >> 8 & 255, colour >> 16 & 255)); }
+
+void setColourAlpha(uint32_t colour)
+{
+    setColour(colour);
+    appendDisplayCommand(ft::COLOR_A(colour >> 24));
+}
+
+float cosDeg(float degrees) { return std::sin((degrees + 90.0f) * 3.14f / 180.0f); }
+float sinDeg(float degrees) { return std::sin(degrees * 3.14f / 180.0f); }
+uint32_t getDisplayListBytes() { return uint32_t(g_ft812.dlCount) * 4; }
+
+// Texts of numbers -----------------------------------------------------------------------------
+
+namespace {
+int clampDecimals(int decimals) { return std::clamp(decimals, 0, 9); }
+
+// Two digits of v (0..99 taken modulo 100, negatives as 0).
+void twoDigits(char* b, int& n, int64_t v)
+{
+    v = v < 0 ? 0 : v % 100;
+    b[n++] = char('0' + v / 10);
+    b[n++] = char('0' + v % 10);
+}
+} // namespace
+
+int formatInteger(char* buffer, int32_t value, int decimals, int minDigits)
+{
+    decimals = clampDecimals(decimals);
+    const int keep = std::max(std::clamp(minDigits, 0, 10), decimals + 1);
+    int n = 0;
+    uint32_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
+    if (value < 0)
+        buffer[n++] = '-';
+    bool started = false;
+    uint32_t place = 1000000000u;
+    for (int digit = 10; digit >= 1; digit--, place /= 10) {
+        const uint32_t d = magnitude / place;
+        magnitude %= place;
+        if (!started && d == 0 && digit > keep)
+            continue;
+        started = true;
+        buffer[n++] = char('0' + d);
+        if (decimals > 0 && digit == decimals + 1)
+            buffer[n++] = '.';
+    }
+    buffer[n] = 0;
+    return n;
+}
+
+int formatMinutes(char* buffer, int32_t value, int decimals)
+{
+    decimals = clampDecimals(decimals);
+    int64_t unit = 1;
+    for (int i = 0; i < decimals; i++)
+        unit *= 10;
+    int64_t v = value;
+    int n = 0;
+    if (v < 0) {
+        buffer[n++] = '-';
+        v = -v;
+    }
+    const int64_t minute = 60 * unit;
+    n += formatInteger(buffer + n, int32_t(v / minute), 0, 1);
+    buffer[n++] = ':';
+    n += formatInteger(buffer + n, int32_t(v % minute), decimals, decimals + 2);
+    return n;
+}
+
+int formatHours(char* buffer, int32_t value, int decimals)
+{
+    decimals = clampDecimals(decimals);
+    int64_t unit = 1;
+    for (int i = 0; i < decimals; i++)
+        unit *= 10;
+    int64_t v = value;
+    int n = 0;
+    if (v < 0) {
+        buffer[n++] = '-';
+        v = -v;
+    }
+    const int64_t minute = 60 * unit, hour = 60 * minute;
+    n += formatInteger(buffer + n, int32_t(v / hour), 0, 1);
+    buffer[n++] = ':';
+    twoDigits(buffer, n, v % hour / minute);
+    buffer[n++] = ':';
+    n += formatInteger(buffer + n, int32_t(v % minute), decimals, decimals + 2);
+    return n;
+}
+
+int formatFloat(char* buffer, float value, int decimals)
+{
+    decimals = clampDecimals(decimals);
+    int n = 0;
+    double v = std::isnan(value) ? 0.0 : double(value);
+    if (v < 0) {
+        buffer[n++] = '-';
+        v = -v;
+    }
+    v = std::min(v, 99999.0);
+    const int32_t whole = int32_t(v);
+    n += formatInteger(buffer + n, whole, 0, 1);
+    if (decimals > 0) {
+        buffer[n++] = '.';
+        double rest = v - whole;
+        for (int i = 0; i < decimals; i++) {
+            rest *= 10;
+            const int d = std::clamp(int(rest), 0, 9);
+            buffer[n++] = char('0' + d);
+            rest -= d;
+        }
+    }
+    buffer[n] = 0;
+    return n;
+}
+
+void appendDecimal(char* text, int32_t value)
+{
+    formatInteger(text + std::strlen(text), value, 0, 1);
+}
+
+eFTTextExtent drawNumber(int32_t x, int32_t y, int slot, int32_t value, int decimals, int minDigits, int align,
+                         bool continued)
+{
+    char text[ftNumberTextSize];
+    const int n = formatInteger(text, value, decimals, minDigits);
+    return drawText(x, y, slot, text, n, align, continued);
+}
+
+eFTTextExtent drawFloat(int32_t x, int32_t y, int slot, float value, int decimals, int minDigits, int align,
+                        bool continued)
+{
+    (void)minDigits;  // the float's text has no minimum of digits
+    char text[ftNumberTextSize];
+    const int n = formatFloat(text, value, decimals);
+    return drawText(x, y, slot, text, n, align, continued);
+}
+
+eFTTextExtent drawDate(int32_t x, int32_t y, int slot, uint32_t packed, int align, bool continued)
+{
+    char text[ftNumberTextSize];
+    int n = 0;
+    twoDigits(text, n, packed & 255);
+    text[n++] = '.';
+    twoDigits(text, n, packed >> 8 & 255);
+    text[n++] = '.';
+    const uint32_t year = (packed >> 16) % 10000;
+    twoDigits(text, n, year / 100);
+    twoDigits(text, n, year % 100);
+    text[n] = 0;
+    return drawText(x, y, slot, text, n, align, continued);
+}
+
+eFTTextExtent drawClock(int32_t x, int32_t y, int slot, int hours, int minutes, int seconds, int tenths,
+                        int hundredths, int align, bool continued)
+{
+    char text[ftNumberTextSize];
+    int n = 0;
+    if (hours <= 24) {
+        twoDigits(text, n, hours);
+        text[n++] = ':';
+    }
+    twoDigits(text, n, minutes);
+    text[n++] = ':';
+    twoDigits(text, n, seconds);
+    if (tenths >= 0 && tenths < 10) {
+        text[n++] = '.';
+        text[n++] = char('0' + tenths);
+    }
+    if (hundredths >= 0 && hundredths < 10)
+        text[n++] = char('0' + hundredths);
+    text[n] = 0;
+    return drawText(x, y, slot, text, n, align, continued);
+}
+
+// Co-processor commands ------------------------------------------------------------------------
+
+namespace {
+uint32_t pair(int32_t low, int32_t high) { return (uint32_t(low) & 0xFFFF) | (uint32_t(high) & 0xFFFF) << 16; }
+
+void command(uint32_t code, std::initializer_list<uint32_t> arguments = {})
+{
+    appendCommandWord(code);
+    for (uint32_t a : arguments)
+        appendCommandWord(a);
+}
+constexpr uint32_t cmd(uint32_t low) { return 0xFFFFFF00u | low; }
+} // namespace
+
+void appendCommandString(const char* text)
+{
+    const char* t = text ? text : "";
+    appendBytes(reinterpret_cast<const uint8_t*>(t), uint32_t(std::strlen(t)) + 1);
+}
+
+void cmdDlStart() { command(cmd(0x00)); }
+void cmdSwap() { command(cmd(0x01)); }
+void cmdInterrupt(uint32_t ms) { command(cmd(0x02), {ms}); }
+void cmdBgColor(uint32_t rgb) { command(cmd(0x09), {rgb}); }
+void cmdFgColor(uint32_t rgb) { command(cmd(0x0A), {rgb}); }
+void cmdGradient(int16_t x0, int16_t y0, uint32_t rgb0, int16_t x1, int16_t y1, uint32_t rgb1)
+{
+    command(cmd(0x0B), {pair(x0, y0), rgb0, pair(x1, y1), rgb1});
+}
+void cmdText(int16_t x, int16_t y, int16_t font, uint16_t options, const char* text)
+{
+    command(cmd(0x0C), {pair(x, y), pair(font, options)});
+    appendCommandString(text);
+}
+void cmdButton(int16_t x, int16_t y, int16_t w, int16_t h, int16_t font, uint16_t options, const char* text)
+{
+    command(cmd(0x0D), {pair(x, y), pair(w, h), pair(font, options)});
+    appendCommandString(text);
+}
+void cmdKeys(int16_t x, int16_t y, int16_t w, int16_t h, int16_t font, uint16_t options, const char* text)
+{
+    command(cmd(0x0E), {pair(x, y), pair(w, h), pair(font, options)});
+    appendCommandString(text);
+}
+void cmdProgress(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t options, uint16_t value, uint16_t range)
+{
+    command(cmd(0x0F), {pair(x, y), pair(w, h), pair(options, value), pair(range, 0)});
+}
+void cmdSlider(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t options, uint16_t value, uint16_t range)
+{
+    command(cmd(0x10), {pair(x, y), pair(w, h), pair(options, value), pair(range, 0)});
+}
+void cmdScrollbar(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t options, uint16_t value, uint16_t size,
+                  uint16_t range)
+{
+    command(cmd(0x11), {pair(x, y), pair(w, h), pair(options, value), pair(size, range)});
+}
+void cmdToggle(int16_t x, int16_t y, int16_t w, int16_t font, uint16_t options, uint16_t state, const char* text)
+{
+    command(cmd(0x12), {pair(x, y), pair(w, font), pair(options, state)});
+    appendCommandString(text);
+}
+void cmdGauge(int16_t x, int16_t y, int16_t r, uint16_t options, uint16_t major, uint16_t minor, uint16_t value,
+              uint16_t range)
+{
+    command(cmd(0x13), {pair(x, y), pair(r, options), pair(major, minor), pair(value, range)});
+}
+void cmdClock(int16_t x, int16_t y, int16_t r, uint16_t options, uint16_t h, uint16_t m, uint16_t s, uint16_t ms)
+{
+    command(cmd(0x14), {pair(x, y), pair(r, options), pair(h, m), pair(s, ms)});
+}
+void cmdCalibrate() { command(cmd(0x15), {0}); }
+void cmdSpinner(int16_t x, int16_t y, uint16_t style, uint16_t scale) { command(cmd(0x16), {pair(x, y), pair(style, scale)}); }
+void cmdStop() { command(cmd(0x17)); }
+void cmdMemCrc(uint32_t ptr, uint32_t num) { command(cmd(0x18), {ptr, num, 0}); }
+void cmdRegRead(uint32_t ptr) { command(cmd(0x19), {ptr, 0}); }
+void cmdMemWrite(uint32_t ptr, const uint8_t* data, uint32_t num)
+{
+    command(cmd(0x1A), {ptr, num});
+    if (data && num)
+        appendBytes(data, num);
+}
+void cmdMemSet(uint32_t ptr, uint32_t value, uint32_t num) { command(cmd(0x1B), {ptr, value, num}); }
+void cmdMemZero(uint32_t ptr, uint32_t num) { command(cmd(0x1C), {ptr, num}); }
+void cmdMemCpy(uint32_t dest, uint32_t src, uint32_t num) { command(cmd(0x1D), {dest, src, num}); }
+void cmdAppend(uint32_t ptr, uint32_t num) { command(cmd(0x1E), {ptr, num}); }
+void cmdSnapshot(uint32_t ptr) { command(cmd(0x1F), {ptr}); }
+namespace {
+void transformCommand(uint32_t code, const int32_t points[12])
+{
+    appendCommandWord(code);
+    for (int i = 0; i < 12; i++)
+        appendCommandWord(points ? uint32_t(points[i]) : 0);
+    appendCommandWord(0);  // the result, written by the controller
+}
+} // namespace
+void cmdTouchTransform(const int32_t points[12]) { transformCommand(cmd(0x20), points); }
+void cmdBitmapTransform(const int32_t points[12]) { transformCommand(cmd(0x21), points); }
+void cmdInflate(uint32_t ptr) { command(cmd(0x22), {ptr}); }
+void cmdGetPtr() { command(cmd(0x23), {0}); }
+void cmdLoadImage(uint32_t ptr, uint32_t options) { command(cmd(0x24), {ptr, options}); }
+void cmdGetProps() { command(cmd(0x25), {0, 0, 0}); }
+void cmdLoadIdentity() { command(cmd(0x26)); }
+void cmdTranslate(int32_t tx, int32_t ty) { command(cmd(0x27), {uint32_t(tx), uint32_t(ty)}); }
+void cmdScale(int32_t sx, int32_t sy) { command(cmd(0x28), {uint32_t(sx), uint32_t(sy)}); }
+void cmdRotate(int32_t angle) { command(cmd(0x29), {uint32_t(angle)}); }
+void cmdSetMatrix() { command(cmd(0x2A)); }
+void cmdSetFont(uint32_t font, uint32_t ptr) { command(cmd(0x2B), {font, ptr}); }
+void cmdTrack(int16_t x, int16_t y, int16_t w, int16_t h, int16_t tag)
+{
+    command(cmd(0x2C), {pair(x, y), pair(w, h), pair(tag, 0)});
+}
+void cmdDial(int16_t x, int16_t y, int16_t r, uint16_t options, uint16_t value)
+{
+    command(cmd(0x2D), {pair(x, y), pair(r, options), pair(value, 0)});
+}
+void cmdNumber(int16_t x, int16_t y, int16_t font, uint16_t options, int32_t n)
+{
+    command(cmd(0x2E), {pair(x, y), pair(font, options), uint32_t(n)});
+}
+void cmdScreenSaver() { command(cmd(0x2F)); }
+void cmdSketch(int16_t x, int16_t y, uint16_t w, uint16_t h, uint32_t ptr, uint16_t format)
+{
+    command(cmd(0x30), {pair(x, y), pair(w, h), ptr, pair(format, 0)});
+}
+void cmdLogo() { command(cmd(0x31)); }
+void cmdColdStart() { command(cmd(0x32)); }
+void cmdGetMatrix() { command(cmd(0x33), {0, 0, 0, 0, 0, 0}); }
+void cmdGradColor(uint32_t rgb) { command(cmd(0x34), {rgb}); }
+void cmdSetRotate(uint32_t rotation) { command(cmd(0x36), {rotation}); }
+void cmdSnapshot2(uint32_t format, uint32_t ptr, int16_t x, int16_t y, int16_t w, int16_t h)
+{
+    command(cmd(0x37), {format, ptr, pair(x, y), pair(w, h)});
+}
+void cmdSetBase(uint32_t base) { command(cmd(0x38), {base}); }
+void cmdMediaFifo(uint32_t ptr, uint32_t size) { command(cmd(0x39), {ptr, size}); }
+void cmdPlayVideo(uint32_t options) { command(cmd(0x3A), {options}); }
+void cmdSetFont2(uint32_t font, uint32_t ptr, uint32_t firstChar) { command(cmd(0x3B), {font, ptr, firstChar}); }
+void cmdSetScratch(uint32_t handle) { command(cmd(0x3C), {handle}); }
+void cmdWord3D(uint32_t argument) { command(cmd(0x3D), {argument}); }
+void cmdWord3E(uint32_t argument1, uint32_t argument2) { command(cmd(0x3E), {argument1, argument2}); }
+void cmdRomFont(uint32_t font, uint32_t romSlot) { command(cmd(0x3F), {font, romSlot}); }
+void cmdVideoStart() { command(cmd(0x40)); }
+void cmdVideoFrame(uint32_t dst, uint32_t ptr) { command(cmd(0x41), {dst, ptr}); }
+void cmdSync() { command(cmd(0x42)); }
+void cmdSetBitmap(uint32_t source, uint16_t format, uint16_t width, uint16_t height)
+{
+    command(cmd(0x43), {source, pair(format, width), pair(height, 0)});
+}
+
+// Raw display-list words -----------------------------------------------------------------------
+
+eFTStaging g_dlStaging;
+
+void appendDisplayListWord(uint32_t word)
+{
+    if (g_dlStaging.length + 4 > ftStagingSize)
+        return;
+    const uint8_t b[4] = {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
+    std::memcpy(g_dlStaging.bytes + g_dlStaging.length, b, 4);
+    g_dlStaging.length += 4;
+}
+
+void flushDisplayList()
+{
+    if (g_dlStaging.length)
+        ft812Host().writeBlock(ft::RAM_DL, g_dlStaging.bytes, g_dlStaging.length);
+    g_dlStaging.length = 0;
 }

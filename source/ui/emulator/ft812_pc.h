@@ -79,6 +79,124 @@ void uploadBanks();
 // Writes the metrics as fontSizeData.h into folder; false (logged) when it cannot be written.
 bool exportFontSizeTable(const wxString& folder);
 
+// Texture drawing: bind a texture's bitmap, scale (percent, 100 = as stored), mirror, repeat,
+// rotate. Each returns nothing but the words it appends to the list.
+uint32_t bindTexture(uint8_t id);
+void drawTextureScaled(uint8_t id, int32_t xPercent, int32_t yPercent);
+void drawTextureUniform(uint8_t id, int32_t percent, bool mirrorX, bool mirrorY);
+void drawTextureTransformed(uint8_t id, int32_t width, int32_t height, bool mirrorX, bool mirrorY, bool repeatX,
+                            bool repeatY, bool quarterTurn);
+// mode 0 scales both sides, 1 the height only, 2 the width only.
+void drawTextureTiled(uint8_t id, int32_t percent, int mode);
+void setScaleMirror(uint8_t id, int32_t percent, bool mirrorX, bool mirrorY);
+void setRotation(float angle, int32_t px, int32_t py, int32_t sx, int32_t sy, int32_t tx, int32_t ty);
+void clearScreen(uint8_t red, uint8_t green, uint8_t blue);
+// Red in bits 0-7, green 8-15, blue 16-23 (alpha 24-31).
+void setColour(uint32_t colour);
+void setColourAlpha(uint32_t colour);
+float cosDeg(float degrees);
+float sinDeg(float degrees);
+uint32_t getDisplayListBytes();
+
+// Texts of numbers, as the display draws them. Each writes a terminated text into buffer
+// (at least ftNumberTextSize bytes) and returns its length.
+constexpr int ftNumberTextSize = 32;
+// Leading zeros kept within the last max(minDigits, decimals + 1) digits; decimals 0..9.
+int formatInteger(char* buffer, int32_t value, int decimals, int minDigits);
+// value in units of 10^-decimals s: "m:ss.dd".
+int formatMinutes(char* buffer, int32_t value, int decimals);
+// value in units of 10^-decimals s: "h:mm:ss.dd".
+int formatHours(char* buffer, int32_t value, int decimals);
+// At most 5 integer digits (larger magnitudes shown as 99999), decimals 0..9.
+int formatFloat(char* buffer, float value, int decimals);
+// Appends value's digits to the terminated text (which has room for 12 more bytes).
+void appendDecimal(char* text, int32_t value);
+eFTTextExtent drawNumber(int32_t x, int32_t y, int slot, int32_t value, int decimals, int minDigits, int align,
+                         bool continued);
+eFTTextExtent drawFloat(int32_t x, int32_t y, int slot, float value, int decimals, int minDigits, int align,
+                        bool continued);
+// Day in bits 0-7, month 8-15, year 16-31: "dd.mm.yyyy".
+eFTTextExtent drawDate(int32_t x, int32_t y, int slot, uint32_t packed, int align, bool continued);
+// "hh:" when hours <= 24, "mm:ss", ".t" when tenths < 10, then "h" when hundredths < 10.
+eFTTextExtent drawClock(int32_t x, int32_t y, int slot, int hours, int minutes, int seconds, int tenths,
+                        int hundredths, int align, bool continued);
+
+// Co-processor commands, appended to the command staging with their arguments as the
+// controller lays them out: 16-bit pairs low half first, texts terminated and padded to words.
+void cmdDlStart();
+void cmdSwap();
+void cmdInterrupt(uint32_t ms);
+void cmdBgColor(uint32_t rgb);
+void cmdFgColor(uint32_t rgb);
+void cmdGradient(int16_t x0, int16_t y0, uint32_t rgb0, int16_t x1, int16_t y1, uint32_t rgb1);
+void cmdText(int16_t x, int16_t y, int16_t font, uint16_t options, const char* text);
+void cmdButton(int16_t x, int16_t y, int16_t w, int16_t h, int16_t font, uint16_t options, const char* text);
+void cmdKeys(int16_t x, int16_t y, int16_t w, int16_t h, int16_t font, uint16_t options, const char* text);
+void cmdProgress(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t options, uint16_t value, uint16_t range);
+void cmdSlider(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t options, uint16_t value, uint16_t range);
+void cmdScrollbar(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t options, uint16_t value, uint16_t size,
+                  uint16_t range);
+void cmdToggle(int16_t x, int16_t y, int16_t w, int16_t font, uint16_t options, uint16_t state, const char* text);
+void cmdGauge(int16_t x, int16_t y, int16_t r, uint16_t options, uint16_t major, uint16_t minor, uint16_t value,
+              uint16_t range);
+void cmdClock(int16_t x, int16_t y, int16_t r, uint16_t options, uint16_t h, uint16_t m, uint16_t s, uint16_t ms);
+void cmdCalibrate();
+void cmdSpinner(int16_t x, int16_t y, uint16_t style, uint16_t scale);
+void cmdStop();
+void cmdMemCrc(uint32_t ptr, uint32_t num);
+void cmdRegRead(uint32_t ptr);
+// The data follows the command, padded to words.
+void cmdMemWrite(uint32_t ptr, const uint8_t* data, uint32_t num);
+void cmdMemSet(uint32_t ptr, uint32_t value, uint32_t num);
+void cmdMemZero(uint32_t ptr, uint32_t num);
+void cmdMemCpy(uint32_t dest, uint32_t src, uint32_t num);
+void cmdAppend(uint32_t ptr, uint32_t num);
+void cmdSnapshot(uint32_t ptr);
+// Three points and their targets: x0, y0, x1, y1, x2, y2, tx0, ty0, tx1, ty1, tx2, ty2.
+void cmdTouchTransform(const int32_t points[12]);
+void cmdBitmapTransform(const int32_t points[12]);
+void cmdInflate(uint32_t ptr);
+void cmdGetPtr();
+void cmdLoadImage(uint32_t ptr, uint32_t options);
+void cmdGetProps();
+void cmdLoadIdentity();
+void cmdTranslate(int32_t tx, int32_t ty);
+void cmdScale(int32_t sx, int32_t sy);
+void cmdRotate(int32_t angle);
+void cmdSetMatrix();
+void cmdSetFont(uint32_t font, uint32_t ptr);
+void cmdTrack(int16_t x, int16_t y, int16_t w, int16_t h, int16_t tag);
+void cmdDial(int16_t x, int16_t y, int16_t r, uint16_t options, uint16_t value);
+void cmdNumber(int16_t x, int16_t y, int16_t font, uint16_t options, int32_t n);
+void cmdScreenSaver();
+void cmdSketch(int16_t x, int16_t y, uint16_t w, uint16_t h, uint32_t ptr, uint16_t format);
+void cmdLogo();
+void cmdColdStart();
+void cmdGetMatrix();
+void cmdGradColor(uint32_t rgb);
+void cmdSetRotate(uint32_t rotation);
+void cmdSnapshot2(uint32_t format, uint32_t ptr, int16_t x, int16_t y, int16_t w, int16_t h);
+void cmdSetBase(uint32_t base);
+void cmdMediaFifo(uint32_t ptr, uint32_t size);
+void cmdPlayVideo(uint32_t options);
+void cmdSetFont2(uint32_t font, uint32_t ptr, uint32_t firstChar);
+void cmdSetScratch(uint32_t handle);
+void cmdRomFont(uint32_t font, uint32_t romSlot);
+void cmdVideoStart();
+void cmdVideoFrame(uint32_t dst, uint32_t ptr);
+void cmdSync();
+void cmdSetBitmap(uint32_t source, uint16_t format, uint16_t width, uint16_t height);
+// The two words 0xFFFFFF3D and 0xFFFFFF3E with what the caller passes.
+void cmdWord3D(uint32_t argument);
+void cmdWord3E(uint32_t argument1, uint32_t argument2);
+// A terminated text padded to words.
+void appendCommandString(const char* text);
+
+// Raw display-list words collected for one block write to RAM_DL.
+extern eFTStaging g_dlStaging;
+void appendDisplayListWord(uint32_t word);
+void flushDisplayList();
+
 // Encodings of the controller's display-list and co-processor commands.
 namespace ft {
 constexpr uint32_t CMD_DLSTART = 0xFFFFFF00;
@@ -110,4 +228,17 @@ constexpr uint32_t BITMAP_SIZE(uint32_t filter, uint32_t wrapX, uint32_t wrapY, 
 }
 constexpr uint32_t CLEAR_COLOR_RGB(uint32_t r, uint32_t g, uint32_t b) { return 2u << 24 | (r & 255) << 16 | (g & 255) << 8 | (b & 255); }
 constexpr uint32_t CLEAR(uint32_t c, uint32_t s, uint32_t t) { return 38u << 24 | (c & 1) << 2 | (s & 1) << 1 | (t & 1); }
+constexpr uint32_t RAM_DL = 0x300000;
+constexpr uint32_t NEAREST = 0, BILINEAR = 1, BORDER = 0, REPEAT = 1;
+constexpr uint32_t BITMAP_SIZE_H(uint32_t width, uint32_t height) { return 41u << 24 | (width & 3) << 2 | (height & 3); }
+constexpr uint32_t BITMAP_TRANSFORM_A(int32_t a) { return 21u << 24 | (uint32_t(a) & 0x1FFFF); }
+constexpr uint32_t BITMAP_TRANSFORM_B(int32_t b) { return 22u << 24 | (uint32_t(b) & 0x1FFFF); }
+constexpr uint32_t BITMAP_TRANSFORM_C(int32_t c) { return 23u << 24 | (uint32_t(c) & 0xFFFFFF); }
+constexpr uint32_t BITMAP_TRANSFORM_D(int32_t d) { return 24u << 24 | (uint32_t(d) & 0x1FFFF); }
+constexpr uint32_t BITMAP_TRANSFORM_E(int32_t e) { return 25u << 24 | (uint32_t(e) & 0x1FFFF); }
+constexpr uint32_t BITMAP_TRANSFORM_F(int32_t f) { return 26u << 24 | (uint32_t(f) & 0xFFFFFF); }
+constexpr uint32_t COLOR_RGB(uint32_t r, uint32_t g, uint32_t b) { return 4u << 24 | (r & 255) << 16 | (g & 255) << 8 | (b & 255); }
+constexpr uint32_t COLOR_A(uint32_t a) { return 16u << 24 | (a & 255); }
+constexpr uint32_t CLEAR_COLOR_A(uint32_t a) { return 15u << 24 | (a & 255); }
+constexpr uint32_t CLEAR_STENCIL(uint32_t s) { return 17u << 24 | (s & 255); }
 } // namespace ft

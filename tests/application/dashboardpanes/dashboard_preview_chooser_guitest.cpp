@@ -1,5 +1,6 @@
 // A display device's definition (an item "ZDX") offers the preview in the pane chooser; taking
-// it opens the preview pane.
+// it opens the preview pane. A display item of another name ("Display", scope "zdx") carries it
+// in the display family only.
 #include "../configtreestructure/config_tree_support.h"
 #include "../logmap/log_map_test_support.h"
 #include "application/childrenmanager/children_manager.h"
@@ -15,6 +16,8 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+
+#include <vector>
 
 namespace {
 
@@ -88,6 +91,43 @@ TEST_F(PreviewChooser, TheChooserOpensThePreview)
     EXPECT_EQ(g_dashboardEmulator.threadsStarted(), started);
     again->Destroy();
     eTestEnv::pumpEvents(20);
+}
+
+// The catalogue's entries of a kind, as "parent label/label".
+std::vector<wxString> entriesOfKind(const eMainTreeCatalogue& catalogue, const wxString& kind)
+{
+    std::vector<wxString> out;
+    for (const eMainTreeEntry& e : catalogue.entries)
+        if (e.kind == kind)
+            out.push_back((e.parentIndex == catalogueRoot ? wxString() : catalogue.entries[e.parentIndex].label) + "/" +
+                          e.label);
+    return out;
+}
+
+TEST_F(PreviewChooser, ADisplayItemOfAnotherNameCarriesThePreviewInTheDisplayFamily)
+{
+    ASSERT_TRUE(load(definition("<configuration><item name='General' scope='general' icon='settings'>"
+                                "<paramblock name='Setup' windowName='setupWindow'>"
+                                "<variable id='mode' type='u8'/></paramblock></item>"
+                                "<item name='Display' scope='zdx' icon='dash_page'>"
+                                "<paramblock name='Screen' windowName='displayWindow'>"
+                                "<variable id='brightness' type='u8'/></paramblock></item></configuration>")));
+    const uint8_t before = g_memoryMap.dashboardFamily;
+    struct Case {
+        uint8_t dashboardFamily;
+        std::vector<wxString> previews;
+    };
+    for (const Case& c : {Case{0, {}}, Case{1, {"Display/Dashboard Preview"}}}) {
+        SCOPED_TRACE(int(c.dashboardFamily));
+        g_memoryMap.dashboardFamily = c.dashboardFamily;
+        eMainTreeCatalogue catalogue;
+        catalogue.build();
+        EXPECT_EQ(entriesOfKind(catalogue, "DashboardPreview"), c.previews);
+        // The display item's own blocks stay under it either way.
+        EXPECT_EQ(entriesOfKind(catalogue, "Variables"),
+                  (std::vector<wxString>{"General/Setup", "Display/Screen"}));
+    }
+    g_memoryMap.dashboardFamily = before;
 }
 
 } // namespace

@@ -41,12 +41,12 @@ TEST(ShippedImages, LayoutDefaultsAndCheckValueOfTheShippedDefinition)
     // (16,056 bytes while the keypad type was an 8-bit list; its 16-bit field adds a byte to
     // each keypad record; 16,192 since message objects have their width and a 16-bit
     // multiplexer start, and CAN exports 16-bit multipliers; 19,136 since the dashboard's
-    // control area holds 4 KB; 19,192 with the four blinkers modules. The default tables grow
-    // by the analog inputs' sixteen tables without storage.)
-    EXPECT_EQ(g_memoryMap.variablesUsed, 19192u);
-    EXPECT_EQ(g_memoryMap.storedVariableCount, 1103);
+    // control area holds 4 KB; 19,192 with the four blinkers modules; 19,232 with the wipers
+    // module. The default tables grow by the analog inputs' sixteen tables without storage.)
+    EXPECT_EQ(g_memoryMap.variablesUsed, 19232u);
+    EXPECT_EQ(g_memoryMap.storedVariableCount, 1104);
     EXPECT_EQ(g_memoryMap.defaultTablesSize, 436u);
-    EXPECT_EQ(g_memoryMap.layoutCrc, 0x53C1);
+    EXPECT_EQ(g_memoryMap.layoutCrc, 0xA9BD);
     // The peer lays out the definition file by itself: the same value and figures.
     std::string peer;
     ASSERT_EQ(eTestEnv::run(eTestEnv::python() + " '" + eTestEnv::sourceDir() + "/tests/peers/layout_crc.py' --definition '" +
@@ -54,7 +54,7 @@ TEST(ShippedImages, LayoutDefaultsAndCheckValueOfTheShippedDefinition)
                             &peer),
               0)
         << peer;
-    EXPECT_EQ(peer, "0x53C1\n19192 1103 436\n");
+    EXPECT_EQ(peer, "0xA9BD\n19232 1104 436\n");
     const uint16_t header = uint16_t(g_memoryMap.layoutCrc ^ g_logMap.logBaseMap.layoutCrc);
     EXPECT_EQ(imageBytes(g_memoryMap.working(), 0, 4), (Bytes{0x00, 84, uint8_t(header >> 8), uint8_t(header)}));
     EXPECT_EQ(g_memoryMap.combinedCrc(), header);

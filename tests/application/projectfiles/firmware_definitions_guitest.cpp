@@ -140,7 +140,7 @@ TEST_F(FirmwareDefinitions, AMalformedTreeEndsTheProgram)
 }
 
 // The device keeps its quota of the variables: a definition whose variables need more (the
-// shipped ones take 19,192 bytes) cannot run one.
+// shipped ones take 19,232 bytes) cannot run one.
 TEST_F(FirmwareDefinitions, VariablesBeyondTheQuotaEndTheProgram)
 {
     const std::string folder =

@@ -46,12 +46,14 @@ TEST_F(ElementKinds, ASavedProjectListsTheUsedItemsOfEachKindAndLoadsBack)
                             &out),
               0)
         << out;
-    // The scope's own arrays first (all at their defaults; the power outputs and blinkers
-    // modules are no kind of this family; enumeration items and dashboard controls are written
-    // under their kinds' elements), then every present kind in kind order with its used items.
+    // The scope's own arrays first (all at their defaults; the power outputs, blinkers and
+    // wipers modules are no kind of this family; enumeration items and dashboard controls are
+    // written under their kinds' elements), then every present kind in kind order with its
+    // used items.
     EXPECT_EQ(out, "canbusKeyboardsButtons:\n"
                    "outputs:\n"
                    "blinkersModules:\n"
+                   "wipersModules:\n"
                    "switchStates:\n"
                    "analogInputs:\n"
                    "digitalInputs:d_inputA\n"

@@ -1,11 +1,14 @@
-// The power output and blinkers module dialogs end to end in the full front end with the power
-// family's kinds on the bench: New Power Output (New Blinkers Module) from the project tree,
-// its pins entered, OK; undo and redo through the frame; the project saved through the frame
+// The power output, blinkers module and wipers module dialogs end to end in the full front end
+// with the power family's kinds on the bench: New Power Output (New Blinkers Module, New
+// Wipers Module) from the project tree, its pins entered, OK; undo and redo through the frame;
+// after each step the bench device holds our variables; the project saved through the frame
 // holds the records.
 #include "application/projecttree/project_tree_window.h"
 #include "application/projectitems/adapter_manager.h"
+#include "application/projectitems/analog_input_adapter.h"
 #include "application/projectitems/blinkers_module_adapter.h"
 #include "application/projectitems/element_settings.h"
+#include "application/projectitems/function_adapters.h"
 #include "application/projectitems/output_adapter.h"
 #include "foundation/build_settings.h"
 #include "support/ui/control_events.h"
@@ -13,6 +16,7 @@
 #include "support/ui/modal_driver.h"
 #include "ui/elements/blinkers_module_dialog.h"
 #include "ui/elements/output_editor_dialog.h"
+#include "ui/elements/wipers_module_dialog.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -22,6 +26,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,13 +42,40 @@ protected:
         eFullFrontEnd::SetUp();
         adapterFamilyBits = deliveredElementFamilyBit | powerUnitElementFamilyBit;
     }
+    std::string outputFolder = "outputs";
     void TearDown() override
     {
         eFullFrontEnd::TearDown();
         adapterFamilyBits = elementFamilyBits();
         g_adapterManager.createAdapters();
     }
-    std::string folder() const { return eTestEnv::buildDir() + "/test-output/outputs"; }
+    std::string folder() const { return eTestEnv::buildDir() + "/test-output/" + outputFolder; }
+    // Waits (at most 3 s) for the bench device's variables area to equal our working image,
+    // then compares the two, naming the first variable that differs.
+    void expectDeviceHoldsOurImage(const std::string& step)
+    {
+        const size_t used = g_memoryMap.variablesUsed;
+        const auto differsAt = [&]() -> size_t {
+            const std::vector<uint8_t>& theirs = rig->device.config;
+            if (theirs.size() < used)
+                return theirs.size();
+            const uint8_t* ours = g_memoryMap.working().variables();
+            return size_t(std::mismatch(ours, ours + used, theirs.begin()).first - ours);
+        };
+        for (int waited = 0; waited < 60 && differsAt() != used; waited++)
+            eTestEnv::pumpEvents(50);
+        const size_t at = differsAt();
+        std::string where;
+        for (int32_t v = 0; v < g_memoryMap.variables.getCount(); v++) {
+            const eMemoryMapVarEntry& e = g_memoryMap.variables[v];
+            if (size_t(e.offset) <= at && at < size_t(e.offset) + e.getSize())
+                where = e.id.utf8_string() + " +" + std::to_string(at - size_t(e.offset));
+        }
+        const int ours = at < used ? g_memoryMap.working().variables()[at] : -1;
+        const int theirs = at < rig->device.config.size() ? rig->device.config[at] : -1;
+        EXPECT_EQ(at, used) << step << ": the device's variables differ from ours at byte " << at << " (" << where
+                            << ": ours " << ours << ", the device's " << theirs << ")";
+    }
     void command(int id)
     {
         wxCommandEvent event(wxEVT_MENU, id);
@@ -107,6 +139,7 @@ TEST_F(PowerOutputEndToEnd, ANewOutputFromTheTreeIsUndoneRedoneAndSaved)
     auto* outputs = dynamic_cast<eOutputAdapter*>(g_adapterManager.adapters[outputKind]);
     ASSERT_TRUE(outputs && outputs->present);
     const uint32_t before = outputs->getCount();
+    expectDeviceHoldsOurImage("started");
     driveNextModal(
         [](wxDialog& d) {
             auto* dialog = dynamic_cast<eOutputEditorDialog*>(&d);
@@ -141,12 +174,15 @@ TEST_F(PowerOutputEndToEnd, ANewOutputFromTheTreeIsUndoneRedoneAndSaved)
     EXPECT_EQ(s.inrushCurrent, 200);
     EXPECT_EQ(s.inrushTime, 50);
     EXPECT_EQ(s.channel, 1);
+    expectDeviceHoldsOurImage("output added");
 
     command(wxID_UNDO);
     EXPECT_EQ(outputs->getCount(), before);
+    expectDeviceHoldsOurImage("undone");
     command(wxID_REDO);
     ASSERT_EQ(outputs->getCount(), before + 1);
     EXPECT_EQ(getOutputSettings(i).output1, 5);
+    expectDeviceHoldsOurImage("redone");
 
     EXPECT_EQ(savedMembers("outputs.kvq", {"o_fan"}, "output1,maxCurrent,minCurrent,inrushCurrent,inrushTime,channel"),
               "o_fan output1=5 maxCurrent=125 minCurrent=5 inrushCurrent=200 inrushTime=50 channel=one\n");
@@ -164,6 +200,7 @@ TEST_F(PowerOutputEndToEnd, ABlinkersModuleFromTheTreeIsOneUndoStepWithItsOutput
     ASSERT_TRUE(blinkers && blinkers->present);
     const uint32_t outputsBefore = outputs->getCount();
     const uint32_t modulesBefore = blinkers->getCount();
+    expectDeviceHoldsOurImage("started");
     driveNextModal(
         [](wxDialog& d) {
             auto* dialog = dynamic_cast<eBlinkersModuleDialog*>(&d);
@@ -183,19 +220,96 @@ TEST_F(PowerOutputEndToEnd, ABlinkersModuleFromTheTreeIsOneUndoStepWithItsOutput
     ASSERT_EQ(outputs->getCount(), outputsBefore + 2);
     EXPECT_EQ(getOutputName(int32_t(outputsBefore)), "o_turn_left");
     EXPECT_EQ(getOutputName(int32_t(outputsBefore) + 1), "o_turn_right");
+    expectDeviceHoldsOurImage("module added");
 
     command(wxID_UNDO);
     EXPECT_EQ(blinkers->getCount(), modulesBefore);
     EXPECT_EQ(outputs->getCount(), outputsBefore) << "one step took back the module and both outputs";
+    expectDeviceHoldsOurImage("undone");
     command(wxID_REDO);
     EXPECT_EQ(blinkers->getCount(), modulesBefore + 1);
     ASSERT_EQ(outputs->getCount(), outputsBefore + 2);
+    expectDeviceHoldsOurImage("redone");
 
     EXPECT_EQ(savedMembers("blinkers.kvq", {"b_turn", "o_turn_left", "o_turn_right"},
                            "output1,channel,flashTime"),
               "b_turn flashTime=40\n"
               "o_turn_left output1=14 channel=b_turn.leftOut\n"
               "o_turn_right output1=15 channel=b_turn.rightOut\n");
+}
+
+TEST_F(PowerOutputEndToEnd, AWipersModuleFromTheTreeIsOneUndoStepWithItsMotorsAndParkInput)
+{
+    outputFolder = "wipers";
+    start();
+    frame->loadDesktops();
+    eTestEnv::pumpEvents(50);
+    ASSERT_NE(g_projectTreeWindow, nullptr);
+    auto* outputs = dynamic_cast<eOutputAdapter*>(g_adapterManager.adapters[outputKind]);
+    auto* inputs = dynamic_cast<eAnalogInputAdapter*>(g_adapterManager.adapters[analogInputKind]);
+    auto* wipers = dynamic_cast<eWipersModuleAdapter*>(g_adapterManager.adapters[wipersKind]);
+    ASSERT_TRUE(outputs && outputs->present);
+    ASSERT_TRUE(inputs && inputs->present);
+    ASSERT_TRUE(wipers && wipers->present) << "the shipped definition offers the wipers module";
+    ASSERT_GE(wipers->firstVariableIndex, 0);
+    const uint32_t outputsBefore = outputs->getCount();
+    const uint32_t inputsBefore = inputs->getCount();
+    const uint32_t modulesBefore = wipers->getCount();
+    expectDeviceHoldsOurImage("started");
+    bool ownDialog = false;
+    driveNextModal(
+        [&ownDialog](wxDialog& d) {
+            auto* dialog = dynamic_cast<eWipersModuleDialog*>(&d);
+            ASSERT_NE(dialog, nullptr);
+            ownDialog = true;
+            EXPECT_EQ(d.GetTitle(), "New Wipers Module");
+            dialog->m_name->SetValue("w_x");
+            choose(dialog->m_fastPin, 3);
+            choose(dialog->m_parkPin, 6);
+            clickButton(dialog->m_ok);
+            if (d.IsModal())
+                d.EndModal(5101);
+        },
+        "wipers_module_full");
+    addFromTree(wipersKind);
+    ASSERT_TRUE(ownDialog);
+    for (const ePromptRecord& r : testPrompt().records())
+        EXPECT_EQ(r.kind, "modal") << r.message;
+    testPrompt().clear();
+    ASSERT_EQ(wipers->getCount(), modulesBefore + 1);
+    ASSERT_EQ(outputs->getCount(), outputsBefore + 2);
+    ASSERT_EQ(inputs->getCount(), inputsBefore + 1);
+    const int32_t slow = int32_t(outputsBefore), fast = slow + 1, park = int32_t(inputsBefore);
+    EXPECT_EQ(getOutputName(slow), "o_x_slow");
+    EXPECT_EQ(getOutputName(fast), "o_x_fast");
+    EXPECT_EQ(getOutputSettings(slow).output1, 8);
+    EXPECT_EQ(getOutputSettings(fast).output1, 3);
+    EXPECT_EQ(inputs->getName(park), "a_x_parkSw");
+    EXPECT_EQ(inputs->getInputPin(park), 6);
+    EXPECT_EQ(inputs->getType(park), 0);
+    EXPECT_EQ(inputs->getPullUpDown(park), 10);
+    EXPECT_EQ(inputs->getVoltage1(park), 714);
+    EXPECT_EQ(inputs->getVoltage2(park), 306);
+    // The device holds the park input, both motors and the module as we do.
+    expectDeviceHoldsOurImage("module added");
+
+    command(wxID_UNDO);
+    EXPECT_EQ(wipers->getCount(), modulesBefore);
+    EXPECT_EQ(outputs->getCount(), outputsBefore) << "one step took back the module and both motors";
+    EXPECT_EQ(inputs->getCount(), inputsBefore) << "and the park input";
+    expectDeviceHoldsOurImage("undone");
+    command(wxID_REDO);
+    EXPECT_EQ(wipers->getCount(), modulesBefore + 1);
+    ASSERT_EQ(outputs->getCount(), outputsBefore + 2);
+    ASSERT_EQ(inputs->getCount(), inputsBefore + 1);
+    expectDeviceHoldsOurImage("redone");
+
+    EXPECT_EQ(savedMembers("wipers.kvq", {"w_x", "o_x_slow", "o_x_fast", "a_x_parkSw"},
+                           "output1,channel,inputPin,pullupdn,voltage1,voltage2,parkSwitchChannel"),
+              "a_x_parkSw inputPin=6 pullupdn=10 voltage1=714 voltage2=306\n"
+              "o_x_fast output1=3 channel=w_x.fastOut\n"
+              "o_x_slow output1=8 channel=w_x.slowOut\n"
+              "w_x parkSwitchChannel=a_x_parkSw\n");
 }
 
 } // namespace

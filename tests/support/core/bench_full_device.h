@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-constexpr uint16_t benchLayoutCheckValue = 0x53C1;
+constexpr uint16_t benchLayoutCheckValue = 0xA9BD;
 
 // The firmware the bench ships with and the newer one it can be upgraded to, in tenths.
 constexpr uint16_t benchFirmwareTenths = 845;

@@ -1,7 +1,6 @@
-// The wipers module dialog opened by the kind's New and Edit on the shipped definition with a
-// wipers module array and its three output channels added: a new module's defaults, the OK
-// checks, the motor pin choices, the selector rows, what a save creates and sends, one undo
-// step for all of it, and the layout at DPI 1.0 and 1.5.
+// The wipers module dialog opened by the kind's New and Edit on the shipped definition: a new
+// module's defaults, the OK checks, the motor pin choices, the selector rows, what a save
+// creates and sends, one undo step for all of it, and the layout at DPI 1.0 and 1.5.
 #include "application/logmap/channel_names.h"
 #include "application/projectitems/can_kinds_fixture.h"
 #include "application/projectitems/element_settings.h"
@@ -26,37 +25,6 @@
 #include <vector>
 
 namespace {
-
-const std::vector<std::pair<std::string, std::string>> wipersDefinition = {
-    {"<struct id=\"eCanbusExport\" name=\"CANbus E%xport\" base=\"eElement\">",
-     "<struct id=\"eWipersModule\" name=\"%Wipers module\" base=\"eElement\">"
-     "<variable id=\"activatorChannel\" type=\"channel\" default=\"2\"/>"
-     "<variable id=\"singleChannel\" type=\"channel\" default=\"2\"/>"
-     "<variable id=\"parkSwitchChannel\" type=\"u16\"/>"
-     "<variable id=\"brakeTime\" type=\"u16\" unit=\"s\" divider=\"100\" default=\"20\"/>"
-     "<variable id=\"brakeDelayTime\" type=\"u16\" unit=\"s\" divider=\"100\"/>"
-     "<variable id=\"minValue\" type=\"u8\"/><variable id=\"numValues\" type=\"u8\" default=\"8\"/>"
-     "<variable id=\"mode0\" type=\"u8\"/><variable id=\"mode1\" type=\"u8\"/><variable id=\"mode2\" type=\"u8\"/>"
-     "<variable id=\"mode3\" type=\"u8\"/><variable id=\"mode4\" type=\"u8\"/><variable id=\"mode5\" type=\"u8\"/>"
-     "<variable id=\"mode6\" type=\"u8\"/><variable id=\"mode7\" type=\"u8\"/>"
-     "<variable id=\"delay0\" type=\"u16\" divider=\"10\"/><variable id=\"delay1\" type=\"u16\" divider=\"10\"/>"
-     "<variable id=\"delay2\" type=\"u16\" divider=\"10\"/><variable id=\"delay3\" type=\"u16\" divider=\"10\"/>"
-     "<variable id=\"delay4\" type=\"u16\" divider=\"10\"/><variable id=\"delay5\" type=\"u16\" divider=\"10\"/>"
-     "<variable id=\"delay6\" type=\"u16\" divider=\"10\"/><variable id=\"delay7\" type=\"u16\" divider=\"10\"/>"
-     "</struct>"
-     "<struct id=\"eCanbusExport\" name=\"CANbus E%xport\" base=\"eElement\">"},
-    {"<array id=\"outputs\" name=\"Power outputs\" count=\"16\" type=\"eOutput\" link=\"1\"/>",
-     "<array id=\"outputs\" name=\"Power outputs\" count=\"16\" type=\"eOutput\" link=\"1\"/>"
-     "<array id=\"wipersModules\" name=\"Wipers modules\" count=\"2\" type=\"eWipersModule\" link=\"1\"/>"},
-};
-const std::vector<std::pair<std::string, std::string>> wipersChannels = {
-    {"<group name=\"Numbers\">",
-     "<group name=\"Wipers\">"
-     "<array name=\"wipers$.slow\" type=\"u8\" count=\"2\" link=\"functions.wipersModules$\" suffix=\".slowOut\"/>"
-     "<array name=\"wipers$.fast\" type=\"u8\" count=\"2\" link=\"functions.wipersModules$\" suffix=\".fastOut\"/>"
-     "<array name=\"wipers$.brake\" type=\"u8\" count=\"2\" link=\"functions.wipersModules$\" suffix=\".brakeOut\"/>"
-     "</group><group name=\"Numbers\">"},
-};
 
 std::vector<std::string> shownMessages()
 {
@@ -86,7 +54,7 @@ protected:
         CanKindsOnADevice::SetUp();
         adapterFamilyBits = deliveredElementFamilyBit | powerUnitElementFamilyBit;
         previous = installWipersModuleDialog(showWipersModuleDialog);
-        load(84, {}, wipersDefinition, wipersChannels);
+        load(84);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(wipers().present);
         ASSERT_TRUE(outputs().present);
