@@ -2,6 +2,7 @@
 // the last-control bit, the placeholder of an empty page, the two byte moves, the size
 // labels, group layout, the position lock and the selection.
 #include "application/dashboard/control_geometry.h"
+#include "application/dashboard/control_label.h"
 #include "application/dashboard/page_editor.h"
 #include "application/dashboard/page_undo.h"
 #include "application/memorymap/entry_structure.h"
@@ -517,14 +518,8 @@ bool eDashboardPageEditor::isPositionLocked(const eDashboardControlNode* node) c
 wxString eDashboardPageEditor::labelOf(const eDashboardControlNode& n) const
 {
     const int32_t type = n.type();
-    if (type == 1) {
-        const eRecordText name = readTextAttribute(n.record, A::Group_name);
-        if (name.length > 0)
-            return wxString(reinterpret_cast<const char*>(name.data), wxConvISO8859_1, size_t(name.length));
-    }
-    if (type >= 0 && size_t(type) < pages->controlTypes.size() && pages->controlTypes[size_t(type)].structure)
-        return pages->controlTypes[size_t(type)].structure->displayName;
-    return wxString::Format("type %i", int(type));
+    const bool missing = type >= 0 && size_t(type) < iconMissing.size() && iconMissing[size_t(type)];
+    return controlLabel(*pages, n.offset, !missing);
 }
 
 void eDashboardPageEditor::rebuildItems()
