@@ -2,13 +2,15 @@
 """Reads a page template file and a project file as an outside program would, from the XML
 alone. The template: root "element" with "version", "minimumClientVersion" "0.050",
 "clientVersion" "0.084.5", "type" "eDashboardPage", a "layout" of "item" elements and a
-"preview" whose "image" attribute is a Base64 PNG of 400 x 240. The project: every "layout"
+"preview" whose "image" attribute is a Base64 PNG of 400 x 240. The project (a zip archive of
+its XML, or the XML): every "layout"
 with its items. Prints "template N" (the template's items) and "project P L" (pages with a
 layout, their items in all); exits non-zero with the reason otherwise."""
 import base64
 import io
 import sys
 import xml.etree.ElementTree as ET
+import zipfile
 
 from PIL import Image
 
@@ -42,7 +44,13 @@ def check_template(path):
 
 
 def check_project(path):
-    root = ET.parse(path).getroot()
+    # A project file is a zip archive holding its XML, or the XML itself.
+    if zipfile.is_zipfile(path):
+        with zipfile.ZipFile(path) as archive:
+            names = [n for n in archive.namelist() if n.endswith(".xml")] or archive.namelist()
+            root = ET.fromstring(archive.read(names[0]))
+    else:
+        root = ET.parse(path).getroot()
     layouts = list(root.iter("layout"))
     return len(layouts), sum(len(l.findall("item")) for l in layouts)
 

@@ -285,6 +285,9 @@ void eDashboardPageEditor::reloadPage()
     if (pages && pageElement >= 0) {
         const int32_t variable = pages->firstVariableIndex + pageIndex;
         packets.add([&](ePacketBuffer& p) { return g_memoryMap.prepareSingleVariable(p, variable); });
+    }
+    // Also without a page left (its adding undone): the buffer's bytes are what the device keeps.
+    if (pages) {
         for (int32_t done = 0; done < capacity(); done += 4096) {
             const int32_t n = std::min(4096, capacity() - done);
             packets.add([&](ePacketBuffer& p) { return g_memoryMap.prepareVariables(p, imageOffset(done), n, 0); });

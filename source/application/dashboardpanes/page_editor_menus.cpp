@@ -158,6 +158,9 @@ void eDashboardPageDialog::onTreeKey(wxKeyEvent& event)
         return;
     }
     const int key = event.GetKeyCode();
+    // Tab is the shell's: it calls onTabKey when the key is released.
+    if (key == WXK_TAB)
+        return;
     const int letter = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
     const bool alt = event.AltDown(), ctrl = event.ControlDown(), shift = event.ShiftDown();
     int command = 0;

@@ -91,7 +91,8 @@ eDashboardPageDialog::eDashboardPageDialog(wxWindow* parent) : eVariablesFrame(p
                                   wxTR_EDIT_LABELS | wxWANTS_CHARS,
                               wxDefaultValidator, "treeCtrl");
     innerSizer->Insert(0, treeCtrl, 10, wxEXPAND | wxALL, 0);
-    propertyGrid->SetMinSize(wxSize(-1, 60));
+    // The tree takes ten shares of the height, the grid one, but never less than a few rows.
+    propertyGrid->SetMinSize(wxSize(-1, int(160 * dpiScaleY)));
     buildImageList();
 
     editor = std::make_unique<eDashboardPageEditor>(theTransport, this, &previewLink);
@@ -107,7 +108,8 @@ eDashboardPageDialog::eDashboardPageDialog(wxWindow* parent) : eVariablesFrame(p
     toolBarHelper.setSaveFolder("TEMPLATES/USER/");
     wxToolBar* bar = toolBarHelper.toolBar;
     bar->AddControl(new wxStaticText(bar, wxID_ANY, wxString(), wxDefaultPosition, wxSize(50, -1)));
-    pageSizeLabel = new wxStaticText(bar, wxID_ANY, wxString(), wxDefaultPosition, wxSize(int(100 * dpiScaleX), -1),
+    // 130 rather than 100: "Page size: 10240 (100%)" fits on one line.
+    pageSizeLabel = new wxStaticText(bar, wxID_ANY, wxString(), wxDefaultPosition, wxSize(int(130 * dpiScaleX), -1),
                                      wxST_NO_AUTORESIZE);
     totalSizeLabel = new wxStaticText(bar, wxID_ANY, wxString(), wxDefaultPosition, wxSize(int(130 * dpiScaleX), -1),
                                       wxST_NO_AUTORESIZE);
@@ -148,11 +150,9 @@ eDashboardPageDialog::~eDashboardPageDialog()
         g_dashboardPageDialog = nullptr;
     if (g_previewEditor == this)
         g_previewEditor = nullptr;
-    // The tree's items point at the nodes: they go first.
-    if (treeCtrl) {
-        editor->busy = true;
-        treeCtrl->DeleteAllItems();
-    }
+    // The model clears the tree as it goes; the tree's own events no longer reach it.
+    treeCtrl->SetEvtHandlerEnabled(false);
+    editor->busy = true;
     editor.reset();
     delete images;
 }
@@ -354,6 +354,8 @@ void eDashboardPageDialog::setSizeLabels(const wxString& page, const wxString& t
 
 void eDashboardPageDialog::enableEditing(bool enabled)
 {
+    // Called at the end of every page load (undo and redo included): the grid shows the page.
+    showNodeProperties(nullptr);
     // The tree stays usable: a page that cannot be edited is still shown.
     propertyGrid->Enable(enabled);
     if (toolBarHelper.toolBar)

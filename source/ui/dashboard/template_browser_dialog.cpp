@@ -36,8 +36,7 @@ eDashboardTemplateBrowserDialog::~eDashboardTemplateBrowserDialog()
 
 void eDashboardTemplateBrowserDialog::fillList(const wxString& folder, const wxString& extension)
 {
-    list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, 0);
-    list->InsertColumn(1, "Preview", wxLIST_FORMAT_LEFT, 64);
+    // An icon view has no columns: the pictures and their names are all it shows.
     pictures = new wxImageList(400, 240, false);
     list->SetImageList(pictures, wxIMAGE_LIST_NORMAL);
     list->SetImageList(pictures, wxIMAGE_LIST_SMALL);

@@ -22,7 +22,14 @@
 #include "support/ui/screen_dpi.h"
 #include "ui/dashboard/template_browser_dialog.h"
 #include "ui/emulator/display_metrics.h"
+#include "application/dashboard/preview_picture.h"
+#include "support/prompt_records.h"
 
+#include <wx/frame.h>
+
+#include "core/packet_buffer.h"
+
+#include <wx/menu.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -90,7 +97,8 @@ protected:
         }
         const std::vector<uint8_t> a = ours(), b = device();
         EXPECT_EQ(std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin(), long(a.size()));
-        EXPECT_EQ(rig->device.dashboardPage, pane->model().pageIndex);
+        if (pane->model().pageElement >= 0)
+            EXPECT_EQ(rig->device.dashboardPage, pane->model().pageIndex);
     }
     void menu(int id)
     {
@@ -292,11 +300,12 @@ TEST_P(PageEditorPaneDpi, TheWalkOnTheBenchKeepsTheDeviceInStep)
     EXPECT_EQ(pages().getCount(), 0u);
     for (size_t k = 0; k < steps; k++) {
         command(wxID_REDO);
-        if (pane->model().pageIndex >= 0)
-            expectDeviceHoldsOurs("redo " + std::to_string(k));
+        expectDeviceHoldsOurs("redo " + std::to_string(k));
     }
     EXPECT_EQ(pages().getCount(), 2u);
+    pane->selectPage(1, false);
     EXPECT_EQ(top().size(), 3u);
+    expectDeviceHoldsOurs("after redo");
 
     // The project saved.
     if (dpi == 1.0) {
@@ -307,7 +316,7 @@ TEST_P(PageEditorPaneDpi, TheWalkOnTheBenchKeepsTheDeviceInStep)
         ASSERT_TRUE(fs::exists(path));
         // An outside reader finds the template's form and the project's pages.
         std::string out;
-        EXPECT_EQ(eTestEnv::run("xmllint --noout '" + kept + "/template.kvqepg' '" + path + "' 2>&1", &out), 0) << out;
+        EXPECT_EQ(eTestEnv::run("xmllint --noout '" + kept + "/template.kvqepg' 2>&1", &out), 0) << out;
         EXPECT_EQ(eTestEnv::run(eTestEnv::python() + " '" + eTestEnv::sourceDir() +
                                     "/tests/peers/page_template_reader.py' '" + kept + "/template.kvqepg' '" + path +
                                     "' 2>&1",
@@ -331,10 +340,10 @@ TEST_F(PageEditorPane, TreeKeysRunTheCommandsAndOnlyGroupLabelsEdit)
     ASSERT_EQ(top().size(), 2u);
     focusTree();
 
-    // Insert and Alt+A pop up the add menu (its 22 control types and separators).
+    // Insert and Alt+A pop up the add menu (the 21 control types of the definition's order).
     press(WXK_INSERT);
     EXPECT_EQ(popups, 1);
-    EXPECT_GE(lastPopupItems, 22);
+    EXPECT_EQ(lastPopupItems, 21);
     press('A', wxMOD_ALT);
     EXPECT_EQ(popups, 2);
 
@@ -376,12 +385,14 @@ TEST_F(PageEditorPane, TreeKeysRunTheCommandsAndOnlyGroupLabelsEdit)
     selectInTree({top()[0], top()[1]});
     menu(cmdGroup);
     selectInTree({top()[0]});
+    focusTree();
     menu(cmdRenameGroup);
     eTestEnv::pumpEvents(30);
     ASSERT_NE(t->GetEditControl(), nullptr);
     t->GetEditControl()->SetValue("Right");
     press(WXK_RETURN);
     selectInTree({top()[0]});
+    focusTree();
     menu(cmdRenameGroup);
     eTestEnv::pumpEvents(30);
     ASSERT_NE(t->GetEditControl(), nullptr);
@@ -390,15 +401,23 @@ TEST_F(PageEditorPane, TreeKeysRunTheCommandsAndOnlyGroupLabelsEdit)
     EXPECT_EQ(controlLabel(pages(), top()[0]->offset), "Right");
     EXPECT_EQ(t->GetItemText(wxTreeItemId(reinterpret_cast<void*>(top()[0]->treeItem))), "Right");
 
-    // Tab goes from the tree to the grid's first property, Shift+Tab back.
+    // Tab (the shell hands its release to the active pane) goes from the tree to the grid's
+    // first property, Shift+Tab back.
     selectInTree({top()[0]});
     focusTree();
-    press(WXK_TAB);
+    const auto tab = [&](bool shift) {
+        wxKeyEvent key(wxEVT_KEY_UP);
+        key.m_keyCode = WXK_TAB;
+        key.m_shiftDown = shift;
+        pane->onTabKey(key);
+        eTestEnv::pumpEvents(50);
+    };
+    tab(false);
     wxWindow* focused = wxWindow::FindFocus();
     EXPECT_TRUE(focused == pane->grid() || pane->grid()->IsDescendant(focused));
     ASSERT_NE(pane->grid()->GetSelection(), nullptr);
     EXPECT_EQ(pane->grid()->GetSelection()->GetName(), "posX");
-    press(WXK_TAB, wxMOD_SHIFT);
+    tab(true);
     EXPECT_EQ(wxWindow::FindFocus(), pane->tree());
     EXPECT_EQ(pane->findNeighbourPane(WXK_RIGHT), eContainerPane::handled);
     EXPECT_TRUE(wxWindow::FindFocus() == pane->grid() || pane->grid()->IsDescendant(wxWindow::FindFocus()));
@@ -475,6 +494,101 @@ TEST_F(PageEditorPane, TheEditedPageFollowsThePageList)
     pages().onItemsDeleted(list, 0, 1);
     eTestEnv::pumpEvents(50);
     EXPECT_EQ(pane->model().pageIndex, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Template files below a folder for the browser: with a preview picture unless told otherwise.
+class TemplateBrowser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testPrompt().clear();
+        folder = eTestEnv::freshFolder("template-browser");
+    }
+    void TearDown() override
+    {
+        testPrompt().clear();
+        parent->Destroy();
+        eTestEnv::pumpEvents(20);
+    }
+    void write(const std::string& name, bool picture, uint8_t grey)
+    {
+        fs::create_directories(fs::path(folder + "/" + name).parent_path());
+        wxXmlDocument doc;
+        auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "element");
+        doc.SetRoot(root);
+        root->AddAttribute("version", "0.084");
+        new wxXmlNode(root, wxXML_ELEMENT_NODE, "layout");
+        if (picture) {
+            std::vector<uint8_t> frame(800 * 480 * 4, grey);
+            ASSERT_TRUE(makeTemplatePreview(root, frame.data()));
+        }
+        ASSERT_TRUE(doc.Save(wxString::FromUTF8(folder + "/" + name)));
+    }
+    std::string folder;
+    wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "parent", wxDefaultPosition, wxSize(1300, 900));
+};
+
+TEST_F(TemplateBrowser, ListsTheTemplatesWithPicturesSortedAndReturnsTheChosenPath)
+{
+    write("b/inner/two.kvqepg", true, 80);
+    write("a/one.kvqepg", true, 160);
+    write("zero.kvqepg", true, 240);
+    write("no_picture.kvqepg", false, 0);
+    write("other.xml", true, 10);
+    eTestEnv::writeFile(folder + "/broken.kvqepg", "<element");
+    parent->Show();
+    eDashboardTemplateBrowserDialog browser(parent, wxString::FromUTF8(folder), ".kvqepg");
+    EXPECT_EQ(promptMessages(),
+              std::vector<wxString>{wxString::FromUTF8("Failed to load xml file '" + folder + "/broken.kvqepg'")});
+    const std::vector<wxString> expected = {wxString::FromUTF8(folder + "/a/one.kvqepg"),
+                                            wxString::FromUTF8(folder + "/b/inner/two.kvqepg"),
+                                            wxString::FromUTF8(folder + "/zero.kvqepg")};
+    EXPECT_EQ(browser.paths(), expected);
+    ASSERT_EQ(browser.list->GetItemCount(), 3);
+    EXPECT_EQ(browser.list->GetItemText(0), "one.kvqepg");
+    EXPECT_EQ(browser.GetTitle(), "Load page template");
+    EXPECT_FALSE(browser.okButton->IsEnabled());
+    browser.Show();
+    eTestEnv::pumpEvents(80);
+    EXPECT_LAYOUT_OK(&browser);
+    eTestEnv::saveScreenshot(&browser, "template_browser_three");
+
+    // OK without a choice asks for one and stays open.
+    testPrompt().clear();
+    wxCommandEvent ok(wxEVT_BUTTON, eDashboardTemplateBrowserDialogBase::idOk);
+    browser.okButton->GetEventHandler()->ProcessEvent(ok);
+    EXPECT_EQ(promptMessages(), std::vector<wxString>{"Please select image."});
+    EXPECT_TRUE(browser.IsShown());
+
+    // A double click on the second ends the dialog with its path.
+    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, eDashboardTemplateBrowserDialogBase::idList);
+    activated.m_itemIndex = 1;
+    activated.SetEventObject(browser.list);
+    browser.list->GetEventHandler()->ProcessEvent(activated);
+    EXPECT_EQ(browser.chosenPath(), expected[1]);
+    EXPECT_EQ(browser.GetReturnCode(), wxID_OK);
+    EXPECT_FALSE(browser.IsShown());
+}
+
+TEST_F(TemplateBrowser, AnEmptyOrMissingFolderListsNothingAndKeepsOkOff)
+{
+    for (const std::string& where : {folder, folder + "/missing"}) {
+        SCOPED_TRACE(where);
+        eDashboardTemplateBrowserDialog browser(parent, wxString::FromUTF8(where), ".kvqepg");
+        EXPECT_EQ(browser.list->GetItemCount(), 0);
+        EXPECT_FALSE(browser.okButton->IsEnabled());
+        EXPECT_TRUE(browser.chosenPath().empty());
+        EXPECT_TRUE(promptMessages().empty());
+    }
+    eDashboardTemplateBrowserDialog shown(parent, wxString::FromUTF8(folder), ".kvqepg");
+    shown.Show();
+    eTestEnv::pumpEvents(60);
+    EXPECT_LAYOUT_OK(&shown);
+    eTestEnv::saveScreenshot(&shown, "template_browser_empty");
 }
 
 } // namespace
