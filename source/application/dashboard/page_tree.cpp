@@ -212,6 +212,10 @@ void eDashboardPageEditor::selectPage(int32_t i, bool isNew)
 
 void eDashboardPageEditor::loadPage(ePagePackets& packets, int32_t i, bool isNew)
 {
+    // Writes still queued for the page being left would be dropped by the next page's push:
+    // the page they belong to goes first, from the image as it stands.
+    if (pages && pageElement >= 0 && sender->queued() > 0)
+        preparePagePush(packets);
     pages = pageAdapter();
     const int32_t count = pages ? int32_t(pages->getCount()) : 0;
     const int32_t c = count + (isNew ? 1 : 0);

@@ -184,7 +184,9 @@ TEST_F(PageTemplates, ATemplateReplacesAnotherPagesControlsWithTheSameRecords)
     EXPECT_EQ(std::mismatch(loaded.begin(), loaded.end(), source.begin()).first - loaded.begin(), long(source.size()));
     checkInvariants("template");
     idle();
-    EXPECT_EQ(deviceArea(), areaBytes());
+    const eBytes ourArea = areaBytes(), theirs = deviceArea();
+    EXPECT_EQ(std::mismatch(ourArea.begin(), ourArea.end(), theirs.begin()).first - ourArea.begin(), long(ourArea.size()))
+        << editor->pageStart << " " << editor->pageSize;
     EXPECT_EQ(device.selectedPage, 1);
     EXPECT_EQ(device.refusedItems, 0);
 }
