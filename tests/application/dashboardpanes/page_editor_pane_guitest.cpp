@@ -19,6 +19,9 @@
 #include "support/test_env.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/layout_check.h"
+#include "support/ui/modal_driver.h"
+#include "ui/elements/dashboard_alarm_dialog.h"
+#include "ui/elements/digital_input_dialog.h"
 #include "support/ui/screen_dpi.h"
 #include "ui/dashboard/template_browser_dialog.h"
 #include "ui/emulator/display_metrics.h"
@@ -306,6 +309,46 @@ TEST_P(PageEditorPaneDpi, TheWalkOnTheBenchKeepsTheDeviceInStep)
     pane->selectPage(1, false);
     EXPECT_EQ(top().size(), 3u);
     expectDeviceHoldsOurs("after redo");
+
+    // A digital input and an alarm pass their own dialogs.
+    eCustomAdapter& inputs = *g_adapterManager.adapters[digitalInputKind];
+    eCustomAdapter& alarms = *g_adapterManager.adapters[alarmKind];
+    const uint32_t inputsBefore = inputs.getCount(), alarmsBefore = alarms.getCount();
+    bool inputDialog = false, alarmDialog = false;
+    driveNextModal(
+        [&](wxDialog& d) {
+            inputDialog = dynamic_cast<eDigitalInputDialog*>(&d) != nullptr;
+            clickButton(d.FindWindow(wxID_OK));
+            if (d.IsModal())
+                clickButton(d.FindWindow(wxID_CANCEL));
+        },
+        "digital_input_dialog_page_walk_" + tag);
+    tree->addElement(digitalInputKind);
+    eTestEnv::pumpEvents(100);
+    EXPECT_TRUE(inputDialog);
+    EXPECT_EQ(inputs.getCount(), inputsBefore + 1);
+    driveNextModal(
+        [&](wxDialog& dd) {
+            auto* d = dynamic_cast<eDashboardAlarmDialog*>(&dd);
+            alarmDialog = d != nullptr;
+            if (!d)
+                return;
+            wxPGProperty* row = d->rowOf("text");
+            EXPECT_NE(row, nullptr);
+            if (row)
+                d->grid()->ChangePropertyValue(row, wxVariant(wxString("Oil pressure")));
+            eTestEnv::pumpEvents(5);
+            // Without a channel the question comes: "Continue anyway".
+            testPrompt().pushButton(wxOK);
+            clickButton(d->okButton);
+            if (d->IsModal())
+                clickButton(d->cancelButton);
+        },
+        "alarm_dialog_page_walk_" + tag);
+    tree->addElement(alarmKind);
+    eTestEnv::pumpEvents(100);
+    EXPECT_TRUE(alarmDialog);
+    EXPECT_EQ(alarms.getCount(), alarmsBefore + 1);
 
     // The project saved.
     if (dpi == 1.0) {
