@@ -5,11 +5,13 @@
 #include "application/dashboardpanes/page_editor_pane.h"
 #include "application/projectitems/dashboard_page_adapter.h"
 #include "core/deferred_packet_sender.h"
+#include "foundation/icon_registry.h"
 #include "shipped_definition.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/treectrl.h>
 
@@ -114,6 +116,8 @@ int main(int argc, char** argv)
         return 0;
     }
     wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
+    theIconRegistry.registerFrontEnd(false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

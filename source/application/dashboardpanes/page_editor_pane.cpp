@@ -96,9 +96,7 @@ eDashboardPageDialog::eDashboardPageDialog(wxWindow* parent) : eVariablesFrame(p
     buildImageList();
 
     editor = std::make_unique<eDashboardPageEditor>(theTransport, this, &previewLink);
-    editor->iconMissing.assign(typeBitmaps.size(), false);
-    for (size_t t = 0; t < typeBitmaps.size(); t++)
-        editor->iconMissing[t] = !typeBitmaps[t].IsOk();
+    editor->iconMissing = missingIcons;
     const wxTreeItemId root = treeCtrl->AddRoot("page", 0, -1, new eDashboardClientData(&editor->pageNode));
     editor->pageNode.treeItem = itemOf(root);
     treeCtrl->Expand(root);
@@ -161,8 +159,13 @@ void eDashboardPageDialog::buildImageList()
 {
     images = new wxImageList(16, 16, true);
     const auto scaled = [](const wxBitmap& b) {
-        if (!b.IsOk())
-            return b;
+        // An icon missing from the registry keeps its place in the list, blank.
+        if (!b.IsOk()) {
+            wxImage blank(16, 16);
+            blank.InitAlpha();
+            std::fill_n(blank.GetAlpha(), 16 * 16, uint8_t(0));
+            return wxBitmap(blank);
+        }
         if (b.GetWidth() == 16 && b.GetHeight() == 16)
             return b;
         return wxBitmap(b.ConvertToImage().Rescale(16, 16));
@@ -172,12 +175,14 @@ void eDashboardPageDialog::buildImageList()
     eDashboardPageAdapter* pages = pageAdapter();
     const size_t types = pages ? pages->controlTypes.size() : 0;
     typeBitmaps.resize(std::max<size_t>(types, 1));
+    missingIcons.assign(typeBitmaps.size(), false);
     for (size_t t = 1; t < types; t++) {
         const eEntryStructure* s = pages->controlTypes[t].structure;
         const wxString name = "dash_" + (s ? s->name.Mid(3) : wxString());
         const std::string key = name.ToStdString();
         wxBitmap b = theIconRegistry.contains(key.c_str()) ? theIconRegistry.getBitmap(key.c_str())
                                                            : theIconRegistry.getBitmap("dash_custom");
+        missingIcons[t] = !b.IsOk();
         typeBitmaps[t] = scaled(b);
     }
     // Image t is type t's picture (t = 1..22); the list keeps a place for each.
@@ -192,10 +197,13 @@ void eDashboardPageDialog::buildImageList()
 void eDashboardPageDialog::selectPage(int32_t i, bool isNew)
 {
     commitGrid();
+    shownAfterLoad = false;
     toolBarHelper.setElement(pageAdapter(), std::max(i, 0));
     editor->selectPage(i, isNew);
     toolBarHelper.setElement(editor->pages, std::max(editor->pageIndex, 0));
-    showNodeProperties(nullptr);
+    // The load itself showed the page's members (enableEditing); a refused new page did not.
+    if (!shownAfterLoad)
+        showNodeProperties(nullptr);
 }
 
 void eDashboardPageDialog::onItemsDeleted(int32_t first, int32_t count)
@@ -356,6 +364,7 @@ void eDashboardPageDialog::enableEditing(bool enabled)
 {
     // Called at the end of every page load (undo and redo included): the grid shows the page.
     showNodeProperties(nullptr);
+    shownAfterLoad = true;
     // The tree stays usable: a page that cannot be edited is still shown.
     propertyGrid->Enable(enabled);
     if (toolBarHelper.toolBar)

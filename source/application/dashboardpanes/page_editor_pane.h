@@ -169,10 +169,12 @@ private:
     wxTreeCtrl* treeCtrl = nullptr;
     wxImageList* images = nullptr;
     std::vector<wxBitmap> typeBitmaps;
+    std::vector<bool> missingIcons;
     wxStaticText* pageSizeLabel = nullptr;
     wxStaticText* totalSizeLabel = nullptr;
     wxStaticText* thirdLabel = nullptr;
     bool closed = false;
+    bool shownAfterLoad = false;
 };
 
 // The open page editor, null when none.

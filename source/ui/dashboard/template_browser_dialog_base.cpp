@@ -15,7 +15,7 @@ eDashboardTemplateBrowserDialogBase::eDashboardTemplateBrowserDialogBase(wxWindo
     : wxDialog(parent, id, title, position, size, style)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    list = new wxListCtrl(this, idList, wxDefaultPosition, wxDefaultSize, wxLC_ICON | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
+    list = new wxListCtrl(this, idList, wxDefaultPosition, wxDefaultSize, wxLC_ICON | wxLC_AUTOARRANGE | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
     sizer->Add(list, 3, wxEXPAND | wxALL, 5);
     buttons = new wxStdDialogButtonSizer();
     okButton = new wxButton(this, idOk, "OK");
