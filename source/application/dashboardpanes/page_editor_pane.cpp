@@ -380,8 +380,13 @@ eDashboardPageDialog* openPageEditor(int32_t i, bool isNew)
         return nullptr;
     if (!g_dashboardPreview)
         eMainTreeView::openPane(*frame->getContainer(), theChildrenManager, "DashboardPreview", wxString());
-    auto* pane = dynamic_cast<eDashboardPageDialog*>(
-        eMainTreeView::openPane(*frame->getContainer(), theChildrenManager, "PageEditor", wxString()));
+    // The one editor may sit in another desktop: it is used where it is.
+    eDashboardPageDialog* pane = g_dashboardPageDialog;
+    if (pane)
+        theChildrenManager.setActivePane(pane);
+    else
+        pane = dynamic_cast<eDashboardPageDialog*>(
+            eMainTreeView::openPane(*frame->getContainer(), theChildrenManager, "PageEditor", wxString()));
     if (!pane)
         return nullptr;
     pane->selectPage(i, isNew);
