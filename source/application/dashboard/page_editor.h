@@ -13,6 +13,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,7 @@ class eMemoryMapEntry;
 class ePacketBuffer;
 class eTransport;
 class wxXmlDocument;
+class wxXmlNode;
 
 // The packets of one push, in order: a new one begins when an item does not fit the last.
 class ePagePackets {
@@ -116,6 +118,11 @@ public:
     bool detachControls();
     // The top-most selection into the page clipboard; nothing selected keeps it.
     bool copyControls();
+    // ---- templates and the clipboard (page_templates.cpp) ----
+    // A template (isTemplate: the page's controls and, through readMembers, its own members
+    // replaced) or the clipboard's controls (appended) into the page; false when nothing changed.
+    bool readPageXml(wxXmlNode* node, bool isTemplate, const std::function<bool(wxXmlNode*)>& readMembers);
+    bool pasteControls();
     // A click into the preview at display (x, y); toggle when Ctrl was held.
     void selectControlAt(int32_t x, int32_t y, bool toggle);
     // A drag step of display pixels.
@@ -158,6 +165,8 @@ public:
     // The property grid shows the page's own members (nothing or only the page selected).
     bool pageShown = true;
     std::vector<uint8_t> snapshot;
+    // Control types (by number) whose tree icon could not be drawn: their labels name them.
+    std::vector<bool> iconMissing;
     wxString pageSizeLabel;
     wxString totalSizeLabel;
 

@@ -2,6 +2,7 @@
 // the last-control bit, the placeholder of an empty page, the two byte moves, the size
 // labels, group layout, the position lock and the selection.
 #include "application/dashboard/control_geometry.h"
+#include "application/dashboard/control_label.h"
 #include "application/dashboard/page_editor.h"
 #include "application/dashboard/page_undo.h"
 #include "application/memorymap/entry_structure.h"
@@ -211,6 +212,10 @@ void eDashboardPageEditor::selectPage(int32_t i, bool isNew)
 
 void eDashboardPageEditor::loadPage(ePagePackets& packets, int32_t i, bool isNew)
 {
+    // Writes still queued for the page being left would be dropped by the next page's push:
+    // the page they belong to goes first, from the image as it stands.
+    if (pages && pageElement >= 0 && sender->queued() > 0)
+        preparePagePush(packets);
     pages = pageAdapter();
     const int32_t count = pages ? int32_t(pages->getCount()) : 0;
     const int32_t c = count + (isNew ? 1 : 0);
@@ -284,6 +289,9 @@ void eDashboardPageEditor::reloadPage()
     if (pages && pageElement >= 0) {
         const int32_t variable = pages->firstVariableIndex + pageIndex;
         packets.add([&](ePacketBuffer& p) { return g_memoryMap.prepareSingleVariable(p, variable); });
+    }
+    // Also without a page left (its adding undone): the buffer's bytes are what the device keeps.
+    if (pages) {
         for (int32_t done = 0; done < capacity(); done += 4096) {
             const int32_t n = std::min(4096, capacity() - done);
             packets.add([&](ePacketBuffer& p) { return g_memoryMap.prepareVariables(p, imageOffset(done), n, 0); });
@@ -517,14 +525,8 @@ bool eDashboardPageEditor::isPositionLocked(const eDashboardControlNode* node) c
 wxString eDashboardPageEditor::labelOf(const eDashboardControlNode& n) const
 {
     const int32_t type = n.type();
-    if (type == 1) {
-        const eRecordText name = readTextAttribute(n.record, A::Group_name);
-        if (name.length > 0)
-            return wxString(reinterpret_cast<const char*>(name.data), wxConvISO8859_1, size_t(name.length));
-    }
-    if (type >= 0 && size_t(type) < pages->controlTypes.size() && pages->controlTypes[size_t(type)].structure)
-        return pages->controlTypes[size_t(type)].structure->displayName;
-    return wxString::Format("type %i", int(type));
+    const bool missing = type >= 0 && size_t(type) < iconMissing.size() && iconMissing[size_t(type)];
+    return controlLabel(*pages, n.offset, !missing);
 }
 
 void eDashboardPageEditor::rebuildItems()

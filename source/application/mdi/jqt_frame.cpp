@@ -4,6 +4,8 @@
 #include "application/calibrationmanager/calibration_manager.h"
 #include "application/childrenmanager/children_manager.h"
 #include "application/childrenmanager/desktop_tab_strip.h"
+#include "application/dashboardpanes/page_editor_pane.h"
+#include "application/projectitems/dashboard_page_adapter.h"
 #include "application/deviceservices/frame_connect_host.h"
 #include "application/deviceservices/table_transfer.h"
 #include "application/logview/log_channels_xml.h"
@@ -187,8 +189,8 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     g_operationViews.resolveChannelReferences = [] { theChildrenManager.resolveChannelReferences(); };
     g_operationViews.refreshProjectTree = [] { refreshProjectTree(); };
     g_operationViews.refreshLogGroupWindows = [] { eProjectTreeWindow::refreshLogGroupWindows(); };
-    // The dashboard page editor is not built yet: there is no open editor to refresh.
-    g_operationViews.refreshDashboardPageDialog = [] {};
+    g_operationViews.refreshDashboardPageDialog = [] { refreshDashboardPageDialog(); };
+    installPageEditorHooks();
 }
 
 JqtFrame::~JqtFrame()
@@ -199,6 +201,7 @@ JqtFrame::~JqtFrame()
     setAlarmChannelsListener(nullptr);
     wizardServices() = eWizardServices();
     g_operationViews = eOperationViews();
+    pageEditorHooks() = ePageEditorHooks();
     installElementDialog(nullptr);
     installTableDialog(nullptr);
     installOperationEditor(nullptr);

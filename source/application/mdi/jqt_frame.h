@@ -121,6 +121,7 @@ private:
     void onPreviousWindow(wxCommandEvent& event);
     void onNotBuilt(wxCommandEvent& event);
     void onTextureManager(wxCommandEvent& event);
+    void onOpenPageEditor(wxCommandEvent& event);
     void onPinout(wxCommandEvent& event);
     void onDbcToCanx(wxCommandEvent& event);
     void onExportCanx(wxCommandEvent& event);

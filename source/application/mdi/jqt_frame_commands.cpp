@@ -4,6 +4,7 @@
 // (project_commands.cpp, device_commands.cpp).
 #include "application/mdi/jqt_frame.h"
 
+#include "application/dashboardpanes/page_editor_pane.h"
 #include "application/candatabase/canx_export.h"
 #include "application/candatabase/dbc_to_canx.h"
 #include "application/memorymap/memory_map.h"
@@ -55,7 +56,7 @@ wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
     EVT_MENU(cmdOutputMonitor, JqtFrame::onOpenFixedPane)
     EVT_MENU(cmdAnalogMonitor, JqtFrame::onOpenFixedPane)
     EVT_MENU(cmdVariablesInspector, JqtFrame::onOpenFixedPane)
-    EVT_MENU(cmdEditor, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdEditor, JqtFrame::onOpenPageEditor)
     EVT_MENU(cmdUnitTests, JqtFrame::onNotBuilt)
     EVT_MENU(cmdNothing8316, JqtFrame::onNothing)
     EVT_MENU(cmdReconnect, JqtFrame::onReconnect)
@@ -78,6 +79,13 @@ void JqtFrame::onTextureManager(wxCommandEvent&)
     setPromptsEnabledFlag(false);
     runTextureSelector(noTextureId, false, this);
     setPromptsEnabledFlag(prompts);
+}
+
+// "Editor": the page editor on the page it holds, else on the first page.
+void JqtFrame::onOpenPageEditor(wxCommandEvent&)
+{
+    const int32_t page = g_dashboardPageDialog ? std::max(g_dashboardPageDialog->model().pageIndex, 0) : 0;
+    openPageEditor(page, false);
 }
 
 void JqtFrame::onPinout(wxCommandEvent&) { openPinoutReport(); }

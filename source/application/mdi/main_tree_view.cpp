@@ -1,5 +1,6 @@
 #include "application/mdi/main_tree_view.h"
 #include "application/dashboardpanes/dashboard_preview.h"
+#include "application/dashboardpanes/page_editor_pane.h"
 #include "application/logpanes/log_group_window.h"
 #include "application/logpanes/logged_channels_window.h"
 
@@ -393,6 +394,12 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eSectionTimes(paneArea);
     if (kind == "DashboardPreview")
         return new eDashboardPreview(paneArea);
+    if (kind == "PageEditor") {
+        // At most one page editor: a second request gets none.
+        if (g_dashboardPageDialog)
+            return nullptr;
+        return new eDashboardPageDialog(paneArea);
+    }
     if (kind == "LapTimePlot")
         return new eLapTimePlot(paneArea);
     if (kind == "Track")

@@ -154,8 +154,12 @@ int32_t eDashboardPageAdapter::newItem(int32_t)
         thePrompt().messageBox("Too many controls.", productTitle, wxOK | wxICON_EXCLAMATION, nullptr);
         return -1;
     }
-    // The page editor is not built yet (its pane would open the preview beside it): the new page is made
-    // here, with its empty run, as one plain step.
+    // With the page editor the pane makes the page (one step with its placeholder) and opens
+    // it; without it the new page and its empty run are made here.
+    if (pageEditorHooks().open) {
+        pageEditorHooks().open(index, true);
+        return int32_t(getCount()) > index ? index : -1;
+    }
     g_memoryMap.undoManager.record("Add " + displayName, nullptr);
     initItem(index, 0);
     g_memoryMap.markVariableDirty(firstVariableIndex + index);
@@ -171,10 +175,28 @@ int32_t eDashboardPageAdapter::newItem(int32_t)
     return index;
 }
 
-// The page editor is not built yet: editing opens nothing.
-bool eDashboardPageAdapter::editItem(int32_t i) { return i >= 0 && i < int32_t(getCount()); }
+ePageEditorHooks& pageEditorHooks()
+{
+    static ePageEditorHooks hooks;
+    return hooks;
+}
 
-int32_t eDashboardPageAdapter::duplicateItem(int32_t i) { return duplicatePage(i); }
+bool eDashboardPageAdapter::editItem(int32_t i)
+{
+    if (i < 0 || i >= int32_t(getCount()))
+        return false;
+    if (pageEditorHooks().open)
+        pageEditorHooks().open(i, false);
+    return true;
+}
+
+int32_t eDashboardPageAdapter::duplicateItem(int32_t i)
+{
+    const int32_t copy = duplicatePage(i);
+    if (copy >= 0 && pageEditorHooks().open)
+        pageEditorHooks().open(copy, false);
+    return copy;
+}
 
 int32_t eDashboardPageAdapter::duplicatePage(int32_t i)
 {
@@ -241,6 +263,8 @@ void eDashboardPageAdapter::onItemsDeleted(ePacketBuffer& list, int32_t at, int3
     const int32_t rest = getControlsSize(at + count);
     const int32_t end = getControlsSize(n);
     g_memoryMap.swapAdjacentBinary(list, imageOffset(first), rest - first, end - rest, true);
+    if (pageEditorHooks().itemsDeleted)
+        pageEditorHooks().itemsDeleted(at, count);
 }
 
 void eDashboardPageAdapter::onItemsSwapped(ePacketBuffer& list, int32_t a, int32_t b)
@@ -250,6 +274,8 @@ void eDashboardPageAdapter::onItemsSwapped(ePacketBuffer& list, int32_t a, int32
     const int32_t second = getControlsSize(b);
     const int32_t end = getControlsSize(b + 1);
     g_memoryMap.swapAdjacentBinary(list, imageOffset(first), second - first, end - second, true);
+    if (pageEditorHooks().itemsSwapped)
+        pageEditorHooks().itemsSwapped(a, b);
 }
 
 template <typename Visit> void eDashboardPageAdapter::walkControls(Visit visit) const

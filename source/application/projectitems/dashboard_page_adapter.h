@@ -6,12 +6,22 @@
 #include "application/projectitems/custom_adapter.h"
 #include "application/projectitems/dashboard_controls.h"
 
+#include <functional>
 #include <vector>
 
 // The undo object "Duplicate Page" records its step with: the page editor's, which installs
 // its maker (the step is a plain one until then).
 using ePageUndoFactory = eCustomUndo* (*)();
 void installPageUndoFactory(ePageUndoFactory factory);
+
+// The page editor's entry points, installed by the full front end: open (page i, a new page
+// when isNew; false when nothing opened) and the page list changes it follows.
+struct ePageEditorHooks {
+    std::function<bool(int32_t i, bool isNew)> open;
+    std::function<void(int32_t first, int32_t count)> itemsDeleted;
+    std::function<void(int32_t a, int32_t b)> itemsSwapped;
+};
+ePageEditorHooks& pageEditorHooks();
 
 class eDashboardPageAdapter : public eCustomAdapter, public eDashboardControls {
 public:

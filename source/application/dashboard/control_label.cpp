@@ -1,0 +1,110 @@
+#include "application/dashboard/control_label.h"
+
+#include "application/logmap/channel_names.h"
+#include "application/memorymap/entry_structure.h"
+#include "application/memorymap/memory_map_entry.h"
+#include "application/memorymap/texture_ids.h"
+#include "application/memorymap/var_type.h"
+#include "application/projectitems/dashboard_controls.h"
+#include "foundation/string_functions.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A damaged definition could make a base chain circular.
+constexpr int maxStructureChain = 32;
+constexpr int timerType = 12;
+
+void appendPart(wxString& label, const wxString& part)
+{
+    if (!label.empty())
+        label += "     ";
+    label += part;
+}
+
+wxString bytesText(const uint8_t* bytes, size_t length)
+{
+    return stringFromBytes(reinterpret_cast<const char*>(bytes), length);
+}
+
+} // namespace
+
+wxString controlLabel(const eDashboardControls& controls, int32_t o, bool iconUsable)
+{
+    const uint8_t* area = controls.area();
+    const int32_t capacity = controls.getControlsCapacity();
+    if (!area || o < 0 || int64_t(o) + controls.baseControlSize() > capacity)
+        return wxString();
+    const int32_t type = controls.getControlType(o);
+    if (type < 0 || size_t(type) >= controls.controlTypes.size() || !controls.controlTypes[size_t(type)].structure)
+        return wxString::Format("type %i", int(type));
+    const eControlType& t = controls.controlTypes[size_t(type)];
+    const int32_t size = controls.getControlSize(o);
+    const int32_t at = controls.imageOffset(o);
+
+    wxString label;
+    if (!iconUsable)
+        label = "(" + t.structure->name + ")";
+
+    // Base first: the chain from the control's structure up, visited from its far end.
+    std::vector<const eEntryStructure*> chain;
+    for (const eEntryStructure* s = t.structure; s && int(chain.size()) < maxStructureChain; s = s->getBase())
+        chain.push_back(s);
+    std::reverse(chain.begin(), chain.end());
+
+    const uint8_t* record = area + o;
+    const uint8_t* lengths = record + t.lengthOffset;
+    const bool lengthsInside = int64_t(t.lengthOffset) + t.variableCount <= size;
+    int32_t variable = 0;
+    int64_t variableAt = t.size;
+    for (const eEntryStructure* s : chain) {
+        for (const eMemoryMapEntry& f : s->fields) {
+            if (isFixedTextType(f.type)) {
+                const int32_t n = varTypeInfo(f.type).size;
+                if (f.offset < 0 || int64_t(f.offset) + n > size)
+                    continue;
+                const uint8_t* text = record + f.offset;
+                const size_t length = size_t(std::find(text, text + n, 0) - text);
+                if (length > 0)
+                    appendPart(label, "\"" + bytesText(text, length) + "\"");
+            } else if (f.type == varTypeChannel) {
+                if (int64_t(f.offset) + 2 > size)
+                    continue;
+                const int32_t code = f.getRaw(at);
+                if (code > 2)
+                    appendPart(label, formatOperand(eOperandCode(code), true));
+            } else if (f.type == varTypeStringv || f.type == varTypeGradientv) {
+                const int32_t k = variable++;
+                if (k >= t.variableCount || !lengthsInside)
+                    continue;
+                const int32_t length = lengths[k];
+                const int64_t from = variableAt;
+                variableAt += length;
+                if (length == 0 || from + length > size)
+                    continue;
+                if (f.type == varTypeGradientv)
+                    appendPart(label, "gradient");
+                else if (type == 1)
+                    appendPart(label, bytesText(record + from, size_t(length)));
+                else
+                    appendPart(label, "\"" + bytesText(record + from, size_t(length)) + "\"");
+            } else if (f.type == varTypeTexture) {
+                if (int64_t(f.offset) + 1 > size)
+                    continue;
+                const int32_t id = f.getRaw(at);
+                if (id != 0)
+                    appendPart(label, getTextureName(uint8_t(id)));
+            }
+        }
+    }
+    if (type == timerType) {
+        static const char* const sources[] = {"RTC",           "CurrentLap", "LastLap",  "BestLap",
+                                              "SessionTime",   "PredictedTime", "FirstTime"};
+        const eMemoryMapEntry* source = t.structure->findField("timeSource");
+        const int32_t value = source && int64_t(source->offset) + 1 <= size ? source->getRaw(at) : -1;
+        appendPart(label, value >= 0 && value < int32_t(std::size(sources)) ? wxString(sources[value]) : wxString("???"));
+    }
+    return label;
+}
