@@ -29,7 +29,7 @@ eScopeGraph::eScopeGraph(eScopeWindow* owner)
     SetVirtualSize(1, 300);
     SetScrollRate(0, 10);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-        wxAutoBufferedPaintDC dc(this);
+        wxBufferedPaintDC dc(this);
         draw(dc);
     });
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});

@@ -1,5 +1,6 @@
 #include "core/log/log_channel_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -91,6 +92,51 @@ int32_t eLogChannelReader::getValueAtTick(int32_t tick)
             return (defaultValue >> bitShift) & mask;
     }
     return (readLogSample(*buffer, channelCode, isSigned != 0, index) >> bitShift) & mask;
+}
+
+void eLogChannelReader::getValuesAt(int32_t first, int32_t count, int32_t* out)
+{
+    flushed();
+    const bool bitCode = (channelCode & 0xC000) == 0x4000;
+    const unsigned bit = (channelCode >> 10) & 15;
+    int32_t k = 0;
+    while (k < count) {
+        int32_t tick = int32_t(int64_t(first + k) * logTicksPerFrame);
+        if (!buffer || indexInCurrent(tick) < 0) {
+            out[k++] = getValueAtTick(tick);
+            continue;
+        }
+        // The frames inside the buffer read last, decoded as readLogSample does, the
+        // sample width looked at once for the run.
+        const eLogBuffer& b = *buffer;
+        const int32_t period = b.period();
+        const eLogSlotGroup group = b.group;
+        for (; k < count; ++k) {
+            tick = int32_t(int64_t(first + k) * logTicksPerFrame);
+            const int64_t d = int64_t(tick) - b.startTick;
+            if (d < 0 || d >= nextStartDistance)
+                break;
+            const int32_t index = int32_t(std::min<int64_t>(d, int64_t(bufferDuration) - 1) / period);
+            if (index < 0)
+                break;
+            int32_t v = 0;
+            if (index < b.count && group != eLogSlotGroup::x128) {
+                const uint8_t* p = b.sampleAt(index);
+                if (group == eLogSlotGroup::x8) {
+                    v = isSigned ? int32_t(int8_t(*p)) : int32_t(*p);
+                } else if (group == eLogSlotGroup::x16) {
+                    uint16_t raw;
+                    std::memcpy(&raw, p, 2);
+                    v = isSigned ? int32_t(int16_t(raw)) : int32_t(raw);
+                } else {
+                    std::memcpy(&v, p, 4);
+                }
+                if (bitCode)
+                    v = (v >> bit) & 1;
+            }
+            out[k] = (v >> bitShift) & mask;
+        }
+    }
 }
 
 void eLogChannelReader::getWideSampleAt(uint8_t out[16], int32_t frame)

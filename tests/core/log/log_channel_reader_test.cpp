@@ -191,3 +191,34 @@ TEST_F(LogReader, followsABufferStillTakingSamples)
     EXPECT_EQ(store.getLastRawValue(41, valid), 200);
     EXPECT_TRUE(valid);
 }
+
+// A run of frames read in one go gives what reading frame by frame gives: across buffers, gaps,
+// a late first buffer, 16-bit samples, bit codes and no channel, from any start.
+TEST_F(LogReader, aRunOfFramesReadsAsFrameByFrame)
+{
+    eLogChannelReader run(store);
+    run.attach(7, -3);
+    std::vector<int32_t> got(12, 0);
+    run.getValuesAt(0, 12, got.data());
+    EXPECT_EQ(got, (std::vector<int32_t>{100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 109, 109}));
+    run.attach(5, -3);
+    got.assign(5, 0);
+    run.getValuesAt(20, 5, got.data());
+    EXPECT_EQ(got, (std::vector<int32_t>{50, 51, 52, 53, 54}));
+
+    const uint16_t codes[] = {5, 6, 7, 30, 600, uint16_t(0x4000 | (3 << 10) | 600), uint16_t(0x4000 | (1 << 10) | 7),
+                              200, 0xC000};
+    for (const uint16_t code : codes)
+        for (const int32_t first : {0, 3, 17, 24, 49, 58}) {
+            SCOPED_TRACE(testing::Message() << "code " << code << " from frame " << first);
+            eLogChannelReader single(store), bulk(store);
+            single.attach(code, -3);
+            bulk.attach(code, -3);
+            std::vector<int32_t> expected;
+            for (int32_t f = first; f < first + 40; ++f)
+                expected.push_back(single.getValueAt(f));
+            std::vector<int32_t> read(40, 0);
+            bulk.getValuesAt(first, 40, read.data());
+            EXPECT_EQ(read, expected);
+        }
+}
