@@ -29,7 +29,9 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr int maxPins = 16;
@@ -502,10 +504,49 @@ void eAnalogInputDialog::tableResized()
     Refresh();
 }
 
+// What the grid shows of the bound table: its shape, decimals, axes, cells (value, colour,
+// marks) and the live point. A tick repaints the grid only when this moved on: a repaint of
+// every cell costs more than a tick may.
+std::vector<double> eAnalogInputDialog::shownGridState() const
+{
+    std::vector<double> state;
+    const int32_t columns = model.getColumnCount(), rows = model.getRowCount();
+    state.reserve(size_t(std::max(columns, 0)) * size_t(std::max(rows, 0)) * 4 + size_t(std::max(columns + rows, 0)) + 8);
+    state.push_back(double(reinterpret_cast<uintptr_t>(model.getTable())));
+    state.push_back(columns);
+    state.push_back(rows);
+    state.push_back(model.getPrecision());
+    state.push_back(model.getDivisor());
+    for (int32_t x = 0; x < columns; x++)
+        state.push_back(model.getXBinValue(x));
+    for (int32_t y = 0; y < rows; y++)
+        state.push_back(model.getYBinValue(y));
+    for (int32_t x = 0; x < columns; x++)
+        for (int32_t y = 0; y < rows; y++) {
+            state.push_back(model.getCellValue(x, y));
+            state.push_back(model.getNormalizedCellValue(x, y));
+            state.push_back(double(model.isFlaggedA(x, y)) + 2.0 * double(model.isFlaggedB(x, y)));
+        }
+    const bool live = model.hasAxisChannels();
+    state.push_back(live ? 1 : 0);
+    if (live) {
+        state.push_back(model.getXLivePosition());
+        state.push_back(model.getYLivePosition());
+    }
+    return state;
+}
+
 void eAnalogInputDialog::onTimerUpdate()
 {
-    if (tableHasStorage() && model.getTable() && !m_grid->isEditing())
-        m_grid->Refresh(false);
+    if (!tableHasStorage() || !model.getTable() || m_grid->isEditing()) {
+        shownState.clear();
+        return;
+    }
+    std::vector<double> state = shownGridState();
+    if (state == shownState)
+        return;
+    shownState = std::move(state);
+    m_grid->Refresh(false);
 }
 
 int eAnalogInputDialog::runElementDialog()

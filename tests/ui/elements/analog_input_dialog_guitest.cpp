@@ -733,6 +733,41 @@ TEST_F(AnalogInputDialog, RefreshTicksRepaintTheGridOnlyWhileItsTableShows)
     EXPECT_GT(withTable, 0);
 }
 
+// A tick repaints the grid when what it shows changed since the last one it repainted for,
+// and leaves an unchanged grid alone.
+TEST_F(AnalogInputDialog, RefreshTicksRepaintTheGridWhenItsCellsChange)
+{
+    std::vector<int> paintsPerTick;
+    EXPECT_FALSE(edit(0, [&](eAnalogInputDialog& d) {
+        int paints = 0;
+        d.m_grid->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+            paints++;
+            e.Skip();
+        });
+        auto tick = [&] {
+            eTestEnv::pumpEvents(100);
+            paints = 0;
+            d.onTimerUpdate();
+            eTestEnv::pumpEvents(100);
+            paintsPerTick.push_back(paints);
+        };
+        choose(d.m_type, 4);
+        tick();
+        tick();
+        eMemoryMapTblEntry* table = d.boundTable();
+        ASSERT_NE(table, nullptr);
+        table->setRawCell(2, 0, table->getRawCell(2, 0) + 7);
+        tick();
+        tick();
+        clickButton(d.FindWindow(wxID_CANCEL));
+    }));
+    ASSERT_EQ(paintsPerTick.size(), 4u);
+    EXPECT_GT(paintsPerTick[0], 0) << "the first tick with the table";
+    EXPECT_EQ(paintsPerTick[1], 0) << "nothing changed";
+    EXPECT_GT(paintsPerTick[2], 0) << "a cell changed";
+    EXPECT_EQ(paintsPerTick[3], 0) << "nothing changed since";
+}
+
 TEST_F(AnalogInputDialog, LayoutAtBothScales)
 {
     for (const double dpi : {1.0, 1.5}) {
