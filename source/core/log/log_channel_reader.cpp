@@ -111,14 +111,20 @@ void eLogChannelReader::getValuesAt(int32_t first, int32_t count, int32_t* out)
         const eLogBuffer& b = *buffer;
         const int32_t period = b.period();
         const eLogSlotGroup group = b.group;
+        // The sample index moves on by whole periods from frame to frame: kept as quotient and
+        // remainder instead of a division per frame, clamped at the buffer's last sample.
+        const int64_t d0 = int64_t(tick) - b.startTick;
+        if (bufferDuration < 1 || period < 1 || d0 < 0) {
+            out[k++] = getValueAtTick(tick);
+            continue;
+        }
+        const int64_t lastIndex = (int64_t(bufferDuration) - 1) / period;
+        const int64_t step = logTicksPerFrame / period, stepRest = logTicksPerFrame % period;
+        int64_t d = d0, whole = d0 / period, rest = d0 % period;
         for (; k < count; ++k) {
-            tick = int32_t(int64_t(first + k) * logTicksPerFrame);
-            const int64_t d = int64_t(tick) - b.startTick;
-            if (d < 0 || d >= nextStartDistance)
+            if (d >= nextStartDistance)
                 break;
-            const int32_t index = int32_t(std::min<int64_t>(d, int64_t(bufferDuration) - 1) / period);
-            if (index < 0)
-                break;
+            const int32_t index = int32_t(std::min(whole, lastIndex));
             int32_t v = 0;
             if (index < b.count && group != eLogSlotGroup::x128) {
                 const uint8_t* p = b.sampleAt(index);
@@ -135,6 +141,13 @@ void eLogChannelReader::getValuesAt(int32_t first, int32_t count, int32_t* out)
                     v = (v >> bit) & 1;
             }
             out[k] = (v >> bitShift) & mask;
+            d += logTicksPerFrame;
+            whole += step;
+            rest += stepRest;
+            if (rest >= period) {
+                rest -= period;
+                ++whole;
+            }
         }
     }
 }
