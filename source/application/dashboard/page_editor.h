@@ -158,6 +158,8 @@ public:
     // The property grid shows the page's own members (nothing or only the page selected).
     bool pageShown = true;
     std::vector<uint8_t> snapshot;
+    // Bytes at the snapshot's start that may be other than zero.
+    size_t snapshotUsed = 0;
     wxString pageSizeLabel;
     wxString totalSizeLabel;
 
