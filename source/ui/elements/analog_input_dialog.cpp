@@ -545,8 +545,45 @@ void eAnalogInputDialog::onTimerUpdate()
     std::vector<double> state = shownGridState();
     if (state == shownState)
         return;
+    refreshChangedCells(state);
     shownState = std::move(state);
-    m_grid->Refresh(false);
+}
+
+// Only the cells whose value, colour or marks moved on, and the live lines' old and new
+// strips, are invalidated: the live point moves on most ticks, and the paint then redraws a
+// few cells instead of the whole table. Anything else (shape, axes, decimals) repaints it all.
+void eAnalogInputDialog::refreshChangedCells(const std::vector<double>& state)
+{
+    const int32_t columns = model.getColumnCount(), rows = model.getRowCount();
+    const size_t cells = size_t(std::max(columns, 0)) * size_t(std::max(rows, 0));
+    const size_t head = 5 + size_t(std::max(columns, 0)) + size_t(std::max(rows, 0));
+    const size_t liveAt = head + 3 * cells;
+    const bool comparable = !m_grid->followCursor && shownState.size() == state.size() &&
+                            state.size() > liveAt && std::equal(state.begin(), state.begin() + head, shownState.begin()) &&
+                            state[liveAt] == shownState[liveAt];
+    if (!comparable) {
+        m_grid->Refresh(false);
+        return;
+    }
+    std::vector<std::pair<int32_t, int32_t>> changed;
+    for (int32_t x = 0; x < columns; x++)
+        for (int32_t y = 0; y < rows; y++) {
+            const size_t k = head + 3 * (size_t(x) * size_t(rows) + size_t(y));
+            if (!std::equal(state.begin() + k, state.begin() + k + 3, shownState.begin() + k))
+                changed.emplace_back(x, y);
+        }
+    // A new value range recolours most cells: one repaint is cheaper than many rectangles.
+    if (changed.size() > cells / 4) {
+        m_grid->Refresh(false);
+        return;
+    }
+    for (const auto& [x, y] : changed)
+        m_grid->refreshCell(x, y);
+    if (state[liveAt] != 0 && m_grid->showLivePoint &&
+        !std::equal(state.begin() + liveAt, state.end(), shownState.begin() + liveAt)) {
+        m_grid->refreshLiveLines(shownState[liveAt + 1], shownState[liveAt + 2]);
+        m_grid->refreshLiveLines(state[liveAt + 1], state[liveAt + 2]);
+    }
 }
 
 int eAnalogInputDialog::runElementDialog()

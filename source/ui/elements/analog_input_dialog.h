@@ -71,6 +71,7 @@ protected:
 
 private:
     std::vector<double> shownGridState() const;
+    void refreshChangedCells(const std::vector<double>& state);
     void onTemperatureWizard(wxCommandEvent& event);
     void onPressureWizard(wxCommandEvent& event);
     void onMafWizard(wxCommandEvent& event);

@@ -11,6 +11,7 @@
 
 class wxStaticText;
 class wxDC;
+class wxRegion;
 class wxMenu;
 class eTableModel;
 class eTable3D;
@@ -90,6 +91,13 @@ public:
     wxRect getCellRect(int32_t x, int32_t y) const;
 
     virtual void draw(wxDC& dc);
+    // Draws only what reaches into the region (null: everything); what lies outside it is left
+    // to the DC's clipping. A paint draws its update region this way.
+    void drawWithin(wxDC& dc, const wxRegion* region);
+    // Invalidates what one cell's repaint touches, and the strips the live lines cross at
+    // those positions (x, and y for a 3D table).
+    void refreshCell(int32_t x, int32_t y);
+    void refreshLiveLines(double px, double py);
     virtual wxSize maximumTableSize() const { return wxSize(32, 32); }
     virtual wxPoint getScrollOrigin() const;
     virtual float getCellFontSize() const;
@@ -155,6 +163,9 @@ private:
     void drawCell(wxDC& dc, int32_t x, int32_t y, int pass);
     void drawHeaderCell(wxDC& dc, const wxRect& r, const wxString& text, bool emphasised);
     void drawLivePoint(wxDC& dc);
+    int liveLineX(double px) const;
+    int liveLineY(double py) const;
+    bool reaches(const wxRect& r) const;
     void drawSelection(wxDC& dc);
     void drawCaptions(wxDC& dc);
     void tellResized();
@@ -172,6 +183,7 @@ private:
         bool focused = false;
         int charWidth[128] = {};
         int textHeight = 0;
+        const wxRegion* region = nullptr;
     };
     eDrawCache cache;
     wxSize textExtent(wxDC& dc, const wxString& text);

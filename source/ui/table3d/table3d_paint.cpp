@@ -6,6 +6,7 @@
 #include "ui/table3d/text_stamps.h"
 
 #include <wx/dc.h>
+#include <wx/region.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,36 @@ void eTable3D::followLivePoint()
     nearPoint = f.near;
 }
 
-void eTable3D::draw(wxDC& dc)
+void eTable3D::draw(wxDC& dc) { drawWithin(dc, nullptr); }
+
+bool eTable3D::reaches(const wxRect& r) const
+{
+    return !cache.region || cache.region->Contains(r) != wxOutRegion;
+}
+
+void eTable3D::refreshCell(int32_t x, int32_t y)
+{
+    // The fill reaches a pixel past the cell on each side and its outline one more.
+    const wxRect r = getCellRect(x, y);
+    RefreshRect(wxRect(r.x - 2, r.y - 2, int(getCellWidth() + 4.5f), int(getCellHeight() + 4.5f)), false);
+}
+
+void eTable3D::refreshLiveLines(double px, double py)
+{
+    const eTableModel* m = commands.model;
+    if (!m || commands.columns() == 0)
+        return;
+    const wxPoint o = getScrollOrigin();
+    const int nc = commands.columns(), nr = commands.rows();
+    const int lx = liveLineX(px);
+    RefreshRect(wxRect(lx - 1, o.y - 1, 4, int(float(nr) * getCellHeight()) + 3), false);
+    if (commands.is3D()) {
+        const int ly = liveLineY(py);
+        RefreshRect(wxRect(o.x - 1, ly - 1, int(float(nc) * getCellWidth()) + 4, 4), false);
+    }
+}
+
+void eTable3D::drawWithin(wxDC& dc, const wxRegion* region)
 {
     eTableModel* m = commands.model;
     dc.SetBackground(wxBrush(GetBackgroundColour()));
@@ -86,10 +116,15 @@ void eTable3D::draw(wxDC& dc)
     cache.h = getCellHeight();
     cache.origin = getScrollOrigin();
     cache.focused = isFocused();
+    cache.region = region;
     cache.active = true;
     struct eEndCache {
         eDrawCache& c;
-        ~eEndCache() { c.active = false; }
+        ~eEndCache()
+        {
+            c.active = false;
+            c.region = nullptr;
+        }
     } endCache{cache};
     const int32_t nc = commands.columns();
     const int32_t nr = commands.rows();
@@ -102,11 +137,29 @@ void eTable3D::draw(wxDC& dc)
     cellTexts.texts.resize(size_t(nc) * size_t(nr));
     cellTexts.gridPen = outlinePen(wxColour(128, 128, 128));
     cellTexts.penSet = false;
+    // Which cells reach into the region: the others are neither formatted nor drawn, unless
+    // the font is fitted to the widest text of them all.
+    std::vector<char> drawn(size_t(nc) * size_t(nr), 1);
+    if (region)
+        for (int32_t x = 0; x < nc; x++)
+            for (int32_t y = 0; y < nr; y++) {
+                const wxRect r = getCellRect(x, y);
+                drawn[size_t(x) * size_t(nr) + size_t(y)] =
+                    reaches(wxRect(r.x - 2, r.y - 2, int(cache.w + 4.5f), int(cache.h + 4.5f)));
+            }
+    const bool measureAll = fixedFontSize <= 0;
     std::vector<eTextStamps::eRequest> wanted;
     for (int32_t x = 0; x < nc; x++)
         for (int32_t y = 0; y < nr; y++) {
-            wxString& text = cellTexts.texts[size_t(x) * size_t(nr) + size_t(y)];
+            const size_t k = size_t(x) * size_t(nr) + size_t(y);
+            wxString& text = cellTexts.texts[k];
+            if (!drawn[k] && !measureAll) {
+                text.clear();
+                continue;
+            }
             text = formatCellValue(x, y);
+            if (!drawn[k])
+                continue;
             if (cellTexts.stamped) {
                 const bool emphasised = s.contains(x, y) && focused && (s.x0 != s.x1 || s.y0 != s.y1);
                 wanted.push_back({&text, emphasised && !followCursor ? *wxWHITE : *wxBLACK});
@@ -114,7 +167,7 @@ void eTable3D::draw(wxDC& dc)
         }
     // The size from the cell's width and an estimate of the characters ran the texts of narrow,
     // tall cells together ("0.000.000.00"): measured, the widest text and label fit the cell.
-    {
+    if (measureAll) {
         int widest = 0;
         for (const wxString& text : cellTexts.texts)
             widest = std::max(widest, textExtent(dc, text).x);
@@ -149,8 +202,9 @@ void eTable3D::draw(wxDC& dc)
     for (int pass = 0; pass < 2; pass++) {
         for (int32_t x = 0; x < nc; x++) {
             for (int32_t y = nr - 1; y >= 0; y--)
-                drawCell(dc, x, y, pass);
-            if (pass == 1) {
+                if (drawn[size_t(x) * size_t(nr) + size_t(y)])
+                    drawCell(dc, x, y, pass);
+            if (pass == 1 && reaches(getCellRect(x, -1).Inflate(2))) {
                 const wxRect r = getCellRect(x, -1);
                 drawHeaderCell(dc, r, formatTableLabel(m->getXBinValue(x), axisDivider(t->xAxis)),
                                focused && x >= s.x0 && x <= s.x1);
@@ -159,6 +213,8 @@ void eTable3D::draw(wxDC& dc)
         if (pass == 1) {
             if (yLabels)
                 for (int32_t y = 0; y < nr; y++) {
+                    if (!reaches(getCellRect(nc, y).Inflate(2)))
+                        continue;
                     const wxString text =
                         commands.is3D() ? formatTableLabel(m->getYBinValue(y), axisDivider(t->yAxis)) : wxString();
                     drawHeaderCell(dc, getCellRect(nc, y), text,
@@ -299,14 +355,24 @@ void eTable3D::drawLivePoint(wxDC& dc)
         dc.SetPen(wxPen(*wxWHITE, 1));
         dc.DrawLine(a + beside, b + beside);
     };
-    const double px = m->getXLivePosition();
-    const int lx = o.x + int(double(int(float(nc - 1) * w)) * px + w / 2.0f);
+    const int lx = liveLineX(m->getXLivePosition());
     line(wxPoint(lx, o.y), wxPoint(lx, o.y + int(float(nr) * h)), wxPoint(1, 0));
     if (!commands.is3D())
         return;
-    const double py = m->getYLivePosition();
-    const int ly = o.y + int((1.0 - py) * double(int(float(nr - 1) * h)) + h / 2.0f);
+    const int ly = liveLineY(m->getYLivePosition());
     line(wxPoint(o.x, ly), wxPoint(o.x + int(float(nc) * w) + 1, ly), wxPoint(0, 1));
+}
+
+int eTable3D::liveLineX(double px) const
+{
+    const float w = getCellWidth();
+    return getScrollOrigin().x + int(double(int(float(commands.columns() - 1) * w)) * px + w / 2.0f);
+}
+
+int eTable3D::liveLineY(double py) const
+{
+    const float h = getCellHeight();
+    return getScrollOrigin().y + int((1.0 - py) * double(int(float(commands.rows() - 1) * h)) + h / 2.0f);
 }
 
 void eTable3D::drawSelection(wxDC& dc)
