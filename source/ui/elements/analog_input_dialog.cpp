@@ -579,10 +579,20 @@ void eAnalogInputDialog::refreshChangedCells(const std::vector<double>& state)
     }
     for (const auto& [x, y] : changed)
         m_grid->refreshCell(x, y);
-    if (state[liveAt] != 0 && m_grid->showLivePoint &&
-        !std::equal(state.begin() + liveAt, state.end(), shownState.begin() + liveAt)) {
-        m_grid->refreshLiveLines(shownState[liveAt + 1], shownState[liveAt + 2]);
-        m_grid->refreshLiveLines(state[liveAt + 1], state[liveAt + 2]);
+    // Each line in a paint of its own: the toolkit paints the box around all that was
+    // invalidated, and a column's strip with a row's would make it the whole table.
+    if (state[liveAt] != 0 && m_grid->showLivePoint) {
+        const bool xMoved = state[liveAt + 1] != shownState[liveAt + 1];
+        if (xMoved) {
+            m_grid->refreshLiveLineX(shownState[liveAt + 1]);
+            m_grid->refreshLiveLineX(state[liveAt + 1]);
+        }
+        if (state[liveAt + 2] != shownState[liveAt + 2] && model.getRowCount() > 1) {
+            if (xMoved || !changed.empty())
+                m_grid->Update();
+            m_grid->refreshLiveLineY(shownState[liveAt + 2]);
+            m_grid->refreshLiveLineY(state[liveAt + 2]);
+        }
     }
 }
 

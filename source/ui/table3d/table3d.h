@@ -94,10 +94,11 @@ public:
     // Draws only what reaches into the region (null: everything); what lies outside it is left
     // to the DC's clipping. A paint draws its update region this way.
     void drawWithin(wxDC& dc, const wxRegion* region);
-    // Invalidates what one cell's repaint touches, and the strips the live lines cross at
-    // those positions (x, and y for a 3D table).
+    // Invalidates what one cell's repaint touches, or the strip the live line of the X axis
+    // (of the Y axis, in a 3D table) covers at that position.
     void refreshCell(int32_t x, int32_t y);
-    void refreshLiveLines(double px, double py);
+    void refreshLiveLineX(double px);
+    void refreshLiveLineY(double py);
     virtual wxSize maximumTableSize() const { return wxSize(32, 32); }
     virtual wxPoint getScrollOrigin() const;
     virtual float getCellFontSize() const;
@@ -183,6 +184,8 @@ private:
         bool focused = false;
         int charWidth[128] = {};
         int textHeight = 0;
+        // The font the widths were measured in: kept from one drawing to the next.
+        wxString widthsFont;
         const wxRegion* region = nullptr;
     };
     eDrawCache cache;

@@ -78,19 +78,20 @@ void eTable3D::refreshCell(int32_t x, int32_t y)
     RefreshRect(wxRect(r.x - 2, r.y - 2, int(getCellWidth() + 4.5f), int(getCellHeight() + 4.5f)), false);
 }
 
-void eTable3D::refreshLiveLines(double px, double py)
+void eTable3D::refreshLiveLineX(double px)
 {
-    const eTableModel* m = commands.model;
-    if (!m || commands.columns() == 0)
+    if (!commands.model || commands.columns() == 0)
         return;
     const wxPoint o = getScrollOrigin();
-    const int nc = commands.columns(), nr = commands.rows();
-    const int lx = liveLineX(px);
-    RefreshRect(wxRect(lx - 1, o.y - 1, 4, int(float(nr) * getCellHeight()) + 3), false);
-    if (commands.is3D()) {
-        const int ly = liveLineY(py);
-        RefreshRect(wxRect(o.x - 1, ly - 1, int(float(nc) * getCellWidth()) + 4, 4), false);
-    }
+    RefreshRect(wxRect(liveLineX(px) - 1, o.y - 1, 4, int(float(commands.rows()) * getCellHeight()) + 3), false);
+}
+
+void eTable3D::refreshLiveLineY(double py)
+{
+    if (!commands.model || commands.columns() == 0 || !commands.is3D())
+        return;
+    const wxPoint o = getScrollOrigin();
+    RefreshRect(wxRect(o.x - 1, liveLineY(py) - 1, int(float(commands.columns()) * getCellWidth()) + 4, 4), false);
 }
 
 void eTable3D::drawWithin(wxDC& dc, const wxRegion* region)
@@ -111,7 +112,17 @@ void eTable3D::drawWithin(wxDC& dc, const wxRegion* region)
     font.SetWeight(wxFONTWEIGHT_NORMAL);
     dc.SetFont(font);
     // Geometry, focus and the font's character widths once per drawing, not per cell.
-    cache = eDrawCache();
+    // A paint of a few cells measures no character again: the widths stay while the font does.
+    {
+        const wxString fontKey = font.GetNativeFontInfoDesc();
+        eDrawCache next;
+        if (cache.widthsFont == fontKey) {
+            std::copy(std::begin(cache.charWidth), std::end(cache.charWidth), std::begin(next.charWidth));
+            next.textHeight = cache.textHeight;
+        }
+        next.widthsFont = fontKey;
+        cache = next;
+    }
     cache.w = getCellWidth();
     cache.h = getCellHeight();
     cache.origin = getScrollOrigin();
@@ -183,6 +194,7 @@ void eTable3D::drawWithin(wxDC& dc, const wxRegion* region)
             dc.SetFont(font);
             std::fill(std::begin(cache.charWidth), std::end(cache.charWidth), 0);
             cache.textHeight = 0;
+            cache.widthsFont = font.GetNativeFontInfoDesc();
         }
     }
     drawCaptions(dc);
@@ -238,12 +250,19 @@ void eTable3D::drawCaptions(wxDC& dc)
     const int32_t nc = commands.columns();
     const int32_t nr = commands.rows();
     dc.SetTextForeground(*wxBLACK);
-    if (commands.is3D()) {
+    // Laying out the captions (one of them turned) costs as much as a few cells: a paint of
+    // cells away from them leaves them alone. The turned one stands left of its x, a line
+    // high.
+    const wxSize client = GetClientSize();
+    const int line = 2 * (cache.textHeight > 0 ? cache.textHeight : dc.GetCharHeight());
+    if (commands.is3D() && reaches(wxRect(int(w * float(nc + 1)) - line, 0, 2 * line + 1, client.y))) {
         const wxString name = commands.table()->yAxis.getChannelName();
         const int tw = dc.GetTextExtent(name).x;
         const int y = std::max(int(h * float(nr) / 2.0f + float(tw / 2)), tw);
         dc.DrawRotatedText(name, int(w * float(nc + 1)), y, 90.0);
     }
+    if (!reaches(wxRect(0, int(h * float(nr + 1)) - 2, client.x, line + 4)))
+        return;
     const wxString caption = m->getXAxisCaption();
     const int tw = dc.GetTextExtent(caption).x;
     dc.DrawText(caption, int(w * float(nc) / 2.0f - float(tw / 2)), int(h * float(nr + 1)));
