@@ -128,6 +128,42 @@ BENCHMARK(scopeTick)
     ->Iterations(100)
     ->UseRealTime();
 
+// The same tick with the view scrolled on by a millisecond before each: every tick repaints
+// the whole graph (grid, traces, axis), as while the user scrolls through a capture.
+void scopeScrollTick(benchmark::State& state)
+{
+    eScopeBench& b = scope();
+    if (!b.ready) {
+        state.SkipWithError("no display or no bench capture");
+        return;
+    }
+    b.view(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    const wxSize shown = b.pane->getGraph()->GetClientSize();
+    b.paints = 0;
+    const double mean = meanSecondsOf(state, [&b] {
+        b.pane->getView().position += 1;
+        b.pane->onRefreshTimer();
+        b.pane->Update();
+        b.pane->getGraph()->Update();
+    });
+    const double iterations = double(state.iterations());
+    state.counters["tick_ms"] = 1000 * mean;
+    state.counters["x_tick"] = mean / tickSeconds;
+    state.counters["goal"] = 0.2;
+    state.counters["paints"] = double(b.paints) / iterations;
+    state.counters["graph_w"] = shown.x;
+    state.counters["graph_h"] = shown.y;
+    state.counters["zoom"] = b.pane->getView().zoom;
+}
+BENCHMARK(scopeScrollTick)
+    ->ArgNames({"w", "h", "zoom_index"})
+    ->Args({1000, 500, 0})
+    ->Args({1000, 500, 4})
+    ->Args({1920, 1000, 0})
+    ->Args({1920, 1000, 4})
+    ->Iterations(100)
+    ->UseRealTime();
+
 // The report's ten channels on store slots 0 to 9; 4 hours of 500 Hz samples each.
 constexpr int reportChannels = 10;
 constexpr int32_t logTicks = 4 * 3600 * logTicksPerSecond;

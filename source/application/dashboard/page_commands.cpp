@@ -98,9 +98,19 @@ void eDashboardPageEditor::exchangeBlocks(int32_t o, int32_t n1, int32_t n2)
 void eDashboardPageEditor::takeSnapshot()
 {
     // The page buffer's capacity: a page of any size fits.
-    snapshot.assign(size_t(std::max(capacity(), 0)), 0);
-    if (pageSize > 0)
-        std::memcpy(snapshot.data(), pages->area() + pageStart, size_t(pageSize));
+    // The page's bytes, zeroes behind them; only what an earlier, longer page left behind
+    // the page is cleared again (a drag takes a snapshot every step).
+    const size_t c = size_t(std::max(capacity(), 0));
+    if (snapshot.size() != c) {
+        snapshot.assign(c, 0);
+        snapshotUsed = 0;
+    }
+    const size_t n = std::min(size_t(std::max(pageSize, 0)), c);
+    if (n > 0)
+        std::memcpy(snapshot.data(), pages->area() + pageStart, n);
+    if (snapshotUsed > n)
+        std::fill(snapshot.begin() + std::ptrdiff_t(n), snapshot.begin() + std::ptrdiff_t(snapshotUsed), uint8_t(0));
+    snapshotUsed = n;
 }
 
 bool eDashboardPageEditor::addControl(int32_t type)

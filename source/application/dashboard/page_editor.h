@@ -167,6 +167,8 @@ public:
     std::vector<uint8_t> snapshot;
     // Control types (by number) whose tree icon could not be drawn: their labels name them.
     std::vector<bool> iconMissing;
+    // Bytes at the snapshot's start that may be other than zero.
+    size_t snapshotUsed = 0;
     wxString pageSizeLabel;
     wxString totalSizeLabel;
 

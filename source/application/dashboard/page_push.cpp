@@ -81,21 +81,71 @@ void eDashboardPageEditor::queueMembers(const eEntryStructure* s, const eDashboa
     queueMembers(s->getBase(), n, depth + 1);
 }
 
+namespace {
+
+// The first offset in [from, to) where the two buffers differ, else to. Whole blocks are
+// compared first: a drag step changes a few bytes of a page of thousands.
+int32_t firstDifference(const uint8_t* a, const uint8_t* b, int32_t from, int32_t to)
+{
+    constexpr int32_t block = 256;
+    int32_t o = from;
+    while (o < to) {
+        const int32_t n = std::min(block, to - o);
+        if (std::memcmp(a + o, b + o, size_t(n)) != 0)
+            break;
+        o += n;
+    }
+    while (o < to && a[o] == b[o])
+        ++o;
+    return o;
+}
+
+} // namespace
+
 void eDashboardPageEditor::queueChangedFields()
 {
-    if (!pages || snapshot.size() < size_t(pageSize))
+    if (!pages || pageSize <= 0 || snapshot.size() < size_t(pageSize))
         return;
-    for (eDashboardControlNode* n : preOrder()) {
-        if (n == &pageNode)
+    const uint8_t* now = pages->area() + pageStart;
+    const uint8_t* before = snapshot.data();
+    // [scanned, difference) is known equal; records come in page order, so the page is
+    // scanned once. A record before what was scanned is compared on its own.
+    int32_t scanned = 0;
+    int32_t difference = firstDifference(now, before, 0, pageSize);
+    std::vector<eDashboardControlNode*> resume;
+    eDashboardControlNode* n = pageNode.firstChild;
+    while (n || !resume.empty()) {
+        if (!n) {
+            n = resume.back();
+            resume.pop_back();
             continue;
+        }
         const int32_t at = n->offset - pageStart;
-        if (at < 0 || int64_t(at) + n->size > pageSize)
-            continue;
-        if (std::memcmp(pages->area() + n->offset, snapshot.data() + at, size_t(n->size)) == 0)
-            continue;
-        const int32_t type = pages->getControlType(n->offset);
-        if (type >= 0 && size_t(type) < pages->controlTypes.size())
-            queueMembers(pages->controlTypes[size_t(type)].structure, *n, 0);
+        bool changed = false;
+        if (at >= 0 && n->size > 0 && int64_t(at) + n->size <= pageSize) {
+            const int32_t end = at + n->size;
+            if (at < scanned) {
+                changed = std::memcmp(now + at, before + at, size_t(n->size)) != 0;
+            } else {
+                if (difference < at) {
+                    scanned = at;
+                    difference = firstDifference(now, before, at, pageSize);
+                }
+                changed = difference < end;
+            }
+        }
+        if (changed) {
+            const int32_t type = pages->getControlType(n->offset);
+            if (type >= 0 && size_t(type) < pages->controlTypes.size())
+                queueMembers(pages->controlTypes[size_t(type)].structure, *n, 0);
+        }
+        if (n->firstChild) {
+            if (n->next)
+                resume.push_back(n->next);
+            n = n->firstChild;
+        } else {
+            n = n->next;
+        }
     }
 }
 

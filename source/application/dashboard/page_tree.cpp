@@ -183,16 +183,25 @@ void eDashboardPageEditor::appendChild(eDashboardControlNode* parent, eDashboard
 
 std::vector<eDashboardControlNode*> eDashboardPageEditor::preOrder()
 {
-    std::vector<eDashboardControlNode*> out;
-    std::vector<eDashboardControlNode*> stack{&pageNode};
-    while (!stack.empty()) {
-        eDashboardControlNode* n = stack.back();
-        stack.pop_back();
+    // Walked along the links, keeping only where each open group's siblings resume: every
+    // drag step and repaint walks the page, so no list per node.
+    std::vector<eDashboardControlNode*> out{&pageNode};
+    std::vector<eDashboardControlNode*> resume;
+    eDashboardControlNode* n = pageNode.firstChild;
+    while (n || !resume.empty()) {
+        if (!n) {
+            n = resume.back();
+            resume.pop_back();
+            continue;
+        }
         out.push_back(n);
-        std::vector<eDashboardControlNode*> children;
-        for (eDashboardControlNode* c = n->firstChild; c; c = c->next)
-            children.push_back(c);
-        stack.insert(stack.end(), children.rbegin(), children.rend());
+        if (n->firstChild) {
+            if (n->next)
+                resume.push_back(n->next);
+            n = n->firstChild;
+        } else {
+            n = n->next;
+        }
     }
     return out;
 }

@@ -44,12 +44,20 @@ void computeChannelReport(const eLogStore& store, std::vector<eReportChannel>& r
         r.code = cursors[i].getChannelCode();
     }
     const int32_t steps = store.tickCount / logTicksPerFrame;
-    for (int32_t t = 0; t < steps && !rows.empty(); ++t) {
-        const int32_t gate = cursors[0].getValueAt(t);
-        accumulate(rows[0], gate);
-        if (gate > 500)
-            for (size_t i = 1; i < rows.size(); ++i)
-                accumulate(rows[i], cursors[i].getValueAt(t));
+    // A run of steps at a time, channel after channel: each cursor reads its samples in order.
+    constexpr int32_t run = 4096;
+    std::vector<int32_t> gates(static_cast<size_t>(run)), values(static_cast<size_t>(run));
+    for (int32_t t = 0; t < steps && !rows.empty(); t += run) {
+        const int32_t n = std::min(run, steps - t);
+        cursors[0].getValuesAt(t, n, gates.data());
+        for (int32_t k = 0; k < n; ++k)
+            accumulate(rows[0], gates[size_t(k)]);
+        for (size_t i = 1; i < rows.size(); ++i) {
+            cursors[i].getValuesAt(t, n, values.data());
+            for (int32_t k = 0; k < n; ++k)
+                if (gates[size_t(k)] > 500)
+                    accumulate(rows[i], values[size_t(k)]);
+        }
     }
     for (eLogChannelReader& c : cursors)
         c.reset();

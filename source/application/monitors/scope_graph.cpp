@@ -6,6 +6,8 @@
 #include "foundation/shortcut_manager.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +31,7 @@ eScopeGraph::eScopeGraph(eScopeWindow* owner)
     SetVirtualSize(1, 300);
     SetScrollRate(0, 10);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-        wxAutoBufferedPaintDC dc(this);
+        wxBufferedPaintDC dc(this);
         draw(dc);
     });
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
@@ -86,6 +88,77 @@ void eScopeGraph::draw(wxDC& dc)
         drawReadouts(dc, h);
 }
 
+namespace {
+// Grid: a major line every tenth millisecond (phase: the view's first millisecond modulo 10),
+// the others from a zoom of 10.
+void drawGridLines(wxDC& dc, double zoom, int phase, int w, int top, int height)
+{
+    const wxPen major(wxColour(176, 176, 176), 1, wxPENSTYLE_DOT);
+    const wxPen minor(wxColour(216, 216, 216), 1, wxPENSTYLE_DOT);
+    for (int64_t k = 0;; ++k) {
+        const int x = int(std::floor(zoom * double(k)));
+        const bool isMajor = (phase + k) % 10 == 0;
+        if (isMajor || scopeMinorGridShown(zoom)) {
+            dc.SetPen(isMajor ? major : minor);
+            dc.DrawLine(x, top, x, top + height);
+        }
+        if (x >= w)
+            break;
+    }
+}
+} // namespace
+
+// The dotted lines, a stroke each, were most of a repaint: they are drawn once into a picture
+// of one row's band and copied into each row. Drawn over black and over white, the two
+// renderings give each pixel's coverage and colour, so the copy blends with the rows'
+// backgrounds and the selection band as the strokes did (to a unit of rounding).
+void eScopeGraph::drawGrid(wxDC& dc, double zoom, int phase, int w, int top, int height)
+{
+    constexpr int margin = 1;  // the dots' round caps reach half a pixel past the ends
+    const wxSize size(w + 2, height + 2 * margin + 1);
+    if (w <= 0 || height <= 0 || size.x > 16384 || size.y > 16384 || dc.GetContentScaleFactor() != 1.0) {
+        drawGridLines(dc, zoom, phase, w, top, height);
+        return;
+    }
+    eGridPictures& g = gridPictures;
+    if (g.zoom != zoom || g.width != w || g.height != height) {
+        for (wxBitmap& b : g.byPhase)
+            b = wxBitmap();
+        g.zoom = zoom;
+        g.width = w;
+        g.height = height;
+    }
+    phase = std::clamp(phase, 0, 9);
+    wxBitmap& bitmap = g.byPhase[phase];
+    if (!bitmap.IsOk()) {
+        wxImage over[2];
+        for (int k = 0; k < 2; ++k) {
+            wxBitmap b(size, 24);
+            wxMemoryDC m(b);
+            m.SetBackground(k == 0 ? *wxBLACK_BRUSH : *wxWHITE_BRUSH);
+            m.Clear();
+            drawGridLines(m, zoom, phase, w, margin, height);
+            m.SelectObject(wxNullBitmap);
+            over[k] = b.ConvertToImage();
+        }
+        wxImage picture(size);
+        picture.InitAlpha();
+        const unsigned char* black = over[0].GetData();
+        const unsigned char* white = over[1].GetData();
+        unsigned char* rgb = picture.GetData();
+        unsigned char* alpha = picture.GetAlpha();
+        const size_t pixels = size_t(size.x) * size_t(size.y);
+        for (size_t p = 0; p < pixels; ++p) {
+            const int a = 255 - std::clamp(int(white[3 * p + 1]) - int(black[3 * p + 1]), 0, 255);
+            alpha[p] = (unsigned char)a;
+            for (int c = 0; c < 3; ++c)
+                rgb[3 * p + c] = a == 0 ? 0 : (unsigned char)std::min(255, (int(black[3 * p + c]) * 255 + a / 2) / a);
+        }
+        bitmap = wxBitmap(picture, 32);
+    }
+    dc.DrawBitmap(bitmap, 0, top - margin, false);
+}
+
 void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, int w)
 {
     const eScopeView& v = pane->getView();
@@ -97,19 +170,7 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
     CalcScrolledPosition(0, 0, nullptr, &scrolledY);
     const int y0 = top + scrolledY;
 
-    // Grid: a major line every tenth millisecond, the others from a zoom of 10.
-    const wxPen major(wxColour(176, 176, 176), 1, wxPENSTYLE_DOT);
-    const wxPen minor(wxColour(216, 216, 216), 1, wxPENSTYLE_DOT);
-    for (int64_t k = 0;; ++k) {
-        const int x = int(std::floor(zoom * double(k)));
-        const bool isMajor = (int64_t(T) + k) % 10 == 0;
-        if (isMajor || scopeMinorGridShown(zoom)) {
-            dc.SetPen(isMajor ? major : minor);
-            dc.DrawLine(x, y0 + 3, x, y0 + r + 3);
-        }
-        if (x >= w)
-            break;
-    }
+    drawGrid(dc, zoom, int(((int64_t(T) % 10) + 10) % 10), w, y0 + 3, r);
     if (row == 0)
         edges = 0;
     // Rows 2 to 5 take the CAM#1 pen: no colour of their own.

@@ -2,6 +2,7 @@
 // The scope pane's drawing panel: six rows (PRIMARY TRIGGER, CAM#1 / SECONDARY TRIGGER, CAM#2
 // to CAM#4, EVENTS) of at least 300 pixels together, the time axis strip, the selection band
 // and the cursor readouts. Decodes the capture on every repaint.
+#include <wx/bitmap.h>
 #include <wx/scrolwin.h>
 
 class eScopeWindow;
@@ -24,6 +25,17 @@ private:
     void drawTrace(wxDC& dc, int row, int top, int height, bool inverted, int width);
     void drawTimeAxis(wxDC& dc, int width, int height);
     void drawReadouts(wxDC& dc, int height);
+    void drawGrid(wxDC& dc, double zoom, int phase, int width, int top, int height);
+
+    // One row's dotted grid lines over transparency, for each phase of the major lines (a
+    // scroll steps through them), as drawn for that zoom, width and height: every row of
+    // every repaint until one of those changes.
+    struct eGridPictures {
+        wxBitmap byPhase[10];
+        double zoom = 0;
+        int width = 0, height = 0;
+    };
+    eGridPictures gridPictures;
 
     eScopeWindow* pane;
     int cursorX = 0;

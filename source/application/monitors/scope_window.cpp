@@ -20,6 +20,9 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 wxString scopeWildcard()
@@ -91,8 +94,34 @@ void eScopeWindow::onRefreshTimer()
         fitToData();
     }
     setScrollBar();
+    if (!shownStateChanged())
+        return;
     Refresh(true);
     graph->Refresh(false);
+}
+
+bool eScopeWindow::shownStateChanged()
+{
+    // Everything the graph's drawing reads: the view, the cursor, its size and scroll, the
+    // capture's validity and flags, the capture itself.
+    int scrolledY = 0;
+    graph->GetViewStart(nullptr, &scrolledY);
+    const wxSize size = graph->GetClientSize();
+    const uint8_t* header = theCommunication.scopeHeader();
+    const std::vector<double> state = {double(view.zoomIndex), view.zoom, double(view.range), double(view.position),
+                                       view.ts, view.te, double(graph->isCursorVisible()),
+                                       double(graph->getCursorX()), double(size.x), double(size.y),
+                                       double(scrolledY), double(theCommunication.scopeValid), double(header[16]),
+                                       double(header[17]), double(header[18]), double(header[19]),
+                                       double(header[20]), double(header[21])};
+    const uint8_t* block = theCommunication.scopeBlock;
+    const size_t blockBytes = sizeof theCommunication.scopeBlock;
+    if (state == shownState && shownBlock.size() == blockBytes &&
+        std::memcmp(shownBlock.data(), block, blockBytes) == 0)
+        return false;
+    shownState = state;
+    shownBlock.assign(block, block + blockBytes);
+    return true;
 }
 
 void eScopeWindow::fitToData()

@@ -5,6 +5,9 @@
 #include "application/logview/scope_view.h"
 #include "application/mdi/container_pane.h"
 
+#include <cstdint>
+#include <vector>
+
 class eScopeGraph;
 class eMemoryMapVarEntry;
 class wxScrollBar;
@@ -52,6 +55,8 @@ private:
     void onCharHook(wxKeyEvent& event);
     // The graph's width, at least one pixel.
     int graphWidth() const;
+    // True (and kept) when what the graph shows differs from what the last tick repainted.
+    bool shownStateChanged();
 
     eScopeGraph* graph = nullptr;
     wxToolBar* toolBar = nullptr;
@@ -61,4 +66,6 @@ private:
     bool fitPending = false;
     eMemoryMapVarEntry* primaryEdge = nullptr;
     eMemoryMapVarEntry* camEdge = nullptr;
+    std::vector<double> shownState;
+    std::vector<uint8_t> shownBlock;
 };

@@ -1,5 +1,6 @@
 #include "core/log/log_channel_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -91,6 +92,64 @@ int32_t eLogChannelReader::getValueAtTick(int32_t tick)
             return (defaultValue >> bitShift) & mask;
     }
     return (readLogSample(*buffer, channelCode, isSigned != 0, index) >> bitShift) & mask;
+}
+
+void eLogChannelReader::getValuesAt(int32_t first, int32_t count, int32_t* out)
+{
+    flushed();
+    const bool bitCode = (channelCode & 0xC000) == 0x4000;
+    const unsigned bit = (channelCode >> 10) & 15;
+    int32_t k = 0;
+    while (k < count) {
+        int32_t tick = int32_t(int64_t(first + k) * logTicksPerFrame);
+        if (!buffer || indexInCurrent(tick) < 0) {
+            out[k++] = getValueAtTick(tick);
+            continue;
+        }
+        // The frames inside the buffer read last, decoded as readLogSample does, the
+        // sample width looked at once for the run.
+        const eLogBuffer& b = *buffer;
+        const int32_t period = b.period();
+        const eLogSlotGroup group = b.group;
+        // The sample index moves on by whole periods from frame to frame: kept as quotient and
+        // remainder instead of a division per frame, clamped at the buffer's last sample.
+        const int64_t d0 = int64_t(tick) - b.startTick;
+        if (bufferDuration < 1 || period < 1 || d0 < 0) {
+            out[k++] = getValueAtTick(tick);
+            continue;
+        }
+        const int64_t lastIndex = (int64_t(bufferDuration) - 1) / period;
+        const int64_t step = logTicksPerFrame / period, stepRest = logTicksPerFrame % period;
+        int64_t d = d0, whole = d0 / period, rest = d0 % period;
+        for (; k < count; ++k) {
+            if (d >= nextStartDistance)
+                break;
+            const int32_t index = int32_t(std::min(whole, lastIndex));
+            int32_t v = 0;
+            if (index < b.count && group != eLogSlotGroup::x128) {
+                const uint8_t* p = b.sampleAt(index);
+                if (group == eLogSlotGroup::x8) {
+                    v = isSigned ? int32_t(int8_t(*p)) : int32_t(*p);
+                } else if (group == eLogSlotGroup::x16) {
+                    uint16_t raw;
+                    std::memcpy(&raw, p, 2);
+                    v = isSigned ? int32_t(int16_t(raw)) : int32_t(raw);
+                } else {
+                    std::memcpy(&v, p, 4);
+                }
+                if (bitCode)
+                    v = (v >> bit) & 1;
+            }
+            out[k] = (v >> bitShift) & mask;
+            d += logTicksPerFrame;
+            whole += step;
+            rest += stepRest;
+            if (rest >= period) {
+                rest -= period;
+                ++whole;
+            }
+        }
+    }
 }
 
 void eLogChannelReader::getWideSampleAt(uint8_t out[16], int32_t frame)

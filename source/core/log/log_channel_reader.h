@@ -26,6 +26,8 @@ public:
     bool hasData() const { return bufferIndex != -1; }
     int32_t getValueAt(int32_t frame) { return getValueAtTick(int32_t(int64_t(frame) * logTicksPerFrame)); }
     int32_t getValueAtTick(int32_t tick);
+    // getValueAt of count frames from first on, into out: a whole run read in one go.
+    void getValuesAt(int32_t first, int32_t count, int32_t* out);
     void getWideSampleAt(uint8_t out[16], int32_t frame);
 
     int findBuffer(int32_t tick) const;

@@ -29,7 +29,9 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr int maxPins = 16;
@@ -502,10 +504,96 @@ void eAnalogInputDialog::tableResized()
     Refresh();
 }
 
+// What the grid shows of the bound table: its shape, decimals, axes, cells (value, colour,
+// marks) and the live point. A tick repaints the grid only when this moved on: a repaint of
+// every cell costs more than a tick may.
+std::vector<double> eAnalogInputDialog::shownGridState() const
+{
+    std::vector<double> state;
+    const int32_t columns = model.getColumnCount(), rows = model.getRowCount();
+    state.reserve(size_t(std::max(columns, 0)) * size_t(std::max(rows, 0)) * 4 + size_t(std::max(columns + rows, 0)) + 8);
+    state.push_back(double(reinterpret_cast<uintptr_t>(model.getTable())));
+    state.push_back(columns);
+    state.push_back(rows);
+    state.push_back(model.getPrecision());
+    state.push_back(model.getDivisor());
+    for (int32_t x = 0; x < columns; x++)
+        state.push_back(model.getXBinValue(x));
+    for (int32_t y = 0; y < rows; y++)
+        state.push_back(model.getYBinValue(y));
+    for (int32_t x = 0; x < columns; x++)
+        for (int32_t y = 0; y < rows; y++) {
+            state.push_back(model.getCellValue(x, y));
+            state.push_back(model.getNormalizedCellValue(x, y));
+            state.push_back(double(model.isFlaggedA(x, y)) + 2.0 * double(model.isFlaggedB(x, y)));
+        }
+    const bool live = model.hasAxisChannels();
+    state.push_back(live ? 1 : 0);
+    if (live) {
+        state.push_back(model.getXLivePosition());
+        state.push_back(model.getYLivePosition());
+    }
+    return state;
+}
+
 void eAnalogInputDialog::onTimerUpdate()
 {
-    if (tableHasStorage() && model.getTable() && !m_grid->isEditing())
+    if (!tableHasStorage() || !model.getTable() || m_grid->isEditing()) {
+        shownState.clear();
+        return;
+    }
+    std::vector<double> state = shownGridState();
+    if (state == shownState)
+        return;
+    refreshChangedCells(state);
+    shownState = std::move(state);
+}
+
+// Only the cells whose value, colour or marks moved on, and the live lines' old and new
+// strips, are invalidated: the live point moves on most ticks, and the paint then redraws a
+// few cells instead of the whole table. Anything else (shape, axes, decimals) repaints it all.
+void eAnalogInputDialog::refreshChangedCells(const std::vector<double>& state)
+{
+    const int32_t columns = model.getColumnCount(), rows = model.getRowCount();
+    const size_t cells = size_t(std::max(columns, 0)) * size_t(std::max(rows, 0));
+    const size_t head = 5 + size_t(std::max(columns, 0)) + size_t(std::max(rows, 0));
+    const size_t liveAt = head + 3 * cells;
+    const bool comparable = !m_grid->followCursor && shownState.size() == state.size() &&
+                            state.size() > liveAt && std::equal(state.begin(), state.begin() + head, shownState.begin()) &&
+                            state[liveAt] == shownState[liveAt];
+    if (!comparable) {
         m_grid->Refresh(false);
+        return;
+    }
+    std::vector<std::pair<int32_t, int32_t>> changed;
+    for (int32_t x = 0; x < columns; x++)
+        for (int32_t y = 0; y < rows; y++) {
+            const size_t k = head + 3 * (size_t(x) * size_t(rows) + size_t(y));
+            if (!std::equal(state.begin() + k, state.begin() + k + 3, shownState.begin() + k))
+                changed.emplace_back(x, y);
+        }
+    // A new value range recolours most cells: one repaint is cheaper than many rectangles.
+    if (changed.size() > cells / 4) {
+        m_grid->Refresh(false);
+        return;
+    }
+    for (const auto& [x, y] : changed)
+        m_grid->refreshCell(x, y);
+    // Each line in a paint of its own: the toolkit paints the box around all that was
+    // invalidated, and a column's strip with a row's would make it the whole table.
+    if (state[liveAt] != 0 && m_grid->showLivePoint) {
+        const bool xMoved = state[liveAt + 1] != shownState[liveAt + 1];
+        if (xMoved) {
+            m_grid->refreshLiveLineX(shownState[liveAt + 1]);
+            m_grid->refreshLiveLineX(state[liveAt + 1]);
+        }
+        if (state[liveAt + 2] != shownState[liveAt + 2] && model.getRowCount() > 1) {
+            if (xMoved || !changed.empty())
+                m_grid->Update();
+            m_grid->refreshLiveLineY(shownState[liveAt + 2]);
+            m_grid->refreshLiveLineY(state[liveAt + 2]);
+        }
+    }
 }
 
 int eAnalogInputDialog::runElementDialog()

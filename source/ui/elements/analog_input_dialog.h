@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class eAnalogInputAdapter;
 class eMemoryMapEntry;
@@ -69,6 +70,8 @@ protected:
     virtual void onPullChanged() {}
 
 private:
+    std::vector<double> shownGridState() const;
+    void refreshChangedCells(const std::vector<double>& state);
     void onTemperatureWizard(wxCommandEvent& event);
     void onPressureWizard(wxCommandEvent& event);
     void onMafWizard(wxCommandEvent& event);
@@ -88,6 +91,8 @@ private:
     int32_t index = -1;
     int32_t data = 0;
     eMemoryMapTblEntry* table = nullptr;
+    // The grid's state at the last repaint a tick asked for (empty: none yet).
+    std::vector<double> shownState;
     eToolBarHelper toolBarHelper;
     eQuantityUnitHelper quantityUnit;
     std::unique_ptr<eElementMemberBytes> elementBytes;

@@ -200,7 +200,8 @@ wxString eTable3D::formatCellValue(int32_t x, int32_t y) const
 void eTable3D::onPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
-    draw(dc);
+    const wxRegion region = GetUpdateRegion();
+    drawWithin(dc, region.IsEmpty() ? nullptr : &region);
 }
 
 void eTable3D::onSize(wxSizeEvent& event)

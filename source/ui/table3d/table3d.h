@@ -11,6 +11,7 @@
 
 class wxStaticText;
 class wxDC;
+class wxRegion;
 class wxMenu;
 class eTableModel;
 class eTable3D;
@@ -90,6 +91,14 @@ public:
     wxRect getCellRect(int32_t x, int32_t y) const;
 
     virtual void draw(wxDC& dc);
+    // Draws only what reaches into the region (null: everything); what lies outside it is left
+    // to the DC's clipping. A paint draws its update region this way.
+    void drawWithin(wxDC& dc, const wxRegion* region);
+    // Invalidates what one cell's repaint touches, or the strip the live line of the X axis
+    // (of the Y axis, in a 3D table) covers at that position.
+    void refreshCell(int32_t x, int32_t y);
+    void refreshLiveLineX(double px);
+    void refreshLiveLineY(double py);
     virtual wxSize maximumTableSize() const { return wxSize(32, 32); }
     virtual wxPoint getScrollOrigin() const;
     virtual float getCellFontSize() const;
@@ -155,6 +164,9 @@ private:
     void drawCell(wxDC& dc, int32_t x, int32_t y, int pass);
     void drawHeaderCell(wxDC& dc, const wxRect& r, const wxString& text, bool emphasised);
     void drawLivePoint(wxDC& dc);
+    int liveLineX(double px) const;
+    int liveLineY(double py) const;
+    bool reaches(const wxRect& r) const;
     void drawSelection(wxDC& dc);
     void drawCaptions(wxDC& dc);
     void tellResized();
@@ -172,6 +184,9 @@ private:
         bool focused = false;
         int charWidth[128] = {};
         int textHeight = 0;
+        // The font the widths were measured in: kept from one drawing to the next.
+        wxString widthsFont;
+        const wxRegion* region = nullptr;
     };
     eDrawCache cache;
     wxSize textExtent(wxDC& dc, const wxString& text);

@@ -6,6 +6,7 @@
 #include "ui/table3d/text_stamps.h"
 
 #include <wx/dc.h>
+#include <wx/region.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,37 @@ void eTable3D::followLivePoint()
     nearPoint = f.near;
 }
 
-void eTable3D::draw(wxDC& dc)
+void eTable3D::draw(wxDC& dc) { drawWithin(dc, nullptr); }
+
+bool eTable3D::reaches(const wxRect& r) const
+{
+    return !cache.region || cache.region->Contains(r) != wxOutRegion;
+}
+
+void eTable3D::refreshCell(int32_t x, int32_t y)
+{
+    // The fill reaches a pixel past the cell on each side and its outline one more.
+    const wxRect r = getCellRect(x, y);
+    RefreshRect(wxRect(r.x - 2, r.y - 2, int(getCellWidth() + 4.5f), int(getCellHeight() + 4.5f)), false);
+}
+
+void eTable3D::refreshLiveLineX(double px)
+{
+    if (!commands.model || commands.columns() == 0)
+        return;
+    const wxPoint o = getScrollOrigin();
+    RefreshRect(wxRect(liveLineX(px) - 1, o.y - 1, 4, int(float(commands.rows()) * getCellHeight()) + 3), false);
+}
+
+void eTable3D::refreshLiveLineY(double py)
+{
+    if (!commands.model || commands.columns() == 0 || !commands.is3D())
+        return;
+    const wxPoint o = getScrollOrigin();
+    RefreshRect(wxRect(o.x - 1, liveLineY(py) - 1, int(float(commands.columns()) * getCellWidth()) + 4, 4), false);
+}
+
+void eTable3D::drawWithin(wxDC& dc, const wxRegion* region)
 {
     eTableModel* m = commands.model;
     dc.SetBackground(wxBrush(GetBackgroundColour()));
@@ -81,15 +112,30 @@ void eTable3D::draw(wxDC& dc)
     font.SetWeight(wxFONTWEIGHT_NORMAL);
     dc.SetFont(font);
     // Geometry, focus and the font's character widths once per drawing, not per cell.
-    cache = eDrawCache();
+    // A paint of a few cells measures no character again: the widths stay while the font does.
+    {
+        const wxString fontKey = font.GetNativeFontInfoDesc();
+        eDrawCache next;
+        if (cache.widthsFont == fontKey) {
+            std::copy(std::begin(cache.charWidth), std::end(cache.charWidth), std::begin(next.charWidth));
+            next.textHeight = cache.textHeight;
+        }
+        next.widthsFont = fontKey;
+        cache = next;
+    }
     cache.w = getCellWidth();
     cache.h = getCellHeight();
     cache.origin = getScrollOrigin();
     cache.focused = isFocused();
+    cache.region = region;
     cache.active = true;
     struct eEndCache {
         eDrawCache& c;
-        ~eEndCache() { c.active = false; }
+        ~eEndCache()
+        {
+            c.active = false;
+            c.region = nullptr;
+        }
     } endCache{cache};
     const int32_t nc = commands.columns();
     const int32_t nr = commands.rows();
@@ -102,11 +148,29 @@ void eTable3D::draw(wxDC& dc)
     cellTexts.texts.resize(size_t(nc) * size_t(nr));
     cellTexts.gridPen = outlinePen(wxColour(128, 128, 128));
     cellTexts.penSet = false;
+    // Which cells reach into the region: the others are neither formatted nor drawn, unless
+    // the font is fitted to the widest text of them all.
+    std::vector<char> drawn(size_t(nc) * size_t(nr), 1);
+    if (region)
+        for (int32_t x = 0; x < nc; x++)
+            for (int32_t y = 0; y < nr; y++) {
+                const wxRect r = getCellRect(x, y);
+                drawn[size_t(x) * size_t(nr) + size_t(y)] =
+                    reaches(wxRect(r.x - 2, r.y - 2, int(cache.w + 4.5f), int(cache.h + 4.5f)));
+            }
+    const bool measureAll = fixedFontSize <= 0;
     std::vector<eTextStamps::eRequest> wanted;
     for (int32_t x = 0; x < nc; x++)
         for (int32_t y = 0; y < nr; y++) {
-            wxString& text = cellTexts.texts[size_t(x) * size_t(nr) + size_t(y)];
+            const size_t k = size_t(x) * size_t(nr) + size_t(y);
+            wxString& text = cellTexts.texts[k];
+            if (!drawn[k] && !measureAll) {
+                text.clear();
+                continue;
+            }
             text = formatCellValue(x, y);
+            if (!drawn[k])
+                continue;
             if (cellTexts.stamped) {
                 const bool emphasised = s.contains(x, y) && focused && (s.x0 != s.x1 || s.y0 != s.y1);
                 wanted.push_back({&text, emphasised && !followCursor ? *wxWHITE : *wxBLACK});
@@ -114,7 +178,7 @@ void eTable3D::draw(wxDC& dc)
         }
     // The size from the cell's width and an estimate of the characters ran the texts of narrow,
     // tall cells together ("0.000.000.00"): measured, the widest text and label fit the cell.
-    {
+    if (measureAll) {
         int widest = 0;
         for (const wxString& text : cellTexts.texts)
             widest = std::max(widest, textExtent(dc, text).x);
@@ -130,6 +194,7 @@ void eTable3D::draw(wxDC& dc)
             dc.SetFont(font);
             std::fill(std::begin(cache.charWidth), std::end(cache.charWidth), 0);
             cache.textHeight = 0;
+            cache.widthsFont = font.GetNativeFontInfoDesc();
         }
     }
     drawCaptions(dc);
@@ -149,8 +214,9 @@ void eTable3D::draw(wxDC& dc)
     for (int pass = 0; pass < 2; pass++) {
         for (int32_t x = 0; x < nc; x++) {
             for (int32_t y = nr - 1; y >= 0; y--)
-                drawCell(dc, x, y, pass);
-            if (pass == 1) {
+                if (drawn[size_t(x) * size_t(nr) + size_t(y)])
+                    drawCell(dc, x, y, pass);
+            if (pass == 1 && reaches(getCellRect(x, -1).Inflate(2))) {
                 const wxRect r = getCellRect(x, -1);
                 drawHeaderCell(dc, r, formatTableLabel(m->getXBinValue(x), axisDivider(t->xAxis)),
                                focused && x >= s.x0 && x <= s.x1);
@@ -159,6 +225,8 @@ void eTable3D::draw(wxDC& dc)
         if (pass == 1) {
             if (yLabels)
                 for (int32_t y = 0; y < nr; y++) {
+                    if (!reaches(getCellRect(nc, y).Inflate(2)))
+                        continue;
                     const wxString text =
                         commands.is3D() ? formatTableLabel(m->getYBinValue(y), axisDivider(t->yAxis)) : wxString();
                     drawHeaderCell(dc, getCellRect(nc, y), text,
@@ -182,12 +250,19 @@ void eTable3D::drawCaptions(wxDC& dc)
     const int32_t nc = commands.columns();
     const int32_t nr = commands.rows();
     dc.SetTextForeground(*wxBLACK);
-    if (commands.is3D()) {
+    // Laying out the captions (one of them turned) costs as much as a few cells: a paint of
+    // cells away from them leaves them alone. The turned one stands left of its x, a line
+    // high.
+    const wxSize client = GetClientSize();
+    const int line = 2 * (cache.textHeight > 0 ? cache.textHeight : dc.GetCharHeight());
+    if (commands.is3D() && reaches(wxRect(int(w * float(nc + 1)) - line, 0, 2 * line + 1, client.y))) {
         const wxString name = commands.table()->yAxis.getChannelName();
         const int tw = dc.GetTextExtent(name).x;
         const int y = std::max(int(h * float(nr) / 2.0f + float(tw / 2)), tw);
         dc.DrawRotatedText(name, int(w * float(nc + 1)), y, 90.0);
     }
+    if (!reaches(wxRect(0, int(h * float(nr + 1)) - 2, client.x, line + 4)))
+        return;
     const wxString caption = m->getXAxisCaption();
     const int tw = dc.GetTextExtent(caption).x;
     dc.DrawText(caption, int(w * float(nc) / 2.0f - float(tw / 2)), int(h * float(nr + 1)));
@@ -299,14 +374,24 @@ void eTable3D::drawLivePoint(wxDC& dc)
         dc.SetPen(wxPen(*wxWHITE, 1));
         dc.DrawLine(a + beside, b + beside);
     };
-    const double px = m->getXLivePosition();
-    const int lx = o.x + int(double(int(float(nc - 1) * w)) * px + w / 2.0f);
+    const int lx = liveLineX(m->getXLivePosition());
     line(wxPoint(lx, o.y), wxPoint(lx, o.y + int(float(nr) * h)), wxPoint(1, 0));
     if (!commands.is3D())
         return;
-    const double py = m->getYLivePosition();
-    const int ly = o.y + int((1.0 - py) * double(int(float(nr - 1) * h)) + h / 2.0f);
+    const int ly = liveLineY(m->getYLivePosition());
     line(wxPoint(o.x, ly), wxPoint(o.x + int(float(nc) * w) + 1, ly), wxPoint(0, 1));
+}
+
+int eTable3D::liveLineX(double px) const
+{
+    const float w = getCellWidth();
+    return getScrollOrigin().x + int(double(int(float(commands.columns() - 1) * w)) * px + w / 2.0f);
+}
+
+int eTable3D::liveLineY(double py) const
+{
+    const float h = getCellHeight();
+    return getScrollOrigin().y + int((1.0 - py) * double(int(float(commands.rows() - 1) * h)) + h / 2.0f);
 }
 
 void eTable3D::drawSelection(wxDC& dc)

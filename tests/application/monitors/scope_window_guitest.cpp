@@ -288,3 +288,41 @@ TEST_F(ScopePane, layoutAtBothScalesWithTheBenchCapture)
     initDpiScale();
     updateCaptionHeight();
 }
+
+// A refresh tick repaints the graph when something it shows changed since the last tick that
+// repainted (the selection, the cursor, the capture), and leaves an unchanged graph alone.
+TEST_F(ScopePane, refreshTicksRepaintOnlyWhatChanged)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    eScopeWindow* pane = openScope();
+    ASSERT_NE(pane, nullptr);
+    int paints = 0;
+    pane->getGraph()->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& e) {
+        paints++;
+        e.Skip();
+    });
+    const auto tick = [&] {
+        eTestEnv::pumpEvents(30);
+        paints = 0;
+        pane->onRefreshTimer();
+        pane->getGraph()->Update();
+        eTestEnv::pumpEvents(30);
+        return paints;
+    };
+    tick();
+    EXPECT_EQ(tick(), 0) << "nothing changed";
+    pane->getView().ts = 10.0;
+    pane->getView().te = 20.0;
+    EXPECT_GT(tick(), 0) << "a new selection";
+    EXPECT_EQ(tick(), 0);
+    mouse(pane, wxEVT_ENTER_WINDOW, 200, false);
+    EXPECT_GT(tick(), 0) << "the cursor came in";
+    mouse(pane, wxEVT_MOTION, 240, false);
+    EXPECT_GT(tick(), 0) << "the cursor moved";
+    EXPECT_EQ(tick(), 0);
+    std::memcpy(theCommunication.scopeBlock, benchScopeCapture().data(), 4096);
+    theCommunication.scopeBlock[100] ^= 0x40;
+    EXPECT_GT(tick(), 0) << "another capture";
+    EXPECT_EQ(tick(), 0);
+}

@@ -191,3 +191,50 @@ TEST_F(LogReader, followsABufferStillTakingSamples)
     EXPECT_EQ(store.getLastRawValue(41, valid), 200);
     EXPECT_TRUE(valid);
 }
+
+// A run of frames read in one go gives what reading frame by frame gives: across buffers, gaps,
+// a late first buffer, 16-bit samples, bit codes and no channel, from any start.
+TEST_F(LogReader, aRunOfFramesReadsAsFrameByFrame)
+{
+    eLogChannelReader run(store);
+    run.attach(7, -3);
+    std::vector<int32_t> got(12, 0);
+    run.getValuesAt(0, 12, got.data());
+    EXPECT_EQ(got, (std::vector<int32_t>{100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 109, 109}));
+    run.attach(5, -3);
+    got.assign(5, 0);
+    run.getValuesAt(20, 5, got.data());
+    EXPECT_EQ(got, (std::vector<int32_t>{50, 51, 52, 53, 54}));
+
+    // Channels 60-62 from frame 60 on: twenty samples a frame, two a frame, one each 100 ticks.
+    for (int frame = 0; frame < 12; ++frame) {
+        std::vector<uint8_t> fast, two;
+        for (int i = 0; i < 20; ++i)
+            fast.push_back(uint8_t(frame * 20 + i));
+        two = {uint8_t(2 * frame), uint8_t(2 * frame + 1)};
+        const auto record = makeSampleRecord({{60, 0, 1, fast}, {61, 3, 1, two}, {62, 5, 1, {uint8_t(200 + frame)}}});
+        ASSERT_TRUE(store.addPacket(record.data(), record.size()));
+    }
+    // Frame 61 is tick 1220: sample 20 of channel 60, 2 of channel 61, 0 of channel 62.
+    for (const auto& [code, value] : {std::pair<uint16_t, int32_t>{60, 20}, {61, 2}, {62, 200}}) {
+        run.attach(code, -3);
+        int32_t one = 0;
+        run.getValuesAt(61, 1, &one);
+        EXPECT_EQ(one, value) << "channel " << code;
+    }
+    const uint16_t codes[] = {5, 6, 7, 30, 600, uint16_t(0x4000 | (3 << 10) | 600), uint16_t(0x4000 | (1 << 10) | 7),
+                              200, 0xC000, 60, 61, 62};
+    for (const uint16_t code : codes)
+        for (const int32_t first : {0, 3, 17, 24, 49, 58, 61}) {
+            SCOPED_TRACE(testing::Message() << "code " << code << " from frame " << first);
+            eLogChannelReader single(store), bulk(store);
+            single.attach(code, -3);
+            bulk.attach(code, -3);
+            std::vector<int32_t> expected;
+            for (int32_t f = first; f < first + 40; ++f)
+                expected.push_back(single.getValueAt(f));
+            std::vector<int32_t> read(40, 0);
+            bulk.getValuesAt(first, 40, read.data());
+            EXPECT_EQ(read, expected);
+        }
+}

@@ -9,6 +9,7 @@
 #include "application/memorymap/config_image.h"
 #include "application/memorymap/table_entry.h"
 #include "application/projectitems/can_kinds_fixture.h"
+#include "core/log/log_store.h"
 #include "support/ui/control_events.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/modal_driver.h"
@@ -22,10 +23,13 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/region.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -733,6 +737,41 @@ TEST_F(AnalogInputDialog, RefreshTicksRepaintTheGridOnlyWhileItsTableShows)
     EXPECT_GT(withTable, 0);
 }
 
+// A tick repaints the grid when what it shows changed since the last one it repainted for,
+// and leaves an unchanged grid alone.
+TEST_F(AnalogInputDialog, RefreshTicksRepaintTheGridWhenItsCellsChange)
+{
+    std::vector<int> paintsPerTick;
+    EXPECT_FALSE(edit(0, [&](eAnalogInputDialog& d) {
+        int paints = 0;
+        d.m_grid->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+            paints++;
+            e.Skip();
+        });
+        auto tick = [&] {
+            eTestEnv::pumpEvents(100);
+            paints = 0;
+            d.onTimerUpdate();
+            eTestEnv::pumpEvents(100);
+            paintsPerTick.push_back(paints);
+        };
+        choose(d.m_type, 4);
+        tick();
+        tick();
+        eMemoryMapTblEntry* table = d.boundTable();
+        ASSERT_NE(table, nullptr);
+        table->setRawCell(2, 0, table->getRawCell(2, 0) + 7);
+        tick();
+        tick();
+        clickButton(d.FindWindow(wxID_CANCEL));
+    }));
+    ASSERT_EQ(paintsPerTick.size(), 4u);
+    EXPECT_GT(paintsPerTick[0], 0) << "the first tick with the table";
+    EXPECT_EQ(paintsPerTick[1], 0) << "nothing changed";
+    EXPECT_GT(paintsPerTick[2], 0) << "a cell changed";
+    EXPECT_EQ(paintsPerTick[3], 0) << "nothing changed since";
+}
+
 TEST_F(AnalogInputDialog, LayoutAtBothScales)
 {
     for (const double dpi : {1.0, 1.5}) {
@@ -785,6 +824,131 @@ TEST_F(AnalogInputDialogReordered, TheTypeIsTheItemsValueNotItsPosition)
     EXPECT_EQ(first, "analog sensor");
     EXPECT_EQ(read(0, "type"), 0);
     EXPECT_EQ(read(0, "pullupdn"), 10);
+}
+
+// What a tick invalidates when the live line moves or one cell changes: the region the grid's
+// next paints are asked to cover. Redrawing only that region over the old picture must give
+// the very pixels of a whole new drawing, and cells far from the change stay out of it.
+class AnalogInputDialogPartialRepaint : public AnalogInputDialog {
+protected:
+    static wxImage fullPicture(eTable3D* grid)
+    {
+        wxBitmap bitmap(grid->GetClientSize());
+        {
+            wxMemoryDC dc(bitmap);
+            grid->draw(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+    // The old picture with only the region redrawn, as a paint clipped to it does.
+    static wxImage regionOver(eTable3D* grid, const wxImage& old, const wxRegion& region)
+    {
+        wxBitmap bitmap(old);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetDeviceClippingRegion(region);
+            grid->drawWithin(dc, &region);
+        }
+        return bitmap.ConvertToImage();
+    }
+    static int differingPixels(const wxImage& a, const wxImage& b)
+    {
+        if (a.GetSize() != b.GetSize())
+            return -1;
+        const size_t n = size_t(a.GetWidth()) * size_t(a.GetHeight()) * 3;
+        int count = 0;
+        for (size_t k = 0; k < n; k += 3)
+            count += !std::equal(a.GetData() + k, a.GetData() + k + 3, b.GetData() + k);
+        return count;
+    }
+};
+
+TEST_F(AnalogInputDialogPartialRepaint, AMovedLiveLineOrChangedCellRepaintsOnlyItsCells)
+{
+    struct eStep {
+        const char* what;
+        int differing = -1;        // pixels of the region redrawn over the old picture vs a whole drawing
+        int changedByStep = -1;    // pixels the step changed in the whole drawing
+        bool oldCellIn = false, newCellIn = false, farCellOut = false;
+        bool partial = false;      // the region is not the whole grid
+    };
+    std::vector<eStep> steps;
+    EXPECT_FALSE(edit(0, [&](eAnalogInputDialog& d) {
+        wxRegion painted;
+        d.m_grid->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+            painted.Union(d.m_grid->GetUpdateRegion());
+            e.Skip();
+        });
+        choose(d.m_type, 4);
+        eMemoryMapTblEntry* table = d.boundTable();
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(d.model.hasAxisChannels());
+        const uint16_t channel = table->xAxis.channel;
+        const int32_t columns = d.model.getColumnCount();
+        ASSERT_GE(columns, 6);
+        eTable3D* grid = d.m_grid;
+        auto tick = [&] {
+            eTestEnv::pumpEvents(100);
+            painted.Clear();
+            d.onTimerUpdate();
+            eTestEnv::pumpEvents(100);
+        };
+        auto columnOfLine = [&] {
+            const double p = d.model.getXLivePosition();
+            return std::clamp(int(p * (columns - 1) + 0.5), 0, columns - 1);
+        };
+        // The live value over the first breakpoints, then well past the middle.
+        theLogStore.addClientSample(channel, 0);
+        tick();
+        tick();
+        const wxImage before = fullPicture(grid);
+        const int oldColumn = columnOfLine();
+        theLogStore.addClientSample(channel, 3000);
+        tick();
+        const int newColumn = columnOfLine();
+        ASSERT_NE(oldColumn, newColumn) << "the live value did not move the line";
+        {
+            eStep s{"live line moved"};
+            const wxImage after = fullPicture(grid);
+            s.differing = differingPixels(regionOver(grid, before, painted), after);
+            s.changedByStep = differingPixels(before, after);
+            s.oldCellIn = painted.Contains(grid->getCellRect(oldColumn, 0)) != wxOutRegion;
+            s.newCellIn = painted.Contains(grid->getCellRect(newColumn, 0)) != wxOutRegion;
+            // The toolkit hands a paint the box around what was invalidated: a cell past both
+            // lines lies outside it.
+            const int far = std::max(oldColumn, newColumn) + 1 < columns ? std::max(oldColumn, newColumn) + 1
+                                                                       : std::min(oldColumn, newColumn) - 1;
+            s.farCellOut = far >= 0 && painted.Contains(grid->getCellRect(far, 0)) == wxOutRegion;
+            s.partial = painted.Contains(wxRect(grid->GetClientSize())) != wxInRegion;
+            steps.push_back(s);
+        }
+        tick();
+        const wxImage beforeCell = fullPicture(grid);
+        table->setRawCell(1, 0, table->getRawCell(1, 0) + 3);
+        tick();
+        {
+            eStep s{"one cell changed"};
+            const wxImage after = fullPicture(grid);
+            s.differing = differingPixels(regionOver(grid, beforeCell, painted), after);
+            s.changedByStep = differingPixels(beforeCell, after);
+            s.oldCellIn = s.newCellIn = painted.Contains(grid->getCellRect(1, 0)) != wxOutRegion;
+            s.farCellOut = painted.Contains(grid->getCellRect(columns - 1, 0)) == wxOutRegion;
+            s.partial = painted.Contains(wxRect(grid->GetClientSize())) != wxInRegion;
+            steps.push_back(s);
+        }
+        eTestEnv::saveScreenshot(&d, "analog_input_partial_repaint");
+        clickButton(d.FindWindow(wxID_CANCEL));
+    }));
+    ASSERT_EQ(steps.size(), 2u);
+    for (const eStep& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_GT(s.changedByStep, 0) << "the step changes the picture";
+        EXPECT_EQ(s.differing, 0) << "the region redrawn gives the whole drawing's pixels";
+        EXPECT_TRUE(s.oldCellIn);
+        EXPECT_TRUE(s.newCellIn);
+        EXPECT_TRUE(s.farCellOut);
+        EXPECT_TRUE(s.partial);
+    }
 }
 
 } // namespace
