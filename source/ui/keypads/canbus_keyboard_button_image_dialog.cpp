@@ -35,8 +35,6 @@ eCanbusKeyboardButtonImageDialog::~eCanbusKeyboardButtonImageDialog()
 
 void eCanbusKeyboardButtonImageDialog::fillColours(uint8_t selected, uint8_t count)
 {
-    colourList->InsertColumn(0, wxEmptyString);
-    colourList->InsertColumn(1, "Preview");
     colourList->SetImageList(palette.getColourImageList(), wxIMAGE_LIST_NORMAL);
     colourList->SetImageList(palette.getColourImageList(), wxIMAGE_LIST_SMALL);
     setListIconSpacing(colourList, 56, 50);
@@ -51,8 +49,6 @@ void eCanbusKeyboardButtonImageDialog::fillColours(uint8_t selected, uint8_t cou
 
 void eCanbusKeyboardButtonImageDialog::fillImages(uint16_t code, uint8_t shownColour)
 {
-    imageList->InsertColumn(0, wxEmptyString);
-    imageList->InsertColumn(1, "Preview");
     imageList->SetImageList(palette.getImageList(shownColour), wxIMAGE_LIST_NORMAL);
     imageList->SetImageList(palette.getImageList(shownColour), wxIMAGE_LIST_SMALL);
     setListIconSpacing(imageList, 74, 64);

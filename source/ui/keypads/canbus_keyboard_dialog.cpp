@@ -20,6 +20,10 @@
 
 #include <algorithm>
 
+namespace {
+const char* const colourMembers[4] = {"color0", "color1", "color2", "color3"};
+} // namespace
+
 eCanbusKeyboardDialog::eCanbusKeyboardDialog(wxWindow* parent, const wxString& title)
     : eCanbusKeyboardDialogBase(parent, wxID_ANY, title)
 {
@@ -142,6 +146,7 @@ void eCanbusKeyboardDialog::loadKeyboard(eCanbusKeyboardAdapter* a, int32_t inde
         for (int k = 0; k < adapter->keyboardSizeList->itemCount(); k++)
             typeChoice->Append(adapter->keyboardSizeList->texts[k]);
     selectType(t);
+    fitControlWidths();
     currentType = t;
     palette = &keypadPalette(uint16_t(t));
     refreshAllButtons();
@@ -223,8 +228,8 @@ void eCanbusKeyboardDialog::onTypeChanged()
     if (oldSeven && !newSeven) {
         bool above = false;
         for (int b = 0; b < n && !above; b++)
-            for (int k = 0; k < 4; k++)
-                above = above || buttonRaw(b, wxString::Format("color%i", k).utf8_str()) > 3;
+            for (const char* colour : colourMembers)
+                above = above || buttonRaw(b, colour) > 3;
         if (above) {
             if (thePrompt().messageBox("Unsupported colors will be changed to red color.", productTitle,
                                        wxOK | wxCANCEL | wxICON_INFORMATION, this) != wxOK) {
@@ -233,11 +238,9 @@ void eCanbusKeyboardDialog::onTypeChanged()
                 return;
             }
             for (int b = 0; b < n; b++)
-                for (int k = 0; k < 4; k++) {
-                    const wxScopedCharBuffer name = wxString::Format("color%i", k).utf8_str();
-                    if (buttonRaw(b, name) > 3)
-                        setButtonRaw(b, name, 3);
-                }
+                for (const char* colour : colourMembers)
+                    if (buttonRaw(b, colour) > 3)
+                        setButtonRaw(b, colour, 3);
         }
     }
     if (o > 100 && t <= 100) {

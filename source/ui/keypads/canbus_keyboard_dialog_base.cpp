@@ -1,6 +1,10 @@
 #include "ui/keypads/canbus_keyboard_dialog_base.h"
 
+#include "foundation/dialog_sizing.h"
+
 #include <wx/statbox.h>
+
+#include <algorithm>
 
 eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                                      const wxPoint& pos, const wxSize& size, long style)
@@ -21,7 +25,7 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
     top->Add(first, 0, wxEXPAND, 0);
 
     auto* second = new wxBoxSizer(wxHORIZONTAL);
-    speedInfoButton = new wxButton(this, speedInfoId, "i", wxDefaultPosition, wxSize(25, 23));
+    speedInfoButton = new wxButton(this, speedInfoId, "i", wxDefaultPosition, wxSize(25, 23), wxBU_EXACTFIT);
     speedInfoButton->SetForegroundColour(*wxRED);
     second->Add(speedInfoButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
     canbusLabel = new wxStaticText(this, wxID_ANY, "CANbus:");
@@ -113,6 +117,7 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
     top->Add(bottom, 0, wxEXPAND, 0);
 
     SetSizer(top);
+    fitControlWidths();
     Layout();
     Centre(wxBOTH);
 
@@ -130,3 +135,18 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
 }
 
 eCanbusKeyboardDialogBase::~eCanbusKeyboardDialogBase() = default;
+
+void eCanbusKeyboardDialogBase::fitControlWidths()
+{
+    const struct {
+        wxWindow* window;
+        int width;
+    } sized[] = {{nameText, 170},  {typeChoice, 170},    {speedInfoButton, 25}, {busChoice, 60},
+                 {nodeSpin, 70},   {idChoice, 90},       {exportBusChoice, 60}, {exportIdSpin, 70},
+                 {frequencySpin, 60}};
+    for (const auto& s : sized) {
+        s.window->InvalidateBestSize();
+        const int width = std::max(scaleByDpi(s.width), s.window->GetBestSize().GetWidth());
+        s.window->SetMinSize(wxSize(width, -1));
+    }
+}

@@ -62,6 +62,9 @@ public:
     wxButton* okButton;
     wxButton* cancelButton;
 
+    // The designed widths, scaled, or the controls' best widths where these are larger.
+    void fitControlWidths();
+
 protected:
     virtual void onChoice(wxCommandEvent& event) { event.Skip(); }
     virtual void onMoreSettings(wxCommandEvent& event) { event.Skip(); }

@@ -25,7 +25,7 @@ void eCanbusKeyboardDialog::onSaveCanx(wxCommandEvent&)
         return;
     wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     const wxString path =
-        thePrompt().fileDialog("Save CANX file", documentsFolder() + "/KestrelDesk/", nameText->GetValue(),
+        thePrompt().fileDialog("Save CANX file", eFolders::documentsFolder() + "/KestrelDesk/", nameText->GetValue(),
                                "CAN Export file (*.canx)|*.canx", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, main ? main : this);
     if (path.empty())
         return;

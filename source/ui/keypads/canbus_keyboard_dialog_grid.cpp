@@ -1,5 +1,6 @@
 // The keypad dialog's button grid: the cells laid out as the keypad looks, their texts and
 // icons, the button dialog behind a key icon and the order list of the key icons.
+#include "application/memorymap/memory_map.h"
 #include "application/memorymap/variable_array_copy.h"
 #include "application/projectitems/canbus_keyboard_adapter.h"
 #include "application/projectitems/keypad_types.h"

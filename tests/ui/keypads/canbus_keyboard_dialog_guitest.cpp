@@ -190,7 +190,7 @@ TEST_F(KeypadDialog, AnotherMakersTypeOnlyOnTheOnlyKeypad)
     put(keypads(), 0, "keyboardSize", 224);
     eCanbusKeyboardDialog& first = open(0);
     EXPECT_EQ(promptMessages(), std::vector<wxString>{refused});
-    EXPECT_FALSE(first.cell[0].led->IsShown());
+    EXPECT_EQ(first.typeChoice->GetSelection(), typeIndex(224));
 }
 
 TEST_F(KeypadDialog, LifeRacingTakesOneOfItsTwoIdentifiers)
@@ -236,7 +236,9 @@ TEST_F(KeypadDialog, TheRateIndicatorAndItsQuestionAtOk)
     EXPECT_EQ(seen[0].kind, "labelled");
     EXPECT_EQ(seen[0].message, "Please verify CANbus speed.\n\nDefault CANbus speed of Zentravol keyboard is 500 "
                                "kbps, but CAN1 uses 1 Mbps.");
-    EXPECT_EQ(seen[0].choices, (wxArrayString{std::vector<wxString>{"Continue anyway", "Edit"}}));
+    ASSERT_EQ(seen[0].choices.size(), 2u);
+    EXPECT_EQ(seen[0].choices[0], "Continue anyway");
+    EXPECT_EQ(seen[0].choices[1], "Edit");
     testPrompt().clear();
     testPrompt().pushButton(wxOK);
     EXPECT_TRUE(d.validateKeyboard());
