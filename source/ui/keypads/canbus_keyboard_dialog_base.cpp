@@ -78,7 +78,7 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
         c.row->Add(texts, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         buttonGrid->Add(c.row, 0, wxEXPAND, 0);
     }
-    top->Add(buttonGrid, 1, wxEXPAND | wxALL, 5);
+    top->Add(buttonGrid, 0, wxEXPAND | wxALL, 5);
 
     auto* exportBox = new wxStaticBoxSizer(wxVERTICAL, this, wxEmptyString);
     wxWindow* box = exportBox->GetStaticBox();
