@@ -6,6 +6,7 @@
 #include "application/memorymap/undo_manager.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/canbus_keyboard_adapter.h"
+#include "application/projectitems/undo_history.h"
 #include "application/projecttree/project_tree_window.h"
 #include "support/ui/control_events.h"
 #include "support/ui/full_front_end.h"
@@ -42,22 +43,26 @@ protected:
         eTestEnv::pumpEvents(20);
     }
     // The keypad element and its first twenty button slots, on the device and in the project.
-    bool deviceHoldsKeypad(eCanbusKeyboardAdapter& keypads) const
+    ::testing::AssertionResult deviceHoldsKeypad(eCanbusKeyboardAdapter& keypads, bool withButtons = true) const
     {
         std::vector<std::pair<int32_t, int32_t>> runs;
         const eMemoryMapVarEntry& k = g_memoryMap.variables[keypads.firstVariableIndex];
         runs.push_back({k.offset, k.getSize()});
-        for (uint32_t s = 0; s < 20; s++)
+        for (uint32_t s = 0; withButtons && s < 20; s++)
             if (const eMemoryMapVarEntry* b = keypads.getButtonEntryAt(s))
                 runs.push_back({b->offset, b->getSize()});
         const uint8_t* ours = g_memoryMap.working().variables();
-        for (const auto& [offset, size] : runs) {
+        for (size_t r = 0; r < runs.size(); r++) {
+            const auto [offset, size] = runs[r];
             if (rig->device.config.size() < size_t(offset + size))
-                return false;
-            if (!std::equal(ours + offset, ours + offset + size, rig->device.config.begin() + offset))
-                return false;
+                return ::testing::AssertionFailure() << "the device's image ends before run " << r;
+            for (int32_t b = 0; b < size; b++)
+                if (ours[offset + b] != rig->device.config[size_t(offset + b)])
+                    return ::testing::AssertionFailure()
+                           << "run " << r << " byte " << b << ": ours " << int(ours[offset + b]) << ", device "
+                           << int(rig->device.config[size_t(offset + b)]);
         }
-        return true;
+        return ::testing::AssertionSuccess();
     }
     std::string folder() const { return eTestEnv::buildDir() + "/test-output/keypads"; }
 };
@@ -74,8 +79,7 @@ TEST_F(KeypadDialogEndToEnd, AnEmtronKeypadEditedFromTheTreeReachesTheDevice)
     ASSERT_TRUE(keypads->present);
     ASSERT_EQ(keypads->getCount(), 0u);
     ASSERT_GT(theKeypadPaletteLR.getImageCount(), 7);
-    const std::vector<uint8_t> deviceBefore = rig->device.config;
-    const std::string canx = folder() + "/kp_emtron.canx";
+        const std::string canx = folder() + "/kp_emtron.canx";
     fs::remove(canx);
 
     testPrompt().clear();
@@ -117,8 +121,10 @@ TEST_F(KeypadDialogEndToEnd, AnEmtronKeypadEditedFromTheTreeReachesTheDevice)
             walked = true;
         },
         "");
+    const int stepsBefore = g_undoManager.position();
     tool(firstKindToolId + keypadKind);
     ASSERT_TRUE(walked);
+    EXPECT_EQ(g_undoManager.position(), stepsBefore + 1);
     ASSERT_EQ(keypads->getCount(), 1u);
     EXPECT_EQ(keypads->getName(0), "kp_emtron");
     EXPECT_EQ(keypads->getKeyboardSize(0), 342);
@@ -132,20 +138,37 @@ TEST_F(KeypadDialogEndToEnd, AnEmtronKeypadEditedFromTheTreeReachesTheDevice)
     eTestEnv::pumpEvents(50);
     EXPECT_TRUE(deviceHoldsKeypad(*keypads));
 
+    // Undone: the keypad and its buttons leave the project and the device; redone: back.
+    const int stepsAfter = g_undoManager.position();
+    while (g_undoManager.position() > stepsBefore)
+        command(wxID_UNDO);
+    eTestEnv::pumpEvents(50);
+    EXPECT_LT(g_undoManager.position(), stepsAfter);
+    EXPECT_EQ(keypads->getCount(), 0u);
+    EXPECT_EQ(keypads->getButtonNameAt(0), "");
+    EXPECT_TRUE(deviceHoldsKeypad(*keypads, false));
+    while (g_undoManager.position() < stepsAfter)
+        command(wxID_REDO);
+    eTestEnv::pumpEvents(50);
+    EXPECT_EQ(keypads->getName(0), "kp_emtron");
+    EXPECT_EQ(keypads->getButtonNameAt(0), "k_button1");
+    EXPECT_TRUE(deviceHoldsKeypad(*keypads));
+
     // Saved through the frame, kept for a look.
     const std::string saved = folder() + "/keypads.kvq";
     fs::remove(saved);
     testPrompt().clear();
     testPrompt().pushText(wxString::FromUTF8(saved));
     command(wxID_SAVEAS);
-    EXPECT_TRUE(fs::exists(saved));
-
-    while (g_undoManager.position() > 0)
-        command(wxID_UNDO);
-    eTestEnv::pumpEvents(50);
-    EXPECT_EQ(keypads->getCount(), 0u);
-    EXPECT_TRUE(deviceHoldsKeypad(*keypads));
-    EXPECT_EQ(keypads->getButtonNameAt(0), "");
+    ASSERT_TRUE(fs::exists(saved));
+    std::string read;
+    ASSERT_EQ(eTestEnv::run(eTestEnv::python() + " '" + eTestEnv::sourceDir() + "/tests/peers/project_reader.py' '" +
+                                saved + "'",
+                            &read),
+              0)
+        << read;
+    EXPECT_NE(read.find("\"kp_emtron\""), std::string::npos);
+    EXPECT_NE(read.find("\"k_button1\""), std::string::npos);
 }
 
 } // namespace

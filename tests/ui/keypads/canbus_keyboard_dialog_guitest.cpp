@@ -16,6 +16,7 @@
 #include "ui/keypads/canbus_keyboard_button_image_dialog.h"
 #include "ui/keypads/canbus_keyboard_dialog.h"
 #include "ui/keypads/keypad_palettes.h"
+#include "ui/variables/variables_dialog.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -426,6 +427,34 @@ TEST_F(KeypadDialog, TheCanxFileCarriesTheStoredExport)
     const std::string bad = outputFolder() + "/no/such/folder/kb.canx";
     EXPECT_FALSE(d.saveCANXFile(bad));
     EXPECT_EQ(promptMessages(), std::vector<wxString>{"Unable to save CANX file '" + bad + "'."});
+}
+
+TEST_F(KeypadDialog, MoreSettingsCancelledLeavesTheKeypadAsItWas)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 4, 0x15);
+    put(keypads(), k, "backLightBrightness", 80);
+    eCanbusKeyboardDialog& d = open(k);
+    eMemoryMapEntry* brightness = keypads().structure->findField("backLightBrightness");
+    ASSERT_NE(brightness, nullptr);
+    int32_t during = -1;
+    driveNextModal(
+        [&](wxDialog& w) {
+            auto& v = dynamic_cast<eVariablesDialog&>(w);
+            EXPECT_EQ(w.GetTitle(), "Edit more settings");
+            wxPGProperty* row = v.grid()->GetPropertyByName("backLightBrightness");
+            if (!row)
+                ADD_FAILURE() << "no brightness row";
+            else
+                v.grid()->ChangePropertyValue(row, long(20));
+            during = brightness->getRaw(keypads().getElementData(k));
+            w.EndModal(wxID_CANCEL);
+        },
+        "keypad_more_settings");
+    clickButton(d.moreSettingsButton);
+    EXPECT_NE(during, 80);
+    EXPECT_EQ(brightness->getRaw(keypads().getElementData(k)), 80);
+    EXPECT_TRUE(d.okButton->IsEnabled());
 }
 
 class KeypadButtonDialog : public KeypadDialog {
