@@ -8,6 +8,7 @@
 #include "application/projectitems/keypad_types.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/prompt.h"
+#include "foundation/trace.h"
 #include "ui/keypads/canbus_keyboard_button_image_dialog.h"
 #include "ui/keypads/keypad_palettes.h"
 
@@ -102,7 +103,14 @@ void eCanbusKeyboardButtonDialog::onImageButton(wxCommandEvent&)
     eCanbusKeyboardButtonImageDialog chooser(this, *palette, uint16_t(raw("image")));
     if (thePrompt().showModal(chooser, "eCanbusKeyboardButtonImageDialog") != wxID_OK)
         return;
-    const uint16_t code = chooser.getSelectedCode();
+    uint16_t code = chooser.getSelectedCode();
+    // A member too narrow for the colour variants keeps the image in its first colour rather
+    // than a cut-off code.
+    const eMemoryMapEntry* member = structure ? structure->findField("image") : nullptr;
+    if (member && code > member->max && code % 1000 <= member->max) {
+        tracePrintf("Keypad button image %u does not fit the image member: colour dropped\n", unsigned(code));
+        code = uint16_t(code % 1000);
+    }
     setRaw("image", code);
     if (wxPGProperty* r = row("image"))
         grid()->SetPropertyValue(r, long(raw("image")));

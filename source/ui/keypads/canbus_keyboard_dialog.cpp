@@ -17,6 +17,7 @@
 #include "ui/variables/variables_dialog.h"
 
 #include <wx/app.h>
+#include <wx/wupdlock.h>
 
 #include <algorithm>
 
@@ -266,20 +267,25 @@ void eCanbusKeyboardDialog::onTypeChanged()
                                productTitle, wxOK | wxICON_WARNING, this);
         return;
     }
+    wxWindowUpdateLocker frozen(this);
+    layingOut = true;
     if (o / 100 != t / 100)
         nodeSpin->SetValue(nodeIds[keypad::nodeMemoryOf(t)]);
     updateCanIdText(t);
     currentType = t;
     palette = &keypadPalette(uint16_t(t));
     const bool lifeRacing = t == 45;
-    idChoice->Show(lifeRacing);
-    nodeLabel->Show(!lifeRacing);
-    nodeSpin->Show(!lifeRacing);
-    idText->Show(!lifeRacing);
+    for (wxWindow* w : {static_cast<wxWindow*>(idChoice), static_cast<wxWindow*>(nodeLabel),
+                        static_cast<wxWindow*>(nodeSpin), static_cast<wxWindow*>(idText)}) {
+        const bool shown = (w == idChoice) == lifeRacing;
+        if (w->IsShown() != shown)
+            w->Show(shown);
+    }
     layoutButtonGrid(t, o);
     orderButtonsButton->Enable(!keypad::isForeign(t));
-    fitToType(t);
     updateSpeedIndicator();
+    layingOut = false;
+    fitToType(t);
 }
 
 void eCanbusKeyboardDialog::fitToType(int type)
@@ -291,7 +297,9 @@ void eCanbusKeyboardDialog::fitToType(int type)
 
 void eCanbusKeyboardDialog::updateCanIdText(int type)
 {
-    idText->SetLabel(keypad::identifierText(type, uint8_t(nodeSpin->GetValue())));
+    const wxString text = keypad::identifierText(type, uint8_t(nodeSpin->GetValue()));
+    if (idText->GetLabel() != text)
+        idText->SetLabel(text);
 }
 
 void eCanbusKeyboardDialog::rememberNodeId()
@@ -314,8 +322,11 @@ bool eCanbusKeyboardDialog::speedIndicatorApplies() const
 
 void eCanbusKeyboardDialog::updateSpeedIndicator()
 {
-    speedInfoButton->Show(speedIndicatorApplies());
-    Layout();
+    const bool shown = speedIndicatorApplies();
+    if (speedInfoButton->IsShown() != shown)
+        speedInfoButton->Show(shown);
+    if (!layingOut)
+        Layout();
 }
 
 namespace {

@@ -86,6 +86,11 @@ private:
     wxString can2Label = "500 kbps";
     const eCanbusKeyboardPalette* palette = nullptr;
     bool inGrid[cells] = {};
+    // What each key button shows, so that unchanged icons are not set again.
+    int shownCode[cells] = {};
+    const eCanbusKeyboardPalette* shownPalette[cells] = {};
+    // Set while a type change lays the dialog out once at its end.
+    bool layingOut = false;
     eToolBarHelper toolBarHelper;
 };
 

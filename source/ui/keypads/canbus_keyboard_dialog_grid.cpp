@@ -17,6 +17,13 @@
 #include <map>
 
 namespace {
+// Labels are set only when they change: each change has the toolkit measure the text again.
+void setLabel(wxStaticText* label, const wxString& text)
+{
+    if (label->GetLabel() != text)
+        label->SetLabel(text);
+}
+
 const char* const colourMembers[4] = {"color0", "color1", "color2", "color3"};
 // Key icons beyond another maker's layout return to the palette's default.
 constexpr int otherMakersDefaultImage = 52;
@@ -35,7 +42,8 @@ void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
             inGrid[i] = true;
             updateButtonTexts(i);
         }
-        cell[i].row->ShowItems(shown);
+        if (cell[i].key->IsShown() != shown)
+            cell[i].row->ShowItems(shown);
     };
     const int columns = keypad::gridColumns(t);
     const int rows = keypad::gridRows(t);
@@ -47,8 +55,10 @@ void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
         const int used = std::min(columns * rows, int(cells));
         for (int i = 0; i < cells; i++) {
             place(i, i < used);
-            cell[i].led->Show(i < used);
-            cell[i].blank->Show(i < used);
+            if (cell[i].led->IsShown() != (i < used))
+                cell[i].led->Show(i < used);
+            if (cell[i].blank->IsShown() != (i < used))
+                cell[i].blank->Show(i < used);
         }
         resetButtonImages(t, keypad::isForeign(o) ? used : 0, cells, otherMakersDefaultImage);
     } else {
@@ -68,13 +78,16 @@ void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
         for (int i = handled; i < cells; i++)
             place(i, false);
         for (int i = 0; i < cells; i++) {
-            cell[i].led->Hide();
-            cell[i].blank->Hide();
+            if (cell[i].led->IsShown())
+                cell[i].led->Hide();
+            if (cell[i].blank->IsShown())
+                cell[i].blank->Hide();
         }
         if (keypad::isForeign(o))
             resetButtonImages(t, 0, buttonsPerKeyboard, adapter->getButtonImageDefault());
     }
-    Layout();
+    if (!layingOut)
+        Layout();
 }
 
 void eCanbusKeyboardDialog::refreshAllButtons()
@@ -83,9 +96,9 @@ void eCanbusKeyboardDialog::refreshAllButtons()
     for (int i = 0; i < n; i++)
         refreshButton(i);
     for (int i = n; i < cells; i++) {
-        cell[i].name->SetLabel(wxString());
-        cell[i].mode->SetLabel(wxString());
-        cell[i].states->SetLabel(wxString());
+        setLabel(cell[i].name, wxString());
+        setLabel(cell[i].mode, wxString());
+        setLabel(cell[i].states, wxString());
         updateLedText(i, 0, 0, 0, false);
         setKeyButtonImage(i, adapter->getButtonImageDefault());
     }
@@ -95,7 +108,7 @@ void eCanbusKeyboardDialog::refreshButton(int i)
 {
     if (i < 0 || i >= cells)
         return;
-    cell[i].name->SetLabel(adapter->getButtonNameAt(buttonSlot(i)));
+    setLabel(cell[i].name, adapter->getButtonNameAt(buttonSlot(i)));
     updateButtonTexts(i);
     setKeyButtonImage(i, buttonRaw(i, "image"));
 }
@@ -104,23 +117,27 @@ void eCanbusKeyboardDialog::setKeyButtonImage(int i, int code)
 {
     if (!palette)
         return;
+    setLabel(cell[i].image, palette->getCodeLabel(uint16_t(code)));
+    if (shownPalette[i] == palette && shownCode[i] == code)
+        return;
+    shownPalette[i] = palette;
+    shownCode[i] = code;
     const wxBitmap bitmap = palette->getBitmap(uint16_t(code));
     cell[i].key->SetBitmap(bitmap.IsOk() ? bitmap : wxBitmap(32, 32));
     cell[i].key->SetBitmapPosition(wxLEFT);
-    cell[i].image->SetLabel(palette->getCodeLabel(uint16_t(code)));
 }
 
 void eCanbusKeyboardDialog::updateLedText(int i, int first, int last, unsigned mask, bool useMask)
 {
-    cell[i].led->SetLabel(keypad::ledText(keypad::ledCount(currentType, i), first, last, mask, useMask));
+    setLabel(cell[i].led, keypad::ledText(keypad::ledCount(currentType, i), first, last, mask, useMask));
 }
 
 void eCanbusKeyboardDialog::updateButtonTexts(int i)
 {
     const int m = buttonRaw(i, "buttonType");
     if (m == 0) {
-        cell[i].mode->SetLabel(wxString());
-        cell[i].states->SetLabel(wxString());
+        setLabel(cell[i].mode, wxString());
+        setLabel(cell[i].states, wxString());
         updateLedText(i, 255, 0, 0, false);
         return;
     }
@@ -130,8 +147,8 @@ void eCanbusKeyboardDialog::updateButtonTexts(int i)
     int colours[4];
     for (int k = 0; k < 4; k++)
         colours[k] = buttonRaw(i, colourMembers[k]);
-    cell[i].mode->SetLabel(keypad::modeLabel(m));
-    cell[i].states->SetLabel(keypad::statesText(currentType, m, first, last, defaultState, colours));
+    setLabel(cell[i].mode, keypad::modeLabel(m));
+    setLabel(cell[i].states, keypad::statesText(currentType, m, first, last, defaultState, colours));
     unsigned mask = 0;
     if (m == 6) {
         // The set-value channels 1..3 (the adapter's members 9..11) light the three LEDs.

@@ -554,6 +554,35 @@ TEST_F(KeypadButtonDialog, CtrlEnterOnTheImageButtonRunsTheNameCheck)
     EXPECT_EQ(seen[0].kind, "message");
 }
 
+TEST_F(KeypadButtonDialog, TheChosenImageReachesTheButtonWithinItsMember)
+{
+    load(84);
+    addKeypad("kb", 224, 1);
+    nameButton(0, 0, "k_a", 1);
+    eCanbusKeyboardButtonDialog& d = openButton(0, 0, 224);
+    const auto pick = [](int colour, uint16_t image) {
+        driveNextModal(
+            [colour, image](wxDialog& c) {
+                auto& chooser = dynamic_cast<eCanbusKeyboardButtonImageDialog&>(c);
+                chooser.colourList->SetItemState(colour, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                eTestEnv::pumpEvents(10);
+                for (int i = 0; i < chooser.imageList->GetItemCount(); i++)
+                    if (chooser.imageList->GetItemData(i) == image)
+                        chooser.imageList->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                clickButton(chooser.okButton);
+            },
+            "");
+    };
+    pick(0, 9);
+    clickButton(d.imageButton);
+    EXPECT_EQ(button(0, 0, "image"), 9);
+    EXPECT_EQ(d.imageLabel->GetLabel(), theKeypadPaletteLR.getCodeLabel(9));
+    // The shipped member holds one byte: a colour variant keeps its image, in the first colour.
+    pick(2, 7);
+    clickButton(d.imageButton);
+    EXPECT_EQ(button(0, 0, "image"), 7);
+}
+
 class KeyImageChooser : public KeypadDialog {};
 
 TEST_F(KeyImageChooser, OneColourKeepsTheCode)
