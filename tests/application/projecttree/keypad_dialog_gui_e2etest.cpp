@@ -3,6 +3,8 @@
 // through the button dialog and the image chooser, the ".canx" file saved, OK; the bench's
 // device then holds the keypad and its buttons as the project does, undo takes them back, and
 // the project is saved through the frame.
+#include "application/memorymap/config_image.h"
+#include "application/memorymap/memory_map.h"
 #include "application/memorymap/undo_manager.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/canbus_keyboard_adapter.h"
@@ -62,6 +64,19 @@ protected:
                            << "run " << r << " byte " << b << ": ours " << int(ours[offset + b]) << ", device "
                            << int(rig->device.config[size_t(offset + b)]);
         }
+        return ::testing::AssertionSuccess();
+    }
+    // The whole variables area: every element, button slot and setting.
+    ::testing::AssertionResult deviceHoldsVariables() const
+    {
+        const uint8_t* ours = g_memoryMap.working().variables();
+        const size_t size = imageLayout::variablesSize;
+        if (rig->device.config.size() < size)
+            return ::testing::AssertionFailure() << "the device's image ends before the variables area does";
+        for (size_t b = 0; b < size; b++)
+            if (ours[b] != rig->device.config[b])
+                return ::testing::AssertionFailure()
+                       << "variables byte " << b << ": ours " << int(ours[b]) << ", device " << int(rig->device.config[b]);
         return ::testing::AssertionSuccess();
     }
     std::string folder() const { return eTestEnv::buildDir() + "/test-output/keypads"; }
@@ -137,6 +152,7 @@ TEST_F(KeypadDialogEndToEnd, AnEmtronKeypadEditedFromTheTreeReachesTheDevice)
     EXPECT_EQ(file.GetRoot()->GetName(), "CANbuseXport");
     eTestEnv::pumpEvents(50);
     EXPECT_TRUE(deviceHoldsKeypad(*keypads));
+    EXPECT_TRUE(deviceHoldsVariables());
 
     // Undone: the keypad and its buttons leave the project and the device; redone: back.
     const int stepsAfter = g_undoManager.position();
@@ -146,13 +162,15 @@ TEST_F(KeypadDialogEndToEnd, AnEmtronKeypadEditedFromTheTreeReachesTheDevice)
     EXPECT_LT(g_undoManager.position(), stepsAfter);
     EXPECT_EQ(keypads->getCount(), 0u);
     EXPECT_EQ(keypads->getButtonNameAt(0), "");
-    EXPECT_TRUE(deviceHoldsKeypad(*keypads, false));
+    EXPECT_TRUE(deviceHoldsKeypad(*keypads));
+    EXPECT_TRUE(deviceHoldsVariables());
     while (g_undoManager.position() < stepsAfter)
         command(wxID_REDO);
     eTestEnv::pumpEvents(50);
     EXPECT_EQ(keypads->getName(0), "kp_emtron");
     EXPECT_EQ(keypads->getButtonNameAt(0), "k_button1");
     EXPECT_TRUE(deviceHoldsKeypad(*keypads));
+    EXPECT_TRUE(deviceHoldsVariables());
 
     // Saved through the frame, kept for a look.
     const std::string saved = folder() + "/keypads.kvq";

@@ -21,15 +21,17 @@ eSimFullDevice::eSimFullDevice(std::string name, uint8_t nibble) : eSimNode(std:
     memory.assign(0x80000, 0);
     for (size_t i = 0; i < memory.size(); ++i)
         memory[i] = uint8_t(i * 7 + (i >> 9));
-    // Item 97: address (16 bits), length (16 bits), data into the configuration.
+    // Item 97: one or more runs, each address (16 bits), length (16 bits), data into the
+    // configuration. A run that overruns the item or the memory ends the item there.
     onItem(0x97, [this](const uint8_t* d, size_t n) {
-        if (n < 4)
-            return;
-        const size_t address = size_t(d[0] << 8 | d[1]);
-        const size_t length = size_t(d[2] << 8 | d[3]);
-        if (length + 4 > n || address + length > config.size())
-            return;
-        std::copy_n(d + 4, length, config.begin() + std::ptrdiff_t(address));
+        for (size_t pos = 0; pos + 4 <= n;) {
+            const size_t address = size_t(d[pos] << 8 | d[pos + 1]);
+            const size_t length = size_t(d[pos + 2] << 8 | d[pos + 3]);
+            if (pos + 4 + length > n || address + length > config.size())
+                return;
+            std::copy_n(d + pos + 4, length, config.begin() + std::ptrdiff_t(address));
+            pos += 4 + length;
+        }
     });
     // Item A4: first block (32 bits), block count (16 bits); the blocks follow the ACK.
     onItem(0xA4, [this](const uint8_t* d, size_t n) {
