@@ -291,8 +291,28 @@ void eCanbusKeyboardDialog::onTypeChanged()
 void eCanbusKeyboardDialog::fitToType(int type)
 {
     const int width = int(float(std::max(600, keypad::gridColumns(type) * 185)) * dpiScaleX);
+    wxSizer* sizer = GetSizer();
+    if (!sizer || !IsShown()) {
+        fitDialogToSizer(this, true, width);
+        return;
+    }
+    // The common fit's size, from the sizer's minimum (every row of the dialog keeps its
+    // minimum height) and the decorations and work area asked of the display once: each
+    // question is a round trip. One layout; the window keeps its centre.
+    if (fitLimit == wxDefaultSize) {
+        fitBorder = getFrameBorderWidth(this);
+        fitCaption = getCaptionHeight(this);
+        fitLimit = clampToWorkArea(wxSize(1 << 20, 1 << 20), this);
+    }
+    const wxSize minimum = sizer->GetMinSize();
+    const wxSize fitted(std::min(std::max(width, minimum.x) + fitBorder, fitLimit.x),
+                        std::min(minimum.y + fitCaption, fitLimit.y));
+    const wxRect was = GetRect();
+    if (fitted != was.GetSize()) {
+        const wxPoint centre(was.x + was.width / 2, was.y + was.height / 2);
+        SetSize(centre.x - fitted.x / 2, centre.y - fitted.y / 2, fitted.x, fitted.y);
+    }
     Layout();
-    fitDialogToSizer(this, true, width);
 }
 
 void eCanbusKeyboardDialog::updateCanIdText(int type)

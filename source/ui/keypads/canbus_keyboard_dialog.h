@@ -91,6 +91,10 @@ private:
     const eCanbusKeyboardPalette* shownPalette[cells] = {};
     // Set while a type change lays the dialog out once at its end.
     bool layingOut = false;
+    // Asked of the display at the first fit after the dialog is shown.
+    wxSize fitLimit = wxDefaultSize;
+    int fitBorder = 0;
+    int fitCaption = 0;
     eToolBarHelper toolBarHelper;
 };
 
