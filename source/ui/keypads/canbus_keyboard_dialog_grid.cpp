@@ -36,11 +36,14 @@ void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
             buttonGrid->Detach(cell[i].row);
             inGrid[i] = false;
         }
+    // A change to or from another maker's keypad refreshes every cell afterwards.
+    const bool refreshedAfter = keypad::isForeign(t) || keypad::isForeign(o);
     const auto place = [&](int i, bool shown) {
         if (shown) {
             buttonGrid->Add(cell[i].row, 0, wxEXPAND, 0);
             inGrid[i] = true;
-            updateButtonTexts(i);
+            if (!refreshedAfter)
+                updateButtonTexts(i);
         }
         if (cell[i].key->IsShown() != shown)
             cell[i].row->ShowItems(shown);
