@@ -26,6 +26,7 @@
 #include "application/projectitems/analog_input_adapter.h"
 #include "application/projectitems/canbus_export_adapter.h"
 #include "application/projectitems/canbus_input_adapter.h"
+#include "application/projectitems/canbus_keyboard_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/custom_adapter.h"
 #include "application/projectitems/dashboard_alarm_adapter.h"
@@ -213,6 +214,7 @@ JqtFrame::~JqtFrame()
     installDigitalInputDialog(nullptr);
     installAnalogInputDialog(nullptr);
     installCanbusInputDialog(nullptr);
+    installCanbusKeyboardDialog(nullptr);
     installWipersModuleDialog(nullptr);
     installTitleRefresh(nullptr);
     theCommunication.statusTick = nullptr;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 // Keypads of other makers (type codes from 10) use this many slots from their first.
@@ -289,11 +290,21 @@ void eCanbusKeyboardAdapter::updateChannelInfo(int32_t i)
     }
 }
 
+namespace {
+eCanbusKeyboardDialogFn keyboardDialog;
+} // namespace
+
+eCanbusKeyboardDialogFn installCanbusKeyboardDialog(eCanbusKeyboardDialogFn dialog)
+{
+    return std::exchange(keyboardDialog, std::move(dialog));
+}
+
 int eCanbusKeyboardAdapter::showItemDialog(bool isNew, int32_t i, const wxString& title)
 {
     namedButtonsBefore = getNamedButtonsMask(i);
-    // The keypad dialog is not built yet: the kind opens the generic element dialog.
-    return eCustomAdapter::showItemDialog(isNew, i, title);
+    if (!keyboardDialog || !present || i < 0 || i >= int32_t(capacity))
+        return eCustomAdapter::showItemDialog(isNew, i, title);
+    return keyboardDialog(*this, isNew, i, title);
 }
 
 void eCanbusKeyboardAdapter::onItemsDeleted(ePacketBuffer& list, int32_t at, int32_t count)

@@ -5,6 +5,8 @@
 // slot has a channel of its own. Every element operation reaches from the keypad to its block.
 #include "application/projectitems/custom_adapter.h"
 
+#include <functional>
+
 class eParamList;
 
 // Rows, columns and 7-colour state set of a keypad type.
@@ -15,6 +17,12 @@ bool keypadHasSevenColors(int32_t type);
 // Button member indexes: colours 0..3, set channels 4..7, the set-value operation 8 and its
 // channels 9..12.
 constexpr int keypadButtonMembers = 13;
+
+class eCanbusKeyboardAdapter;
+// The keypad dialog of the front end; without one the generic element dialog opens.
+using eCanbusKeyboardDialogFn =
+    std::function<int(eCanbusKeyboardAdapter& adapter, bool isNew, int32_t i, const wxString& title)>;
+eCanbusKeyboardDialogFn installCanbusKeyboardDialog(eCanbusKeyboardDialogFn dialog);
 
 class eCanbusKeyboardAdapter : public eCustomAdapter {
 public:

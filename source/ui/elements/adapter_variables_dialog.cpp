@@ -8,6 +8,7 @@
 #include "application/projectitems/blinkers_module_adapter.h"
 #include "application/projectitems/canbus_export_adapter.h"
 #include "application/projectitems/canbus_input_adapter.h"
+#include "application/projectitems/canbus_keyboard_adapter.h"
 #include "application/projectitems/canbus_mob_adapter.h"
 #include "application/projectitems/dashboard_alarm_adapter.h"
 #include "application/projectitems/digital_input_adapter.h"
@@ -28,6 +29,7 @@
 #include "ui/elements/group_dialog.h"
 #include "ui/elements/function_editor_dialog.h"
 #include "ui/elements/wipers_module_dialog.h"
+#include "ui/keypads/canbus_keyboard_dialog.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -145,6 +147,7 @@ void installElementDialogs()
     installDigitalInputDialog(showDigitalInputDialog);
     installAnalogInputDialog(showAnalogInputDialog);
     installCanbusInputDialog(showCanbusInputDialog);
+    installCanbusKeyboardDialog(showCanbusKeyboardDialog);
     installWipersModuleDialog(showWipersModuleDialog);
     installBlinkersModuleDialog([](eCustomAdapter& a, bool isNew, int32_t i, const wxString& title) {
         auto* blinkers = dynamic_cast<eBlinkersModuleAdapter*>(&a);

@@ -21,6 +21,7 @@
 #include "ui/elements/canbus_mob_dialog.h"
 #include "ui/elements/enumeration_dialog.h"
 #include "ui/elements/number_editor_dialog_base.h"
+#include "ui/keypads/canbus_keyboard_dialog.h"
 #include "ui/propertygrid/property_descriptor.h"
 #include "ui/propertygrid/property_grid.h"
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
@@ -150,6 +151,14 @@ protected:
                     clickButton(input->m_buttonSizerOK);
                     if (d.IsModal())
                         clickButton(input->m_buttonSizerCancel);
+                } else if (auto* keypad = dynamic_cast<eCanbusKeyboardDialog*>(&d)) {
+                    if (!name.empty())
+                        keypad->nameText->SetValue(name);
+                    // CAN2 runs at the maker's keypads' rate: no rate question.
+                    choose(keypad->busChoice, 1);
+                    clickButton(keypad->okButton);
+                    if (d.IsModal())
+                        clickButton(keypad->cancelButton);
                 } else if (auto* editor = dynamic_cast<eNumberEditorDialogBase*>(&d)) {
                     if (!name.empty())
                         editor->nameText->SetValue(name);

@@ -21,8 +21,8 @@ eSimFullDevice::eSimFullDevice(std::string name, uint8_t nibble) : eSimNode(std:
     memory.assign(0x80000, 0);
     for (size_t i = 0; i < memory.size(); ++i)
         memory[i] = uint8_t(i * 7 + (i >> 9));
-    // Item 97: one or more runs, each an offset and a length (16 bits each) and its bytes; a
-    // run that does not fit ends the item.
+    // Item 97: one or more runs, each address (16 bits), length (16 bits), data into the
+    // configuration. A run that overruns the item or the memory ends the item there.
     onItem(0x97, [this](const uint8_t* d, size_t n) {
         for (size_t pos = 0; pos + 4 <= n;) {
             const size_t address = size_t(d[pos] << 8 | d[pos + 1]);

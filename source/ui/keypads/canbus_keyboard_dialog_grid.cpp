@@ -1,0 +1,249 @@
+// The keypad dialog's button grid: the cells laid out as the keypad looks, their texts and
+// icons, the button dialog behind a key icon and the order list of the key icons.
+#include "application/memorymap/memory_map.h"
+#include "application/memorymap/variable_array_copy.h"
+#include "application/projectitems/canbus_keyboard_adapter.h"
+#include "application/projectitems/keypad_types.h"
+#include "foundation/product.h"
+#include "foundation/prompt.h"
+#include "ui/keypads/canbus_keyboard_button_dialog.h"
+#include "ui/keypads/canbus_keyboard_dialog.h"
+#include "ui/keypads/keypad_palettes.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+// Labels are set only when they change: each change has the toolkit measure the text again.
+void setLabel(wxStaticText* label, const wxString& text)
+{
+    if (label->GetLabel() != text)
+        label->SetLabel(text);
+}
+
+const char* const colourMembers[4] = {"color0", "color1", "color2", "color3"};
+// Key icons beyond another maker's layout return to the palette's default.
+constexpr int otherMakersDefaultImage = 52;
+} // namespace
+
+void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
+{
+    for (int i = 0; i < cells; i++)
+        if (inGrid[i]) {
+            buttonGrid->Detach(cell[i].row);
+            inGrid[i] = false;
+        }
+    // A change to or from another maker's keypad refreshes every cell afterwards.
+    const bool refreshedAfter = keypad::isForeign(t) || keypad::isForeign(o);
+    const auto place = [&](int i, bool shown) {
+        if (shown) {
+            buttonGrid->Add(cell[i].row, 0, wxEXPAND, 0);
+            inGrid[i] = true;
+            if (!refreshedAfter)
+                updateButtonTexts(i);
+        }
+        if (cell[i].key->IsShown() != shown)
+            cell[i].row->ShowItems(shown);
+    };
+    const int columns = keypad::gridColumns(t);
+    const int rows = keypad::gridRows(t);
+    buttonGrid->SetCols(std::max(columns, 1));
+    buttonGrid->SetRows(0);
+    if (keypad::isForeign(t)) {
+        orderButtonsButton->Disable();
+        buttonGrid->SetVGap(3);
+        const int used = std::min(columns * rows, int(cells));
+        for (int i = 0; i < cells; i++) {
+            place(i, i < used);
+            if (cell[i].led->IsShown() != (i < used))
+                cell[i].led->Show(i < used);
+            if (cell[i].blank->IsShown() != (i < used))
+                cell[i].blank->Show(i < used);
+        }
+        resetButtonImages(t, keypad::isForeign(o) ? used : 0, cells, otherMakersDefaultImage);
+    } else {
+        orderButtonsButton->Enable();
+        buttonGrid->SetVGap(6);
+        int handled = 0;
+        if (rows == 3) {
+            handled = columns * rows;
+            for (int i = 0; i < handled; i++)
+                place(i, true);
+        } else {
+            for (int row = 0; row < 2; row++)
+                for (int c = 0; c < 6; c++)
+                    place(6 * row + c, c < columns);
+            handled = 12;
+        }
+        for (int i = handled; i < cells; i++)
+            place(i, false);
+        for (int i = 0; i < cells; i++) {
+            if (cell[i].led->IsShown())
+                cell[i].led->Hide();
+            if (cell[i].blank->IsShown())
+                cell[i].blank->Hide();
+        }
+        if (keypad::isForeign(o))
+            resetButtonImages(t, 0, buttonsPerKeyboard, adapter->getButtonImageDefault());
+    }
+    if (!layingOut)
+        Layout();
+}
+
+void eCanbusKeyboardDialog::refreshAllButtons()
+{
+    const int n = std::min(keypad::isForeign(currentType) ? int(cells) : buttonsPerKeyboard, int(cells));
+    for (int i = 0; i < n; i++)
+        refreshButton(i);
+    for (int i = n; i < cells; i++) {
+        setLabel(cell[i].name, wxString());
+        setLabel(cell[i].mode, wxString());
+        setLabel(cell[i].states, wxString());
+        updateLedText(i, 0, 0, 0, false);
+        setKeyButtonImage(i, adapter->getButtonImageDefault());
+    }
+}
+
+void eCanbusKeyboardDialog::refreshButton(int i)
+{
+    if (i < 0 || i >= cells)
+        return;
+    setLabel(cell[i].name, adapter->getButtonNameAt(buttonSlot(i)));
+    updateButtonTexts(i);
+    setKeyButtonImage(i, buttonRaw(i, "image"));
+}
+
+void eCanbusKeyboardDialog::setKeyButtonImage(int i, int code)
+{
+    if (!palette)
+        return;
+    setLabel(cell[i].image, palette->getCodeLabel(uint16_t(code)));
+    if (shownPalette[i] == palette && shownCode[i] == code)
+        return;
+    shownPalette[i] = palette;
+    shownCode[i] = code;
+    const wxBitmap bitmap = palette->getBitmap(uint16_t(code));
+    cell[i].key->SetBitmap(bitmap.IsOk() ? bitmap : wxBitmap(32, 32));
+    cell[i].key->SetBitmapPosition(wxLEFT);
+}
+
+void eCanbusKeyboardDialog::updateLedText(int i, int first, int last, unsigned mask, bool useMask)
+{
+    setLabel(cell[i].led, keypad::ledText(keypad::ledCount(currentType, i), first, last, mask, useMask));
+}
+
+void eCanbusKeyboardDialog::updateButtonTexts(int i)
+{
+    const int m = buttonRaw(i, "buttonType");
+    if (m == 0) {
+        setLabel(cell[i].mode, wxString());
+        setLabel(cell[i].states, wxString());
+        updateLedText(i, 255, 0, 0, false);
+        return;
+    }
+    int first = buttonRaw(i, "firstState");
+    int last = buttonRaw(i, "lastState");
+    const int defaultState = buttonRaw(i, "defaultState");
+    int colours[4];
+    for (int k = 0; k < 4; k++)
+        colours[k] = buttonRaw(i, colourMembers[k]);
+    setLabel(cell[i].mode, keypad::modeLabel(m));
+    setLabel(cell[i].states, keypad::statesText(currentType, m, first, last, defaultState, colours));
+    unsigned mask = 0;
+    if (m == 6) {
+        // The set-value channels 1..3 (the adapter's members 9..11) light the three LEDs.
+        for (int k = 0; k < 3; k++)
+            if (adapter->getButtonMemberAt(buttonSlot(i), 9 + k) != 2)
+                mask |= 1u << k;
+        first = last = 0;
+    }
+    updateLedText(i, first, last, mask, m == 6);
+}
+
+void eCanbusKeyboardDialog::resetButtonImages(int type, int from, int to, int imageCode)
+{
+    for (int b = std::max(from, 0); b < std::min(to, int(cells)); b++)
+        setButtonRaw(b, "image", imageCode);
+    const int saved = currentType;
+    currentType = type;
+    refreshAllButtons();
+    currentType = saved;
+}
+
+void eCanbusKeyboardDialog::onKeyButton(wxCommandEvent& event)
+{
+    const int i = event.GetId() - firstKeyId;
+    if (i < 0 || i >= cells || !adapter || !adapter->buttonStructure)
+        return;
+    const uint32_t slot = buttonSlot(i);
+    const eMemoryMapVarEntry* entry = adapter->getButtonEntryAt(slot);
+    if (!entry)
+        return;
+    const int32_t variable = adapter->buttonVariableIndex + int32_t(slot);
+    eVariableArrayCopy copy;
+    copy.load(variable, 1);
+    if (adapter->getButtonNameAt(slot).empty() || adapter->getButtonTypeAt(slot) == 0) {
+        adapter->setButtonNameAt(slot, adapter->makeUniqueButtonName("k_button"));
+        setButtonRaw(i, "buttonType", 1);
+    }
+    int result = wxID_CANCEL;
+    {
+        eCanbusKeyboardButtonDialog dialog(nullptr, adapter, adapter->buttonStructure, keyboardIndex, i, entry->offset,
+                                           "Edit Keyboard Button", palette, uint16_t(currentType));
+        okButton->Disable();
+        cancelButton->Disable();
+        result = thePrompt().showModal(dialog, "eCanbusKeyboardButtonDialog");
+        okButton->Enable();
+        cancelButton->Enable();
+    }
+    if (result == wxID_OK) {
+        if (adapter->getButtonTypeAt(slot) == 0)
+            clearButton(i);
+    } else if (!copy.isEmpty()) {
+        copy.store(variable, 1);
+    }
+    g_memoryMap.markVariableDirty(variable);
+    refreshButton(i);
+    Layout();
+}
+
+wxString eCanbusKeyboardDialog::makeOrderText() const
+{
+    std::vector<int> positions;
+    const int columns = keypad::gridColumns(currentType);
+    if (currentType == 0) {
+        for (int b = 0; b < 15; b++)
+            positions.push_back(b);
+    } else {
+        for (int c = 0; c < std::min(columns, 6); c++)
+            positions.push_back(c);
+        for (int c = 0; c < std::min(columns, 6); c++)
+            positions.push_back(6 + c);
+    }
+    std::map<int, int> counts;
+    for (const int b : positions)
+        counts[buttonRaw(b, "image")]++;
+    const wxString ruler = wxString('=', 60) + "\n";
+    wxString text = ruler;
+    for (const auto& [code, count] : counts)
+        text += wxString::Format("%i x %s\n", count, theKeypadPaletteBM.getCodeLabel(uint16_t(code)));
+    return text + ruler;
+}
+
+void eCanbusKeyboardDialog::onOrderButtons(wxCommandEvent&)
+{
+    if (keypad::isForeign(currentType))
+        return;
+    const wxString text = makeOrderText();
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+        thePrompt().messageBox("Text copied to clipboard. You can paste it to email.\n\n" + text, productTitle,
+                               wxOK | wxICON_WARNING, this);
+    } else {
+        thePrompt().messageBox("Failed to copy text to Clipboard.", productTitle, wxOK | wxICON_WARNING, this);
+    }
+}

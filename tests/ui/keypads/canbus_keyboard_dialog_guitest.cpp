@@ -1,0 +1,666 @@
+// The keypad dialog on the shipped definition: identifiers and node memories of the types, the
+// colour, button-type and one-keypad rules, the bus-rate checks at OK, the grid as each type
+// looks, the button dialog behind a key icon and its cancel, the order list, what a save
+// clears, the ".canx" file, the button dialog's rows and the key-image chooser, and the layout
+// of all three at DPI 1.0 and 1.5 with screenshots.
+#include "application/projectitems/can_kinds_fixture.h"
+#include "application/projectitems/keypad_types.h"
+#include "foundation/dialog_sizing.h"
+#include "support/prompt_records.h"
+#include "support/ui/control_events.h"
+#include "support/ui/layout_check.h"
+#include "support/ui/modal_driver.h"
+#include "support/ui/screen_dpi.h"
+#include "ui/elements/adapter_variables_dialog.h"
+#include "ui/keypads/canbus_keyboard_button_dialog.h"
+#include "ui/keypads/canbus_keyboard_button_image_dialog.h"
+#include "ui/keypads/canbus_keyboard_dialog.h"
+#include "ui/keypads/keypad_palettes.h"
+#include "ui/variables/variables_dialog.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/filename.h>
+#include <wx/xml/xml.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wxString emptySquare = wxString::FromUTF8("\xE2\x96\xA1");
+const wxString fullSquare = wxString::FromUTF8("\xE2\x96\xA0");
+
+class KeypadDialog : public CanKinds {
+protected:
+    void SetUp() override
+    {
+        CanKinds::SetUp();
+        previous = installCanbusKeyboardDialog(showCanbusKeyboardDialog);
+        if (theKeypadPaletteBM.getImageCount() == 0 || theKeypadPaletteLR.getImageCount() == 0) {
+            theKeypadPaletteBM.clear();
+            theKeypadPaletteLR.clear();
+            loadKeyboardPalettes();
+        }
+        ASSERT_GT(theKeypadPaletteBM.getImageCount(), 0);
+        ASSERT_GT(theKeypadPaletteLR.getImageCount(), 0);
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        installCanbusKeyboardDialog(previous);
+        clearDisplayOverride();
+        initDpiScale();
+        CanKinds::TearDown();
+    }
+    static int32_t addKeypad(const char* name, int type, int node, int bus = 0)
+    {
+        add(keypads(), name, {{"keyboardSize", type}, {"canbusID", 0x180 + node}, {"canifChannel", bus}});
+        return int32_t(keypads().getCount()) - 1;
+    }
+    static int32_t buttonData(int k, int b) { return keypads().getButtonEntry(k, b)->offset; }
+    static void setButton(int k, int b, const char* member, int32_t value)
+    {
+        eMemoryMapEntry* f = keypads().buttonStructure->findField(member);
+        ASSERT_NE(f, nullptr) << member;
+        f->setRaw(value, buttonData(k, b));
+    }
+    static int32_t button(int k, int b, const char* member)
+    {
+        return keypads().buttonStructure->findField(member)->getRaw(buttonData(k, b));
+    }
+    static void nameButton(int k, int b, const char* name, int type, int first = 0, int last = 1, int def = 0)
+    {
+        keypads().setButtonNameAt(eCanbusKeyboardAdapter::firstSlot(k) + uint32_t(b), name);
+        setButton(k, b, "buttonType", type);
+        setButton(k, b, "firstState", first);
+        setButton(k, b, "lastState", last);
+        setButton(k, b, "defaultState", def);
+    }
+    eCanbusKeyboardDialog& open(int32_t k, bool isNew = false)
+    {
+        dialog = std::make_unique<eCanbusKeyboardDialog>(nullptr, "Edit keypad");
+        dialog->loadKeyboard(&keypads(), k, keypads().getElementData(k), isNew);
+        return *dialog;
+    }
+    static int typeIndex(int type) { return keypads().keyboardSizeList->indexOfValue(type); }
+    static void chooseType(eCanbusKeyboardDialog& d, int type) { choose(d.typeChoice, typeIndex(type)); }
+    static std::vector<int> shownCells(eCanbusKeyboardDialog& d)
+    {
+        std::vector<int> out;
+        for (int i = 0; i < 20; i++)
+            if (d.cell[i].key->IsShown())
+                out.push_back(i);
+        return out;
+    }
+    static std::string outputFolder()
+    {
+        const std::string folder = eTestEnv::buildDir() + "/test-output/keypads";
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        return folder;
+    }
+    std::unique_ptr<eCanbusKeyboardDialog> dialog;
+    eCanbusKeyboardDialogFn previous;
+};
+
+TEST_F(KeypadDialog, TheIdentifierFollowsTheTypeAndTheNode)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 153, 0x30);
+    eCanbusKeyboardDialog& d = open(k);
+    EXPECT_EQ(d.idText->GetLabel(), "0x5F6");
+    spinTo(d.nodeSpin, 5);
+    EXPECT_EQ(d.idText->GetLabel(), "0x506");
+    chooseType(d, 342);
+    EXPECT_EQ(d.getCurrentType(), 342);
+    EXPECT_EQ(d.idText->GetLabel(), "0x384");
+    spinTo(d.nodeSpin, 0x40);
+    EXPECT_EQ(d.idText->GetLabel(), "0x384");
+    d.saveKeyboard(&keypads(), k, keypads().getElementData(k));
+    EXPECT_EQ(keypads().getCanbusId(k), 0x1C0u);
+    EXPECT_EQ(keypads().getKeyboardSize(k), 342);
+}
+
+TEST_F(KeypadDialog, EachTypeRangeRemembersItsNodeId)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 9, 0x15);
+    eCanbusKeyboardDialog& d = open(k);
+    EXPECT_EQ(d.nodeSpin->GetValue(), 0x15);
+    chooseType(d, 142);
+    EXPECT_EQ(d.nodeSpin->GetValue(), 10);
+    EXPECT_EQ(d.idText->GetLabel(), "0x506");
+    spinTo(d.nodeSpin, 0x20);
+    chooseType(d, 224);
+    EXPECT_EQ(d.nodeSpin->GetValue(), 0x20);
+    chooseType(d, 9);
+    EXPECT_EQ(d.nodeSpin->GetValue(), 0x15);
+    chooseType(d, 142);
+    EXPECT_EQ(d.nodeSpin->GetValue(), 0x20);
+}
+
+TEST_F(KeypadDialog, FewerColoursAskFirstAndCancelKeepsTheType)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 9, 0x15);
+    nameButton(k, 1, "k_blue", 1);
+    setButton(k, 1, "color1", 4);
+    eCanbusKeyboardDialog& d = open(k);
+    testPrompt().pushButton(wxCANCEL);
+    chooseType(d, 4);
+    EXPECT_EQ(promptMessages(), std::vector<wxString>{"Unsupported colors will be changed to red color."});
+    EXPECT_EQ(d.getCurrentType(), 9);
+    EXPECT_EQ(d.typeChoice->GetSelection(), typeIndex(9));
+    EXPECT_EQ(button(k, 1, "color1"), 4);
+    testPrompt().clear();
+    testPrompt().pushButton(wxOK);
+    chooseType(d, 4);
+    EXPECT_EQ(promptMessages(), std::vector<wxString>{"Unsupported colors will be changed to red color."});
+    EXPECT_EQ(d.getCurrentType(), 4);
+    EXPECT_EQ(button(k, 1, "color1"), 3);
+}
+
+TEST_F(KeypadDialog, Indicator3TurnsIntoIndicatorOnTheMakersKeypads)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 224, 1);
+    nameButton(k, 2, "k_leds", 6);
+    eCanbusKeyboardDialog& d = open(k);
+    testPrompt().pushButton(wxOK);
+    chooseType(d, 6);
+    EXPECT_EQ(promptMessages(),
+              std::vector<wxString>{"Unsupported 'indicator3' button type will be changed to 'indicator'."});
+    EXPECT_EQ(button(k, 2, "buttonType"), 5);
+}
+
+TEST_F(KeypadDialog, AnotherMakersTypeOnlyOnTheOnlyKeypad)
+{
+    load(84);
+    addKeypad("first", 4, 0x15);
+    const int32_t k = addKeypad("second", 4, 0x16);
+    const wxString refused = "When using 'Life Racing', 'Grayhill' or 'MoTeC/RaceGrade' only one keyboard is "
+                             "allowed.\nDelete the other one to change this setting.";
+    eCanbusKeyboardDialog& d = open(k);
+    chooseType(d, 254);
+    EXPECT_EQ(promptMessages(), std::vector<wxString>{refused});
+    EXPECT_EQ(d.getCurrentType(), 4);
+    EXPECT_EQ(d.typeChoice->GetSelection(), typeIndex(4));
+    testPrompt().clear();
+    // Stored so already: the message at once, the grid not laid out for it.
+    put(keypads(), 0, "keyboardSize", 224);
+    eCanbusKeyboardDialog& first = open(0);
+    EXPECT_EQ(promptMessages(), std::vector<wxString>{refused});
+    EXPECT_EQ(first.typeChoice->GetSelection(), typeIndex(224));
+}
+
+TEST_F(KeypadDialog, LifeRacingTakesOneOfItsTwoIdentifiers)
+{
+    load(84);
+    const int32_t k = addKeypad("lr", 45, 0);
+    put(keypads(), k, "canbusID", 0x751);
+    eCanbusKeyboardDialog& d = open(k);
+    EXPECT_EQ(d.idChoice->GetStringSelection(), "0x751 (v2.2)");
+    EXPECT_TRUE(d.idChoice->IsShown());
+    EXPECT_FALSE(d.nodeSpin->IsShown());
+    dialog.reset();
+    put(keypads(), k, "canbusID", 0x700);
+    eCanbusKeyboardDialog& e = open(k);
+    EXPECT_EQ(e.idChoice->GetSelection(), wxNOT_FOUND);
+    testPrompt().clear();
+    EXPECT_FALSE(e.validateKeyboard());
+    EXPECT_EQ(promptMessages().front(), "Please specify CANbus ID.");
+    testPrompt().clear();
+    choose(e.idChoice, 0);
+    // CAN1 runs at 1 Mbps, as the keypad wants: no rate question.
+    EXPECT_TRUE(e.validateKeyboard());
+    EXPECT_EQ(testPrompt().count(), 0u);
+    e.saveKeyboard(&keypads(), k, keypads().getElementData(k));
+    EXPECT_EQ(keypads().getCanbusId(k), 0x741u);
+}
+
+TEST_F(KeypadDialog, TheRateIndicatorAndItsQuestionAtOk)
+{
+    // The shipped definition runs CAN2 at code 1 (500 kbps).
+    load(84);
+    const int32_t k = addKeypad("kb", 9, 0x15, 1);
+    eCanbusKeyboardDialog& d = open(k);
+    EXPECT_FALSE(d.speedInfoButton->IsShown());
+    choose(d.busChoice, 0);
+    EXPECT_TRUE(d.speedInfoButton->IsShown());
+    ePromptAnswer edit;
+    edit.button = wxCANCEL;
+    testPrompt().push(edit);
+    EXPECT_FALSE(d.validateKeyboard());
+    const auto seen = testPrompt().records();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, "labelled");
+    EXPECT_EQ(seen[0].message, "Please verify CANbus speed.\n\nDefault CANbus speed of Zentravol keyboard is 500 "
+                               "kbps, but CAN1 uses 1 Mbps.");
+    ASSERT_EQ(seen[0].choices.size(), 2u);
+    EXPECT_EQ(seen[0].choices[0], "Continue anyway");
+    EXPECT_EQ(seen[0].choices[1], "Edit");
+    testPrompt().clear();
+    testPrompt().pushButton(wxOK);
+    EXPECT_TRUE(d.validateKeyboard());
+}
+
+TEST_F(KeypadDialog, WithoutACan2RateCan2ShowsNoIndicator)
+{
+    load(84, {}, {{"id=\"speedCAN2\"", "id=\"speedCAN2x\""}});
+    const int32_t k = addKeypad("kb", 4, 0x15, 1);
+    eCanbusKeyboardDialog& d = open(k);
+    EXPECT_FALSE(d.speedInfoButton->IsShown());
+    choose(d.busChoice, 0);
+    EXPECT_TRUE(d.speedInfoButton->IsShown());
+    clickButton(d.speedInfoButton);
+    EXPECT_EQ(promptMessages(), std::vector<wxString>{"Incompatible CANbus speed.\n\nZentravol (3 colors) keyboard "
+                                                      "does NOT support CANbus speed 1 Mbps,\nbut CAN1 uses 1 Mbps."});
+}
+
+TEST_F(KeypadDialog, ANewKeypadExportsAtTheStoredIdentifierPlusItsIndex)
+{
+    load(84);
+    addKeypad("a", 4, 0x15);
+    addKeypad("b", 4, 0x16);
+    const int32_t k = addKeypad("c", 4, 0x17);
+    put(keypads(), k, "exportCanbusID", 0x300);
+    EXPECT_EQ(open(k, true).exportIdSpin->GetValue(), 0x302);
+    EXPECT_EQ(open(k, false).exportIdSpin->GetValue(), 0x300);
+}
+
+TEST_F(KeypadDialog, TheGridShowsTheKeypadAsItLooks)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 4, 0x15);
+    eCanbusKeyboardDialog& d = open(k);
+    EXPECT_EQ(shownCells(d), (std::vector<int>{0, 1, 2, 3, 6, 7, 8, 9}));
+    EXPECT_FALSE(d.cell[0].led->IsShown());
+    EXPECT_TRUE(d.orderButtonsButton->IsEnabled());
+    chooseType(d, 45);
+    ASSERT_EQ(shownCells(d).size(), 20u);
+    const int leds[] = {1, 0, 0, 0, 1, 3, 2, 1, 1, 2, 2, 2, 1, 2, 1, 1, 1, 0, 1, 1};
+    for (int i = 0; i < 20; i++)
+        EXPECT_EQ(d.cell[i].led->GetLabel().length(), size_t(leds[i])) << i;
+    EXPECT_FALSE(d.orderButtonsButton->IsEnabled());
+}
+
+TEST_F(KeypadDialog, ChangesBetweenMakersResetTheKeyIcons)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 6, 0x15);
+    for (int b = 0; b < 20; b++)
+        setButton(k, b, "image", 7);
+    eCanbusKeyboardDialog& d = open(k);
+    chooseType(d, 224);
+    for (int b = 0; b < 20; b++)
+        EXPECT_EQ(button(k, b, "image"), 52) << b;
+    for (int b = 0; b < 20; b++)
+        setButton(k, b, "image", 7);
+    chooseType(d, 254);
+    chooseType(d, 224);
+    for (int b = 0; b < 8; b++)
+        EXPECT_EQ(button(k, b, "image"), 7) << b;
+    for (int b = 8; b < 20; b++)
+        EXPECT_EQ(button(k, b, "image"), 52) << b;
+}
+
+TEST_F(KeypadDialog, CellTextsShowStatesColoursAndLeds)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 4, 0x15);
+    nameButton(k, 0, "k_radio", 4, 0, 1, 1);
+    setButton(k, 0, "color0", 1);
+    setButton(k, 0, "color1", 3);
+    nameButton(k, 1, "k_odd", 1, 0, 1, 0);
+    setButton(k, 1, "color0", 9);
+    setButton(k, 1, "color1", 2);
+    eCanbusKeyboardDialog& d = open(k);
+    EXPECT_EQ(d.cell[0].name->GetLabel(), "k_radio");
+    EXPECT_EQ(d.cell[0].mode->GetLabel(), "radio");
+    EXPECT_EQ(d.cell[0].states->GetLabel(), "default, color: GR");
+    EXPECT_EQ(d.cell[1].states->GetLabel(), "0..1/0, color: ?O");
+    dialog.reset();
+
+    put(keypads(), k, "keyboardSize", 242);
+    nameButton(k, 2, "k_leds", 6);
+    setButton(k, 2, "setChannel0", 5);
+    setButton(k, 2, "setChannel1", 2);
+    setButton(k, 2, "setChannel2", 7);
+    eCanbusKeyboardDialog& e = open(k);
+    EXPECT_EQ(e.cell[2].led->GetLabel(), fullSquare + emptySquare + fullSquare);
+    EXPECT_EQ(e.cell[2].mode->GetLabel(), "indicator3");
+    EXPECT_EQ(e.cell[1].states->GetLabel(), "0..1/0");
+}
+
+TEST_F(KeypadDialog, AnEmptyCellGetsANameAndCancelTakesItBack)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 4, 0x15);
+    nameButton(k, 0, "k_button1", 1);
+    eCanbusKeyboardDialog& d = open(k);
+    const int32_t data = buttonData(k, 1);
+    const std::vector<uint8_t> before(g_memoryMap.working().variables() + data,
+                                      g_memoryMap.working().variables() + data + keypads().getButtonEntry(k, 1)->getSize());
+    wxString shownName;
+    int shownType = -1;
+    driveNextModal(
+        [&](wxDialog& b) {
+            shownName = keypads().getButtonName(k, 1);
+            shownType = keypads().getButtonType(k, 1);
+            b.EndModal(wxID_CANCEL);
+        },
+        "");
+    clickButton(d.cell[1].key);
+    EXPECT_EQ(shownName, "k_button2");
+    EXPECT_EQ(shownType, 1);
+    EXPECT_EQ(keypads().getButtonName(k, 1), "");
+    const std::vector<uint8_t> after(g_memoryMap.working().variables() + data,
+                                     g_memoryMap.working().variables() + data + before.size());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(d.cell[1].name->GetLabel(), "");
+}
+
+TEST_F(KeypadDialog, OrderButtonsCountsTheKeyIcons)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 2, 0x15);
+    setButton(k, 0, "image", 16);
+    setButton(k, 1, "image", 16);
+    setButton(k, 6, "image", 3);
+    setButton(k, 7, "image", 16);
+    eCanbusKeyboardDialog& d = open(k);
+    const wxString ruler = "============================================================\n";
+    const wxString expected = ruler + "1 x " + theKeypadPaletteBM.getCodeLabel(3) + "\n" + "3 x " +
+                              theKeypadPaletteBM.getCodeLabel(16) + "\n" + ruler;
+    ASSERT_EQ(ruler.length(), 61u);
+    clickButton(d.orderButtonsButton);
+    EXPECT_EQ(promptMessages(),
+              std::vector<wxString>{"Text copied to clipboard. You can paste it to email.\n\n" + expected});
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject text;
+    EXPECT_TRUE(wxTheClipboard->GetData(text));
+    wxTheClipboard->Close();
+    EXPECT_EQ(text.GetText(), expected);
+}
+
+TEST_F(KeypadDialog, SavingClearsTheButtonsTheTypeDoesNotShow)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 6, 0x15);
+    for (int b = 0; b < 12; b++)
+        nameButton(k, b, wxString::Format("k_%d", b).utf8_str(), 1);
+    eCanbusKeyboardDialog& d = open(k);
+    chooseType(d, 4);
+    d.saveKeyboard(&keypads(), k, keypads().getElementData(k));
+    for (int b = 0; b < 12; b++) {
+        const bool cleared = b == 4 || b == 5 || b == 10 || b == 11;
+        EXPECT_EQ(keypads().getButtonName(k, b).empty(), cleared) << b;
+        EXPECT_EQ(keypads().getButtonType(k, b) == 0, cleared) << b;
+    }
+    dialog.reset();
+    for (int b = 0; b < 20; b++)
+        nameButton(k, b, wxString::Format("k_%d", b).utf8_str(), 1);
+    eCanbusKeyboardDialog& e = open(k);
+    chooseType(e, 224);
+    e.saveKeyboard(&keypads(), k, keypads().getElementData(k));
+    for (int b = 0; b < 20; b++)
+        EXPECT_EQ(keypads().getButtonNameAt(uint32_t(b)).empty(), b >= 8) << b;
+}
+
+TEST_F(KeypadDialog, TheCanxFileCarriesTheStoredExport)
+{
+    load(84);
+    const int32_t k = addKeypad("kb_1", 2, 0x15);
+    put(keypads(), k, "exportCanbusID", 0x309);
+    put(keypads(), k, "exportCanifChannel", 1);
+    put(keypads(), k, "exportFrequency", 10);
+    nameButton(k, 0, "k_a", 1);
+    nameButton(k, 7, "k_b", 1);
+    eCanbusKeyboardDialog& d = open(k);
+    spinTo(d.exportIdSpin, 0x123);  // not saved: the file keeps the stored one
+    const std::string path = outputFolder() + "/kb_1_dialog.canx";
+    ASSERT_TRUE(d.saveCANXFile(path));
+    EXPECT_EQ(eTestEnv::readFile(path),
+              eTestEnv::readFile(eTestEnv::sourceDir() + "/tests/application/projectitems/fixtures/keypads/kb_1.canx"));
+    testPrompt().clear();
+    const std::string bad = outputFolder() + "/no/such/folder/kb.canx";
+    EXPECT_FALSE(d.saveCANXFile(bad));
+    EXPECT_EQ(promptMessages(), std::vector<wxString>{"Unable to save CANX file '" + bad + "'."});
+}
+
+TEST_F(KeypadDialog, MoreSettingsCancelledLeavesTheKeypadAsItWas)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 4, 0x15);
+    put(keypads(), k, "backLightBrightness", 80);
+    eCanbusKeyboardDialog& d = open(k);
+    eMemoryMapEntry* brightness = keypads().structure->findField("backLightBrightness");
+    ASSERT_NE(brightness, nullptr);
+    int32_t during = -1;
+    driveNextModal(
+        [&](wxDialog& w) {
+            auto& v = dynamic_cast<eVariablesDialog&>(w);
+            EXPECT_EQ(w.GetTitle(), "Edit more settings");
+            wxPGProperty* row = v.grid()->GetPropertyByName("backLightBrightness");
+            if (!row)
+                ADD_FAILURE() << "no brightness row";
+            else
+                v.grid()->ChangePropertyValue(row, long(20));
+            during = brightness->getRaw(keypads().getElementData(k));
+            w.EndModal(wxID_CANCEL);
+        },
+        "keypad_more_settings");
+    clickButton(d.moreSettingsButton);
+    EXPECT_NE(during, 80);
+    EXPECT_EQ(brightness->getRaw(keypads().getElementData(k)), 80);
+    EXPECT_TRUE(d.okButton->IsEnabled());
+}
+
+class KeypadButtonDialog : public KeypadDialog {
+protected:
+    eCanbusKeyboardButtonDialog& openButton(int32_t k, int b, int type)
+    {
+        button_ = std::make_unique<eCanbusKeyboardButtonDialog>(
+            nullptr, &keypads(), keypads().buttonStructure, k, b, buttonData(k, b), "Edit Keyboard Button",
+            &keypadPalette(uint16_t(type)), uint16_t(type));
+        return *button_;
+    }
+    void TearDown() override
+    {
+        button_.reset();
+        KeypadDialog::TearDown();
+    }
+    static bool shown(eCanbusKeyboardButtonDialog& d, const char* member)
+    {
+        wxPGProperty* r = d.row(member);
+        return r && r->IsVisible();
+    }
+    std::unique_ptr<eCanbusKeyboardButtonDialog> button_;
+};
+
+TEST_F(KeypadButtonDialog, StatesAreNormalisedWhenItOpens)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 9, 0x15);
+    struct Case {
+        int type, f, l, d, wf, wl, wd;
+        bool firstEditable;
+    } cases[] = {
+        {1, 3, 1, 9, 3, 6, 6, true},
+        {1, 3, 2, 0, 3, 4, 3, true},
+        {3, 2, 3, 3, 0, 1, 1, false},
+        {2, 4, 7, 5, 0, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        nameButton(k, 0, "k_a", c.type, c.f, c.l, c.d);
+        eCanbusKeyboardButtonDialog& d = openButton(k, 0, 9);
+        EXPECT_EQ(button(k, 0, "firstState"), c.wf);
+        EXPECT_EQ(button(k, 0, "lastState"), c.wl);
+        EXPECT_EQ(button(k, 0, "defaultState"), c.wd);
+        EXPECT_EQ(!d.row("firstState")->HasFlag(wxPG_PROP_READONLY), c.firstEditable);
+        EXPECT_EQ(d.row("lastState")->IsEnabled(), c.type != 2);
+    }
+}
+
+TEST_F(KeypadButtonDialog, RowsFollowTheTypes)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 4, 0x15);
+    nameButton(k, 0, "k_a", 1, 0, 3, 0);
+    eCanbusKeyboardButtonDialog& d = openButton(k, 0, 4);
+    EXPECT_TRUE(shown(d, "color3"));
+    EXPECT_EQ(d.row("color0")->GetChoices().GetCount(), 4u);
+    EXPECT_EQ(d.row("color1")->GetLabel(), "State 's1' color");
+    EXPECT_EQ(d.row("buttonType")->GetChoices().GetCount(), 6u);
+    EXPECT_FALSE(shown(d, "setChannel0"));
+    button_.reset();
+
+    nameButton(k, 0, "k_a", 6, 0, 1, 0);
+    eCanbusKeyboardButtonDialog& e = openButton(k, 0, 224);
+    EXPECT_FALSE(shown(e, "color0"));
+    EXPECT_FALSE(shown(e, "firstState"));
+    EXPECT_EQ(e.row("buttonType")->GetChoices().GetCount(), 7u);
+    for (int c = 0; c < 3; c++) {
+        const std::string m = "setChannel" + std::to_string(c);
+        EXPECT_TRUE(shown(e, m.c_str())) << c;
+        EXPECT_EQ(e.row(m.c_str())->GetLabel(), wxString::Format("LED#%d channel", c + 1));
+    }
+    EXPECT_FALSE(shown(e, "setChannel3"));
+    button_.reset();
+
+    nameButton(k, 0, "k_a", 5, 0, 1, 0);
+    eCanbusKeyboardButtonDialog& f = openButton(k, 0, 224);
+    EXPECT_TRUE(shown(f, "setChannel0"));
+    EXPECT_EQ(f.row("setChannel0")->GetLabel(), "Source channel");
+    EXPECT_FALSE(shown(f, "setChannel1"));
+    EXPECT_FALSE(shown(f, "defaultState"));
+}
+
+TEST_F(KeypadButtonDialog, CtrlEnterOnTheImageButtonRunsTheNameCheck)
+{
+    load(84);
+    addKeypad("kb", 4, 0x15);
+    nameButton(0, 0, "kb", 1);  // the keypad's own name: refused
+    eCanbusKeyboardButtonDialog& d = openButton(0, 0, 4);
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_RETURN;
+    key.SetControlDown(true);
+    key.SetEventObject(d.imageButton);
+    d.imageButton->GetEventHandler()->ProcessEvent(key);
+    const auto seen = testPrompt().records();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, "message");
+}
+
+TEST_F(KeypadButtonDialog, TheChosenImageReachesTheButtonWithinItsMember)
+{
+    load(84);
+    addKeypad("kb", 224, 1);
+    nameButton(0, 0, "k_a", 1);
+    eCanbusKeyboardButtonDialog& d = openButton(0, 0, 224);
+    const auto pick = [](int colour, uint16_t image) {
+        driveNextModal(
+            [colour, image](wxDialog& c) {
+                auto& chooser = dynamic_cast<eCanbusKeyboardButtonImageDialog&>(c);
+                chooser.colourList->SetItemState(colour, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                eTestEnv::pumpEvents(10);
+                for (int i = 0; i < chooser.imageList->GetItemCount(); i++)
+                    if (chooser.imageList->GetItemData(i) == image)
+                        chooser.imageList->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                clickButton(chooser.okButton);
+            },
+            "");
+    };
+    pick(0, 9);
+    clickButton(d.imageButton);
+    EXPECT_EQ(button(0, 0, "image"), 9);
+    EXPECT_EQ(d.imageLabel->GetLabel(), theKeypadPaletteLR.getCodeLabel(9));
+    // The shipped member holds one byte: a colour variant keeps its image, in the first colour.
+    pick(2, 7);
+    clickButton(d.imageButton);
+    EXPECT_EQ(button(0, 0, "image"), 7);
+}
+
+class KeyImageChooser : public KeypadDialog {};
+
+TEST_F(KeyImageChooser, OneColourKeepsTheCode)
+{
+    const uint16_t code = theKeypadPaletteBM.getImageCode(0);
+    eCanbusKeyboardButtonImageDialog d(nullptr, theKeypadPaletteBM, code);
+    EXPECT_FALSE(d.colourList->IsShown());
+    EXPECT_EQ(d.getSelectedCode(), code);
+    EXPECT_EQ(d.getColour(), 0);
+}
+
+TEST_F(KeyImageChooser, SixColoursSplitTheCode)
+{
+    eCanbusKeyboardButtonImageDialog d(nullptr, theKeypadPaletteLR, 3007);
+    EXPECT_TRUE(d.colourList->IsShown());
+    EXPECT_EQ(d.getColour(), 3);
+    EXPECT_EQ(d.getSelectedCode(), 3007);
+    d.colourList->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    eTestEnv::pumpEvents(10);
+    EXPECT_EQ(d.getColour(), 1);
+    EXPECT_EQ(d.getSelectedCode(), 1007);
+    eCanbusKeyboardButtonImageDialog e(nullptr, theKeypadPaletteLR, 7007);
+    EXPECT_EQ(e.getColour(), 0);
+    EXPECT_EQ(e.getSelectedCode(), 7);
+}
+
+TEST_F(KeyImageChooser, NothingSelectedAsksForAnImage)
+{
+    driveNextModal(
+        [](wxDialog& w) {
+            auto& d = dynamic_cast<eCanbusKeyboardButtonImageDialog&>(w);
+            clickButton(d.okButton);
+            EXPECT_TRUE(d.IsModal());
+            d.imageList->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, d.imageList->GetId());
+            activated.SetEventObject(d.imageList);
+            d.imageList->GetEventHandler()->ProcessEvent(activated);
+        },
+        "");
+    eCanbusKeyboardButtonImageDialog d(nullptr, theKeypadPaletteLR, 999);
+    EXPECT_EQ(d.getSelectedCode(), theKeypadPaletteLR.getDefaultCode());
+    EXPECT_EQ(thePrompt().showModal(d, "chooser"), wxID_OK);
+    EXPECT_EQ(promptMessages(), std::vector<wxString>{"Please select image."});
+    EXPECT_EQ(d.getSelectedCode(), theKeypadPaletteLR.getImageCode(0));
+}
+
+TEST_F(KeypadDialog, LayoutAtBothScales)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 342, 0x15);
+    nameButton(k, 0, "k_a", 1);
+    for (const double dpi : {1.0, 1.5}) {
+        SCOPED_TRACE(dpi);
+        useScreenDpi(unsigned(96 * dpi));
+        const std::string suffix = dpi == 1.0 ? "" : "_dpi_15";
+        put(keypads(), k, "keyboardSize", 342);
+        // The keypad dialog, then the button dialog and the chooser from its first cell.
+        driveNextModal(
+            [&](wxDialog& w) {
+                auto& d = dynamic_cast<eCanbusKeyboardDialog&>(w);
+                driveNextModal(
+                    [&](wxDialog& b) {
+                        auto& bd = dynamic_cast<eCanbusKeyboardButtonDialog&>(b);
+                        driveNextModal([](wxDialog& c) { c.EndModal(wxID_CANCEL); }, "key_image_chooser" + suffix);
+                        clickButton(bd.imageButton);
+                        b.EndModal(wxID_CANCEL);
+                    },
+                    "keypad_button_dialog" + suffix);
+                clickButton(d.cell[0].key);
+                clickButton(d.cancelButton);
+            },
+            "keypad_dialog_342" + suffix);
+        EXPECT_EQ(keypads().showItemDialog(false, k, "Edit keypad"), itemDialogCancel);
+        put(keypads(), k, "keyboardSize", 4);
+        driveNextModal([](wxDialog& w) { clickButton(dynamic_cast<eCanbusKeyboardDialog&>(w).cancelButton); },
+                       "keypad_dialog_type4" + suffix);
+        EXPECT_EQ(keypads().showItemDialog(false, k, "Edit keypad"), itemDialogCancel);
+    }
+}
+
+} // namespace
