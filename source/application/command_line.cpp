@@ -19,6 +19,8 @@ eFirstPass eCommandLine::firstPass(const wxArrayString& args)
             pass.tableSelfTest = true;
         } else if (lower == "-traceevents") {
             pass.traceEvents = true;
+        } else if (lower == "-unittests") {
+            pass.unitTests = true;
         } else if (lower == "-c") {
             pass.runSelfTest = true;
             break;

@@ -12,6 +12,7 @@ struct eFirstPass {
     bool runSelfTest = false;           // "-c": nothing after it is examined
     bool tableSelfTest = false;         // "-t"
     bool traceEvents = false;           // "-traceevents": with developerMode, every event traced
+    bool unitTests = false;             // "-unittests": with developerMode, the built-in tests run
 };
 
 enum class eStartupActionKind { loadLog, compareLaps, loadScope, openProject };

@@ -120,6 +120,7 @@ private:
     void onNextWindow(wxCommandEvent& event);
     void onPreviousWindow(wxCommandEvent& event);
     void onNotBuilt(wxCommandEvent& event);
+    void onUnitTests(wxCommandEvent& event);
     void onPinout(wxCommandEvent& event);
     void onDbcToCanx(wxCommandEvent& event);
     void onExportCanx(wxCommandEvent& event);

@@ -9,6 +9,7 @@
 #include "application/memorymap/memory_map.h"
 #include "application/projectitems/pinout_report.h"
 #include "application/projecttree/project_tree_window.h"
+#include "application/tests/built_in_tests.h"
 
 #include "application/mdi/device_tool_bar.h"
 #include "application/mdi/general_options.h"
@@ -53,7 +54,7 @@ wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
     EVT_MENU(cmdAnalogMonitor, JqtFrame::onOpenFixedPane)
     EVT_MENU(cmdVariablesInspector, JqtFrame::onOpenFixedPane)
     EVT_MENU(cmdEditor, JqtFrame::onNotBuilt)
-    EVT_MENU(cmdUnitTests, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdUnitTests, JqtFrame::onUnitTests)
     EVT_MENU(cmdNothing8316, JqtFrame::onNothing)
     EVT_MENU(cmdReconnect, JqtFrame::onReconnect)
     EVT_MENU(cmdOptions, JqtFrame::onOptions)
@@ -67,6 +68,9 @@ wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
 wxEND_EVENT_TABLE()
 
 void JqtFrame::onNotBuilt(wxCommandEvent&) {}
+
+// No menu item or key reaches this: the built-in tests start from "-dev -unittests".
+void JqtFrame::onUnitTests(wxCommandEvent&) { registerTestSuites(); }
 
 void JqtFrame::onPinout(wxCommandEvent&) { openPinoutReport(); }
 
