@@ -1,10 +1,13 @@
 #include "application/tests/test_runner_modal_hook.h"
 
 #include "application/tests/test_runner.h"
+#include "foundation/labelled_message_dialog.h"
 #include "foundation/trace.h"
 
 #include <wx/dialog.h>
+#include <wx/button.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,13 +42,27 @@ int eTestRunnerModalHook::answerByFlags(long style)
 int eTestRunnerModalHook::Enter(wxDialog* dialog)
 {
     tracePrintfWide("eTestRunnerModalHook::Enter: %ls\n", dialog->GetTitle().wc_str());
-    auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
-    if (!box) {
+    wxString message;
+    int32_t style = 0;
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+        message = box->GetMessage();
+        style = int32_t(box->GetMessageDialogStyle() & ~long(wxCENTRE));
+    } else if (auto* labelled = dynamic_cast<eLabelledMessageDialog*>(dialog)) {
+        // The program's message box with labelled buttons: its flags are those of its buttons.
+        message = labelled->messageLabel()->GetLabelText();
+        for (const wxButton* button : labelled->buttons()) {
+            switch (button->GetId()) {
+            case wxID_OK: style |= wxOK; break;
+            case wxID_CANCEL: style |= wxCANCEL; break;
+            case wxID_YES: style |= wxYES; break;
+            case wxID_NO: style |= wxNO; break;
+            default: break;
+            }
+        }
+    } else {
         topDialog = dialog;
         return wxID_NONE;
     }
-    const wxString message = box->GetMessage();
-    const int32_t style = int32_t(box->GetMessageDialogStyle() & ~long(wxCENTRE));
     if (current.expected && message == current.message && style == current.style)
         return current.answer;
     if (!current.expected)

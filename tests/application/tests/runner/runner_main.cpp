@@ -18,7 +18,8 @@
 #include <string>
 
 extern const unsigned char frontEndBuildSetting = 1;
-extern const unsigned char kvqFamilyBuild = 0;
+// As KestrelDeskFull-kvq: the family whose devices have the power outputs the tests drive.
+extern const unsigned char kvqFamilyBuild = 1;
 extern const unsigned char zdxFamilyBuild = 0;
 extern const unsigned char jqtFamilyBuild = 0;
 
