@@ -4,6 +4,8 @@
 #include "application/tests/unit_test.h"
 #include "foundation/ui_utilities.h"
 #include "support/test_env.h"
+#include "support/ui/layout_check.h"
+#include "support/ui/screen_dpi.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -380,7 +382,8 @@ protected:
         theTestRunner.finishRun();
     }
     // Starts a run over one suite and returns what the results window showed.
-    wxString runSuite(const std::vector<std::pair<bool, eUnitTest*>>& tests)
+    wxString runSuite(const std::vector<std::pair<bool, eUnitTest*>>& tests, wxSize expectedSize = wxSize(1000, 800),
+                      const char* screenshot = nullptr)
     {
         eTestSuite suite;
         suite.name = "scripted";
@@ -397,6 +400,9 @@ protected:
                         if (auto* text = dynamic_cast<wxTextCtrl*>(child))
                             shown = text->GetValue();
                     size = dialog->GetSize();
+                    EXPECT_LAYOUT_OK(dialog);
+                    if (screenshot)
+                        eTestEnv::saveScreenshot(dialog, screenshot);
                     dialog->EndModal(wxID_OK);
                 }
             }
@@ -409,7 +415,7 @@ protected:
         eTestEnv::pumpEvents(100);
         poll.Stop();
         EXPECT_FALSE(theTestRunner.isRunning());
-        EXPECT_EQ(size, wxSize(1000, 800));
+        EXPECT_EQ(size, expectedSize);
         return shown;
     }
 };
@@ -451,6 +457,16 @@ TEST_F(eRunnerRuns, FocusModeRunsOnlyTheFocusedEntry)
     EXPECT_EQ(text.Find("Other"), wxNOT_FOUND);
     EXPECT_EQ(text.Find("Later"), wxNOT_FOUND);
     EXPECT_EQ(text.Find("Skipped"), wxNOT_FOUND);
+    EXPECT_TRUE(text.EndsWith("   OKAY\n\n")) << text;
+}
+
+TEST_F(eRunnerRuns, TheResultsWindowKeepsItsControlsInsideAtBothScales)
+{
+    useScreenDpi(144);
+    const wxString text = runSuite({{false, new eScriptedTest("Scaled", false)}}, wxSize(1500, 1200),
+                                   "test_runner_results_dpi150");
+    clearDisplayOverride();
+    initDpiScale();
     EXPECT_TRUE(text.EndsWith("   OKAY\n\n")) << text;
 }
 
