@@ -71,8 +71,8 @@ protected:
     wxSize resultsSize;
 };
 
-// The focused test runs alone; whatever it finds, the run ends in the results window, the
-// project left as the restore made it (each new output is undone or cancelled).
+// The focused test runs alone and passes; the run ends in the results window, the project left
+// as the restore made it (each new output is undone or cancelled).
 TEST_F(eBuiltInTests, command8297RunsTheFocusedOutputDialogTestAndShowsTheResults)
 {
     start({"-dev"});
@@ -91,9 +91,8 @@ TEST_F(eBuiltInTests, command8297RunsTheFocusedOutputDialogTestAndShowsTheResult
                               "UTFunctionEditorDialog", "Skipped"})
         EXPECT_EQ(text.Find(other), wxNOT_FOUND) << other;
     EXPECT_NE(text.Find("\ntotalTime: "), wxNOT_FOUND);
-    const bool okay = text.EndsWith("\n\n   OKAY\n\n");
-    const bool errors = text.EndsWith(" ERROR\n\n") || text.EndsWith(" ERRORS\n\n");
-    EXPECT_TRUE(okay != errors) << text;
+    EXPECT_EQ(text.Find("FAILED"), wxNOT_FOUND) << text;
+    EXPECT_TRUE(text.EndsWith("\n\n   OKAY\n\n")) << text;
     EXPECT_EQ(resultsSize, wxSize(1000, 800));
     EXPECT_EQ(outputCount(), 0u);
     EXPECT_TRUE(g_memoryMap.compareWithReference());
