@@ -20,10 +20,16 @@
 #include <wx/listctrl.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/evtloop.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include <dlfcn.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cwchar>
+#include <thread>
 
 eTestRunner theTestRunner;
 
@@ -179,6 +185,7 @@ eTestRunner::~eTestRunner()
 void eTestRunner::beginRun()
 {
     running = true;
+    keyPane = nullptr;
     theLog.clearErrors();
     startTicks = stopwatchNow();
     // The platform's simulator needs the display; it is made on the GUI thread.
@@ -455,6 +462,61 @@ T* liveWindow(wxWindow* window)
     return nullptr;
 }
 
+// Handles the toolkit's window and focus events (not input, timers or idle) for a while, so a
+// request carried out from the idle hook does not run the worker's next one within.
+void settleWindows(int milliseconds, const std::function<bool()>& done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            loop->YieldFor(wxEVT_CATEGORY_UI);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Simulated keys go to the display's input focus. Without a window manager nobody moves it to a
+// dialog that has just opened, so the window that is to get the keys is raised and given the
+// focus first, as a user would click into it.
+void focusForKeys(wxWindow* target)
+{
+    auto* top = dynamic_cast<wxTopLevelWindow*>(target ? wxGetTopLevelParent(target) : nullptr);
+    if (!top || !top->IsShown())
+        return;
+    top->Raise();
+    // The toolkit's own call, found in the process (its development headers are not installed).
+    using eGetWindow = void* (*)(void*);
+    using eFocus = void (*)(void*, uint32_t);
+    static const auto getWindow = reinterpret_cast<eGetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto focus = reinterpret_cast<eFocus>(dlsym(RTLD_DEFAULT, "gdk_window_focus"));
+    for (int i = 0; i < 25 && !top->IsActive(); ++i) {
+        if (getWindow && focus)
+            if (void* gdkWindow = getWindow(top->GetHandle()))
+                focus(gdkWindow, 0);
+        settleWindows(20, [top] { return top->IsActive(); });
+    }
+    wxWindow* focused = wxWindow::FindFocus();
+    if (target != top) {
+        if (focused != target)
+            target->SetFocus();
+    } else if (!focused || wxGetTopLevelParent(focused) != top) {
+        top->SetFocus();
+    }
+    settleWindows(10, [] { return false; });
+}
+
+// The top dialog when one is open, else the given pane's own control for keys, else the
+// program's active or main window.
+wxWindow* keyTarget(wxDialog* topDialog, wxWindow* pane)
+{
+    if (wxDialog* dialog = liveWindow<wxDialog>(topDialog); dialog && dialog->IsShown())
+        return dialog;
+    if (auto* container = liveWindow<eContainerPane>(pane); container && container->IsShownOnScreen())
+        return container->getFocusTarget() ? container->getFocusTarget() : container;
+    if (wxWindow* active = wxGetActiveWindow())
+        return active;
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
 eContainerPane* openFixedPane(const char* kind)
 {
     JqtFrame* frame = mainFrame();
@@ -519,6 +581,7 @@ void eTestRunner::carryOut(const eTestRunnerRequest& request, uint64_t ticket, w
                                : request.code == trGetOutputMonitorWindow ? "OutputMonitor"
                                                                           : "AnalogMonitor";
             result.window = openFixedPane(kind);
+            keyPane = result.window;
         }
         slot.done(ticket, result);
         break;
@@ -554,6 +617,7 @@ void eTestRunner::carryOut(const eTestRunnerRequest& request, uint64_t ticket, w
     }
     case trSimulateChar:
         if (act && simulator) {
+            focusForKeys(keyTarget(modalHook.getTopDialog(), keyPane));
             simulator->KeyDown(request.int1, request.int2);
             simulator->KeyUp(request.int1, request.int2);
         }

@@ -220,6 +220,8 @@ private:
     eTestRunnerModalHook modalHook;
     eTestRunnerThreadProxy* thread = nullptr;
     std::vector<eTestSuite> suites;
+    // The pane last handed to a test: keys typed while no dialog is open go to it. GUI thread.
+    wxWindow* keyPane = nullptr;
 };
 
 extern eTestRunner theTestRunner;

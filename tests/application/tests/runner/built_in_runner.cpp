@@ -99,4 +99,26 @@ TEST_F(eBuiltInTests, command8297RunsTheFocusedOutputDialogTestAndShowsTheResult
     EXPECT_FALSE(theTestRunner.isRunning());
 }
 
+// The number and function tests type Ctrl+Enter into each operation dialog they open: the keys
+// reach the dialog only when the runner gives it the focus first.
+TEST_F(eBuiltInTests, numberAndFunctionTestsCloseTheirOperationDialogsByKeys)
+{
+    start({"-dev"});
+    installPrompt(&defaultPrompt());
+    std::vector<eTestSuite> suites = makeBuiltInSuites(false);
+    for (eTestSuiteEntry& entry : suites[0].entries) {
+        delete entry.test;
+        entry.test = nullptr;
+    }
+    const wxString text = runUntilResults([&] { theTestRunner.startTest(suites.data() + 1, 2); }, "numbers_functions", 240);
+    EXPECT_TRUE(text.StartsWith("performTest: UTNumberEditorDialog\n")) << text;
+    EXPECT_NE(text.Find("performTest: UTFunctionEditorDialog"), wxNOT_FOUND) << text;
+    EXPECT_EQ(text.Find("FAILED"), wxNOT_FOUND) << text;
+    EXPECT_TRUE(text.EndsWith("\n\n   OKAY\n\n")) << text;
+    // Each test deletes what it added (Shift+Home through the tree, then Delete).
+    EXPECT_EQ(g_adapterManager.adapters[numberKind]->getCount(), 0u);
+    EXPECT_EQ(g_adapterManager.adapters[functionKind]->getCount(), 0u);
+    EXPECT_FALSE(theTestRunner.isRunning());
+}
+
 } // namespace
