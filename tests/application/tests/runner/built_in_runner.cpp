@@ -48,7 +48,7 @@ protected:
                     if (auto* text = dynamic_cast<wxTextCtrl*>(child))
                         shown = text->GetValue();
                 resultsSize = dialog->GetSize();
-                eTestEnv::saveScreenshot(dialog, keepAs == "focused" ? "test_runner_results" : "test_runner_results_all");
+                eTestEnv::saveScreenshot(dialog, keepAs == "focused" ? "test_runner_results" : "test_runner_results_" + keepAs);
                 dialog->EndModal(wxID_OK);
             }
         });
