@@ -23,6 +23,8 @@ eFirstPass eCommandLine::firstPass(const wxArrayString& args)
             pass.canLoopBack = true;
         } else if (lower == "-telemetry") {
             pass.telemetry = true;
+        } else if (lower == "-unittests") {
+            pass.unitTests = true;
         } else if (lower == "-c") {
             pass.runSelfTest = true;
             break;

@@ -14,6 +14,7 @@ struct eFirstPass {
     bool traceEvents = false;           // "-traceevents": with developerMode, every event traced
     bool canLoopBack = false;           // "-canloopback": the adapter loop-back test, then the end
     bool telemetry = false;             // "-telemetry": the telemetry stream tables, then the end
+    bool unitTests = false;             // "-unittests": with developerMode, the built-in tests run
 };
 
 enum class eStartupActionKind { loadLog, compareLaps, loadScope, openProject };

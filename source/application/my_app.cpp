@@ -6,6 +6,7 @@
 #include "core/device_manager.h"
 #include "application/live_log_link.h"
 #include "application/mdi/jqt_frame.h"
+#include "application/mdi/main_menus.h"
 #include "application/memorymap/memory_map.h"
 #include "application/out_of_memory.h"
 #include "application/pane_openers.h"
@@ -174,6 +175,9 @@ bool MyApp::runStartUp(const wxArrayString& args, unsigned char frontEnd)
             break;
         }
     }
+    // Posted, so that the tests start from the event loop with everything above done.
+    if (first.developerMode && first.unitTests)
+        wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, cmdUnitTests));
     return true;
 }
 

@@ -102,6 +102,26 @@ TEST(CommandLine, DeveloperToolSwitches)
     }
 }
 
+// The built-in tests start from the switch only together with "-dev" (start-up checks both).
+TEST(CommandLine, UnitTestsSwitch)
+{
+    const struct {
+        std::initializer_list<const char*> args;
+        bool tests, developer;
+    } cases[] = {
+        {{"KestrelDeskFull-kvq", "-dev", "-unittests"}, true, true},
+        {{"KestrelDeskFull-kvq", "-UnitTests"}, true, false},
+        {{"KestrelDeskFull-kvq", "-c", "-unittests"}, false, false},
+        {{"-unittests"}, false, false},
+        {{"KestrelDeskFull-kvq", "-unittest", "--unittests"}, false, false},
+    };
+    for (const auto& c : cases) {
+        const eFirstPass pass = eCommandLine::firstPass(argsOf(c.args));
+        EXPECT_EQ(pass.unitTests, c.tests) << *(c.args.end() - 1);
+        EXPECT_EQ(pass.developerMode, c.developer) << *(c.args.end() - 1);
+    }
+}
+
 TEST(CommandLine, SecondPassActions)
 {
     using K = eStartupActionKind;

@@ -122,6 +122,7 @@ private:
     void onNotBuilt(wxCommandEvent& event);
     void onTextureManager(wxCommandEvent& event);
     void onOpenPageEditor(wxCommandEvent& event);
+    void onUnitTests(wxCommandEvent& event);
     void onPinout(wxCommandEvent& event);
     void onDbcToCanx(wxCommandEvent& event);
     void onExportCanx(wxCommandEvent& event);

@@ -13,6 +13,7 @@
 #include "ui/dashboard/texture_selector_dialog.h"
 #include "application/projectitems/pinout_report.h"
 #include "application/projecttree/project_tree_window.h"
+#include "application/tests/built_in_tests.h"
 
 #include "application/mdi/device_tool_bar.h"
 #include "application/mdi/general_options.h"
@@ -57,7 +58,7 @@ wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
     EVT_MENU(cmdAnalogMonitor, JqtFrame::onOpenFixedPane)
     EVT_MENU(cmdVariablesInspector, JqtFrame::onOpenFixedPane)
     EVT_MENU(cmdEditor, JqtFrame::onOpenPageEditor)
-    EVT_MENU(cmdUnitTests, JqtFrame::onNotBuilt)
+    EVT_MENU(cmdUnitTests, JqtFrame::onUnitTests)
     EVT_MENU(cmdNothing8316, JqtFrame::onNothing)
     EVT_MENU(cmdReconnect, JqtFrame::onReconnect)
     EVT_MENU(cmdOptions, JqtFrame::onOptions)
@@ -87,6 +88,8 @@ void JqtFrame::onOpenPageEditor(wxCommandEvent&)
     const int32_t page = g_dashboardPageDialog ? std::max(g_dashboardPageDialog->model().pageIndex, 0) : 0;
     openPageEditor(page, false);
 }
+// No menu item or key reaches this: the built-in tests start from "-dev -unittests".
+void JqtFrame::onUnitTests(wxCommandEvent&) { registerTestSuites(); }
 
 void JqtFrame::onPinout(wxCommandEvent&) { openPinoutReport(); }
 

@@ -265,6 +265,19 @@ void eBaseEditorDialog::createButtons()
     buttonSizer->AddButton(cancelButton);
     buttonSizer->Realize();
     okButton->SetDefault();
+    // Ctrl+Enter confirms like OK, checks included. GTK gives the key to the focused control
+    // first and a focused choice opens its list instead; a channel name field keeps the key.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        const bool enter = event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
+        if (!enter || !event.ControlDown() || dynamic_cast<wxTextCtrl*>(event.GetEventObject()) || !okButton ||
+            !okButton->IsEnabled()) {
+            event.Skip();
+            return;
+        }
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(okButton);
+        okButton->GetEventHandler()->ProcessEvent(click);
+    });
     mainSizer->Add(buttonSizer, 0, wxALIGN_RIGHT | wxALL, 5);
     mainSizer->Add(0, 5, 0, wxEXPAND, 5);
 }

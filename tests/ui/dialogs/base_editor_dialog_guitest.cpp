@@ -17,7 +17,9 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -320,6 +322,51 @@ TEST_F(EditorDialog, okCommitsAChannelNameStillBeingTyped)
     EXPECT_TRUE(dialog.accepted);
     EXPECT_EQ(rows.channel, 5);
     EXPECT_EQ(dialog.changed, (std::vector<ePropertyDescriptor*>{&rows.dChannel}));
+}
+
+// Ctrl+Enter typed for real acts as OK wherever the focus is, a choice included (GTK would open
+// its list); in the channel name field it is the field's own key and the dialog stays open.
+TEST_F(EditorDialog, ctrlEnterConfirmsLikeOkExceptInTheChannelNameField)
+{
+    struct eCase {
+        const char* focus;
+        int result;
+    };
+    for (const eCase& c : {eCase{"choice", wxID_OK}, eCase{"spin", wxID_OK}, eCase{"channel name", wxID_CANCEL}}) {
+        eRecordingEditor dialog(nullptr, "Keys", 200);
+        eFiveRows rows;
+        rows.addTo(dialog);
+        bool active = false;
+        bool focused = false;
+        bool openAfterKeys = false;
+        testPrompt().pushModal([&](wxDialog& shown) {
+            shown.Show();
+            eTestEnv::pumpEvents(60);
+            active = eTestEnv::activateWindow(&shown);
+            const std::string focus = c.focus;
+            wxWindow* target = rows.channelRow()->textCtrl;
+            if (focus == "choice")
+                target = static_cast<eEnumDlgProp*>(rows.dMode.dialogRow)->choice;
+            else if (focus == "spin")
+                target = static_cast<eIntDlgProp*>(rows.dCount.dialogRow)->spinCtrl;
+            target->SetFocus();
+            eTestEnv::pumpEvents(50);
+            focused = wxGetTopLevelParent(wxWindow::FindFocus()) == &shown;
+            wxUIActionSimulator sim;
+            sim.KeyDown(WXK_RETURN, wxMOD_CONTROL);
+            sim.KeyUp(WXK_RETURN, wxMOD_CONTROL);
+            eTestEnv::pumpEvents(200);
+            openAfterKeys = !dialog.accepted;
+            if (openAfterKeys)
+                click(dialog.cancelButton);
+            return shown.GetReturnCode();
+        });
+        EXPECT_EQ(dialog.execute(), c.result) << c.focus;
+        EXPECT_TRUE(active) << c.focus;
+        EXPECT_TRUE(focused) << c.focus;
+        EXPECT_EQ(openAfterKeys, c.result == wxID_CANCEL) << c.focus;
+        EXPECT_EQ(dialog.accepted, c.result == wxID_OK) << c.focus;
+    }
 }
 
 TEST_F(EditorDialog, fiveRowsFitAtOneAndAHalfTimesTheDpi)
