@@ -140,6 +140,11 @@ void eCanbusKeyboardPaletteLR::loadKeys() { loadKeysFrom(keysFolder("KeysLR")); 
 
 void eCanbusKeyboardPaletteLR::loadKeysFrom(const wxString& folder)
 {
+    // The lists start empty, so the arrays their indices follow do too.
+    for (auto& b : bitmaps)
+        b.clear();
+    names.clear();
+    codes.clear();
     for (auto& list : imageLists)
         list = newKeyImageList();
     for (const wxString& path : listKeyImageFiles(folder)) {
@@ -220,6 +225,10 @@ const eCanbusKeyboardPalette& keypadPalette(uint16_t type)
 
 void loadKeyboardPalettes()
 {
+    // A second start of the front end in one process loads again: from empty, so names,
+    // codes and image lists stay in step.
+    theKeypadPaletteBM.clear();
+    theKeypadPaletteLR.clear();
     theKeypadPaletteBM.load();
     theKeypadPaletteLR.loadAll();
 }
