@@ -6,6 +6,7 @@
 // user's first start; the family programs with their items and an upgrade of the bench to its
 // newer firmware.
 #include "support/shipped_firmware_seed.h"
+#include "support/program_windows.h"
 #include "support/test_env.h"
 #include "support/x_display.h"
 
@@ -24,25 +25,9 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace eProgramWindows;
 
 namespace {
-
-// The first window whose title matches the pattern (xdotool's regular expression), 0 when none.
-unsigned long windowMatching(const std::string& pattern)
-{
-    std::string out;
-    eTestEnv::run("xdotool search --name '" + pattern + "' 2>/dev/null | head -1", &out);
-    return std::strtoul(out.c_str(), nullptr, 10);
-}
-
-unsigned long waitForWindowMatching(const std::string& pattern, int seconds)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (; std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(std::chrono::milliseconds(200)))
-        if (unsigned long id = windowMatching(pattern))
-            return id;
-    return 0;
-}
 
 // A window other than the one given whose title matches, 0 when none came in time.
 unsigned long waitForOtherWindowMatching(const std::string& pattern, unsigned long except, int seconds)
@@ -154,18 +139,6 @@ std::string startOnTheBench(const std::string& name, const std::string& benchOpt
     return folder;
 }
 
-// Sends the keys to the window until it is gone (at most ten times); true when it went.
-bool typeUntilGone(unsigned long window, const std::string& pattern, const std::string& keys)
-{
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        if (windowMatching(pattern) != window)
-            return true;
-        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " " + keys + " 2>/dev/null");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    }
-    return windowMatching(pattern) != window;
-}
-
 // Waits for the question window, shows it half a second, saves its screenshot and answers it
 // with Return; false when it did not come or did not go.
 bool answerWithReturn(const std::string& pattern, const char* screenshot, int seconds)
@@ -207,8 +180,6 @@ size_t countOf(const std::string& text, const std::string& part)
         ++n;
     return n;
 }
-
-std::string tail(const std::string& text, size_t n = 4000) { return text.substr(text.size() > n ? text.size() - n : 0); }
 
 void closeAndExpectStatus0(const std::string& folder, unsigned long window)
 {

@@ -2,6 +2,7 @@
 // bench's live stream, its "Export to text format" pop-up offers "Export track data...", and
 // the dialog's file comes with its three companions, which our reader of the codec checks.
 #include "support/shipped_firmware_seed.h"
+#include "support/program_windows.h"
 #include "support/test_env.h"
 #include "support/x_display.h"
 
@@ -16,50 +17,7 @@
 #include <thread>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-unsigned long windowMatching(const std::string& pattern)
-{
-    std::string out;
-    eTestEnv::run("xdotool search --name '" + pattern + "' 2>/dev/null | head -1", &out);
-    return std::strtoul(out.c_str(), nullptr, 10);
-}
-
-unsigned long waitForWindowMatching(const std::string& pattern, int seconds)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (; std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(std::chrono::milliseconds(200)))
-        if (unsigned long id = windowMatching(pattern))
-            return id;
-    return 0;
-}
-
-bool typeUntilGone(unsigned long window, const std::string& pattern, const std::string& keys)
-{
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        if (windowMatching(pattern) != window)
-            return true;
-        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " " + keys + " 2>/dev/null");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    }
-    return windowMatching(pattern) != window;
-}
-
-std::string tail(const std::string& text, size_t n = 4000) { return text.substr(text.size() > n ? text.size() - n : 0); }
-
-bool waitFor(const std::function<bool()>& done, int seconds)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
-
-} // namespace
+using namespace eProgramWindows;
 
 TEST(TrackExportProcess, thePopUpsEntryWritesTheHeaderAndItsCompanions)
 {

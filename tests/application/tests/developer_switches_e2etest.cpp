@@ -1,6 +1,7 @@
 // KestrelDeskFull's developer switches as processes: "-telemetry" writes the stream tables into
 // the folder of the "developerFolder" setting, shows its totals and ends with status 0;
 // "-canloopback" without adapters reports the one it could not open and ends with status 1.
+#include "support/program_windows.h"
 #include "support/test_env.h"
 #include "support/x_display.h"
 
@@ -14,26 +15,9 @@
 #include <thread>
 
 namespace fs = std::filesystem;
+using namespace eProgramWindows;
 
 namespace {
-
-unsigned long windowMatching(const std::string& pattern)
-{
-    std::string out;
-    eTestEnv::run("xdotool search --name '" + pattern + "' 2>/dev/null | head -1", &out);
-    return std::strtoul(out.c_str(), nullptr, 10);
-}
-
-bool waitFor(const std::function<bool()>& done, int seconds)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
 
 // The program with the switch in a fresh home, in the background; its stderr (the trace) in
 // <folder>/trace.log, its status in <folder>/status.

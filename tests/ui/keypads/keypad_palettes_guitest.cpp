@@ -124,6 +124,28 @@ TEST_F(KeypadPalettes, otherMakersTemplatesInSixColours)
         EXPECT_EQ(centre(lr.getColourImageList()->GetBitmap(c)), a[c]) << c;
 }
 
+// A second start of the front end in one process loads again: positions, names and every
+// list stay in step (the lists had the second load's images only, the names both loads').
+TEST_F(KeypadPalettes, aSecondLoadKeepsNamesAndImageListsInStep)
+{
+    png("Keys/7.png", 64, 64, 20, 0, 0);
+    png("Keys/9.png", 64, 64, 50, 0, 0);
+    png("KeysLR/007.png", 64, 64, 0, 99, 99);
+    png("KeysLR/more/010.png", 64, 64, 255, 0, 0);
+    loadKeyboardPalettes();
+    loadKeyboardPalettes();
+
+    const eCanbusKeyboardPalette& bm = theKeypadPaletteBM;
+    const eCanbusKeyboardPalette& lr = theKeypadPaletteLR;
+    EXPECT_EQ(bm.getImageCount(), 2);
+    EXPECT_EQ(bm.getImageList(0)->GetImageCount(), 2);
+    ASSERT_EQ(lr.getImageCount(), 2);
+    EXPECT_EQ(lr.getImageName(1), "TC");
+    for (uint8_t c = 0; c < 6; ++c)
+        EXPECT_EQ(lr.getImageList(c)->GetImageCount(), 2) << int(c);
+    EXPECT_EQ(lr.getColourImageList()->GetImageCount(), 6);
+}
+
 TEST_F(KeypadPalettes, recolouredBitmapsFollowTheTemplatePixelByPixel)
 {
     // Every grey value 0..255 in a 64 x 64 template, each pixel (A x (255 - v) + B x v) div 255.
