@@ -259,7 +259,7 @@ bool eCommunication::afterConnect(eCommTimer* commTimer, bool compare)
 {
     if (connectChecks)
         return connectChecks(commTimer, compare);
-    // Until the full front end installs its checks (not built yet), every device found is
+    // Without checks installed (the full front end installs its own), every device found is
     // taken as connected.
     if (commTimer)
         commTimer->Stop();

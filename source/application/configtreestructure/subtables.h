@@ -12,7 +12,7 @@ class eParamBlock;
 class eMemoryMapTblEntry;
 class eTableContent;
 class eTransport;
-// The table pane's undo object; not built yet: the steps only carry it.
+// The table pane's undo object (tables/child_table.h); the steps carry it.
 class eChildTable3DUndo;
 
 // The memory checks: false, after a warning box naming the label, when the block would not fit

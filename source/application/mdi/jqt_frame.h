@@ -119,7 +119,6 @@ private:
     void onReplacePane(wxCommandEvent& event);
     void onNextWindow(wxCommandEvent& event);
     void onPreviousWindow(wxCommandEvent& event);
-    void onNotBuilt(wxCommandEvent& event);
     void onTextureManager(wxCommandEvent& event);
     void onOpenPageEditor(wxCommandEvent& event);
     void onUnitTests(wxCommandEvent& event);

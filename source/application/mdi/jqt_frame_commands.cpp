@@ -1,7 +1,6 @@
 // The main frame's command table: every command id to its handler, in the table's order.
-// Commands of the project, device, pane and tool windows not built yet are bound to
-// onNotBuilt, which does nothing; the project and device commands bind themselves
-// (project_commands.cpp, device_commands.cpp).
+// The project and device commands bind themselves (project_commands.cpp,
+// device_commands.cpp).
 #include "application/mdi/jqt_frame.h"
 
 #include "application/dashboardpanes/page_editor_pane.h"
@@ -70,8 +69,6 @@ wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
     EVT_MENU(cmdExportCanx, JqtFrame::onExportCanx)
     EVT_CHILD_FOCUS(JqtFrame::onPassOnFocus)
 wxEND_EVENT_TABLE()
-
-void JqtFrame::onNotBuilt(wxCommandEvent&) {}
 
 // Only the display family's menus carry the command.
 void JqtFrame::onTextureManager(wxCommandEvent&)

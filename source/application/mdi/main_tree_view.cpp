@@ -323,18 +323,7 @@ void eMainTreeView::rebuild()
 
 namespace {
 
-// What a pane of a kind not built yet shows: its kind and path in the caption.
-class ePlaceholderPane : public eContainerPane {
-public:
-    ePlaceholderPane(wxWindow* parent, const wxString& kind, const wxString& path) : eContainerPane(parent, kind, path)
-    {
-        title = path.empty() ? kind : kind + " " + path;
-        createCaptionWithSizer();
-    }
-};
-
-// The kinds the factory makes. Those whose class is not built yet get the placeholder pane,
-// made under the same path rules the class will have.
+// The kinds the factory makes.
 const wxString paneKinds[] = {"AnalogMonitor", "ChannelReport",    "ChannelSimulator", "ChannelsInspector",
                               "DashboardPreview", "GraphLog",      "LoggedChannels",   "OutputMonitor",
                               "PageEditor",    "ProjectTree",      "TextLog",          "Track",
@@ -426,8 +415,8 @@ eContainerPane* eMainTreeView::createPane(wxWindow* paneArea, const wxString& ki
         return new eChannelSimulatorWindow(paneArea);
     if (kind == "ChannelsInspector" || kind == "TextLog")
         return new eLogGroupWindow(paneArea, kind == "TextLog" ? path : wxString("Variables Inspector"));
-    eContainerPane* pane = kind == "GraphLog" ? new eGraphLogWindow(paneArea)
-                                              : static_cast<eContainerPane*>(new ePlaceholderPane(paneArea, kind, path));
+    // GraphLog, the one kind left.
+    eContainerPane* pane = new eGraphLogWindow(paneArea);
     pane->setKindName(kind);
     return pane;
 }

@@ -116,8 +116,10 @@ wxString eMemoryMap::takeConversionReport()
 {
     if (!powerDistributionFamily || !convertedFlag)
         return wxString();
-    // The connected device's finalize state belongs to the device services (not built yet): it
-    // reads as not finalized, so a converted project is always reported.
+    // Bit 0 of the connected device's finalize state (the AS variant) keeps what the conversion
+    // would drop, so there is nothing to report yet.
+    if (theCommunication.variant & 0x01)
+        return wxString();
     convertedFlag = 0;
     return createConversionReport();
 }

@@ -251,7 +251,7 @@ void eAdapterManager::createAdapters()
         else if (kind == groupKind)
             a = new eGroupAdapter(r.prefix, r.icon);
         else
-            // Kinds whose own adapters are not built yet: the base with their arguments.
+            // A kind row without an adapter class of its own gets the base with its arguments.
             a = new eCustomAdapter(r.label, r.variable, r.channelPath, r.channelSuffix, r.prefix, r.icon,
                                    r.minimumVersion, r.mask, r.quantityUnitVersion);
         adapters.add(a);

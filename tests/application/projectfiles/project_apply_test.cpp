@@ -163,4 +163,20 @@ TEST_F(ApplyProject, TheConversionReportIsEmptyOutsideThePowerDistributionFamily
     EXPECT_EQ(g_memoryMap.takeConversionReport(), "");
     g_memoryMap.convertedFlag = 0;
 }
+
+// A device of the AS variant (bit 0 of its finalize state) leaves the report for later; any
+// other takes it, once.
+TEST_F(ApplyProject, TheConversionReportWaitsWhileTheConnectedDeviceIsTheAsVariant)
+{
+    g_memoryMap.powerDistributionFamily = 1;
+    g_memoryMap.convertedFlag = 1;
+    theCommunication.variant = 0x03;
+    EXPECT_EQ(g_memoryMap.takeConversionReport(), "");
+    EXPECT_EQ(g_memoryMap.convertedFlag, 1);
+    theCommunication.variant = 0x02;
+    (void)g_memoryMap.takeConversionReport();
+    EXPECT_EQ(g_memoryMap.convertedFlag, 0);
+    theCommunication.variant = 0;
+    g_memoryMap.powerDistributionFamily = 0;
+}
 } // namespace

@@ -220,7 +220,7 @@ TEST_F(ProjectTreeEndToEnd, EveryKindAddedEditedMovedDeletedUndoneRedoneSavedAnd
     // object: the new one is added, renamed and kept.
     for (int k : kinds) {
         SCOPED_TRACE(k);
-        // The alarm dialog is not built yet: New answers Cancel.
+        // The alarm's own dialog asks for a text and a channel; its walk is on the bench.
         if (k == alarmKind)
             continue;
         const int32_t before = int32_t(adapter(k).getCount());
