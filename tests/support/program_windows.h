@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -54,6 +55,47 @@ inline bool typeUntilGone(unsigned long window, const std::string& pattern, cons
 inline std::string tail(const std::string& text, size_t n = 4000)
 {
     return text.substr(text.size() > n ? text.size() - n : 0);
+}
+
+} // namespace eProgramWindows
+
+namespace eProgramWindows {
+
+// A fresh folder for a program started as a process on the bench: a home, a documents folder
+// whose device list names the bench's device, so no naming question comes.
+inline std::string benchHome(const std::string& name)
+{
+    const std::string folder = eTestEnv::freshFolder(name);
+    std::filesystem::create_directories(folder + "/home/.config");
+    std::filesystem::create_directories(folder + "/documents/KestrelDesk");
+    eTestEnv::writeFile(folder + "/documents/KestrelDesk/devices.xml",
+                        "<devices version=\"1.0\"><device deviceID=\"1234-5673\" deviceName=\"Bench\" "
+                        "upgradePromptDesk=\"\"/></devices>\n");
+    return folder;
+}
+
+// The program (with its switches) under sim_bench --full, in the background, at most the
+// seconds given; its trace in <folder>/bench.log, its status in <folder>/status.
+inline void launchOnBench(const std::string& folder, const std::string& program, int seconds,
+                          const std::string& extraEnvironment = "")
+{
+    const std::string environment = "HOME=" + folder + "/home XDG_CONFIG_HOME=" + folder +
+                                    "/home/.config KESTREL_DOCUMENTS_DIR=" + folder +
+                                    "/documents KESTREL_TRACE_STDERR=1 GDK_BACKEND=x11 " + extraEnvironment;
+    const std::string bench = eTestEnv::binDir() + "/sim_bench --full --bus-log " + folder + "/bus.log -- " +
+                              eTestEnv::binDir() + "/" + program;
+    eTestEnv::run("(cd " + folder + " && " + environment + " timeout " + std::to_string(seconds) + " " + bench +
+                  " 2>" + folder + "/bench.log; echo $? > " + folder + "/status) >/dev/null 2>&1 &");
+}
+
+// The bench's device is in factory state: Return takes "Restore to default", then the frame
+// shows; its window, 0 when either did not come.
+inline unsigned long frameAfterRestore()
+{
+    const unsigned long restore = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
+    if (!restore || !typeUntilGone(restore, "^Zentravol Kestrel Desk$", "key Return"))
+        return 0;
+    return waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
 }
 
 } // namespace eProgramWindows

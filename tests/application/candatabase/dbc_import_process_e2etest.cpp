@@ -23,30 +23,16 @@ TEST(DbcImportProcess, importedSignalsAreInTheSavedProject)
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
     unsetenv("KORALINK_PORT");
     seedShippedFirmware();
-    const std::string folder = eTestEnv::freshFolder("dbc-import-process");
-    fs::create_directories(folder + "/home/.config");
-    fs::create_directories(folder + "/documents/KestrelDesk");
-    eTestEnv::writeFile(folder + "/documents/KestrelDesk/devices.xml",
-                        "<devices version=\"1.0\"><device deviceID=\"1234-5673\" deviceName=\"Bench\" "
-                        "upgradePromptDesk=\"\"/></devices>\n");
+    const std::string folder = benchHome("dbc-import-process");
     const std::string dbc = folder + "/engine.dbc";
     eTestEnv::writeFile(dbc, "VERSION \"\"\n\nBU_: ECU\n\n"
                              "BO_ 1536 Engine: 8 ECU\n"
                              " SG_ Rpm : 0|16@1+ (1,0) [0|16000] \"rpm\" ECU\n"
                              " SG_ Boost : 16|16@1+ (0.01,0) [0|3] \"bar\" ECU\n");
-    const std::string environment = "HOME=" + folder + "/home XDG_CONFIG_HOME=" + folder +
-                                    "/home/.config KESTREL_DOCUMENTS_DIR=" + folder +
-                                    "/documents KESTREL_TRACE_STDERR=1 GDK_BACKEND=x11";
-    const std::string bench = eTestEnv::binDir() + "/sim_bench --full --bus-log " + folder + "/bus.log -- " +
-                              eTestEnv::binDir() + "/KestrelDeskFull-zdx";
-    eTestEnv::run("(cd " + folder + " && " + environment + " timeout 150 " + bench + " 2>" + folder +
-                  "/bench.log; echo $? > " + folder + "/status) >/dev/null 2>&1 &");
+    launchOnBench(folder, "KestrelDeskFull-zdx", 150);
     const std::string log = folder + "/bench.log";
 
-    const unsigned long restore = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
-    ASSERT_NE(restore, 0u) << tail(eTestEnv::readFile(log));
-    ASSERT_TRUE(typeUntilGone(restore, "^Zentravol Kestrel Desk$", "key Return"));
-    const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
+    const unsigned long window = frameAfterRestore();
     ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
     eTestEnv::run("xdotool windowsize --sync " + std::to_string(window) + " 1000 700");
     eTestEnv::run("xdotool windowmove --sync " + std::to_string(window) + " 0 0");

@@ -24,31 +24,17 @@ TEST(TrackExportProcess, thePopUpsEntryWritesTheHeaderAndItsCompanions)
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
     unsetenv("KORALINK_PORT");
     seedShippedFirmware();
-    const std::string folder = eTestEnv::freshFolder("track-export-process");
-    fs::create_directories(folder + "/home/.config");
+    const std::string folder = benchHome("track-export-process");
     fs::create_directories(folder + "/documents/KestrelDesk/DEFAULT");
     fs::create_directories(folder + "/out");
-    eTestEnv::writeFile(folder + "/documents/KestrelDesk/devices.xml",
-                        "<devices version=\"1.0\"><device deviceID=\"1234-5673\" deviceName=\"Bench\" "
-                        "upgradePromptDesk=\"\"/></devices>\n");
     eTestEnv::writeFile(folder + "/documents/KestrelDesk/DEFAULT/desktops.kvqlayout",
                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout version=\"2.1\"><desktops>"
                         "<desktop name=\"Live\" w=\"1000\" h=\"700\" active=\"1\"><x-list w=\"1000\" p=\"1000\">"
                         "<window type=\"GraphLog\" w=\"1000\" p=\"1000\"/></x-list></desktop></desktops></layout>\n");
-    const std::string environment = "HOME=" + folder + "/home XDG_CONFIG_HOME=" + folder +
-                                    "/home/.config KESTREL_DOCUMENTS_DIR=" + folder +
-                                    "/documents KESTREL_TRACE_STDERR=1 GDK_BACKEND=x11";
-    const std::string bench = eTestEnv::binDir() + "/sim_bench --full --bus-log " + folder + "/bus.log -- " +
-                              eTestEnv::binDir() + "/KestrelDeskFull -dev";
-    eTestEnv::run("(cd " + folder + " && " + environment + " timeout 120 " + bench + " 2>" + folder +
-                  "/bench.log; echo $? > " + folder + "/status) >/dev/null 2>&1 &");
+    launchOnBench(folder, "KestrelDeskFull -dev", 120);
     const std::string log = folder + "/bench.log";
 
-    // The bench's device is in factory state: Return takes "Restore to default".
-    const unsigned long restore = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
-    ASSERT_NE(restore, 0u) << tail(eTestEnv::readFile(log));
-    ASSERT_TRUE(typeUntilGone(restore, "^Zentravol Kestrel Desk$", "key Return"));
-    const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
+    const unsigned long window = frameAfterRestore();
     ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
     eTestEnv::run("xdotool windowsize --sync " + std::to_string(window) + " 1000 700");
     eTestEnv::run("xdotool windowmove --sync " + std::to_string(window) + " 0 0");

@@ -24,30 +24,15 @@ TEST(PinoutReportProcess, theDevicesMenuWritesTheSheetAndOpensIt)
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
     unsetenv("KORALINK_PORT");
     seedShippedFirmware();
-    const std::string folder = eTestEnv::freshFolder("pinout-process");
-    fs::create_directories(folder + "/home/.config");
-    fs::create_directories(folder + "/documents/KestrelDesk");
+    const std::string folder = benchHome("pinout-process");
     fs::create_directories(folder + "/browser");
-    eTestEnv::writeFile(folder + "/documents/KestrelDesk/devices.xml",
-                        "<devices version=\"1.0\"><device deviceID=\"1234-5673\" deviceName=\"Bench\" "
-                        "upgradePromptDesk=\"\"/></devices>\n");
     // The browser: records the address it was given.
     eTestEnv::writeFile(folder + "/browser/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " + folder + "/opened\n");
     fs::permissions(folder + "/browser/xdg-open", fs::perms::owner_all);
-    const std::string environment = "HOME=" + folder + "/home XDG_CONFIG_HOME=" + folder +
-                                    "/home/.config KESTREL_DOCUMENTS_DIR=" + folder +
-                                    "/documents KESTREL_TRACE_STDERR=1 GDK_BACKEND=x11 PATH=" + folder +
-                                    "/browser:$PATH BROWSER=";
-    const std::string bench = eTestEnv::binDir() + "/sim_bench --full --bus-log " + folder + "/bus.log -- " +
-                              eTestEnv::binDir() + "/KestrelDeskFull-kvq";
-    eTestEnv::run("(cd " + folder + " && " + environment + " timeout 120 " + bench + " 2>" + folder +
-                  "/bench.log; echo $? > " + folder + "/status) >/dev/null 2>&1 &");
+    launchOnBench(folder, "KestrelDeskFull-kvq", 120, "PATH=" + folder + "/browser:$PATH BROWSER=");
     const std::string log = folder + "/bench.log";
 
-    const unsigned long restore = waitForWindowMatching("^Zentravol Kestrel Desk$", 60);
-    ASSERT_NE(restore, 0u) << tail(eTestEnv::readFile(log));
-    ASSERT_TRUE(typeUntilGone(restore, "^Zentravol Kestrel Desk$", "key Return"));
-    const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: ", 60);
+    const unsigned long window = frameAfterRestore();
     ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
