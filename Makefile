@@ -5,9 +5,11 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_MAXSIZE ?= 5G
 
-# GUI tests need a display; without one they run under Xvfb.
+# GUI tests need a display; without one they run under Xvfb. -noreset: with no client left
+# between two program starts of a process test the server would reset, and a program
+# connecting meanwhile fails ("Unable to initialize GTK+").
 ifeq ($(strip $(DISPLAY)),)
-XRUN := xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX"
+XRUN := xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX -noreset"
 else
 XRUN :=
 endif
