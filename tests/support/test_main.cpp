@@ -2,6 +2,7 @@
 // script, and turns toolkit assertions into test failures.
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
+#include "support/x_display.h"
 
 #include "foundation/build_settings.h"
 #include "foundation/process_exit.h"
@@ -52,6 +53,10 @@ class ePromptReset : public ::testing::EmptyTestEventListener {
         // resolve to the fake libraries (LD_LIBRARY_PATH, set by ctest).
         eTestEnv::useEmptySysfs();
         unsetenv("KORALINK_PORT");
+#if KESTREL_PROCESS_TEST && !KESTREL_GUI_TEST
+        // Each test's programs meet the display as they would a fresh one.
+        eXDisplay::resetInput();
+#endif
     }
     void OnTestEnd(const ::testing::TestInfo& info) override
     {
@@ -106,6 +111,10 @@ int main(int argc, char** argv)
 
     installPrompt(&testPrompt());
     ::testing::UnitTest::GetInstance()->listeners().Append(new ePromptReset);
+#if KESTREL_GUI_TEST || KESTREL_PROCESS_TEST
+    // Window programs hold the display alone (process ones run alone): nobody else's input moves.
+    eXDisplay::resetInput();
+#endif
 
     int rc = 0;
 #if KESTREL_GUI_TEST

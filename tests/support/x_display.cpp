@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace eXDisplay {
@@ -46,6 +47,22 @@ wxImage grab(unsigned long window)
     }
     XCloseDisplay(display);
     return image;
+}
+
+bool resetInput()
+{
+    if (!std::getenv("DISPLAY"))
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const int screen = DefaultScreen(display);
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XWarpPointer(display, None, RootWindow(display, screen), 0, 0, 0, 0, DisplayWidth(display, screen) / 2,
+                 DisplayHeight(display, screen) / 2);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
 }
 
 unsigned long rootWindow()

@@ -26,5 +26,10 @@ std::vector<eTopWindow> mappedTopWindowList();
 bool save(const wxImage& image, const std::string& name);
 // The window's picture saved that way.
 bool screenshot(unsigned long window, const std::string& name);
+// Puts the display's input as a fresh server has it: the focus following the pointer, the
+// pointer in the middle of the screen. The test display does not reset between clients, so
+// a program must not start with the focus or pointer where an earlier one left them.
+// False without a display.
+bool resetInput();
 
 } // namespace eXDisplay

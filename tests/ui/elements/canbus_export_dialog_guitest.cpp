@@ -271,7 +271,9 @@ TEST_F(CanbusExportDialog, CancelAfterATypedChannelLeavesElementAndDevice)
         d.m_channel[0]->SetFocus();
         d.m_channel[0]->SetValue("ecu.rpm");
         d.m_name->SetFocus();  // the controller commits the channel as the focus leaves
-        eTestEnv::pumpEvents(50);
+        // A loaded display delivers the focus change late: wait for it, bounded.
+        for (int waited = 0; waited < 3000 && read(0, "channel1") != rpm; waited += 20)
+            eTestEnv::pumpEvents(20);
         whileOpen = read(0, "channel1");
         choose(d.m_mode, 1);
         clickButton(d.FindWindow(wxID_CANCEL));
