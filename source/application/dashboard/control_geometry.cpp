@@ -29,6 +29,14 @@ int32_t get(const eControlRecord& r, A a) { return readAttribute(r, a); }
 
 constexpr int32_t noValueChannel = 2;
 
+eControlBoxes oneBox(const eControlBox& b)
+{
+    eControlBoxes out;
+    out.box[0] = b;
+    out.count = 1;
+    return out;
+}
+
 // From (x, y) by the signed offsets, smaller corner first.
 eControlBox normalised(int32_t x, int32_t y, int32_t dx, int32_t dy)
 {
@@ -37,9 +45,8 @@ eControlBox normalised(int32_t x, int32_t y, int32_t dx, int32_t dy)
 
 enum class eLineUse { bounds, marks, hit };
 
-eControlBox lineBox(const eControlRecord& r, eLineUse use)
+eControlBox lineBox(const eControlRecord& r, int32_t x, int32_t y, eLineUse use)
 {
-    const int32_t x = get(r, A::Base_posX), y = get(r, A::Base_posY);
     int32_t w = get(r, A::Line_width), h = get(r, A::Line_height);
     if (use != eLineUse::bounds) {
         const int32_t style = get(r, A::Line_style);
@@ -72,18 +79,25 @@ eControlBox barGraphBox(const eControlRecord& r, int32_t x, int32_t y)
 
 eControlBoxes tyreBoxes(const eControlRecord& r, int32_t x, int32_t y)
 {
+    eControlBoxes out;
     if (get(r, A::Tyres_style) == 0) {
         const float s = float(get(r, A::Tyres_scale)) / 100.0f;
-        eControlBoxes out;
-        for (int i = 0; i < 2; i++)
-            out.box[out.count++] = {x, int32_t(float(y) + s * 210.0f * float(i)), int32_t(250.0f * s), int32_t(128.0f * s)};
+        const int32_t w = int32_t(250.0f * s), h = int32_t(128.0f * s);
+        out.box[0] = {x, int32_t(float(y)), w, h};
+        out.box[1] = {x, int32_t(float(y) + s * 210.0f), w, h};
+        out.count = 2;
         return out;
     }
     const bool rotate = get(r, A::Tyres_rotate) != 0;
-    const int32_t cw = rotate ? get(r, A::Tyres_h) : get(r, A::Tyres_w);
-    const int32_t ch = rotate ? get(r, A::Tyres_w) : get(r, A::Tyres_h);
+    const int32_t tw = get(r, A::Tyres_w), th = get(r, A::Tyres_h);
+    const int32_t cw = rotate ? th : tw, ch = rotate ? tw : th;
     const int32_t dx = get(r, A::Tyres_spacingX) + cw, dy = get(r, A::Tyres_spacingY) + ch;
-    return {{x, y, cw, ch}, {x + dx, y, cw, ch}, {x, y + dy, cw, ch}, {x + dx, y + dy, cw, ch}};
+    out.box[0] = {x, y, cw, ch};
+    out.box[1] = {x + dx, y, cw, ch};
+    out.box[2] = {x, y + dy, cw, ch};
+    out.box[3] = {x + dx, y + dy, cw, ch};
+    out.count = 4;
+    return out;
 }
 
 eControlBox gearBox(const eControlRecord& r, int32_t x, int32_t y, bool marks)
@@ -91,7 +105,7 @@ eControlBox gearBox(const eControlRecord& r, int32_t x, int32_t y, bool marks)
     const int32_t f = get(r, A::GearIndicator_font);
     if (f > 9)
         return {x, y + 2 * f + 42, 32 * f - 224, 24 * f - 144};
-    const eControlMetrics& m = controlMetrics();
+    const eControlMetrics& m = *installedMetrics;
     const float height = float(m.fontHeight(f));
     const int32_t w = m.letterWidth(f, '1');
     if (marks) {
@@ -102,13 +116,144 @@ eControlBox gearBox(const eControlRecord& r, int32_t x, int32_t y, bool marks)
     return {x, y + int32_t(float(hh) * 0.1f), w, hh};
 }
 
-eControlBox rpmBarBox(const eControlRecord& r, int32_t x, int32_t y, bool marks)
+eControlBox rpmBarBox(const eControlRecord& r, int32_t rpmType, int32_t x, int32_t y, bool marks)
 {
-    switch (get(r, A::RpmBar_type)) {
+    switch (rpmType) {
     case 0: return {x, y, 800, 200};
     case 1: return {x, y, get(r, A::RpmBar_w), get(r, A::RpmBar_h) + (marks ? 0 : 10)};
     case 2: return {x, y, 444, 412};
     default: return {x, y, 520, 390};
+    }
+}
+
+eControlBox colorStripBox(const eControlRecord& r, int32_t x, int32_t y)
+{
+    const float s = float(get(r, A::ColorStrip_scale)) / 100.0f;
+    return {x, y, int32_t(32.0f * s), int32_t(256.0f * s)};
+}
+
+eControlBox channelListBox(const eControlRecord& r, int32_t x, int32_t y)
+{
+    int32_t w = 0;
+    if (get(r, A::ChannelList_indexActive) != 0)
+        w += get(r, A::ChannelList_indexWidth);
+    if (get(r, A::ChannelList_descActive) != 0)
+        w += get(r, A::ChannelList_descWidth);
+    if (get(r, A::ChannelList_oneActive) != 0)
+        w += get(r, A::ChannelList_oneWidth);
+    if (get(r, A::ChannelList_twoActive) != 0)
+        w += get(r, A::ChannelList_twoWidth);
+    if (get(r, A::ChannelList_threeActive) != 0)
+        w += get(r, A::ChannelList_threeWidth);
+    return {x, y, w, installedMetrics->fontHeight(get(r, A::ChannelList_font)) * get(r, A::ChannelList_rowCount)};
+}
+
+// The bounding box of a record whose type, position and size have been read once.
+[[gnu::always_inline]] inline eControlBox boundsOf(const eControlRecord& r, int32_t type, int32_t x, int32_t y)
+{
+    switch (type) {
+    case 1: return {x, y, get(r, A::Group_width), get(r, A::Group_height)};
+    case 2: return {x, y, get(r, A::Rectangle_width), get(r, A::Rectangle_height)};
+    case 3: return lineBox(r, x, y, eLineUse::bounds);
+    case 4: {
+        const int32_t radius = get(r, A::Circle_radius);
+        return {x - radius, y - radius, 2 * radius, 2 * radius};
+    }
+    case 5: {
+        uint16_t w = 0, h = 0;
+        installedMetrics->textureSize(uint8_t(get(r, A::Image_texture)), w, h);
+        const int32_t scale = get(r, A::Image_scale);
+        return {x, y, scale * w / 100, scale * h / 100};
+    }
+    case 7: {
+        const int32_t d = 2 * get(r, A::Gauge_radius);
+        return {x, y, d, d};
+    }
+    case 8: {
+        const int32_t d = 2 * get(r, A::ClassicGauge_radius);
+        return {x, y, d, d};
+    }
+    case 9: return barGraphBox(r, x, y);
+    case 10: return rpmBarBox(r, get(r, A::RpmBar_type), x, y, false);
+    case 11: {
+        const eTextExtent e = getTextExtent(r);
+        return {x, y, e.width, e.height};
+    }
+    case 12: {
+        const eTextExtent e = getTimerExtent(r);
+        return {x, y, e.width, e.height};
+    }
+    case 13: return {x, y, 254, 328};
+    case 14: return {x, y, 64, 64};
+    case 15: return {x, y, 400, 180};
+    case 16: {
+        const int32_t d = 2 * get(r, A::GForce_size);
+        return {x, y, d, d};
+    }
+    case 17: return {x, y, get(r, A::Indicator_width), get(r, A::Indicator_height)};
+    case 18: return gearBox(r, x, y, false);
+    case 19:
+    case 22: return {x, y, 800, 480};
+    case 20: return {x, y, get(r, A::DeltaGraph_width), get(r, A::DeltaGraph_height)};
+    case 21: return channelListBox(r, x, y);
+    default: return {};
+    }
+}
+
+eControlBoxes selectionOf(const eControlRecord& r, int32_t type)
+{
+    if (type == 0)
+        return {};
+    if (type == 6)
+        return oneBox(eControlBox{});
+    const int32_t x = get(r, A::Base_posX), y = get(r, A::Base_posY);
+    switch (type) {
+    case 3: return oneBox(lineBox(r, x, y, eLineUse::marks));
+    case 10: return oneBox(rpmBarBox(r, get(r, A::RpmBar_type), x, y, true));
+    case 13: return tyreBoxes(r, x, y);
+    case 14: return oneBox(colorStripBox(r, x, y));
+    case 18: return oneBox(gearBox(r, x, y, true));
+    default: return oneBox(boundsOf(r, type, x, y));
+    }
+}
+
+// The four areas of the round rpm bar's arc.
+eControlBoxes roundRpmHitBoxes(int32_t x, int32_t y)
+{
+    eControlBoxes out;
+    out.box[0] = {x + 210, y + 11, 300, 80};
+    out.box[1] = {x + 130, y + 91, 260, 100};
+    out.box[2] = {x + 80, y + 190, 190, 100};
+    out.box[3] = {x + 40, y + 290, 80, 80};
+    out.count = 4;
+    return out;
+}
+
+bool anyContains(const eControlBoxes& boxes, int32_t px, int32_t py)
+{
+    for (int k = 0; k < boxes.count; k++)
+        if (boxes.box[k].contains(px, py))
+            return true;
+    return false;
+}
+
+// Whether a click falls into the record's hit areas (getHitBoxes without building the list).
+bool hits(const eControlRecord& r, int32_t type, int32_t px, int32_t py)
+{
+    if (type == 0 || type == 6)
+        return false;
+    const int32_t x = get(r, A::Base_posX), y = get(r, A::Base_posY);
+    switch (type) {
+    case 3: return lineBox(r, x, y, eLineUse::hit).contains(px, py);
+    case 10: {
+        const int32_t rpmType = get(r, A::RpmBar_type);
+        if (rpmType <= 2)
+            return rpmBarBox(r, rpmType, x, y, false).contains(px, py);
+        return anyContains(roundRpmHitBoxes(x, y), px, py);
+    }
+    case 13: return anyContains(tyreBoxes(r, x, y), px, py);
+    case 14: return colorStripBox(r, x, y).contains(px, py);
+    default: return boundsOf(r, type, x, y).contains(px, py);
     }
 }
 
@@ -119,7 +264,7 @@ void installControlMetrics(const eControlMetrics* metrics) { installedMetrics = 
 
 eTextExtent getTextExtent(const eControlRecord& r)
 {
-    const eControlMetrics& m = controlMetrics();
+    const eControlMetrics& m = *installedMetrics;
     const int32_t f = get(r, A::Text_font);
     const eRecordText text = readTextAttribute(r, A::Text_text);
     const int32_t label = std::max<int32_t>(int32_t(m.textWidth(f, text.data, text.length)), get(r, A::Text_textWidth));
@@ -139,19 +284,24 @@ eTextExtent getTextExtent(const eControlRecord& r)
     v = std::max(v, get(r, A::Text_variableWidth));
     if (get(r, A::Text_displayUnit) != 0) {
         const eRecordText unit = readTextAttribute(r, A::Text_unit);
-        std::string unitText(reinterpret_cast<const char*>(unit.data), unit.length);
-        if (unitText.empty()) {
-            std::vector<std::string> texts;
-            m.channelUnit(uint16_t(channel), uint8_t(get(r, A::Text_unitOverride)), unitText, texts);
+        const uint8_t* unitData = unit.data;
+        int unitLength = unit.length;
+        if (unitLength == 0) {
+            // The buffers keep their room between calls: this runs on every repaint.
+            thread_local std::string unitName;
+            thread_local std::vector<std::string> texts;
+            m.channelUnit(uint16_t(channel), uint8_t(get(r, A::Text_unitOverride)), unitName, texts);
             if (!texts.empty()) {
                 for (const std::string& t : texts)
                     v = std::max<int32_t>(v, int32_t(m.textWidth(vf, reinterpret_cast<const uint8_t*>(t.data()),
                                                                int(std::min<size_t>(t.size(), 16)))));
-                unitText.clear();
+                unitLength = 0;
+            } else {
+                unitData = reinterpret_cast<const uint8_t*>(unitName.data());
+                unitLength = int(std::min<size_t>(unitName.size(), 255));
             }
         }
-        v += int32_t(m.textWidth(vf, reinterpret_cast<const uint8_t*>(unitText.data()),
-                                 int(std::min<size_t>(unitText.size(), 255)))) + space;
+        v += int32_t(m.textWidth(vf, unitData, unitLength)) + space;
     }
     e.width = twoLines ? std::max(v, label) : v + space + label;
     return e;
@@ -159,7 +309,7 @@ eTextExtent getTextExtent(const eControlRecord& r)
 
 eTextExtent getTimerExtent(const eControlRecord& r)
 {
-    const eControlMetrics& m = controlMetrics();
+    const eControlMetrics& m = *installedMetrics;
     const int32_t f = get(r, A::Timer_font);
     static const uint8_t sample[] = "00:00.00";
     return {int32_t(m.textWidth(f, sample, 8)), m.fontHeight(f)};
@@ -167,90 +317,28 @@ eTextExtent getTimerExtent(const eControlRecord& r)
 
 eControlBox getControlBounds(const eControlRecord& r)
 {
-    const int32_t x = get(r, A::Base_posX), y = get(r, A::Base_posY);
-    switch (get(r, A::Base_type)) {
-    case 1: return {x, y, get(r, A::Group_width), get(r, A::Group_height)};
-    case 2: return {x, y, get(r, A::Rectangle_width), get(r, A::Rectangle_height)};
-    case 3: return lineBox(r, eLineUse::bounds);
-    case 4: {
-        const int32_t radius = get(r, A::Circle_radius);
-        return {x - radius, y - radius, 2 * radius, 2 * radius};
-    }
-    case 5: {
-        uint16_t w = 0, h = 0;
-        controlMetrics().textureSize(uint8_t(get(r, A::Image_texture)), w, h);
-        const int32_t scale = get(r, A::Image_scale);
-        return {x, y, scale * w / 100, scale * h / 100};
-    }
-    case 7: return {x, y, 2 * get(r, A::Gauge_radius), 2 * get(r, A::Gauge_radius)};
-    case 8: return {x, y, 2 * get(r, A::ClassicGauge_radius), 2 * get(r, A::ClassicGauge_radius)};
-    case 9: return barGraphBox(r, x, y);
-    case 10: return rpmBarBox(r, x, y, false);
-    case 11: {
-        const eTextExtent e = getTextExtent(r);
-        return {x, y, e.width, e.height};
-    }
-    case 12: {
-        const eTextExtent e = getTimerExtent(r);
-        return {x, y, e.width, e.height};
-    }
-    case 13: return {x, y, 254, 328};
-    case 14: return {x, y, 64, 64};
-    case 15: return {x, y, 400, 180};
-    case 16: return {x, y, 2 * get(r, A::GForce_size), 2 * get(r, A::GForce_size)};
-    case 17: return {x, y, get(r, A::Indicator_width), get(r, A::Indicator_height)};
-    case 18: return gearBox(r, x, y, false);
-    case 19:
-    case 22: return {x, y, 800, 480};
-    case 20: return {x, y, get(r, A::DeltaGraph_width), get(r, A::DeltaGraph_height)};
-    case 21: {
-        int32_t w = 0;
-        const A columns[5][2] = {{A::ChannelList_indexActive, A::ChannelList_indexWidth},
-                                 {A::ChannelList_descActive, A::ChannelList_descWidth},
-                                 {A::ChannelList_oneActive, A::ChannelList_oneWidth},
-                                 {A::ChannelList_twoActive, A::ChannelList_twoWidth},
-                                 {A::ChannelList_threeActive, A::ChannelList_threeWidth}};
-        for (const auto& c : columns)
-            if (get(r, c[0]) != 0)
-                w += get(r, c[1]);
-        return {x, y, w, controlMetrics().fontHeight(get(r, A::ChannelList_font)) * get(r, A::ChannelList_rowCount)};
-    }
-    default: return {};
-    }
+    return boundsOf(r, get(r, A::Base_type), get(r, A::Base_posX), get(r, A::Base_posY));
 }
 
-eControlBoxes getSelectionBoxes(const eControlRecord& r)
-{
-    const int32_t x = get(r, A::Base_posX), y = get(r, A::Base_posY);
-    switch (get(r, A::Base_type)) {
-    case 0: return {};
-    case 3: return {lineBox(r, eLineUse::marks)};
-    case 6: return {eControlBox{}};
-    case 10: return {rpmBarBox(r, x, y, true)};
-    case 13: return tyreBoxes(r, x, y);
-    case 14: {
-        const float s = float(get(r, A::ColorStrip_scale)) / 100.0f;
-        return {{x, y, int32_t(32.0f * s), int32_t(256.0f * s)}};
-    }
-    case 18: return {gearBox(r, x, y, true)};
-    default: return {getControlBounds(r)};
-    }
-}
+eControlBoxes getSelectionBoxes(const eControlRecord& r) { return selectionOf(r, get(r, A::Base_type)); }
 
 eControlBoxes getHitBoxes(const eControlRecord& r)
 {
+    const int32_t type = get(r, A::Base_type);
+    if (type == 0 || type == 6)
+        return {};
     const int32_t x = get(r, A::Base_posX), y = get(r, A::Base_posY);
-    switch (get(r, A::Base_type)) {
-    case 0:
-    case 6: return {};
-    case 3: return {lineBox(r, eLineUse::hit)};
-    case 10:
-        if (get(r, A::RpmBar_type) <= 2)
-            return {getControlBounds(r)};
-        return {{x + 210, y + 11, 300, 80}, {x + 130, y + 91, 260, 100}, {x + 80, y + 190, 190, 100}, {x + 40, y + 290, 80, 80}};
+    switch (type) {
+    case 3: return oneBox(lineBox(r, x, y, eLineUse::hit));
+    case 10: {
+        const int32_t rpmType = get(r, A::RpmBar_type);
+        if (rpmType <= 2)
+            return oneBox(rpmBarBox(r, rpmType, x, y, false));
+        return roundRpmHitBoxes(x, y);
+    }
     case 13:
-    case 14: return getSelectionBoxes(r);
-    default: return {getControlBounds(r)};
+    case 14: return selectionOf(r, type);
+    default: return oneBox(boundsOf(r, type, x, y));
     }
 }
 
@@ -272,21 +360,20 @@ void drawCornerMarks(wxDC& dc, const eControlBox& b, const eDashboardControlNode
 
 void drawSelectionMarks(wxDC& dc, const eDashboardControlNode& node)
 {
-    for (const eControlBox& b : getSelectionBoxes(node.record))
+    const int32_t type = node.type();
+    for (const eControlBox& b : selectionOf(node.record, type))
         drawCornerMarks(dc, b, node);
-    if (node.type() == 1)
+    if (type == 1)
         for (const eDashboardControlNode* c = node.firstChild; c; c = c->next)
             drawSelectionMarks(dc, *c);
 }
 
 const eDashboardControlNode* hitTestControl(const eDashboardControlNode& node, int32_t px, int32_t py)
 {
-    if (node.type() == 1 && readAttribute(node.record, A::Group_isOpen) != 0)
+    const int32_t type = node.type();
+    if (type == 1 && readAttribute(node.record, A::Group_isOpen) != 0)
         return hitTestControls(node.firstChild, px, py);
-    for (const eControlBox& b : getHitBoxes(node.record))
-        if (b.contains(px, py))
-            return &node;
-    return nullptr;
+    return hits(node.record, type, px, py) ? &node : nullptr;
 }
 
 const eDashboardControlNode* hitTestControls(const eDashboardControlNode* first, int32_t px, int32_t py)

@@ -145,5 +145,10 @@ eRecordText readTextAttribute(const eControlRecord& r, eControlAttribute a)
     const eLayoutEntry& e = g_controlLayout[a];
     const uint16_t s = g_controlLayout.baseSize[type];
     const uint8_t n = g_controlLayout.variableCount[type];
-    return {getVariableFieldData(r, e, s, n), getVariableFieldLength(r, e, s, n)};
+    // One walk of the length bytes for both (as getVariableFieldData and getVariableFieldLength).
+    int32_t start;
+    uint8_t length;
+    if (!locateField(r, e, s, n, start, length))
+        return {r.data, length};
+    return {r.data + std::min<int32_t>(start, r.size), length};
 }

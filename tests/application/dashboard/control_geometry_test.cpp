@@ -235,4 +235,64 @@ TEST_F(ControlGeometry, EdgesGroupsAndOverlaps)
     }
 }
 
+// A click at the edges of each type's hit areas, one control at a time.
+TEST_F(ControlGeometry, ClicksByType)
+{
+    int32_t o = 0;
+    const struct {
+        const char* what;
+        int type;
+        std::map<std::string, int32_t> members;
+        const char* text;
+        int32_t x, y;
+        bool hit;
+    } cases[] = {
+        {"closed group, last pixel", 1, {{"posX", 5}, {"posY", 6}, {"width", 70}, {"height", 80}}, nullptr, 74, 85, true},
+        {"closed group, right edge", 1, {{"posX", 5}, {"posY", 6}, {"width", 70}, {"height", 80}}, nullptr, 75, 85, false},
+        {"line, 10 left and above", 3, {{"posX", 100}, {"posY", 100}, {"width", -50}, {"height", 20}}, nullptr, 40, 90, true},
+        {"line, 11 left", 3, {{"posX", 100}, {"posY", 100}, {"width", -50}, {"height", 20}}, nullptr, 39, 100, false},
+        {"line, 10 right", 3, {{"posX", 100}, {"posY", 100}, {"width", -50}, {"height", 20}}, nullptr, 110, 100, false},
+        {"line of style 1, 11 below", 3, {{"posX", 100}, {"posY", 100}, {"width", 50}, {"height", 20}, {"style", 1}},
+         nullptr, 100, 111, true},
+        {"line of style 1, 12 below", 3, {{"posX", 100}, {"posY", 100}, {"width", 50}, {"height", 20}, {"style", 1}},
+         nullptr, 100, 112, false},
+        {"image at 150 %, last pixel", 5, {{"posX", 1}, {"posY", 2}, {"texture", 9}, {"scale", 150}}, nullptr, 15, 31, true},
+        {"image at 150 %, right edge", 5, {{"posX", 1}, {"posY", 2}, {"texture", 9}, {"scale", 150}}, nullptr, 16, 31, false},
+        {"value settings", 6, {{"posX", 0}, {"posY", 0}}, nullptr, 0, 0, false},
+        {"bar, styled, upright, corner", 9,
+         {{"posX", 100}, {"posY", 100}, {"barStyle", 1}, {"barType", 1}, {"length", 200}, {"width", 21}}, nullptr, 80, 85, true},
+        {"bar, styled, upright, left", 9,
+         {{"posX", 100}, {"posY", 100}, {"barStyle", 1}, {"barType", 1}, {"length", 200}, {"width", 21}}, nullptr, 79, 85, false},
+        {"rpm bar 1, h 20, 29 down", 10, {{"posX", 3}, {"posY", 4}, {"type", 1}, {"w", 500}, {"h", 20}}, nullptr, 3, 33, true},
+        {"rpm bar 1, h 20, 30 down", 10, {{"posX", 3}, {"posY", 4}, {"type", 1}, {"w", 500}, {"h", 20}}, nullptr, 3, 34, false},
+        {"rpm bar 3, first arc", 10, {{"posX", 0}, {"posY", 0}, {"type", 3}}, nullptr, 215, 15, true},
+        {"rpm bar 3, last arc", 10, {{"posX", 0}, {"posY", 0}, {"type", 3}}, nullptr, 45, 295, true},
+        {"rpm bar 3, inside the box off the arc", 10, {{"posX", 0}, {"posY", 0}, {"type", 3}}, nullptr, 100, 50, false},
+        {"rpm bar 3, right of the last arc", 10, {{"posX", 0}, {"posY", 0}, {"type", 3}}, nullptr, 130, 380, false},
+        {"text, last pixel", 11, {{"font", 4}, {"variableChannel", 2}}, "abc", 129, 117, true},
+        {"text, right edge", 11, {{"font", 4}, {"variableChannel", 2}}, "abc", 130, 117, false},
+        {"tyres at 50 %, first tyre", 13, {{"posX", 10}, {"posY", 20}, {"style", 0}, {"scale", 50}}, nullptr, 10, 83, true},
+        {"tyres at 50 %, between", 13, {{"posX", 10}, {"posY", 20}, {"style", 0}, {"scale", 50}}, nullptr, 10, 84, false},
+        {"tyres at 50 %, second tyre", 13, {{"posX", 10}, {"posY", 20}, {"style", 0}, {"scale", 50}}, nullptr, 134, 188, true},
+        {"tyres rotated, between columns", 13,
+         {{"posX", 0}, {"posY", 0}, {"style", 1}, {"rotate", 1}, {"w", 60}, {"h", 30}, {"spacingX", 5}, {"spacingY", 7}},
+         nullptr, 32, 10, false},
+        {"tyres rotated, last tyre", 13,
+         {{"posX", 0}, {"posY", 0}, {"style", 1}, {"rotate", 1}, {"w", 60}, {"h", 30}, {"spacingX", 5}, {"spacingY", 7}},
+         nullptr, 64, 126, true},
+        {"tyres rotated, right of the last", 13,
+         {{"posX", 0}, {"posY", 0}, {"style", 1}, {"rotate", 1}, {"w", 60}, {"h", 30}, {"spacingX", 5}, {"spacingY", 7}},
+         nullptr, 65, 126, false},
+        {"colour strip at 50 %, low in the strip", 14, {{"posX", 1}, {"posY", 1}, {"scale", 50}}, nullptr, 16, 128, true},
+        {"colour strip at 50 %, right of it", 14, {{"posX", 1}, {"posY", 1}, {"scale", 50}}, nullptr, 17, 10, false},
+        {"gear, font 5, top row", 18, {{"posX", 10}, {"posY", 20}, {"font", 5}}, nullptr, 10, 21, true},
+        {"gear, font 5, above", 18, {{"posX", 10}, {"posY", 20}, {"font", 5}}, nullptr, 10, 20, false},
+    };
+    for (const auto& c : cases) {
+        eDashboardControlNode node;
+        node.record = make(o, c.type, c.members, c.text);
+        EXPECT_EQ(hitTestControl(node, c.x, c.y), c.hit ? &node : nullptr) << c.what;
+    }
+}
+
 } // namespace
