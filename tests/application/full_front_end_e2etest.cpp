@@ -1127,7 +1127,8 @@ TEST(FullFrontEndProcess, continuityTestWithoutAControllerAsksToRetry)
 // The family programs' own panes from the pane chooser (Shift+F9 replaces the active pane):
 // the engine-control program's scope, the display program's channel report, channel
 // simulator and dashboard preview (offered under the shipped definition's display item,
-// "Display"). The desktops stored at close name the kind the filter picked.
+// "Display"), and the dashboard preview in KestrelDeskFull too, whose definition holds
+// dashboard pages. The desktops stored at close name the kind the filter picked.
 TEST(FamilyProgramsProcess, logPanesOfTheFamilyFromThePaneChooser)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
@@ -1143,11 +1144,12 @@ TEST(FamilyProgramsProcess, logPanesOfTheFamilyFromThePaneChooser)
         {"zdx", "channel report", "ChannelReport", "ChannelSimulator", "channel_report_zdx_program"},
         {"zdx", "channel simulator", "ChannelSimulator", "ChannelReport", "channel_simulator_zdx_program"},
         {"zdx", "dashboard preview", "DashboardPreview", "ChannelReport", "dashboard_preview_zdx_program"},
+        {"", "dashboard preview", "DashboardPreview", "ChannelReport", "dashboard_preview_full_program"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);
         eBenchStart start;
-        start.program = std::string("KestrelDeskFull-") + c.family;
+        start.program = *c.family ? std::string("KestrelDeskFull-") + c.family : std::string("KestrelDeskFull");
         const std::string folder = startOnTheBench(std::string("family-pane-") + c.shot, "", "", start);
         const std::string log = folder + "/bench.log";
         const unsigned long window = restoredMainWindow();

@@ -195,13 +195,24 @@ void eMainTreeCatalogue::addFamilyWindows(uint16_t parent, const eItem& item)
         for (const eFixedWindow& w : list)
             addEntry(nullptr, parent, w.label, w.icon, w.kind, w.parameter);
     };
-    // A definition may name its display item as it likes ("Display" in ours): in the display
-    // family the item of the display's scope carries the display windows, whatever its name.
-    const bool displayFamily = programFamilyBuild().zdx || g_memoryMap.dashboardFamily != 0;
+    // A definition may name its display item as it likes ("Display" in ours): the item of the
+    // display's scope carries the display windows, whatever its name, in the display family
+    // and wherever the definition holds dashboard pages (the preview and editor show those).
+    const bool displayFamily =
+        programFamilyBuild().zdx || g_memoryMap.dashboardFamily != 0 || definitionHoldsDashboardPages();
     if (item.name == "KVQ")
         add(kvqWindows);
     else if (item.name == "ZDX" || (displayFamily && item.scope == "zdx"))
         add(zdxWindows);
+}
+
+bool eMainTreeCatalogue::definitionHoldsDashboardPages()
+{
+    if (pageKind >= int(g_adapterManager.adapters.getCount()))
+        return false;
+    const eCustomAdapter* pages = g_adapterManager.adapters[pageKind];
+    return pages && pages->present && pages->firstVariableIndex >= 0 &&
+           pages->firstVariableIndex < g_memoryMap.variables.getCount();
 }
 
 void eMainTreeCatalogue::addGroupChildren(uint16_t parent, const eTreeGroup* group, const wxString& itemName)

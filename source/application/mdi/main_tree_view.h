@@ -54,6 +54,8 @@ private:
     void addIconsBelow(const eTreeGroup* group);
     void addGroupChildren(uint16_t parent, const eTreeGroup* group, const wxString& itemName);
     void addFamilyWindows(uint16_t parent, const eItem& item);
+    // The loaded definition has the dashboard page kind and its variable.
+    static bool definitionHoldsDashboardPages();
     void addLogSection();
     void addGauges();
 };

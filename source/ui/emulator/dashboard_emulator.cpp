@@ -118,11 +118,21 @@ wxImage frameImage()
     }
     return image;
 }
-// The controller as the display start-up sees it: always idle, and ROM font metric blocks of
-// our own (fonts 26 to 34: heights 13 to 37, every printable character a little over half as
-// wide as the font is high).
+// The controller as the display start-up sees it: always idle (the co-processor has read all
+// the FIFO was given), and ROM font metric blocks of our own (fonts 26 to 34: heights 13 to 37,
+// every printable character a little over half as wide as the font is high).
 class eEmulatedController : public eFT812Host {
 public:
+    uint16_t read16(uint32_t address) override
+    {
+        return address == ft::REG_CMD_READ || address == ft::REG_CMD_WRITE ? readOffset : 0;
+    }
+    void writeFifo(const uint8_t* data, uint32_t length) override
+    {
+        (void)data;
+        readOffset = uint16_t((readOffset + length) & (ftFifoSize - 1));
+    }
+    void resetFifo() override { readOffset = 0; }
     void readBlock(uint32_t address, uint8_t* out, uint32_t length) override
     {
         eFT812Host::readBlock(address, out, length);
@@ -141,6 +151,9 @@ public:
         for (int k = 0; k < 4; k++)
             out[144 + k] = uint8_t(source >> (8 * k));
     }
+
+private:
+    uint16_t readOffset = 0;
 };
 
 eEmulatedController g_controller;

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 constexpr double earthRadius = 6371000.0;
@@ -103,49 +108,121 @@ std::vector<eResampleTap> lanczosTaps(int output, int source)
 }
 
 namespace {
-// Bilinear in two passes with the same fixed point as the general loop: each source row is
-// resampled across once (its two taps' channel sums, at most 2 x 16,319), then each output
-// row blends the two rows it takes.
+int16_t mulHigh(int16_t a, int16_t b) { return int16_t((int32_t(a) * int32_t(b)) >> 16); }
+
+// Bilinear in two passes with the same fixed point as the general loop, on four 16-bit
+// channel lanes per pixel: each source row (channels x 128, as loadRow gives them) is resampled
+// across once into its two taps' sums, (v x 128 x w) >> 16 each, at most 16,320 together; each
+// output row blends the two rows it takes, >> 5 and held to 0..255, and goes to storeRow as
+// four bytes per pixel in lane order. The weights and rows are made once per call, no buffer
+// per pixel; the rows taken go down monotonically, so two rows across are kept.
+template <typename LoadRow, typename StoreRow>
+void resampleBilinearLanes(int sw, int sh, int width, int height, const std::vector<eResampleTap>& xs,
+                           const std::vector<eResampleTap>& ys, LoadRow loadRow, StoreRow storeRow)
+{
+    const size_t lanes = size_t(width) * 4;
+    // Padded to whole 16-byte vectors of 8 lanes.
+    const size_t padded = (lanes + 15) & ~size_t(15);
+    static thread_local std::vector<int16_t> sourceRow, weightA, weightB, across[2];
+    static thread_local std::vector<uint32_t> firstOf, secondOf;
+    static thread_local std::vector<uint8_t> bytes;
+    sourceRow.assign(size_t(sw) * 4, 0);
+    weightA.assign(padded, 0);
+    weightB.assign(padded, 0);
+    for (auto& a : across)
+        a.assign(padded, 0);
+    firstOf.resize(size_t(width));
+    secondOf.resize(size_t(width));
+    bytes.assign(padded, 0);
+    for (int i = 0; i < width; i++) {
+        const eResampleTap& t = xs[size_t(i)];
+        const int first = std::min(int(t.first), sw - 1);
+        firstOf[size_t(i)] = uint32_t(first) * 4;
+        secondOf[size_t(i)] = uint32_t(std::min(first + 1, sw - 1)) * 4;
+        for (int c = 0; c < 4; c++) {
+            weightA[size_t(i) * 4 + size_t(c)] = t.weight[0];
+            weightB[size_t(i) * 4 + size_t(c)] = t.weight[1];
+        }
+    }
+    int rowIn[2] = {-1, -1};
+    int older = 0;
+    auto row = [&](int r) -> const int16_t* {
+        for (int k = 0; k < 2; k++)
+            if (rowIn[k] == r)
+                return across[k].data();
+        const int slot = older;
+        older ^= 1;
+        rowIn[slot] = r;
+        loadRow(r, sourceRow.data());
+        const int16_t* line = sourceRow.data();
+        int16_t* out = across[slot].data();
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 2 <= width; i += 2) {
+            int64_t p0, p1, q0, q1;
+            std::memcpy(&p0, line + firstOf[size_t(i)], 8);
+            std::memcpy(&p1, line + firstOf[size_t(i) + 1], 8);
+            std::memcpy(&q0, line + secondOf[size_t(i)], 8);
+            std::memcpy(&q1, line + secondOf[size_t(i) + 1], 8);
+            const __m128i wa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weightA.data() + 4 * size_t(i)));
+            const __m128i wb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weightB.data() + 4 * size_t(i)));
+            const __m128i sum = _mm_add_epi16(_mm_mulhi_epi16(_mm_set_epi64x(p1, p0), wa),
+                                              _mm_mulhi_epi16(_mm_set_epi64x(q1, q0), wb));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * size_t(i)), sum);
+        }
+#endif
+        for (; i < width; i++)
+            for (size_t c = 0; c < 4; c++) {
+                const size_t k = 4 * size_t(i) + c;
+                out[k] = int16_t(mulHigh(line[firstOf[size_t(i)] + c], weightA[k]) +
+                                 mulHigh(line[secondOf[size_t(i)] + c], weightB[k]));
+            }
+        return out;
+    };
+    for (int j = 0; j < height; j++) {
+        const eResampleTap& t = ys[size_t(j)];
+        const int first = std::min(int(t.first), sh - 1);
+        const int16_t* a = row(first);
+        const int16_t* b = row(std::min(first + 1, sh - 1));
+        const int16_t wa = t.weight[0], wb = t.weight[1];
+        size_t k = 0;
+#if defined(__SSE2__)
+        const __m128i va = _mm_set1_epi16(wa), vb = _mm_set1_epi16(wb);
+        auto blend = [&](size_t at) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+            return _mm_srai_epi16(_mm_add_epi16(_mm_mulhi_epi16(x, va), _mm_mulhi_epi16(y, vb)), 5);
+        };
+        // Both rows are padded to 16 lanes; packing saturates to 0..255.
+        for (; k < lanes; k += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes.data() + k), _mm_packus_epi16(blend(k), blend(k + 8)));
+#endif
+        for (; k < lanes; k++) {
+            const int32_t v = (mulHigh(a[k], wa) + mulHigh(b[k], wb)) >> 5;
+            bytes[k] = uint8_t(std::min(std::max(v, 0), 255));
+        }
+        storeRow(j, bytes.data());
+    }
+}
+
 void resampleBilinear(const uint32_t* source, int sw, int sh, uint32_t* destination, int width, int height,
                       const std::vector<eResampleTap>& xs, const std::vector<eResampleTap>& ys)
 {
-    // Kept between calls: a paint at the largest size needs 30 MB of it.
-    static thread_local std::vector<int32_t> across;
-    across.resize(size_t(sh) * size_t(width) * 4);
-    std::vector<uint8_t> done(size_t(sh), 0);
-    std::vector<int32_t> second(static_cast<size_t>(width), 0);
-    for (int i = 0; i < width; i++)
-        second[size_t(i)] = std::min(int(xs[size_t(i)].first) + 1, sw - 1);
-    auto row = [&](int r) -> const int32_t* {
-        int32_t* out = across.data() + size_t(r) * size_t(width) * 4;
-        if (!done[size_t(r)]) {
+    // Lane c is the word's byte c (bits 8c to 8c + 7), the byte order of the words in memory.
+    resampleBilinearLanes(
+        sw, sh, width, height, xs, ys,
+        [&](int r, int16_t* lanes) {
             const uint32_t* line = source + size_t(r) * size_t(sw);
-            for (int i = 0; i < width; i++) {
-                const eResampleTap& t = xs[size_t(i)];
-                const uint32_t a = line[t.first], b = line[second[size_t(i)]];
-                const int32_t wa = t.weight[0], wb = t.weight[1];
-                for (int c = 0; c < 4; c++)
-                    out[4 * i + c] = ((int32_t((a >> (8 * c)) & 255) * 128 * wa) >> 16) +
-                                     ((int32_t((b >> (8 * c)) & 255) * 128 * wb) >> 16);
-            }
-            done[size_t(r)] = 1;
-        }
-        return out;
-    };
-    // The words' bytes in memory order are the channels c = 0..3 (little-endian).
-    auto* bytes = reinterpret_cast<uint8_t*>(destination);
-    const size_t n = size_t(width) * 4;
-    for (int j = 0; j < height; j++) {
-        const eResampleTap& t = ys[size_t(j)];
-        const int32_t* __restrict a = row(t.first);
-        const int32_t* __restrict b = row(std::min(int(t.first) + 1, sh - 1));
-        const int32_t wa = t.weight[0], wb = t.weight[1];
-        uint8_t* __restrict out = bytes + size_t(j) * n;
-        for (size_t k = 0; k < n; k++) {
-            const int32_t v = (((a[k] * wa) >> 16) + ((b[k] * wb) >> 16)) >> 5;
-            out[k] = uint8_t(std::min(std::max(v, 0), 255));
-        }
-    }
+            for (size_t i = 0; i < size_t(sw); i++)
+                for (size_t c = 0; c < 4; c++)
+                    lanes[4 * i + c] = int16_t(((line[i] >> (8 * c)) & 255) * 128);
+        },
+        [&](int j, const uint8_t* bytes) {
+            uint32_t* out = destination + size_t(j) * size_t(width);
+            for (size_t i = 0; i < size_t(width); i++)
+                out[i] = uint32_t(bytes[4 * i]) | uint32_t(bytes[4 * i + 1]) << 8 | uint32_t(bytes[4 * i + 2]) << 16 |
+                         uint32_t(bytes[4 * i + 3]) << 24;
+        });
 }
 } // namespace
 
@@ -195,6 +272,42 @@ bool scaleImage(wxImage& destination, const wxImage& source, bool lanczos)
     const int w = destination.GetWidth(), h = destination.GetHeight();
     if (!source.IsOk() || !destination.IsOk() || !fits(sw, sh) || !fits(w, h))
         return false;
+    if (!lanczos) {
+        // Straight between the images, lanes red, green, blue, alpha: the same per channel as
+        // through the words, without them.
+        const unsigned char* rgb = source.GetData();
+        const unsigned char* alpha = source.HasAlpha() ? source.GetAlpha() : nullptr;
+        if (!destination.HasAlpha())
+            destination.InitAlpha();
+        unsigned char* out = destination.GetData();
+        unsigned char* outAlpha = destination.GetAlpha();
+        resampleBilinearLanes(
+            sw, sh, w, h, bilinearTaps(w, sw), bilinearTaps(h, sh),
+            [&](int r, int16_t* lanes) {
+                const size_t at = size_t(r) * size_t(sw);
+                for (size_t i = 0; i < size_t(sw); i++) {
+                    lanes[4 * i] = int16_t(rgb[3 * (at + i)] * 128);
+                    lanes[4 * i + 1] = int16_t(rgb[3 * (at + i) + 1] * 128);
+                    lanes[4 * i + 2] = int16_t(rgb[3 * (at + i) + 2] * 128);
+                    lanes[4 * i + 3] = int16_t((alpha ? alpha[at + i] : 255) * 128);
+                }
+            },
+            [&](int j, const uint8_t* bytes) {
+                unsigned char* line = out + size_t(j) * size_t(w) * 3;
+                unsigned char* lineAlpha = outAlpha + size_t(j) * size_t(w);
+                // Four bytes a pixel, the fourth overwritten by the next pixel's red; the row's
+                // last pixel by itself, so that nothing goes past the image.
+                const size_t last = size_t(w) - 1;
+                for (size_t i = 0; i < last; i++)
+                    std::memcpy(line + 3 * i, bytes + 4 * i, 4);
+                line[3 * last] = bytes[4 * last];
+                line[3 * last + 1] = bytes[4 * last + 1];
+                line[3 * last + 2] = bytes[4 * last + 2];
+                for (size_t i = 0; i < size_t(w); i++)
+                    lineAlpha[i] = bytes[4 * i + 3];
+            });
+        return true;
+    }
     eResampler& r = resampler();
     r.source.resize(size_t(sw) * size_t(sh));
     r.destination.resize(size_t(w) * size_t(h));

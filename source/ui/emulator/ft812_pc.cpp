@@ -1,5 +1,7 @@
 #include "ui/emulator/ft812_pc.h"
 
+#include "application/projectitems/adapter_manager.h"
+#include "application/projectitems/enumeration_adapter.h"
 #include "ui/emulator/ft812_state.h"
 #include "foundation/trace.h"
 
@@ -63,7 +65,7 @@ void appendBytes(const uint8_t* data, uint32_t length)
 void flushCommands()
 {
     if (g_cmdStaging.length)
-        ft812Host().writeFifo(g_cmdStaging.bytes, g_cmdStaging.length);
+        ft812Host().fifoWrite(g_cmdStaging.bytes, g_cmdStaging.length);
     g_cmdStaging.length = 0;
 }
 
@@ -75,6 +77,65 @@ void eFT812Host::readBlock(uint32_t address, uint8_t* out, uint32_t length)
     (void)address;
     if (out)
         std::memset(out, 0, length);
+}
+
+uint32_t eFT812Host::fifoRoom()
+{
+    const uint32_t unread = (uint32_t(fifoOffset) - read16(ft::REG_CMD_READ)) & (ftFifoSize - 1);
+    // A read offset the co-processor cannot have (unread past the limit) leaves no room.
+    return unread > ftFifoRoomLimit ? 0 : ftFifoRoomLimit - unread;
+}
+
+bool eFT812Host::fifoWrite(const uint8_t* data, uint32_t length, int timeoutMs)
+{
+    status = 0;
+    if (!data)
+        return true;
+    uint32_t at = 0;
+    int waited = 0;
+    while (at < length) {
+        const uint32_t left = length - at;
+        const uint32_t padded = (left + 3) & ~3u;
+        const uint32_t room = fifoRoom();
+        // All that is left when it fits, else the whole words there is room for.
+        const uint32_t piece = padded <= room ? left : room & ~3u;
+        if (piece == 0) {
+            if (waited >= timeoutMs) {
+                tracePrintf("fifoWrite: no room in the command FIFO after %i ms, %u bytes not sent\n", timeoutMs,
+                            unsigned(left));
+                status = ftHostFifoTimedOut;
+                return false;
+            }
+            sleepMs(1);
+            waited++;
+            continue;
+        }
+        const uint32_t whole = piece & ~3u;
+        if (whole)
+            writeFifo(data + at, whole);
+        if (whole < piece) {
+            // The last bytes, padded to their word.
+            uint8_t tail[4] = {};
+            std::memcpy(tail, data + at + whole, piece - whole);
+            writeFifo(tail, 4);
+        }
+        fifoOffset = uint16_t((fifoOffset + ((piece + 3) & ~3u)) & (ftFifoSize - 1));
+        at += piece;
+    }
+    return true;
+}
+
+bool eFT812Host::fifoWriteWord(uint32_t word)
+{
+    const uint8_t b[4] = {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
+    return fifoWrite(b, 4);
+}
+
+void eFT812Host::resetFifoPointer()
+{
+    fifoOffset = 0;
+    status = 0;
+    resetFifo();
 }
 
 eFT812Host& ft812Host() { return *currentHost.load(); }
@@ -110,6 +171,7 @@ void finishFrame()
 {
     appendCommandWord(ft::CMD_SWAP);
     flushCommands();
+    ft812Host().resetFifoPointer();
     g_ft812.cmdWritePointer = 0;
     g_ft812.dlCount = 0;
     g_ft812.listClosed = 0;
@@ -473,6 +535,16 @@ void setColourAlpha(uint32_t colour)
 float cosDeg(float degrees) { return std::sin((degrees + 90.0f) * 3.14f / 180.0f); }
 float sinDeg(float degrees) { return std::sin(degrees * 3.14f / 180.0f); }
 uint32_t getDisplayListBytes() { return uint32_t(g_ft812.dlCount) * 4; }
+uint16_t readCommandReadPointer() { return ft812Host().read16(ft::REG_CMD_READ); }
+void resetDisplayListCount() { g_ft812.dlCount = 0; }
+
+int32_t formatEnumerationBitfield(char* buffer, int32_t value, int32_t enumeration)
+{
+    if (!buffer || enumerationKind >= int(g_adapterManager.adapters.getCount()))
+        return 0;
+    const auto* e = dynamic_cast<const eEnumerationAdapter*>(g_adapterManager.adapters[enumerationKind]);
+    return e ? e->formatBitfield(buffer, value, enumeration) : 0;
+}
 
 // Texts of numbers -----------------------------------------------------------------------------
 

@@ -23,10 +23,30 @@ public:
     {
         (void)address, (void)data, (void)length;
     }
-    // Command FIFO bytes (a multiple of 4).
+    // Command FIFO bytes (a multiple of 4) the host layer found room for.
     virtual void writeFifo(const uint8_t* data, uint32_t length) { (void)data, (void)length; }
+    // The controller's FIFO pointers go back to 0 with the host's.
+    virtual void resetFifo() {}
     virtual void sleepMs(int milliseconds) { (void)milliseconds; }
+
+    // The host layer over the transport above: the command FIFO's write offset and the
+    // status of the last FIFO write (0 when it went out whole).
+    uint16_t fifoOffset = 0;
+    uint32_t status = 0;
+    // Free bytes of the 4 KiB command FIFO: 4092 less what the co-processor has not read yet.
+    uint32_t fifoRoom();
+    // Waits for room before each piece (a piece is what fits, whole words); the offset advances
+    // by the length rounded up to words. False, with status set, when the co-processor makes no
+    // room within timeoutMs; the rest is then not sent.
+    bool fifoWrite(const uint8_t* data, uint32_t length, int timeoutMs = 1000);
+    bool fifoWriteWord(uint32_t word);
+    void resetFifoPointer();
 };
+
+constexpr uint32_t ftFifoSize = 4096;
+constexpr uint32_t ftFifoRoomLimit = ftFifoSize - 4;
+// Status of a FIFO write the co-processor made no room for.
+constexpr uint32_t ftHostFifoTimedOut = 1;
 
 // The host the layer writes to (a silent one until another is installed).
 eFT812Host& ft812Host();
@@ -97,6 +117,12 @@ void setColourAlpha(uint32_t colour);
 float cosDeg(float degrees);
 float sinDeg(float degrees);
 uint32_t getDisplayListBytes();
+// The co-processor's read offset in the command FIFO.
+uint16_t readCommandReadPointer();
+void resetDisplayListCount();
+// The display's text of an enumeration value (bit fields: the texts of the set bits) into
+// buffer (bitfieldTextSize bytes, not terminated); the bytes written, 0 without enumerations.
+int32_t formatEnumerationBitfield(char* buffer, int32_t value, int32_t enumeration);
 
 // Texts of numbers, as the display draws them. Each writes a terminated text into buffer
 // (at least ftNumberTextSize bytes) and returns its length.

@@ -1,6 +1,6 @@
 // A display device's definition (an item "ZDX") offers the preview in the pane chooser; taking
 // it opens the preview pane. A display item of another name ("Display", scope "zdx") carries it
-// in the display family only.
+// in the display family, or where the definition holds dashboard pages (not in these fixtures).
 #include "../configtreestructure/config_tree_support.h"
 #include "../logmap/log_map_test_support.h"
 #include "application/childrenmanager/children_manager.h"

@@ -102,6 +102,30 @@ TEST_F(Catalogue, ShippedDefinitionListsBlocksByTheirWindowNames)
     EXPECT_NE(catalogue.getImageIndex("settings"), 0);
 }
 
+// Outside the display family the shipped definition's display item ("Display", scope "zdx")
+// carries the display windows because the definition holds dashboard pages.
+TEST_F(Catalogue, TheShippedDisplayItemCarriesTheDisplayWindowsForItsDashboardPages)
+{
+    const wxString shipped = wxString::FromUTF8(eTestEnv::binDir() + "/Xml/KestrelDesk/project/project0_084.xml");
+    ASSERT_TRUE(g_memoryMap.parseXMLFile(shipped, 84));
+    ASSERT_TRUE(g_configTree.parseXMLFile(shipped));
+    ASSERT_EQ(g_memoryMap.dashboardFamily, 0);
+    g_adapterManager.createAdapters();
+    catalogue.build();
+    EXPECT_EQ(childrenOf("Display"),
+              (std::vector<std::string>{"Project Tree", "Page Editor", "Dashboard Preview", "Analog Monitor",
+                                        "Variables Inspector", "Track Preview", "Section times", "Lap Time Plot",
+                                        "Histogram", "Camera", "Buttons", "Layout"}));
+    EXPECT_EQ(at("Display/Dashboard Preview"), "DashboardPreview|");
+    EXPECT_EQ(at("Display/Page Editor"), "PageEditor|");
+    EXPECT_EQ(placesOf("Dashboard Preview"), (std::vector<std::string>{"Display/Dashboard Preview"}));
+
+    // Without the element kinds bound there are no pages to show: the item keeps its blocks only.
+    g_adapterManager.deleteAdapters();
+    catalogue.build();
+    EXPECT_EQ(childrenOf("Display"), (std::vector<std::string>{"Camera", "Buttons", "Layout"}));
+}
+
 TEST_F(Catalogue, OtherItemsFunctionsAndHiddenNodes)
 {
     ASSERT_TRUE(load(definition("<configuration>"

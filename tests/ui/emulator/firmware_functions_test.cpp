@@ -94,6 +94,41 @@ TEST(FirmwareFunctions, BilinearScalingOfAnImage)
     EXPECT_EQ(out.GetRed(0, 0), 0);
 }
 
+// The fixed point worked by hand: across, (v x 128 x w) >> 16 per tap with Q15 weights; down,
+// the same on those sums, then >> 5. Source reds 0, 200, 100 over a row with one blue pixel;
+// 5 x 3 takes positions 0, 0.5, 1, 1.5, 2 across and 0, 0.5, 1 down. An opaque alpha comes
+// out as 254 (16,319 across, 8,159 down), 255 only where both blends are halves (16,320 and
+// 8,160).
+TEST(FirmwareFunctions, BilinearFixedPointExactly)
+{
+    wxImage source(3, 2, true);
+    source.SetRGB(1, 0, 200, 0, 0);
+    source.SetRGB(2, 0, 100, 0, 0);
+    source.SetRGB(0, 1, 0, 0, 255);
+    const int reds[3][5] = {{0, 99, 199, 149, 99}, {0, 50, 99, 75, 49}, {0, 0, 0, 0, 0}};
+    const int blues[3][5] = {{0, 0, 0, 0, 0}, {127, 63, 0, 0, 0}, {254, 127, 0, 0, 0}};
+    const int alphas[3][5] = {{254, 254, 254, 254, 254}, {254, 255, 254, 255, 254}, {254, 254, 254, 254, 254}};
+    wxImage out(5, 3, false);
+    ASSERT_TRUE(scaleImageBilinear(out, source));
+    ASSERT_TRUE(out.HasAlpha());
+    // The same through 0xAARRGGBB words.
+    std::vector<uint32_t> words(6, 0xFF000000u), scaled(15, 0);
+    words[1] |= 200u << 16;
+    words[2] |= 100u << 16;
+    words[3] |= 255u;
+    ASSERT_TRUE(resampleWords(words.data(), 3, 2, scaled.data(), 5, 3, false));
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 5; x++) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            EXPECT_EQ(out.GetRed(x, y), reds[y][x]);
+            EXPECT_EQ(out.GetGreen(x, y), 0);
+            EXPECT_EQ(out.GetBlue(x, y), blues[y][x]);
+            EXPECT_EQ(out.GetAlpha(x, y), alphas[y][x]);
+            EXPECT_EQ(scaled[size_t(y * 5 + x)],
+                      uint32_t(alphas[y][x]) << 24 | uint32_t(reds[y][x]) << 16 | uint32_t(blues[y][x]));
+        }
+}
+
 TEST(FirmwareFunctions, MercatorIsKeptForAnOutsideReader)
 {
     const std::string folder = eTestEnv::buildDir() + "/test-output/dashboard_preview";

@@ -1,11 +1,13 @@
 // The drawing layer against a recording controller: the words it sends, as the controller's
 // published encodings give them (written out here, not taken from our header).
+#include "application/projectitems/adapter_manager.h"
 #include "support/test_env.h"
 #include "ui/emulator/ft812_pc.h"
 #include "ui/emulator/ft812_state.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -14,14 +16,18 @@
 #include <vector>
 
 namespace {
-// Records the FIFO words, register writes and block reads; idle unless told otherwise.
+// Records the FIFO words, register writes and block reads. Its co-processor reads what it is
+// given at once (idle) unless told to lag: then it reads consumedPerSleep bytes per 1 ms sleep.
 class eRecordingController : public eFT812Host {
 public:
     void write32(uint32_t address, uint32_t value) override { registers.push_back({address, value}); }
     uint16_t read16(uint32_t address) override
     {
-        if (neverIdle && address == 0x3020FC)
-            return 4;
+        const uint16_t readAt = uint16_t((received - unread) & 4095);
+        if (address == 0x3020F8)  // REG_CMD_READ
+            return readAt;
+        if (address == 0x3020FC)  // REG_CMD_WRITE
+            return neverIdle ? uint16_t((readAt + 4) & 4095) : uint16_t(received);
         return 0;
     }
     void writeFifo(const uint8_t* data, uint32_t length) override
@@ -30,8 +36,21 @@ public:
         for (uint32_t i = 0; i + 3 < length; i += 4)
             words.push_back(uint32_t(data[i]) | uint32_t(data[i + 1]) << 8 | uint32_t(data[i + 2]) << 16 |
                             uint32_t(data[i + 3]) << 24);
+        received = (received + length) & 4095;
+        if (lagging)
+            unread += length;
     }
-    void sleepMs(int) override { sleeps++; }
+    void resetFifo() override
+    {
+        received = 0;
+        unread = 0;
+        fifoResets++;
+    }
+    void sleepMs(int) override
+    {
+        sleeps++;
+        unread -= std::min(unread, consumedPerSleep);
+    }
     void writeBlock(uint32_t address, const uint8_t* data, uint32_t length) override
     {
         blocks.push_back({address, std::vector<uint8_t>(data, data + length)});
@@ -41,7 +60,12 @@ public:
     std::vector<uint32_t> words;
     std::vector<uint32_t> writes;
     bool neverIdle = false;
+    bool lagging = false;
+    uint32_t consumedPerSleep = 0;
+    uint32_t received = 0;
+    uint32_t unread = 0;
     int sleeps = 0;
+    int fifoResets = 0;
 };
 
 // vertex2ii(x, y, handle, cell): 10 in the top two bits, x, y 9 bits each, handle 5, cell 7.
@@ -541,5 +565,101 @@ TEST_F(FT812Writer, RawListWordsGoToRamDlInOneBlock)
     flushDisplayList();
     ASSERT_EQ(host.blocks.size(), 2u);
     EXPECT_EQ(host.blocks[1].second.size(), 8192u);
+}
+// The host layer's command FIFO: 4 KiB, of which 4092 bytes may be unread at a time.
+class FT812Host : public FT812Writer {};
+
+TEST_F(FT812Host, RoomIs4092LessWhatTheCoProcessorHasNotRead)
+{
+    struct PointAt : eFT812Host {
+        uint16_t at = 0;
+        uint16_t read16(uint32_t address) override { return address == 0x3020F8 ? at : 0; }
+    } controller;
+    const struct {
+        uint16_t written, read;
+        uint32_t room;
+    } cases[] = {{0, 0, 4092},    {100, 0, 3992}, {4000, 100, 192}, {100, 4000, 3896},
+                 {4092, 0, 0},    {4094, 0, 0},   {2048, 2048, 4092}};
+    for (const auto& c : cases) {
+        controller.fifoOffset = c.written;
+        controller.at = c.read;
+        EXPECT_EQ(controller.fifoRoom(), c.room) << c.written << " " << c.read;
+    }
+}
+
+TEST_F(FT812Host, AWriteWaitsForRoomAndGoesOutInThePiecesThatFit)
+{
+    host.lagging = true;
+    host.consumedPerSleep = 1000;
+    std::vector<uint8_t> data(6000, 0x11);
+    EXPECT_TRUE(host.fifoWrite(data.data(), uint32_t(data.size())));
+    // 4092 into the empty FIFO; then each 1 ms the co-processor reads 1000 bytes.
+    EXPECT_EQ(host.writes, (std::vector<uint32_t>{4092, 1000, 908}));
+    EXPECT_EQ(host.sleeps, 2);
+    EXPECT_EQ(host.fifoOffset, 1904);  // 6000 - 4096
+    EXPECT_EQ(host.status, 0u);
+}
+
+TEST_F(FT812Host, AStalledCoProcessorEndsTheWriteByTimeOut)
+{
+    host.lagging = true;
+    std::vector<uint8_t> data(5000, 0x22);
+    EXPECT_FALSE(host.fifoWrite(data.data(), uint32_t(data.size()), 20));
+    EXPECT_EQ(host.writes, (std::vector<uint32_t>{4092}));
+    EXPECT_EQ(host.sleeps, 20);
+    EXPECT_EQ(host.fifoOffset, 4092);
+    EXPECT_NE(host.status, 0u);
+    // A later write that fits goes out and clears the status.
+    host.lagging = false;
+    host.unread = 0;
+    EXPECT_TRUE(host.fifoWriteWord(0xFFFFFF01u));
+    EXPECT_EQ(host.status, 0u);
+    EXPECT_EQ(host.words.back(), 0xFFFFFF01u);
+}
+
+TEST_F(FT812Host, OffsetsAdvanceByWholeWordsAndWrapAt4096)
+{
+    host.fifoOffset = 4000;
+    host.received = 4000;
+    const uint8_t five[5] = {1, 2, 3, 4, 5};
+    EXPECT_TRUE(host.fifoWrite(five, 5));
+    EXPECT_EQ(host.fifoOffset, 4008);
+    EXPECT_EQ(host.words, (std::vector<uint32_t>{0x04030201u, 0x00000005u}));
+    std::vector<uint8_t> data(200, 0);
+    EXPECT_TRUE(host.fifoWrite(data.data(), 200));
+    EXPECT_EQ(host.fifoOffset, 112);  // 4208 - 4096
+}
+
+TEST_F(FT812Host, AFrameResetsTheFifoPointer)
+{
+    appendDisplayCommand(0x04FF0000u);
+    endDisplayList();
+    finishFrame();
+    EXPECT_EQ(host.fifoOffset, 0);
+    EXPECT_EQ(host.fifoResets, 1);
+    // DLSTART, COLOR_RGB, DISPLAY and SWAP went out before the reset.
+    EXPECT_EQ(host.words, (std::vector<uint32_t>{0xFFFFFF00u, 0x04FF0000u, 0x00000000u, 0xFFFFFF01u}));
+}
+
+TEST_F(FT812Host, TheCommandReadOffsetIsTheControllersAndTheListCountCanRestart)
+{
+    host.received = 0xABC;
+    EXPECT_EQ(readCommandReadPointer(), 0xABC);
+    appendDisplayCommand(0x04000001u);
+    EXPECT_EQ(getDisplayListBytes(), 8u);
+    resetDisplayListCount();
+    EXPECT_EQ(getDisplayListBytes(), 0u);
+    // With the count at 0 the next word starts a list again.
+    appendDisplayCommand(0x04000002u);
+    EXPECT_EQ(sent(), (std::vector<uint32_t>{0xFFFFFF00u, 0x04000001u, 0xFFFFFF00u, 0x04000002u, 0xFFFFFF01u}));
+}
+
+TEST_F(FT812Host, WithoutEnumerationsABitfieldHasNoText)
+{
+    g_adapterManager.deleteAdapters();
+    char buffer[128];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(formatEnumerationBitfield(buffer, 3, 0), 0);
+    EXPECT_EQ(buffer[0], '#');
 }
 }  // namespace
