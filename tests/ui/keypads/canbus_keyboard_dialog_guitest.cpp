@@ -664,3 +664,54 @@ TEST_F(KeypadDialog, LayoutAtBothScales)
 }
 
 } // namespace
+
+namespace {
+// Where every shown control of the dialog stands and what each control shows, in client
+// coordinates.
+std::vector<std::string> controlsOf(wxWindow& w)
+{
+    std::vector<std::string> out;
+    const wxSize client = w.GetClientSize();
+    out.push_back("client " + std::to_string(client.x) + "x" + std::to_string(client.y));
+    for (wxWindow* c : w.GetChildren()) {
+        std::string line = wxString(c->GetClassInfo()->GetClassName()).utf8_string();
+        if (c->IsShown()) {
+            const wxRect r = c->GetRect();
+            line += " " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                    std::to_string(r.height);
+        } else {
+            line += " hidden";
+        }
+        out.push_back(line + " " + c->GetLabel().utf8_string());
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(KeypadDialog, ATypeChangeShowsWhatOpeningThatTypeShows)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 342, 0x15);
+    nameButton(k, 0, "k_latch", 1);
+    nameButton(k, 1, "k_radio_long_name", 3, 0, 2, 1);
+    nameButton(k, 4, "k_ind", 5, 0, 3);
+    setButton(k, 1, "image", 3);
+    eCanbusKeyboardDialog& d = open(k);
+    d.Show();
+    eTestEnv::pumpEvents(20);
+    // Twice round, so that whatever a change keeps from an earlier one is used as well.
+    for (const int type : {6, 254, 342, 6, 254, 342, 4}) {
+        SCOPED_TRACE(type);
+        chooseType(d, type);
+        ASSERT_EQ(d.getCurrentType(), type);
+        eTestEnv::pumpEvents(5);
+        const std::vector<std::string> changed = controlsOf(d);
+        put(keypads(), k, "keyboardSize", type);
+        put(keypads(), k, "canbusID", 0x180 + d.nodeSpin->GetValue());
+        eCanbusKeyboardDialog fresh(nullptr, "Edit keypad");
+        fresh.loadKeyboard(&keypads(), k, keypads().getElementData(k), false);
+        fresh.Show();
+        eTestEnv::pumpEvents(5);
+        EXPECT_EQ(changed, controlsOf(fresh));
+    }
+}
