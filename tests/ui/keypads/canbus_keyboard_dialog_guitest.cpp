@@ -23,6 +23,8 @@
 #include <wx/filename.h>
 #include <wx/xml/xml.h>
 
+#include <dlfcn.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -666,8 +668,7 @@ TEST_F(KeypadDialog, LayoutAtBothScales)
 } // namespace
 
 namespace {
-// Where every shown control of the dialog stands and what each control shows, in client
-// coordinates.
+// Where every shown control of the dialog stands and what it shows, in client coordinates.
 std::vector<std::string> controlsOf(wxWindow& w)
 {
     std::vector<std::string> out;
@@ -678,11 +679,11 @@ std::vector<std::string> controlsOf(wxWindow& w)
         if (c->IsShown()) {
             const wxRect r = c->GetRect();
             line += " " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-                    std::to_string(r.height);
+                    std::to_string(r.height) + " " + c->GetLabel().utf8_string();
         } else {
             line += " hidden";
         }
-        out.push_back(line + " " + c->GetLabel().utf8_string());
+        out.push_back(line);
     }
     return out;
 }
@@ -714,4 +715,12 @@ TEST_F(KeypadDialog, ATypeChangeShowsWhatOpeningThatTypeShows)
         eTestEnv::pumpEvents(5);
         EXPECT_EQ(changed, controlsOf(fresh));
     }
+    // Enter still reaches OK: the toolkit holds it as the default button after all the moves.
+    using eFlag = int (*)(void*);
+    const auto canDefault = reinterpret_cast<eFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_can_default"));
+    const auto hasDefault = reinterpret_cast<eFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_has_default"));
+    ASSERT_NE(canDefault, nullptr);
+    ASSERT_NE(hasDefault, nullptr);
+    EXPECT_NE(canDefault(d.okButton->GetHandle()), 0);
+    EXPECT_NE(hasDefault(d.okButton->GetHandle()), 0);
 }
