@@ -160,8 +160,9 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
         c.key = new eKeyButton(this, firstKeyId + i, wxNullBitmap, wxDefaultPosition, wxDefaultSize,
                                    wxBU_AUTODRAW | wxBU_LEFT);
         left->Add(c.key, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-        c.blank = new eRememberingText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 13));
-        left->Add(c.blank, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+        // A line as high as the LEDs' under the key icon: a spacer, which shows and hides
+        // without a round trip through the toolkit.
+        c.blank = left->Add(1, 13, 0, wxALIGN_CENTER_HORIZONTAL, 0);
         c.row->Add(left, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         auto* texts = new wxBoxSizer(wxVERTICAL);
         c.name = new eRememberingText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(106, -1),

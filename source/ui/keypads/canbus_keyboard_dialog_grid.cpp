@@ -58,7 +58,8 @@ void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
                             static_cast<wxWindow*>(cell[i].image)})
             show(w, shown);
         show(cell[i].led, shown && leds);
-        show(cell[i].blank, shown && leds);
+        if (cell[i].blank->IsShown() != (shown && leds))
+            cell[i].blank->Show(shown && leds);
     };
     const int columns = keypad::gridColumns(t);
     const int rows = keypad::gridRows(t);
@@ -145,6 +146,9 @@ void eCanbusKeyboardDialog::setKeyButtonImage(int i, int code)
 
 void eCanbusKeyboardDialog::updateLedText(int i, int first, int last, unsigned mask, bool useMask)
 {
+    // The maker's keypads show no LEDs; a change to another maker's keypad refreshes them all.
+    if (!keypad::isForeign(currentType))
+        return;
     setLabel(cell[i].led, keypad::ledText(keypad::ledCount(currentType, i), first, last, mask, useMask));
 }
 
