@@ -48,7 +48,7 @@ void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
         if (shown) {
             buttonGrid->Add(cell[i].row, 0, wxEXPAND, 0);
             inGrid[i] = true;
-            if (stale[i])
+            if (!refreshedAfter && stale[i])
                 refreshCell(i);
             else if (!refreshedAfter)
                 updateButtonTexts(i);

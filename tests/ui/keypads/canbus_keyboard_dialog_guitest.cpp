@@ -696,12 +696,14 @@ TEST_F(KeypadDialog, ATypeChangeShowsWhatOpeningThatTypeShows)
     nameButton(k, 0, "k_latch", 1);
     nameButton(k, 1, "k_radio_long_name", 3, 0, 2, 1);
     nameButton(k, 4, "k_ind", 5, 0, 3);
+    nameButton(k, 5, "k_sixth", 2);
     setButton(k, 1, "image", 3);
     eCanbusKeyboardDialog& d = open(k);
     d.Show();
     eTestEnv::pumpEvents(20);
-    // Twice round, so that whatever a change keeps from an earlier one is used as well.
-    for (const int type : {6, 254, 342, 6, 254, 342, 4}) {
+    // Twice round, so that whatever a change keeps from an earlier one is used as well, then
+    // between two of the maker's keypads (the wider one shows cells the narrower one hid).
+    for (const int type : {6, 254, 342, 6, 254, 342, 4, 6}) {
         SCOPED_TRACE(type);
         chooseType(d, type);
         ASSERT_EQ(d.getCurrentType(), type);
