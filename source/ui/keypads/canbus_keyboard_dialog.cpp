@@ -17,7 +17,6 @@
 #include "ui/variables/variables_dialog.h"
 
 #include <wx/app.h>
-#include <wx/wupdlock.h>
 
 #include <algorithm>
 
@@ -267,9 +266,9 @@ void eCanbusKeyboardDialog::onTypeChanged()
                                productTitle, wxOK | wxICON_WARNING, this);
         return;
     }
-    wxWindowUpdateLocker frozen(this);
+    // Not frozen: nothing is drawn before the handler returns, and freezing visits every control.
     layingOut = true;
-    if (o / 100 != t / 100)
+    if (o / 100 != t / 100 && nodeSpin->GetValue() != nodeIds[keypad::nodeMemoryOf(t)])
         nodeSpin->SetValue(nodeIds[keypad::nodeMemoryOf(t)]);
     updateCanIdText(t);
     currentType = t;
@@ -308,11 +307,13 @@ void eCanbusKeyboardDialog::fitToType(int type)
     const wxSize fitted(std::min(std::max(width, minimum.x) + fitBorder, fitLimit.x),
                         std::min(minimum.y + fitCaption, fitLimit.y));
     const wxRect was = GetRect();
-    if (fitted != was.GetSize()) {
-        const wxPoint centre(was.x + was.width / 2, was.y + was.height / 2);
-        SetSize(centre.x - fitted.x / 2, centre.y - fitted.y / 2, fitted.x, fitted.y);
+    if (fitted == was.GetSize()) {
+        Layout();
+        return;
     }
-    Layout();
+    // The new size lays the dialog out (its size event).
+    const wxPoint centre(was.x + was.width / 2, was.y + was.height / 2);
+    SetSize(centre.x - fitted.x / 2, centre.y - fitted.y / 2, fitted.x, fitted.y);
 }
 
 void eCanbusKeyboardDialog::updateCanIdText(int type)

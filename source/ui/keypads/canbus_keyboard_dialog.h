@@ -31,6 +31,8 @@ public:
     void layoutButtonGrid(int type, int oldType);
     void refreshAllButtons();
     void refreshButton(int i);
+    // The button's texts and icon, or empty ones past the keypad's buttons.
+    void refreshCell(int i);
     void updateButtonTexts(int i);
     void resetButtonImages(int type, int from, int to, int imageCode);
     bool saveCANXFile(const wxString& path);
@@ -86,6 +88,8 @@ private:
     wxString can2Label = "500 kbps";
     const eCanbusKeyboardPalette* palette = nullptr;
     bool inGrid[cells] = {};
+    // Cells whose texts and icon wait for the cell to be placed in the grid again.
+    bool stale[cells] = {};
     // What each key button shows, so that unchanged icons are not set again.
     int shownCode[cells] = {};
     const eCanbusKeyboardPalette* shownPalette[cells] = {};

@@ -4,7 +4,106 @@
 
 #include <wx/statbox.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <map>
+#include <utility>
+
+namespace {
+// A control measures as it shows only once the toolkit has realised it (a font set before
+// then applies later), so sizes are remembered from then on.
+bool realised(const wxWindow* w)
+{
+    using eFlag = int (*)(void*);
+    static const auto get = reinterpret_cast<eFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_realized"));
+    return get && w->GetHandle() && get(w->GetHandle()) != 0;
+}
+
+// The cells and the identifier show a few texts again and again as the type changes; each
+// measure of a text is a round trip through the toolkit, so such a text keeps the size of each
+// text it has shown (in its font).
+class eRememberingText : public wxStaticText {
+public:
+    using wxStaticText::wxStaticText;
+    bool SetFont(const wxFont& font) override
+    {
+        measured.clear();
+        return wxStaticText::SetFont(font);
+    }
+
+protected:
+    wxSize DoGetBestSize() const override
+    {
+        const wxString& text = GetLabel();
+        const auto known = measured.find(text);
+        if (known != measured.end())
+            return known->second;
+        const wxSize size = wxStaticText::DoGetBestSize();
+        if (!realised(this))
+            return size;
+        if (measured.size() >= 64)
+            measured.clear();
+        measured.emplace(text, size);
+        return size;
+    }
+
+private:
+    mutable std::map<wxString, wxSize> measured;
+};
+
+// A key button's size follows only the size of its icon, which is the same for most icons.
+class eKeyButton : public wxBitmapButton {
+public:
+    using wxBitmapButton::wxBitmapButton;
+    bool SetFont(const wxFont& font) override
+    {
+        measured.clear();
+        return wxBitmapButton::SetFont(font);
+    }
+
+protected:
+    wxSize DoGetBestSize() const override
+    {
+        const wxBitmap icon = GetBitmapLabel();
+        const std::pair<int, int> key(icon.IsOk() ? icon.GetWidth() : -1, icon.IsOk() ? icon.GetHeight() : -1);
+        const auto known = measured.find(key);
+        if (known != measured.end())
+            return known->second;
+        const wxSize size = wxBitmapButton::DoGetBestSize();
+        if (realised(this))
+            measured.emplace(key, size);
+        return size;
+    }
+
+private:
+    mutable std::map<std::pair<int, int>, wxSize> measured;
+};
+
+// Each time a default button moves, the toolkit binding asks its style for a border that the
+// toolkit no longer draws (the answer is always none); after a type change that question
+// restyles the whole dialog first. The OK button moves as an ordinary button, and stays the
+// default.
+class eOkButton : public wxButton {
+public:
+    using wxButton::wxButton;
+
+protected:
+    void DoSetSize(int x, int y, int width, int height, int flags) override
+    {
+        using eGetFlag = int (*)(void*);
+        using eSetFlag = void (*)(void*, int);
+        static const auto get = reinterpret_cast<eGetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_can_default"));
+        static const auto set = reinterpret_cast<eSetFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_set_can_default"));
+        const bool canDefault = get && set && GetHandle() && get(GetHandle()) != 0;
+        if (canDefault)
+            set(GetHandle(), 0);
+        wxButton::DoSetSize(x, y, width, height, flags);
+        if (canDefault)
+            set(GetHandle(), 1);
+    }
+};
+} // namespace
 
 eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                                      const wxPoint& pos, const wxSize& size, long style)
@@ -41,7 +140,7 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
     second->Add(nodeSpin, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     idLabel = new wxStaticText(this, wxID_ANY, "  ID (hex):");
     second->Add(idLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    idText = new wxStaticText(this, wxID_ANY, "0x000");
+    idText = new eRememberingText(this, wxID_ANY, "0x000");
     idText->SetFont(idText->GetFont().Bold());
     second->Add(idText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     idChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(90, -1));
@@ -56,24 +155,25 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
         c.row = new wxBoxSizer(wxHORIZONTAL);
         c.row->SetMinSize(wxSize(185, -1));
         auto* left = new wxBoxSizer(wxVERTICAL);
-        c.led = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 13));
+        c.led = new eRememberingText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 13));
         left->Add(c.led, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-        c.key = new wxBitmapButton(this, firstKeyId + i, wxNullBitmap, wxDefaultPosition, wxDefaultSize,
+        c.key = new eKeyButton(this, firstKeyId + i, wxNullBitmap, wxDefaultPosition, wxDefaultSize,
                                    wxBU_AUTODRAW | wxBU_LEFT);
         left->Add(c.key, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-        c.blank = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 13));
-        left->Add(c.blank, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+        // A line as high as the LEDs' under the key icon: a spacer, which shows and hides
+        // without a round trip through the toolkit.
+        c.blank = left->Add(1, 13, 0, wxALIGN_CENTER_HORIZONTAL, 0);
         c.row->Add(left, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         auto* texts = new wxBoxSizer(wxVERTICAL);
-        c.name = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(106, -1),
+        c.name = new eRememberingText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(106, -1),
                                   wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
         c.name->SetFont(c.name->GetFont().Bold());
         texts->Add(c.name, 0, 0, 0);
-        c.mode = new wxStaticText(this, wxID_ANY, wxEmptyString);
+        c.mode = new eRememberingText(this, wxID_ANY, wxEmptyString);
         texts->Add(c.mode, 0, 0, 0);
-        c.states = new wxStaticText(this, wxID_ANY, wxEmptyString);
+        c.states = new eRememberingText(this, wxID_ANY, wxEmptyString);
         texts->Add(c.states, 0, 0, 0);
-        c.image = new wxStaticText(this, wxID_ANY, wxEmptyString);
+        c.image = new eRememberingText(this, wxID_ANY, wxEmptyString);
         texts->Add(c.image, 0, 0, 0);
         c.row->Add(texts, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         buttonGrid->Add(c.row, 0, wxEXPAND, 0);
@@ -108,7 +208,7 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
     bottom->Add(orderButtonsButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     bottom->AddStretchSpacer(1);
     auto* buttons = new wxStdDialogButtonSizer();
-    okButton = new wxButton(this, wxID_OK);
+    okButton = new eOkButton(this, wxID_OK);
     buttons->AddButton(okButton);
     cancelButton = new wxButton(this, wxID_CANCEL);
     buttons->AddButton(cancelButton);

@@ -32,7 +32,7 @@ public:
         wxBoxSizer* row = nullptr;
         wxStaticText* led = nullptr;
         wxBitmapButton* key = nullptr;
-        wxStaticText* blank = nullptr;
+        wxSizerItem* blank = nullptr;
         wxStaticText* name = nullptr;
         wxStaticText* mode = nullptr;
         wxStaticText* states = nullptr;

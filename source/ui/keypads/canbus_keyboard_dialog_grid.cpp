@@ -38,15 +38,28 @@ void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
         }
     // A change to or from another maker's keypad refreshes every cell afterwards.
     const bool refreshedAfter = keypad::isForeign(t) || keypad::isForeign(o);
+    const bool leds = keypad::isForeign(t);
+    const auto show = [](wxWindow* w, bool shown) {
+        if (w->IsShown() != shown)
+            w->Show(shown);
+    };
+    // Each control is shown or hidden once, as it ends: each change is a round trip.
     const auto place = [&](int i, bool shown) {
         if (shown) {
             buttonGrid->Add(cell[i].row, 0, wxEXPAND, 0);
             inGrid[i] = true;
-            if (!refreshedAfter)
+            if (!refreshedAfter && stale[i])
+                refreshCell(i);
+            else if (!refreshedAfter)
                 updateButtonTexts(i);
         }
-        if (cell[i].key->IsShown() != shown)
-            cell[i].row->ShowItems(shown);
+        for (wxWindow* w : {static_cast<wxWindow*>(cell[i].key), static_cast<wxWindow*>(cell[i].name),
+                            static_cast<wxWindow*>(cell[i].mode), static_cast<wxWindow*>(cell[i].states),
+                            static_cast<wxWindow*>(cell[i].image)})
+            show(w, shown);
+        show(cell[i].led, shown && leds);
+        if (cell[i].blank->IsShown() != (shown && leds))
+            cell[i].blank->Show(shown && leds);
     };
     const int columns = keypad::gridColumns(t);
     const int rows = keypad::gridRows(t);
@@ -56,13 +69,8 @@ void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
         orderButtonsButton->Disable();
         buttonGrid->SetVGap(3);
         const int used = std::min(columns * rows, int(cells));
-        for (int i = 0; i < cells; i++) {
+        for (int i = 0; i < cells; i++)
             place(i, i < used);
-            if (cell[i].led->IsShown() != (i < used))
-                cell[i].led->Show(i < used);
-            if (cell[i].blank->IsShown() != (i < used))
-                cell[i].blank->Show(i < used);
-        }
         resetButtonImages(t, keypad::isForeign(o) ? used : 0, cells, otherMakersDefaultImage);
     } else {
         orderButtonsButton->Enable();
@@ -80,12 +88,6 @@ void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
         }
         for (int i = handled; i < cells; i++)
             place(i, false);
-        for (int i = 0; i < cells; i++) {
-            if (cell[i].led->IsShown())
-                cell[i].led->Hide();
-            if (cell[i].blank->IsShown())
-                cell[i].blank->Hide();
-        }
         if (keypad::isForeign(o))
             resetButtonImages(t, 0, buttonsPerKeyboard, adapter->getButtonImageDefault());
     }
@@ -95,22 +97,34 @@ void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
 
 void eCanbusKeyboardDialog::refreshAllButtons()
 {
-    const int n = std::min(keypad::isForeign(currentType) ? int(cells) : buttonsPerKeyboard, int(cells));
-    for (int i = 0; i < n; i++)
-        refreshButton(i);
-    for (int i = n; i < cells; i++) {
-        setLabel(cell[i].name, wxString());
-        setLabel(cell[i].mode, wxString());
-        setLabel(cell[i].states, wxString());
-        updateLedText(i, 0, 0, 0, false);
-        setKeyButtonImage(i, adapter->getButtonImageDefault());
+    // Cells out of the grid are refreshed when they are placed again.
+    for (int i = 0; i < cells; i++) {
+        stale[i] = !inGrid[i];
+        if (!stale[i])
+            refreshCell(i);
     }
+}
+
+void eCanbusKeyboardDialog::refreshCell(int i)
+{
+    const int n = std::min(keypad::isForeign(currentType) ? int(cells) : buttonsPerKeyboard, int(cells));
+    if (i < n) {
+        refreshButton(i);
+        return;
+    }
+    stale[i] = false;
+    setLabel(cell[i].name, wxString());
+    setLabel(cell[i].mode, wxString());
+    setLabel(cell[i].states, wxString());
+    updateLedText(i, 0, 0, 0, false);
+    setKeyButtonImage(i, adapter->getButtonImageDefault());
 }
 
 void eCanbusKeyboardDialog::refreshButton(int i)
 {
     if (i < 0 || i >= cells)
         return;
+    stale[i] = false;
     setLabel(cell[i].name, adapter->getButtonNameAt(buttonSlot(i)));
     updateButtonTexts(i);
     setKeyButtonImage(i, buttonRaw(i, "image"));
@@ -132,6 +146,9 @@ void eCanbusKeyboardDialog::setKeyButtonImage(int i, int code)
 
 void eCanbusKeyboardDialog::updateLedText(int i, int first, int last, unsigned mask, bool useMask)
 {
+    // The maker's keypads show no LEDs; a change to another maker's keypad refreshes them all.
+    if (!keypad::isForeign(currentType))
+        return;
     setLabel(cell[i].led, keypad::ledText(keypad::ledCount(currentType, i), first, last, mask, useMask));
 }
 

@@ -23,6 +23,8 @@
 #include <wx/filename.h>
 #include <wx/xml/xml.h>
 
+#include <dlfcn.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -664,3 +666,63 @@ TEST_F(KeypadDialog, LayoutAtBothScales)
 }
 
 } // namespace
+
+namespace {
+// Where every shown control of the dialog stands and what it shows, in client coordinates.
+std::vector<std::string> controlsOf(wxWindow& w)
+{
+    std::vector<std::string> out;
+    const wxSize client = w.GetClientSize();
+    out.push_back("client " + std::to_string(client.x) + "x" + std::to_string(client.y));
+    for (wxWindow* c : w.GetChildren()) {
+        std::string line = wxString(c->GetClassInfo()->GetClassName()).utf8_string();
+        if (c->IsShown()) {
+            const wxRect r = c->GetRect();
+            line += " " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                    std::to_string(r.height) + " " + c->GetLabel().utf8_string();
+        } else {
+            line += " hidden";
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(KeypadDialog, ATypeChangeShowsWhatOpeningThatTypeShows)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 342, 0x15);
+    nameButton(k, 0, "k_latch", 1);
+    nameButton(k, 1, "k_radio_long_name", 3, 0, 2, 1);
+    nameButton(k, 4, "k_ind", 5, 0, 3);
+    nameButton(k, 5, "k_sixth", 2);
+    setButton(k, 1, "image", 3);
+    eCanbusKeyboardDialog& d = open(k);
+    d.Show();
+    eTestEnv::pumpEvents(20);
+    // Twice round, so that whatever a change keeps from an earlier one is used as well, then
+    // between two of the maker's keypads (the wider one shows cells the narrower one hid).
+    for (const int type : {6, 254, 342, 6, 254, 342, 4, 6}) {
+        SCOPED_TRACE(type);
+        chooseType(d, type);
+        ASSERT_EQ(d.getCurrentType(), type);
+        eTestEnv::pumpEvents(5);
+        const std::vector<std::string> changed = controlsOf(d);
+        put(keypads(), k, "keyboardSize", type);
+        put(keypads(), k, "canbusID", 0x180 + d.nodeSpin->GetValue());
+        eCanbusKeyboardDialog fresh(nullptr, "Edit keypad");
+        fresh.loadKeyboard(&keypads(), k, keypads().getElementData(k), false);
+        fresh.Show();
+        eTestEnv::pumpEvents(5);
+        EXPECT_EQ(changed, controlsOf(fresh));
+    }
+    // Enter still reaches OK: the toolkit holds it as the default button after all the moves.
+    using eFlag = int (*)(void*);
+    const auto canDefault = reinterpret_cast<eFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_get_can_default"));
+    const auto hasDefault = reinterpret_cast<eFlag>(dlsym(RTLD_DEFAULT, "gtk_widget_has_default"));
+    ASSERT_NE(canDefault, nullptr);
+    ASSERT_NE(hasDefault, nullptr);
+    EXPECT_NE(canDefault(d.okButton->GetHandle()), 0);
+    EXPECT_NE(hasDefault(d.okButton->GetHandle()), 0);
+}
