@@ -382,8 +382,7 @@ void eTable3D::drawHeaderCell(wxDC& dc, const wxRect& r, const wxString& text, b
     if (cache.active) {
         if (!text.empty() && textReaches(x, y, e))
             drawCellText(dc, text, *wxBLACK, x, y);
-    }
-    else {
+    } else {
         dc.SetTextForeground(*wxBLACK);
         dc.DrawText(text, x, y);
     }
