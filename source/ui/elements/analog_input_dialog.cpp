@@ -62,6 +62,10 @@ eAnalogInputDialog::eAnalogInputDialog(wxWindow* parent, const wxString& title)
     : eAnalogInputDialogBase(parent, wxID_ANY, title)
 {
     SetIcon(theIconRegistry.getIcon("kvq_inputAnalog"));
+    // Nothing here erases the dialog's background, which the theme then draws: asking for that
+    // outright spares each repaint of the grid a DC for the dialog that looks the theme's font
+    // and colours up every time.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     m_grid->SetBackgroundColour(GetBackgroundColour());
     m_grid->setMaxSize(21, 21);
     m_grid->setFixedFontSize(11);

@@ -38,6 +38,10 @@ eTable3D::eTable3D(wxWindow* parent, const wxPoint& position, const wxSize& size
     commands.selection = eTableSelection();
     commands.subtableIndex = [this] { return owner ? owner->subtableIndex() : 0; };
     commands.resized = [this] { tellResized(); };
+    // The toolkit's default font, made the window's own: every paint's DC asks for the font,
+    // and a window without one looks the default up through the theme's style each time.
+    if (GetFont().IsOk())
+        SetFont(GetFont());
     if (model)
         setModel(model);
 }

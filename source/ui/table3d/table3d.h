@@ -167,6 +167,8 @@ private:
     int liveLineX(double px) const;
     int liveLineY(double py) const;
     bool reaches(const wxRect& r) const;
+    // Whether a text with its top left at (x, y) may put a pixel into what is being drawn.
+    bool textReaches(int x, int y, const wxSize& extent) const;
     void drawSelection(wxDC& dc);
     void drawCaptions(wxDC& dc);
     void tellResized();

@@ -6,6 +6,7 @@
 #include "ui/table3d/text_stamps.h"
 
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/region.h>
 
 #include <algorithm>
@@ -34,6 +35,13 @@ wxPen outlinePen(const wxColour& colour)
 // the outline pen while no overlay has replaced it.
 struct eCellTexts {
     bool stamped = false;
+    bool direct = false;  // texts through the DC's graphics context
+    // The context's font in each text colour, made once per drawing (setting the DC's text
+    // colour makes the context a new font each time), and whether the context holds one of
+    // them rather than what the DC believes it holds.
+    std::vector<std::pair<wxColour, wxGraphicsFont>> fonts;
+    wxColour contextColour;
+    bool contextFont = false;
     int32_t rows = 0;
     std::vector<wxString> texts;  // index x * rows + y
     wxPen gridPen;
@@ -41,11 +49,38 @@ struct eCellTexts {
 };
 eCellTexts cellTexts;
 
-// The text from its stamp where there is one, else drawn.
+// Gives the context back the font and colour the DC set on it.
+void restoreContextFont(wxDC& dc)
+{
+    if (!cellTexts.contextFont)
+        return;
+    cellTexts.contextFont = false;
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        gc->SetFont(dc.GetFont(), dc.GetTextForeground());
+}
+
+// The text from its stamp where there is one, else drawn. The DC's DrawText hands the text to
+// its graphics context and then lays it out a second time only to grow a bounding box that
+// nothing here reads: the context draws the very same pixels at half the cost.
 void drawCellText(wxDC& dc, const wxString& text, const wxColour& colour, int x, int y)
 {
     if (cellTexts.stamped && tableTextStamps().draw(dc, text, colour, x, y))
         return;
+    wxGraphicsContext* gc = cellTexts.direct ? dc.GetGraphicsContext() : nullptr;
+    if (gc && !text.empty() && text.find('\n') == wxString::npos) {
+        if (!cellTexts.contextFont || cellTexts.contextColour != colour) {
+            auto held = std::find_if(cellTexts.fonts.begin(), cellTexts.fonts.end(),
+                                     [&colour](const auto& f) { return f.first == colour; });
+            if (held == cellTexts.fonts.end())
+                held = cellTexts.fonts.insert(held, {colour, gc->CreateFont(dc.GetFont(), colour)});
+            gc->SetFont(held->second);
+            cellTexts.contextColour = colour;
+            cellTexts.contextFont = true;
+        }
+        gc->DrawText(text, x, y);
+        return;
+    }
+    restoreContextFont(dc);
     dc.SetTextForeground(colour);
     dc.DrawText(text, x, y);
 }
@@ -69,6 +104,14 @@ void eTable3D::draw(wxDC& dc) { drawWithin(dc, nullptr); }
 bool eTable3D::reaches(const wxRect& r) const
 {
     return !cache.region || cache.region->Contains(r) != wxOutRegion;
+}
+
+bool eTable3D::textReaches(int x, int y, const wxSize& extent) const
+{
+    // The extent is the sum of the characters' widths, a pixel or two off the laid-out one,
+    // and antialiased edges reach a pixel further.
+    const int slack = 3 + extent.y / 4;
+    return reaches(wxRect(x - slack, y - 2, extent.x + 2 * slack, extent.y + 4));
 }
 
 void eTable3D::refreshCell(int32_t x, int32_t y)
@@ -144,6 +187,8 @@ void eTable3D::drawWithin(wxDC& dc, const wxRegion* region)
     const eTableSelection& s = commands.selection;
     // The texts first: those not yet stamped are rendered together.
     cellTexts.stamped = tableTextStamps().enabled && eTextStamps::usable(dc);
+    cellTexts.direct = tableTextStamps().enabled && dc.GetGraphicsContext() &&
+                       dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT;
     cellTexts.rows = nr;
     cellTexts.texts.resize(size_t(nc) * size_t(nr));
     cellTexts.gridPen = outlinePen(wxColour(128, 128, 128));
@@ -211,6 +256,8 @@ void eTable3D::drawWithin(wxDC& dc, const wxRegion* region)
         tableTextStamps().setFont(font);
         tableTextStamps().prepare(dc, wanted);
     }
+    cellTexts.fonts.clear();
+    cellTexts.contextFont = false;
     for (int pass = 0; pass < 2; pass++) {
         for (int32_t x = 0; x < nc; x++) {
             for (int32_t y = nr - 1; y >= 0; y--)
@@ -238,6 +285,7 @@ void eTable3D::drawWithin(wxDC& dc, const wxRegion* region)
         if (pass == 0 && showLivePoint && m->hasAxisChannels())
             drawLivePoint(dc);
     }
+    restoreContextFont(dc);
     if (!followCursor)
         drawSelection(dc);
 }
@@ -278,8 +326,12 @@ void eTable3D::drawCell(wxDC& dc, int32_t x, int32_t y, int pass)
     if (pass == 1) {
         const wxString& text = cellTexts.texts[size_t(x) * size_t(cellTexts.rows) + size_t(y)];
         const wxSize e = textExtent(dc, text);
-        drawCellText(dc, text, emphasised && !followCursor ? *wxWHITE : *wxBLACK, r.x + (r.width - e.x) / 2,
-                     r.y + (r.height - e.y) / 2);
+        const int tx = r.x + (r.width - e.x) / 2, ty = r.y + (r.height - e.y) / 2;
+        // A cell at the edge of a few repainted ones gets its fill and outline there, but its
+        // text only when the text reaches in: laying it out costs far more.
+        if (!textReaches(tx, ty, e))
+            return;
+        drawCellText(dc, text, emphasised && !followCursor ? *wxWHITE : *wxBLACK, tx, ty);
         return;
     }
     const float v = m->getNormalizedCellValue(x, y);
@@ -327,9 +379,10 @@ void eTable3D::drawHeaderCell(wxDC& dc, const wxRect& r, const wxString& text, b
     dc.DrawRectangle(r.x - 1, r.y - 1, r.width + 2, r.height + 2);
     const wxSize e = textExtent(dc, text);
     const int x = r.x + (r.width - e.x) / 2, y = r.y + (r.height - e.y) / 2;
-    if (cache.active)
-        drawCellText(dc, text, *wxBLACK, x, y);
-    else {
+    if (cache.active) {
+        if (!text.empty() && textReaches(x, y, e))
+            drawCellText(dc, text, *wxBLACK, x, y);
+    } else {
         dc.SetTextForeground(*wxBLACK);
         dc.DrawText(text, x, y);
     }

@@ -34,7 +34,8 @@ public:
     bool draw(wxDC& dc, const wxString& text, const wxColour& colour, int x, int y) const;
     size_t size() const { return stamps.size(); }
 
-    // Off: every text is drawn by the toolkit, the pixels the stamps are held to.
+    // Off: every text is drawn by the DC itself, the pixels the stamps (and the grid's texts
+    // drawn straight through the graphics context) are held to.
     bool enabled = true;
 
     // Columns beside the text's extent that antialiased edges may reach; the extent's height

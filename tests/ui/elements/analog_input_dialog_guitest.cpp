@@ -23,6 +23,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/region.h>
 #include <wx/menu.h>
@@ -770,6 +771,53 @@ TEST_F(AnalogInputDialog, RefreshTicksRepaintTheGridWhenItsCellsChange)
     EXPECT_EQ(paintsPerTick[1], 0) << "nothing changed";
     EXPECT_GT(paintsPerTick[2], 0) << "a cell changed";
     EXPECT_EQ(paintsPerTick[3], 0) << "nothing changed since";
+}
+
+// The theme draws the dialog's background (nothing erases it), which spares each repaint of the
+// grid a DC for the dialog: the dialog looks as it did when its background was erased.
+TEST_F(AnalogInputDialog, TheThemeDrawsTheDialogsBackgroundAsErasingItDid)
+{
+    wxImage themed, erased;
+    wxPoint above;
+    int backgroundStyle = -1;
+    EXPECT_FALSE(edit(0, [&](eAnalogInputDialog& d) {
+        choose(d.m_type, 4);
+        backgroundStyle = d.GetBackgroundStyle();
+        const auto capture = [&d] {
+            d.Refresh();
+            d.Update();
+            eTestEnv::pumpEvents(100);
+            const wxSize size = d.GetClientSize();
+            wxBitmap bitmap(size.x, size.y, 24);
+            {
+                wxMemoryDC dc(bitmap);
+                wxClientDC source(&d);
+                dc.Blit(0, 0, size.x, size.y, &source, 0, 0);
+            }
+            return bitmap.ConvertToImage();
+        };
+        themed = capture();
+        above = d.ScreenToClient(d.m_grid->GetScreenPosition()) + wxPoint(2, -3);
+        d.SetBackgroundStyle(wxBG_STYLE_ERASE);
+        erased = capture();
+        d.SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+        clickButton(d.FindWindow(wxID_CANCEL));
+    }));
+    EXPECT_EQ(backgroundStyle, int(wxBG_STYLE_SYSTEM));
+    ASSERT_TRUE(themed.IsOk());
+    ASSERT_EQ(themed.GetSize(), erased.GetSize());
+    const size_t bytes = size_t(themed.GetWidth()) * size_t(themed.GetHeight()) * 3;
+    ASSERT_GT(bytes, 0u);
+    size_t differing = 0;
+    for (size_t k = 0; k < bytes; k += 3)
+        differing += !std::equal(themed.GetData() + k, themed.GetData() + k + 3, erased.GetData() + k);
+    EXPECT_EQ(differing, 0u);
+    // The capture holds the dialog: just above the grid's left end lies the background, the
+    // theme's light colour, not the black of an empty screen.
+    ASSERT_GT(above.y, 0);
+    ASSERT_LT(above.y, themed.GetHeight());
+    const int x = above.x, y = above.y;
+    EXPECT_GT(int(themed.GetRed(x, y)) + themed.GetGreen(x, y) + themed.GetBlue(x, y), 600);
 }
 
 TEST_F(AnalogInputDialog, LayoutAtBothScales)
