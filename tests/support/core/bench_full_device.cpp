@@ -460,7 +460,7 @@ void eBenchLoad::evaluate(const std::vector<uint8_t>& v, uint64_t nowUs)
     // Catches up with what happened since the last decision: at most a few trips and retries.
     for (int step = 0; step < 64; ++step) {
         if (tripped) {
-            if (retryUs > 0 && retries < retryCount && nowUs >= tripUs + retryUs) {
+            if (retryUs > 0 && (retryCount == 255 || retries < retryCount) && nowUs >= tripUs + retryUs) {
                 ++retries;
                 tripped = false;
                 onUs = tripUs + retryUs;

@@ -100,8 +100,8 @@ std::shared_ptr<eBenchTextureBank> benchTextureBankOf(const eSimFullDevice& devi
 // pin 1 switches the load on when it appears and at every restart (item 7 after item 6):
 // inside its inrush time the inrush limit holds, after it the load above the maximum trips
 // (off), below the minimum it reads under current (still on). A trip switches on again after
-// each retry period, for half the inrush time, as often as the retry count allows (no period:
-// never). In every sample packet the device then reports, one sample a frame: 16 + e the
+// each retry period, for half the inrush time, as often as the retry count allows (255: without
+// end; no period: never). In every sample packet the device then reports, one sample a frame: 16 + e the
 // output's value (1 on, 2 tripped), 32 + e its active flag, 544-547 the pin masks (active,
 // fault, overcurrent, shutdown; bit 0 is O1), 548 the current, 564 the peak current and 580 the
 // voltage of O1 (0.01 A, 0.01 V), 622 + e its status (0 off, 1 active, 2 under current, 3 over

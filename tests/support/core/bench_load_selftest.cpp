@@ -46,7 +46,8 @@ protected:
         device.takeItem(0x97, item.data(), item.size());
     }
     // Output record 0 on pin 1: limits in 0.1 A, the retry period in 10 ms.
-    void writeOutput(unsigned maximum, unsigned minimum, unsigned retry, uint8_t pin = 1, uint8_t group = 0)
+    void writeOutput(unsigned maximum, unsigned minimum, unsigned retry, uint8_t pin = 1, uint8_t group = 0,
+                     uint8_t retries = 3)
     {
         std::vector<uint8_t> r(32, 0);
         r[0] = group;
@@ -56,7 +57,7 @@ protected:
         r[14] = 0x00, r[15] = 0x3C;  // inrush time 0.6 s
         r[16] = uint8_t(retry >> 8), r[17] = uint8_t(retry);
         r[24] = pin;
-        r[27] = 3;  // retries
+        r[27] = retries;
         write(0x24C4, r);
     }
     // The project restarts: an upload's first and last item.
@@ -187,6 +188,18 @@ TEST_F(BenchLoad, AMaximumBelowTheLoadTripsAndRetriesEachPeriodAsOftenAsAllowed)
     // A restart switches it on again with its retries afresh.
     restart();
     EXPECT_EQ(pinState(poll()), "100 status 1");
+}
+
+TEST_F(BenchLoad, RetryCount255RetriesWithoutEnd)
+{
+    writeOutput(5, 0, 50, 1, 0, 255);
+    restart();
+    clock.clock.advanceMs(10000);
+    poll();
+    // Every 0.8 s a retry (0.5 s off, 0.3 s on): at 10.0 s the 12th retry is 0.1 s on.
+    EXPECT_EQ(pinState(poll()), "100 status 1");
+    clock.clock.advanceMs(200);
+    EXPECT_EQ(pinState(poll()), "011 status 3");
 }
 
 TEST_F(BenchLoad, WithoutARetryPeriodATripLasts)
