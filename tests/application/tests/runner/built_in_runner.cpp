@@ -3,6 +3,7 @@
 #include "application/mdi/main_menus.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/custom_adapter.h"
+#include "application/projectitems/element_settings.h"
 #include "application/tests/built_in_tests.h"
 #include "foundation/prompt.h"
 #include "support/ui/full_front_end.h"
@@ -112,9 +113,31 @@ TEST_F(eBuiltInTests, allSixTestsRunInOneGoAndTheOutputStatusFollowsTheBenchsLoa
     // The panes refresh on the frame's timer only while an event loop runs, as in the program.
     wxGUIEventLoop loop;
     wxEventLoopActivator active(&loop);
+    // The sixteen outputs UTCreateAllSingleOutputs makes, read from the image while they all exist.
+    std::vector<eOutputSettings> sixteen;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!sixteen.empty() || outputCount() != 16)
+            return;
+        for (int32_t i = 0; i < 16; ++i)
+            sixteen.push_back(getOutputSettings(i));
+    });
+    watch.Start(20);
     std::vector<eTestSuite> suites = makeBuiltInSuites(false);
     const wxString text =
         runUntilResults([&] { theTestRunner.startTest(suites.data(), suites.size()); }, "all", 900);
+    watch.Stop();
+    ASSERT_EQ(sixteen.size(), 16u) << "the sixteen outputs were never seen together";
+    for (int pin = 1; pin <= 16; ++pin) {
+        const eOutputSettings& s = sixteen[size_t(pin - 1)];
+        EXPECT_EQ(s.output1, pin);
+        const bool reducedPin = pin >= 6 && pin <= 11;
+        EXPECT_EQ(s.pwmEnabled, !reducedPin) << "O" << pin;
+        if (reducedPin)
+            continue;
+        EXPECT_EQ(s.pwmFrequency, 400) << "O" << pin;
+        EXPECT_EQ(s.pwmDCChannel, 0x8032) << "O" << pin << ": the constant 50";
+    }
     EXPECT_TRUE(text.StartsWith("performTest: UTOutputEditorDialog\n")) << text;
     size_t at = 0;
     for (const char* name : {"UTOutputEditorDialog", "UTCreateAllSingleOutputs", "UTOutputStatus", "UTTestAddMenu",
