@@ -14,7 +14,9 @@
 // --full puts the full front end's device alone on the bus instead ("Bench device", firmware
 // 84.5, in factory state until a whole configuration arrives), for KestrelDeskFull (make
 // run-full); its bootloader takes the bench's firmware files and the device then runs the
-// version the file holds. --configured starts it with a configuration instead of factory
+// version the file holds. A load of about 1 A at 12 V hangs on its first output pin: the output
+// that names O1 reads active, under current or over current by its limits (the built-in
+// UTOutputStatus watches it). --configured starts it with a configuration instead of factory
 // state: the one a first start uploads from the shipped definition beside sim_bench.
 // --password makes it ask for that password, --key-protected for the key handshake, and both
 // imply --configured (a device in factory state is asked neither).

@@ -254,7 +254,8 @@ void eUTOutputStatus::checkOutputRow(const wxString& label, const wxString& stat
     const double observedVoltage = getListCtrlItemDouble(list, 0, 10);
     log(wxString::Format("name: %s, pin: %s, status: %s, active: %i, value: %i, voltage: %.2f", name, pin, observed,
                          observedActive, observedValue, observedVoltage));
-    checkEqualText(name, "o_outputA", label + "Name does not match");
+    // The name the power output kind gives its first new element.
+    checkEqualText(name, "o_output1", label + "Name does not match");
     checkEqualText(pin, "O1", label + "Pin does not match");
     checkEqualText(observed, status, label + "Status does not match");
     checkEqualInt(observedActive, active, label + "Active does not match");

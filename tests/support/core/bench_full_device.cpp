@@ -19,7 +19,15 @@ void describeBenchFullDevice(eSimFullDevice& device)
     // The upload ends with item 7 alone.
     device.shortItemSizes[0x06] = 0;
     device.shortItemSizes[0x07] = 0;
-    device.onItem(0x07, [&device](const uint8_t*, size_t) { device.deviceState = 0; });
+    device.onItem(0x07, [&device](const uint8_t*, size_t) {
+        device.deviceState = 0;
+        if (const auto load = benchLoadOf(device))
+            load->restart(device.busTimeUs());
+    });
+    device.onItem(0x06, [&device](const uint8_t*, size_t) {
+        if (const auto load = benchLoadOf(device))
+            load->startUpload();
+    });
     std::vector<uint8_t> texts(64, 0);
     const char copyright[] = "(c) Bench owner";
     const char contact[] = "bench@owner.example";
@@ -30,6 +38,7 @@ void describeBenchFullDevice(eSimFullDevice& device)
     keepBenchService(device);
     keepBenchScope(device);
     keepBenchTextureBank(device);
+    keepBenchLoad(device);
 }
 
 void configureBenchFullDevice(eSimFullDevice& device, const eBenchConfigurationAreas& areas)
@@ -385,4 +394,159 @@ std::shared_ptr<eBenchTextureBank> benchTextureBankOf(const eSimFullDevice& devi
     std::lock_guard<std::mutex> lock(bankRegistryLock);
     const auto found = bankRegistry().find(&device);
     return found == bankRegistry().end() ? nullptr : found->second;
+}
+
+// ---- the load on O1 ----
+
+namespace {
+
+std::map<const eSimFullDevice*, std::shared_ptr<eBenchLoad>>& loadRegistry()
+{
+    static std::map<const eSimFullDevice*, std::shared_ptr<eBenchLoad>> registry;
+    return registry;
+}
+
+constexpr size_t outputRecords = 9412;
+constexpr size_t outputRecordBytes = 32;
+constexpr int outputRecordCount = 16;
+
+unsigned be16(const std::vector<uint8_t>& v, size_t at) { return unsigned(v[at] << 8 | v[at + 1]); }
+
+} // namespace
+
+void eBenchLoad::restart(uint64_t nowUs)
+{
+    uploading = false;
+    restartPending = true;
+    restartUs = nowUs;
+}
+
+void eBenchLoad::evaluate(const std::vector<uint8_t>& v, uint64_t nowUs)
+{
+    int found = -1;
+    for (int e = 0; e < outputRecordCount; ++e) {
+        const size_t at = outputRecords + size_t(e) * outputRecordBytes;
+        if (at + outputRecordBytes > v.size())
+            break;
+        if (v[at] != 255 && v[at + 24] == 1) {
+            found = e;
+            break;
+        }
+    }
+    if (found < 0 || uploading) {
+        wired = false;
+        restartPending = restartPending && uploading;
+        record = found;
+        state = eState::off;
+        lastUs = nowUs;
+        return;
+    }
+    const size_t at = outputRecords + size_t(found) * outputRecordBytes;
+    const uint64_t fullInrushUs = uint64_t(be16(v, at + 14)) * 10000;
+    if (!wired || found != record || restartPending) {
+        const uint64_t since = restartPending ? std::min(restartUs, nowUs) : nowUs;
+        wired = true;
+        restartPending = false;
+        record = found;
+        tripped = false;
+        retries = 0;
+        onUs = lastUs = since;
+        inrushUs = fullInrushUs;
+    }
+    const double tenths = amperes * 10;
+    const unsigned maximum = be16(v, at + 8), minimum = be16(v, at + 10), inrushLimit = be16(v, at + 12);
+    const uint64_t retryUs = uint64_t(be16(v, at + 16)) * 10000;
+    const int retryCount = v[at + 27];
+    // Catches up with what happened since the last decision: at most a few trips and retries.
+    for (int step = 0; step < 64; ++step) {
+        if (tripped) {
+            if (retryUs > 0 && (retryCount == 255 || retries < retryCount) && nowUs >= tripUs + retryUs) {
+                ++retries;
+                tripped = false;
+                onUs = tripUs + retryUs;
+                inrushUs = fullInrushUs / 2;
+                continue;
+            }
+            state = eState::overCurrent;
+            break;
+        }
+        const uint64_t inrushEnd = onUs + inrushUs;
+        if (nowUs < inrushEnd) {
+            if (tenths > inrushLimit) {
+                tripped = true;
+                tripUs = std::max(onUs, lastUs);
+                continue;
+            }
+            state = eState::active;
+            break;
+        }
+        if (tenths > maximum) {
+            tripped = true;
+            tripUs = std::max(inrushEnd, lastUs);
+            continue;
+        }
+        state = tenths < minimum ? eState::underCurrent : eState::active;
+        break;
+    }
+    lastUs = nowUs;
+}
+
+bool eBenchLoad::reported(uint16_t number, uint32_t& value) const
+{
+    if (record < 0)
+        return false;
+    const bool on = state == eState::active || state == eState::underCurrent;
+    const bool fault = state == eState::underCurrent || state == eState::overCurrent;
+    const uint32_t centiAmperes = on ? uint32_t(amperes * 100 + 0.5) : 0;
+    const uint32_t e = uint32_t(record);
+    if (number == 16 + e)
+        value = state == eState::overCurrent ? 2 : on ? 1 : 0;
+    else if (number == 32 + e)
+        value = on ? 1 : 0;
+    else if (number == 544)
+        value = on ? 1 : 0;
+    else if (number == 545)
+        value = fault ? 1 : 0;
+    else if (number == 546)
+        value = state == eState::overCurrent ? 1 : 0;
+    else if (number == 547)
+        value = 0;
+    else if (number == 548 || number == 564 || number == 638 + e)
+        value = centiAmperes;
+    else if (number == 580)
+        value = on ? uint32_t(volts * 100 + 0.5) : 0;
+    else if (number == 622 + e)
+        value = state == eState::off ? 0 : state == eState::active ? 1 : state == eState::underCurrent ? 2 : 3;
+    else
+        return false;
+    return true;
+}
+
+std::shared_ptr<eBenchLoad> keepBenchLoad(eSimFullDevice& device)
+{
+    auto kept = std::make_shared<eBenchLoad>();
+    device.beforeLogPacket = [&device, kept](uint64_t timeUs) {
+        kept->evaluate(device.config, timeUs);
+        device.reportRanges.clear();
+        if (kept->record < 0)
+            return;
+        const uint16_t e = uint16_t(kept->record);
+        device.reportRanges = {{uint16_t(16 + e), 0x7774, 1}, {uint16_t(32 + e), 0x7774, 1}, {544, 0x7774, 5},
+                               {564, 0x7774, 1},           {580, 0x7774, 1},           {uint16_t(622 + e), 0x7774, 1},
+                               {uint16_t(638 + e), 0x7774, 1}};
+    };
+    device.logValue = [kept](uint16_t number, uint32_t tick) {
+        uint32_t value = 0;
+        return kept->reported(number, value) ? value : eSimFullDevice::logWave(number, tick);
+    };
+    std::lock_guard<std::mutex> lock(bankRegistryLock);
+    loadRegistry()[&device] = kept;
+    return kept;
+}
+
+std::shared_ptr<eBenchLoad> benchLoadOf(const eSimFullDevice& device)
+{
+    std::lock_guard<std::mutex> lock(bankRegistryLock);
+    const auto found = loadRegistry().find(&device);
+    return found == loadRegistry().end() ? nullptr : found->second;
 }

@@ -93,3 +93,48 @@ struct eBenchTextureBank {
 std::shared_ptr<eBenchTextureBank> keepBenchTextureBank(eSimFullDevice& device);
 // The bank describeBenchFullDevice keeps for that device (null for another device).
 std::shared_ptr<eBenchTextureBank> benchTextureBankOf(const eSimFullDevice& device);
+// The load on the first output pin O1: about 1 A at 12 V, and the device's handling of the
+// output that drives it, as its firmware does. The first output record in use (variables from
+// 9412, 32 bytes each: group 255 = unused at +0, big-endian 0.1 A maximum +8, minimum +10 and
+// inrush +12, inrush time +14 and retry period +16 in 10 ms, pin +24, retry count +27) that names
+// pin 1 switches the load on when it appears and at every restart (item 7 after item 6):
+// inside its inrush time the inrush limit holds, after it the load above the maximum trips
+// (off), below the minimum it reads under current (still on). A trip switches on again after
+// each retry period, for half the inrush time, as often as the retry count allows (255: without
+// end; no period: never). In every sample packet the device then reports, one sample a frame: 16 + e the
+// output's value (1 on, 2 tripped), 32 + e its active flag, 544-547 the pin masks (active,
+// fault, overcurrent, shutdown; bit 0 is O1), 548 the current, 564 the peak current and 580 the
+// voltage of O1 (0.01 A, 0.01 V), 622 + e its status (0 off, 1 active, 2 under current, 3 over
+// current) and 638 + e its current (0.01 A), e being the record's index. describeBenchFullDevice
+// sets the device's logValue and beforeLogPacket for it; a test's own logValue replaces the values.
+struct eBenchLoad {
+    enum class eState { off, active, underCurrent, overCurrent };
+    double amperes = 1.0;
+    double volts = 12.0;
+    // As of the last sample packet.
+    eState state = eState::off;
+    int record = -1;  // the output record driving O1, -1: none
+    int retries = 0;  // since the last switch-on by the project
+
+    // The device's decision at a time of its clock, from its variables.
+    void evaluate(const std::vector<uint8_t>& variables, uint64_t nowUs);
+    // Item 7 (the project runs again) and item 6 (an upload begins: the outputs stay off).
+    void restart(uint64_t nowUs);
+    void startUpload() { uploading = true; }
+    // The reported raw value of a channel number; false for numbers the load does not report.
+    bool reported(uint16_t number, uint32_t& value) const;
+
+private:
+    bool wired = false;
+    bool uploading = false;
+    bool restartPending = false;
+    uint64_t restartUs = 0;
+    bool tripped = false;
+    uint64_t onUs = 0;
+    uint64_t inrushUs = 0;
+    uint64_t tripUs = 0;
+    uint64_t lastUs = 0;
+};
+std::shared_ptr<eBenchLoad> keepBenchLoad(eSimFullDevice& device);
+// The load describeBenchFullDevice keeps for that device (null for another device).
+std::shared_ptr<eBenchLoad> benchLoadOf(const eSimFullDevice& device);

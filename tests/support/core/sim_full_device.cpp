@@ -382,6 +382,8 @@ void eSimFullDevice::sendLogGroup(uint64_t timeUs)
         skipStampsOnce = 0;
     }
     if (!logRequests.empty() || capturing) {
+        if (beforeLogPacket)
+            beforeLogPacket(timeUs);
         std::vector<uint8_t> packet = makeLogPacket(logFrame++);
         if (capturing)
             appendCaptureRecords(packet);

@@ -115,6 +115,14 @@ public:
     uint64_t logPeriodUs = 0;
     uint64_t nextLogUs = 0;
     std::vector<uint8_t> makeLogPacket(uint32_t frame) const;
+    // The device's own reports: ranges it streams in every sample packet beside the requests,
+    // one sample a frame (code 4), values as any others; numbers a request covers stay the
+    // request's. The packet's ranges then go in number order.
+    std::vector<eLogRequest> reportRanges;
+    // Called with the bus time before each sample packet is made (the device's clock).
+    std::function<void(uint64_t timeUs)> beforeLogPacket;
+    // The bus time now, for handlers that keep time of their own.
+    uint64_t busTimeUs() const { return nowUs(); }
 
     // ---- frame capture (items 9D, 9E) ----
     // Selection bits 4-11: the message object; with 0x8000 every row of it, without only

@@ -71,6 +71,29 @@ std::vector<uint8_t> eSimFullDevice::makeLogPacket(uint32_t frame) const
         if (wideEnd > wideFirst)
             pieces.push_back({wideFirst, wideEnd - wideFirst, code});
     }
+    if (!reportRanges.empty()) {
+        const auto requested = [this](unsigned n) {
+            for (const eLogRequest& r : logRequests)
+                if ((r.word & 0xF) <= 6 && n >= r.first && n < unsigned(r.first) + r.count)
+                    return true;
+            return false;
+        };
+        for (const eLogRequest& r : reportRanges) {
+            const unsigned end = std::min(unsigned(r.first) + r.count, 1023u);
+            for (unsigned n = r.first; n < end;) {
+                if (n == 511 || requested(n)) {
+                    ++n;
+                    continue;
+                }
+                unsigned last = n + 1;
+                while (last < end && last != 511 && last != 512 && !requested(last))
+                    ++last;
+                pieces.push_back({n, last - n, 4});
+                n = last;
+            }
+        }
+        std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.first < b.first; });
+    }
     if (pieces.size() > 255)
         pieces.resize(255);
     std::vector<uint8_t> p = {0xE8, 0, 0, uint8_t(pieces.size())};

@@ -3,10 +3,12 @@
 #include "application/mdi/main_menus.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/custom_adapter.h"
+#include "application/projectitems/element_settings.h"
 #include "application/tests/built_in_tests.h"
 #include "foundation/prompt.h"
 #include "support/ui/full_front_end.h"
 
+#include <wx/evtloop.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -96,6 +98,65 @@ TEST_F(eBuiltInTests, command8297RunsTheFocusedOutputDialogTestAndShowsTheResult
     EXPECT_EQ(resultsSize, wxSize(1000, 800));
     EXPECT_EQ(outputCount(), 0u);
     EXPECT_TRUE(g_memoryMap.compareWithReference());
+    EXPECT_FALSE(theTestRunner.isRunning());
+}
+
+// With the focus cleared all six run in one go; UTOutputStatus watches the bench's load on the
+// first output through the output monitor: active, under current after a restart, over current
+// with its retries. Each test leaves the project as it found it.
+TEST_F(eBuiltInTests, allSixTestsRunInOneGoAndTheOutputStatusFollowsTheBenchsLoad)
+{
+    // A sample packet per 40 ms frame, as the device streams (and sim_bench has it).
+    rig->device.logPeriodUs = 40000;
+    start({"-dev"});
+    installPrompt(&defaultPrompt());
+    // The panes refresh on the frame's timer only while an event loop runs, as in the program.
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    // The sixteen outputs UTCreateAllSingleOutputs makes, read from the image while they all exist.
+    std::vector<eOutputSettings> sixteen;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!sixteen.empty() || outputCount() != 16)
+            return;
+        for (int32_t i = 0; i < 16; ++i)
+            sixteen.push_back(getOutputSettings(i));
+    });
+    watch.Start(20);
+    std::vector<eTestSuite> suites = makeBuiltInSuites(false);
+    const wxString text =
+        runUntilResults([&] { theTestRunner.startTest(suites.data(), suites.size()); }, "all", 900);
+    watch.Stop();
+    ASSERT_EQ(sixteen.size(), 16u) << "the sixteen outputs were never seen together";
+    for (int pin = 1; pin <= 16; ++pin) {
+        const eOutputSettings& s = sixteen[size_t(pin - 1)];
+        EXPECT_EQ(s.output1, pin);
+        const bool reducedPin = pin >= 6 && pin <= 11;
+        EXPECT_EQ(s.pwmEnabled, !reducedPin) << "O" << pin;
+        if (reducedPin)
+            continue;
+        EXPECT_EQ(s.pwmFrequency, 400) << "O" << pin;
+        EXPECT_EQ(s.pwmDCChannel, 0x8032) << "O" << pin << ": the constant 50";
+    }
+    EXPECT_TRUE(text.StartsWith("performTest: UTOutputEditorDialog\n")) << text;
+    size_t at = 0;
+    for (const char* name : {"UTOutputEditorDialog", "UTCreateAllSingleOutputs", "UTOutputStatus", "UTTestAddMenu",
+                             "UTNumberEditorDialog", "UTFunctionEditorDialog"}) {
+        const size_t found = text.find(wxString("performTest: ") + name, at);
+        EXPECT_NE(found, wxString::npos) << name << " not run, or out of order";
+        at = found == wxString::npos ? at : found;
+    }
+    EXPECT_NE(text.Find("name: o_output1, pin: O1, status: Active, active: 1, value: 1, voltage: 12.00"), wxNOT_FOUND)
+        << text;
+    EXPECT_NE(text.Find("Okay: Seen 'Under Current' after "), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find("Okay: Seen 'Over Current' after "), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find("Okay: Last change at "), wxNOT_FOUND) << text;
+    for (const char* complaint : {"FAILED", "Expected", "Not seen", "not-good", "Skipped"})
+        EXPECT_EQ(text.Find(complaint), wxNOT_FOUND) << complaint << "\n" << text;
+    EXPECT_TRUE(text.EndsWith("\n\n   OKAY\n\n")) << text;
+    EXPECT_EQ(outputCount(), 0u);
+    EXPECT_EQ(g_adapterManager.adapters[numberKind]->getCount(), 0u);
+    EXPECT_EQ(g_adapterManager.adapters[functionKind]->getCount(), 0u);
     EXPECT_FALSE(theTestRunner.isRunning());
 }
 
