@@ -257,9 +257,6 @@ void eDashboardPageDialog::onClose(wxCloseEvent& event)
 
 void eDashboardPageDialog::commitGrid()
 {
-    // Rows waiting for their refresh belong to a selection that is gone.
-    if (gridRefreshPending)
-        return;
     if (propertyGrid && propertyGrid->IsEditorFocused())
         propertyGrid->CommitChangesFromEditor();
 }
