@@ -403,10 +403,19 @@ void eDashboardPageDialog::deleteChildren(eControlTreeItem item)
         reuse.active = true;
         reuse.next.clear();
         reuse.taken.clear();
-        wxTreeItemId c = treeCtrl->GetRootItem();
-        while ((c = treeCtrl->GetNext(c)).IsOk())
-            if (auto* data = dynamic_cast<eDashboardClientData*>(treeCtrl->GetItemData(c)))
-                data->node = nullptr;
+        // Children by their place: a sibling looked up by item searches its parent's list.
+        std::vector<wxTreeItemId> parents{treeCtrl->GetRootItem()};
+        while (!parents.empty()) {
+            const wxTreeItemId p = parents.back();
+            parents.pop_back();
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = treeCtrl->GetFirstChild(p, cookie); c.IsOk(); c = treeCtrl->GetNextChild(p, cookie)) {
+                if (auto* data = dynamic_cast<eDashboardClientData*>(treeCtrl->GetItemData(c)))
+                    data->node = nullptr;
+                if (treeCtrl->ItemHasChildren(c))
+                    parents.push_back(c);
+            }
+        }
         return;
     }
     finishReuse();
