@@ -1,6 +1,8 @@
 // Loading a page of 255 controls into the page editor pane's tree (the nodes, their labels and
 // items) beside the same wxTreeCtrl filled with the same 255 texts (goal: within 2).
-// "x_reference" is our time over the reference's. Needs a display (make bench runs it under Xvfb).
+// "x_reference" is our time over the reference's; "x_reference_grid_filled" also counts the
+// grid's fill with the page's members that follows the load. Needs a display (make bench runs
+// it under Xvfb).
 #include "application/dashboard/control_label.h"
 #include "application/dashboardpanes/page_editor_pane.h"
 #include "application/projectitems/dashboard_page_adapter.h"
@@ -95,11 +97,18 @@ void BM_PageIntoTheTree(benchmark::State& state)
             reference->AppendItem(root, l, 2);
         reference->Thaw();
     };
+    // The grid fills the page's members once the turn's loads are through: with that fill.
+    const auto oursFilled = [&] {
+        ours();
+        wxTheApp->ProcessPendingEvents();
+    };
     for (auto _ : state)
         ours();
     const double mine = secondsPer(ours, 40);
     const double other = secondsPer(theirs, 40);
+    const double filled = secondsPer(oursFilled, 40);
     state.counters["x_reference"] = mine / other;
+    state.counters["x_reference_grid_filled"] = filled / other;
     e.deferredSender().clear();
     frame->Destroy();
     wxTheApp->Yield(true);

@@ -9,7 +9,7 @@
 #include "foundation/string_functions.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 namespace {
 
@@ -17,16 +17,27 @@ namespace {
 constexpr int maxStructureChain = 32;
 constexpr int timerType = 12;
 
+// Wide literals and single characters throughout: a narrow literal is converted through the
+// locale every time, and a page's labels are all built again on each load.
 void appendPart(wxString& label, const wxString& part)
 {
     if (!label.empty())
-        label += "     ";
+        label += wxS("     ");
     label += part;
 }
 
 wxString bytesText(const uint8_t* bytes, size_t length)
 {
     return stringFromBytes(reinterpret_cast<const char*>(bytes), length);
+}
+
+void appendQuoted(wxString& label, const uint8_t* bytes, size_t length)
+{
+    if (!label.empty())
+        label += wxS("     ");
+    label += wxUniChar('"');
+    label += bytesText(bytes, length);
+    label += wxUniChar('"');
 }
 
 } // namespace
@@ -39,27 +50,31 @@ wxString controlLabel(const eDashboardControls& controls, int32_t o, bool iconUs
         return wxString();
     const int32_t type = controls.getControlType(o);
     if (type < 0 || size_t(type) >= controls.controlTypes.size() || !controls.controlTypes[size_t(type)].structure)
-        return wxString::Format("type %i", int(type));
+        return wxString::Format(wxS("type %i"), int(type));
     const eControlType& t = controls.controlTypes[size_t(type)];
     const int32_t size = controls.getControlSize(o);
     const int32_t at = controls.imageOffset(o);
 
     wxString label;
-    if (!iconUsable)
-        label = "(" + t.structure->name + ")";
+    if (!iconUsable) {
+        label += wxUniChar('(');
+        label += t.structure->name;
+        label += wxUniChar(')');
+    }
 
     // Base first: the chain from the control's structure up, visited from its far end.
-    std::vector<const eEntryStructure*> chain;
-    for (const eEntryStructure* s = t.structure; s && int(chain.size()) < maxStructureChain; s = s->getBase())
-        chain.push_back(s);
-    std::reverse(chain.begin(), chain.end());
+    std::array<const eEntryStructure*, maxStructureChain> chain{};
+    int depth = 0;
+    for (const eEntryStructure* s = t.structure; s && depth < maxStructureChain; s = s->getBase())
+        chain[size_t(depth++)] = s;
 
     const uint8_t* record = area + o;
     const uint8_t* lengths = record + t.lengthOffset;
     const bool lengthsInside = int64_t(t.lengthOffset) + t.variableCount <= size;
     int32_t variable = 0;
     int64_t variableAt = t.size;
-    for (const eEntryStructure* s : chain) {
+    for (int level = depth - 1; level >= 0; level--) {
+        const eEntryStructure* s = chain[size_t(level)];
         for (const eMemoryMapEntry& f : s->fields) {
             if (isFixedTextType(f.type)) {
                 const int32_t n = varTypeInfo(f.type).size;
@@ -68,7 +83,7 @@ wxString controlLabel(const eDashboardControls& controls, int32_t o, bool iconUs
                 const uint8_t* text = record + f.offset;
                 const size_t length = size_t(std::find(text, text + n, 0) - text);
                 if (length > 0)
-                    appendPart(label, "\"" + bytesText(text, length) + "\"");
+                    appendQuoted(label, text, length);
             } else if (f.type == varTypeChannel) {
                 if (int64_t(f.offset) + 2 > size)
                     continue;
@@ -85,11 +100,11 @@ wxString controlLabel(const eDashboardControls& controls, int32_t o, bool iconUs
                 if (length == 0 || from + length > size)
                     continue;
                 if (f.type == varTypeGradientv)
-                    appendPart(label, "gradient");
+                    appendPart(label, wxS("gradient"));
                 else if (type == 1)
                     appendPart(label, bytesText(record + from, size_t(length)));
                 else
-                    appendPart(label, "\"" + bytesText(record + from, size_t(length)) + "\"");
+                    appendQuoted(label, record + from, size_t(length));
             } else if (f.type == varTypeTexture) {
                 if (int64_t(f.offset) + 1 > size)
                     continue;
@@ -100,11 +115,11 @@ wxString controlLabel(const eDashboardControls& controls, int32_t o, bool iconUs
         }
     }
     if (type == timerType) {
-        static const char* const sources[] = {"RTC",           "CurrentLap", "LastLap",  "BestLap",
-                                              "SessionTime",   "PredictedTime", "FirstTime"};
+        static const wxChar* const sources[] = {wxS("RTC"),         wxS("CurrentLap"),    wxS("LastLap"),  wxS("BestLap"),
+                                                 wxS("SessionTime"), wxS("PredictedTime"), wxS("FirstTime")};
         const eMemoryMapEntry* source = t.structure->findField("timeSource");
         const int32_t value = source && int64_t(source->offset) + 1 <= size ? source->getRaw(at) : -1;
-        appendPart(label, value >= 0 && value < int32_t(std::size(sources)) ? wxString(sources[value]) : wxString("???"));
+        appendPart(label, value >= 0 && value < int32_t(std::size(sources)) ? wxString(sources[value]) : wxString(wxS("???")));
     }
     return label;
 }

@@ -322,6 +322,11 @@ eDashboardControlNode* eDashboardPageEditor::makeNode(int32_t o)
 int32_t eDashboardPageEditor::parseSiblings(eDashboardControlNode* parent, int32_t a, int32_t b, int32_t n)
 {
     const int32_t s0 = pages->baseControlSize();
+    // Linked after the last one parsed: looking for the end of the list each time made a
+    // page's load quadratic in its controls.
+    eDashboardControlNode* last = parent->firstChild;
+    while (last && last->next)
+        last = last->next;
     for (int32_t k = 0; (n < 0 || k < n) && a < b; k++) {
         if (int64_t(a) + s0 > b)
             break;
@@ -335,7 +340,11 @@ int32_t eDashboardPageEditor::parseSiblings(eDashboardControlNode* parent, int32
             node->total = end - a;
         }
         // The node was not linked while its children were parsed: its whole total goes up now.
-        appendChild(parent, node);
+        if (last)
+            insertAfter(node, last);
+        else
+            appendChild(parent, node);
+        last = node;
         a += node->total;
     }
     return a;

@@ -333,6 +333,7 @@ void eDashboardPageDialog::onItemMenu(wxTreeEvent& event) { showContextMenu(even
 void eDashboardPageDialog::showSelectionProperties()
 {
     commitGrid();
+    gridRefreshPending = false;
     eDashboardPageAdapter* pages = editor->pages;
     const eEntryStructure* common = nullptr;
     bool first = true;
@@ -350,6 +351,7 @@ void eDashboardPageDialog::showSelectionProperties()
             break;
     }
     setVariables(const_cast<eEntryStructure*>(common));
+    shownStructure = common;
     lockConstrainedPositions();
     editor->updatePreview();
 }
@@ -357,6 +359,7 @@ void eDashboardPageDialog::showSelectionProperties()
 void eDashboardPageDialog::showNodeProperties(eDashboardControlNode* node)
 {
     commitGrid();
+    gridRefreshPending = false;
     eDashboardControlNode* n = node ? node : &editor->pageNode;
     editor->selection.assign(1, n);
     editor->pageShown = n == &editor->pageNode;
@@ -369,12 +372,17 @@ void eDashboardPageDialog::showNodeProperties(eDashboardControlNode* node)
             s = pages->controlTypes[size_t(n->type())].structure;
     }
     setVariables(const_cast<eEntryStructure*>(s));
+    shownStructure = s;
     lockConstrainedPositions();
     editor->updatePreview();
 }
 
 void eDashboardPageDialog::lockConstrainedPositions()
 {
+    if (gridRefreshPending) {
+        showNodeProperties(nullptr);
+        return;
+    }
     refreshProperties();
     if (editor->pageShown)
         return;

@@ -230,6 +230,7 @@ void eDashboardPageDialog::rebuild() { selectPage(editor->pageIndex, false); }
 
 void eDashboardPageDialog::resetContents()
 {
+    finishReuse();
     editor->busy = true;
     treeCtrl->DeleteChildren(treeCtrl->GetRootItem());
     editor->busy = false;
@@ -315,55 +316,229 @@ eControlTreeItem eDashboardPageDialog::rootItem() { return itemOf(treeCtrl->GetR
 eControlTreeItem eDashboardPageDialog::appendItem(eControlTreeItem parent, const wxString& label, int image,
                                                   eDashboardControlNode* node)
 {
-    return itemOf(treeCtrl->AppendItem(idOf(parent), label, image, -1, new eDashboardClientData(node)));
+    if (!reuse.active)
+        return itemOf(treeCtrl->AppendItem(idOf(parent), label, image, -1, new eDashboardClientData(node)));
+    const wxTreeItemId p = idOf(parent);
+    auto at = reuse.next.find(p.GetID());
+    if (at == reuse.next.end()) {
+        // The first control under the root or under a taken item: its old children are next.
+        eItemReuse::eCursor c;
+        c.next = treeCtrl->GetFirstChild(p, c.cookie);
+        at = reuse.next.emplace(p.GetID(), c).first;
+    }
+    const wxTreeItemId old = at->second.next;
+    auto* data = old.IsOk() ? dynamic_cast<eDashboardClientData*>(treeCtrl->GetItemData(old)) : nullptr;
+    if (!data) {
+        const wxTreeItemId made = treeCtrl->AppendItem(p, label, image, -1, new eDashboardClientData(node));
+        reuse.next.emplace(made.GetID(), eItemReuse::eCursor());
+        return itemOf(made);
+    }
+    at->second.next = treeCtrl->GetNextChild(p, at->second.cookie);
+    data->node = node;
+    // Set only what differs: a new label is measured, an equal one need not be.
+    if (treeCtrl->GetItemText(old) != label)
+        treeCtrl->SetItemText(old, label);
+    if (treeCtrl->GetItemImage(old) != image)
+        treeCtrl->SetItemImage(old, image);
+    if (treeCtrl->IsSelected(old))
+        treeCtrl->SelectItem(old, false);
+    reuse.taken.push_back(old);
+    return itemOf(old);
 }
 
 eControlTreeItem eDashboardPageDialog::insertItem(eControlTreeItem parent, eControlTreeItem previous,
                                                   const wxString& label, int image, eDashboardControlNode* node)
 {
+    finishReuse();
     if (!previous)
         return itemOf(treeCtrl->PrependItem(idOf(parent), label, image, -1, new eDashboardClientData(node)));
     return itemOf(treeCtrl->InsertItem(idOf(parent), idOf(previous), label, image, -1, new eDashboardClientData(node)));
 }
 
-void eDashboardPageDialog::deleteItem(eControlTreeItem item) { treeCtrl->Delete(idOf(item)); }
-void eDashboardPageDialog::deleteChildren(eControlTreeItem item) { treeCtrl->DeleteChildren(idOf(item)); }
-void eDashboardPageDialog::setItemText(eControlTreeItem item, const wxString& label) { treeCtrl->SetItemText(idOf(item), label); }
-void eDashboardPageDialog::setItemImage(eControlTreeItem item, int image) { treeCtrl->SetItemImage(idOf(item), image); }
-void eDashboardPageDialog::selectItem(eControlTreeItem item, bool select) { treeCtrl->SelectItem(idOf(item), select); }
-void eDashboardPageDialog::unselectAll() { treeCtrl->UnselectAll(); }
-bool eDashboardPageDialog::isSelected(eControlTreeItem item) { return treeCtrl->IsSelected(idOf(item)); }
-void eDashboardPageDialog::setFocusedItem(eControlTreeItem item) { treeCtrl->SetFocusedItem(idOf(item)); }
+void eDashboardPageDialog::finishReuse()
+{
+    if (!reuse.active)
+        return;
+    reuse.active = false;
+    // Old items past the last one taken under each parent are not needed.
+    std::vector<wxTreeItemId> unused;
+    for (auto& [parent, cursor] : reuse.next)
+        for (wxTreeItemId c = cursor.next; c.IsOk(); c = treeCtrl->GetNextChild(wxTreeItemId(parent), cursor.cookie))
+            unused.push_back(c);
+    for (const wxTreeItemId& c : unused)
+        treeCtrl->Delete(c);
+    // Nor the old children of a taken item (or the root) nothing was appended under.
+    const wxTreeItemId root = treeCtrl->GetRootItem();
+    if (!reuse.next.count(root.GetID()))
+        treeCtrl->DeleteChildren(root);
+    for (const wxTreeItemId& t : reuse.taken) {
+        if (!reuse.next.count(t.GetID()) && treeCtrl->ItemHasChildren(t))
+            treeCtrl->DeleteChildren(t);
+        // A new item starts collapsed; one left without children must too.
+        if (!treeCtrl->ItemHasChildren(t) && treeCtrl->IsExpanded(t))
+            treeCtrl->Collapse(t);
+    }
+    reuse.next.clear();
+    reuse.taken.clear();
+    if (reuse.rootLabelPending && treeCtrl->GetItemText(root) != reuse.rootLabel)
+        treeCtrl->SetItemText(root, reuse.rootLabel);
+    reuse.rootLabelPending = false;
+}
+
+void eDashboardPageDialog::deleteItem(eControlTreeItem item)
+{
+    finishReuse();
+    treeCtrl->Delete(idOf(item));
+}
+
+void eDashboardPageDialog::deleteChildren(eControlTreeItem item)
+{
+    const wxTreeItemId id = idOf(item);
+    if (id == treeCtrl->GetRootItem() && modelFreezes > 0) {
+        // A load in progress: the items stay for the controls appended next. The nodes they
+        // stood for are gone already.
+        // Cleared again before anything was taken (the tree, then its items): nothing to redo.
+        if (reuse.active && reuse.taken.empty() && reuse.next.empty())
+            return;
+        reuse.active = true;
+        reuse.next.clear();
+        reuse.taken.clear();
+        // Children by their place: a sibling looked up by item searches its parent's list.
+        std::vector<wxTreeItemId> parents{treeCtrl->GetRootItem()};
+        while (!parents.empty()) {
+            const wxTreeItemId p = parents.back();
+            parents.pop_back();
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = treeCtrl->GetFirstChild(p, cookie); c.IsOk(); c = treeCtrl->GetNextChild(p, cookie)) {
+                if (auto* data = dynamic_cast<eDashboardClientData*>(treeCtrl->GetItemData(c)))
+                    data->node = nullptr;
+                if (treeCtrl->ItemHasChildren(c))
+                    parents.push_back(c);
+            }
+        }
+        return;
+    }
+    finishReuse();
+    treeCtrl->DeleteChildren(id);
+}
+
+void eDashboardPageDialog::setItemText(eControlTreeItem item, const wxString& label)
+{
+    const wxTreeItemId id = idOf(item);
+    if (reuse.active && id == treeCtrl->GetRootItem()) {
+        reuse.rootLabel = label;
+        reuse.rootLabelPending = true;
+        return;
+    }
+    finishReuse();
+    if (treeCtrl->GetItemText(id) != label)
+        treeCtrl->SetItemText(id, label);
+}
+
+void eDashboardPageDialog::setItemImage(eControlTreeItem item, int image)
+{
+    finishReuse();
+    treeCtrl->SetItemImage(idOf(item), image);
+}
+
+void eDashboardPageDialog::selectItem(eControlTreeItem item, bool select)
+{
+    finishReuse();
+    treeCtrl->SelectItem(idOf(item), select);
+}
+
+void eDashboardPageDialog::unselectAll()
+{
+    finishReuse();
+    treeCtrl->UnselectAll();
+}
+
+bool eDashboardPageDialog::isSelected(eControlTreeItem item)
+{
+    finishReuse();
+    return treeCtrl->IsSelected(idOf(item));
+}
+
+void eDashboardPageDialog::setFocusedItem(eControlTreeItem item)
+{
+    finishReuse();
+    treeCtrl->SetFocusedItem(idOf(item));
+}
 
 void eDashboardPageDialog::expand(eControlTreeItem item, bool expanded)
 {
+    finishReuse();
     if (expanded)
         treeCtrl->Expand(idOf(item));
     else
         treeCtrl->Collapse(idOf(item));
 }
 
-void eDashboardPageDialog::freeze() { treeCtrl->Freeze(); }
+void eDashboardPageDialog::freeze()
+{
+    modelFreezes++;
+    treeCtrl->Freeze();
+}
+
 void eDashboardPageDialog::thaw()
 {
+    if (modelFreezes > 0 && --modelFreezes == 0) {
+        finishReuse();
+        if (sizeLabelsPending) {
+            sizeLabelsPending = false;
+            setSizeLabels(pendingPageSize, pendingTotalSize);
+        }
+    }
     if (treeCtrl->IsFrozen())
         treeCtrl->Thaw();
 }
 
-void eDashboardPageDialog::editLabel(eControlTreeItem item) { treeCtrl->EditLabel(idOf(item)); }
+void eDashboardPageDialog::editLabel(eControlTreeItem item)
+{
+    finishReuse();
+    treeCtrl->EditLabel(idOf(item));
+}
 
 void eDashboardPageDialog::setSizeLabels(const wxString& page, const wxString& total)
 {
-    if (pageSizeLabel)
+    if (!pageSizeLabel || !totalSizeLabel)
+        return;
+    // A load clears them first and sets them once the page is read: one change, not two.
+    if (modelFreezes > 0) {
+        sizeLabelsPending = true;
+        pendingPageSize = page;
+        pendingTotalSize = total;
+        return;
+    }
+    sizeLabelsPending = false;
+    if (pageSizeLabel->GetLabel() != page)
         pageSizeLabel->SetLabel(page);
-    if (totalSizeLabel)
+    if (totalSizeLabel->GetLabel() != total)
         totalSizeLabel->SetLabel(total);
 }
 
 void eDashboardPageDialog::enableEditing(bool enabled)
 {
-    // Called at the end of every page load (undo and redo included): the grid shows the page.
-    showNodeProperties(nullptr);
+    finishReuse();
+    // Called at the end of every page load (undo and redo included): the page is selected and
+    // the grid shows its members. When it shows the page's rows already, their values are
+    // filled once the loads of this turn are through (an undo of several steps, a refresh
+    // after each element command). Rows of another structure go now: their edits would land
+    // in the page.
+    const eEntryStructure* page = editor->pages && editor->pageElement >= 0 ? editor->pages->structure : nullptr;
+    if (page != shownStructure) {
+        showNodeProperties(nullptr);
+    } else {
+        editor->selection.assign(1, &editor->pageNode);
+        editor->pageShown = true;
+    }
+    if (page == shownStructure && !gridRefreshPending) {
+        gridRefreshPending = true;
+        CallAfter([this] {
+            if (gridRefreshPending)
+                showNodeProperties(nullptr);
+        });
+    }
     shownAfterLoad = true;
     // The tree stays usable: a page that cannot be edited is still shown.
     propertyGrid->Enable(enabled);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class wxImageList;
@@ -147,6 +148,9 @@ private:
     void onGridMouse(wxMouseEvent& event);
     void commitGrid();
     void buildImageList();
+    // Ends a page load's reuse of the old items: what was not taken goes, the page's own
+    // label is set.
+    void finishReuse();
     eDashboardControlNode* nodeOf(const wxTreeItemId& item) const;
     // The record's image offset for a node (the page element for the page node).
     int32_t displacementOf(const eDashboardControlNode* node) const;
@@ -175,6 +179,33 @@ private:
     wxStaticText* thirdLabel = nullptr;
     bool closed = false;
     bool shownAfterLoad = false;
+
+    // A load clears the frozen tree and appends every control again, mostly with the labels
+    // and pictures the items already had. The items are taken over in order instead, so the
+    // tree measures only the labels that changed (every measure is a text layout).
+    struct eItemReuse {
+        bool active = false;
+        // Per parent the next old child to take over (invalid: none left) and the place it
+        // was found at (a sibling is found by its place, not by searching the children).
+        struct eCursor {
+            wxTreeItemId next;
+            wxTreeItemIdValue cookie = nullptr;
+        };
+        std::unordered_map<void*, eCursor> next;
+        std::vector<wxTreeItemId> taken;
+        bool rootLabelPending = false;
+        wxString rootLabel;
+    };
+    eItemReuse reuse;
+    // The model's own freezes of the tree (a parent's freeze does not start a reuse).
+    int modelFreezes = 0;
+    // The page's members are due in the grid (after the loads of this turn).
+    bool gridRefreshPending = false;
+    // The structure whose rows the grid holds.
+    const eEntryStructure* shownStructure = nullptr;
+    // The size labels a load cleared, set when the tree thaws unless the load set them again.
+    bool sizeLabelsPending = false;
+    wxString pendingPageSize, pendingTotalSize;
 };
 
 // The open page editor, null when none.

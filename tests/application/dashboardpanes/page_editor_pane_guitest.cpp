@@ -28,6 +28,7 @@
 #include "application/dashboard/preview_picture.h"
 #include "support/prompt_records.h"
 
+#include <wx/button.h>
 #include <wx/frame.h>
 
 #include "core/packet_buffer.h"
@@ -537,6 +538,131 @@ TEST_F(PageEditorPane, TheEditedPageFollowsThePageList)
     pages().onItemsDeleted(list, 0, 1);
     eTestEnv::pumpEvents(50);
     EXPECT_EQ(pane->model().pageIndex, 0);
+}
+
+// What the tree shows: each item's picture (its control type), children in brackets; every
+// item stands for the node that names it and carries the node's label, nothing but the page
+// is selected.
+std::string outline(eDashboardPageDialog* pane, const wxTreeItemId& parent)
+{
+    wxTreeCtrl* t = pane->tree();
+    std::string out;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = t->GetFirstChild(parent, cookie); c.IsOk(); c = t->GetNextChild(parent, cookie)) {
+        if (!out.empty())
+            out += " ";
+        out += std::to_string(t->GetItemImage(c));
+        const eDashboardControlNode* n = nullptr;
+        for (eDashboardControlNode* m : pane->model().preOrder())
+            if (m->treeItem == reinterpret_cast<eControlTreeItem>(c.GetID()))
+                n = m;
+        if (!n) {
+            out += "?";
+        } else {
+            if (t->GetItemText(c) != controlLabel(pages(), n->offset))
+                out += "!label";
+            if (n->firstChild && t->IsExpanded(c) != n->expanded)
+                out += "!expanded";
+        }
+        if (t->IsSelected(c))
+            out += "!selected";
+        if (t->ItemHasChildren(c))
+            out += "(" + outline(pane, c) + ")";
+    }
+    return out;
+}
+
+// Going from page to page the tree shows each page's own items (they are taken over in order
+// from the page shown before).
+TEST_F(PageEditorPane, EachPageLoadedShowsOnlyItsOwnItems)
+{
+    begin(1.0);
+    newPage();
+    menu(cmdAddControlBase + int(tRectangle));
+    menu(cmdAddControlBase + int(tCircle));
+    menu(cmdAddControlBase + int(tCircle));
+    ASSERT_EQ(top().size(), 3u);
+    selectInTree({top()[1], top()[2]});
+    menu(cmdGroup);
+    ASSERT_EQ(top().size(), 2u);
+    newPage();
+    menu(cmdAddControlBase + int(tText));
+    menu(cmdAddControlBase + int(tRectangle));
+    menu(cmdAddControlBase + int(tImage));
+    newPage();
+    ASSERT_EQ(pages().getCount(), 3u);
+    wxTreeCtrl* t = pane->tree();
+    const wxTreeItemId root = t->GetRootItem();
+    struct Step {
+        int page;
+        const char* items;
+    };
+    for (const Step& step : {Step{0, "2 1(4 4)"}, Step{1, "11 2 5"}, Step{0, "2 1(4 4)"}, Step{2, ""},
+                             Step{1, "11 2 5"}, Step{1, "11 2 5"}, Step{0, "2 1(4 4)"}}) {
+        SCOPED_TRACE(step.page);
+        pane->selectPage(step.page, false);
+        eTestEnv::pumpEvents(30);
+        EXPECT_EQ(outline(pane, root), step.items);
+        EXPECT_EQ(t->GetItemText(root), pages().getName(step.page));
+        EXPECT_TRUE(t->IsSelected(root));
+        ASSERT_EQ(pane->model().selection.size(), 1u);
+        EXPECT_EQ(pane->model().selection[0], &pane->model().pageNode);
+        expectDeviceHoldsOurs("page " + std::to_string(step.page));
+    }
+    // A collapsed group taken over shows as its new node says.
+    t->Collapse(wxTreeItemId(reinterpret_cast<void*>(top()[1]->treeItem)));
+    pane->selectPage(1, false);
+    pane->selectPage(0, false);
+    eTestEnv::pumpEvents(30);
+    EXPECT_EQ(outline(pane, root), "2 1(4 4)");
+}
+
+// The same through the project tree's own buttons, the page picked in the tree.
+TEST_F(PageEditorPane, TheProjectTreesMoveAndDeleteKeepTheEditorOnItsPage)
+{
+    begin(1.0);
+    newPage();
+    newPage();
+    newPage();
+    ASSERT_EQ(pages().getCount(), 3u);
+    ASSERT_EQ(pane->model().pageIndex, 2);
+    const wxString first = pages().getName(0);
+    const wxString edited = pages().getName(2);
+    ASSERT_NE(first, edited);
+    menu(cmdAddControlBase + int(tRectangle));
+    const auto press = [&](int id) {
+        wxButton* b = tree->getButton(id);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->IsEnabled()) << id;
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(b);
+        b->ProcessWindowEvent(event);
+        eTestEnv::pumpEvents(60);
+    };
+    const auto rootLabel = [&] { return pane->tree()->GetItemText(pane->tree()->GetRootItem()); };
+
+    tree->rebuild(2, pageKind);
+    ASSERT_EQ(tree->currentElement(), std::make_pair(2, int(pageKind)));
+    press(moveUpButtonId);
+    ASSERT_EQ(pages().getName(1), edited);
+    EXPECT_EQ(pane->model().pageIndex, 1);
+    EXPECT_EQ(rootLabel(), edited);
+    // Its rectangle came along.
+    ASSERT_NE(pane->model().pageNode.firstChild, nullptr);
+    EXPECT_EQ(pane->model().pageNode.firstChild->type(), int(tRectangle));
+    EXPECT_EQ(pane->tree()->GetChildrenCount(pane->tree()->GetRootItem()), 1u);
+    expectDeviceHoldsOurs("moved up");
+
+    tree->rebuild(1, pageKind);
+    ASSERT_EQ(tree->currentElement(), std::make_pair(1, int(pageKind)));
+    press(int(wxID_DELETE));
+    ASSERT_EQ(pages().getCount(), 2u);
+    EXPECT_EQ(pane->model().pageIndex, 0);
+    EXPECT_EQ(rootLabel(), first);
+    // The page before it holds no control: neither does the tree.
+    EXPECT_EQ(pane->tree()->GetChildrenCount(pane->tree()->GetRootItem()), 0u);
+    EXPECT_EQ(pane->model().pageNode.firstChild, nullptr);
+    expectDeviceHoldsOurs("deleted");
 }
 
 } // namespace
