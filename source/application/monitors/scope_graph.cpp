@@ -7,10 +7,13 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -30,10 +33,7 @@ eScopeGraph::eScopeGraph(eScopeWindow* owner)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetVirtualSize(1, 300);
     SetScrollRate(0, 10);
-    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-        wxBufferedPaintDC dc(this);
-        draw(dc);
-    });
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { paint(); });
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         Refresh(false);
@@ -55,6 +55,33 @@ eScopeGraph::eScopeGraph(eScopeWindow* owner)
     Bind(wxEVT_KEY_DOWN, &eScopeGraph::onKeyDown, this);
 }
 
+// The graph is drawn into a picture of our own, then put on the window in one copy: the
+// buffered paint DC copied its buffer twice more on the way (a sub-bitmap, then a surface).
+void eScopeGraph::paint()
+{
+    const wxSize size = GetClientSize();
+#ifdef __WXGTK3__
+    if (size.x > 0 && size.y > 0 && size.x <= 16384 && size.y <= 16384 && GetContentScaleFactor() == 1.0) {
+        wxPaintDC window(this);
+        wxGraphicsContext* gc = window.GetGraphicsContext();
+        if (gc && gc->GetNativeContext()) {
+            if (!picture.IsOk() || picture.GetWidth() != size.x || picture.GetHeight() != size.y)
+                picture = wxBitmap(size, 24);
+            {
+                wxMemoryDC m(picture);
+                draw(m);
+            }
+            gc->PushState();
+            picture.Draw(static_cast<cairo_t*>(gc->GetNativeContext()), 0, 0, false);
+            gc->PopState();
+            return;
+        }
+    }
+#endif
+    wxBufferedPaintDC dc(this);
+    draw(dc);
+}
+
 void eScopeGraph::draw(wxDC& dc)
 {
     const wxSize size = GetClientSize();
@@ -62,10 +89,19 @@ void eScopeGraph::draw(wxDC& dc)
     const int h = std::max(size.y, 300);
     const eScopeView& v = pane->getView();
     const double left = v.position;
-    dc.SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
+    dc.SetFont(font);
     const int r = (h - 34) / 6;
+    // The rows' opaque bands cover all but what lies below them: only that is cleared.
+    const int rowsEnd = 5 * (r + 3) + r + 4;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    if (size.y > rowsEnd)
+        dc.DrawRectangle(0, rowsEnd, std::max(w, 1), size.y - rowsEnd);
+    const wxSize measured(dc.GetCharHeight(), int(dc.GetContentScaleFactor() * 100));
+    if (measured != extentsFor) {
+        extents.clear();
+        extentsFor = measured;
+    }
     const int a = int(v.zoom * (v.te - left));
     const int b = int(v.zoom * (v.ts - left));
     const int hi = std::max(a, b);
@@ -89,29 +125,72 @@ void eScopeGraph::draw(wxDC& dc)
 }
 
 namespace {
-// Grid: a major line every tenth millisecond (phase: the view's first millisecond modulo 10),
-// the others from a zoom of 10.
-void drawGridLines(wxDC& dc, double zoom, int phase, int w, int top, int height)
+wxPen gridPen(bool isMajor)
 {
-    const wxPen major(wxColour(176, 176, 176), 1, wxPENSTYLE_DOT);
-    const wxPen minor(wxColour(216, 216, 216), 1, wxPENSTYLE_DOT);
+    return isMajor ? wxPen(wxColour(176, 176, 176), 1, wxPENSTYLE_DOT) : wxPen(wxColour(216, 216, 216), 1, wxPENSTYLE_DOT);
+}
+
+// Grid: a major line every tenth millisecond (phase: the view's first millisecond modulo 10),
+// the others from a zoom of 10. Calls line(x, major) for each line drawn.
+template <typename Line>
+void forGridLines(double zoom, int phase, int w, Line line)
+{
     for (int64_t k = 0;; ++k) {
         const int x = int(std::floor(zoom * double(k)));
         const bool isMajor = (phase + k) % 10 == 0;
-        if (isMajor || scopeMinorGridShown(zoom)) {
-            dc.SetPen(isMajor ? major : minor);
-            dc.DrawLine(x, top, x, top + height);
-        }
+        if (isMajor || scopeMinorGridShown(zoom))
+            line(x, isMajor);
         if (x >= w)
             break;
     }
 }
+
+void drawGridLines(wxDC& dc, double zoom, int phase, int w, int top, int height)
+{
+    const wxPen major = gridPen(true), minor = gridPen(false);
+    forGridLines(zoom, phase, w, [&](int x, bool isMajor) {
+        dc.SetPen(isMajor ? major : minor);
+        dc.DrawLine(x, top, x, top + height);
+    });
+}
+
+// Lines drawn over black and over white: the two renderings give each pixel's coverage and
+// colour, a picture over transparency.
+template <typename Lines>
+wxImage transparentPicture(const wxSize& size, Lines lines)
+{
+    wxImage over[2];
+    for (int k = 0; k < 2; ++k) {
+        wxBitmap b(size, 24);
+        wxMemoryDC m(b);
+        m.SetBackground(k == 0 ? *wxBLACK_BRUSH : *wxWHITE_BRUSH);
+        m.Clear();
+        lines(m);
+        m.SelectObject(wxNullBitmap);
+        over[k] = b.ConvertToImage();
+    }
+    wxImage picture(size);
+    picture.InitAlpha();
+    const unsigned char* black = over[0].GetData();
+    const unsigned char* white = over[1].GetData();
+    unsigned char* rgb = picture.GetData();
+    unsigned char* alpha = picture.GetAlpha();
+    const size_t pixels = size_t(size.x) * size_t(size.y);
+    for (size_t p = 0; p < pixels; ++p) {
+        const int a = 255 - std::clamp(int(white[3 * p + 1]) - int(black[3 * p + 1]), 0, 255);
+        alpha[p] = (unsigned char)a;
+        for (int c = 0; c < 3; ++c)
+            rgb[3 * p + c] = a == 0 ? 0 : (unsigned char)std::min(255, (int(black[3 * p + c]) * 255 + a / 2) / a);
+    }
+    return picture;
+}
 } // namespace
 
 // The dotted lines, a stroke each, were most of a repaint: they are drawn once into a picture
-// of one row's band and copied into each row. Drawn over black and over white, the two
-// renderings give each pixel's coverage and colour, so the copy blends with the rows'
-// backgrounds and the selection band as the strokes did (to a unit of rounding).
+// of one row's band and copied into each row, blending with the rows' backgrounds and the
+// selection band as the strokes did (to a unit of rounding). Every line of a zoom is the same
+// column of pixels: one major and one minor line are drawn, and a phase's picture is made of
+// copies of them, lines being 10 pixels apart or more.
 void eScopeGraph::drawGrid(wxDC& dc, double zoom, int phase, int w, int top, int height)
 {
     constexpr int margin = 1;  // the dots' round caps reach half a pixel past the ends
@@ -124,6 +203,7 @@ void eScopeGraph::drawGrid(wxDC& dc, double zoom, int phase, int w, int top, int
     if (g.zoom != zoom || g.width != w || g.height != height) {
         for (wxBitmap& b : g.byPhase)
             b = wxBitmap();
+        g.lines = wxImage();
         g.zoom = zoom;
         g.width = w;
         g.height = height;
@@ -131,32 +211,126 @@ void eScopeGraph::drawGrid(wxDC& dc, double zoom, int phase, int w, int top, int
     phase = std::clamp(phase, 0, 9);
     wxBitmap& bitmap = g.byPhase[phase];
     if (!bitmap.IsOk()) {
-        wxImage over[2];
-        for (int k = 0; k < 2; ++k) {
-            wxBitmap b(size, 24);
-            wxMemoryDC m(b);
-            m.SetBackground(k == 0 ? *wxBLACK_BRUSH : *wxWHITE_BRUSH);
-            m.Clear();
-            drawGridLines(m, zoom, phase, w, margin, height);
-            m.SelectObject(wxNullBitmap);
-            over[k] = b.ConvertToImage();
+        constexpr int majorAt = 1, minorAt = 5;  // columns of the two lines in g.lines
+        std::vector<std::pair<int, bool>> lines;
+        forGridLines(zoom, phase, w, [&](int x, bool isMajor) { lines.emplace_back(x, isMajor); });
+        bool apart = true;
+        for (size_t i = 1; i < lines.size(); ++i)
+            apart = apart && lines[i].first - lines[i - 1].first >= 3;
+        if (!apart) {
+            bitmap = wxBitmap(transparentPicture(size, [&](wxDC& m) { drawGridLines(m, zoom, phase, w, margin, height); }),
+                              32);
+        } else {
+            if (!g.lines.IsOk())
+                g.lines = transparentPicture(wxSize(8, size.y), [&](wxDC& m) {
+                    m.SetPen(gridPen(true));
+                    m.DrawLine(majorAt, margin, majorAt, margin + height);
+                    m.SetPen(gridPen(false));
+                    m.DrawLine(minorAt, margin, minorAt, margin + height);
+                });
+            wxImage picture(size);
+            picture.InitAlpha();
+            std::fill_n(picture.GetAlpha(), size_t(size.x) * size_t(size.y), (unsigned char)0);
+            const unsigned char* fromRgb = g.lines.GetData();
+            const unsigned char* fromAlpha = g.lines.GetAlpha();
+            unsigned char* rgb = picture.GetData();
+            unsigned char* alpha = picture.GetAlpha();
+            for (const auto& [x, isMajor] : lines)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int to = x + dx, from = (isMajor ? majorAt : minorAt) + dx;
+                    if (to < 0 || to >= size.x)
+                        continue;
+                    for (int y = 0; y < size.y; ++y) {
+                        const size_t t = size_t(y) * size_t(size.x) + size_t(to), f = size_t(y) * 8 + size_t(from);
+                        alpha[t] = fromAlpha[f];
+                        std::copy_n(fromRgb + 3 * f, 3, rgb + 3 * t);
+                    }
+                }
+            bitmap = wxBitmap(picture, 32);
         }
-        wxImage picture(size);
-        picture.InitAlpha();
-        const unsigned char* black = over[0].GetData();
-        const unsigned char* white = over[1].GetData();
-        unsigned char* rgb = picture.GetData();
-        unsigned char* alpha = picture.GetAlpha();
-        const size_t pixels = size_t(size.x) * size_t(size.y);
-        for (size_t p = 0; p < pixels; ++p) {
-            const int a = 255 - std::clamp(int(white[3 * p + 1]) - int(black[3 * p + 1]), 0, 255);
-            alpha[p] = (unsigned char)a;
-            for (int c = 0; c < 3; ++c)
-                rgb[3 * p + c] = a == 0 ? 0 : (unsigned char)std::min(255, (int(black[3 * p + c]) * 255 + a / 2) / a);
-        }
-        bitmap = wxBitmap(picture, 32);
     }
+#ifdef __WXGTK3__
+    // Straight from the picture's own surface: DrawBitmap would copy it into a new one per row.
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext(); gc && gc->GetNativeContext()) {
+        gc->PushState();
+        bitmap.Draw(static_cast<cairo_t*>(gc->GetNativeContext()), 0, top - margin, false);
+        gc->PopState();
+        return;
+    }
+#endif
     dc.DrawBitmap(bitmap, 0, top - margin, false);
+}
+
+wxSize eScopeGraph::textExtent(wxDC& dc, const wxString& text)
+{
+    if (extents.size() > 1024)
+        extents.clear();
+    auto found = extents.find(text);
+    if (found == extents.end())
+        found = extents.emplace(text, dc.GetTextExtent(text)).first;
+    return found->second;
+}
+
+// Strokes of a trace gathered into a few paths instead of one stroke per line: a line joins
+// the first path where it shares no pixel with another line, so every pixel gets the strokes
+// it got line by line, each once. Lines are horizontal or vertical, 1 pixel wide, with round
+// caps that end inside their end pixels: the pixels a line touches are its endpoints' box.
+void eScopeGraph::eStrokeBatcher::begin(wxDC& dc, int width)
+{
+    gc = dc.GetGraphicsContext();
+    target = &dc;
+    w = width;
+    if (columns.size() < size_t(w) + 3)
+        columns.resize(size_t(w) + 3);
+}
+
+void eScopeGraph::eStrokeBatcher::line(int x1, int y1, int x2, int y2)
+{
+    if (!gc) {
+        target->DrawLine(x1, y1, x2, y2);
+        return;
+    }
+    const int left = std::max(std::min(x1, x2), -1), right = std::min(std::max(x1, x2), w + 1);
+    const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+    uint64_t taken = 0;
+    for (int x = left; x <= right; ++x)
+        for (const eCell& c : columns[size_t(x + 1)])
+            if (c.top <= bottom && top <= c.bottom)
+                taken |= uint64_t(1) << c.batch;
+    if (~taken == 0) {
+        flush();
+        taken = 0;
+    }
+    int batch = 0;
+    while (taken & (uint64_t(1) << batch))
+        ++batch;
+    if (size_t(batch) >= batches.size())
+        batches.resize(size_t(batch) + 1);
+    batches[size_t(batch)].push_back({x1, y1, x2, y2});
+    for (int x = left; x <= right; ++x) {
+        std::vector<eCell>& column = columns[size_t(x + 1)];
+        if (column.empty())
+            touched.push_back(x + 1);
+        column.push_back({top, bottom, uint8_t(batch)});
+    }
+}
+
+void eScopeGraph::eStrokeBatcher::flush()
+{
+    for (std::vector<eLine>& lines : batches) {
+        if (lines.empty())
+            continue;
+        wxGraphicsPath path = gc->CreatePath();
+        for (const eLine& l : lines) {
+            path.MoveToPoint(l.x1, l.y1);
+            path.AddLineToPoint(l.x2, l.y2);
+        }
+        gc->StrokePath(path);
+        lines.clear();
+    }
+    for (const int x : touched)
+        columns[size_t(x)].clear();
+    touched.clear();
 }
 
 void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, int w)
@@ -182,13 +356,17 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
     const eScopeTrace trace = decodeScopeRow(theCommunication.scopeBlock, row);
     wxPoint previous(0, low);
     size_t nextCount = 0;
+    eStrokeBatcher& lines = strokes;
+    lines.begin(dc, w);
     for (size_t p = 0; p < trace.pulses.size(); ++p) {
         const eScopePulse& pulse = trace.pulses[p];
+        if (nextCount < trace.counts.size() && trace.counts[nextCount].beforePulse == p)
+            lines.flush();  // the texts cover what was drawn before them
         while (nextCount < trace.counts.size() && trace.counts[nextCount].beforePulse == p) {
             wxString tens, units;
             scopeToothCountTexts(trace.counts[nextCount].count, tens, units);
-            wxCoord tw = 0, th = 0;
-            dc.GetTextExtent(tens.empty() ? units : tens, &tw, &th);
+            const wxSize extent = textExtent(dc, tens.empty() ? units : tens);
+            const wxCoord tw = extent.x, th = extent.y;
             const int x = previous.x - tw / 2;
             dc.DrawText(units, x, y0 + r - (th - 3));
             if (!tens.empty())
@@ -199,14 +377,15 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
         const int xe = pixelOf(pulse.endMs, T, zoom);
         // Off the view on both sides: nothing to draw but the level.
         if (!(xe < 0 && previous.x < 0) && !(xs > w && previous.x > w)) {
-            dc.DrawLine(previous.x, previous.y, xs, low);
-            dc.DrawLine(xs, low, xs, high);
-            dc.DrawLine(xs, high, xe, high);
-            dc.DrawLine(xe, high, xe, low);
-            dc.DrawLine(xe, y0 + 55, xe, y0 + r);
+            lines.line(previous.x, previous.y, xs, low);
+            lines.line(xs, low, xs, high);
+            lines.line(xs, high, xe, high);
+            lines.line(xe, high, xe, low);
+            lines.line(xe, y0 + 55, xe, y0 + r);
         }
         previous = wxPoint(xe, low);
     }
+    lines.flush();
     if (row == 5) {
         for (const eScopeEvent& e : trace.events) {
             const int kind = int(e.kind);
@@ -216,8 +395,7 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
             const int yE = y0 + offset;
             const int xStart = e.hasStart ? pixelOf(e.startMs, T, zoom) : 0;
             const int x = pixelOf(e.endMs, T, zoom);
-            wxCoord lw = 0, lh = 0;
-            dc.GetTextExtent(e.label, &lw, &lh);
+            const wxCoord lh = textExtent(dc, e.label).y;
             if (xStart > 0)
                 dc.DrawText(e.label, xStart, yE + 23 - lh);
             dc.DrawLine(xStart, yE + 24, x, yE + 24);
@@ -252,7 +430,7 @@ void eScopeGraph::drawTimeAxis(wxDC& dc, int w, int h)
         const int x = pixelOf(double(u), v.position, v.zoom);
         if (x > 0) {
             const wxString text = wxString::Format("%d ms", int(u));
-            const wxSize extent = dc.GetTextExtent(text);
+            const wxSize extent = textExtent(dc, text);
             dc.DrawText(text, x - extent.x / 2, A - 16);
         }
         if (x >= w)

@@ -3,10 +3,17 @@
 // to CAM#4, EVENTS) of at least 300 pixels together, the time axis strip, the selection band
 // and the cursor readouts. Decodes the capture on every repaint.
 #include <wx/bitmap.h>
+#include <wx/font.h>
+#include <wx/image.h>
 #include <wx/scrolwin.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 class eScopeWindow;
 class wxDC;
+class wxGraphicsContext;
 
 class eScopeGraph : public wxScrolledWindow {
 public:
@@ -22,6 +29,9 @@ public:
     int getCursorX() const { return cursorX; }
 
 private:
+    void paint();
+    // The extent of a text in the graph's font, measured once while the font's size stays.
+    wxSize textExtent(wxDC& dc, const wxString& text);
     void drawTrace(wxDC& dc, int row, int top, int height, bool inverted, int width);
     void drawTimeAxis(wxDC& dc, int width, int height);
     void drawReadouts(wxDC& dc, int height);
@@ -32,10 +42,40 @@ private:
     // every repaint until one of those changes.
     struct eGridPictures {
         wxBitmap byPhase[10];
+        wxImage lines;  // a major line at x = 1 and a minor one at x = 5, over transparency
         double zoom = 0;
         int width = 0, height = 0;
     };
     eGridPictures gridPictures;
+
+    // A trace's lines, stroked a few paths at a time (kept for their storage).
+    class eStrokeBatcher {
+    public:
+        void begin(wxDC& dc, int width);
+        void line(int x1, int y1, int x2, int y2);
+        void flush();
+
+    private:
+        struct eLine {
+            int x1, y1, x2, y2;
+        };
+        struct eCell {
+            int top, bottom;
+            uint8_t batch;
+        };
+        wxGraphicsContext* gc = nullptr;
+        wxDC* target = nullptr;
+        int w = 0;
+        std::vector<std::vector<eLine>> batches;
+        std::vector<std::vector<eCell>> columns;  // per pixel column (from -1): the lines in it
+        std::vector<int> touched;
+    };
+    eStrokeBatcher strokes;
+
+    wxFont font{9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL};
+    std::unordered_map<wxString, wxSize> extents;
+    wxSize extentsFor;  // the character height and scale they were measured at
+    wxBitmap picture;  // what the last paint drew
 
     eScopeWindow* pane;
     int cursorX = 0;
