@@ -100,6 +100,7 @@ void eScopeGraph::draw(wxDC& dc)
     const wxSize measured(dc.GetCharHeight(), int(dc.GetContentScaleFactor() * 100));
     if (measured != extentsFor) {
         extents.clear();
+        texts.clear();
         extentsFor = measured;
     }
     const int a = int(v.zoom * (v.te - left));
@@ -261,6 +262,53 @@ void eScopeGraph::drawGrid(wxDC& dc, double zoom, int phase, int w, int top, int
     dc.DrawBitmap(bitmap, 0, top - margin, false);
 }
 
+// A text over an even background, as DrawText puts it, copied from a picture of it made the
+// first time: shaping and drawing a text cost more than a copy. The picture is the text's
+// extent, filled with the background and the text drawn on it.
+void eScopeGraph::putText(wxDC& dc, const wxString& text, int x, int y, const wxColour& fg, const wxColour& bg)
+{
+#ifdef __WXGTK3__
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (gc && gc->GetNativeContext() && dc.GetContentScaleFactor() == 1.0) {
+        if (texts.size() > 512)
+            texts.clear();
+        const wxString key = wxString::Format("%06x%06x", unsigned(fg.GetRGB()), unsigned(bg.GetRGB())) + text;
+        auto found = texts.find(key);
+        if (found == texts.end()) {
+            const wxSize extent = textExtent(dc, text);
+            wxBitmap picture;
+            if (extent.x > 0 && extent.y > 0 && extent.x <= 4096 && extent.y <= 1024) {
+                picture = wxBitmap(extent, 24);
+                wxMemoryDC m(picture);
+                m.SetFont(font);
+                m.SetBackground(wxBrush(bg));
+                m.Clear();
+                m.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+                m.SetTextBackground(bg);
+                m.SetTextForeground(fg);
+                m.DrawText(text, 0, 0);
+            }
+            found = texts.emplace(key, picture).first;
+        }
+        if (found->second.IsOk()) {
+            gc->PushState();
+            found->second.Draw(static_cast<cairo_t*>(gc->GetNativeContext()), x, y, false);
+            gc->PopState();
+        }
+        return;
+    }
+#endif
+    const wxColour oldFg = dc.GetTextForeground(), oldBg = dc.GetTextBackground();
+    const int oldMode = dc.GetBackgroundMode();
+    dc.SetTextForeground(fg);
+    dc.SetTextBackground(bg);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    dc.DrawText(text, x, y);
+    dc.SetTextForeground(oldFg);
+    dc.SetTextBackground(oldBg);
+    dc.SetBackgroundMode(oldMode);
+}
+
 wxSize eScopeGraph::textExtent(wxDC& dc, const wxString& text)
 {
     if (extents.size() > 1024)
@@ -368,9 +416,9 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
             const wxSize extent = textExtent(dc, tens.empty() ? units : tens);
             const wxCoord tw = extent.x, th = extent.y;
             const int x = previous.x - tw / 2;
-            dc.DrawText(units, x, y0 + r - (th - 3));
+            putText(dc, units, x, y0 + r - (th - 3), dc.GetTextForeground(), *wxWHITE);
             if (!tens.empty())
-                dc.DrawText(tens, x, y0 + r - 2 * (th - 3));
+                putText(dc, tens, x, y0 + r - 2 * (th - 3), dc.GetTextForeground(), *wxWHITE);
             ++nextCount;
         }
         const int xs = pixelOf(pulse.startMs, T, zoom);
@@ -397,7 +445,7 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
             const int x = pixelOf(e.endMs, T, zoom);
             const wxCoord lh = textExtent(dc, e.label).y;
             if (xStart > 0)
-                dc.DrawText(e.label, xStart, yE + 23 - lh);
+                putText(dc, e.label, xStart, yE + 23 - lh, eventColours[kind], *wxWHITE);
             dc.DrawLine(xStart, yE + 24, x, yE + 24);
             dc.DrawLine(xStart, yE + 32, xStart, yE + 24);
             dc.DrawLine(x, yE + 32, x, yE + 24);
@@ -407,7 +455,7 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
     if (row == 0)
         edges = countScopeEdges(trace.bases, v.ts, v.te);
     dc.SetTextForeground(*wxBLACK);
-    dc.DrawText(rowTitles[row], 20, y0 + 5);
+    putText(dc, rowTitles[row], 20, y0 + 5, *wxBLACK, *wxWHITE);
     dc.SetPen(wxPen(wxColour(153, 153, 153)));
     dc.DrawLine(0, y0 + 1, w, y0 + 1);
 }
@@ -421,17 +469,26 @@ void eScopeGraph::drawTimeAxis(wxDC& dc, int w, int h)
     CalcScrolledPosition(0, 0, nullptr, &scrolledY);
     const int A = h + scrolledY;
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxColour(176, 176, 192)));
+    const wxColour strip(176, 176, 192);
+    dc.SetBrush(wxBrush(strip));
     dc.DrawRectangle(0, A - 17, w, 17);
     dc.SetPen(wxPen(wxColour(96, 96, 160)));
     dc.DrawLine(0, A - 17, w, A - 17);
     const int s = scopeLabelStepMs(v.zoom);
+    int labelsEnd = INT32_MIN;
     for (int64_t u = int64_t(s) * (int64_t(v.position) / s);; u += s) {
         const int x = pixelOf(double(u), v.position, v.zoom);
         if (x > 0) {
             const wxString text = wxString::Format("%d ms", int(u));
             const wxSize extent = textExtent(dc, text);
-            dc.DrawText(text, x - extent.x / 2, A - 16);
+            const int at = x - extent.x / 2;
+            // Over the strip's even colour a picture of the label is the same; one that
+            // overlapped the label before it would cover that one's glyphs.
+            if (extent.y <= 16 && at >= labelsEnd)
+                putText(dc, text, at, A - 16, *wxBLACK, strip);
+            else
+                dc.DrawText(text, at, A - 16);
+            labelsEnd = at + extent.x;
         }
         if (x >= w)
             break;
@@ -454,7 +511,7 @@ void eScopeGraph::drawReadouts(wxDC& dc, int h)
                  {6, r.ne, *wxBLACK}};
     for (const auto& l : lines) {
         dc.SetTextForeground(l.colour);
-        dc.DrawText(l.text, cursorX, 52 + l.line * J);
+        putText(dc, l.text, cursorX, 52 + l.line * J, l.colour, *wxWHITE);
     }
     dc.SetPen(wxPen(wxColour(32, 32, 128)));
     dc.DrawLine(cursorX, 0, cursorX, h);

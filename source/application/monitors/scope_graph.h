@@ -32,6 +32,7 @@ private:
     void paint();
     // The extent of a text in the graph's font, measured once while the font's size stays.
     wxSize textExtent(wxDC& dc, const wxString& text);
+    void putText(wxDC& dc, const wxString& text, int x, int y, const wxColour& fg, const wxColour& bg);
     void drawTrace(wxDC& dc, int row, int top, int height, bool inverted, int width);
     void drawTimeAxis(wxDC& dc, int width, int height);
     void drawReadouts(wxDC& dc, int height);
@@ -74,6 +75,7 @@ private:
 
     wxFont font{9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL};
     std::unordered_map<wxString, wxSize> extents;
+    std::unordered_map<wxString, wxBitmap> texts;  // pictures of texts by colours and text
     wxSize extentsFor;  // the character height and scale they were measured at
     wxBitmap picture;  // what the last paint drew
 
