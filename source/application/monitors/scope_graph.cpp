@@ -23,6 +23,9 @@ const char* const rowTitles[6] = {"PRIMARY TRIGGER", "CAM#1 / SECONDARY TRIGGER"
 const wxColour eventColours[scopeEventKinds] = {wxColour(170, 0, 0), wxColour(170, 170, 0), wxColour(0, 0, 170),
                                                 wxColour(0, 170, 0), wxColour(0, 160, 160)};
 
+const wxColour bandColour(224, 240, 240);  // the selection
+wxColour rowColour(int row) { return row % 2 == 0 ? wxColour(255, 254, 244) : wxColour(244, 254, 255); }
+
 int pixelOf(double ms, double left, double zoom) { return int(std::lround((ms - left) * zoom)); }
 
 } // namespace
@@ -97,11 +100,15 @@ void eScopeGraph::draw(wxDC& dc)
     dc.SetBrush(*wxWHITE_BRUSH);
     if (size.y > rowsEnd)
         dc.DrawRectangle(0, rowsEnd, std::max(w, 1), size.y - rowsEnd);
-    const wxSize measured(dc.GetCharHeight(), int(dc.GetContentScaleFactor() * 100));
-    if (measured != extentsFor) {
+    // Texts measure the same while the font's resolution and the scale stay.
+    const wxSize dpi = GetDPI();
+    const double scale = dc.GetContentScaleFactor();
+    if (dpi != measuredAt || scale != measuredScale || charHeight <= 0) {
         extents.clear();
         texts.clear();
-        extentsFor = measured;
+        charHeight = dc.GetCharHeight();
+        measuredAt = dpi;
+        measuredScale = scale;
     }
     const int a = int(v.zoom * (v.te - left));
     const int b = int(v.zoom * (v.ts - left));
@@ -109,13 +116,17 @@ void eScopeGraph::draw(wxDC& dc)
     const int start = std::max(std::min(a, b), 0);
     const uint8_t* header = theCommunication.scopeHeader();
     int y = 0;
+    const int phase = int(((int64_t(v.position) % 10) + 10) % 10);
     for (int i = 0; i < 6; ++i) {
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(i % 2 == 0 ? wxColour(255, 254, 244) : wxColour(244, 254, 255)));
-        dc.DrawRectangle(0, y, w, r + 4);
-        if (hi != start) {
-            dc.SetBrush(wxBrush(wxColour(224, 240, 240)));
-            dc.DrawRectangle(start, y, hi - start, r + 4);
+        gridWithBackground = drawRowBackground(dc, i, y, r, w, start, hi, phase);
+        if (!gridWithBackground) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(rowColour(i)));
+            dc.DrawRectangle(0, y, w, r + 4);
+            if (hi != start) {
+                dc.SetBrush(wxBrush(bandColour));
+                dc.DrawRectangle(start, y, hi - start, r + 4);
+            }
         }
         drawTrace(dc, i, y, r, header[16 + i] != 0, w);
         y += r + 3;
@@ -212,7 +223,6 @@ void eScopeGraph::drawGrid(wxDC& dc, double zoom, int phase, int w, int top, int
     phase = std::clamp(phase, 0, 9);
     wxBitmap& bitmap = g.byPhase[phase];
     if (!bitmap.IsOk()) {
-        constexpr int majorAt = 1, minorAt = 5;  // columns of the two lines in g.lines
         std::vector<std::pair<int, bool>> lines;
         forGridLines(zoom, phase, w, [&](int x, bool isMajor) { lines.emplace_back(x, isMajor); });
         bool apart = true;
@@ -222,32 +232,7 @@ void eScopeGraph::drawGrid(wxDC& dc, double zoom, int phase, int w, int top, int
             bitmap = wxBitmap(transparentPicture(size, [&](wxDC& m) { drawGridLines(m, zoom, phase, w, margin, height); }),
                               32);
         } else {
-            if (!g.lines.IsOk())
-                g.lines = transparentPicture(wxSize(8, size.y), [&](wxDC& m) {
-                    m.SetPen(gridPen(true));
-                    m.DrawLine(majorAt, margin, majorAt, margin + height);
-                    m.SetPen(gridPen(false));
-                    m.DrawLine(minorAt, margin, minorAt, margin + height);
-                });
-            wxImage picture(size);
-            picture.InitAlpha();
-            std::fill_n(picture.GetAlpha(), size_t(size.x) * size_t(size.y), (unsigned char)0);
-            const unsigned char* fromRgb = g.lines.GetData();
-            const unsigned char* fromAlpha = g.lines.GetAlpha();
-            unsigned char* rgb = picture.GetData();
-            unsigned char* alpha = picture.GetAlpha();
-            for (const auto& [x, isMajor] : lines)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int to = x + dx, from = (isMajor ? majorAt : minorAt) + dx;
-                    if (to < 0 || to >= size.x)
-                        continue;
-                    for (int y = 0; y < size.y; ++y) {
-                        const size_t t = size_t(y) * size_t(size.x) + size_t(to), f = size_t(y) * 8 + size_t(from);
-                        alpha[t] = fromAlpha[f];
-                        std::copy_n(fromRgb + 3 * f, 3, rgb + 3 * t);
-                    }
-                }
-            bitmap = wxBitmap(picture, 32);
+            bitmap = wxBitmap(composeGrid(size, lines), 32);
         }
     }
 #ifdef __WXGTK3__
@@ -381,6 +366,107 @@ void eScopeGraph::eStrokeBatcher::flush()
     touched.clear();
 }
 
+// A picture of grid lines at the given columns (major or not), made of copies of the two drawn lines.
+wxImage eScopeGraph::composeGrid(const wxSize& size, const std::vector<std::pair<int, bool>>& lines)
+{
+    constexpr int majorAt = 1, minorAt = 5;  // columns of the two lines in gridPictures.lines
+    eGridPictures& g = gridPictures;
+    const int height = size.y - 3;
+    if (!g.lines.IsOk() || g.lines.GetHeight() != size.y)
+        g.lines = transparentPicture(wxSize(8, size.y), [&](wxDC& m) {
+            m.SetPen(gridPen(true));
+            m.DrawLine(majorAt, 1, majorAt, 1 + height);
+            m.SetPen(gridPen(false));
+            m.DrawLine(minorAt, 1, minorAt, 1 + height);
+        });
+    wxImage picture(size);
+    picture.InitAlpha();
+    std::fill_n(picture.GetAlpha(), size_t(size.x) * size_t(size.y), (unsigned char)0);
+    const unsigned char* fromRgb = g.lines.GetData();
+    const unsigned char* fromAlpha = g.lines.GetAlpha();
+    unsigned char* rgb = picture.GetData();
+    unsigned char* alpha = picture.GetAlpha();
+    for (const auto& [x, isMajor] : lines)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int to = x + dx, from = (isMajor ? majorAt : minorAt) + dx;
+            if (to < 0 || to >= size.x)
+                continue;
+            for (int y = 0; y < size.y; ++y) {
+                const size_t t = size_t(y) * size_t(size.x) + size_t(to), f = size_t(y) * 8 + size_t(from);
+                alpha[t] = fromAlpha[f];
+                std::copy_n(fromRgb + 3 * f, 3, rgb + 3 * t);
+            }
+        }
+    return picture;
+}
+
+// A row's background with its grid, as filling the row and the selection band and blending the
+// grid picture over them gives, copied from opaque pictures of the grid already blended over
+// each background colour. At a whole zoom the grid of a phase p is that of phase 0 moved left
+// by p x zoom pixels: one picture, a little wider than the graph, serves every phase. False
+// (nothing drawn) where that does not hold or the graph is scrolled.
+bool eScopeGraph::drawRowBackground(wxDC& dc, int row, int y, int r, int w, int start, int hi, int phase)
+{
+#ifdef __WXGTK3__
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    const double zoom = pane->getView().zoom;
+    int scrolledY = 0;
+    CalcScrolledPosition(0, 0, nullptr, &scrolledY);
+    if (!gc || !gc->GetNativeContext() || dc.GetContentScaleFactor() != 1.0 || scrolledY != 0 || w <= 0 || r <= 0 ||
+        zoom < 1 || zoom != std::floor(zoom) || 9 * zoom > 4096 || w > 16384 || r > 16384)
+        return false;
+    const int z = int(zoom);
+    eRowPictures& p = rowPictures;
+    if (p.zoom != z || p.width != w || p.height != r) {
+        const wxSize size(w + 2 + 9 * z, r + 3);
+        std::vector<std::pair<int, bool>> lines;
+        forGridLines(zoom, 0, size.x - 2, [&](int x, bool isMajor) { lines.emplace_back(x, isMajor); });
+        p.grid = wxBitmap(composeGrid(size, lines), 32);
+        const wxColour colours[3] = {rowColour(0), rowColour(1), bandColour};
+        for (int k = 0; k < 3; ++k) {
+            p.over[k] = wxBitmap(size, 24);
+            wxMemoryDC m(p.over[k]);
+            m.SetBackground(wxBrush(colours[k]));
+            m.Clear();
+            if (wxGraphicsContext* mgc = m.GetGraphicsContext(); mgc && mgc->GetNativeContext())
+                p.grid.Draw(static_cast<cairo_t*>(mgc->GetNativeContext()), 0, 0, false);
+            else
+                return false;
+        }
+        p.zoom = z;
+        p.width = w;
+        p.height = r;
+    }
+    cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    const int shift = phase * z;
+    // Above the grid: the row's two first lines, filled.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(rowColour(row)));
+    dc.DrawRectangle(0, y, w, 2);
+    if (hi != start) {
+        dc.SetBrush(wxBrush(bandColour));
+        dc.DrawRectangle(start, y, hi - start, 2);
+    }
+    // The grid's rows over the row's fill, then over the band's.
+    const auto put = [&](const wxBitmap& picture, int x0, int y0, int width, int height) {
+        if (width <= 0 || height <= 0)
+            return;
+        gc->PushState();
+        gc->Clip(x0, y0, width, height);
+        picture.Draw(cr, -shift, y + 2, false);
+        gc->PopState();
+    };
+    put(p.over[row % 2], 0, y + 2, w + 2, r + 2);
+    if (hi > start)
+        put(p.over[2], start, y + 2, std::min(hi, w + 2) - start, r + 2);
+    // The grid's last line lies below the row's fill: blended over what is there.
+    put(p.grid, 0, y + r + 4, w + 2, 1);
+    return true;
+#else
+    return false;
+#endif
+}
+
 void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, int w)
 {
     const eScopeView& v = pane->getView();
@@ -392,7 +478,8 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
     CalcScrolledPosition(0, 0, nullptr, &scrolledY);
     const int y0 = top + scrolledY;
 
-    drawGrid(dc, zoom, int(((int64_t(T) % 10) + 10) % 10), w, y0 + 3, r);
+    if (!gridWithBackground)
+        drawGrid(dc, zoom, int(((int64_t(T) % 10) + 10) % 10), w, y0 + 3, r);
     if (row == 0)
         edges = 0;
     // Rows 2 to 5 take the CAM#1 pen: no colour of their own.
@@ -500,7 +587,7 @@ void eScopeGraph::drawReadouts(wxDC& dc, int h)
     const eScopeView& v = pane->getView();
     dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
     dc.SetTextBackground(*wxWHITE);
-    const int J = (dc.GetCharHeight() + 1) % 256;
+    const int J = (charHeight + 1) % 256;
     const eScopeReadouts r = scopeReadouts(v.timeAt(cursorX), v.ts, v.te, edges);
     const wxColour red(255, 0, 0);
     const struct {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class eScopeWindow;
@@ -37,6 +38,8 @@ private:
     void drawTimeAxis(wxDC& dc, int width, int height);
     void drawReadouts(wxDC& dc, int height);
     void drawGrid(wxDC& dc, double zoom, int phase, int width, int top, int height);
+    wxImage composeGrid(const wxSize& size, const std::vector<std::pair<int, bool>>& lines);
+    bool drawRowBackground(wxDC& dc, int row, int y, int r, int width, int start, int hi, int phase);
 
     // One row's dotted grid lines over transparency, for each phase of the major lines (a
     // scroll steps through them), as drawn for that zoom, width and height: every row of
@@ -48,6 +51,15 @@ private:
         int width = 0, height = 0;
     };
     eGridPictures gridPictures;
+    // The grid of phase 0 over transparency and over each row colour and the band's, a little
+    // wider than the graph, for a whole zoom, width and row height.
+    struct eRowPictures {
+        wxBitmap grid;
+        wxBitmap over[3];
+        int zoom = 0, width = 0, height = 0;
+    };
+    eRowPictures rowPictures;
+    bool gridWithBackground = false;  // the row being drawn has its grid already
 
     // A trace's lines, stroked a few paths at a time (kept for their storage).
     class eStrokeBatcher {
@@ -76,7 +88,9 @@ private:
     wxFont font{9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL};
     std::unordered_map<wxString, wxSize> extents;
     std::unordered_map<wxString, wxBitmap> texts;  // pictures of texts by colours and text
-    wxSize extentsFor;  // the character height and scale they were measured at
+    int charHeight = 0;  // of the font
+    wxSize measuredAt;  // the resolution and scale the texts were measured at
+    double measuredScale = 0;
     wxBitmap picture;  // what the last paint drew
 
     eScopeWindow* pane;
