@@ -413,7 +413,8 @@ bool eScopeGraph::drawRowBackground(wxDC& dc, int row, int y, int r, int w, int 
     int scrolledY = 0;
     CalcScrolledPosition(0, 0, nullptr, &scrolledY);
     if (!gc || !gc->GetNativeContext() || dc.GetContentScaleFactor() != 1.0 || scrolledY != 0 || w <= 0 || r <= 0 ||
-        zoom < 1 || zoom != std::floor(zoom) || 9 * zoom > 4096 || w > 16384 || r > 16384)
+        zoom < 1 || zoom != std::floor(zoom) || 9 * zoom > 4096 || w > 16384 || r > 16384 ||
+        (int64_t(w) + 2 + 9 * int64_t(zoom)) * (int64_t(r) + 3) > (int64_t(1) << 23))
         return false;
     const int z = int(zoom);
     eRowPictures& p = rowPictures;
