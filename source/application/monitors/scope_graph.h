@@ -43,7 +43,7 @@ private:
 
     // One row's dotted grid lines over transparency, for each phase of the major lines (a
     // scroll steps through them), as drawn for that zoom, width and height: every row of
-    // every repaint until one of those changes.
+    // every repaint until one of those changes, where the row pictures below do not serve.
     struct eGridPictures {
         wxBitmap byPhase[10];
         wxImage lines;  // a major line at x = 1 and a minor one at x = 5, over transparency
