@@ -8,12 +8,46 @@
 
 namespace {
 
-void accumulate(eReportChannel& row, int32_t value)
+// Statistics of one row kept in locals over a run: through the row they would be stored and
+// reloaded at each value, since the values could alias them.
+struct eRunStatistics {
+    int32_t minimum, maximum;
+    int64_t sum = 0;
+    uint32_t count = 0;
+    explicit eRunStatistics(const eReportChannel& row) : minimum(row.minimum), maximum(row.maximum) {}
+    void addTo(eReportChannel& row) const
+    {
+        row.minimum = minimum;
+        row.maximum = maximum;
+        row.sum += sum;
+        row.count += count;
+    }
+};
+
+void accumulate(eReportChannel& row, const int32_t* values, int32_t n)
 {
-    row.minimum = std::min(row.minimum, value);
-    row.maximum = std::max(row.maximum, value);
-    row.sum += value;
-    ++row.count;
+    eRunStatistics s(row);
+    for (int32_t k = 0; k < n; ++k) {
+        s.minimum = std::min(s.minimum, values[k]);
+        s.maximum = std::max(s.maximum, values[k]);
+        s.sum += values[k];
+    }
+    s.count += uint32_t(n);
+    s.addTo(row);
+}
+
+void accumulateGated(eReportChannel& row, const int32_t* values, const int32_t* gates, int32_t n)
+{
+    eRunStatistics s(row);
+    for (int32_t k = 0; k < n; ++k) {
+        const bool on = gates[k] > 500;
+        const int32_t v = values[k];
+        s.minimum = on ? std::min(s.minimum, v) : s.minimum;
+        s.maximum = on ? std::max(s.maximum, v) : s.maximum;
+        s.sum += on ? int64_t(v) : 0;
+        s.count += on ? 1u : 0u;
+    }
+    s.addTo(row);
 }
 
 } // namespace
@@ -50,13 +84,10 @@ void computeChannelReport(const eLogStore& store, std::vector<eReportChannel>& r
     for (int32_t t = 0; t < steps && !rows.empty(); t += run) {
         const int32_t n = std::min(run, steps - t);
         cursors[0].getValuesAt(t, n, gates.data());
-        for (int32_t k = 0; k < n; ++k)
-            accumulate(rows[0], gates[size_t(k)]);
+        accumulate(rows[0], gates.data(), n);
         for (size_t i = 1; i < rows.size(); ++i) {
             cursors[i].getValuesAt(t, n, values.data());
-            for (int32_t k = 0; k < n; ++k)
-                if (gates[size_t(k)] > 500)
-                    accumulate(rows[i], values[size_t(k)]);
+            accumulateGated(rows[i], values.data(), gates.data(), n);
         }
     }
     for (eLogChannelReader& c : cursors)

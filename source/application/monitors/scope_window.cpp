@@ -96,7 +96,6 @@ void eScopeWindow::onRefreshTimer()
     setScrollBar();
     if (!shownStateChanged())
         return;
-    Refresh(true);
     graph->Refresh(false);
 }
 

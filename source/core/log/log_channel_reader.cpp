@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 uint16_t eLogChannelReader::reset()
@@ -94,6 +95,97 @@ int32_t eLogChannelReader::getValueAtTick(int32_t tick)
     return (readLogSample(*buffer, channelCode, isSigned != 0, index) >> bitShift) & mask;
 }
 
+namespace {
+
+// A sample's value as readLogSample decodes it, the width fixed for a whole run.
+template <eLogSlotGroup group, bool isSigned>
+inline int32_t decodeSample(const uint8_t* p)
+{
+    if constexpr (group == eLogSlotGroup::x8) {
+        return isSigned ? int32_t(int8_t(*p)) : int32_t(*p);
+    } else if constexpr (group == eLogSlotGroup::x16) {
+        uint16_t raw;
+        std::memcpy(&raw, p, 2);
+        return isSigned ? int32_t(int16_t(raw)) : int32_t(raw);
+    } else {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+}
+
+// The frames of one buffer, from sample index `whole` (+ `rest` ticks) on, until the buffer's
+// reach ends or count frames are read; returns the frames read. The sample index moves on by
+// whole periods from frame to frame, kept as quotient and remainder, clamped at the last
+// sample; the page is looked up only when the index leaves the current one.
+template <eLogSlotGroup group, bool isSigned>
+int32_t readRun(const eLogBuffer& b, int64_t d, int64_t whole, int64_t rest, int64_t lastIndex,
+                int64_t reach, int32_t count, bool bitCode, unsigned bit, uint8_t bitShift, int32_t mask,
+                int32_t* out)
+{
+    constexpr unsigned shift = group == eLogSlotGroup::x8 ? 12 : group == eLogSlotGroup::x16 ? 11 : 10;
+    constexpr size_t bytes = size_t(logPageBytes) >> shift;
+    constexpr uint32_t within = (1u << shift) - 1;
+    const int32_t period = b.period();
+    const int64_t step = logTicksPerFrame / period, stepRest = logTicksPerFrame % period;
+    const int64_t readable = std::min<int64_t>(lastIndex, int64_t(b.count) - 1);
+    uint8_t* const* pages = b.pages.data();
+    const size_t pageCount = b.pages.size();
+    size_t pageIndex = SIZE_MAX;
+    const uint8_t* page = nullptr;
+    int32_t k = 0;
+    for (; k < count; ++k) {
+        if (d >= reach)
+            break;
+        if (stepRest == 0 && !bitCode && whole <= readable) {
+            // A period that divides the frame: a strided run to the end of the page, of the
+            // readable samples or of the buffer's reach, whichever comes first.
+            const uint32_t i0 = uint32_t(whole);
+            const int64_t pageEnd = int64_t(i0 | within);
+            const int64_t lastInRun = std::min(pageEnd, readable);
+            int64_t n = (lastInRun - whole) / step + 1;
+            n = std::min<int64_t>(n, (reach - d + logTicksPerFrame - 1) / logTicksPerFrame);
+            n = std::min<int64_t>(n, count - k);
+            if (n > 1 && (i0 >> shift) < pageCount && pages[i0 >> shift]) {
+                const uint8_t* p = pages[i0 >> shift] + size_t(i0 & within) * bytes;
+                const size_t stride = size_t(step) * bytes;
+                int32_t* to = out + k;
+                for (int64_t j = 0; j < n; ++j, p += stride)
+                    to[j] = (decodeSample<group, isSigned>(p) >> bitShift) & mask;
+                k += int32_t(n) - 1;
+                d += n * logTicksPerFrame;
+                whole += n * step;
+                continue;
+            }
+        }
+        const int64_t index = std::min(whole, lastIndex);
+        int32_t v = 0;
+        if (index <= readable) {
+            const uint32_t i = uint32_t(index);
+            if ((i >> shift) != pageIndex) {
+                pageIndex = i >> shift;
+                page = pageIndex < pageCount ? pages[pageIndex] : nullptr;
+            }
+            if (page) {
+                v = decodeSample<group, isSigned>(page + size_t(i & within) * bytes);
+                if (bitCode)
+                    v = (v >> bit) & 1;
+            }
+        }
+        out[k] = (v >> bitShift) & mask;
+        d += logTicksPerFrame;
+        whole += step;
+        rest += stepRest;
+        if (rest >= period) {
+            rest -= period;
+            ++whole;
+        }
+    }
+    return k;
+}
+
+} // namespace
+
 void eLogChannelReader::getValuesAt(int32_t first, int32_t count, int32_t* out)
 {
     flushed();
@@ -106,49 +198,51 @@ void eLogChannelReader::getValuesAt(int32_t first, int32_t count, int32_t* out)
             out[k++] = getValueAtTick(tick);
             continue;
         }
-        // The frames inside the buffer read last, decoded as readLogSample does, the
-        // sample width looked at once for the run.
+        // The frames inside the buffer read last, decoded as readLogSample does.
         const eLogBuffer& b = *buffer;
         const int32_t period = b.period();
-        const eLogSlotGroup group = b.group;
-        // The sample index moves on by whole periods from frame to frame: kept as quotient and
-        // remainder instead of a division per frame, clamped at the buffer's last sample.
         const int64_t d0 = int64_t(tick) - b.startTick;
         if (bufferDuration < 1 || period < 1 || d0 < 0) {
             out[k++] = getValueAtTick(tick);
             continue;
         }
         const int64_t lastIndex = (int64_t(bufferDuration) - 1) / period;
-        const int64_t step = logTicksPerFrame / period, stepRest = logTicksPerFrame % period;
-        int64_t d = d0, whole = d0 / period, rest = d0 % period;
-        for (; k < count; ++k) {
-            if (d >= nextStartDistance)
-                break;
-            const int32_t index = int32_t(std::min(whole, lastIndex));
-            int32_t v = 0;
-            if (index < b.count && group != eLogSlotGroup::x128) {
-                const uint8_t* p = b.sampleAt(index);
-                if (group == eLogSlotGroup::x8) {
-                    v = isSigned ? int32_t(int8_t(*p)) : int32_t(*p);
-                } else if (group == eLogSlotGroup::x16) {
-                    uint16_t raw;
-                    std::memcpy(&raw, p, 2);
-                    v = isSigned ? int32_t(int16_t(raw)) : int32_t(raw);
-                } else {
-                    std::memcpy(&v, p, 4);
-                }
-                if (bitCode)
-                    v = (v >> bit) & 1;
-            }
-            out[k] = (v >> bitShift) & mask;
-            d += logTicksPerFrame;
-            whole += step;
-            rest += stepRest;
-            if (rest >= period) {
-                rest -= period;
-                ++whole;
-            }
+        const int64_t whole = d0 / period, rest = d0 % period;
+        int32_t* to = out + k;
+        const int32_t left = count - k;
+        int32_t done = 0;
+        switch (int(b.group) * 2 + (isSigned ? 1 : 0)) {
+        case int(eLogSlotGroup::x8) * 2:
+            done = readRun<eLogSlotGroup::x8, false>(b, d0, whole, rest, lastIndex, nextStartDistance, left, bitCode,
+                                                     bit, bitShift, mask, to);
+            break;
+        case int(eLogSlotGroup::x8) * 2 + 1:
+            done = readRun<eLogSlotGroup::x8, true>(b, d0, whole, rest, lastIndex, nextStartDistance, left, bitCode,
+                                                    bit, bitShift, mask, to);
+            break;
+        case int(eLogSlotGroup::x16) * 2:
+            done = readRun<eLogSlotGroup::x16, false>(b, d0, whole, rest, lastIndex, nextStartDistance, left, bitCode,
+                                                      bit, bitShift, mask, to);
+            break;
+        case int(eLogSlotGroup::x16) * 2 + 1:
+            done = readRun<eLogSlotGroup::x16, true>(b, d0, whole, rest, lastIndex, nextStartDistance, left, bitCode,
+                                                     bit, bitShift, mask, to);
+            break;
+        case int(eLogSlotGroup::x32) * 2:
+        case int(eLogSlotGroup::x32) * 2 + 1:
+            done = readRun<eLogSlotGroup::x32, false>(b, d0, whole, rest, lastIndex, nextStartDistance, left, bitCode,
+                                                      bit, bitShift, mask, to);
+            break;
+        default: {
+            // 128-bit samples read 0 as values.
+            for (; done < left && d0 + int64_t(done) * logTicksPerFrame < nextStartDistance; ++done)
+                to[done] = (0 >> bitShift) & mask;
+            break;
         }
+        }
+        k += done;
+        if (done == 0)  // the buffer's reach ends at this frame: the next buffer or the default
+            out[k++] = getValueAtTick(tick);
     }
 }
 

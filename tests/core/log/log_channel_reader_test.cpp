@@ -238,3 +238,77 @@ TEST_F(LogReader, aRunOfFramesReadsAsFrameByFrame)
             EXPECT_EQ(read, expected);
         }
 }
+
+// Runs long enough to cross pages (4096 8-bit, 2048 16-bit, 1024 32-bit samples a page): each
+// width and sign, a buffer that starts mid-way and one after a gap, read in one go and frame by
+// frame from starts on both sides of the page boundaries.
+TEST(LogReaderPages, runsAcrossPagesReadAsFrameByFrame)
+{
+    eLogStore store;
+    eLogStoreLayout layout;
+    layout.limit128End = 520;
+    layout.limit32End = 530;
+    store.setLayout(layout);
+    eLogChannelData* slots[logStoreChannelCount] = {};
+    store.copySlotsTo(slots);
+    struct Fill {
+        uint16_t channel;
+        bool isSigned;
+        eLogSlotGroup group;
+        int freqCode;
+        int32_t startTick;
+        int32_t samples;
+    };
+    // 8-bit signed, 500 Hz, three pages; 16-bit unsigned, 500 Hz, then a gap and a 50 Hz run;
+    // 32-bit, 250 Hz from tick 300; 16-bit signed at 25 Hz.
+    const Fill fills[] = {{1, true, eLogSlotGroup::x8, 0, 0, 9000},      {2, false, eLogSlotGroup::x16, 0, 0, 5000},
+                          {2, false, eLogSlotGroup::x16, 3, 6000, 400},  {3, false, eLogSlotGroup::x32, 1, 300, 3000},
+                          {4, true, eLogSlotGroup::x16, 4, 0, 500}};
+    for (const Fill& f : fills) {
+        eLogChannelData*& s = slots[f.channel];
+        if (!s)
+            s = new eLogChannelData(f.channel, f.isSigned, f.group);
+        eLogBuffer* b = s->newBuffer(f.freqCode, f.startTick);
+        for (int32_t i = 0; i < f.samples; ++i)
+            s->appendValue(*b, f.group == eLogSlotGroup::x8 ? int32_t(int8_t(i * 7))
+                               : f.group == eLogSlotGroup::x32 ? i * 100003
+                               : f.isSigned ? int32_t(int16_t(-i * 37))
+                                            : int32_t(uint16_t(i * 37)));
+    }
+    store.copySlotsFrom(slots);
+    store.tickCount = 10000;
+
+    // Frame 103 (tick 2060): the first frame on the second 16-bit page, sample 2060 x 37 =
+    // 76220, 10684 in 16 bits; the 8-bit sample 2060 x 7 = 14420, 84 in 8 bits; the 32-bit
+    // sample (2060 - 300) / 2 = 880, 88002640. Frame 260 (tick 5200) is in the gap after the
+    // first 16-bit run: its last sample, 4999 x 37 = 184963, 53891 in 16 bits. Frame 310
+    // (tick 6200): sample 20 of the 50 Hz run, 740.
+    eLogChannelReader reader(store);
+    const struct {
+        uint16_t code;
+        int32_t frame;
+        int32_t expected;
+    } known[] = {{2, 102, 9944}, {2, 103, 10684}, {1, 103, 84}, {3, 103, 88002640}, {3, 14, -3}, {2, 260, 53891},
+                 {2, 310, 740}, {4, 1, -37}, {2, 400, 7400}};
+    for (const auto& c : known) {
+        reader.attach(c.code, -3);
+        int32_t got[3] = {};
+        reader.getValuesAt(c.frame - 1, 3, got);
+        EXPECT_EQ(got[1], c.expected) << "channel " << c.code << " frame " << c.frame;
+    }
+
+    const uint16_t codes[] = {1, 2, 3, 4, uint16_t(0x4000 | (5 << 10) | 2), uint16_t(0x4000 | (15 << 10) | 3)};
+    for (const uint16_t code : codes)
+        for (const int32_t first : {0, 14, 50, 101, 102, 103, 204, 205, 249, 250, 299, 300, 380, 495}) {
+            SCOPED_TRACE(testing::Message() << "code " << code << " from frame " << first);
+            eLogChannelReader single(store), bulk(store);
+            single.attach(code, -3);
+            bulk.attach(code, -3);
+            std::vector<int32_t> expected;
+            for (int32_t f = first; f < first + 120; ++f)
+                expected.push_back(single.getValueAt(f));
+            std::vector<int32_t> read(120, 0);
+            bulk.getValuesAt(first, 120, read.data());
+            EXPECT_EQ(read, expected);
+        }
+}
