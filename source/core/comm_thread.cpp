@@ -161,8 +161,8 @@ void eCommTimer::Notify()
                 comm.commThread()->streamingEnabled = false;
         } else if (!comm.isPaused()) {
             comm.drainLogRecords();
+            // The bus-state refresh below then runs the alarm banners' per-tick check.
             logProcessed = true;
-            // Not built yet: the per-tick device check of the device services.
         }
     }
     comm.refreshBusStatePane(logProcessed);

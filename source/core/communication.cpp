@@ -8,8 +8,11 @@
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
+#include "platform/folders.h"
 
+#include <wx/filefn.h>
 #include <wx/log.h>
+#include <wx/sound.h>
 
 #include <cstring>
 
@@ -48,10 +51,31 @@ void eCommunication::initialize(eIConnectionView* connectionView)
         thread = std::make_unique<eCommThread>(*this);
 }
 
+bool eCommunication::playMakePermanentSound()
+{
+    if (!makePermanentSoundTried) {
+        makePermanentSoundTried = true;
+        const wxString path = eFolders::join(eFolders::dataFolder(), "snd/makePermanent.wav");
+        // The toolkit reports a missing file in a message box: look first.
+        if (wxFileExists(path)) {
+            auto sound = std::make_unique<wxSound>(path);
+            if (sound->IsOk())
+                makePermanentSound = std::move(sound);
+        }
+        if (!makePermanentSound)
+            tracePrintf("make-permanent sound not loaded from %s\n", path.utf8_str().data());
+    }
+    if (!makePermanentSound)
+        return false;
+    makePermanentSound->Play(wxSOUND_ASYNC);
+    return true;
+}
+
 void eCommunication::close()
 {
     // The view belongs to the frame that is going.
     view = nullptr;
+    makePermanentSound.reset();
     if (timer)
         timer->Stop();
     timer.reset();

@@ -27,6 +27,7 @@ class wxWindow;
 class eCommThread;
 class eDeferredPacketSender;
 class eCommTimer;
+class wxSound;
 class eDeviceRecord;
 struct eLogRecord;
 
@@ -58,6 +59,10 @@ public:
     eIConnectionView* connectionView() const { return view; }
     // At program end: stops the deferred senders and the thread, then deletes the thread.
     void close();
+    // The make-permanent sound ("snd/makePermanent.wav" in the data folder), loaded at its first
+    // use, played without waiting; nothing plays when the file or the toolkit's sound device is
+    // missing. True when the sound is loaded.
+    bool playMakePermanentSound();
     // When connected: the unfinalize command on the packet identifier, under the adapter lock.
     // False when not connected or the write failed.
     bool sendUnfinalize();
@@ -136,6 +141,10 @@ public:
     void setAdapterLost(bool on) { adapterLost = on; }
     bool isReconnectPending() const { return reconnectPending; }
     void setStartOffline(bool on) { startOffline = on; }
+    // After a read of the device's configuration its parts are replaced with the device
+    // folder's "aaa_" part files (set by the start-up; no switch of the program sets it).
+    bool loadsTestData() const { return loadTestData; }
+    void setLoadTestData(bool on) { loadTestData = on; }
     bool arePromptsEnabled() const { return promptsEnabled; }
     bool areDevicesFound() const { return devicesFound; }
     void setDevicesFound(bool on) { devicesFound = on; }
@@ -265,6 +274,9 @@ private:
     std::atomic<bool> adapterOpen{false};
     std::atomic<bool> adapterLost{false};
     std::atomic<bool> startOffline{false};
+    std::atomic<bool> loadTestData{false};
+    std::unique_ptr<wxSound> makePermanentSound;
+    bool makePermanentSoundTried = false;
     std::unique_ptr<eCommThread> thread;
     std::unique_ptr<eCommTimer> timer;
     std::atomic<bool> threadStarted{false};

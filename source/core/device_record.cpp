@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
-uint8_t* defaultConfigImage()
+namespace {
+struct eDefaultImage {
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+};
+eDefaultImage& defaultImage()
 {
-    static std::vector<uint8_t> image(configImageSize, 0);
-    return image.data();
+    static eDefaultImage image;
+    return image;
 }
+} // namespace
 
-uint8_t* workingConfigImage()
+void setDefaultConfigImage(const uint8_t* bytes, size_t size)
 {
-    static std::vector<uint8_t> image(configImageSize, 0);
-    return image.data();
+    defaultImage() = {bytes, bytes ? size : 0};
 }
 
 namespace {
@@ -121,7 +126,15 @@ wxString eDeviceRecord::getRevisionText() const { return revisionText(identity[3
 
 void eDeviceRecord::getImage(uint8_t* destination) const
 {
-    std::memcpy(destination, imageValid ? image.data() : defaultConfigImage(), configImageSize);
+    if (imageValid) {
+        std::memcpy(destination, image.data(), configImageSize);
+        return;
+    }
+    const eDefaultImage& source = defaultImage();
+    const size_t copied = std::min(source.size, size_t(configImageSize));
+    if (copied)
+        std::memcpy(destination, source.bytes, copied);
+    std::memset(destination + copied, 0, size_t(configImageSize) - copied);
 }
 
 void eDeviceRecord::setImage(const uint8_t* source)

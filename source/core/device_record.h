@@ -5,16 +5,16 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 // Size of one configuration image block.
 constexpr int configImageSize = 340484;
 
-// The default configuration image (copied when a record holds none) and the working image.
-// Not built yet: the memory map owns these; until then they are zero-filled blocks here.
-uint8_t* defaultConfigImage();
-uint8_t* workingConfigImage();
+// The memory map's default image, copied by a record that holds none (the memory map sets it
+// and clears it with null; without one such a record reads zeros). Bytes past its size read 0.
+void setDefaultConfigImage(const uint8_t* bytes, size_t size);
 
 class eDeviceRecord {
 public:

@@ -242,14 +242,21 @@ TEST(eDeviceRecordTest, serialAndRevisionStored)
 TEST(eDeviceRecordTest, imageDefaultsUntilSet)
 {
     eDeviceRecord r;
-    defaultConfigImage()[5] = 0x42;
-    std::vector<uint8_t> out(configImageSize, 0);
+    std::vector<uint8_t> defaults(100, 0x33);
+    defaults[5] = 0x42;
+    setDefaultConfigImage(defaults.data(), defaults.size());
+    std::vector<uint8_t> out(configImageSize, 0xEE);
     r.getImage(out.data());
     EXPECT_EQ(out[5], 0x42);
+    EXPECT_EQ(out[99], 0x33);
+    EXPECT_EQ(out[100], 0) << "past the default image";
+    EXPECT_EQ(out[configImageSize - 1], 0);
+    setDefaultConfigImage(nullptr, 0);
+    r.getImage(out.data());
+    EXPECT_EQ(out[5], 0) << "no default image: zeros";
     std::vector<uint8_t> mine(configImageSize, 0x17);
     r.setImage(mine.data());
     r.getImage(out.data());
     EXPECT_EQ(out[5], 0x17);
     EXPECT_TRUE(r.imageValid);
-    defaultConfigImage()[5] = 0;
 }

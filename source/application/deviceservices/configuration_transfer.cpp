@@ -3,6 +3,7 @@
 #include "application/logmap/log_map.h"
 #include "application/memorymap/memory_map.h"
 #include "core/communication.h"
+#include "core/device_manager.h"
 #include "core/transport.h"
 #include "foundation/trace.h"
 #include "platform/clock.h"
@@ -174,8 +175,8 @@ bool readAllDataToTransfer(eMemoryMap& map, eCommunication& comm, eTransport& tr
         map.device() = *scratch;
     comm.unlock();
     tracePrintf("readAllDataToTransfer took %i ms\n", elapsedMs(started));
-    // Not built yet: the start-up switch that replaces the parts with the device folder's
-    // "aaa_" part files.
+    if (comm.loadsTestData())
+        map.loadImageParts(map.device(), theDeviceManager.getCurrentDeviceDirectory() + "aaa_");
     return ok;
 }
 
@@ -184,7 +185,7 @@ bool sendAllDataToJQT(eMemoryMap& map, eCommunication& comm, eTransport& transpo
     if (!comm.isConnected())
         return false;
     const uint64_t started = clockNowNs();
-    // Not built yet: the changed variables alone; the whole image goes until then.
+    // The memory map's upload: tables, names, variables, log requests and textures.
     const bool ok = map.sendWholeConfiguration(transport, comm);
     tracePrintf("sendAllDataToJQT took %i ms\n", int((clockNowNs() - started + 999999) / 1000000));
     return ok;

@@ -20,7 +20,8 @@ const char* const defaultUpdateUrl = "http://www.zentravol.example/update/";
 bool makeMapsPermanent(eCommunication& comm)
 {
     wxLogTrace("wx.frame", "makeMapsPermanent proc entry");
-    // Not built yet: the make-permanent sound.
+    if (comm.isConnected())
+        comm.playMakePermanentSound();
     if (comm.isConnected())
         if (eIConnectionView* view = comm.connectionView()) {
             view->setPane(0, "MAKE PERM.", wxColour(0, 0, 0), wxColour(255, 255, 0));

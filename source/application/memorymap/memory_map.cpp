@@ -1,4 +1,5 @@
 #include "application/memorymap/memory_map.h"
+#include "core/device_record.h"
 
 #include "core/launch_browser.h"
 #include "foundation/process_exit.h"
@@ -22,6 +23,15 @@ eMemoryMap::eMemoryMap()
         image->guard = 0xE3E3E3E3u;
         image->conversionPending = 0;
     }
+    // The program's own map gives device records without an image its reference.
+    if (this == &g_memoryMap)
+        setDefaultConfigImage(reinterpret_cast<const uint8_t*>(&referenceImage), sizeof referenceImage);
+}
+
+eMemoryMap::~eMemoryMap()
+{
+    if (this == &g_memoryMap)
+        setDefaultConfigImage(nullptr, 0);
 }
 
 int32_t eMemoryMap::addVariable(const eMemoryMapVarEntry& entry)

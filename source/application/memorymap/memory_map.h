@@ -71,6 +71,7 @@ constexpr int32_t maxSymbolNameLength = 31;
 class eMemoryMap {
 public:
     eMemoryMap();
+    ~eMemoryMap();
     eMemoryMap(const eMemoryMap&) = delete;
     eMemoryMap& operator=(const eMemoryMap&) = delete;
 

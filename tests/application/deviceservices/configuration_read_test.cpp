@@ -4,9 +4,12 @@
 #include "application/deviceservices/configuration_transfer.h"
 #include "application/logmap/log_map.h"
 #include "config_device_fixture.h"
+#include "core/device_manager.h"
+#include "platform/folders.h"
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 
 #include <cstring>
 #include <memory>
@@ -259,4 +262,27 @@ TEST_F(ConfigurationRead, textureBankOfDisplayDevices)
     EXPECT_EQ(deviceBytes(0x12C80, 0x1000),
               eBytes(g_memoryMap.reference().bytes + 0x12C80, g_memoryMap.reference().bytes + 0x12C80 + 0x1000));
     EXPECT_EQ(g_memoryMap.device().textureBankSize, g_memoryMap.reference().textureBankSize);
+}
+
+// With the start-up's test-data flag the read's parts give way to the device folder's "aaa_" files.
+TEST_F(ConfigurationRead, theTestDataFlagReplacesThePartsWithTheDeviceFoldersFiles)
+{
+    auto parts = std::make_unique<eConfigImage>(g_memoryMap.working());
+    std::memset(parts->variables(), 0x5A, 16);
+    const wxString prefix = theDeviceManager.getCurrentDeviceDirectory() + "aaa_";
+    eFolders::ensureFolder(theDeviceManager.getCurrentDeviceDirectory());
+    g_memoryMap.saveImageParts(*parts, prefix);
+    rig.comm.setLoadTestData(true);
+    const bool ok = read();
+    rig.comm.setLoadTestData(false);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(deviceBytes(0, 16), eBytes(16, 0x5A));
+    EXPECT_NE(simBytes(0, 16), eBytes(16, 0x5A));
+    EXPECT_TRUE(testPrompt().records().empty()) << "every part file was there";
+    // Without the flag the device's own bytes stay.
+    ASSERT_TRUE(read());
+    EXPECT_EQ(deviceBytes(0, 16), simBytes(0, 16));
+    for (const char* name : {"variables.bin", "tables.bin", "channelsFreq.bin", "groupFreq.bin", "names.bin",
+                             "textures.bin"})
+        wxRemoveFile(prefix + name);
 }

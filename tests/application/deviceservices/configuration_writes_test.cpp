@@ -120,6 +120,7 @@ TEST_F(ConfigurationWrites, clockRestartKeyPhraseAndCommandEight)
 
     rig.bus.clearLog();
     EXPECT_TRUE(makeMapsPermanent(rig.comm));
+    EXPECT_TRUE(rig.comm.playMakePermanentSound()) << "the shipped sound was loaded to be played";
     bool sawCommand = false;
     for (const eSimFrame& f : rig.sent())
         if (f.id == 0x012 && f.length == 4 && f.data[0] == 0x08 && f.data[1] == 0 && f.data[2] == 0 && f.data[3] == 0)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,4 +49,14 @@ TEST_F(DeviceImages, StoredAndLoadedAgainWithVersionAndPath)
     // Outside the list: nothing.
     EXPECT_FALSE(loadStoredImage(rig.comm, 4, frame));
     storeCurrentImage(rig.comm, 4);
+}
+
+TEST_F(DeviceImages, ARecordWithoutAnImageGivesTheReferenceConfiguration)
+{
+    loadShipped();
+    eDeviceRecord record;
+    std::vector<uint8_t> out(size_t(configImageSize), 0xEE);
+    record.getImage(out.data());
+    const uint8_t* reference = g_memoryMap.reference().bytes;
+    EXPECT_TRUE(std::equal(reference, reference + imageLayout::imageSize, out.begin()));
 }
