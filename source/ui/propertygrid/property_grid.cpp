@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 wxBEGIN_EVENT_TABLE(ePropertyGrid, wxPropertyGrid)
     EVT_PG_CHANGED(wxID_ANY, ePropertyGrid::onGridChanged)
@@ -59,21 +60,111 @@ ePropertyDescriptor* descriptorOf(wxPGProperty* row)
 
 } // namespace
 
-int fitNameColumn(wxPropertyGrid& grid, int designPosition)
+namespace {
+
+// Widths of names as one font draws them: the same names come back at every fill, and asking
+// the toolkit for a width is the dear part of a fit.
+int cachedTextWidth(wxPropertyGrid& grid, const wxString& fontKey, const wxString& text)
 {
-    // A name starts past the margin, and a level further in for each parent that is no
-    // category; the text starts a few pixels in, and some air before the values.
-    const int margin = grid.GetMarginWidth();
-    const int air = int(12 * uiDpiScaleX());
-    int needed = 0;
+    static std::unordered_map<wxString, std::unordered_map<wxString, int>> widths;
+    constexpr size_t fontLimit = 16;
+    constexpr size_t textLimit = 4096;
+    if (widths.size() >= fontLimit && widths.find(fontKey) == widths.end())
+        widths.clear();
+    std::unordered_map<wxString, int>& ofFont = widths[fontKey];
+    const auto known = ofFont.find(text);
+    if (known != ofFont.end())
+        return known->second;
+    if (ofFont.size() >= textLimit)
+        ofFont.clear();
+    const int width = grid.GetTextExtent(text).x;
+    ofFont.emplace(text, width);
+    return width;
+}
+
+struct eNameRow {
+    int depth;
+    wxString label;
+    bool operator==(const eNameRow& other) const { return depth == other.depth && label == other.label; }
+};
+
+std::vector<eNameRow> visibleNames(wxPropertyGrid& grid)
+{
+    std::vector<eNameRow> names;
     for (wxPropertyGridIterator it = grid.GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it) {
         const wxPGProperty* row = *it;
-        if (row->IsCategory())
-            continue;
-        const int depth = std::max(1, int(row->GetDepth()));
-        needed = std::max(needed, margin * depth + grid.GetTextExtent(row->GetLabel()).x + air);
+        if (!row->IsCategory())
+            names.push_back({std::max(1, int(row->GetDepth())), row->GetLabel()});
     }
-    const int position = std::max(designPosition, needed);
+    return names;
+}
+
+wxString fontKeyOf(wxPropertyGrid& grid)
+{
+    const wxFont font = grid.GetFont();
+    return font.IsOk() ? font.GetNativeFontInfoDesc() : wxString();
+}
+
+// The width the names need: a name starts past the margin, and a level further in for each
+// parent that is no category; the text starts a few pixels in, and some air before the values.
+int nameAir() { return int(12 * uiDpiScaleX()); }
+
+int neededNameWidth(wxPropertyGrid& grid, const std::vector<eNameRow>& names, const wxString& fontKey)
+{
+    const int margin = grid.GetMarginWidth();
+    const int air = nameAir();
+    int needed = 0;
+    for (const eNameRow& name : names)
+        needed = std::max(needed, margin * name.depth + cachedTextWidth(grid, fontKey, name.label) + air);
+    return needed;
+}
+
+// What the last fit of one grid measured; a fill with the same names and font needs no new
+// measuring.
+struct eNameFit {
+    std::vector<eNameRow> names;
+    wxFont font;  // the caption font the names were measured beside
+    wxString fontKey;
+    int margin = -1;
+    int air = -1;
+    int needed = 0;
+    bool dragged = false;
+};
+
+int fitMeasured(wxPropertyGrid& grid, eNameFit& last, int designPosition)
+{
+    std::vector<eNameRow> names = visibleNames(grid);
+    const int margin = grid.GetMarginWidth();
+    const int air = nameAir();
+    // A grid without a font of its own builds one from the theme at every request, as dear as
+    // measuring a name; its caption font is made anew whenever its font is set.
+    const wxFont& caption = grid.GetCaptionFont();
+    bool sameFont = last.margin >= 0 && caption.IsOk() && caption.GetRefData() == last.font.GetRefData();
+    if (!sameFont) {
+        wxString fontKey = fontKeyOf(grid);
+        sameFont = last.margin >= 0 && fontKey == last.fontKey;
+        last.font = caption;
+        last.fontKey = std::move(fontKey);
+    }
+    const bool measured = sameFont && margin == last.margin && air == last.air && names == last.names;
+    if (!measured) {
+        last.needed = neededNameWidth(grid, names, last.fontKey);
+        last.names = std::move(names);
+        last.margin = margin;
+        last.air = air;
+    }
+    const int position = std::max(designPosition, last.needed);
+    // The same names where the splitter already stands: moving it again would only repaint.
+    if (!measured || grid.GetSplitterPosition() != position)
+        grid.SetSplitterPosition(position);
+    return position;
+}
+
+} // namespace
+
+int fitNameColumn(wxPropertyGrid& grid, int designPosition)
+{
+    const int position = std::max(designPosition, neededNameWidth(grid, visibleNames(grid), fontKeyOf(grid)));
     grid.SetSplitterPosition(position);
     return position;
 }
@@ -83,18 +174,18 @@ std::function<void()> keepNameColumnFitted(wxPropertyGrid& grid)
     // The grid centres its splitter by its column proportions at every change of width, which
     // would undo a plain position: the proportions follow the fitted position instead. Once the
     // user drags the splitter the grid stops centring, and the fit starts from the dragged one.
-    auto dragged = std::make_shared<bool>(false);
-    grid.Bind(wxEVT_PG_COL_END_DRAG, [dragged](wxPropertyGridEvent& event) {
-        *dragged = true;
+    auto last = std::make_shared<eNameFit>();
+    grid.Bind(wxEVT_PG_COL_END_DRAG, [last](wxPropertyGridEvent& event) {
+        last->dragged = true;
         event.Skip();
     });
-    std::function<void()> fit = [&grid, dragged] {
-        if (*dragged) {
-            fitNameColumn(grid, grid.GetSplitterPosition());
+    std::function<void()> fit = [&grid, last] {
+        if (last->dragged) {
+            fitMeasured(grid, *last, grid.GetSplitterPosition());
             return;
         }
         const int width = grid.GetClientSize().x;
-        const int position = fitNameColumn(grid, width / 2);
+        const int position = fitMeasured(grid, *last, width / 2);
         grid.SetColumnProportion(0, std::max(1, position));
         grid.SetColumnProportion(1, std::max(1, width - position));
     };
