@@ -60,6 +60,19 @@ struct ReadCase {
     int32_t expected;
 };
 
+// A run of count frames read in one go gives what reading them frame by frame gives.
+void expectRunReadsAsFrameByFrame(eLogStore& store, uint16_t code, int32_t first, int32_t count)
+{
+    eLogChannelReader single(store), bulk(store);
+    single.attach(code, -3);
+    bulk.attach(code, -3);
+    std::vector<int32_t> expected;
+    for (int32_t f = first; f < first + count; ++f)
+        expected.push_back(single.getValueAt(f));
+    std::vector<int32_t> read(size_t(count), 0);
+    bulk.getValuesAt(first, count, read.data());
+    EXPECT_EQ(read, expected);
+}
 } // namespace
 
 TEST_F(LogReader, valuesByTick)
@@ -227,15 +240,7 @@ TEST_F(LogReader, aRunOfFramesReadsAsFrameByFrame)
     for (const uint16_t code : codes)
         for (const int32_t first : {0, 3, 17, 24, 49, 58, 61}) {
             SCOPED_TRACE(testing::Message() << "code " << code << " from frame " << first);
-            eLogChannelReader single(store), bulk(store);
-            single.attach(code, -3);
-            bulk.attach(code, -3);
-            std::vector<int32_t> expected;
-            for (int32_t f = first; f < first + 40; ++f)
-                expected.push_back(single.getValueAt(f));
-            std::vector<int32_t> read(40, 0);
-            bulk.getValuesAt(first, 40, read.data());
-            EXPECT_EQ(read, expected);
+            expectRunReadsAsFrameByFrame(store, code, first, 40);
         }
 }
 
@@ -301,14 +306,6 @@ TEST(LogReaderPages, runsAcrossPagesReadAsFrameByFrame)
     for (const uint16_t code : codes)
         for (const int32_t first : {0, 14, 50, 101, 102, 103, 204, 205, 249, 250, 299, 300, 380, 495}) {
             SCOPED_TRACE(testing::Message() << "code " << code << " from frame " << first);
-            eLogChannelReader single(store), bulk(store);
-            single.attach(code, -3);
-            bulk.attach(code, -3);
-            std::vector<int32_t> expected;
-            for (int32_t f = first; f < first + 120; ++f)
-                expected.push_back(single.getValueAt(f));
-            std::vector<int32_t> read(120, 0);
-            bulk.getValuesAt(first, 120, read.data());
-            EXPECT_EQ(read, expected);
+            expectRunReadsAsFrameByFrame(store, code, first, 120);
         }
 }
