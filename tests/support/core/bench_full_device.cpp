@@ -326,11 +326,25 @@ std::shared_ptr<eBenchScope> keepBenchScope(eSimFullDevice& device)
 
 namespace {
 
-std::mutex bankRegistryLock;
-std::map<const eSimFullDevice*, std::shared_ptr<eBenchTextureBank>>& bankRegistry()
+// What a device's hooks keep beside it, found again by the device (one map per kind of record).
+std::mutex registryLock;
+template <typename Record> std::map<const eSimFullDevice*, std::shared_ptr<Record>>& registry()
 {
-    static std::map<const eSimFullDevice*, std::shared_ptr<eBenchTextureBank>> registry;
-    return registry;
+    static std::map<const eSimFullDevice*, std::shared_ptr<Record>> kept;
+    return kept;
+}
+
+template <typename Record> void keepFor(const eSimFullDevice& device, const std::shared_ptr<Record>& record)
+{
+    std::lock_guard<std::mutex> lock(registryLock);
+    registry<Record>()[&device] = record;
+}
+
+template <typename Record> std::shared_ptr<Record> keptFor(const eSimFullDevice& device)
+{
+    std::lock_guard<std::mutex> lock(registryLock);
+    const auto found = registry<Record>().find(&device);
+    return found == registry<Record>().end() ? nullptr : found->second;
 }
 
 uint16_t modbusCrc(const uint8_t* d, size_t n)
@@ -384,27 +398,18 @@ std::shared_ptr<eBenchTextureBank> keepBenchTextureBank(eSimFullDevice& device)
         bank[5] = uint8_t(stored);
         kept->accepted = std::move(bank);
     });
-    std::lock_guard<std::mutex> lock(bankRegistryLock);
-    bankRegistry()[&device] = kept;
+    keepFor(device, kept);
     return kept;
 }
 
 std::shared_ptr<eBenchTextureBank> benchTextureBankOf(const eSimFullDevice& device)
 {
-    std::lock_guard<std::mutex> lock(bankRegistryLock);
-    const auto found = bankRegistry().find(&device);
-    return found == bankRegistry().end() ? nullptr : found->second;
+    return keptFor<eBenchTextureBank>(device);
 }
 
 // ---- the load on O1 ----
 
 namespace {
-
-std::map<const eSimFullDevice*, std::shared_ptr<eBenchLoad>>& loadRegistry()
-{
-    static std::map<const eSimFullDevice*, std::shared_ptr<eBenchLoad>> registry;
-    return registry;
-}
 
 constexpr size_t outputRecords = 9412;
 constexpr size_t outputRecordBytes = 32;
@@ -539,14 +544,11 @@ std::shared_ptr<eBenchLoad> keepBenchLoad(eSimFullDevice& device)
         uint32_t value = 0;
         return kept->reported(number, value) ? value : eSimFullDevice::logWave(number, tick);
     };
-    std::lock_guard<std::mutex> lock(bankRegistryLock);
-    loadRegistry()[&device] = kept;
+    keepFor(device, kept);
     return kept;
 }
 
 std::shared_ptr<eBenchLoad> benchLoadOf(const eSimFullDevice& device)
 {
-    std::lock_guard<std::mutex> lock(bankRegistryLock);
-    const auto found = loadRegistry().find(&device);
-    return found == loadRegistry().end() ? nullptr : found->second;
+    return keptFor<eBenchLoad>(device);
 }
