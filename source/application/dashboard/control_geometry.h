@@ -55,6 +55,9 @@ public:
     // its name, or for an enumeration channel the texts it shows (name and items).
     virtual void channelUnit(uint16_t channel, uint8_t unitOverride, std::string& unitName,
                              std::vector<std::string>& enumerationTexts) const = 0;
+    // True when every change to what letterWidth, fontHeight, textWidth and textureSize answer
+    // calls noteControlMeasuresChanged (measures_generation.h): only then are a record's boxes kept between calls.
+    virtual bool followsMeasuresCount() const { return false; }
 };
 // The metrics in use; without installed ones every measure is 0.
 const eControlMetrics& controlMetrics();
