@@ -283,7 +283,12 @@ bool readsChannelUnit(const eControlRecord& r, int32_t type)
 // that a slot is one cache line.
 constexpr int32_t cachedRecordBytes = 128;
 
-enum class eKeptHit : uint8_t { none, own, marks, roundRpm };
+enum class eKeptHit : uint8_t { own, none, marks, roundRpm };
+
+[[gnu::noinline]] bool hitsRoundRpm(int32_t x, int32_t y, int32_t px, int32_t py)
+{
+    return anyContains(roundRpmHitBoxes(x, y), px, py);
+}
 
 struct alignas(64) eCachedBoxes {
     const uint8_t* data = nullptr;
@@ -293,7 +298,7 @@ struct alignas(64) eCachedBoxes {
     uint8_t selectionCount = 0;
     // The hit areas: none, the box hit, the marks' boxes, or the round rpm bar's four areas
     // from the bounds' corner.
-    eKeptHit hitKind = eKeptHit::none;
+    eKeptHit hitKind = eKeptHit::own;
     int16_t bounds[4] = {};
     int16_t selection[4][4] = {};
     int16_t hit[4] = {};
@@ -318,14 +323,15 @@ struct alignas(64) eCachedBoxes {
     }
     bool hits(int32_t px, int32_t py) const
     {
+        if (hitKind == eKeptHit::own) [[likely]]
+            return unpack(hit).contains(px, py);
         switch (hitKind) {
-        case eKeptHit::own: return unpack(hit).contains(px, py);
         case eKeptHit::marks:
             for (int k = 0; k < selectionCount; k++)
                 if (unpack(selection[k]).contains(px, py))
                     return true;
             return false;
-        case eKeptHit::roundRpm: return anyContains(roundRpmHitBoxes(bounds[0], bounds[1]), px, py);
+        case eKeptHit::roundRpm: return hitsRoundRpm(bounds[0], bounds[1], px, py);
         default: return false;
         }
     }
