@@ -2,7 +2,8 @@
 // Where each control of a page lies on the 800 x 480 display: its bounding box (page editor),
 // the boxes of its selection marks (preview) and its hit area (clicks into the preview). All
 // read the record through the attribute layout table; fonts and textures are measured by the
-// display emulation's metrics, installed at start-up.
+// display emulation's metrics, installed at start-up. Each thread keeps a record's boxes while
+// its bytes and what they were measured from stay the same (measures_generation.h).
 #include "application/dashboard/dashboard_control_node.h"
 
 #include <cstdint>
