@@ -1,10 +1,19 @@
 #include "application/dashboard/control_geometry.h"
+#include "application/memorymap/measures_generation.h"
 
 #include <wx/dc.h>
 #include <wx/pen.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -24,6 +33,9 @@ public:
 };
 const eNoMetrics noMetrics;
 const eControlMetrics* installedMetrics = &noMetrics;
+
+// Whether the installed metrics answer only from inputs whose writers move the count.
+std::atomic<bool> metricsTrackChanges{false};
 
 int32_t get(const eControlRecord& r, A a) { return readAttribute(r, a); }
 
@@ -257,10 +269,284 @@ bool hits(const eControlRecord& r, int32_t type, int32_t px, int32_t py)
     }
 }
 
+// Whether the record's text shows its channel's unit as the channel's unit table names it:
+// those writers do not move the count, so such boxes are measured on every call.
+bool readsChannelUnit(const eControlRecord& r, int32_t type)
+{
+    return type == 11 && get(r, A::Text_variableChannel) != noValueChannel && get(r, A::Text_displayUnit) != 0 &&
+           readTextAttribute(r, A::Text_unit).length == 0;
+}
+
+// A record's boxes as measured and the count they were measured from, in the slot of its
+// address: served only to the same address and size under the same count while the copy of
+// the bytes they were measured from (see eBoxCache) equals the record. Boxes in 16 bits so
+// that a slot is one cache line.
+constexpr int32_t cachedRecordBytes = 128;
+
+enum class eKeptHit : uint8_t { own, none, marks, roundRpm };
+
+[[gnu::noinline]] bool hitsRoundRpm(int32_t x, int32_t y, int32_t px, int32_t py)
+{
+    return anyContains(roundRpmHitBoxes(x, y), px, py);
+}
+
+struct alignas(64) eCachedBoxes {
+    const uint8_t* data = nullptr;
+    uint32_t generation = 0;
+    uint8_t size = 0;
+    uint8_t type = 0;
+    uint8_t selectionCount = 0;
+    // The hit areas: none, the box hit, the marks' boxes, or the round rpm bar's four areas
+    // from the bounds' corner.
+    eKeptHit hitKind = eKeptHit::own;
+    int16_t bounds[4] = {};
+    int16_t selection[4][4] = {};
+    int16_t hit[4] = {};
+
+    static eControlBox unpack(const int16_t b[4]) { return {b[0], b[1], b[2], b[3]}; }
+    eControlBoxes selectionBoxes() const
+    {
+        eControlBoxes out;
+        for (int k = 0; k < 4; k++)
+            out.box[k] = unpack(selection[k]);
+        out.count = selectionCount;
+        return out;
+    }
+    eControlBoxes hitBoxes() const
+    {
+        switch (hitKind) {
+        case eKeptHit::own: return oneBox(unpack(hit));
+        case eKeptHit::marks: return selectionBoxes();
+        case eKeptHit::roundRpm: return roundRpmHitBoxes(bounds[0], bounds[1]);
+        default: return {};
+        }
+    }
+    bool hits(int32_t px, int32_t py) const
+    {
+        if (hitKind == eKeptHit::own) [[likely]]
+            return unpack(hit).contains(px, py);
+        switch (hitKind) {
+        case eKeptHit::marks:
+            for (int k = 0; k < selectionCount; k++)
+                if (unpack(selection[k]).contains(px, py))
+                    return true;
+            return false;
+        case eKeptHit::roundRpm: return hitsRoundRpm(bounds[0], bounds[1], px, py);
+        default: return false;
+        }
+    }
+};
+static_assert(sizeof(eCachedBoxes) == 64);
+
+bool pack(const eControlBox& b, int16_t out[4])
+{
+    const int32_t v[4] = {b.x, b.y, b.width, b.height};
+    for (int k = 0; k < 4; k++) {
+        if (v[k] < INT16_MIN || v[k] > INT16_MAX)
+            return false;
+        out[k] = int16_t(v[k]);
+    }
+    return true;
+}
+
+// The record's boxes into the slot; false when one does not fit its 16 bits.
+bool measure(const eControlRecord& r, eCachedBoxes& c)
+{
+    const int32_t type = get(r, A::Base_type);
+    if (type < 0 || type > 255)
+        return false;
+    const int32_t x = get(r, A::Base_posX), y = get(r, A::Base_posY);
+    const eControlBox bounds = boundsOf(r, type, x, y);
+    eControlBoxes selection;
+    eControlBox hit;
+    eKeptHit hitKind = eKeptHit::marks;
+    switch (type) {
+    case 0: hitKind = eKeptHit::none; break;
+    case 6:
+        selection = oneBox(eControlBox{});
+        hitKind = eKeptHit::none;
+        break;
+    case 3:
+        selection = oneBox(lineBox(r, x, y, eLineUse::marks));
+        hit = lineBox(r, x, y, eLineUse::hit);
+        hitKind = eKeptHit::own;
+        break;
+    case 10: {
+        const int32_t rpmType = get(r, A::RpmBar_type);
+        selection = oneBox(rpmBarBox(r, rpmType, x, y, true));
+        if (rpmType <= 2) {
+            hit = rpmBarBox(r, rpmType, x, y, false);
+            hitKind = eKeptHit::own;
+        } else {
+            hitKind = eKeptHit::roundRpm;
+        }
+        break;
+    }
+    case 13: selection = tyreBoxes(r, x, y); break;
+    case 14:
+        selection = oneBox(colorStripBox(r, x, y));
+        hit = selection.box[0];
+        hitKind = eKeptHit::own;
+        break;
+    case 18:
+        selection = oneBox(gearBox(r, x, y, true));
+        hit = bounds;
+        hitKind = eKeptHit::own;
+        break;
+    default:
+        selection = oneBox(bounds);
+        hit = bounds;
+        hitKind = eKeptHit::own;
+        break;
+    }
+    // The round bar's areas are rebuilt from the bounds' corner, which is then (x, y).
+    if (hitKind == eKeptHit::roundRpm && (bounds.x != x || bounds.y != y))
+        return false;
+    if (!pack(bounds, c.bounds) || !pack(hit, c.hit))
+        return false;
+    for (int k = 0; k < 4; k++)
+        if (!pack(k < selection.count ? selection.box[k] : eControlBox{}, c.selection[k]))
+            return false;
+    c.type = uint8_t(type);
+    c.selectionCount = uint8_t(selection.count);
+    c.hitKind = hitKind;
+    return true;
+}
+
+inline uint64_t word(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+#if defined(__SSE2__)
+inline __m128i block(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i blockEqual(const uint8_t* a, const uint8_t* b) { return _mm_cmpeq_epi8(block(a), block(b)); }
+#endif
+
+// Whether n bytes at a and b are the same (blocks at a time, the last ones overlapping).
+inline bool sameBytes(const uint8_t* a, const uint8_t* b, int32_t n)
+{
+#if defined(__SSE2__)
+    if (n >= 16) {
+        __m128i equal = _mm_and_si128(blockEqual(a, b), blockEqual(a + n - 16, b + n - 16));
+        if (n > 32) {
+            for (int32_t k = 16; k + 16 < n - 16; k += 16)
+                equal = _mm_and_si128(equal, blockEqual(a + k, b + k));
+            equal = _mm_and_si128(equal, blockEqual(a + n - 32, b + n - 32));
+        }
+        return _mm_movemask_epi8(equal) == 0xFFFF;
+    }
+#endif
+    if (n >= 16) {
+        uint64_t diff = 0;
+        for (int32_t k = 0; k + 16 < n; k += 16)
+            diff |= (word(a + k) ^ word(b + k)) | (word(a + k + 8) ^ word(b + k + 8));
+        diff |= (word(a + n - 16) ^ word(b + n - 16)) | (word(a + n - 8) ^ word(b + n - 8));
+        return diff == 0;
+    }
+    if (n >= 8)
+        return ((word(a) ^ word(b)) | (word(a + n - 8) ^ word(b + n - 8))) == 0;
+    for (int32_t k = 0; k < n; k++)
+        if (a[k] != b[k])
+            return false;
+    return true;
+}
+
+// A page's records lie side by side, so their copies do too: a record's bytes are kept at its
+// address modulo copyBytes (records never wrap; the copy has room past its end), and its slot
+// is that offset / 8 (records are at least 8 bytes long, so a page's records take distinct
+// slots). Copying a record drops every other kept record whose copy it overwrites.
+constexpr size_t copyBytes = 16384;
+constexpr size_t cacheSlots = copyBytes / 8;
+
+struct eBoxCache {
+    eCachedBoxes slots[cacheSlots];
+    uint8_t copy[copyBytes + cachedRecordBytes] = {};
+};
+
+// Each thread keeps its own (the emulator measures pages too), allocated on first use; until
+// then lookups read an empty one (no slot matches: the count starts past 0).
+eBoxCache noBoxes;
+thread_local const eBoxCache* threadBoxCache = &noBoxes;
+
+// Frees the thread's table at its end, and points lookups back at the empty one.
+struct eBoxCacheOwner {
+    std::unique_ptr<eBoxCache> cache;
+    ~eBoxCacheOwner() { threadBoxCache = &noBoxes; }
+};
+
+// The record's kept boxes when its slot holds them, else null.
+[[gnu::always_inline]] inline const eCachedBoxes* keptBoxes(const eControlRecord& r)
+{
+    const eBoxCache* cache = threadBoxCache;
+    if (uint32_t(r.size) - 1u >= uint32_t(cachedRecordBytes))
+        return nullptr;
+    const size_t o = reinterpret_cast<uintptr_t>(r.data) & (copyBytes - 1);
+    const eCachedBoxes& c = cache->slots[o >> 3];
+    if (c.data == r.data && c.size == r.size &&
+        c.generation == g_controlMeasuresGeneration.load(std::memory_order_acquire) &&
+        sameBytes(cache->copy + o, r.data, r.size))
+        return &c;
+    return nullptr;
+}
+
+// Measures the record into its slot; null when it cannot be kept (too long, boxes past 16
+// bits, or measured from inputs the count does not follow: other metrics, channel units).
+[[gnu::noinline]] const eCachedBoxes* keepBoxes(const eControlRecord& r)
+{
+    if (r.size <= 0 || r.size > cachedRecordBytes || !r.data)
+        return nullptr;
+    // Read before measuring: a change meanwhile leaves the slot behind the count.
+    const uint32_t generation = g_controlMeasuresGeneration.load(std::memory_order_acquire);
+    if (!metricsTrackChanges.load(std::memory_order_acquire) || readsChannelUnit(r, get(r, A::Base_type)))
+        return nullptr;
+    thread_local eBoxCacheOwner owner;
+    if (!owner.cache) {
+        owner.cache = std::make_unique<eBoxCache>();
+        threadBoxCache = owner.cache.get();
+    }
+    eBoxCache& cache = *owner.cache;
+    const size_t o = reinterpret_cast<uintptr_t>(r.data) & (copyBytes - 1);
+    eCachedBoxes& c = cache.slots[o >> 3];
+    c.data = nullptr;
+    if (!measure(r, c))
+        return nullptr;
+    const size_t end = o + size_t(r.size);
+    const size_t first = o >= size_t(cachedRecordBytes) ? (o - size_t(cachedRecordBytes) + 1) >> 3 : 0;
+    const size_t last = std::min((end - 1) >> 3, cacheSlots - 1);
+    for (size_t k = first; k <= last; k++) {
+        eCachedBoxes& other = cache.slots[k];
+        if (&other == &c || !other.data)
+            continue;
+        const size_t otherStart = reinterpret_cast<uintptr_t>(other.data) & (copyBytes - 1);
+        if (otherStart < end && o < otherStart + other.size)
+            other.data = nullptr;
+    }
+    std::memcpy(cache.copy + o, r.data, size_t(r.size));
+    c.size = uint8_t(r.size);
+    c.generation = generation;
+    c.data = r.data;
+    return &c;
+}
+
+[[gnu::always_inline]] inline const eCachedBoxes* boxesOf(const eControlRecord& r)
+{
+    if (const eCachedBoxes* c = keptBoxes(r))
+        return c;
+    return keepBoxes(r);
+}
+
 } // namespace
 
 const eControlMetrics& controlMetrics() { return *installedMetrics; }
-void installControlMetrics(const eControlMetrics* metrics) { installedMetrics = metrics ? metrics : &noMetrics; }
+void installControlMetrics(const eControlMetrics* metrics)
+{
+    installedMetrics = metrics ? metrics : &noMetrics;
+    metricsTrackChanges.store(installedMetrics->followsMeasuresCount(), std::memory_order_release);
+    noteControlMeasuresChanged();
+}
 
 eTextExtent getTextExtent(const eControlRecord& r)
 {
@@ -315,15 +601,53 @@ eTextExtent getTimerExtent(const eControlRecord& r)
     return {int32_t(m.textWidth(f, sample, 8)), m.fontHeight(f)};
 }
 
-eControlBox getControlBounds(const eControlRecord& r)
+namespace {
+
+[[gnu::noinline]] eControlBox measuredBounds(const eControlRecord& r)
 {
+    if (const eCachedBoxes* c = keepBoxes(r))
+        return eCachedBoxes::unpack(c->bounds);
     return boundsOf(r, get(r, A::Base_type), get(r, A::Base_posX), get(r, A::Base_posY));
 }
 
-eControlBoxes getSelectionBoxes(const eControlRecord& r) { return selectionOf(r, get(r, A::Base_type)); }
+[[gnu::noinline]] eControlBoxes measuredSelection(const eControlRecord& r)
+{
+    if (const eCachedBoxes* c = keepBoxes(r))
+        return c->selectionBoxes();
+    return selectionOf(r, get(r, A::Base_type));
+}
+
+[[gnu::noinline]] const eDashboardControlNode* measuredHit(const eDashboardControlNode& node, int32_t px, int32_t py)
+{
+    const eCachedBoxes* c = keepBoxes(node.record);
+    const int32_t type = c ? c->type : node.type();
+    if (type == 1 && readAttribute(node.record, A::Group_isOpen) != 0)
+        return hitTestControls(node.firstChild, px, py);
+    if (c)
+        return c->hits(px, py) ? &node : nullptr;
+    return hits(node.record, type, px, py) ? &node : nullptr;
+}
+
+} // namespace
+
+eControlBox getControlBounds(const eControlRecord& r)
+{
+    if (const eCachedBoxes* c = keptBoxes(r))
+        return eCachedBoxes::unpack(c->bounds);
+    return measuredBounds(r);
+}
+
+eControlBoxes getSelectionBoxes(const eControlRecord& r)
+{
+    if (const eCachedBoxes* c = keptBoxes(r))
+        return c->selectionBoxes();
+    return measuredSelection(r);
+}
 
 eControlBoxes getHitBoxes(const eControlRecord& r)
 {
+    if (const eCachedBoxes* c = boxesOf(r))
+        return c->hitBoxes();
     const int32_t type = get(r, A::Base_type);
     if (type == 0 || type == 6)
         return {};
@@ -361,7 +685,7 @@ void drawCornerMarks(wxDC& dc, const eControlBox& b, const eDashboardControlNode
 void drawSelectionMarks(wxDC& dc, const eDashboardControlNode& node)
 {
     const int32_t type = node.type();
-    for (const eControlBox& b : selectionOf(node.record, type))
+    for (const eControlBox& b : getSelectionBoxes(node.record))
         drawCornerMarks(dc, b, node);
     if (type == 1)
         for (const eDashboardControlNode* c = node.firstChild; c; c = c->next)
@@ -370,10 +694,12 @@ void drawSelectionMarks(wxDC& dc, const eDashboardControlNode& node)
 
 const eDashboardControlNode* hitTestControl(const eDashboardControlNode& node, int32_t px, int32_t py)
 {
-    const int32_t type = node.type();
-    if (type == 1 && readAttribute(node.record, A::Group_isOpen) != 0)
-        return hitTestControls(node.firstChild, px, py);
-    return hits(node.record, type, px, py) ? &node : nullptr;
+    if (const eCachedBoxes* c = keptBoxes(node.record)) {
+        if (c->type == 1 && readAttribute(node.record, A::Group_isOpen) != 0)
+            return hitTestControls(node.firstChild, px, py);
+        return c->hits(px, py) ? &node : nullptr;
+    }
+    return measuredHit(node, px, py);
 }
 
 const eDashboardControlNode* hitTestControls(const eDashboardControlNode* first, int32_t px, int32_t py)

@@ -2,7 +2,8 @@
 // Where each control of a page lies on the 800 x 480 display: its bounding box (page editor),
 // the boxes of its selection marks (preview) and its hit area (clicks into the preview). All
 // read the record through the attribute layout table; fonts and textures are measured by the
-// display emulation's metrics, installed at start-up.
+// display emulation's metrics, installed at start-up. Each thread keeps a record's boxes while
+// its bytes and what they were measured from stay the same (measures_generation.h).
 #include "application/dashboard/dashboard_control_node.h"
 
 #include <cstdint>
@@ -55,6 +56,9 @@ public:
     // its name, or for an enumeration channel the texts it shows (name and items).
     virtual void channelUnit(uint16_t channel, uint8_t unitOverride, std::string& unitName,
                              std::vector<std::string>& enumerationTexts) const = 0;
+    // True when every change to what letterWidth, fontHeight, textWidth and textureSize answer
+    // calls noteControlMeasuresChanged (measures_generation.h): only then are a record's boxes kept between calls.
+    virtual bool followsMeasuresCount() const { return false; }
 };
 // The metrics in use; without installed ones every measure is 0.
 const eControlMetrics& controlMetrics();

@@ -1,5 +1,6 @@
 // The memory-map section of a configuration version's definition file.
 #include "application/memorymap/memory_map.h"
+#include "application/memorymap/measures_generation.h"
 #include "foundation/guarded_xml.h"
 #include "foundation/number_functions.h"
 #include "foundation/string_functions.h"
@@ -118,6 +119,7 @@ void eMemoryMap::resetDefinitions(uint16_t configurationVersion)
     structureOrder.clear();
     textures.clear();
     icons.clear();
+    noteControlMeasuresChanged();
     constants.clear();
     constants.reserve(1000);
     imageOrder.clear();
@@ -245,6 +247,8 @@ bool eMemoryMap::parseMemoryMapSections(wxXmlNode* root)
         if (wxXmlNode* texturesNode = firstElement(memorymap, "textures")) {
             parseTextureList(textures, texturesNode, "textures");
             parseTextureList(icons, texturesNode, "icons");
+            // The display's texture lookups read these lists' lengths.
+            noteControlMeasuresChanged();
         }
     }
     return true;

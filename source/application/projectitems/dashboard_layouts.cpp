@@ -1,6 +1,7 @@
 #include "application/projectitems/dashboard_layouts.h"
 
 #include "application/memorymap/entry_structure.h"
+#include "application/memorymap/measures_generation.h"
 #include "application/projectitems/dashboard_controls.h"
 
 #include <algorithm>
@@ -41,7 +42,11 @@ eControlLayout defaultLayout()
 
 eControlLayout g_controlLayout = defaultLayout();
 
-void resetControlLayouts() { g_controlLayout = defaultLayout(); }
+void resetControlLayouts()
+{
+    g_controlLayout = defaultLayout();
+    noteControlMeasuresChanged();
+}
 
 void buildControlLayouts(const std::vector<eControlType>& types)
 {
@@ -87,6 +92,7 @@ void buildControlLayouts(const std::vector<eControlType>& types)
             break;
         }
     }
+    noteControlMeasuresChanged();
 }
 
 uint32_t readColourAttribute(const eControlRecord& r, eControlAttribute a)

@@ -11,5 +11,7 @@ public:
     void textureSize(uint8_t id, uint16_t& width, uint16_t& height) const override;
     void channelUnit(uint16_t channel, uint8_t unitOverride, std::string& unitName,
                      std::vector<std::string>& enumerationTexts) const override;
+    // The font loader, the user bank's copy and the definition's texture lists move the count.
+    bool followsMeasuresCount() const override { return true; }
 };
 extern const eDisplayMetrics g_displayMetrics;

@@ -1,5 +1,6 @@
 #include "ui/emulator/ft812_pc.h"
 
+#include "application/memorymap/measures_generation.h"
 #include "application/projectitems/adapter_manager.h"
 #include "application/projectitems/enumeration_adapter.h"
 #include "ui/emulator/ft812_state.h"
@@ -287,6 +288,7 @@ void loadFontMetrics()
         g_ft812.gLettersH[9 + k] = d.height;
         g_ft812.gFontsInfo[9 + k] = d.info;
     }
+    noteControlMeasuresChanged();
 }
 
 void initDisplay()

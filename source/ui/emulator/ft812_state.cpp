@@ -1,5 +1,6 @@
 #include "ui/emulator/ft812_state.h"
 
+#include "application/memorymap/measures_generation.h"
 #include "application/memorymap/memory_map.h"
 #include "application/memorymap/texture_bank.h"
 #include "foundation/trace.h"
@@ -140,6 +141,7 @@ bool copyUserBank(const uint8_t* bank, uint32_t length)
     }
     g_ft812.userBankChanged = 1;
     std::memcpy(g_ft812.userBankData.get(), bank + bankDirectoryEnd, compressed);
+    noteControlMeasuresChanged();
     return true;
 }
 
