@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -56,6 +57,21 @@ eScopeGraph::eScopeGraph(eScopeWindow* owner)
     Bind(wxEVT_LEAVE_WINDOW, &eScopeGraph::onMouse, this);
     Bind(wxEVT_MOUSEWHEEL, &eScopeGraph::onMouse, this);
     Bind(wxEVT_KEY_DOWN, &eScopeGraph::onKeyDown, this);
+    Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& e) {
+        dpiKnown = false;
+        e.Skip();
+    });
+}
+
+// Asking the display waits for it to take what was sent before: asked once, and again when
+// the window's resolution changes.
+wxSize eScopeGraph::resolution()
+{
+    if (!dpiKnown) {
+        dpi = GetDPI();
+        dpiKnown = true;
+    }
+    return dpi;
 }
 
 // The graph is drawn into a picture of our own, then put on the window in one copy: the
@@ -68,12 +84,15 @@ void eScopeGraph::paint()
         wxPaintDC window(this);
         wxGraphicsContext* gc = window.GetGraphicsContext();
         if (gc && gc->GetNativeContext()) {
-            if (!picture.IsOk() || picture.GetWidth() != size.x || picture.GetHeight() != size.y)
+            if (!picture.IsOk() || picture.GetWidth() != size.x || picture.GetHeight() != size.y) {
                 picture = wxBitmap(size, 24);
-            {
+                shown.valid = false;
+            }
+            if (!drawScrolled(size)) {
                 wxMemoryDC m(picture);
                 draw(m);
             }
+            rememberShown(size);
             gc->PushState();
             picture.Draw(static_cast<cairo_t*>(gc->GetNativeContext()), 0, 0, false);
             gc->PopState();
@@ -83,6 +102,122 @@ void eScopeGraph::paint()
 #endif
     wxBufferedPaintDC dc(this);
     draw(dc);
+}
+
+void eScopeGraph::rememberShown(const wxSize& size)
+{
+    const eScopeView& v = pane->getView();
+    eShownFrame& s = shown;
+    s.valid = true;
+    s.size = size;
+    s.zoom = v.zoom;
+    s.ts = v.ts;
+    s.te = v.te;
+    s.position = v.position;
+    s.cursorX = cursorX;
+    s.cursorVisible = cursorVisible;
+    CalcScrolledPosition(0, 0, nullptr, &s.scrolledY);
+    std::memcpy(s.flags, theCommunication.scopeHeader() + 16, sizeof s.flags);
+    s.block.assign(theCommunication.scopeBlock, theCommunication.scopeBlock + sizeof theCommunication.scopeBlock);
+}
+
+// Scrolling by whole milliseconds at a zoom of a power of two moves every time's pixel by the
+// same whole number of pixels (the products are exact): the previous picture is moved, and the
+// columns where that does not give what a full draw would are drawn again, clipped: the strip
+// scrolled in; the left edge, where texts and lines start or stop being drawn at x = 0, and the
+// row titles; the right edge, where the axis labels stop; the cursor with its readouts.
+bool eScopeGraph::drawScrolled(const wxSize& size)
+{
+#ifdef __WXGTK3__
+    const eScopeView& v = pane->getView();
+    const eShownFrame& s = shown;
+    int scrolledY = 0;
+    CalcScrolledPosition(0, 0, nullptr, &scrolledY);
+    const double zoom = v.zoom;
+    if (!s.valid || s.size != size || zoom != s.zoom || v.ts != s.ts || v.te != s.te || cursorX != s.cursorX ||
+        cursorVisible != s.cursorVisible || scrolledY != s.scrolledY || charHeight <= 0 || resolution() != measuredAt ||
+        measuredScale != 1.0 || std::memcmp(s.flags, theCommunication.scopeHeader() + 16, sizeof s.flags) != 0 ||
+        s.block.size() != sizeof theCommunication.scopeBlock ||
+        std::memcmp(s.block.data(), theCommunication.scopeBlock, s.block.size()) != 0)
+        return false;
+    if (!(zoom >= 1 && zoom <= 4096) || zoom != std::floor(zoom) || (int(zoom) & (int(zoom) - 1)) != 0)
+        return false;
+    const int64_t dx = (int64_t(v.position) - int64_t(s.position)) * int64_t(zoom);
+    const int w = size.x;
+    const int64_t d = dx < 0 ? -dx : dx;
+    if (d == 0 || 2 * d > w)
+        return false;
+    if (!spare.IsOk() || spare.GetWidth() != size.x || spare.GetHeight() != size.y)
+        spare = wxBitmap(size, 24);
+    {
+        wxMemoryDC m(spare);
+        wxGraphicsContext* gc = m.GetGraphicsContext();
+        if (!gc || !gc->GetNativeContext() || m.GetContentScaleFactor() != 1.0)
+            return false;
+        gc->PushState();
+        picture.Draw(static_cast<cairo_t*>(gc->GetNativeContext()), int(-dx), 0, false);
+        gc->PopState();
+    }
+    std::swap(picture, spare);
+    wxMemoryDC m(picture);
+    m.SetFont(font);
+    // The widest of the texts that move with the view: axis labels (of as many digits as the
+    // last label in view, or one more), tooth count digits, event labels.
+    const int64_t lastLabel = int64_t(v.position) + int64_t(w / zoom) + scopeLabelStepMs(zoom);
+    const int digits = int(wxString::Format("%lld", (long long)lastLabel).length()) + 1;
+    int moving = eventLabelsWidth;
+    for (char c = '0'; c <= '9'; ++c) {
+        moving = std::max(moving, textExtent(m, wxString(c, size_t(digits)) + " ms").x);
+        moving = std::max(moving, textExtent(m, wxString(c)).x);
+    }
+    moving += 2;
+    int titles = 0;
+    for (const char* t : rowTitles)
+        titles = std::max(titles, textExtent(m, t).x);
+    const int shift = int(d);
+    // Each column drawn on its own: a clip of one rectangle keeps cairo on its fast paths.
+    std::vector<std::pair<int64_t, int64_t>> columns;
+    const auto add = [&](int64_t x0, int64_t x1) {
+        x0 = std::clamp<int64_t>(x0, 0, w);
+        x1 = std::clamp<int64_t>(x1, 0, w);
+        if (x1 > x0)
+            columns.emplace_back(x0, x1);
+    };
+    add(0, int64_t(std::max(2 * moving, 20 + titles + 1)) + shift + 2);
+    add(int64_t(w) - moving - shift - 2, w);
+    if (cursorVisible)
+        add(int64_t(cursorX) - shift - 2,
+            int64_t(cursorX) + std::max(readoutsWidth(m), s.readoutsWidth) + shift + 2);
+    std::sort(columns.begin(), columns.end());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int64_t x0 = columns[i].first;
+        int64_t x1 = columns[i].second;
+        while (i + 1 < columns.size() && columns[i + 1].first <= x1)
+            x1 = std::max(x1, columns[++i].second);
+        m.SetClippingRegion(int(x0), 0, int(x1 - x0), size.y);
+        drawFrom = int(x0);
+        drawTo = int(x1);
+        draw(m);
+        drawFrom = INT32_MIN;
+        drawTo = INT32_MAX;
+        m.DestroyClippingRegion();
+    }
+    ++scrolledPaintCount;
+    return true;
+#else
+    (void)size;
+    return false;
+#endif
+}
+
+int eScopeGraph::readoutsWidth(wxDC& dc)
+{
+    const eScopeView& v = pane->getView();
+    const eScopeReadouts r = scopeReadouts(v.timeAt(cursorX), v.ts, v.te, edges);
+    int width = 0;
+    for (const wxString* t : {&r.t, &r.ts, &r.te, &r.dt, &r.rpm, &r.ne})
+        width = std::max(width, textExtent(dc, *t).x);
+    return width;
 }
 
 void eScopeGraph::draw(wxDC& dc)
@@ -101,7 +236,7 @@ void eScopeGraph::draw(wxDC& dc)
     if (size.y > rowsEnd)
         dc.DrawRectangle(0, rowsEnd, std::max(w, 1), size.y - rowsEnd);
     // Texts measure the same while the font's resolution and the scale stay.
-    const wxSize dpi = GetDPI();
+    const wxSize dpi = resolution();
     const double scale = dc.GetContentScaleFactor();
     if (dpi != measuredAt || scale != measuredScale || charHeight <= 0) {
         extents.clear();
@@ -252,6 +387,8 @@ void eScopeGraph::drawGrid(wxDC& dc, double zoom, int phase, int w, int top, int
 // extent, filled with the background and the text drawn on it.
 void eScopeGraph::putText(wxDC& dc, const wxString& text, int x, int y, const wxColour& fg, const wxColour& bg)
 {
+    if (drawFrom != INT32_MIN && outside(x - 4, x + textExtent(dc, text).x + 4))
+        return;
 #ifdef __WXGTK3__
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     if (gc && gc->GetNativeContext() && dc.GetContentScaleFactor() == 1.0) {
@@ -308,17 +445,22 @@ wxSize eScopeGraph::textExtent(wxDC& dc, const wxString& text)
 // the first path where it shares no pixel with another line, so every pixel gets the strokes
 // it got line by line, each once. Lines are horizontal or vertical, 1 pixel wide, with round
 // caps that end inside their end pixels: the pixels a line touches are its endpoints' box.
-void eScopeGraph::eStrokeBatcher::begin(wxDC& dc, int width)
+void eScopeGraph::eStrokeBatcher::begin(wxDC& dc, int width, int fromX, int toX)
 {
     gc = dc.GetGraphicsContext();
     target = &dc;
     w = width;
+    from = fromX;
+    to = toX;
     if (columns.size() < size_t(w) + 3)
         columns.resize(size_t(w) + 3);
 }
 
 void eScopeGraph::eStrokeBatcher::line(int x1, int y1, int x2, int y2)
 {
+    // A line's pixels lie within a pixel of its ends.
+    if (std::max(x1, x2) + 2 <= from || std::min(x1, x2) - 2 >= to)
+        return;
     if (!gc) {
         target->DrawLine(x1, y1, x2, y2);
         return;
@@ -493,12 +635,17 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
     wxPoint previous(0, low);
     size_t nextCount = 0;
     eStrokeBatcher& lines = strokes;
-    lines.begin(dc, w);
+    lines.begin(dc, w, drawFrom, drawTo);
     for (size_t p = 0; p < trace.pulses.size(); ++p) {
         const eScopePulse& pulse = trace.pulses[p];
         if (nextCount < trace.counts.size() && trace.counts[nextCount].beforePulse == p)
             lines.flush();  // the texts cover what was drawn before them
         while (nextCount < trace.counts.size() && trace.counts[nextCount].beforePulse == p) {
+            // A count's digits, centred on the gap, lie well within 100 pixels of it.
+            if (drawFrom != INT32_MIN && outside(previous.x - 100, previous.x + 100)) {
+                ++nextCount;
+                continue;
+            }
             wxString tens, units;
             scopeToothCountTexts(trace.counts[nextCount].count, tens, units);
             const wxSize extent = textExtent(dc, tens.empty() ? units : tens);
@@ -523,6 +670,7 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
     }
     lines.flush();
     if (row == 5) {
+        eventLabelsWidth = 0;
         for (const eScopeEvent& e : trace.events) {
             const int kind = int(e.kind);
             dc.SetPen(wxPen(eventColours[kind]));
@@ -531,7 +679,9 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
             const int yE = y0 + offset;
             const int xStart = e.hasStart ? pixelOf(e.startMs, T, zoom) : 0;
             const int x = pixelOf(e.endMs, T, zoom);
-            const wxCoord lh = textExtent(dc, e.label).y;
+            const wxSize labelExtent = textExtent(dc, e.label);
+            const wxCoord lh = labelExtent.y;
+            eventLabelsWidth = std::max(eventLabelsWidth, labelExtent.x);
             if (xStart > 0)
                 putText(dc, e.label, xStart, yE + 23 - lh, eventColours[kind], *wxWHITE);
             dc.DrawLine(xStart, yE + 24, x, yE + 24);
@@ -574,7 +724,7 @@ void eScopeGraph::drawTimeAxis(wxDC& dc, int w, int h)
             // overlapped the label before it would cover that one's glyphs.
             if (extent.y <= 16 && at >= labelsEnd)
                 putText(dc, text, at, A - 16, *wxBLACK, strip);
-            else
+            else if (!outside(at - 8, at + extent.x + 8))
                 dc.DrawText(text, at, A - 16);
             labelsEnd = at + extent.x;
         }
@@ -597,6 +747,7 @@ void eScopeGraph::drawReadouts(wxDC& dc, int h)
         wxColour colour;
     } lines[] = {{0, r.t, *wxBLACK}, {1, r.ts, red}, {2, r.te, red}, {3, r.dt, red}, {5, r.rpm, *wxBLACK},
                  {6, r.ne, *wxBLACK}};
+    shown.readoutsWidth = readoutsWidth(dc);
     for (const auto& l : lines) {
         dc.SetTextForeground(l.colour);
         putText(dc, l.text, cursorX, 52 + l.line * J, l.colour, *wxWHITE);
