@@ -89,17 +89,28 @@ void eScopeGraph::paint()
                 shown.valid = false;
             }
             if (!drawScrolled(size)) {
+                origin = 0;
                 wxMemoryDC m(picture);
                 draw(m);
             }
             rememberShown(size);
+            // The picture's columns from origin on, then those before it.
+            cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
             gc->PushState();
-            picture.Draw(static_cast<cairo_t*>(gc->GetNativeContext()), 0, 0, false);
+            gc->Clip(0, 0, size.x - origin, size.y);
+            picture.Draw(cr, -origin, 0, false);
             gc->PopState();
+            if (origin > 0) {
+                gc->PushState();
+                gc->Clip(size.x - origin, 0, origin, size.y);
+                picture.Draw(cr, size.x - origin, 0, false);
+                gc->PopState();
+            }
             return;
         }
     }
 #endif
+    shown.valid = false;
     wxBufferedPaintDC dc(this);
     draw(dc);
 }
@@ -122,7 +133,7 @@ void eScopeGraph::rememberShown(const wxSize& size)
 }
 
 // Scrolling by whole milliseconds at a zoom of a power of two moves every time's pixel by the
-// same whole number of pixels (the products are exact): the previous picture is moved, and the
+// same whole number of pixels (the products are exact): the previous picture serves, moved, and the
 // columns where that does not give what a full draw would are drawn again, clipped: the strip
 // scrolled in; the left edge, where texts and lines start or stop being drawn at x = 0, and the
 // row titles; the right edge, where the axis labels stop; the cursor with its readouts.
@@ -140,26 +151,20 @@ bool eScopeGraph::drawScrolled(const wxSize& size)
         s.block.size() != sizeof theCommunication.scopeBlock ||
         std::memcmp(s.block.data(), theCommunication.scopeBlock, s.block.size()) != 0)
         return false;
-    if (!(zoom >= 1 && zoom <= 4096) || zoom != std::floor(zoom) || (int(zoom) & (int(zoom) - 1)) != 0)
+    if (!(zoom >= 1 && zoom <= 4096) || zoom != std::floor(zoom) || (int(zoom) & (int(zoom) - 1)) != 0 ||
+        scrolledY != 0)
         return false;
     const int64_t dx = (int64_t(v.position) - int64_t(s.position)) * int64_t(zoom);
     const int w = size.x;
     const int64_t d = dx < 0 ? -dx : dx;
     if (d == 0 || 2 * d > w)
         return false;
-    if (!spare.IsOk() || spare.GetWidth() != size.x || spare.GetHeight() != size.y)
-        spare = wxBitmap(size, 24);
-    {
-        wxMemoryDC m(spare);
-        wxGraphicsContext* gc = m.GetGraphicsContext();
-        if (!gc || !gc->GetNativeContext() || m.GetContentScaleFactor() != 1.0)
-            return false;
-        gc->PushState();
-        picture.Draw(static_cast<cairo_t*>(gc->GetNativeContext()), int(-dx), 0, false);
-        gc->PopState();
-    }
-    std::swap(picture, spare);
+    // The picture is kept as a ring of columns: scrolling moves where the screen's first
+    // column lies in it instead of moving the pixels.
+    const int64_t moved = ((int64_t(origin) + dx) % w + w) % w;
     wxMemoryDC m(picture);
+    if (!m.GetGraphicsContext() || m.GetContentScaleFactor() != 1.0)
+        return false;
     m.SetFont(font);
     // The widest of the texts that move with the view: axis labels (of as many digits as the
     // last label in view, or one more), tooth count digits, event labels.
@@ -171,37 +176,60 @@ bool eScopeGraph::drawScrolled(const wxSize& size)
         moving = std::max(moving, textExtent(m, wxString(c)).x);
     }
     moving += 2;
-    int titles = 0;
-    for (const char* t : rowTitles)
-        titles = std::max(titles, textExtent(m, t).x);
     const int shift = int(d);
-    // Each column drawn on its own: a clip of one rectangle keeps cairo on its fast paths.
-    std::vector<std::pair<int64_t, int64_t>> columns;
-    const auto add = [&](int64_t x0, int64_t x1) {
+    const int h = std::max(size.y, 300);
+    const int r = (h - 34) / 6;
+    // Rectangles drawn each on its own: a clip of one rectangle keeps cairo on its fast paths,
+    // and what lies wholly outside one is skipped.
+    struct eRect {
+        int64_t x0, x1, y0, y1;
+    };
+    std::vector<eRect> rects;
+    const auto add = [&](int64_t x0, int64_t x1, int64_t y0, int64_t y1) {
         x0 = std::clamp<int64_t>(x0, 0, w);
         x1 = std::clamp<int64_t>(x1, 0, w);
-        if (x1 > x0)
-            columns.emplace_back(x0, x1);
+        y0 = std::clamp<int64_t>(y0, 0, size.y);
+        y1 = std::clamp<int64_t>(y1, 0, size.y);
+        if (x1 > x0 && y1 > y0)
+            rects.push_back({x0, x1, y0, y1});
     };
-    add(0, int64_t(std::max(2 * moving, 20 + titles + 1)) + shift + 2);
-    add(int64_t(w) - moving - shift - 2, w);
-    if (cursorVisible)
-        add(int64_t(cursorX) - shift - 2,
-            int64_t(cursorX) + std::max(readoutsWidth(m), s.readoutsWidth) + shift + 2);
-    std::sort(columns.begin(), columns.end());
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const int64_t x0 = columns[i].first;
-        int64_t x1 = columns[i].second;
-        while (i + 1 < columns.size() && columns[i + 1].first <= x1)
-            x1 = std::max(x1, columns[++i].second);
-        m.SetClippingRegion(int(x0), 0, int(x1 - x0), size.y);
-        drawFrom = int(x0);
-        drawTo = int(x1);
-        draw(m);
-        drawFrom = INT32_MIN;
-        drawTo = INT32_MAX;
-        m.DestroyClippingRegion();
+    add(0, int64_t(2 * moving) + shift + 2, 0, size.y);
+    for (int i = 0; i < 6; ++i) {
+        const wxSize title = textExtent(m, rowTitles[i]);
+        const int64_t top = int64_t(i) * (r + 3) + 5;
+        add(20 - shift - 2, 20 + int64_t(title.x) + shift + 2, top - 2, top + title.y + 2);
     }
+    add(int64_t(w) - moving - shift - 2, w, 0, size.y);
+    readoutsReach = 0;
+    if (cursorVisible) {
+        readoutsReach = std::max(readoutsWidth(m), s.readoutsWidth);
+        const int lineStep = (charHeight + 1) % 256;
+        add(int64_t(cursorX) - shift - 2, int64_t(cursorX) + readoutsReach + shift + 2, 48,
+            52 + 6 * int64_t(lineStep) + 2 * int64_t(charHeight) + 4);
+        add(int64_t(cursorX) - shift - 2, int64_t(cursorX) + shift + 3, 0, size.y);
+    }
+    for (const eRect& rect : rects) {
+        // Screen column x lies at picture column x + moved, or x + moved - w past the end.
+        const int64_t wrap = int64_t(w) - moved;
+        const int64_t pieces[2][3] = {{rect.x0, std::min(rect.x1, wrap), moved},
+                                      {std::max(rect.x0, wrap), rect.x1, moved - w}};
+        for (const auto& piece : pieces) {
+            if (piece[1] <= piece[0])
+                continue;
+            m.SetDeviceOrigin(wxCoord(piece[2]), 0);
+            m.SetClippingRegion(int(piece[0]), int(rect.y0), int(piece[1] - piece[0]), int(rect.y1 - rect.y0));
+            drawFrom = int(piece[0]);
+            drawTo = int(piece[1]);
+            drawTop = int(rect.y0);
+            drawBottom = int(rect.y1);
+            draw(m);
+            drawFrom = drawTop = INT32_MIN;
+            drawTo = drawBottom = INT32_MAX;
+            m.DestroyClippingRegion();
+            m.SetDeviceOrigin(0, 0);
+        }
+    }
+    origin = int(moved);
     ++scrolledPaintCount;
     return true;
 #else
@@ -253,6 +281,12 @@ void eScopeGraph::draw(wxDC& dc)
     int y = 0;
     const int phase = int(((int64_t(v.position) % 10) + 10) % 10);
     for (int i = 0; i < 6; ++i) {
+        // A clipped draw leaves out the rows it does not reach; the events' row reaches down
+        // to the axis.
+        if (drawFrom != INT32_MIN && outside(INT32_MIN + 1, INT32_MAX - 1, y, i < 5 ? y + r + 5 : INT32_MAX - 1)) {
+            y += r + 3;
+            continue;
+        }
         gridWithBackground = drawRowBackground(dc, i, y, r, w, start, hi, phase);
         if (!gridWithBackground) {
             dc.SetPen(*wxTRANSPARENT_PEN);
@@ -266,8 +300,9 @@ void eScopeGraph::draw(wxDC& dc)
         drawTrace(dc, i, y, r, header[16 + i] != 0, w);
         y += r + 3;
     }
-    drawTimeAxis(dc, w, h);
-    if (cursorVisible)
+    if (!(drawFrom != INT32_MIN && drawBottom <= h - 17))
+        drawTimeAxis(dc, w, h);
+    if (cursorVisible && !(drawFrom != INT32_MIN && outside(cursorX - 2, cursorX + readoutsReach + 2)))
         drawReadouts(dc, h);
 }
 
@@ -387,8 +422,11 @@ void eScopeGraph::drawGrid(wxDC& dc, double zoom, int phase, int w, int top, int
 // extent, filled with the background and the text drawn on it.
 void eScopeGraph::putText(wxDC& dc, const wxString& text, int x, int y, const wxColour& fg, const wxColour& bg)
 {
-    if (drawFrom != INT32_MIN && outside(x - 4, x + textExtent(dc, text).x + 4))
-        return;
+    if (drawFrom != INT32_MIN) {
+        const wxSize extent = textExtent(dc, text);
+        if (outside(x - 4, x + extent.x + 4, y - 4, y + extent.y + 4))
+            return;
+    }
 #ifdef __WXGTK3__
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     if (gc && gc->GetNativeContext() && dc.GetContentScaleFactor() == 1.0) {
@@ -445,13 +483,15 @@ wxSize eScopeGraph::textExtent(wxDC& dc, const wxString& text)
 // the first path where it shares no pixel with another line, so every pixel gets the strokes
 // it got line by line, each once. Lines are horizontal or vertical, 1 pixel wide, with round
 // caps that end inside their end pixels: the pixels a line touches are its endpoints' box.
-void eScopeGraph::eStrokeBatcher::begin(wxDC& dc, int width, int fromX, int toX)
+void eScopeGraph::eStrokeBatcher::begin(wxDC& dc, int width, int fromX, int toX, int topY, int bottomY)
 {
     gc = dc.GetGraphicsContext();
     target = &dc;
     w = width;
     from = fromX;
     to = toX;
+    top = topY;
+    bottom = bottomY;
     if (columns.size() < size_t(w) + 3)
         columns.resize(size_t(w) + 3);
 }
@@ -459,7 +499,8 @@ void eScopeGraph::eStrokeBatcher::begin(wxDC& dc, int width, int fromX, int toX)
 void eScopeGraph::eStrokeBatcher::line(int x1, int y1, int x2, int y2)
 {
     // A line's pixels lie within a pixel of its ends.
-    if (std::max(x1, x2) + 2 <= from || std::min(x1, x2) - 2 >= to)
+    if (std::max(x1, x2) + 2 <= from || std::min(x1, x2) - 2 >= to || std::max(y1, y2) + 2 <= top ||
+        std::min(y1, y2) - 2 >= bottom)
         return;
     if (!gc) {
         target->DrawLine(x1, y1, x2, y2);
@@ -635,7 +676,7 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
     wxPoint previous(0, low);
     size_t nextCount = 0;
     eStrokeBatcher& lines = strokes;
-    lines.begin(dc, w, drawFrom, drawTo);
+    lines.begin(dc, w, drawFrom, drawTo, drawTop, drawBottom);
     for (size_t p = 0; p < trace.pulses.size(); ++p) {
         const eScopePulse& pulse = trace.pulses[p];
         if (nextCount < trace.counts.size() && trace.counts[nextCount].beforePulse == p)
@@ -684,6 +725,8 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
             eventLabelsWidth = std::max(eventLabelsWidth, labelExtent.x);
             if (xStart > 0)
                 putText(dc, e.label, xStart, yE + 23 - lh, eventColours[kind], *wxWHITE);
+            if (drawFrom != INT32_MIN && outside(std::min(xStart, x) - 2, std::max(xStart, x) + 3, yE + 22, yE + 35))
+                continue;
             dc.DrawLine(xStart, yE + 24, x, yE + 24);
             dc.DrawLine(xStart, yE + 32, xStart, yE + 24);
             dc.DrawLine(x, yE + 32, x, yE + 24);
