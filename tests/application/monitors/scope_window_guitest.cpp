@@ -331,8 +331,8 @@ TEST_F(ScopePane, refreshTicksRepaintOnlyWhatChanged)
 
 // Scrolling repaints may move the previous picture instead of drawing it all; what the window
 // shows after each scroll must be what a full paint of the same view draws, pixel for pixel,
-// with the selection band and the cursor readouts in view. Zooms where a millisecond is no
-// power-of-two number of pixels, or the move is too wide, are drawn in full.
+// with the selection band and the cursor readouts in view (or the cursor away). Zooms where a
+// millisecond is no power-of-two number of pixels, or the move is too wide, are drawn in full.
 TEST_F(ScopePane, scrolledRepaintsShowWhatAFullPaintDraws)
 {
     start();
@@ -379,10 +379,11 @@ TEST_F(ScopePane, scrolledRepaintsShowWhatAFullPaintDraws)
         double zoom;
         int startAt, step, steps;
         bool moves;  // the previous picture can be moved
+        bool cursor = true;
     } cases[] = {
-        {1, 0, 1, 14, true},     {1, 30, -3, 6, true},  {4, 3, 2, 8, true},     {16, 0, 1, 12, true},
-        {16, 20, -1, 6, true},   {128, 2, 1, 3, true},  {1.5, 0, 2, 4, false},  {250, 0, 1, 3, false},
-        {1024, 0, 1, 3, false},
+        {1, 0, 1, 14, true},   {1, 30, -3, 6, true},  {4, 3, 2, 8, true},    {16, 0, 1, 12, true},
+        {16, 20, -1, 6, true}, {128, 2, 1, 3, true},  {2, 5, 1, 6, true, false}, {1.5, 0, 2, 4, false},
+        {250, 0, 1, 3, false}, {1024, 0, 1, 3, false},
     };
     const int width = graph->GetClientSize().x;
     ASSERT_GT(width, 800);
@@ -395,7 +396,7 @@ TEST_F(ScopePane, scrolledRepaintsShowWhatAFullPaintDraws)
         // A selection from a fifth to two fifths of the width, the cursor in the middle.
         v.ts = v.timeAt(width / 5);
         v.te = v.timeAt(2 * width / 5);
-        mouse(pane, wxEVT_ENTER_WINDOW, width / 2, false);
+        mouse(pane, c.cursor ? wxEVT_ENTER_WINDOW : wxEVT_LEAVE_WINDOW, width / 2, false);
         pane->onRefreshTimer();
         graph->Update();
         eTestEnv::pumpEvents(20);
