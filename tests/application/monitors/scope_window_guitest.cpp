@@ -19,6 +19,8 @@
 #include "support/ui/screen_dpi.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/scrolbar.h>
 #include <wx/sizer.h>
@@ -325,4 +327,90 @@ TEST_F(ScopePane, refreshTicksRepaintOnlyWhatChanged)
     theCommunication.scopeBlock[100] ^= 0x40;
     EXPECT_GT(tick(), 0) << "another capture";
     EXPECT_EQ(tick(), 0);
+}
+
+// Scrolling repaints may move the previous picture instead of drawing it all; what the window
+// shows after each scroll must be what a full paint of the same view draws, pixel for pixel,
+// with the selection band and the cursor readouts in view (or the cursor away). Zooms where a
+// millisecond is no power-of-two number of pixels, or the move is too wide, are drawn in full.
+TEST_F(ScopePane, scrolledRepaintsShowWhatAFullPaintDraws)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    std::memcpy(theCommunication.scopeBlock, benchScopeCapture().data(), 4096);
+    theCommunication.scopeHeader()[16] = 1;
+    theCommunication.scopeValid = true;
+    auto* frame2 = new wxFrame(nullptr, wxID_ANY, "scope", wxPoint(0, 0), wxSize(1100, 640));
+    frame2->SetSizer(new wxBoxSizer(wxVERTICAL));
+    auto* pane = new eScopeWindow(frame2);
+    frame2->GetSizer()->Add(pane, 1, wxEXPAND);
+    frame2->Show();
+    frame2->Raise();
+    frame2->Layout();
+    eTestEnv::pumpEvents(50);
+    eScopeGraph* graph = pane->getGraph();
+    const auto shownPicture = [graph] {
+        const wxSize size = graph->GetClientSize();
+        wxClientDC source(graph);
+        wxBitmap bitmap(size, 24);
+        wxMemoryDC dc(bitmap);
+        dc.Blit(0, 0, size.x, size.y, &source, 0, 0);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    const auto fullPaint = [graph] {
+        wxBitmap bitmap(graph->GetClientSize(), 24);
+        {
+            wxMemoryDC dc(bitmap);
+            graph->draw(dc);
+        }
+        return bitmap.ConvertToImage();
+    };
+    const auto differingPixels = [](const wxImage& a, const wxImage& b) {
+        if (a.GetSize() != b.GetSize())
+            return -1;
+        int count = 0;
+        const size_t pixels = size_t(a.GetWidth()) * size_t(a.GetHeight());
+        for (size_t p = 0; p < pixels; ++p)
+            count += std::memcmp(a.GetData() + 3 * p, b.GetData() + 3 * p, 3) != 0;
+        return count;
+    };
+    const struct {
+        double zoom;
+        int startAt, step, steps;
+        bool moves;  // the previous picture can be moved
+        bool cursor = true;
+    } cases[] = {
+        {1, 0, 1, 14, true},   {1, 30, -3, 6, true},  {4, 3, 2, 8, true},    {16, 0, 1, 12, true},
+        {16, 20, -1, 6, true}, {128, 2, 1, 3, true},  {2, 5, 1, 6, true, false}, {1.5, 0, 2, 4, false},
+        {250, 0, 1, 3, false}, {1024, 0, 1, 3, false},
+    };
+    const int width = graph->GetClientSize().x;
+    ASSERT_GT(width, 800);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxString::Format("zoom %g from %d by %d", c.zoom, c.startAt, c.step).ToStdString());
+        eScopeView& v = pane->getView();
+        v.zoom = c.zoom;
+        v.range = 40000;
+        v.position = c.startAt;
+        // A selection from a fifth to two fifths of the width, the cursor in the middle.
+        v.ts = v.timeAt(width / 5);
+        v.te = v.timeAt(2 * width / 5);
+        mouse(pane, c.cursor ? wxEVT_ENTER_WINDOW : wxEVT_LEAVE_WINDOW, width / 2, false);
+        pane->onRefreshTimer();
+        graph->Update();
+        eTestEnv::pumpEvents(20);
+        const int before = graph->scrolledPaints();
+        for (int k = 0; k < c.steps; ++k) {
+            SCOPED_TRACE(k);
+            v.position += c.step;
+            pane->onRefreshTimer();
+            graph->Update();
+            eTestEnv::pumpEvents(5);
+            EXPECT_EQ(differingPixels(shownPicture(), fullPaint()), 0);
+        }
+        EXPECT_EQ(graph->scrolledPaints() - before, c.moves ? c.steps : 0);
+    }
+    frame2->Destroy();
+    eTestEnv::pumpEvents(20);
 }
