@@ -389,16 +389,6 @@ void eVariablesFrame::appendRow(const eFrameRow& r)
     keptRows.push_back(row);
 }
 
-void eVariablesFrame::addVariableProperty(eMemoryMapEntry* variable)
-{
-    eFrameRow row;
-    if (describeRow(variable, row))
-        appendRow(row);
-    // A row added outside a fill: the next fill builds anew.
-    keptShapes.clear();
-    keptRows.clear();
-}
-
 void eVariablesFrame::onPropertyGridChanging(wxPropertyGridEvent& event)
 {
     const eMemoryMapEntry* variable = variableOf(event.GetProperty());

@@ -104,7 +104,6 @@ public:
     static eMemoryMapEntry* variableOf(const wxPGProperty* row);
 
 protected:
-    void addVariableProperty(eMemoryMapEntry* variable);
     bool describeRow(eMemoryMapEntry* variable, eFrameRow& row);
     wxPGProperty* createRow(const eFrameRow& row);
     void appendRow(const eFrameRow& row);
