@@ -23,6 +23,7 @@
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -127,26 +128,31 @@ void eVariablesFrame::refreshProperties()
     unspecified.SetBgCol(unspecifiedColour);
     propertyGrid->SetUnspecifiedValueAppearance(unspecified);
     const eMemoryMapEntry* selected = variableOf(propertyGrid->GetSelection());
-    {
+    std::vector<eFrameRow> wanted;
+    wanted.reserve(keptShapes.size());
+    if (structure) {
+        std::vector<eEntryStructure*> chain;
+        for (eEntryStructure* s = structure; s && chain.size() < chainLimit; s = s->getBase())
+            chain.push_back(s);
+        for (auto level = chain.rbegin(); level != chain.rend(); ++level)
+            for (eMemoryMapEntry& field : (*level)->fields)
+                if (!field.hidden) {
+                    eFrameRow row;
+                    if (describeRow(&field, row))
+                        wanted.push_back(std::move(row));
+                }
+    }
+    // Building rows is the dear part of a fill (a colour row most of all): rows of the same
+    // shapes only take the new values. When they hold them all already, only an open edit goes,
+    // as it would with new rows; the grid is not even frozen.
+    const bool keep = keepRows(wanted);
+    if (keep && keptRowsShow(wanted)) {
+        propertyGrid->ClearSelection(false);
+    } else {
         // Drawn once at the end: a shown grid otherwise repaints and waits for the display after
         // every row.
         wxWindowUpdateLocker frozen(propertyGrid);
-        std::vector<eFrameRow> wanted;
-        if (structure) {
-            std::vector<eEntryStructure*> chain;
-            for (eEntryStructure* s = structure; s && chain.size() < chainLimit; s = s->getBase())
-                chain.push_back(s);
-            for (auto level = chain.rbegin(); level != chain.rend(); ++level)
-                for (eMemoryMapEntry& field : (*level)->fields)
-                    if (!field.hidden) {
-                        eFrameRow row;
-                        if (describeRow(&field, row))
-                            wanted.push_back(std::move(row));
-                    }
-        }
-        // Building rows is the dear part of a fill (a colour row most of all): rows of the same
-        // shapes only take the new values.
-        if (keepRows(wanted)) {
+        if (keep) {
             setKeptRows(wanted);
         } else {
             propertyGrid->Clear();
@@ -179,6 +185,47 @@ bool eVariablesFrame::keepRows(const std::vector<eFrameRow>& wanted)
         if (k >= keptRows.size() || *it != keptRows[k] || variableOf(*it) != wanted[k].variable)
             return false;
     return k == keptRows.size();
+}
+
+bool eVariablesFrame::keptRowsShow(const std::vector<eFrameRow>& wanted)
+{
+    if (recoloured)
+        return false;
+    for (size_t k = 0; k < wanted.size(); k++) {
+        const eFrameRow& w = wanted[k];
+        const wxPGProperty* row = keptRows[k];
+        if (row->HasFlag(wxPG_PROP_MODIFIED) || row->IsEnabled() == w.disabled)
+            return false;
+        if (w.kind == eFrameRow::eKind::category) {
+            if (!row->IsExpanded())
+                return false;
+        } else if (!w.agree) {
+            if (!row->IsValueUnspecified())
+                return false;
+        } else if (row->IsValueUnspecified() || row->GetValue() != w.value) {
+            return false;
+        }
+    }
+    // The rows the rules show over rows that all start shown; the last rule naming a row wins.
+    std::vector<std::pair<wxString, bool>> plan;
+    visibilityPlan = &plan;
+    applyControlRules();
+    visibilityPlan = nullptr;
+    std::unordered_map<const wxPGProperty*, bool> shown;
+    for (const auto& [name, show] : plan) {
+        const wxPGProperty* row = propertyGrid->GetPropertyByName(name);
+        if (!row)
+            continue;
+        if (row->IsCategory())
+            return false;  // hides its rows too: left to the grid
+        shown[row] = show;
+    }
+    for (const wxPGProperty* row : keptRows) {
+        const auto named = shown.find(row);
+        if (row->IsVisible() != (named == shown.end() || named->second))
+            return false;
+    }
+    return true;
 }
 
 void eVariablesFrame::setKeptRows(const std::vector<eFrameRow>& wanted)
@@ -622,6 +669,11 @@ void eVariablesFrame::applyControlRule(const eControlRule& rule)
 
 void eVariablesFrame::showProperties(const std::vector<wxString>& names, bool show)
 {
+    if (visibilityPlan) {
+        for (const wxString& name : names)
+            visibilityPlan->emplace_back(name, show);
+        return;
+    }
     showRowsByName(propertyGrid, names, show);
 }
 

@@ -108,6 +108,8 @@ protected:
     wxPGProperty* createRow(const eFrameRow& row);
     void appendRow(const eFrameRow& row);
     bool keepRows(const std::vector<eFrameRow>& wanted);
+    // The kept rows show every wanted value, state and visibility already.
+    bool keptRowsShow(const std::vector<eFrameRow>& wanted);
     void setKeptRows(const std::vector<eFrameRow>& wanted);
     void onPropertyGridChanging(wxPropertyGridEvent& event);
     void onPropertyGridChanged(wxPropertyGridEvent& event);
@@ -130,4 +132,6 @@ private:
     std::vector<wxPGProperty*> keptRows;
     // An edit set a row's text colour, which a fresh row does not have.
     bool recoloured = false;
+    // While set, the rules' show and hide lists are written here instead of to the grid.
+    std::vector<std::pair<wxString, bool>>* visibilityPlan = nullptr;
 };
