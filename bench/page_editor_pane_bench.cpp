@@ -1,10 +1,13 @@
 // Loading a page of 255 controls into the page editor pane's tree (the nodes, their labels and
 // items) beside the same wxTreeCtrl filled with the same 255 texts (goal: within 2).
 // "x_reference" is our time over the reference's; "x_reference_grid_filled" also counts the
-// grid's fill with the page's members that follows the load. Needs a display (make bench runs
-// it under Xvfb).
+// grid's fill with the page's members that follows the load. The "_alternating" counters load
+// two such pages in turn (same controls, other member values) beside the reference filled with
+// each page's texts in turn. Needs a display (make bench runs it under Xvfb).
 #include "application/dashboard/control_label.h"
 #include "application/dashboardpanes/page_editor_pane.h"
+#include "application/memorymap/entry_structure.h"
+#include "application/memorymap/var_type.h"
 #include "application/projectitems/dashboard_page_adapter.h"
 #include "core/deferred_packet_sender.h"
 #include "foundation/icon_registry.h"
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -81,21 +85,47 @@ void BM_PageIntoTheTree(benchmark::State& state)
     for (int k = 0; k < 255; k++)
         e.addControl(k % 17 == 16 ? 11 : 2);
     e.deferredSender().clear();
-    std::vector<wxString> labels;
-    for (const eDashboardControlNode* n = e.pageNode.firstChild; n; n = n->next)
-        labels.push_back(controlLabel(pages(), n->offset));
+    const auto pageLabels = [&] {
+        std::vector<wxString> texts;
+        for (const eDashboardControlNode* n = e.pageNode.firstChild; n; n = n->next)
+            texts.push_back(controlLabel(pages(), n->offset));
+        return texts;
+    };
+    const std::vector<wxString> labels = pageLabels();
     state.counters["controls"] = double(labels.size());
+    // A second page of the same controls whose colours differ from the first's.
+    pane->selectPage(1, true);
+    for (int k = 0; k < 255; k++)
+        e.addControl(k % 17 == 16 ? 11 : 2);
+    e.deferredSender().clear();
+    const std::vector<wxString> secondLabels = pageLabels();
+    for (const eMemoryMapEntry& f : pages().structure->fields)
+        if (f.type == varTypeColor3 || f.type == varTypeColor4) {
+            const uint8_t colour[4] = {40, 90, 160, 255};
+            std::memcpy(f.dataPointer(pages().getElementData(1)), colour, f.type == varTypeColor3 ? 3 : 4);
+        }
+    pane->selectPage(0, false);
+    wxTheApp->ProcessPendingEvents();
 
     auto* reference = new wxTreeCtrl(frame, wxID_ANY, wxDefaultPosition, wxSize(300, 600),
                                      wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT | wxTR_MULTIPLE);
     const wxTreeItemId root = reference->AddRoot("page");
     const auto ours = [&] { pane->selectPage(0, false); };
-    const auto theirs = [&] {
+    const auto fillReference = [&](const std::vector<wxString>& texts) {
         reference->Freeze();
         reference->DeleteChildren(root);
-        for (const wxString& l : labels)
+        for (const wxString& l : texts)
             reference->AppendItem(root, l, 2);
         reference->Thaw();
+    };
+    const auto theirs = [&] { fillReference(labels); };
+    int turn = 0;
+    const auto oursAlternating = [&] { pane->selectPage(turn++ % 2, false); };
+    int theirTurn = 0;
+    const auto theirsAlternating = [&] { fillReference(theirTurn++ % 2 ? secondLabels : labels); };
+    const auto oursAlternatingFilled = [&] {
+        oursAlternating();
+        wxTheApp->ProcessPendingEvents();
     };
     // The grid fills the page's members once the turn's loads are through: with that fill.
     const auto oursFilled = [&] {
@@ -109,6 +139,11 @@ void BM_PageIntoTheTree(benchmark::State& state)
     const double filled = secondsPer(oursFilled, 40);
     state.counters["x_reference"] = mine / other;
     state.counters["x_reference_grid_filled"] = filled / other;
+    const double mineAlternating = secondsPer(oursAlternating, 40);
+    const double otherAlternating = secondsPer(theirsAlternating, 40);
+    const double filledAlternating = secondsPer(oursAlternatingFilled, 40);
+    state.counters["x_reference_alternating"] = mineAlternating / otherAlternating;
+    state.counters["x_reference_grid_filled_alternating"] = filledAlternating / otherAlternating;
     e.deferredSender().clear();
     frame->Destroy();
     wxTheApp->Yield(true);

@@ -39,6 +39,23 @@ public:
     eDashboardControlNode* node;
 };
 
+// Swallows the tree's delete notifications while a load drops the items it no longer needs:
+// nothing here listens for them, and each one would otherwise climb every parent window.
+class eQuietDeletes : public wxEvtHandler {
+public:
+    explicit eQuietDeletes(wxWindow* w) : window(w)
+    {
+        Bind(wxEVT_TREE_DELETE_ITEM, [](wxTreeEvent&) {});
+        window->PushEventHandler(this);
+    }
+    ~eQuietDeletes() override { window->RemoveEventHandler(this); }
+    eQuietDeletes(const eQuietDeletes&) = delete;
+    eQuietDeletes& operator=(const eQuietDeletes&) = delete;
+
+private:
+    wxWindow* window;
+};
+
 wxTreeItemId idOf(eControlTreeItem item) { return wxTreeItemId(reinterpret_cast<void*>(item)); }
 eControlTreeItem itemOf(const wxTreeItemId& id) { return reinterpret_cast<eControlTreeItem>(id.GetID()); }
 
@@ -365,19 +382,22 @@ void eDashboardPageDialog::finishReuse()
     for (auto& [parent, cursor] : reuse.next)
         for (wxTreeItemId c = cursor.next; c.IsOk(); c = treeCtrl->GetNextChild(wxTreeItemId(parent), cursor.cookie))
             unused.push_back(c);
-    for (const wxTreeItemId& c : unused)
-        treeCtrl->Delete(c);
-    // Nor the old children of a taken item (or the root) nothing was appended under.
     const wxTreeItemId root = treeCtrl->GetRootItem();
-    if (!reuse.next.count(root.GetID()))
-        treeCtrl->DeleteChildren(root);
-    for (const wxTreeItemId& t : reuse.taken) {
-        if (!reuse.next.count(t.GetID()) && treeCtrl->ItemHasChildren(t))
-            treeCtrl->DeleteChildren(t);
-        // A new item starts collapsed; one left without children must too.
+    {
+        eQuietDeletes quiet(treeCtrl);
+        for (const wxTreeItemId& c : unused)
+            treeCtrl->Delete(c);
+        // Nor the old children of a taken item (or the root) nothing was appended under.
+        if (!reuse.next.count(root.GetID()))
+            treeCtrl->DeleteChildren(root);
+        for (const wxTreeItemId& t : reuse.taken)
+            if (!reuse.next.count(t.GetID()) && treeCtrl->ItemHasChildren(t))
+                treeCtrl->DeleteChildren(t);
+    }
+    // A new item starts collapsed; one left without children must too.
+    for (const wxTreeItemId& t : reuse.taken)
         if (!treeCtrl->ItemHasChildren(t) && treeCtrl->IsExpanded(t))
             treeCtrl->Collapse(t);
-    }
     reuse.next.clear();
     reuse.taken.clear();
     if (reuse.rootLabelPending && treeCtrl->GetItemText(root) != reuse.rootLabel)

@@ -23,6 +23,7 @@
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -105,25 +106,62 @@ eMemoryMapEntry* eVariablesFrame::variableOf(const wxPGProperty* row)
 
 void eVariablesFrame::setVariables(eEntryStructure* s) { structure = s; }
 
+bool eFrameRow::sameShape(const eFrameRow& o) const
+{
+    if (variable != o.variable || kind != o.kind || label != o.label || maxLength != o.maxLength || alpha != o.alpha ||
+        cell != o.cell || disabled != o.disabled || choices.size() != o.choices.size() ||
+        attributes.size() != o.attributes.size())
+        return false;
+    for (size_t k = 0; k < choices.size(); k++)
+        if (choices[k].label != o.choices[k].label || choices[k].value != o.choices[k].value)
+            return false;
+    for (size_t k = 0; k < attributes.size(); k++)
+        if (attributes[k].first != o.attributes[k].first || attributes[k].second.GetType() != o.attributes[k].second.GetType() ||
+            attributes[k].second != o.attributes[k].second)
+            return false;
+    return true;
+}
+
 void eVariablesFrame::refreshProperties()
 {
     wxPGCell unspecified;
     unspecified.SetBgCol(unspecifiedColour);
     propertyGrid->SetUnspecifiedValueAppearance(unspecified);
     const eMemoryMapEntry* selected = variableOf(propertyGrid->GetSelection());
-    {
+    std::vector<eFrameRow> wanted;
+    wanted.reserve(keptShapes.size());
+    if (structure) {
+        std::vector<eEntryStructure*> chain;
+        for (eEntryStructure* s = structure; s && chain.size() < chainLimit; s = s->getBase())
+            chain.push_back(s);
+        for (auto level = chain.rbegin(); level != chain.rend(); ++level)
+            for (eMemoryMapEntry& field : (*level)->fields)
+                if (!field.hidden) {
+                    eFrameRow row;
+                    if (describeRow(&field, row))
+                        wanted.push_back(std::move(row));
+                }
+    }
+    // Building rows is the dear part of a fill (a colour row most of all): rows of the same
+    // shapes only take the new values. When they hold them all already, only an open edit goes,
+    // as it would with new rows; the grid is not even frozen.
+    const bool keep = keepRows(wanted);
+    if (keep && keptRowsShow(wanted)) {
+        propertyGrid->ClearSelection(false);
+    } else {
         // Drawn once at the end: a shown grid otherwise repaints and waits for the display after
         // every row.
         wxWindowUpdateLocker frozen(propertyGrid);
-        propertyGrid->Clear();
-        if (structure) {
-            std::vector<eEntryStructure*> chain;
-            for (eEntryStructure* s = structure; s && chain.size() < chainLimit; s = s->getBase())
-                chain.push_back(s);
-            for (auto level = chain.rbegin(); level != chain.rend(); ++level)
-                for (eMemoryMapEntry& field : (*level)->fields)
-                    if (!field.hidden)
-                        addVariableProperty(&field);
+        if (keep) {
+            setKeptRows(wanted);
+        } else {
+            propertyGrid->Clear();
+            keptRows.clear();
+            keptShapes.clear();
+            recoloured = false;
+            for (const eFrameRow& row : wanted)
+                appendRow(row);
+            keptShapes = std::move(wanted);
         }
         applyControlRules();
         fitNames();
@@ -134,106 +172,268 @@ void eVariablesFrame::refreshProperties()
     }
 }
 
-void eVariablesFrame::addVariableProperty(eMemoryMapEntry* variable)
+bool eVariablesFrame::keepRows(const std::vector<eFrameRow>& wanted)
 {
+    if (wanted.empty() || wanted.size() != keptShapes.size() || keptRows.size() != keptShapes.size())
+        return false;
+    for (size_t k = 0; k < wanted.size(); k++)
+        if (!wanted[k].sameShape(keptShapes[k]))
+            return false;
+    // The grid still holds exactly the rows of the last fill, in order.
+    size_t k = 0;
+    for (wxPropertyGridIterator it = propertyGrid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it, ++k)
+        if (k >= keptRows.size() || *it != keptRows[k] || variableOf(*it) != wanted[k].variable)
+            return false;
+    return k == keptRows.size();
+}
+
+bool eVariablesFrame::keptRowsShow(const std::vector<eFrameRow>& wanted)
+{
+    if (recoloured)
+        return false;
+    for (size_t k = 0; k < wanted.size(); k++) {
+        const eFrameRow& w = wanted[k];
+        const wxPGProperty* row = keptRows[k];
+        if (row->HasFlag(wxPG_PROP_MODIFIED) || row->IsEnabled() == w.disabled)
+            return false;
+        if (w.kind == eFrameRow::eKind::category) {
+            if (!row->IsExpanded())
+                return false;
+        } else if (!w.agree) {
+            if (!row->IsValueUnspecified())
+                return false;
+        } else if (row->IsValueUnspecified() || row->GetValue() != w.value) {
+            return false;
+        }
+    }
+    // The rows the rules show over rows that all start shown; the last rule naming a row wins.
+    std::vector<std::pair<wxString, bool>> plan;
+    visibilityPlan = &plan;
+    applyControlRules();
+    visibilityPlan = nullptr;
+    std::unordered_map<const wxPGProperty*, bool> shown;
+    for (const auto& [name, show] : plan) {
+        const wxPGProperty* row = propertyGrid->GetPropertyByName(name);
+        if (!row)
+            continue;
+        if (row->IsCategory())
+            return false;  // hides its rows too: left to the grid
+        shown[row] = show;
+    }
+    for (const wxPGProperty* row : keptRows) {
+        const auto named = shown.find(row);
+        if (row->IsVisible() != (named == shown.end() || named->second))
+            return false;
+    }
+    return true;
+}
+
+void eVariablesFrame::setKeptRows(const std::vector<eFrameRow>& wanted)
+{
+    // As a rebuild would: an edit still open is dropped, not written to the records now shown.
+    propertyGrid->ClearSelection(false);
+    for (size_t k = 0; k < wanted.size(); k++) {
+        const eFrameRow& w = wanted[k];
+        wxPGProperty* row = keptRows[k];
+        if (w.kind == eFrameRow::eKind::category) {
+            if (!row->IsExpanded())
+                propertyGrid->Expand(row);
+        } else if (!w.agree) {
+            if (!row->IsValueUnspecified()) {
+                row->SetValue(w.value);
+                row->SetValueToUnspecified();
+            }
+        } else if (row->IsValueUnspecified() || row->GetValue() != w.value) {
+            row->SetValue(w.value);
+        }
+        if (recoloured) {
+            propertyGrid->SetPropertyColoursToDefault(row);
+            propertyGrid->SetPropertyBackgroundColour(row, w.cell, wxPG_RECURSE);
+        }
+        if (!row->IsVisible())
+            propertyGrid->HideProperty(row, false, wxPG_RECURSE);
+        if (row->IsEnabled() == w.disabled)
+            propertyGrid->EnableProperty(row, !w.disabled);
+    }
+    propertyGrid->ClearModifiedStatus();
+    recoloured = false;
+}
+
+bool eVariablesFrame::describeRow(eMemoryMapEntry* variable, eFrameRow& row)
+{
+    using eKind = eFrameRow::eKind;
     eMemoryMapEntry& v = *variable;
     if (v.type == varTypeStructure)
-        return;  // no row kind in the frame
+        return false;  // no row kind in the frame
     eVariableRowShape shape = describeVariableRow(v, v.id);
-    shape.name = v.id;
-    wxPGProperty* row = nullptr;
-    bool agree = true;
-    bool disabled = v.readonly != 0;
+    row.variable = variable;
+    row.label = shape.label;
+    row.disabled = v.readonly != 0;
+    row.cell = theConfiguration.getCellColour(int(v.color));
     int32_t number = 0;
     wxString text;
+    bool spin = false;
     if (v.type == varTypeCategory) {
-        row = new wxPropertyCategory(shape.label, shape.label);
+        row.kind = eKind::category;
     } else if (v.type == varTypeChannel) {
-        agree = getIntValue(number, variable);
-        row = new eChannelPropertyVF(this, shape.label, v.id, formatted(uint16_t(number)));
-        row->SetEditor(wxPGEditor_TextCtrlAndButton);
+        row.agree = getIntValue(number, variable);
+        row.kind = eKind::channel;
+        row.value = formatted(uint16_t(number));
     } else if (v.type == varTypeName || isFixedTextType(v.type)) {
-        agree = getTextValue(text, variable);
-        row = new wxStringProperty(shape.label, v.id, text);
-        row->SetMaxLength(v.type == varTypeName ? nameLength : v.getSize());
+        row.agree = getTextValue(text, variable);
+        row.kind = eKind::text;
+        row.value = text;
+        row.maxLength = v.type == varTypeName ? nameLength : v.getSize();
     } else if (v.type == varTypeStringv) {
-        agree = getStringVValue(text, variable);
-        row = new wxStringProperty(shape.label, v.id, text);
-        row->SetMaxLength(stringvLength);
+        row.agree = getStringVValue(text, variable);
+        row.kind = eKind::text;
+        row.value = text;
+        row.maxLength = stringvLength;
     } else if (v.type == varTypeGradientv) {
         eGradientKeys gradient;
-        agree = getGradientValue(gradient, variable);
-        row = new eGradientPropertyVF(this, shape.label, v.id, agree ? keyCountText(gradient) : wxString());
-        row->SetEditor(wxPGEditor_TextCtrlAndButton);
+        row.agree = getGradientValue(gradient, variable);
+        row.kind = eKind::gradient;
+        row.value = row.agree ? keyCountText(gradient) : wxString();
     } else if (v.type == varTypeTexture) {
-        agree = getIntValue(number, variable);
-        row = new eTexturePropertyVF(this, shape.label, v.id, getTextureName(number));
-        row->SetEditor(wxPGEditor_TextCtrlAndButton);
+        row.agree = getIntValue(number, variable);
+        row.kind = eKind::texture;
+        row.value = getTextureName(number);
     } else if (v.type == varTypeColor3 || v.type == varTypeColor4) {
         uint8_t c[4] = {255, 255, 255, 255};
-        agree = getColourValue(c, variable);
-        row = new eColourPropertyVD(shape.label, v.id, wxColour(c[0], c[1], c[2], c[3]), v.type == varTypeColor4);
-        row->SetAttribute("HasAlpha", false);
+        row.agree = getColourValue(c, variable);
+        row.kind = eKind::colour;
+        row.alpha = v.type == varTypeColor4;
+        row.value << wxColour(c[0], c[1], c[2], c[3]);
+        row.attributes.emplace_back("HasAlpha", wxVariant(false));
     } else if (v.selectsUnit && v.unitOwner) {
         int32_t code = 0;
         const bool channelsAgree = getIntValue(code, v.unitOwner);
         const eLogMapEntry& log = g_logMap.channel(channelOfCode(code));
-        wxPGChoices choices = rowChoices(unitChoicesOfQuantity(log.getQuantity()));
-        agree = getIntValue(number, variable);
-        if (number == channelOwnUnit && agree)
+        row.choices = unitChoicesOfQuantity(log.getQuantity());
+        row.agree = getIntValue(number, variable);
+        if (number == channelOwnUnit && row.agree)
             number = log.getUnitIndex();
-        row = new wxEnumProperty(shape.label, v.id, choices, number);
-        disabled = disabled || !channelsAgree;
+        row.kind = eKind::enumeration;
+        row.value = long(number);
+        row.disabled = row.disabled || !channelsAgree;
     } else if (shape.kind == eVariableRowKind::enumeration) {
-        agree = getIntValue(number, variable);
-        wxPGChoices choices = rowChoices(shape.choices);
-        row = new wxEnumProperty(shape.label, v.id, choices, number);
+        row.agree = getIntValue(number, variable);
+        row.choices = shape.choices;
+        row.kind = eKind::enumeration;
+        row.value = long(number);
     } else if (shape.kind == eVariableRowKind::boolean) {
-        agree = getIntValue(number, variable);
-        row = new wxBoolProperty(shape.label, v.id, number != 0);
-        row->SetAttribute("UseCheckbox", true);
+        row.agree = getIntValue(number, variable);
+        row.kind = eKind::boolean;
+        row.value = number != 0;
+        row.attributes.emplace_back("UseCheckbox", wxVariant(true));
     } else if (isScaledVariable(v)) {
         float real = 0;
-        agree = getRealValue(real, variable);
+        row.agree = getRealValue(real, variable);
+        row.value = double(real);
         if (v.decimalPlacesVariable) {
-            row = new wxFullValueFloatProperty(shape.label, v.id, real);
-            row->SetAttribute(wxPG_FLOAT_PRECISION, long(minimumIntValue(v.decimalPlacesVariable)));
+            row.kind = eKind::fullReal;
+            row.attributes.emplace_back(wxPG_FLOAT_PRECISION, wxVariant(long(minimumIntValue(v.decimalPlacesVariable))));
         } else {
-            row = new wxFloatProperty(shape.label, v.id, real);
-            row->SetAttribute(wxPG_FLOAT_PRECISION, long(framePrecision(float(v.divider))));
+            row.kind = eKind::real;
+            row.attributes.emplace_back(wxPG_FLOAT_PRECISION, wxVariant(long(framePrecision(float(v.divider)))));
         }
-        row->SetAttribute(wxPG_ATTR_MIN, double(float(v.min) / float(v.divider)));
-        row->SetAttribute(wxPG_ATTR_MAX, double(float(v.max) / float(v.divider)));
+        row.attributes.emplace_back(wxPG_ATTR_MIN, wxVariant(double(float(v.min) / float(v.divider))));
+        row.attributes.emplace_back(wxPG_ATTR_MAX, wxVariant(double(float(v.max) / float(v.divider))));
+        spin = true;
     } else {
-        agree = getIntValue(number, variable);
+        row.agree = getIntValue(number, variable);
         if (v.radix == 16) {
-            row = new wxUIntProperty(shape.label, v.id, unsigned(uint32_t(number)));
-            row->SetAttribute(wxPG_UINT_PREFIX, long(wxPG_PREFIX_NONE));
-            row->SetAttribute(wxPG_UINT_BASE, long(wxPG_BASE_HEX));
+            row.kind = eKind::hex;
+            row.value = long(uint32_t(number));
+            row.attributes.emplace_back(wxPG_UINT_PREFIX, wxVariant(long(wxPG_PREFIX_NONE)));
+            row.attributes.emplace_back(wxPG_UINT_BASE, wxVariant(long(wxPG_BASE_HEX)));
         } else {
-            row = new wxIntProperty(shape.label, v.id, long(number));
+            row.kind = eKind::integer;
+            row.value = long(number);
         }
-        row->SetAttribute(wxPG_ATTR_MIN, long(float(v.min) / float(v.divider)));
+        row.attributes.emplace_back(wxPG_ATTR_MIN, wxVariant(long(float(v.min) / float(v.divider))));
         // A decimal-places variable bounded by a channel allows what the channels allow.
         const long maximum = v.maxdpChannelFieldEntry ? long(minimumChannelDecimals(v.maxdpChannelFieldEntry)) : long(float(v.max) / float(v.divider));
-        row->SetAttribute(wxPG_ATTR_MAX, maximum);
+        row.attributes.emplace_back(wxPG_ATTR_MAX, wxVariant(maximum));
+        spin = true;
     }
-    if (!row)
-        return;
-    if (!row->IsCategory() && (dynamic_cast<wxIntProperty*>(row) || dynamic_cast<wxUIntProperty*>(row) ||
-                               dynamic_cast<wxFloatProperty*>(row))) {
+    if (spin) {
+        row.attributes.emplace_back("Step", wxVariant(1.0 / double(v.divider == 0 ? 1 : v.divider)));
+        row.attributes.emplace_back("MotionSpin", wxVariant(true));
+        row.attributes.emplace_back(wxPG_ATTR_UNITS, wxVariant(v.unit));
+    }
+    return true;
+}
+
+wxPGProperty* eVariablesFrame::createRow(const eFrameRow& r)
+{
+    using eKind = eFrameRow::eKind;
+    const wxString& id = r.variable->id;
+    wxPGProperty* row = nullptr;
+    switch (r.kind) {
+    case eKind::category:
+        return new wxPropertyCategory(r.label, r.label);
+    case eKind::channel:
+        row = new eChannelPropertyVF(this, r.label, id, r.value.GetString());
+        row->SetEditor(wxPGEditor_TextCtrlAndButton);
+        break;
+    case eKind::text:
+        row = new wxStringProperty(r.label, id, r.value.GetString());
+        row->SetMaxLength(r.maxLength);
+        break;
+    case eKind::gradient:
+        row = new eGradientPropertyVF(this, r.label, id, r.value.GetString());
+        row->SetEditor(wxPGEditor_TextCtrlAndButton);
+        break;
+    case eKind::texture:
+        row = new eTexturePropertyVF(this, r.label, id, r.value.GetString());
+        row->SetEditor(wxPGEditor_TextCtrlAndButton);
+        break;
+    case eKind::colour: {
+        wxColour colour;
+        colour << r.value;
+        row = new eColourPropertyVD(r.label, id, colour, r.alpha);
+        break;
+    }
+    case eKind::enumeration: {
+        wxPGChoices choices = rowChoices(r.choices);
+        row = new wxEnumProperty(r.label, id, choices, int(r.value.GetLong()));
+        break;
+    }
+    case eKind::boolean:
+        row = new wxBoolProperty(r.label, id, r.value.GetBool());
+        break;
+    case eKind::fullReal:
+        row = new wxFullValueFloatProperty(r.label, id, r.value.GetDouble());
+        break;
+    case eKind::real:
+        row = new wxFloatProperty(r.label, id, r.value.GetDouble());
+        break;
+    case eKind::hex:
+        row = new wxUIntProperty(r.label, id, (unsigned long)(r.value.GetLong()));
+        break;
+    case eKind::integer:
+        row = new wxIntProperty(r.label, id, r.value.GetLong());
+        break;
+    }
+    for (const auto& [name, value] : r.attributes)
+        row->SetAttribute(name, value);
+    if (r.kind == eKind::fullReal || r.kind == eKind::real || r.kind == eKind::hex || r.kind == eKind::integer)
         row->SetEditor(wxPGEditor_SpinCtrl);
-        row->SetAttribute("Step", 1.0 / double(v.divider == 0 ? 1 : v.divider));
-        row->SetAttribute("MotionSpin", true);
-        row->SetAttribute(wxPG_ATTR_UNITS, v.unit);
-    }
-    row->SetClientData(variable);
+    return row;
+}
+
+void eVariablesFrame::appendRow(const eFrameRow& r)
+{
+    wxPGProperty* row = createRow(r);
+    row->SetClientData(r.variable);
     propertyGrid->Append(row);
-    propertyGrid->SetPropertyBackgroundColour(row, theConfiguration.getCellColour(int(v.color)), wxPG_RECURSE);
-    if (!agree)
+    propertyGrid->SetPropertyBackgroundColour(row, r.cell, wxPG_RECURSE);
+    if (!r.agree)
         row->SetValueToUnspecified();
-    if (disabled)
+    if (r.disabled)
         propertyGrid->EnableProperty(row, false);
+    keptRows.push_back(row);
 }
 
 void eVariablesFrame::onPropertyGridChanging(wxPropertyGridEvent& event)
@@ -317,6 +517,7 @@ void eVariablesFrame::onPropertyGridChanged(wxPropertyGridEvent& event)
             propertyGrid->SetPropertyValue(row, long(clamped));
     }
     propertyGrid->SetPropertyTextColour(row, wxColour(0, 0, 0, 255), wxPG_RECURSE);
+    recoloured = true;
     afterChange(variable);
     applyControlRules();
 }
@@ -324,6 +525,9 @@ void eVariablesFrame::onPropertyGridChanged(wxPropertyGridEvent& event)
 void eVariablesFrame::onChannelChanged(eMemoryMapEntry* channel, uint16_t code)
 {
     const eLogMapEntry& log = g_logMap.channel(channelOfCode(code));
+    // Choices and limits change here: the rows no longer have their fill's shapes.
+    keptShapes.clear();
+    keptRows.clear();
     if (eMemoryMapEntry* unitVariable = channel->unitOverrideVariable) {
         if (wxPGProperty* row = propertyGrid->GetPropertyByName(unitVariable->id)) {
             row->SetChoices(rowChoices(unitChoicesOfQuantity(log.getQuantity())));
@@ -465,6 +669,11 @@ void eVariablesFrame::applyControlRule(const eControlRule& rule)
 
 void eVariablesFrame::showProperties(const std::vector<wxString>& names, bool show)
 {
+    if (visibilityPlan) {
+        for (const wxString& name : names)
+            visibilityPlan->emplace_back(name, show);
+        return;
+    }
     showRowsByName(propertyGrid, names, show);
 }
 

@@ -6,12 +6,14 @@
 // refreshProperties whenever its selection changes.
 #include "application/memorymap/gradient_keys.h"
 #include "application/parameditors/variables_frame_base.h"
+#include "application/memorymap/variable_rows.h"
 
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class eControlRule;
@@ -46,6 +48,25 @@ class eGradientPropertyVF : public eButtonPropertyVF {
 public:
     using eButtonPropertyVF::eButtonPropertyVF;
     void runEditor() override;
+};
+
+// What a fill puts in one row: its class, name, choices and attributes (the row's shape) and
+// its value. A fill whose shapes all match the rows the grid holds sets only the values.
+struct eFrameRow {
+    enum class eKind { category, channel, text, gradient, texture, colour, enumeration, boolean, fullReal, real, hex, integer };
+    eMemoryMapEntry* variable = nullptr;
+    eKind kind = eKind::integer;
+    wxString label;
+    int maxLength = -1;
+    bool alpha = false;
+    std::vector<eVariableRowChoice> choices;
+    std::vector<std::pair<wxString, wxVariant>> attributes;
+    wxColour cell;
+    bool disabled = false;
+    wxVariant value;
+    bool agree = true;
+
+    bool sameShape(const eFrameRow& other) const;
 };
 
 class eVariablesFrame : public eVariablesFrameBase {
@@ -83,7 +104,13 @@ public:
     static eMemoryMapEntry* variableOf(const wxPGProperty* row);
 
 protected:
-    void addVariableProperty(eMemoryMapEntry* variable);
+    bool describeRow(eMemoryMapEntry* variable, eFrameRow& row);
+    wxPGProperty* createRow(const eFrameRow& row);
+    void appendRow(const eFrameRow& row);
+    bool keepRows(const std::vector<eFrameRow>& wanted);
+    // The kept rows show every wanted value, state and visibility already.
+    bool keptRowsShow(const std::vector<eFrameRow>& wanted);
+    void setKeptRows(const std::vector<eFrameRow>& wanted);
     void onPropertyGridChanging(wxPropertyGridEvent& event);
     void onPropertyGridChanged(wxPropertyGridEvent& event);
     void onChannelChanged(eMemoryMapEntry* channel, uint16_t code);
@@ -97,4 +124,14 @@ protected:
     eEntryStructure* structure = nullptr;
     // Keeps the widest name whole; run again after the rows are rebuilt.
     std::function<void()> fitNames;
+
+private:
+    // The shapes of the last fill and its rows, in the grid's order; emptied whenever a row's
+    // shape changes outside a fill.
+    std::vector<eFrameRow> keptShapes;
+    std::vector<wxPGProperty*> keptRows;
+    // An edit set a row's text colour, which a fresh row does not have.
+    bool recoloured = false;
+    // While set, the rules' show and hide lists are written here instead of to the grid.
+    std::vector<std::pair<wxString, bool>>* visibilityPlan = nullptr;
 };
