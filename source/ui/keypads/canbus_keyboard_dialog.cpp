@@ -33,19 +33,11 @@ eCanbusKeyboardDialog::eCanbusKeyboardDialog(wxWindow* parent, const wxString& t
     nodeSpin->SetBase(16);
     exportIdSpin->SetBase(16);
     nodeSpin->SetRange(1, 127);
-    for (bool& held : inGrid)
-        held = true;
+    for (int i = 0; i < cells; i++)
+        inGrid[i] = cellChanged[i] = true;
 }
 
-eCanbusKeyboardDialog::~eCanbusKeyboardDialog()
-{
-    for (int i = 0; i < cells; i++) {
-        if (inGrid[i])
-            buttonGrid->Detach(cell[i].row);
-        delete cell[i].row;
-        cell[i].row = nullptr;
-    }
-}
+eCanbusKeyboardDialog::~eCanbusKeyboardDialog() = default;
 
 int32_t eCanbusKeyboardDialog::keypadRaw(const char* member, int32_t fallback) const
 {
@@ -285,6 +277,7 @@ void eCanbusKeyboardDialog::onTypeChanged()
     updateSpeedIndicator();
     layingOut = false;
     fitToType(t);
+    layoutCells();
 }
 
 void eCanbusKeyboardDialog::fitToType(int type)

@@ -92,7 +92,7 @@ protected:
     {
         std::vector<int> out;
         for (int i = 0; i < 20; i++)
-            if (d.cell[i].key->IsShown())
+            if (d.cell[i].panel->IsShown() && d.cell[i].key->IsShown())
                 out.push_back(i);
         return out;
     }
@@ -668,23 +668,31 @@ TEST_F(KeypadDialog, LayoutAtBothScales)
 } // namespace
 
 namespace {
-// Where every shown control of the dialog stands and what it shows, in client coordinates.
+// Where every shown control of the dialog stands and what it shows, in the dialog's client
+// coordinates, the controls of the button cells' panels as well.
+void addControlsOf(wxWindow& w, const wxPoint& origin, std::vector<std::string>& out)
+{
+    for (wxWindow* c : w.GetChildren()) {
+        std::string line = wxString(c->GetClassInfo()->GetClassName()).utf8_string();
+        if (c->IsShown()) {
+            const wxRect r = c->GetRect();
+            line += " " + std::to_string(origin.x + r.x) + "," + std::to_string(origin.y + r.y) + " " +
+                    std::to_string(r.width) + "x" + std::to_string(r.height) + " " + c->GetLabel().utf8_string();
+        } else {
+            line += " hidden";
+        }
+        out.push_back(line);
+        if (c->IsShown() && dynamic_cast<wxPanel*>(c))
+            addControlsOf(*c, origin + c->GetPosition(), out);
+    }
+}
+
 std::vector<std::string> controlsOf(wxWindow& w)
 {
     std::vector<std::string> out;
     const wxSize client = w.GetClientSize();
     out.push_back("client " + std::to_string(client.x) + "x" + std::to_string(client.y));
-    for (wxWindow* c : w.GetChildren()) {
-        std::string line = wxString(c->GetClassInfo()->GetClassName()).utf8_string();
-        if (c->IsShown()) {
-            const wxRect r = c->GetRect();
-            line += " " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-                    std::to_string(r.height) + " " + c->GetLabel().utf8_string();
-        } else {
-            line += " hidden";
-        }
-        out.push_back(line);
-    }
+    addControlsOf(w, wxPoint(0, 0), out);
     return out;
 }
 } // namespace
