@@ -88,6 +88,7 @@ void eCanbusKeyboardDialog::clearButton(int b)
     if (data < 0 || !adapter->buttonStructure)
         return;
     adapter->setButtonNameAt(buttonSlot(b), wxString());
+    nameRead[b] = false;
     for (eMemoryMapEntry& f : adapter->buttonStructure->fields) {
         if (f.type == varTypeConstant || f.type == varTypeStructure || f.type == varTypeCategory)
             continue;
@@ -119,6 +120,8 @@ void eCanbusKeyboardDialog::loadKeyboard(eCanbusKeyboardAdapter* a, int32_t inde
     keyboardIndex = index;
     elementOffset = offset;
     buttonsPerKeyboard = int(g_buttonsPerKeypad);
+    for (bool& read : nameRead)
+        read = false;
 
     toolBarHelper.createHelpToolBar(this, adapter, keyboardIndex, false);
     for (int i = 0; i < cells; i++)

@@ -94,6 +94,8 @@ private:
     bool stale[cells] = {};
     // Cells whose contents changed since their panel was last laid out.
     bool cellChanged[cells] = {};
+    // Cells whose name label shows the stored name.
+    bool nameRead[cells] = {};
     wxSize cellLaidOut[cells];
     // What each key button shows, so that unchanged icons are not set again.
     int shownCode[cells] = {};

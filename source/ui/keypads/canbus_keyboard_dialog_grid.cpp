@@ -34,7 +34,10 @@ void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
     const bool refreshedAfter = keypad::isForeign(t) || keypad::isForeign(o);
     const bool leds = keypad::isForeign(t);
     // A cell shows or hides as one panel; the LED line inside it changes only in a cell that is
-    // shown, as the cell is placed. Each show or hide is a round trip through the toolkit.
+    // shown, as the cell is placed. Each show or hide is a round trip through the toolkit. Cells
+    // that appear are shown last, once their texts and icons are set: changes to a hidden
+    // panel draw nothing.
+    bool appearing[cells] = {};
     const auto place = [&](int i, bool shown) {
         eCell& c = cell[i];
         if (shown) {
@@ -50,8 +53,9 @@ void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
             else if (!refreshedAfter)
                 updateButtonTexts(i);
         }
-        if (c.panel->IsShown() != shown)
-            c.panel->Show(shown);
+        if (!shown && c.panel->IsShown())
+            c.panel->Hide();
+        appearing[i] = shown && !c.panel->IsShown();
     };
     const int columns = keypad::gridColumns(t);
     const int rows = keypad::gridRows(t);
@@ -83,6 +87,9 @@ void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
         if (keypad::isForeign(o))
             resetButtonImages(t, 0, buttonsPerKeyboard, adapter->getButtonImageDefault());
     }
+    for (int i = 0; i < cells; i++)
+        if (appearing[i])
+            cell[i].panel->Show();
     if (!layingOut) {
         Layout();
         layoutCells();
@@ -130,6 +137,7 @@ void eCanbusKeyboardDialog::refreshCell(int i)
         return;
     }
     stale[i] = false;
+    nameRead[i] = false;
     setCellLabel(i, cell[i].name, wxString());
     setCellLabel(i, cell[i].mode, wxString());
     setCellLabel(i, cell[i].states, wxString());
@@ -142,7 +150,12 @@ void eCanbusKeyboardDialog::refreshButton(int i)
     if (i < 0 || i >= cells)
         return;
     stale[i] = false;
-    setCellLabel(i, cell[i].name, adapter->getButtonNameAt(buttonSlot(i)));
+    // Names change only through this dialog, which forgets the name it changes; reading one
+    // converts it from the stored bytes.
+    if (!nameRead[i]) {
+        setCellLabel(i, cell[i].name, adapter->getButtonNameAt(buttonSlot(i)));
+        nameRead[i] = true;
+    }
     updateButtonTexts(i);
     setKeyButtonImage(i, buttonRaw(i, "image"));
 }
@@ -241,6 +254,7 @@ void eCanbusKeyboardDialog::onKeyButton(wxCommandEvent& event)
         copy.store(variable, 1);
     }
     g_memoryMap.markVariableDirty(variable);
+    nameRead[i] = false;
     refreshButton(i);
     Layout();
     layoutCells();
