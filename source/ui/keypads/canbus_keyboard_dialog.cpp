@@ -263,9 +263,9 @@ void eCanbusKeyboardDialog::onTypeChanged()
     }
     // Not frozen: nothing is drawn before the handler returns, and freezing visits every control.
     layingOut = true;
-    if (o / 100 != t / 100 && nodeSpin->GetValue() != nodeIds[keypad::nodeMemoryOf(t)])
-        nodeSpin->SetValue(nodeIds[keypad::nodeMemoryOf(t)]);
-    updateCanIdText(t);
+    const int shownNode = nodeSpin->GetValue();
+    const int node = o / 100 != t / 100 ? nodeIds[keypad::nodeMemoryOf(t)] : shownNode;
+    showCanId(t, node);
     currentType = t;
     palette = &keypadPalette(uint16_t(t));
     const bool lifeRacing = t == 45;
@@ -281,6 +281,11 @@ void eCanbusKeyboardDialog::onTypeChanged()
     layingOut = false;
     fitToType(t);
     layoutCells();
+    // The node's entry takes its new text once the dialog is laid out: before the layout, the
+    // text change costs the toolkit about half as much again (the spin's size does not follow
+    // its value).
+    if (node != shownNode)
+        nodeSpin->SetValue(node);
 }
 
 void eCanbusKeyboardDialog::fitToType(int type)
@@ -312,9 +317,11 @@ void eCanbusKeyboardDialog::fitToType(int type)
     SetSize(centre.x - fitted.x / 2, centre.y - fitted.y / 2, fitted.x, fitted.y);
 }
 
-void eCanbusKeyboardDialog::updateCanIdText(int type)
+void eCanbusKeyboardDialog::updateCanIdText(int type) { showCanId(type, nodeSpin->GetValue()); }
+
+void eCanbusKeyboardDialog::showCanId(int type, int node)
 {
-    const wxString text = keypad::identifierText(type, uint8_t(nodeSpin->GetValue()));
+    const wxString text = keypad::identifierText(type, uint8_t(node));
     if (idText->GetLabel() != text)
         idText->SetLabel(text);
 }

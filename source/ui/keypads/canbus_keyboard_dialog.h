@@ -73,6 +73,7 @@ private:
     int32_t buttonData(int b) const;
     void rememberNodeId();
     void updateCanIdText(int type);
+    void showCanId(int type, int node);
     void updateSpeedIndicator();
     void selectType(int type);
     void fitToType(int type);
