@@ -33,8 +33,16 @@ eCanbusKeyboardDialog::eCanbusKeyboardDialog(wxWindow* parent, const wxString& t
     nodeSpin->SetBase(16);
     exportIdSpin->SetBase(16);
     nodeSpin->SetRange(1, 127);
-    for (int i = 0; i < cells; i++)
+    for (int i = 0; i < cells; i++) {
         inGrid[i] = cellChanged[i] = true;
+        // A panel given a new size lays itself out (after this handler), as its contents are
+        // by then.
+        cell[i].panel->Bind(wxEVT_SIZE, [this, i](wxSizeEvent& event) {
+            cellChanged[i] = false;
+            cellLaidOut[i] = event.GetSize();
+            event.Skip();
+        });
+    }
 }
 
 eCanbusKeyboardDialog::~eCanbusKeyboardDialog() = default;
