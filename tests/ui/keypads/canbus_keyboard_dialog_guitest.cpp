@@ -363,6 +363,35 @@ TEST_F(KeypadDialog, AnEmptyCellGetsANameAndCancelTakesItBack)
     EXPECT_EQ(d.cell[1].name->GetLabel(), "");
 }
 
+TEST_F(KeypadDialog, ANameGivenInTheButtonDialogShowsInItsCellAcrossTypeChanges)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 4, 0x15);
+    nameButton(k, 0, "k_a", 1);
+    eCanbusKeyboardDialog& d = open(k);
+    ASSERT_EQ(d.cell[0].name->GetLabel(), "k_a");
+    ASSERT_EQ(d.cell[1].name->GetLabel(), "");
+    // An empty cell confirmed keeps the name it was given; a renamed button shows its new name.
+    driveNextModal([](wxDialog& b) { b.EndModal(wxID_OK); }, "");
+    clickButton(d.cell[1].key);
+    EXPECT_EQ(d.cell[1].name->GetLabel(), "k_button2");
+    driveNextModal(
+        [&](wxDialog& b) {
+            keypads().setButtonNameAt(eCanbusKeyboardAdapter::firstSlot(k), "k_renamed");
+            b.EndModal(wxID_OK);
+        },
+        "");
+    clickButton(d.cell[0].key);
+    EXPECT_EQ(d.cell[0].name->GetLabel(), "k_renamed");
+    for (const int type : {6, 4}) {
+        SCOPED_TRACE(type);
+        chooseType(d, type);
+        ASSERT_EQ(d.getCurrentType(), type);
+        EXPECT_EQ(d.cell[0].name->GetLabel(), "k_renamed");
+        EXPECT_EQ(d.cell[1].name->GetLabel(), "k_button2");
+    }
+}
+
 TEST_F(KeypadDialog, OrderButtonsCountsTheKeyIcons)
 {
     load(84);
