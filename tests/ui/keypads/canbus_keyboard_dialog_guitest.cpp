@@ -21,6 +21,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filename.h>
+#include <wx/uiaction.h>
 #include <wx/xml/xml.h>
 
 #include <dlfcn.h>
@@ -390,6 +391,38 @@ TEST_F(KeypadDialog, ANameGivenInTheButtonDialogShowsInItsCellAcrossTypeChanges)
         EXPECT_EQ(d.cell[0].name->GetLabel(), "k_renamed");
         EXPECT_EQ(d.cell[1].name->GetLabel(), "k_button2");
     }
+}
+
+TEST_F(KeypadDialog, TabWalksTheShownKeysInTheirOrderThenTheExportGroup)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 4, 0x15);
+    std::vector<int> reached;  // the cell of each key reached, -1 for any other control
+    bool exportReached = false;
+    driveNextModal(
+        [&](wxDialog& w) {
+            auto& d = dynamic_cast<eCanbusKeyboardDialog&>(w);
+            wxUIActionSimulator sim;
+            d.cell[0].key->SetFocus();
+            eTestEnv::pumpEvents(30);
+            for (int step = 0; step < 8; step++) {
+                sim.Char(WXK_TAB);
+                eTestEnv::pumpEvents(20);
+                int at = -1;
+                for (int i = 0; i < 20; i++)
+                    if (wxWindow::FindFocus() == d.cell[i].key)
+                        at = i;
+                reached.push_back(at);
+                if (at < 0)
+                    break;
+            }
+            exportReached = wxWindow::FindFocus() == d.exportCheck;
+            clickButton(d.cancelButton);
+        },
+        "");
+    EXPECT_EQ(keypads().showItemDialog(false, k, "Edit keypad"), itemDialogCancel);
+    EXPECT_EQ(reached, (std::vector<int>{1, 2, 3, 6, 7, 8, 9, -1}));
+    EXPECT_TRUE(exportReached);
 }
 
 TEST_F(KeypadDialog, OrderButtonsCountsTheKeyIcons)
