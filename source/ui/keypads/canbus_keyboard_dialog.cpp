@@ -289,9 +289,9 @@ void eCanbusKeyboardDialog::onTypeChanged()
     layingOut = false;
     fitToType(t);
     layoutCells();
-    // The node's entry takes its new text once the dialog is laid out: before the layout, the
-    // text change costs the toolkit about half as much again (the spin's size does not follow
-    // its value).
+    // The node's entry takes its new text last, once the dialog is laid out: there the toolkit
+    // takes less time over it than before the cells change (measured). The spin's size does not
+    // follow its value.
     if (node != shownNode)
         nodeSpin->SetValue(node);
 }

@@ -32,7 +32,7 @@ public:
     void refreshButton(int i);
     // The button's texts and icon, or empty ones past the keypad's buttons.
     void refreshCell(int i);
-    // Lays out again the shown cells whose contents changed since their last layout.
+    // Lays out again the shown cells whose contents or sizes changed since their last layout.
     void layoutCells();
     void updateButtonTexts(int i);
     void resetButtonImages(int type, int from, int to, int imageCode);

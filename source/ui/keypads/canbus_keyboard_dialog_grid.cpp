@@ -17,7 +17,6 @@
 #include <map>
 
 namespace {
-
 const char* const colourMembers[4] = {"color0", "color1", "color2", "color3"};
 // Key icons beyond another maker's layout return to the palette's default.
 constexpr int otherMakersDefaultImage = 52;
