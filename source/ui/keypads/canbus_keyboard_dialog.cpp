@@ -33,19 +33,19 @@ eCanbusKeyboardDialog::eCanbusKeyboardDialog(wxWindow* parent, const wxString& t
     nodeSpin->SetBase(16);
     exportIdSpin->SetBase(16);
     nodeSpin->SetRange(1, 127);
-    for (bool& held : inGrid)
-        held = true;
-}
-
-eCanbusKeyboardDialog::~eCanbusKeyboardDialog()
-{
     for (int i = 0; i < cells; i++) {
-        if (inGrid[i])
-            buttonGrid->Detach(cell[i].row);
-        delete cell[i].row;
-        cell[i].row = nullptr;
+        inGrid[i] = cellChanged[i] = true;
+        // A panel given a new size lays itself out (after this handler), as its contents are
+        // by then.
+        cell[i].panel->Bind(wxEVT_SIZE, [this, i](wxSizeEvent& event) {
+            cellChanged[i] = false;
+            cellLaidOut[i] = event.GetSize();
+            event.Skip();
+        });
     }
 }
+
+eCanbusKeyboardDialog::~eCanbusKeyboardDialog() = default;
 
 int32_t eCanbusKeyboardDialog::keypadRaw(const char* member, int32_t fallback) const
 {
@@ -96,6 +96,7 @@ void eCanbusKeyboardDialog::clearButton(int b)
     if (data < 0 || !adapter->buttonStructure)
         return;
     adapter->setButtonNameAt(buttonSlot(b), wxString());
+    nameRead[b] = false;
     for (eMemoryMapEntry& f : adapter->buttonStructure->fields) {
         if (f.type == varTypeConstant || f.type == varTypeStructure || f.type == varTypeCategory)
             continue;
@@ -127,6 +128,8 @@ void eCanbusKeyboardDialog::loadKeyboard(eCanbusKeyboardAdapter* a, int32_t inde
     keyboardIndex = index;
     elementOffset = offset;
     buttonsPerKeyboard = int(g_buttonsPerKeypad);
+    for (bool& read : nameRead)
+        read = false;
 
     toolBarHelper.createHelpToolBar(this, adapter, keyboardIndex, false);
     for (int i = 0; i < cells; i++)
@@ -268,9 +271,9 @@ void eCanbusKeyboardDialog::onTypeChanged()
     }
     // Not frozen: nothing is drawn before the handler returns, and freezing visits every control.
     layingOut = true;
-    if (o / 100 != t / 100 && nodeSpin->GetValue() != nodeIds[keypad::nodeMemoryOf(t)])
-        nodeSpin->SetValue(nodeIds[keypad::nodeMemoryOf(t)]);
-    updateCanIdText(t);
+    const int shownNode = nodeSpin->GetValue();
+    const int node = o / 100 != t / 100 ? nodeIds[keypad::nodeMemoryOf(t)] : shownNode;
+    showCanId(t, node);
     currentType = t;
     palette = &keypadPalette(uint16_t(t));
     const bool lifeRacing = t == 45;
@@ -285,6 +288,12 @@ void eCanbusKeyboardDialog::onTypeChanged()
     updateSpeedIndicator();
     layingOut = false;
     fitToType(t);
+    layoutCells();
+    // The node's entry takes its new text last, once the dialog is laid out: there the toolkit
+    // takes less time over it than before the cells change (measured). The spin's size does not
+    // follow its value.
+    if (node != shownNode)
+        nodeSpin->SetValue(node);
 }
 
 void eCanbusKeyboardDialog::fitToType(int type)
@@ -316,9 +325,11 @@ void eCanbusKeyboardDialog::fitToType(int type)
     SetSize(centre.x - fitted.x / 2, centre.y - fitted.y / 2, fitted.x, fitted.y);
 }
 
-void eCanbusKeyboardDialog::updateCanIdText(int type)
+void eCanbusKeyboardDialog::updateCanIdText(int type) { showCanId(type, nodeSpin->GetValue()); }
+
+void eCanbusKeyboardDialog::showCanId(int type, int node)
 {
-    const wxString text = keypad::identifierText(type, uint8_t(nodeSpin->GetValue()));
+    const wxString text = keypad::identifierText(type, uint8_t(node));
     if (idText->GetLabel() != text)
         idText->SetLabel(text);
 }

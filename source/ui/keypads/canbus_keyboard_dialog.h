@@ -14,7 +14,6 @@ class eMemoryMapEntry;
 class eCanbusKeyboardDialog : public eCanbusKeyboardDialogBase, public eIElementDialog {
 public:
     eCanbusKeyboardDialog(wxWindow* parent, const wxString& title);
-    // Empties the grid and deletes the cells it does not hold.
     ~eCanbusKeyboardDialog() override;
 
     void loadKeyboard(eCanbusKeyboardAdapter* adapter, int32_t keyboardIndex, int32_t elementOffset, bool isNew);
@@ -33,6 +32,8 @@ public:
     void refreshButton(int i);
     // The button's texts and icon, or empty ones past the keypad's buttons.
     void refreshCell(int i);
+    // Lays out again the shown cells whose contents or sizes changed since their last layout.
+    void layoutCells();
     void updateButtonTexts(int i);
     void resetButtonImages(int type, int from, int to, int imageCode);
     bool saveCANXFile(const wxString& path);
@@ -72,10 +73,12 @@ private:
     int32_t buttonData(int b) const;
     void rememberNodeId();
     void updateCanIdText(int type);
+    void showCanId(int type, int node);
     void updateSpeedIndicator();
     void selectType(int type);
     void fitToType(int type);
     void setKeyButtonImage(int i, int code);
+    void setCellLabel(int i, wxStaticText* label, const wxString& text);
     void updateLedText(int i, int first, int last, unsigned mask, bool useMask);
 
     eCanbusKeyboardAdapter* adapter = nullptr;
@@ -90,6 +93,11 @@ private:
     bool inGrid[cells] = {};
     // Cells whose texts and icon wait for the cell to be placed in the grid again.
     bool stale[cells] = {};
+    // Cells whose contents changed since their panel was last laid out.
+    bool cellChanged[cells] = {};
+    // Cells whose name label shows the stored name.
+    bool nameRead[cells] = {};
+    wxSize cellLaidOut[cells];
     // What each key button shows, so that unchanged icons are not set again.
     int shownCode[cells] = {};
     const eCanbusKeyboardPalette* shownPalette[cells] = {};

@@ -2,6 +2,7 @@
 
 #include "foundation/dialog_sizing.h"
 
+#include <wx/panel.h>
 #include <wx/statbox.h>
 
 #include <dlfcn.h>
@@ -152,31 +153,35 @@ eCanbusKeyboardDialogBase::eCanbusKeyboardDialogBase(wxWindow* parent, wxWindowI
     buttonGrid = new wxFlexGridSizer(5, 4, 6, 0);
     for (int i = 0; i < cells; i++) {
         eCell& c = cell[i];
+        // Each cell is a panel of its own: a type change shows, hides and moves the cell as
+        // one, and the grid lays out twenty children instead of every control of every cell.
+        c.panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
         c.row = new wxBoxSizer(wxHORIZONTAL);
         c.row->SetMinSize(wxSize(185, -1));
         auto* left = new wxBoxSizer(wxVERTICAL);
-        c.led = new eRememberingText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 13));
+        c.led = new eRememberingText(c.panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 13));
         left->Add(c.led, 0, wxALIGN_CENTER_HORIZONTAL, 0);
-        c.key = new eKeyButton(this, firstKeyId + i, wxNullBitmap, wxDefaultPosition, wxDefaultSize,
-                                   wxBU_AUTODRAW | wxBU_LEFT);
+        c.key = new eKeyButton(c.panel, firstKeyId + i, wxNullBitmap, wxDefaultPosition, wxDefaultSize,
+                               wxBU_AUTODRAW | wxBU_LEFT);
         left->Add(c.key, 0, wxALIGN_CENTER_HORIZONTAL, 0);
         // A line as high as the LEDs' under the key icon: a spacer, which shows and hides
         // without a round trip through the toolkit.
         c.blank = left->Add(1, 13, 0, wxALIGN_CENTER_HORIZONTAL, 0);
         c.row->Add(left, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         auto* texts = new wxBoxSizer(wxVERTICAL);
-        c.name = new eRememberingText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(106, -1),
-                                  wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+        c.name = new eRememberingText(c.panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(106, -1),
+                                      wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
         c.name->SetFont(c.name->GetFont().Bold());
         texts->Add(c.name, 0, 0, 0);
-        c.mode = new eRememberingText(this, wxID_ANY, wxEmptyString);
+        c.mode = new eRememberingText(c.panel, wxID_ANY, wxEmptyString);
         texts->Add(c.mode, 0, 0, 0);
-        c.states = new eRememberingText(this, wxID_ANY, wxEmptyString);
+        c.states = new eRememberingText(c.panel, wxID_ANY, wxEmptyString);
         texts->Add(c.states, 0, 0, 0);
-        c.image = new eRememberingText(this, wxID_ANY, wxEmptyString);
+        c.image = new eRememberingText(c.panel, wxID_ANY, wxEmptyString);
         texts->Add(c.image, 0, 0, 0);
         c.row->Add(texts, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-        buttonGrid->Add(c.row, 0, wxEXPAND, 0);
+        c.panel->SetSizer(c.row);
+        buttonGrid->Add(c.panel, 0, wxEXPAND, 0);
     }
     top->Add(buttonGrid, 0, wxEXPAND | wxALL, 5);
 

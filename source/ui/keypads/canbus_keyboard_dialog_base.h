@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -26,9 +27,10 @@ public:
                               long style = wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
     ~eCanbusKeyboardDialogBase() override;
 
-    // One button cell: LED squares, key icon and a blank line beside the name, mode, states
-    // and image texts.
+    // One button cell, a panel: LED squares, key icon and a blank line beside the name, mode,
+    // states and image texts. The row is the panel's sizer.
     struct eCell {
+        wxPanel* panel = nullptr;
         wxBoxSizer* row = nullptr;
         wxStaticText* led = nullptr;
         wxBitmapButton* key = nullptr;

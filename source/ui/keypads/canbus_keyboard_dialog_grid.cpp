@@ -17,13 +17,6 @@
 #include <map>
 
 namespace {
-// Labels are set only when they change: each change has the toolkit measure the text again.
-void setLabel(wxStaticText* label, const wxString& text)
-{
-    if (label->GetLabel() != text)
-        label->SetLabel(text);
-}
-
 const char* const colourMembers[4] = {"color0", "color1", "color2", "color3"};
 // Key icons beyond another maker's layout return to the palette's default.
 constexpr int otherMakersDefaultImage = 52;
@@ -33,33 +26,35 @@ void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
 {
     for (int i = 0; i < cells; i++)
         if (inGrid[i]) {
-            buttonGrid->Detach(cell[i].row);
+            buttonGrid->Detach(cell[i].panel);
             inGrid[i] = false;
         }
     // A change to or from another maker's keypad refreshes every cell afterwards.
     const bool refreshedAfter = keypad::isForeign(t) || keypad::isForeign(o);
     const bool leds = keypad::isForeign(t);
-    const auto show = [](wxWindow* w, bool shown) {
-        if (w->IsShown() != shown)
-            w->Show(shown);
-    };
-    // Each control is shown or hidden once, as it ends: each change is a round trip.
+    // A cell shows or hides as one panel; the LED line inside it changes only in a cell that is
+    // shown, as the cell is placed. Each show or hide is a round trip through the toolkit. Cells
+    // that appear are shown last, once their texts and icons are set: changes to a hidden
+    // panel draw nothing.
+    bool appearing[cells] = {};
     const auto place = [&](int i, bool shown) {
+        eCell& c = cell[i];
         if (shown) {
-            buttonGrid->Add(cell[i].row, 0, wxEXPAND, 0);
+            buttonGrid->Add(c.panel, 0, wxEXPAND, 0);
             inGrid[i] = true;
+            if (c.led->IsShown() != leds) {
+                c.led->Show(leds);
+                c.blank->Show(leds);
+                cellChanged[i] = true;
+            }
             if (!refreshedAfter && stale[i])
                 refreshCell(i);
             else if (!refreshedAfter)
                 updateButtonTexts(i);
         }
-        for (wxWindow* w : {static_cast<wxWindow*>(cell[i].key), static_cast<wxWindow*>(cell[i].name),
-                            static_cast<wxWindow*>(cell[i].mode), static_cast<wxWindow*>(cell[i].states),
-                            static_cast<wxWindow*>(cell[i].image)})
-            show(w, shown);
-        show(cell[i].led, shown && leds);
-        if (cell[i].blank->IsShown() != (shown && leds))
-            cell[i].blank->Show(shown && leds);
+        if (!shown && c.panel->IsShown())
+            c.panel->Hide();
+        appearing[i] = shown && !c.panel->IsShown();
     };
     const int columns = keypad::gridColumns(t);
     const int rows = keypad::gridRows(t);
@@ -91,8 +86,36 @@ void eCanbusKeyboardDialog::layoutButtonGrid(int t, int o)
         if (keypad::isForeign(o))
             resetButtonImages(t, 0, buttonsPerKeyboard, adapter->getButtonImageDefault());
     }
-    if (!layingOut)
+    for (int i = 0; i < cells; i++)
+        if (appearing[i])
+            cell[i].panel->Show();
+    if (!layingOut) {
         Layout();
+        layoutCells();
+    }
+}
+
+void eCanbusKeyboardDialog::layoutCells()
+{
+    for (int i = 0; i < cells; i++) {
+        if (!inGrid[i])
+            continue;
+        const wxSize size = cell[i].panel->GetSize();
+        if (!cellChanged[i] && size == cellLaidOut[i])
+            continue;
+        cell[i].panel->Layout();
+        cellChanged[i] = false;
+        cellLaidOut[i] = size;
+    }
+}
+
+void eCanbusKeyboardDialog::setCellLabel(int i, wxStaticText* label, const wxString& text)
+{
+    // Labels are set only when they change: each change has the toolkit measure the text again.
+    if (label->GetLabel() == text)
+        return;
+    label->SetLabel(text);
+    cellChanged[i] = true;
 }
 
 void eCanbusKeyboardDialog::refreshAllButtons()
@@ -113,9 +136,10 @@ void eCanbusKeyboardDialog::refreshCell(int i)
         return;
     }
     stale[i] = false;
-    setLabel(cell[i].name, wxString());
-    setLabel(cell[i].mode, wxString());
-    setLabel(cell[i].states, wxString());
+    nameRead[i] = false;
+    setCellLabel(i, cell[i].name, wxString());
+    setCellLabel(i, cell[i].mode, wxString());
+    setCellLabel(i, cell[i].states, wxString());
     updateLedText(i, 0, 0, 0, false);
     setKeyButtonImage(i, adapter->getButtonImageDefault());
 }
@@ -125,7 +149,12 @@ void eCanbusKeyboardDialog::refreshButton(int i)
     if (i < 0 || i >= cells)
         return;
     stale[i] = false;
-    setLabel(cell[i].name, adapter->getButtonNameAt(buttonSlot(i)));
+    // Names change only through this dialog, which forgets the name it changes; reading one
+    // converts it from the stored bytes.
+    if (!nameRead[i]) {
+        setCellLabel(i, cell[i].name, adapter->getButtonNameAt(buttonSlot(i)));
+        nameRead[i] = true;
+    }
     updateButtonTexts(i);
     setKeyButtonImage(i, buttonRaw(i, "image"));
 }
@@ -134,11 +163,12 @@ void eCanbusKeyboardDialog::setKeyButtonImage(int i, int code)
 {
     if (!palette)
         return;
-    setLabel(cell[i].image, palette->getCodeLabel(uint16_t(code)));
+    setCellLabel(i, cell[i].image, palette->getCodeLabel(uint16_t(code)));
     if (shownPalette[i] == palette && shownCode[i] == code)
         return;
     shownPalette[i] = palette;
     shownCode[i] = code;
+    cellChanged[i] = true;
     const wxBitmap bitmap = palette->getBitmap(uint16_t(code));
     cell[i].key->SetBitmap(bitmap.IsOk() ? bitmap : wxBitmap(32, 32));
     cell[i].key->SetBitmapPosition(wxLEFT);
@@ -149,15 +179,15 @@ void eCanbusKeyboardDialog::updateLedText(int i, int first, int last, unsigned m
     // The maker's keypads show no LEDs; a change to another maker's keypad refreshes them all.
     if (!keypad::isForeign(currentType))
         return;
-    setLabel(cell[i].led, keypad::ledText(keypad::ledCount(currentType, i), first, last, mask, useMask));
+    setCellLabel(i, cell[i].led, keypad::ledText(keypad::ledCount(currentType, i), first, last, mask, useMask));
 }
 
 void eCanbusKeyboardDialog::updateButtonTexts(int i)
 {
     const int m = buttonRaw(i, "buttonType");
     if (m == 0) {
-        setLabel(cell[i].mode, wxString());
-        setLabel(cell[i].states, wxString());
+        setCellLabel(i, cell[i].mode, wxString());
+        setCellLabel(i, cell[i].states, wxString());
         updateLedText(i, 255, 0, 0, false);
         return;
     }
@@ -167,8 +197,8 @@ void eCanbusKeyboardDialog::updateButtonTexts(int i)
     int colours[4];
     for (int k = 0; k < 4; k++)
         colours[k] = buttonRaw(i, colourMembers[k]);
-    setLabel(cell[i].mode, keypad::modeLabel(m));
-    setLabel(cell[i].states, keypad::statesText(currentType, m, first, last, defaultState, colours));
+    setCellLabel(i, cell[i].mode, keypad::modeLabel(m));
+    setCellLabel(i, cell[i].states, keypad::statesText(currentType, m, first, last, defaultState, colours));
     unsigned mask = 0;
     if (m == 6) {
         // The set-value channels 1..3 (the adapter's members 9..11) light the three LEDs.
@@ -223,8 +253,10 @@ void eCanbusKeyboardDialog::onKeyButton(wxCommandEvent& event)
         copy.store(variable, 1);
     }
     g_memoryMap.markVariableDirty(variable);
+    nameRead[i] = false;
     refreshButton(i);
     Layout();
+    layoutCells();
 }
 
 wxString eCanbusKeyboardDialog::makeOrderText() const

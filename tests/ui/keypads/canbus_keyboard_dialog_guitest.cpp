@@ -21,6 +21,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filename.h>
+#include <wx/uiaction.h>
 #include <wx/xml/xml.h>
 
 #include <dlfcn.h>
@@ -92,7 +93,7 @@ protected:
     {
         std::vector<int> out;
         for (int i = 0; i < 20; i++)
-            if (d.cell[i].key->IsShown())
+            if (d.cell[i].panel->IsShown() && d.cell[i].key->IsShown())
                 out.push_back(i);
         return out;
     }
@@ -361,6 +362,67 @@ TEST_F(KeypadDialog, AnEmptyCellGetsANameAndCancelTakesItBack)
                                      g_memoryMap.working().variables() + data + before.size());
     EXPECT_EQ(after, before);
     EXPECT_EQ(d.cell[1].name->GetLabel(), "");
+}
+
+TEST_F(KeypadDialog, ANameGivenInTheButtonDialogShowsInItsCellAcrossTypeChanges)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 4, 0x15);
+    nameButton(k, 0, "k_a", 1);
+    eCanbusKeyboardDialog& d = open(k);
+    ASSERT_EQ(d.cell[0].name->GetLabel(), "k_a");
+    ASSERT_EQ(d.cell[1].name->GetLabel(), "");
+    // An empty cell confirmed keeps the name it was given; a renamed button shows its new name.
+    driveNextModal([](wxDialog& b) { b.EndModal(wxID_OK); }, "");
+    clickButton(d.cell[1].key);
+    EXPECT_EQ(d.cell[1].name->GetLabel(), "k_button2");
+    driveNextModal(
+        [&](wxDialog& b) {
+            keypads().setButtonNameAt(eCanbusKeyboardAdapter::firstSlot(k), "k_renamed");
+            b.EndModal(wxID_OK);
+        },
+        "");
+    clickButton(d.cell[0].key);
+    EXPECT_EQ(d.cell[0].name->GetLabel(), "k_renamed");
+    for (const int type : {6, 4}) {
+        SCOPED_TRACE(type);
+        chooseType(d, type);
+        ASSERT_EQ(d.getCurrentType(), type);
+        EXPECT_EQ(d.cell[0].name->GetLabel(), "k_renamed");
+        EXPECT_EQ(d.cell[1].name->GetLabel(), "k_button2");
+    }
+}
+
+TEST_F(KeypadDialog, TabWalksTheShownKeysInTheirOrderThenTheExportGroup)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 4, 0x15);
+    std::vector<int> reached;  // the cell of each key reached, -1 for any other control
+    bool exportReached = false;
+    driveNextModal(
+        [&](wxDialog& w) {
+            auto& d = dynamic_cast<eCanbusKeyboardDialog&>(w);
+            wxUIActionSimulator sim;
+            d.cell[0].key->SetFocus();
+            eTestEnv::pumpEvents(30);
+            for (int step = 0; step < 8; step++) {
+                sim.Char(WXK_TAB);
+                eTestEnv::pumpEvents(20);
+                int at = -1;
+                for (int i = 0; i < 20; i++)
+                    if (wxWindow::FindFocus() == d.cell[i].key)
+                        at = i;
+                reached.push_back(at);
+                if (at < 0)
+                    break;
+            }
+            exportReached = wxWindow::FindFocus() == d.exportCheck;
+            clickButton(d.cancelButton);
+        },
+        "");
+    EXPECT_EQ(keypads().showItemDialog(false, k, "Edit keypad"), itemDialogCancel);
+    EXPECT_EQ(reached, (std::vector<int>{1, 2, 3, 6, 7, 8, 9, -1}));
+    EXPECT_TRUE(exportReached);
 }
 
 TEST_F(KeypadDialog, OrderButtonsCountsTheKeyIcons)
@@ -668,23 +730,31 @@ TEST_F(KeypadDialog, LayoutAtBothScales)
 } // namespace
 
 namespace {
-// Where every shown control of the dialog stands and what it shows, in client coordinates.
+// Where every shown control of the dialog stands and what it shows, in the dialog's client
+// coordinates, the controls of the button cells' panels as well.
+void addControlsOf(wxWindow& w, const wxPoint& origin, std::vector<std::string>& out)
+{
+    for (wxWindow* c : w.GetChildren()) {
+        std::string line = wxString(c->GetClassInfo()->GetClassName()).utf8_string();
+        if (c->IsShown()) {
+            const wxRect r = c->GetRect();
+            line += " " + std::to_string(origin.x + r.x) + "," + std::to_string(origin.y + r.y) + " " +
+                    std::to_string(r.width) + "x" + std::to_string(r.height) + " " + c->GetLabel().utf8_string();
+        } else {
+            line += " hidden";
+        }
+        out.push_back(line);
+        if (c->IsShown() && dynamic_cast<wxPanel*>(c))
+            addControlsOf(*c, origin + c->GetPosition(), out);
+    }
+}
+
 std::vector<std::string> controlsOf(wxWindow& w)
 {
     std::vector<std::string> out;
     const wxSize client = w.GetClientSize();
     out.push_back("client " + std::to_string(client.x) + "x" + std::to_string(client.y));
-    for (wxWindow* c : w.GetChildren()) {
-        std::string line = wxString(c->GetClassInfo()->GetClassName()).utf8_string();
-        if (c->IsShown()) {
-            const wxRect r = c->GetRect();
-            line += " " + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
-                    std::to_string(r.height) + " " + c->GetLabel().utf8_string();
-        } else {
-            line += " hidden";
-        }
-        out.push_back(line);
-    }
+    addControlsOf(w, wxPoint(0, 0), out);
     return out;
 }
 } // namespace
