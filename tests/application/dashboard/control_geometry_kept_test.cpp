@@ -1,13 +1,12 @@
 // Boxes kept between calls: the same as measured, for every type, and measured again after any
 // change to what they were measured from (the record's bytes, the fonts, the texture bank, the
 // definition's texture lists, the attribute layout, the installed metrics), never an old box.
-#include "application/dashboard/control_geometry.h"
 #include "application/memorymap/config_image.h"
 #include "application/memorymap/texture_bank.h"
 #include "ui/emulator/display_metrics.h"
 #include "ui/emulator/ft812_pc.h"
 #include "ui/emulator/ft812_state.h"
-#include "../projectitems/dashboard_fixture.h"
+#include "control_geometry_fixture.h"
 
 #include <wx/image.h>
 
@@ -20,38 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Every letter `letter` wide, font f 2f + 10 high, texture id t (t + 1) x 2(t + 1), channels in
-// `unit`; `keeps` says whether the answers may be kept (they never change unless a test
-// changes them).
-class eSteadyMetrics final : public eControlMetrics {
-public:
-    explicit eSteadyMetrics(bool keeps, uint8_t letter = 10) : keeps(keeps), letter(letter) {}
-    uint8_t letterWidth(int, unsigned) const override { return letter; }
-    uint16_t fontHeight(int font) const override { return uint16_t(2 * font + 10); }
-    uint32_t textWidth(int, const uint8_t* text, int n) const override
-    {
-        uint32_t w = 0;
-        for (int k = 0; k < n && text[k]; k++)
-            w += letter;
-        return w;
-    }
-    void textureSize(uint8_t id, uint16_t& width, uint16_t& height) const override
-    {
-        width = uint16_t(id + 1);
-        height = uint16_t(2 * (id + 1));
-    }
-    void channelUnit(uint16_t, uint8_t, std::string& unitName, std::vector<std::string>& texts) const override
-    {
-        unitName = unit;
-        texts.clear();
-    }
-    bool followsMeasuresCount() const override { return keeps; }
-
-    bool keeps;
-    uint8_t letter;
-    std::string unit = "km/h";
-};
 
 // The display controller's ROM font metrics: every letter of fonts 0..8 `width` wide and
 // `height` high.
@@ -69,10 +36,7 @@ public:
     uint8_t height = 0;
 };
 
-std::string box(const eControlBox& b)
-{
-    return std::to_string(b.x) + " " + std::to_string(b.y) + " " + std::to_string(b.width) + " " + std::to_string(b.height);
-}
+std::string box(const eControlBox& b) { return controlBoxText(b); }
 
 std::string boxes(const eControlBoxes& list)
 {
@@ -94,44 +58,18 @@ std::string geometry(const eControlRecord& r)
     return box(getControlBounds(r)) + "|" + boxes(getSelectionBoxes(r)) + "|" + boxes(getHitBoxes(r)) + "|" + hits;
 }
 
-class KeptBoxes : public DashboardKinds {
+class KeptBoxes : public ControlRecords {
 protected:
     void SetUp() override
     {
-        DashboardKinds::SetUp();
-        loadShippedDashboard();
-        ASSERT_EQ(pages().controlTypes.size(), 23u);
+        ControlRecords::SetUp();
         installControlMetrics(&keeping);
     }
     void TearDown() override
     {
-        installControlMetrics(nullptr);
         installFT812Host(nullptr);
         loadFontMetrics();
-        DashboardKinds::TearDown();
-    }
-    // A record of the type at o with the members set; o moves past it.
-    eControlRecord make(int32_t& o, int type, const std::map<std::string, int32_t>& members,
-                        const char* text = nullptr)
-    {
-        eDashboardPageAdapter& p = pages();
-        p.initControl(o, type);
-        for (const auto& [name, value] : members)
-            set(o, type, name, value);
-        if (text) {
-            const eControlType& t = p.controlTypes[size_t(type)];
-            p.area()[o + t.lengthOffset] = uint8_t(std::strlen(text));
-            std::memcpy(p.area() + o + t.size, text, std::strlen(text));
-        }
-        const eControlRecord r{p.area() + o, p.getControlSize(o)};
-        o += r.size;
-        return r;
-    }
-    void set(int32_t o, int type, const std::string& name, int32_t value)
-    {
-        eMemoryMapEntry* f = pages().controlTypes[size_t(type)].structure->findField(name);
-        ASSERT_NE(f, nullptr) << name;
-        f->setRaw(value, pages().imageOffset(o));
+        ControlRecords::TearDown();
     }
     eSteadyMetrics keeping{true};
     eSteadyMetrics measuring{false};

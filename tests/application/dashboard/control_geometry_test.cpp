@@ -1,81 +1,16 @@
 // Boxes, selection marks and hit areas of controls made in the shipped definition's records,
 // measured by a display of fixed metrics: every letter 10 pixels wide, font f 2f + 10 high,
 // texture id t (t + 1) x 2(t + 1) pixels.
-#include "application/dashboard/control_geometry.h"
-#include "../projectitems/dashboard_fixture.h"
+#include "control_geometry_fixture.h"
 
 #include <map>
 #include <string>
 
 namespace {
 
-class eFixedMetrics final : public eControlMetrics {
-public:
-    uint8_t letterWidth(int, unsigned) const override { return 10; }
-    uint16_t fontHeight(int font) const override { return uint16_t(2 * font + 10); }
-    uint32_t textWidth(int, const uint8_t* text, int n) const override
-    {
-        uint32_t w = 0;
-        for (int k = 0; k < n && text[k]; k++)
-            w += 10;
-        return w;
-    }
-    void textureSize(uint8_t id, uint16_t& width, uint16_t& height) const override
-    {
-        width = uint16_t(id + 1);
-        height = uint16_t(2 * (id + 1));
-    }
-    void channelUnit(uint16_t, uint8_t, std::string& unitName, std::vector<std::string>& texts) const override
-    {
-        unitName = "km/h";
-        texts.clear();
-    }
-};
+using ControlGeometry = ControlRecords;
 
-class ControlGeometry : public DashboardKinds {
-protected:
-    void SetUp() override
-    {
-        DashboardKinds::SetUp();
-        loadShippedDashboard();
-        ASSERT_EQ(pages().controlTypes.size(), 23u);
-        installControlMetrics(&metrics);
-    }
-    void TearDown() override
-    {
-        installControlMetrics(nullptr);
-        DashboardKinds::TearDown();
-    }
-    // A record of the type at o with the members set; o moves past it.
-    eControlRecord make(int32_t& o, int type, const std::map<std::string, int32_t>& members,
-                        const char* text = nullptr)
-    {
-        eDashboardPageAdapter& p = pages();
-        p.initControl(o, type);
-        eEntryStructure& s = *p.controlTypes[size_t(type)].structure;
-        for (const auto& [name, value] : members) {
-            eMemoryMapEntry* f = s.findField(name);
-            EXPECT_NE(f, nullptr) << name;
-            if (f)
-                f->setRaw(value, p.imageOffset(o));
-        }
-        if (text) {
-            // The first variable field: its length byte, then its bytes.
-            const eControlType& t = p.controlTypes[size_t(type)];
-            p.area()[o + t.lengthOffset] = uint8_t(std::strlen(text));
-            std::memcpy(p.area() + o + t.size, text, std::strlen(text));
-        }
-        const eControlRecord r{p.area() + o, p.getControlSize(o)};
-        o += r.size;
-        return r;
-    }
-    eFixedMetrics metrics;
-};
-
-std::string box(const eControlBox& b)
-{
-    return std::to_string(b.x) + " " + std::to_string(b.y) + " " + std::to_string(b.width) + " " + std::to_string(b.height);
-}
+std::string box(const eControlBox& b) { return controlBoxText(b); }
 
 TEST_F(ControlGeometry, BoxesByType)
 {
