@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -84,168 +83,21 @@ void eScopeGraph::paint()
         wxPaintDC window(this);
         wxGraphicsContext* gc = window.GetGraphicsContext();
         if (gc && gc->GetNativeContext()) {
-            if (!picture.IsOk() || picture.GetWidth() != size.x || picture.GetHeight() != size.y) {
+            if (!picture.IsOk() || picture.GetWidth() != size.x || picture.GetHeight() != size.y)
                 picture = wxBitmap(size, 24);
-                shown.valid = false;
-            }
-            if (!drawScrolled(size)) {
-                origin = 0;
+            {
                 wxMemoryDC m(picture);
                 draw(m);
             }
-            rememberShown(size);
-            // The picture's columns from origin on, then those before it.
-            cairo_t* cr = static_cast<cairo_t*>(gc->GetNativeContext());
             gc->PushState();
-            gc->Clip(0, 0, size.x - origin, size.y);
-            picture.Draw(cr, -origin, 0, false);
+            picture.Draw(static_cast<cairo_t*>(gc->GetNativeContext()), 0, 0, false);
             gc->PopState();
-            if (origin > 0) {
-                gc->PushState();
-                gc->Clip(size.x - origin, 0, origin, size.y);
-                picture.Draw(cr, size.x - origin, 0, false);
-                gc->PopState();
-            }
             return;
         }
     }
 #endif
-    shown.valid = false;
     wxBufferedPaintDC dc(this);
     draw(dc);
-}
-
-void eScopeGraph::rememberShown(const wxSize& size)
-{
-    const eScopeView& v = pane->getView();
-    eShownFrame& s = shown;
-    s.valid = true;
-    s.size = size;
-    s.zoom = v.zoom;
-    s.ts = v.ts;
-    s.te = v.te;
-    s.position = v.position;
-    s.cursorX = cursorX;
-    s.cursorVisible = cursorVisible;
-    CalcScrolledPosition(0, 0, nullptr, &s.scrolledY);
-    std::memcpy(s.flags, theCommunication.scopeHeader() + 16, sizeof s.flags);
-    s.block.assign(theCommunication.scopeBlock, theCommunication.scopeBlock + sizeof theCommunication.scopeBlock);
-}
-
-// Scrolling by whole milliseconds at a zoom of a power of two moves every time's pixel by the
-// same whole number of pixels (the products are exact): the previous picture serves, moved, and the
-// columns where that does not give what a full draw would are drawn again, clipped: the strip
-// scrolled in; the left edge, where texts and lines start or stop being drawn at x = 0, and the
-// row titles; the right edge, where the axis labels stop; the cursor with its readouts.
-bool eScopeGraph::drawScrolled(const wxSize& size)
-{
-#ifdef __WXGTK3__
-    const eScopeView& v = pane->getView();
-    const eShownFrame& s = shown;
-    int scrolledY = 0;
-    CalcScrolledPosition(0, 0, nullptr, &scrolledY);
-    const double zoom = v.zoom;
-    if (!s.valid || s.size != size || zoom != s.zoom || v.ts != s.ts || v.te != s.te || cursorX != s.cursorX ||
-        cursorVisible != s.cursorVisible || scrolledY != s.scrolledY || charHeight <= 0 || resolution() != measuredAt ||
-        measuredScale != 1.0 || std::memcmp(s.flags, theCommunication.scopeHeader() + 16, sizeof s.flags) != 0 ||
-        s.block.size() != sizeof theCommunication.scopeBlock ||
-        std::memcmp(s.block.data(), theCommunication.scopeBlock, s.block.size()) != 0)
-        return false;
-    if (!(zoom >= 1 && zoom <= 4096) || zoom != std::floor(zoom) || (int(zoom) & (int(zoom) - 1)) != 0 ||
-        scrolledY != 0)
-        return false;
-    const int64_t dx = (int64_t(v.position) - int64_t(s.position)) * int64_t(zoom);
-    const int w = size.x;
-    const int64_t d = dx < 0 ? -dx : dx;
-    if (d == 0 || 2 * d > w)
-        return false;
-    // The picture is kept as a ring of columns: scrolling moves where the screen's first
-    // column lies in it instead of moving the pixels.
-    const int64_t moved = ((int64_t(origin) + dx) % w + w) % w;
-    wxMemoryDC m(picture);
-    if (!m.GetGraphicsContext() || m.GetContentScaleFactor() != 1.0)
-        return false;
-    m.SetFont(font);
-    // The widest of the texts that move with the view: axis labels (of as many digits as the
-    // last label in view, or one more), tooth count digits, event labels.
-    const int64_t lastLabel = int64_t(v.position) + int64_t(w / zoom) + scopeLabelStepMs(zoom);
-    const int digits = int(wxString::Format("%lld", (long long)lastLabel).length()) + 1;
-    int moving = eventLabelsWidth;
-    for (char c = '0'; c <= '9'; ++c) {
-        moving = std::max(moving, textExtent(m, wxString(c, size_t(digits)) + " ms").x);
-        moving = std::max(moving, textExtent(m, wxString(c)).x);
-    }
-    moving += 2;
-    const int shift = int(d);
-    const int h = std::max(size.y, 300);
-    const int r = (h - 34) / 6;
-    // Rectangles drawn each on its own: a clip of one rectangle keeps cairo on its fast paths,
-    // and what lies wholly outside one is skipped.
-    struct eRect {
-        int64_t x0, x1, y0, y1;
-    };
-    std::vector<eRect> rects;
-    const auto add = [&](int64_t x0, int64_t x1, int64_t y0, int64_t y1) {
-        x0 = std::clamp<int64_t>(x0, 0, w);
-        x1 = std::clamp<int64_t>(x1, 0, w);
-        y0 = std::clamp<int64_t>(y0, 0, size.y);
-        y1 = std::clamp<int64_t>(y1, 0, size.y);
-        if (x1 > x0 && y1 > y0)
-            rects.push_back({x0, x1, y0, y1});
-    };
-    add(0, int64_t(2 * moving) + shift + 2, 0, size.y);
-    for (int i = 0; i < 6; ++i) {
-        const wxSize title = textExtent(m, rowTitles[i]);
-        const int64_t top = int64_t(i) * (r + 3) + 5;
-        add(20 - shift - 2, 20 + int64_t(title.x) + shift + 2, top - 2, top + title.y + 2);
-    }
-    add(int64_t(w) - moving - shift - 2, w, 0, size.y);
-    readoutsReach = 0;
-    if (cursorVisible) {
-        readoutsReach = std::max(readoutsWidth(m), s.readoutsWidth);
-        const int lineStep = (charHeight + 1) % 256;
-        add(int64_t(cursorX) - shift - 2, int64_t(cursorX) + readoutsReach + shift + 2, 48,
-            52 + 6 * int64_t(lineStep) + 2 * int64_t(charHeight) + 4);
-        add(int64_t(cursorX) - shift - 2, int64_t(cursorX) + shift + 3, 0, size.y);
-    }
-    for (const eRect& rect : rects) {
-        // Screen column x lies at picture column x + moved, or x + moved - w past the end.
-        const int64_t wrap = int64_t(w) - moved;
-        const int64_t pieces[2][3] = {{rect.x0, std::min(rect.x1, wrap), moved},
-                                      {std::max(rect.x0, wrap), rect.x1, moved - w}};
-        for (const auto& piece : pieces) {
-            if (piece[1] <= piece[0])
-                continue;
-            m.SetDeviceOrigin(wxCoord(piece[2]), 0);
-            m.SetClippingRegion(int(piece[0]), int(rect.y0), int(piece[1] - piece[0]), int(rect.y1 - rect.y0));
-            drawFrom = int(piece[0]);
-            drawTo = int(piece[1]);
-            drawTop = int(rect.y0);
-            drawBottom = int(rect.y1);
-            draw(m);
-            drawFrom = drawTop = INT32_MIN;
-            drawTo = drawBottom = INT32_MAX;
-            m.DestroyClippingRegion();
-            m.SetDeviceOrigin(0, 0);
-        }
-    }
-    origin = int(moved);
-    ++scrolledPaintCount;
-    return true;
-#else
-    (void)size;
-    return false;
-#endif
-}
-
-int eScopeGraph::readoutsWidth(wxDC& dc)
-{
-    const eScopeView& v = pane->getView();
-    const eScopeReadouts r = scopeReadouts(v.timeAt(cursorX), v.ts, v.te, edges);
-    int width = 0;
-    for (const wxString* t : {&r.t, &r.ts, &r.te, &r.dt, &r.rpm, &r.ne})
-        width = std::max(width, textExtent(dc, *t).x);
-    return width;
 }
 
 void eScopeGraph::draw(wxDC& dc)
@@ -281,12 +133,6 @@ void eScopeGraph::draw(wxDC& dc)
     int y = 0;
     const int phase = int(((int64_t(v.position) % 10) + 10) % 10);
     for (int i = 0; i < 6; ++i) {
-        // A clipped draw leaves out the rows it does not reach; the events' row reaches down
-        // to the axis.
-        if (drawFrom != INT32_MIN && outside(INT32_MIN + 1, INT32_MAX - 1, y, i < 5 ? y + r + 5 : INT32_MAX - 1)) {
-            y += r + 3;
-            continue;
-        }
         gridWithBackground = drawRowBackground(dc, i, y, r, w, start, hi, phase);
         if (!gridWithBackground) {
             dc.SetPen(*wxTRANSPARENT_PEN);
@@ -300,9 +146,8 @@ void eScopeGraph::draw(wxDC& dc)
         drawTrace(dc, i, y, r, header[16 + i] != 0, w);
         y += r + 3;
     }
-    if (!(drawFrom != INT32_MIN && drawBottom <= h - 17))
-        drawTimeAxis(dc, w, h);
-    if (cursorVisible && !(drawFrom != INT32_MIN && outside(cursorX - 2, cursorX + readoutsReach + 2)))
+    drawTimeAxis(dc, w, h);
+    if (cursorVisible)
         drawReadouts(dc, h);
 }
 
@@ -422,11 +267,6 @@ void eScopeGraph::drawGrid(wxDC& dc, double zoom, int phase, int w, int top, int
 // extent, filled with the background and the text drawn on it.
 void eScopeGraph::putText(wxDC& dc, const wxString& text, int x, int y, const wxColour& fg, const wxColour& bg)
 {
-    if (drawFrom != INT32_MIN) {
-        const wxSize extent = textExtent(dc, text);
-        if (outside(x - 4, x + extent.x + 4, y - 4, y + extent.y + 4))
-            return;
-    }
 #ifdef __WXGTK3__
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     if (gc && gc->GetNativeContext() && dc.GetContentScaleFactor() == 1.0) {
@@ -483,25 +323,17 @@ wxSize eScopeGraph::textExtent(wxDC& dc, const wxString& text)
 // the first path where it shares no pixel with another line, so every pixel gets the strokes
 // it got line by line, each once. Lines are horizontal or vertical, 1 pixel wide, with round
 // caps that end inside their end pixels: the pixels a line touches are its endpoints' box.
-void eScopeGraph::eStrokeBatcher::begin(wxDC& dc, int width, int fromX, int toX, int topY, int bottomY)
+void eScopeGraph::eStrokeBatcher::begin(wxDC& dc, int width)
 {
     gc = dc.GetGraphicsContext();
     target = &dc;
     w = width;
-    from = fromX;
-    to = toX;
-    top = topY;
-    bottom = bottomY;
     if (columns.size() < size_t(w) + 3)
         columns.resize(size_t(w) + 3);
 }
 
 void eScopeGraph::eStrokeBatcher::line(int x1, int y1, int x2, int y2)
 {
-    // A line's pixels lie within a pixel of its ends.
-    if (std::max(x1, x2) + 2 <= from || std::min(x1, x2) - 2 >= to || std::max(y1, y2) + 2 <= top ||
-        std::min(y1, y2) - 2 >= bottom)
-        return;
     if (!gc) {
         target->DrawLine(x1, y1, x2, y2);
         return;
@@ -676,17 +508,12 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
     wxPoint previous(0, low);
     size_t nextCount = 0;
     eStrokeBatcher& lines = strokes;
-    lines.begin(dc, w, drawFrom, drawTo, drawTop, drawBottom);
+    lines.begin(dc, w);
     for (size_t p = 0; p < trace.pulses.size(); ++p) {
         const eScopePulse& pulse = trace.pulses[p];
         if (nextCount < trace.counts.size() && trace.counts[nextCount].beforePulse == p)
             lines.flush();  // the texts cover what was drawn before them
         while (nextCount < trace.counts.size() && trace.counts[nextCount].beforePulse == p) {
-            // A count's digits, centred on the gap, lie well within 100 pixels of it.
-            if (drawFrom != INT32_MIN && outside(previous.x - 100, previous.x + 100)) {
-                ++nextCount;
-                continue;
-            }
             wxString tens, units;
             scopeToothCountTexts(trace.counts[nextCount].count, tens, units);
             const wxSize extent = textExtent(dc, tens.empty() ? units : tens);
@@ -711,7 +538,6 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
     }
     lines.flush();
     if (row == 5) {
-        eventLabelsWidth = 0;
         for (const eScopeEvent& e : trace.events) {
             const int kind = int(e.kind);
             dc.SetPen(wxPen(eventColours[kind]));
@@ -720,13 +546,9 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
             const int yE = y0 + offset;
             const int xStart = e.hasStart ? pixelOf(e.startMs, T, zoom) : 0;
             const int x = pixelOf(e.endMs, T, zoom);
-            const wxSize labelExtent = textExtent(dc, e.label);
-            const wxCoord lh = labelExtent.y;
-            eventLabelsWidth = std::max(eventLabelsWidth, labelExtent.x);
+            const wxCoord lh = textExtent(dc, e.label).y;
             if (xStart > 0)
                 putText(dc, e.label, xStart, yE + 23 - lh, eventColours[kind], *wxWHITE);
-            if (drawFrom != INT32_MIN && outside(std::min(xStart, x) - 2, std::max(xStart, x) + 3, yE + 22, yE + 35))
-                continue;
             dc.DrawLine(xStart, yE + 24, x, yE + 24);
             dc.DrawLine(xStart, yE + 32, xStart, yE + 24);
             dc.DrawLine(x, yE + 32, x, yE + 24);
@@ -767,7 +589,7 @@ void eScopeGraph::drawTimeAxis(wxDC& dc, int w, int h)
             // overlapped the label before it would cover that one's glyphs.
             if (extent.y <= 16 && at >= labelsEnd)
                 putText(dc, text, at, A - 16, *wxBLACK, strip);
-            else if (!outside(at - 8, at + extent.x + 8))
+            else
                 dc.DrawText(text, at, A - 16);
             labelsEnd = at + extent.x;
         }
@@ -790,7 +612,6 @@ void eScopeGraph::drawReadouts(wxDC& dc, int h)
         wxColour colour;
     } lines[] = {{0, r.t, *wxBLACK}, {1, r.ts, red}, {2, r.te, red}, {3, r.dt, red}, {5, r.rpm, *wxBLACK},
                  {6, r.ne, *wxBLACK}};
-    shown.readoutsWidth = readoutsWidth(dc);
     for (const auto& l : lines) {
         dc.SetTextForeground(l.colour);
         putText(dc, l.text, cursorX, 52 + l.line * J, l.colour, *wxWHITE);

@@ -27,8 +27,6 @@ public:
     // The primary trigger edges in the selection, counted by the last repaint.
     int edgeCount() const { return edges; }
     bool isCursorVisible() const { return cursorVisible; }
-    // Paints that moved the previous picture instead of drawing it all.
-    int scrolledPaints() const { return scrolledPaintCount; }
     int getCursorX() const { return cursorX; }
 
 private:
@@ -66,8 +64,7 @@ private:
     // A trace's lines, stroked a few paths at a time (kept for their storage).
     class eStrokeBatcher {
     public:
-        // Lines wholly outside the given rectangle (right and bottom exclusive) are left out.
-        void begin(wxDC& dc, int width, int from, int to, int top, int bottom);
+        void begin(wxDC& dc, int width);
         void line(int x1, int y1, int x2, int y2);
         void flush();
 
@@ -82,7 +79,6 @@ private:
         wxGraphicsContext* gc = nullptr;
         wxDC* target = nullptr;
         int w = 0;
-        int from = 0, to = 0, top = 0, bottom = 0;
         std::vector<std::vector<eLine>> batches;
         std::vector<std::vector<eCell>> columns;  // per pixel column (from -1): the lines in it
         std::vector<int> touched;
@@ -99,36 +95,6 @@ private:
     wxSize measuredAt;  // the resolution and scale the texts were measured at
     double measuredScale = 0;
     wxBitmap picture;  // what the last paint drew
-    int origin = 0;    // the picture's column that the window's first column shows
-
-    // What the picture shows, so that a repaint that only scrolled by whole pixels can move the
-    // previous picture and redraw only what does not move with the view or was not shown.
-    struct eShownFrame {
-        bool valid = false;
-        wxSize size;
-        double zoom = 0, ts = 0, te = 0;
-        int position = 0, cursorX = 0, scrolledY = 0;
-        bool cursorVisible = false;
-        uint8_t flags[6] = {};
-        std::vector<uint8_t> block;
-        int readoutsWidth = 0;
-    };
-    eShownFrame shown;
-    int scrolledPaintCount = 0;
-    // The columns a draw has to get right, drawing being clipped to them: what lies wholly
-    // outside is skipped.
-    int drawFrom = INT32_MIN, drawTo = INT32_MAX, drawTop = INT32_MIN, drawBottom = INT32_MAX;
-    int readoutsReach = 0;  // how far right of the cursor the readouts reach, when clipped
-    bool outside(int x0, int x1, int y0 = INT32_MIN + 1, int y1 = INT32_MAX - 1) const
-    {
-        return x1 <= drawFrom || x0 >= drawTo || y1 <= drawTop || y0 >= drawBottom;
-    }
-    int eventLabelsWidth = 0;  // the widest event label the last draw measured
-    // Draws the picture from the last one moved by the scroll; false (picture untouched) where
-    // the move is not a whole number of pixels for everything drawn, or anything else changed.
-    bool drawScrolled(const wxSize& size);
-    void rememberShown(const wxSize& size);
-    int readoutsWidth(wxDC& dc);
 
     eScopeWindow* pane;
     int cursorX = 0;

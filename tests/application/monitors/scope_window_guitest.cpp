@@ -329,10 +329,10 @@ TEST_F(ScopePane, refreshTicksRepaintOnlyWhatChanged)
     EXPECT_EQ(tick(), 0);
 }
 
-// Scrolling repaints may move the previous picture instead of drawing it all; what the window
-// shows after each scroll must be what a full paint of the same view draws, pixel for pixel,
-// with the selection band and the cursor readouts in view (or the cursor away). Zooms where a
-// millisecond is no power-of-two number of pixels, or the move is too wide, are drawn in full.
+// The graph keeps pictures of row backgrounds and texts between paints; what the window shows
+// after each scroll must be what a full paint of the same view draws, pixel for pixel, with the
+// selection band and the cursor readouts in view (or the cursor away), at whole and fractional
+// zooms, forwards and backwards.
 TEST_F(ScopePane, scrolledRepaintsShowWhatAFullPaintDraws)
 {
     start();
@@ -378,12 +378,10 @@ TEST_F(ScopePane, scrolledRepaintsShowWhatAFullPaintDraws)
     const struct {
         double zoom;
         int startAt, step, steps;
-        bool moves;  // the previous picture can be moved
         bool cursor = true;
     } cases[] = {
-        {1, 0, 1, 14, true},   {1, 30, -3, 6, true},  {4, 3, 2, 8, true},    {16, 0, 1, 12, true},
-        {16, 20, -1, 6, true}, {128, 2, 1, 3, true},  {2, 5, 1, 6, true, false}, {1.5, 0, 2, 4, false},
-        {250, 0, 1, 3, false}, {1024, 0, 1, 3, false},
+        {1, 0, 1, 14},   {1, 30, -3, 6}, {4, 3, 2, 8},    {16, 0, 1, 12},  {16, 20, -1, 6},
+        {128, 2, 1, 3},  {2, 5, 1, 6, false},             {1.5, 0, 2, 4},  {250, 0, 1, 3}, {1024, 0, 1, 3},
     };
     const int width = graph->GetClientSize().x;
     ASSERT_GT(width, 800);
@@ -400,7 +398,6 @@ TEST_F(ScopePane, scrolledRepaintsShowWhatAFullPaintDraws)
         pane->onRefreshTimer();
         graph->Update();
         eTestEnv::pumpEvents(20);
-        const int before = graph->scrolledPaints();
         for (int k = 0; k < c.steps; ++k) {
             SCOPED_TRACE(k);
             v.position += c.step;
@@ -409,7 +406,6 @@ TEST_F(ScopePane, scrolledRepaintsShowWhatAFullPaintDraws)
             eTestEnv::pumpEvents(5);
             EXPECT_EQ(differingPixels(shownPicture(), fullPaint()), 0);
         }
-        EXPECT_EQ(graph->scrolledPaints() - before, c.moves ? c.steps : 0);
     }
     frame2->Destroy();
     eTestEnv::pumpEvents(20);
