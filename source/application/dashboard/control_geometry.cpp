@@ -4,10 +4,6 @@
 #include <wx/dc.h>
 #include <wx/pen.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -413,47 +409,6 @@ bool measure(const eControlRecord& r, eCachedBoxes& c)
     return true;
 }
 
-inline uint64_t word(const uint8_t* p)
-{
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-
-#if defined(__SSE2__)
-inline __m128i block(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline __m128i blockEqual(const uint8_t* a, const uint8_t* b) { return _mm_cmpeq_epi8(block(a), block(b)); }
-#endif
-
-// Whether n bytes at a and b are the same (blocks at a time, the last ones overlapping).
-inline bool sameBytes(const uint8_t* a, const uint8_t* b, int32_t n)
-{
-#if defined(__SSE2__)
-    if (n >= 16) {
-        __m128i equal = _mm_and_si128(blockEqual(a, b), blockEqual(a + n - 16, b + n - 16));
-        if (n > 32) {
-            for (int32_t k = 16; k + 16 < n - 16; k += 16)
-                equal = _mm_and_si128(equal, blockEqual(a + k, b + k));
-            equal = _mm_and_si128(equal, blockEqual(a + n - 32, b + n - 32));
-        }
-        return _mm_movemask_epi8(equal) == 0xFFFF;
-    }
-#endif
-    if (n >= 16) {
-        uint64_t diff = 0;
-        for (int32_t k = 0; k + 16 < n; k += 16)
-            diff |= (word(a + k) ^ word(b + k)) | (word(a + k + 8) ^ word(b + k + 8));
-        diff |= (word(a + n - 16) ^ word(b + n - 16)) | (word(a + n - 8) ^ word(b + n - 8));
-        return diff == 0;
-    }
-    if (n >= 8)
-        return ((word(a) ^ word(b)) | (word(a + n - 8) ^ word(b + n - 8))) == 0;
-    for (int32_t k = 0; k < n; k++)
-        if (a[k] != b[k])
-            return false;
-    return true;
-}
-
 // A page's records lie side by side, so their copies do too: a record's bytes are kept at its
 // address modulo copyBytes (records never wrap; the copy has room past its end), and its slot
 // is that offset / 8 (records are at least 8 bytes long, so a page's records take distinct
@@ -487,7 +442,7 @@ struct eBoxCacheOwner {
     const eCachedBoxes& c = cache->slots[o >> 3];
     if (c.data == r.data && c.size == r.size &&
         c.generation == g_controlMeasuresGeneration.load(std::memory_order_acquire) &&
-        sameBytes(cache->copy + o, r.data, r.size))
+        std::memcmp(cache->copy + o, r.data, size_t(r.size)) == 0)
         return &c;
     return nullptr;
 }
