@@ -796,3 +796,71 @@ TEST_F(KeypadDialog, ATypeChangeShowsWhatOpeningThatTypeShows)
     EXPECT_NE(canDefault(d.okButton->GetHandle()), 0);
     EXPECT_NE(hasDefault(d.okButton->GetHandle()), 0);
 }
+
+TEST_F(KeypadDialog, EditsInOneTypeShowAfterLeavingItAndComingBack)
+{
+    load(84);
+    const int32_t k = addKeypad("kb", 342, 0x15);
+    nameButton(k, 0, "k_first", 1);
+    nameButton(k, 2, "k_third", 3, 0, 2, 1);
+    nameButton(k, 5, "k_sixth", 5);
+    eCanbusKeyboardDialog& d = open(k);
+    d.Show();
+    eTestEnv::pumpEvents(20);
+    const auto editButton = [&](int b, int type, const char* name) {
+        driveNextModal(
+            [&](wxDialog& w) {
+                if (name)
+                    keypads().setButtonNameAt(eCanbusKeyboardAdapter::firstSlot(k) + uint32_t(b), name);
+                setButton(k, b, "buttonType", type);
+                w.EndModal(wxID_OK);
+            },
+            "");
+        clickButton(d.cell[b].key);
+    };
+    // The other maker's keypad: a button renamed and made a toggle, another emptied.
+    editButton(1, 2, "k_renamed");
+    editButton(2, 0, nullptr);
+    EXPECT_EQ(d.cell[1].name->GetLabel(), "k_renamed");
+    EXPECT_EQ(d.cell[1].mode->GetLabel(), "non-latching sw");
+    EXPECT_EQ(d.cell[2].name->GetLabel(), "");
+    EXPECT_EQ(d.cell[2].mode->GetLabel(), "");
+    // The maker's keypad: the first button emptied, an empty cell named, then one edit cancelled.
+    chooseType(d, 6);
+    ASSERT_EQ(d.getCurrentType(), 6);
+    editButton(0, 0, nullptr);
+    editButton(3, 4, "k_fourth");
+    driveNextModal(
+        [&](wxDialog& w) {
+            setButton(k, 5, "buttonType", 1);
+            keypads().setButtonNameAt(eCanbusKeyboardAdapter::firstSlot(k) + 5u, "k_dropped");
+            w.EndModal(wxID_CANCEL);
+        },
+        "");
+    clickButton(d.cell[5].key);
+    EXPECT_EQ(d.cell[0].name->GetLabel(), "");
+    EXPECT_EQ(d.cell[3].name->GetLabel(), "k_fourth");
+    EXPECT_EQ(d.cell[3].mode->GetLabel(), "radio");
+    EXPECT_EQ(d.cell[5].name->GetLabel(), "k_sixth");
+    EXPECT_EQ(d.cell[5].mode->GetLabel(), "indicator");
+    // Away and back to each: every cell as a freshly opened dialog of that type shows it.
+    for (const int type : {254, 342, 6, 254}) {
+        SCOPED_TRACE(type);
+        chooseType(d, type);
+        ASSERT_EQ(d.getCurrentType(), type);
+        eTestEnv::pumpEvents(5);
+        const std::vector<std::string> changed = controlsOf(d);
+        EXPECT_EQ(d.cell[0].name->GetLabel(), "");
+        EXPECT_EQ(d.cell[1].name->GetLabel(), "k_renamed");
+        EXPECT_EQ(d.cell[2].name->GetLabel(), "");
+        EXPECT_EQ(d.cell[3].name->GetLabel(), "k_fourth");
+        EXPECT_EQ(d.cell[5].name->GetLabel(), "k_sixth");
+        put(keypads(), k, "keyboardSize", type);
+        put(keypads(), k, "canbusID", 0x180 + d.nodeSpin->GetValue());
+        eCanbusKeyboardDialog fresh(nullptr, "Edit keypad");
+        fresh.loadKeyboard(&keypads(), k, keypads().getElementData(k), false);
+        fresh.Show();
+        eTestEnv::pumpEvents(5);
+        EXPECT_EQ(changed, controlsOf(fresh));
+    }
+}
