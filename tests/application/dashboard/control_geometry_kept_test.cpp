@@ -10,6 +10,7 @@
 
 #include <wx/image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -219,16 +220,61 @@ TEST_F(KeptBoxes, FontsLoadedAgainAreMeasuredAgain)
     const eControlRecord list = make(o, 21, {{"posX", 0}, {"posY", 0}, {"indexWidth", 50}, {"descActive", 0},
                                              {"oneActive", 0}, {"twoActive", 0}, {"threeActive", 0}, {"font", 3},
                                              {"rowCount", 4}});
+    const eControlRecord gear = make(o, 18, {{"posX", 10}, {"posY", 20}, {"font", 5}});
     rom.width = 9, rom.height = 20;
     loadFontMetrics();
     EXPECT_EQ(box(getControlBounds(timer)), "7 8 72 20");
     EXPECT_EQ(box(getControlBounds(text)), "0 0 27 20");
     EXPECT_EQ(boxes(getSelectionBoxes(list)), "0 0 50 80");
+    // The gear: 0.8 of the height, 0.1 of that down; its marks 0.6 of it, 0.4 of that down.
+    EXPECT_EQ(box(getControlBounds(gear)), "10 21 9 16");
+    EXPECT_EQ(boxes(getSelectionBoxes(gear)), "10 24 9 12");
     rom.width = 12, rom.height = 25;
     loadFontMetrics();
     EXPECT_EQ(box(getControlBounds(timer)), "7 8 96 25");
     EXPECT_EQ(box(getControlBounds(text)), "0 0 36 25");
     EXPECT_EQ(boxes(getSelectionBoxes(list)), "0 0 50 100");
+    EXPECT_EQ(box(getControlBounds(gear)), "10 22 12 20");
+    EXPECT_EQ(boxes(getSelectionBoxes(gear)), "10 26 12 15");
+    EXPECT_EQ(boxes(getHitBoxes(gear)), "10 22 12 20");
+}
+
+// A record that ends before some of its members reads their defaults there, however often it
+// is asked and whether or not the whole record was asked before.
+TEST_F(KeptBoxes, MembersPastARecordsEndReadTheirDefaults)
+{
+    const auto at = [](eControlAttribute a) { return int32_t(g_controlLayout[a].value); };
+    int32_t o = 0;
+    const struct {
+        int type;
+        std::map<std::string, int32_t> members;
+        int32_t cut;
+        const char* whole;
+        const char* cutShort;
+    } cases[] = {
+        // Defaults: a rectangle 80 x 40, a line 80 by 40, a circle of radius 50, a gauge of 90.
+        {2, {{"posX", 10}, {"posY", 20}, {"width", 30}, {"height", 45}},
+         std::min(at(eControlAttribute::Rectangle_width), at(eControlAttribute::Rectangle_height)), "10 20 30 45",
+         "10 20 80 40"},
+        {3, {{"posX", 10}, {"posY", 20}, {"width", -30}, {"height", 45}},
+         std::min(at(eControlAttribute::Line_width), at(eControlAttribute::Line_height)), "-20 20 30 45",
+         "10 20 80 40"},
+        {4, {{"posX", 100}, {"posY", 100}, {"radius", 30}}, at(eControlAttribute::Circle_radius), "70 70 60 60",
+         "50 50 100 100"},
+        {7, {{"posX", 10}, {"posY", 10}, {"radius", 40}}, at(eControlAttribute::Gauge_radius), "10 10 80 80",
+         "10 10 180 180"},
+    };
+    for (const auto& c : cases) {
+        const eControlRecord r = make(o, c.type, c.members);
+        ASSERT_GT(c.cut, 4) << c.type;
+        ASSERT_LT(c.cut, r.size) << c.type;
+        const eControlRecord cutShort{r.data, c.cut};
+        for (int round = 0; round < 2; round++) {
+            EXPECT_EQ(box(getControlBounds(r)), c.whole) << "type " << c.type << ", round " << round;
+            EXPECT_EQ(box(getControlBounds(cutShort)), c.cutShort) << "type " << c.type << ", round " << round;
+            EXPECT_EQ(boxes(getHitBoxes(cutShort)), c.type == 3 ? "0 10 100 60" : c.cutShort) << "type " << c.type;
+        }
+    }
 }
 
 // Pictures stored, replaced and deleted in the user bank reach the display's copy: an image
