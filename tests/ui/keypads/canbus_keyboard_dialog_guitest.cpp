@@ -63,6 +63,8 @@ protected:
         return int32_t(keypads().getCount()) - 1;
     }
     static int32_t buttonData(int k, int b) { return keypads().getButtonEntry(k, b)->offset; }
+    // What a dialog opened afresh shows once the keypad holds the type and node d shows.
+    static std::vector<std::string> controlsOfAFreshDialog(int32_t k, const eCanbusKeyboardDialog& d);
     static void setButton(int k, int b, const char* member, int32_t value)
     {
         eMemoryMapEntry* f = keypads().buttonStructure->findField(member);
@@ -757,6 +759,17 @@ std::vector<std::string> controlsOf(wxWindow& w)
     addControlsOf(w, wxPoint(0, 0), out);
     return out;
 }
+
+std::vector<std::string> KeypadDialog::controlsOfAFreshDialog(int32_t k, const eCanbusKeyboardDialog& d)
+{
+    put(keypads(), k, "keyboardSize", d.getCurrentType());
+    put(keypads(), k, "canbusID", 0x180 + d.nodeSpin->GetValue());
+    eCanbusKeyboardDialog fresh(nullptr, "Edit keypad");
+    fresh.loadKeyboard(&keypads(), k, keypads().getElementData(k), false);
+    fresh.Show();
+    eTestEnv::pumpEvents(5);
+    return controlsOf(fresh);
+}
 } // namespace
 
 TEST_F(KeypadDialog, ATypeChangeShowsWhatOpeningThatTypeShows)
@@ -779,13 +792,7 @@ TEST_F(KeypadDialog, ATypeChangeShowsWhatOpeningThatTypeShows)
         ASSERT_EQ(d.getCurrentType(), type);
         eTestEnv::pumpEvents(5);
         const std::vector<std::string> changed = controlsOf(d);
-        put(keypads(), k, "keyboardSize", type);
-        put(keypads(), k, "canbusID", 0x180 + d.nodeSpin->GetValue());
-        eCanbusKeyboardDialog fresh(nullptr, "Edit keypad");
-        fresh.loadKeyboard(&keypads(), k, keypads().getElementData(k), false);
-        fresh.Show();
-        eTestEnv::pumpEvents(5);
-        EXPECT_EQ(changed, controlsOf(fresh));
+        EXPECT_EQ(changed, controlsOfAFreshDialog(k, d));
     }
     // Enter still reaches OK: the toolkit holds it as the default button after all the moves.
     using eFlag = int (*)(void*);
@@ -855,12 +862,6 @@ TEST_F(KeypadDialog, EditsInOneTypeShowAfterLeavingItAndComingBack)
         EXPECT_EQ(d.cell[2].name->GetLabel(), "");
         EXPECT_EQ(d.cell[3].name->GetLabel(), "k_fourth");
         EXPECT_EQ(d.cell[5].name->GetLabel(), "k_sixth");
-        put(keypads(), k, "keyboardSize", type);
-        put(keypads(), k, "canbusID", 0x180 + d.nodeSpin->GetValue());
-        eCanbusKeyboardDialog fresh(nullptr, "Edit keypad");
-        fresh.loadKeyboard(&keypads(), k, keypads().getElementData(k), false);
-        fresh.Show();
-        eTestEnv::pumpEvents(5);
-        EXPECT_EQ(changed, controlsOf(fresh));
+        EXPECT_EQ(changed, controlsOfAFreshDialog(k, d));
     }
 }
