@@ -12,10 +12,25 @@
 #include <string_view>
 
 namespace {
-// Position just past the terminator starting at or after from, or size when it is missing.
-size_t findEnd(const char* p, size_t from, size_t size, const char* terminator)
+// Compared byte by byte: these run once per tag, where a call to strlen and memcmp costs
+// more than the comparison (and far more under the sanitizers, which intercept both).
+template <size_t N>
+bool matchesAt(const char* p, size_t at, size_t size, const char (&text)[N])
 {
-    const size_t n = std::strlen(terminator);
+    constexpr size_t n = N - 1;
+    if (at > size || size - at < n)
+        return false;
+    for (size_t k = 0; k < n; ++k)
+        if (p[at + k] != text[k])
+            return false;
+    return true;
+}
+
+// Position just past the terminator starting at or after from, or size when it is missing.
+template <size_t N>
+size_t findEnd(const char* p, size_t from, size_t size, const char (&terminator)[N])
+{
+    constexpr size_t n = N - 1;
     if (size < n)
         return size;
     for (size_t i = from; i + n <= size; ++i) {
@@ -23,16 +38,10 @@ size_t findEnd(const char* p, size_t from, size_t size, const char* terminator)
         if (!hit)
             return size;
         i = size_t(static_cast<const char*>(hit) - p);
-        if (std::memcmp(p + i, terminator, n) == 0)
+        if (matchesAt(p, i, size, terminator))
             return i + n;
     }
     return size;
-}
-
-bool startsWith(const char* p, size_t at, size_t size, const char* text)
-{
-    const size_t n = std::strlen(text);
-    return at + n <= size && std::memcmp(p + at, text, n) == 0;
 }
 
 // Past the '>' of a tag or declaration starting at from, skipping quoted values and, for a
@@ -126,20 +135,20 @@ eXmlShape checkXmlShape(const void* data, size_t size, const eXmlLimits& limits)
         bool opens = false;
         bool closes = false;
         bool node = true;
-        if (startsWith(p, i, size, "<!--"))
+        if (matchesAt(p, i, size, "<!--"))
             end = findEnd(p, i + 4, size, "-->");
-        else if (startsWith(p, i, size, "<![CDATA[")) {
+        else if (matchesAt(p, i, size, "<![CDATA[")) {
             end = findEnd(p, i + 9, size, "]]>");
             if (end - i <= limits.token && (copies += textCopies(p, i + 9, end, true)) > limits.textCopies)
                 return eXmlShape::tooManyTextPieces;
-        } else if (startsWith(p, i, size, "<?"))
+        } else if (matchesAt(p, i, size, "<?"))
             end = findEnd(p, i + 2, size, "?>");
-        else if (startsWith(p, i, size, "<!")) {
+        else if (matchesAt(p, i, size, "<!")) {
             end = tagEnd(p, i + 2, size);
             node = false;
             if (end - i <= limits.token && contains(p, i, end, "<!ENTITY"))
                 return eXmlShape::entityDeclared;
-        } else if (startsWith(p, i, size, "</")) {
+        } else if (matchesAt(p, i, size, "</")) {
             end = tagEnd(p, i + 2, size);
             closes = true;
             node = false;

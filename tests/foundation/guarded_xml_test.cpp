@@ -72,6 +72,11 @@ TEST(GuardedXml, ShapeCases)
         {"unterminated long tag", "<r a=\"" + overRun, eXmlShape::tokenTooLong},
         {"unterminated short tag", "<r a=\"1", eXmlShape::ok},
         {"empty input", "", eXmlShape::ok},
+        // Cut short inside the markup that picks a token's kind: nothing read past the end.
+        {"cut short after '<'", "<r/><", eXmlShape::ok},
+        {"cut short in a comment's opening", "<r/><!-", eXmlShape::ok},
+        {"cut short in a CDATA opening", "<r/><![CDA", eXmlShape::ok},
+        {"comment never closed", "<r/><!-- x -", eXmlShape::ok},
         // Attributes of one element.
         {"256 attributes", "<r>" + element(256) + "</r>", eXmlShape::ok},
         {"257 attributes", "<r>" + element(257) + "</r>", eXmlShape::tooManyAttributes},
