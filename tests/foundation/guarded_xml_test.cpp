@@ -8,6 +8,7 @@
 #include <wx/xml/xml.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 constexpr size_t MiB = 1048576;
@@ -118,7 +119,10 @@ TEST(GuardedXml, ShapeCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_STREQ(shapeName(checkXmlShape(c.text.data(), c.text.size())), shapeName(c.expected));
+        // A buffer of exactly the document's size: the sanitizer sees a read past its end,
+        // which a string's terminator and spare capacity would hide.
+        const std::vector<char> bytes(c.text.begin(), c.text.end());
+        EXPECT_STREQ(shapeName(checkXmlShape(bytes.data(), bytes.size())), shapeName(c.expected));
     }
 }
 
