@@ -5,10 +5,10 @@
 // 0.05 or less); "paints" the grid's paint events per tick (1: the tick really repainted it).
 // refreshTickLiveMoving: the same with the pin's voltage stepping by one breakpoint every
 // tick, so that every tick moves the live line and repaints.
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/table_entry.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/analog_input_adapter.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/table_entry.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/analog_input_adapter.h"
 #include "bench_toolkit.h"
 #include "core/log/log_store.h"
 #include "foundation/icon_registry.h"

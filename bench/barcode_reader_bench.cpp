@@ -1,7 +1,7 @@
 // The scanner polled while it sends nothing: readBarcode on an idle pseudo-terminal beside a
 // bare poll() of 1 ms and read() of the same terminal, as the owner polls every few
 // milliseconds. Counter "ratio" = readBarcode's wall time / the bare poll's; goal 1.5 or less.
-#include "application/production/barcode_reader.h"
+#include "model/production/barcode_reader.h"
 #include "foundation/trace.h"
 
 #include <benchmark/benchmark.h>

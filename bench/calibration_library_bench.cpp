@@ -1,7 +1,7 @@
 // Loading a calibration library of about 1 MB holding every group (eCalibrationManager::
 // initialize) beside `xmllint --noout` on the same file. "x_reference" is our time over
 // xmllint's; goal: within 3.
-#include "application/calibrationmanager/calibration_manager.h"
+#include "model/calibrationmanager/calibration_manager.h"
 #include "reference_command.h"
 
 #include <benchmark/benchmark.h>

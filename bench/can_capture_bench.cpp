@@ -3,9 +3,9 @@
 // Records handled per second beside a 1 Mbit/s bus's 8,000 frames per second: "x_bus" is our
 // rate over the bus's (goal: at least 4). "InputDialog" does the same into an open CAN input
 // dialog, which takes each record as its test frame: byte fields, decode and result.
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/canbus_input_adapter.h"
-#include "application/projectitems/canbus_mob_adapter.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/canbus_input_adapter.h"
+#include "model/projectitems/canbus_mob_adapter.h"
 #include "bench_toolkit.h"
 #include "core/comm_thread.h"
 #include "core/log/log_store.h"

@@ -2,7 +2,7 @@
 // channels in 500 message objects, the first pass and filling the chooser's tree, beside the
 // toolkit's own wxXmlDocument loading the same file plus a wxTreeListCtrl filled with the 5,000
 // names. Counter "x_ref": our time over the reference's; "goal": 2.
-#include "application/candatabase/canx_import.h"
+#include "model/candatabase/canx_import.h"
 #include "foundation/guarded_xml.h"
 #include "support/silent_prompt.h"
 #include "ui/candatabase/import_canx_dialog.h"

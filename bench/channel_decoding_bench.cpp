@@ -5,7 +5,7 @@
 // 1 Mbit/s bus (about 21,000 frames/s): the goal is x_bus >= 100; "x_slot_tests" is the cost
 // of a frame outside every slot over the 16 bare slot tests.
 #include "compact/kd_channel_model.h"
-#include "compact/kd_device.h"
+#include "model/compact/kd_device.h"
 #include "compact/kd_property_model.h"
 #include "support/compact/kd_descriptor_builder.h"
 

@@ -3,9 +3,9 @@
 // of it beside every other kind near capacity, beside a hash set of the names doing the same.
 // "x_reference" is our time over the set's (goal: within 20); "us_per_import" shows the
 // growth (twice the imports: at most 2.2 times the time, no scan of the names per candidate).
-#include "application/memorymap/image_test_support.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
+#include "model/memorymap/image_test_support.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 #include "support/silent_prompt.h"

@@ -5,7 +5,7 @@
 //    counts their frames;
 //  - BM_WholeUpload: the packets of a whole upload (tables, names, variables, notify) to the
 //    same sender, without bus time.
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "core/packet_buffer.h"
 #include "foundation/trace.h"
 

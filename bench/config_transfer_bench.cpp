@@ -2,8 +2,8 @@
 // 32 KB, names to about 9 KB, the log requests) with the simulated device on the simulated bus,
 // charging wire time at 1 Mbit/s, in virtual time. Beside each the bus time of every frame
 // exchanged: "x bus" = transfer time / bus time (goal 1.1 or less; 1.3 with 256-byte pieces).
-#include "application/deviceservices/configuration_transfer.h"
-#include "application/memorymap/memory_map.h"
+#include "full/deviceservices/configuration_transfer.h"
+#include "model/memorymap/memory_map.h"
 #include "shipped_definition.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_config.h"

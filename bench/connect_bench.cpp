@@ -2,7 +2,7 @@
 // read of a 32 KiB configuration, on the simulated bus charging wire time at 500 kbit/s, in
 // virtual time. Beside it the bus time of the frames exchanged: "x bus" = connect time / bus
 // time (the goal is 1.3 or less).
-#include "application/deviceservices/connect_checks.h"
+#include "full/deviceservices/connect_checks.h"
 #include "core/comm_thread.h"
 #include "core/transport.h"
 #include "support/core/full_device_rig.h"

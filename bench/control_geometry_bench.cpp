@@ -1,8 +1,8 @@
 // Selection marks and a hit test over a page of 255 controls of every type (in the shipped
 // definition's records, measured by the display's metrics), beside one plain pass that reads
 // each record's position and size. "x_reference" is our time over the pass's (goal: at most 3).
-#include "application/dashboard/control_geometry.h"
-#include "application/projectitems/dashboard_page_adapter.h"
+#include "model/dashboard/control_geometry.h"
+#include "model/projectitems/dashboard_page_adapter.h"
 #include "shipped_definition.h"
 #include "ui/emulator/display_metrics.h"
 

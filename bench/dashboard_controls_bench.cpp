@@ -7,7 +7,7 @@
 #include "fuzz/dashboard_fuzz_definition.h"
 #include "reference_command.h"
 #include "core/packet_buffer.h"
-#include "application/memorymap/migration_report.h"
+#include "model/memorymap/migration_report.h"
 #include "foundation/guarded_xml.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"

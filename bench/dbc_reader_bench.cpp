@@ -2,7 +2,7 @@
 // signals, a comment each), beside canmatrix's loadp_flat of the same files timed inside its
 // own Python process (start-up not counted): "x_canmatrix" is ours over theirs, "goal" 0.1;
 // "peak_mb" is the process's peak resident size after the large file (below 256).
-#include "application/candatabase/dbc_file.h"
+#include "model/candatabase/dbc_file.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 

@@ -3,8 +3,8 @@
 // structure and the configuration tree, beside the toolkit's XML loading of the same file
 // (counter "over_xml_load": how many times the XML load alone our whole path takes; goal
 // within 3x) and counter "over_1x" (time over the 1x definition's; goal at most 2.2 at 2x).
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/memorymap/memory_map.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/trace.h"
 #include "support/definition_generator.h"
 

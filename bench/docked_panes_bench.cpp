@@ -7,8 +7,8 @@
 // Then the idle frame: the processor time of 5 s of the event loop with the frame's tab
 // strips (20 desktops, a graph log's 20 tabs) beside a bare frame with the same panes; the
 // goal is at most 1.5 times the bare frame's.
-#include "application/childrenmanager/children_manager.h"
-#include "application/mdi/container_window.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/mdi/container_window.h"
 #include "foundation/window_metrics.h"
 #include "support/ui/recording_pane.h"
 #include "ui/tabs/tab_window.h"

@@ -2,8 +2,8 @@
 // 500 fields, 3,000 variables, 300 tables), both device families on, beside g++ checking
 // the syntax of the same files against the program's side. Counter "ratio": our writing
 // over the compiler's reading (goal at most 0.25).
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/memorymap/memory_map.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/trace.h"
 #include "reference_command.h"
 #include "support/definition_generator.h"

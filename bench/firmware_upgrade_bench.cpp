@@ -3,8 +3,8 @@
 // Beside it the bus time of every frame exchanged: "x bus" = programming time / bus time (the
 // goal is 1.1 or less); and the CPU time per page beside the bus time per page: "cpu/bus"
 // (the goal is below 0.01).
-#include "application/deviceservices/firmware_upgrader.h"
-#include "application/memorymap/memory_map.h"
+#include "full/deviceservices/firmware_upgrader.h"
+#include "model/memorymap/memory_map.h"
 #include "support/core/firmware_file_builder.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_bootloader.h"

@@ -6,10 +6,10 @@
 // display, painted into its window (Refresh and Update) at the zooms from the whole log to
 // 4 pixels a sample; "paint_ms" is the container's own paint, "window_ms" the wall time of
 // the paint through the window; goal 20 ms each.
-#include "application/logmap/log_map.h"
-#include "application/logview/channel_reference.h"
+#include "model/logmap/log_map.h"
+#include "model/logview/channel_reference.h"
 #include "core/log/log_store.h"
-#include "application/logview/graph_panel_list.h"
+#include "model/logview/graph_panel_list.h"
 #include "ui/logview/channel_graph.h"
 #include "ui/logview/graph_container.h"
 #include "ui/logview/graph_log_host.h"

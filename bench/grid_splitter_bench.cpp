@@ -3,7 +3,7 @@
 // sash motion with the relayout of 32 pane windows it causes; each beside a 60 Hz frame
 // (16.7 ms). The goal is under 1% of a frame at 32 panes, growing linearly with the panes:
 // compare ms per pane across the sizes.
-#include "application/mdi/container_pane.h"
+#include "full/mdi/container_pane.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
 #include "bench_toolkit.h"

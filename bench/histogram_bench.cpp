@@ -1,9 +1,9 @@
 // Histogram of a 5-hour channel at 500 Hz (9,000,000 samples) with 13 and 10,000 bins, beside
 // numpy.histogram on the same samples and edges. Reported: our seconds per chart, numpy's, and
 // their ratio (goal at most 2; with 13 bins also under one 141 ms refresh tick).
-#include "application/logmap/log_map.h"
-#include "application/logview/histogram_series.h"
-#include "application/logview/log_store_fill.h"
+#include "model/logmap/log_map.h"
+#include "model/logview/histogram_series.h"
+#include "model/logview/log_store_fill.h"
 
 #include "reference_command.h"
 

@@ -4,8 +4,8 @@
 // - the emulator's onCanbusFrame per received frame beside the time an 8-byte frame takes on a
 //   1 Mbit/s bus, about 130 us ("x_reference" as a share of it; goals: 0.01 with the trace
 //   muted, 0.05 with a trace file).
-#include "application/projectitems/key_images.h"
-#include "application/projectitems/keypad_frames.h"
+#include "model/projectitems/key_images.h"
+#include "model/projectitems/keypad_frames.h"
 #include "bench_toolkit.h"
 #include "foundation/trace.h"
 #include "platform/folders.h"

@@ -3,8 +3,8 @@
 // change lays the grid out again, refreshes the cells and fits the dialog), beside the
 // toolkit's own Layout and Fit of the same dialog with those three sets of cells shown.
 // "x_reference" is the changes' cost over the reference's (goal 3 or less).
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/canbus_keyboard_adapter.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/canbus_keyboard_adapter.h"
 #include "bench_toolkit.h"
 #include "foundation/icon_registry.h"
 #include "shipped_definition.h"

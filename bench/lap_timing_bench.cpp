@@ -6,8 +6,8 @@
 // "x_gzip_save"; goal within 2). The rebuild of 150 laps, and of 150 laps with one split line
 // never crossed, beside reading every position of the log once through the same channel
 // readers ("x_read"; goal at most 2).
-#include "application/laptiming/lap_table.h"
-#include "application/laptiming/track_model.h"
+#include "model/laptiming/lap_table.h"
+#include "model/laptiming/track_model.h"
 #include "core/log/log_channel_reader.h"
 #include "foundation/trace.h"
 #include "reference_command.h"

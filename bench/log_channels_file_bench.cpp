@@ -2,7 +2,7 @@
 // written again and again (a later entry wins attribute by attribute), as a file grown by hand
 // or by another program might be. Yardstick: the one second a file of that size may take
 // ("limit_ratio" = our time over 1 s; goal below 1). "MB": the file's size.
-#include "application/logview/log_channels_xml.h"
+#include "model/logview/log_channels_xml.h"
 #include "shipped_definition.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 // compressed size ("x bus" = transfer time / bus time; the goal is 1.1 or less), and the
 // program's CPU time per page beside the bus time of a page ("cpu/page %" of it; the goal is
 // under 1 %).
-#include "application/logview/download_log_memory.h"
+#include "model/logview/download_log_memory.h"
 #include "core/log/log_packet_maker.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"

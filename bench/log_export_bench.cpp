@@ -3,11 +3,11 @@
 // /usr/bin/python3's csv.writer writing the same rows (formatted the same way) from columns in
 // memory (the VBO's GPS columns from a column of their own). Reported: our seconds, python's, python's time over ours (goal at least 5), and the
 // peak memory the export took beyond the store (goal under 64 MB).
-#include "application/logmap/log_map.h"
-#include "application/logview/graph_panel_list.h"
-#include "application/logview/log_export_csv.h"
-#include "application/logview/log_store_fill.h"
-#include "application/logview/vbo_export.h"
+#include "model/logmap/log_map.h"
+#include "model/logview/graph_panel_list.h"
+#include "model/logview/log_export_csv.h"
+#include "model/logview/log_store_fill.h"
+#include "model/logview/vbo_export.h"
 #include "reference_command.h"
 
 #include <benchmark/benchmark.h>

@@ -4,10 +4,10 @@
 // one channel's rate changed each time), all channels listed and every third one logged.
 // Yardstick: the tick ("tick_ratio" = our time over 141 ms; goal below 5 ms, a ratio of
 // 0.035). "texts_set": value texts written per refresh (goal 0 when nothing changed).
-#include "application/logmap/log_map.h"
-#include "application/logpanes/log_group_window.h"
-#include "application/logpanes/logged_channels_window.h"
-#include "application/memorymap/memory_map.h"
+#include "model/logmap/log_map.h"
+#include "full/logpanes/log_group_window.h"
+#include "full/logpanes/logged_channels_window.h"
+#include "model/memorymap/memory_map.h"
 #include "bench_toolkit.h"
 #include "core/log/log_store.h"
 #include "foundation/icon_registry.h"

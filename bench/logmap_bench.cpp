@@ -3,8 +3,8 @@
 // in channel order that the index replaces (counter "scan_over_index": how many times slower
 // the scan is on the same names). Goal: flat within 2x across sizes, at least 10x the scan at
 // 1,024 channels. Also the load time of the shipped log0_084.xml.
-#include "application/logmap/channel_name_index.h"
-#include "application/logmap/log_map.h"
+#include "model/logmap/channel_name_index.h"
+#include "model/logmap/log_map.h"
 #include "foundation/trace.h"
 
 #include <benchmark/benchmark.h>

@@ -2,10 +2,10 @@
 // structures of 2,000 fields): columns, rows from the memory map and the shaded headings,
 // beside the same list control (same style and columns) filled with the same texts.
 // Counter "ratio": the window's view over the plain fill (goal at most 1.5). Under xvfb-run.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memoryreports/memory_dump_rows.h"
-#include "application/memoryreports/memory_dump_window.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "full/memoryreports/memory_dump_rows.h"
+#include "full/memoryreports/memory_dump_window.h"
 #include "bench_toolkit.h"
 #include "foundation/icon_registry.h"
 #include "foundation/trace.h"

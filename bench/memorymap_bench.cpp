@@ -7,8 +7,8 @@
 // from the same records as a caller holding the entries would.
 // Table cells of 32 x 32 tables of each cell type and axis bin values, beside loops that
 // decode the same block bytes directly.
-#include "application/memorymap/memory_map_entry.h"
-#include "application/memorymap/table_entry.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/memorymap/table_entry.h"
 
 #include <benchmark/benchmark.h>
 

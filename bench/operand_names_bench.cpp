@@ -4,8 +4,8 @@
 // The chooser's filter and list refill per keystroke over 10,000 entries, beside one 60 Hz
 // frame (counter "of_60hz_frame", goal below 1; "ns_per_entry" should stay flat as the
 // list grows).
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map.h"
 #include "bench_toolkit.h"
 #include "foundation/trace.h"
 #include "ui/dialogs/choose_channel_dialog.h"

@@ -4,8 +4,8 @@
 // comparisons of a channel against a constant, as their texts are made for the list.
 // "x_reference" is our time over the reference's; "texts_ms" is the time the rows' texts
 // take alone (the model's rebuild without the list box). Runs under a display (xvfb-run).
-#include "application/projectitems/formula_text.h"
-#include "application/projectitems/operation_list_model.h"
+#include "model/projectitems/formula_text.h"
+#include "model/projectitems/operation_list_model.h"
 #include "bench_toolkit.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"

@@ -3,9 +3,9 @@
 // writing the same rows x 12 texts into a plain wxListCtrl with SetItem ("x_reference", goal
 // 1.3 or less); and a pass with nothing changed beside the same reference ("x_unchanged",
 // goal 0.3 or less: unchanged cells are not written again).
-#include "application/logmap/log_map.h"
-#include "application/logview/log_store_fill.h"
-#include "application/monitors/output_monitor_window.h"
+#include "model/logmap/log_map.h"
+#include "model/logview/log_store_fill.h"
+#include "full/monitors/output_monitor_window.h"
 #include "bench_toolkit.h"
 #include "core/log/log_store.h"
 #include "foundation/icon_registry.h"

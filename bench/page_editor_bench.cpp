@@ -4,8 +4,8 @@
 // bytes (goal: within 4), and one drag step (snapshot, move, queueing the changed members)
 // beside one copy and compare of the page (goal: within 10). "x_reference" is our time over
 // the reference's.
-#include "application/dashboard/page_editor.h"
-#include "application/projectitems/dashboard_page_adapter.h"
+#include "model/dashboard/page_editor.h"
+#include "model/projectitems/dashboard_page_adapter.h"
 #include "core/deferred_packet_sender.h"
 #include "core/transport.h"
 #include "shipped_definition.h"

@@ -4,11 +4,11 @@
 // grid's fill with the page's members that follows the load. The "_alternating" counters load
 // two such pages in turn (same controls, other member values) beside the reference filled with
 // each page's texts in turn. Needs a display (make bench runs it under Xvfb).
-#include "application/dashboard/control_label.h"
-#include "application/dashboardpanes/page_editor_pane.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/var_type.h"
-#include "application/projectitems/dashboard_page_adapter.h"
+#include "model/dashboard/control_label.h"
+#include "full/dashboardpanes/page_editor_pane.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/var_type.h"
+#include "model/projectitems/dashboard_page_adapter.h"
 #include "core/deferred_packet_sender.h"
 #include "foundation/icon_registry.h"
 #include "shipped_definition.h"

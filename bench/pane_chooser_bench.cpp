@@ -5,12 +5,12 @@
 // and worst key, goal below 1). Saving and loading 7 desktops of 20 panes through the
 // product's writer and reader, beside `xmllint --noout` on the same file (counter
 // "over_xmllint", goal within 5x).
-#include "application/childrenmanager/children_manager.h"
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/logmap/log_map.h"
-#include "application/mdi/choose_pane_type.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
+#include "full/childrenmanager/children_manager.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/logmap/log_map.h"
+#include "full/mdi/choose_pane_type.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
 #include "foundation/trace.h"
 #include "foundation/unit_table.h"
 #include "support/silent_prompt.h"

@@ -1,7 +1,7 @@
 // Saving and loading an element's parameters file of 200 fields, beside `xmllint --noout` on
 // the same file. "x_reference" is our time over the reference's (goal: within 3).
 #include "reference_command.h"
-#include "application/memorymap/entry_structure.h"
+#include "model/memorymap/entry_structure.h"
 #include "ui/element_toolbar.h"
 
 #include <benchmark/benchmark.h>

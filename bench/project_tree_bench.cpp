@@ -5,11 +5,11 @@
 // one element, beside one read of every channel field of the configuration (goal: within 3
 // times). "texts_ms" is the time the adapters take for every row's texts at once.
 // "x_reference" is our time over the reference's. Runs under a display (xvfb-run).
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projecttree/project_tree_window.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projecttree/delete_confirmation.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "full/projecttree/project_tree_window.h"
+#include "model/projectitems/adapter_manager.h"
+#include "full/projecttree/delete_confirmation.h"
 #include "bench_toolkit.h"
 #include "shipped_definition.h"
 #include "foundation/icon_registry.h"

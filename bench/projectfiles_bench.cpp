@@ -3,7 +3,7 @@
 // work for every step.
 // "x_parse" is the chain's time over the parse's (goal: at most 2); "ns_per_element" shows the
 // growth (goal: twice the document, at most 2.2 times the time).
-#include "application/projectfiles/migration_chain.h"
+#include "model/projectfiles/migration_chain.h"
 #include "foundation/xml_helpers.h"
 
 #include <benchmark/benchmark.h>

@@ -4,12 +4,12 @@
 // "x_reference" is our time over the reference's (goals: load and apply within 4, save within
 // 3); "us_per_unit" shows the growth (twice the project: at most 2.2 times the time).
 #include "reference_command.h"
-#include "application/logmap/log_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/memorymap/memory_map.h"
+#include "model/logmap/log_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
-#include "application/memorymap/image_test_support.h"
+#include "model/memorymap/image_test_support.h"
 #include "support/silent_prompt.h"
 
 #include <benchmark/benchmark.h>

@@ -5,11 +5,11 @@
 // - the variables dialog's buildGrid of a 200-row record.
 // "x_reference" is our time over the plain grid's (goal: within 1.5 each). Runs under a
 // display (xvfb-run).
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/var_type.h"
-#include "application/parameditors/variables_frame.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/var_type.h"
+#include "full/parameditors/variables_frame.h"
 #include "bench_toolkit.h"
 #include "foundation/icon_registry.h"
 #include "foundation/trace.h"

@@ -35,7 +35,7 @@ inline double referencePrintedSeconds(const std::string& command)
 
 // Our side of a project save measured beside the reference: the seconds of every save of the
 // benchmark's loop into that file, each reported as the iteration's time (manual time).
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 
 #include <benchmark/benchmark.h>
 

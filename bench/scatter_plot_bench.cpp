@@ -1,9 +1,9 @@
 // Scatter plot paint over a 5-hour log (450,000 steps of 40 ms): a full paint (the picture made
 // again) and a repaint with nothing changed (the cached picture). Reported as a share of their
 // limits: 141 ms (one refresh tick) for the full paint, 5 ms for the repaint.
-#include "application/logpanes/scatter_plot_window.h"
-#include "application/logview/log_store_fill.h"
-#include "application/logview/plain_log_map.h"
+#include "full/logpanes/scatter_plot_window.h"
+#include "model/logview/log_store_fill.h"
+#include "model/logview/plain_log_map.h"
 
 #include "bench_toolkit.h"
 

@@ -7,9 +7,9 @@
 // - the channel report over a 4-hour log of its ten channels at 500 Hz, beside a plain
 //   min/max/sum loop over the same values kept in arrays ("x_reference", goal 3 or less;
 //   "agree" 1 when both found the same statistics).
-#include "application/logview/channel_report.h"
-#include "application/monitors/scope_graph.h"
-#include "application/monitors/scope_window.h"
+#include "model/logview/channel_report.h"
+#include "full/monitors/scope_graph.h"
+#include "full/monitors/scope_window.h"
 #include "bench_toolkit.h"
 #include "core/communication.h"
 #include "core/log/log_store.h"

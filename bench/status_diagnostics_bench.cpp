@@ -3,10 +3,10 @@
 // with 64 watched alarms (all crossed, so eight banners move every tick).
 // Yardstick: the timer's 100 ms period ("tick_ratio" = our time per tick over 100 ms; goal
 // below 0.01). "paints_per_tick": status bar paints the toolkit ran per tick (goal 1).
-#include "application/logmap/log_map.h"
-#include "application/logmap/log_map_host.h"
-#include "application/mdi/status_bar.h"
-#include "application/mdi/status_diagnostics.h"
+#include "model/logmap/log_map.h"
+#include "model/logmap/log_map_host.h"
+#include "full/mdi/status_bar.h"
+#include "full/mdi/status_diagnostics.h"
 #include "bench_toolkit.h"
 #include "core/log/log_store.h"
 

@@ -1,8 +1,8 @@
 // writeToObject growing a 32 x 32 table at the front of a full 32,768-byte tables area (and
 // shrinking it back), beside memmove of the bytes that move both ways. "x_reference" is our
 // time per pass over the reference's (goal: within 3).
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/table_content.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/table_content.h"
 #include "foundation/trace.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // rendered on an 800 x 600 OpenGL canvas and finished ("x_refresh", goal under 0.15), and the
 // curve of a 32-column 2D table painted into an 800 x 600 memory bitmap ("x_refresh", goal
 // under 0.05). Run under xvfb-run with GLX.
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/table_model.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/table_model.h"
 #include "bench_toolkit.h"
 #include "foundation/trace.h"
 #include "ui/gl_context.h"

@@ -2,9 +2,9 @@
 // pane's 141 ms refresh ("x_refresh", goal under 0.05); and a one-cell edit sent to the
 // simulated device on a bus that charges wire time at 1 Mbit/s, beside the bus time of the
 // frames it took, acknowledgement included ("x_bus", goal within 1.1).
-#include "application/deviceservices/table_transfer.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/table_model.h"
+#include "full/deviceservices/table_transfer.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/table_model.h"
 #include "bench_toolkit.h"
 #include "foundation/trace.h"
 #include "support/core/full_device_rig.h"

@@ -1,8 +1,8 @@
 // One request of the built-in test runner from its worker to the GUI thread and back (a NOP,
 // taken by the program's idle hook while the event loop waits), beside the same hand-over
 // done with CallAfter and a semaphore. Run under xvfb-run.
-#include "application/my_app.h"
-#include "application/tests/test_runner.h"
+#include "app/my_app.h"
+#include "full/tests/test_runner.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/evtloop.h>

@@ -1,8 +1,8 @@
 // A full user texture bank (263,544 bytes: the header and a packed stream as long as the bank
 // area, 69 chunks) sent to the bench's simulated device at 1 Mbit/s, in virtual time, beside
 // the bus time of every frame exchanged: "x bus" = transfer time / bus time (goal 1.1 or less).
-#include "application/memorymap/config_image.h"
-#include "application/memorymap/texture_bank_transfer.h"
+#include "model/memorymap/config_image.h"
+#include "model/memorymap/texture_bank_transfer.h"
 #include "support/core/bench_full_device.h"
 #include "support/core/full_device_rig.h"
 

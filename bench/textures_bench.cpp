@@ -2,8 +2,8 @@
 // of about 500,000 colours, beside Pillow's median cut with Floyd-Steinberg dithering on the
 // same pixels. Reported: our seconds per conversion, Pillow's, and their ratio "x_reference"
 // (goal at most 1.0).
-#include "application/memorymap/texture_bank.h"
-#include "application/memorymap/texture_formats.h"
+#include "model/memorymap/texture_bank.h"
+#include "model/memorymap/texture_formats.h"
 
 #include "reference_command.h"
 

@@ -1,8 +1,8 @@
 // The track data export of one hour (90,000 samples of 216 bytes) from a filled store, beside
 // a reference over the same bytes: liblzf compressing the .bin, fprintf of the same header
 // text and fwrite of the .bin. Counter ratio: our time over the reference's (goal <= 1.5).
-#include "application/logview/log_store_fill.h"
-#include "application/logview/track_log_export.h"
+#include "model/logview/log_store_fill.h"
+#include "model/logview/track_log_export.h"
 #include "core/log/log_store.h"
 
 #include <benchmark/benchmark.h>

@@ -4,9 +4,9 @@
 // the period per paint with the projected trace cached. While 10 h of trace grow by a refresh
 // period's samples (4 steps of 40 ms) before each paint, the paint beside a paint of the kept
 // picture with nothing new ("x_cached"; goal at most 2).
-#include "application/laptiming/lap_table.h"
-#include "application/laptiming/track_model.h"
-#include "application/tracks/track_window.h"
+#include "model/laptiming/lap_table.h"
+#include "model/laptiming/track_model.h"
+#include "full/tracks/track_window.h"
 #include "foundation/icon_registry.h"
 #include "support/core/synthetic_gps_log.h"
 #include "support/lap_store_reset.h"

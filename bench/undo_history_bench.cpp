@@ -8,10 +8,10 @@
 // "x_reference" is our time (or size) over the reference's (goals: record within 2, undo and
 // redo within 2, bytes per step within 1, rewiring within 3).
 #include "shipped_definition.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/var_type.h"
-#include "application/projectitems/operation_commands.h"
-#include "application/projectitems/undo_history.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/var_type.h"
+#include "model/projectitems/operation_commands.h"
+#include "model/projectitems/undo_history.h"
 #include "core/packet_buffer.h"
 
 #include <benchmark/benchmark.h>

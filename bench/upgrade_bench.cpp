@@ -7,8 +7,8 @@
 //   take at 1 Mbit/s (goal under 0.01);
 // - "virtual/bus+tail": the virtual duration of the programming beside the bus time of all its
 //   frames, both ways, plus the 20 x 50 ms wait after the last page (goal at most 1.05).
-#include "compact/firmware_upgrader_kestrel_desk.h"
-#include "compact/kd_device.h"
+#include "model/compact/firmware_upgrader_kestrel_desk.h"
+#include "model/compact/kd_device.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 #include "support/compact/kd_descriptor_builder.h"

@@ -1,10 +1,10 @@
 // The variables pane's rebuild: updateValues of a block of 200 rows with 20 control rules and
 // 10 assumptions, beside the same 200 rows put into a plain wxPropertyGrid.
 // "x_reference" is our time over the plain grid's (goal: within 1.5).
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/configtreestructure/param_block.h"
-#include "application/memorymap/memory_map.h"
-#include "application/parameditors/variables_window.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/configtreestructure/param_block.h"
+#include "model/memorymap/memory_map.h"
+#include "full/parameditors/variables_window.h"
 #include "bench_toolkit.h"
 #include "foundation/icon_registry.h"
 #include "foundation/trace.h"

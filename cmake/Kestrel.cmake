@@ -2,7 +2,7 @@
 # belongs to it, so adding a file needs no edit here. A subfolder that is a library of its
 # own (declared first) is left out of the folder around it.
 function(kestrel_library name)
-    cmake_parse_arguments(ARG "" "FOLDER" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "FOLDER;EXCLUDE" "DEPENDS" ${ARGN})
     if(NOT ARG_FOLDER)
         set(ARG_FOLDER ${name})
     endif()
@@ -16,6 +16,9 @@ function(kestrel_library name)
             list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/source/${own}/")
         endif()
     endforeach()
+    if(ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+    endif()
     set_property(GLOBAL APPEND PROPERTY KESTREL_LIBRARY_FOLDERS ${ARG_FOLDER})
     if(NOT sources)
         set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)

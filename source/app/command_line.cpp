@@ -1,4 +1,4 @@
-#include "application/command_line.h"
+#include "app/command_line.h"
 
 #include "core/log/log_file_header.h"
 

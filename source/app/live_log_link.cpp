@@ -1,7 +1,7 @@
-#include "application/live_log_link.h"
+#include "app/live_log_link.h"
 
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
 #include "core/live_log.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Program entry: the toolkit's entry routine around MyApp.
-#include "application/my_app.h"
+#include "app/my_app.h"
 
 #include <wx/log.h>
 

@@ -1,6 +1,6 @@
 #include "compact/kd_changelog_view.h"
 
-#include "compact/kd_changelog_html_exporter.h"
+#include "model/compact/kd_changelog_html_exporter.h"
 #include "foundation/default_browser.h"
 #include "foundation/trace.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // An HTML window holding one ".td" change log and showing it converted; web links open in the
 // system's browser, relative links load into the view, other schemes open nothing.
-#include "compact/trackdown_document.h"
+#include "model/compact/trackdown_document.h"
 
 #include <wx/html/htmlwin.h>
 

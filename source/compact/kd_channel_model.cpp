@@ -1,8 +1,8 @@
 #include "compact/kd_channel_model.h"
 
-#include "compact/compact_helpers.h"
-#include "compact/kd_channel_value.h"
-#include "compact/kd_device.h"
+#include "model/compact/compact_helpers.h"
+#include "model/compact/kd_channel_value.h"
+#include "model/compact/kd_device.h"
 #include "compact/kd_property_model.h"
 #include "foundation/prompt.h"
 

@@ -4,7 +4,7 @@
 // multiplexer flags, the live decoding of a received frame into the rows whose text changes,
 // and the identifier ranges the device receives (In) and sends (Out) as its info text. The
 // main window maps the rows onto its channel list.
-#include "compact/kd_descriptor.h"
+#include "model/compact/kd_descriptor.h"
 
 #include <wx/colour.h>
 #include <wx/string.h>

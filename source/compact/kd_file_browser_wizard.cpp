@@ -1,6 +1,6 @@
 #include "compact/kd_file_browser_wizard.h"
 
-#include "compact/maker_server.h"
+#include "model/compact/maker_server.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/number_functions.h"
 #include "foundation/prompt.h"

@@ -3,7 +3,7 @@
 // bus or sent, sorted by the unsigned identifier word, with count, interval, last data and
 // activity, and the window's microsecond time base. No window: the owner refreshes its list
 // once per tick when recordFrame or updateActiveFlags say that rows changed.
-#include "compact/kd_frame_entry.h"
+#include "model/compact/kd_frame_entry.h"
 
 #include <cstdint>
 #include <vector>

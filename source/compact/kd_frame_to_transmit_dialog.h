@@ -1,7 +1,7 @@
 #pragma once
 // Edits a copy of one Transmit entry; after OK (5100) the caller takes the copy back.
 // The identifier and data fields take hexadecimal digits only.
-#include "compact/kd_frame_entry.h"
+#include "model/compact/kd_frame_entry.h"
 #include "compact/kd_frame_to_transmit_dialog_base.h"
 
 class wxChildFocusEvent;

@@ -1,7 +1,7 @@
 #pragma once
 // Virtual report list over a vector of frame entries that its owner fills and sorts: the All
 // frames statistics or the Transmit list. It stores no rows; the owner sets the item count.
-#include "compact/kd_frame_entry.h"
+#include "model/compact/kd_frame_entry.h"
 
 #include <wx/listctrl.h>
 

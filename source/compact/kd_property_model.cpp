@@ -1,7 +1,7 @@
 #include "compact/kd_property_model.h"
 
-#include "compact/compact_helpers.h"
-#include "compact/kd_device.h"
+#include "model/compact/compact_helpers.h"
+#include "model/compact/kd_device.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 

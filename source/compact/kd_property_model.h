@@ -3,7 +3,7 @@
 // descriptor, condition evaluation, visibility, validity colours, array usage texts, the
 // descriptor's semantic slots, scaling both ways, what an edit writes into the image and the
 // array menu. The main window maps the rows onto its property grid.
-#include "compact/kd_descriptor.h"
+#include "model/compact/kd_descriptor.h"
 #include "ui/propertygrid/property_descriptor.h"
 
 #include <wx/colour.h>

@@ -1,6 +1,6 @@
 #include "compact/kd_trace_recorder.h"
 
-#include "compact/kd_device_commands.h"
+#include "model/compact/kd_device_commands.h"
 
 #include "foundation/atomic_file.h"
 #include "foundation/configuration.h"

@@ -3,7 +3,7 @@
 // stored as one text setting "transmitFrame1".."transmitFrame100" (slot + 1), kept sorted by
 // identifier, remote flag, length and data; sent by hand or periodically from the 50 ms tick.
 // Only frames the adapter took are counted and recorded in the statistics.
-#include "compact/kd_frame_entry.h"
+#include "model/compact/kd_frame_entry.h"
 
 #include <wx/string.h>
 

@@ -1,6 +1,6 @@
 #include "compact/kd_upgrade_wizard_rows.h"
 
-#include "compact/compact_helpers.h"
+#include "model/compact/compact_helpers.h"
 #include "foundation/number_functions.h"
 #include "foundation/trace.h"
 

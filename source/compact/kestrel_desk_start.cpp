@@ -1,7 +1,7 @@
 #include "compact/kestrel_desk_start.h"
 
 #include "compact/kd_td_preview_dialog.h"
-#include "compact/developer_mode.h"
+#include "model/compact/developer_mode.h"
 #include "compact/kd_speed_dialog.h"
 #include "compact/kestrel_desk_window.h"
 #include "core/communication.h"

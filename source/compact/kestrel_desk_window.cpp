@@ -1,6 +1,6 @@
 #include "compact/kestrel_desk_window.h"
 
-#include "compact/developer_mode.h"
+#include "model/compact/developer_mode.h"
 
 #include "compact/kd_frame_statistics.h"
 #include "compact/kd_histogram_list_ctrl.h"

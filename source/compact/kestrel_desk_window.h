@@ -13,14 +13,14 @@
 //   kestrel_desk_window_projects.cpp  the "More..." menu, projects and mounted device files
 //   kestrel_desk_window_documents.cpp exports, documents, the manual, about, the batch export
 //   kestrel_desk_window_settings.cpp  settings, the trace clear command, the device comment
-#include "compact/kd_buffer_protocol.h"
+#include "model/compact/kd_buffer_protocol.h"
 #include "compact/kd_channel_model.h"
-#include "compact/kd_descriptor.h"
-#include "compact/kd_device_commands.h"
+#include "model/compact/kd_descriptor.h"
+#include "model/compact/kd_device_commands.h"
 #include "compact/kd_property_model.h"
-#include "compact/kd_device.h"
-#include "compact/kd_device_tools.h"
-#include "compact/kd_keypad_list.h"
+#include "model/compact/kd_device.h"
+#include "model/compact/kd_device_tools.h"
+#include "model/compact/kd_keypad_list.h"
 #include "compact/kd_transmit_list.h"
 #include "ui/propertygrid/property_grid_listener.h"
 

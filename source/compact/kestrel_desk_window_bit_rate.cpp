@@ -2,7 +2,7 @@
 // "Set bit rate" button, the bit-rate label and the title.
 #include "compact/kestrel_desk_window.h"
 
-#include "compact/can_bit_rate_texts.h"
+#include "model/compact/can_bit_rate_texts.h"
 #include "compact/kd_change_speed_dialog.h"
 #include "compact/kestrel_desk_timer.h"
 #include "core/communication.h"

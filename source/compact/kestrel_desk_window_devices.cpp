@@ -2,7 +2,7 @@
 // the release frame.
 #include "compact/kestrel_desk_window.h"
 
-#include "compact/maker_server.h"
+#include "model/compact/maker_server.h"
 
 #include "core/communication.h"
 #include "foundation/product.h"

@@ -1,9 +1,9 @@
 // Documents of the selected device: the CAN definition as CANX, DBC and HTML, the Simple CAN
 // API page, the user manual from the web, the about box and the developer batch export.
-#include "compact/kd_canx_writer.h"
-#include "compact/kd_dbc_writer.h"
-#include "compact/kd_html_writer.h"
-#include "compact/kd_simple_can_api.h"
+#include "model/compact/kd_canx_writer.h"
+#include "model/compact/kd_dbc_writer.h"
+#include "model/compact/kd_html_writer.h"
+#include "model/compact/kd_simple_can_api.h"
 #include "compact/kestrel_desk_window.h"
 #include "foundation/default_browser.h"
 #include "foundation/prompt.h"

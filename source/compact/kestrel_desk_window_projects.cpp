@@ -2,7 +2,7 @@
 // project files: load, save, restore defaults, and devices mounted from a file or the web.
 #include "compact/kd_file_browser_wizard.h"
 #include "compact/kestrel_desk_window.h"
-#include "compact/maker_server.h"
+#include "model/compact/maker_server.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/ui_utilities.h"

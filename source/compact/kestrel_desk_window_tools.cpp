@@ -1,5 +1,5 @@
 // The selected device's own tools: the "Tools..." menu and one tool run.
-#include "compact/kd_device_tools.h"
+#include "model/compact/kd_device_tools.h"
 #include "compact/kestrel_desk_window.h"
 #include "core/communication.h"
 

@@ -1,9 +1,9 @@
 // Firmware upgrade of the selected device: the "&Upgrade" button and the upgrade sequence
 // that the no-firmware question of a selection also runs.
-#include "compact/firmware_upgrader_kestrel_desk.h"
+#include "model/compact/firmware_upgrader_kestrel_desk.h"
 #include "compact/kd_upgrade_wizard.h"
 #include "compact/kestrel_desk_window.h"
-#include "compact/maker_server.h"
+#include "model/compact/maker_server.h"
 #include "core/communication.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"

@@ -13,6 +13,11 @@
 
 #include <atomic>
 
+static_assert(promptProgressCanAbort == wxPD_CAN_ABORT && promptProgressAppModal == wxPD_APP_MODAL &&
+              promptProgressAutoHide == wxPD_AUTO_HIDE && promptProgressRemainingTime == wxPD_REMAINING_TIME);
+static_assert(promptFileOpen == wxFD_OPEN && promptFileSave == wxFD_SAVE &&
+              promptFileOverwritePrompt == wxFD_OVERWRITE_PROMPT && promptFileMustExist == wxFD_FILE_MUST_EXIST);
+
 namespace {
 
 class eWxProgress final : public eIProgress {

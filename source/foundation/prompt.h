@@ -14,6 +14,21 @@ class wxWindow;
 class wxDialog;
 
 // A running progress dialog. update/pulse return false once the user asked to stop.
+// Progress and file dialog styles, for callers that include no window header (the models);
+// their values are the toolkit's.
+enum : long {
+    promptProgressCanAbort = 0x0001,
+    promptProgressAppModal = 0x0002,
+    promptProgressAutoHide = 0x0004,
+    promptProgressRemainingTime = 0x0040,
+};
+enum : long {
+    promptFileOpen = 0x0001,
+    promptFileSave = 0x0002,
+    promptFileOverwritePrompt = 0x0004,
+    promptFileMustExist = 0x0010,
+};
+
 class eIProgress {
 public:
     virtual ~eIProgress() = default;

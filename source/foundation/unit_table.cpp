@@ -181,23 +181,31 @@ void eUnitTable::getQuantityChoices(wxPGChoices& choices) const
         choices.Add(table[q].name, int(q));
 }
 
-void eUnitTable::getUnitChoices(wxPGChoices& choices, uint8_t quantity, bool includeDisplayOnly) const
+std::vector<std::pair<wxString, int>> eUnitTable::unitChoices(uint8_t quantity, bool includeDisplayOnly) const
 {
-    choices.Clear();
+    std::vector<std::pair<wxString, int>> choices;
     if (quantity >= table.size())
-        return;
+        return choices;
     if (quantity == enumerationQuantity) {
         if (enumerationNames) {
             std::vector<wxString> names = enumerationNames();
             for (size_t n = 0; n < names.size(); ++n)
-                choices.Add(names[n], int(n));
+                choices.emplace_back(names[n], int(n));
         }
-        return;
+        return choices;
     }
     const std::vector<eUnit>& units = table[quantity].units;
     for (size_t u = 0; u < units.size() && u < 256; ++u)
         if (includeDisplayOnly || !units[u].displayOnly)
-            choices.Add(units[u].name, int(u));
+            choices.emplace_back(units[u].name, int(u));
+    return choices;
+}
+
+void eUnitTable::getUnitChoices(wxPGChoices& choices, uint8_t quantity, bool includeDisplayOnly) const
+{
+    choices.Clear();
+    for (const auto& [name, value] : unitChoices(quantity, includeDisplayOnly))
+        choices.Add(name, value);
 }
 
 namespace {

@@ -64,6 +64,8 @@ public:
     const wxString& getUnitName(eUnitPair pair) const;
     void getQuantityChoices(wxPGChoices& choices) const;
     void getUnitChoices(wxPGChoices& choices, uint8_t quantity, bool includeDisplayOnly) const;
+    // The same choices as (name, value) pairs, for callers without a property grid.
+    std::vector<std::pair<wxString, int>> unitChoices(uint8_t quantity, bool includeDisplayOnly) const;
 
     // Appends the firmware's unit tables as C source at the file's end (8-bit text, CR LF
     // lines as in the rest of that file). False, with a warning and nothing written, when a

@@ -1,9 +1,9 @@
-#include "application/pane_openers.h"
+#include "full/pane_openers.h"
 
-#include "application/childrenmanager/children_manager.h"
-#include "application/mdi/container_pane.h"
-#include "application/mdi/jqt_frame.h"
-#include "application/mdi/main_tree_view.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/mdi/container_pane.h"
+#include "full/mdi/jqt_frame.h"
+#include "full/mdi/main_tree_view.h"
 
 wxWindow* openGraphLogPane()
 {

@@ -1,6 +1,6 @@
 #include "ui/channel_operand_parser.h"
 
-#include "application/logmap/channel_names.h"
+#include "model/logmap/channel_names.h"
 #include "ui/dialogs/choose_channel_dialog.h"
 
 uint16_t eChannelOperandParser::parseOperand(const wxString& text, wxString& error)

@@ -1,9 +1,9 @@
 #pragma once
 // The quantity and unit helper's view of an element kind: where element i's bytes lie in the
 // working image, and one member entry read and written there.
-#include "application/memorymap/memory_map_entry.h"
-#include "application/memorymap/var_type.h"
-#include "application/projectitems/custom_adapter.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/memorymap/var_type.h"
+#include "model/projectitems/custom_adapter.h"
 #include "ui/quantity_unit_helper.h"
 
 struct eElementMemberBytes : public eIElementAdapter {

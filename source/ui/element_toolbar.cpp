@@ -1,8 +1,8 @@
 #include "ui/element_toolbar.h"
 
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/custom_adapter.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/custom_adapter.h"
 #include "foundation/atomic_file.h"
 #include "foundation/chm_help.h"
 #include "foundation/dialog_sizing.h"

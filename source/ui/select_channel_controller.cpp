@@ -1,7 +1,7 @@
 #include "ui/select_channel_controller.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/memorymap/memory_map_entry.h"
+#include "model/logmap/channel_names.h"
+#include "model/memorymap/memory_map_entry.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/ui_utilities.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Choice controls over the parameter lists of the configuration model.
-#include "application/memorymap/memory_map_entry.h"
-#include "application/memorymap/param_list.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/memorymap/param_list.h"
 #include "ui/propertygrid/property_descriptor.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Desktops saved and read back: names, sizes, the active desktop, trees and pane settings,
 // and the files the reader skips or refuses.
-#include "application/childrenmanager/children_manager.h"
+#include "full/childrenmanager/children_manager.h"
 #include "foundation/configuration.h"
 #include "support/heap_peak.h"
 #include "support/hostile_xml.h"

@@ -1,7 +1,7 @@
 // The shared OpenGL context on Xvfb's software GL: none for a canvas not shown, the
 // projection steps leaving the model-view matrix selected, clear read back with
 // glReadPixels, and the error check's log lines from an injected error sequence.
-#include "application/my_app.h"
+#include "app/my_app.h"
 #include "support/log_capture.h"
 #include "support/test_env.h"
 #include "ui/gl_context.h"

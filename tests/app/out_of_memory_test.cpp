@@ -1,4 +1,4 @@
-#include "application/out_of_memory.h"
+#include "app/out_of_memory.h"
 
 #include "foundation/trace.h"
 #include "support/test_env.h"

@@ -2,12 +2,12 @@
 // nested too deep, holding one very long token, an element of many attributes, a text run of
 // many lines, entities that expand or a great many nodes: the good file loads, the others are
 // refused with the reader's message, within a second and 256 MB, without a crash.
-#include "application/childrenmanager/children_manager.h"
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/logmap/log_map.h"
-#include "application/logview/log_channels_xml.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectfiles/project_xml_document.h"
+#include "full/childrenmanager/children_manager.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/logmap/log_map.h"
+#include "model/logview/log_channels_xml.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectfiles/project_xml_document.h"
 #include "core/device_manager.h"
 #include "foundation/build_version.h"
 #include "foundation/configuration.h"

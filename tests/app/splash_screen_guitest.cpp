@@ -1,5 +1,5 @@
-#include "application/contributors_splash_screen.h"
-#include "application/text_splash_screen.h"
+#include "ui/dialogs/contributors_splash_screen.h"
+#include "ui/dialogs/text_splash_screen.h"
 
 #include "core/communication.h"
 #include "foundation/build_version.h"

@@ -1,8 +1,8 @@
-#include "application/welcome_dialog.h"
+#include "ui/dialogs/welcome_dialog.h"
 
-#include "application/mdi/jqt_frame.h"
-#include "application/memorymap/memory_map.h"
-#include "application/my_app.h"
+#include "full/mdi/jqt_frame.h"
+#include "model/memorymap/memory_map.h"
+#include "app/my_app.h"
 
 #include "core/communication.h"
 #include "core/enum_listener.h"

@@ -1,7 +1,7 @@
 // The channel model without a window: rows of the channel set, frame counts, identifier
 // ranges and the decoding of frames into Value texts, over descriptors made by the builder.
 #include "compact/kd_channel_model.h"
-#include "compact/kd_device.h"
+#include "model/compact/kd_device.h"
 #include "compact/kd_property_model.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_export_device.h"

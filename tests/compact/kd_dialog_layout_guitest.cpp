@@ -3,7 +3,7 @@
 // <build>/screenshots/layout_<window>_<dpi>.png.
 #include "compact/kd_change_speed_dialog.h"
 #include "compact/kd_file_browser_wizard.h"
-#include "compact/kd_frame_entry.h"
+#include "model/compact/kd_frame_entry.h"
 #include "compact/kd_frame_to_transmit_dialog.h"
 #include "compact/kd_speed_dialog.h"
 #include "compact/kd_td_preview_dialog.h"

@@ -2,7 +2,7 @@
 // order and filters, failed and empty listings, double-click as Next, the downloaded file and
 // its page, Finish and Cancel.
 #include "compact/kd_file_browser_wizard.h"
-#include "compact/maker_server.h"
+#include "model/compact/maker_server.h"
 #include "platform/folders.h"
 #include "platform/http_get.h"
 

@@ -1,7 +1,7 @@
 // The property model without a window: rows, groups, conditions, visibility, validity, usage
 // texts, semantic slots, scaling, edits into the image and the array menu, over descriptors
 // made by the builder.
-#include "compact/kd_device.h"
+#include "model/compact/kd_device.h"
 #include "compact/kd_property_model.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_export_device.h"

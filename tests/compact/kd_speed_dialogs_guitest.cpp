@@ -1,4 +1,4 @@
-#include "compact/can_bit_rate_texts.h"
+#include "model/compact/can_bit_rate_texts.h"
 #include "compact/kd_change_speed_dialog.h"
 #include "compact/kd_speed_dialog.h"
 #include "foundation/dialog_sizing.h"

@@ -5,7 +5,7 @@
 #include "compact/kd_changelog_view.h"
 #include "compact/kd_upgrade_wizard.h"
 #include "compact/kestrel_desk_window.h"
-#include "compact/maker_server.h"
+#include "model/compact/maker_server.h"
 #include "foundation/window_utilities.h"
 #include "platform/folders.h"
 #include "platform/http_get.h"

@@ -1,4 +1,4 @@
-#include "compact/developer_mode.h"
+#include "model/compact/developer_mode.h"
 #include "compact/kestrel_desk_start.h"
 #include "compact/kestrel_desk_window.h"
 #include "core/communication.h"

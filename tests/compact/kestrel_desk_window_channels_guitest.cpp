@@ -1,7 +1,7 @@
 // The compact window's Channels view with the bench's simulated devices on the simulated bus:
 // rows and colours, the Info texts of device and keypad rows, live values within one tick,
 // the reset after a write, a new channel set, and a moved base identifier.
-#include "compact/kd_dbc_writer.h"
+#include "model/compact/kd_dbc_writer.h"
 #include "compact/kestrel_desk_window.h"
 #include "foundation/configuration.h"
 #include "foundation/icon_registry.h"

@@ -2,12 +2,12 @@
 // files saved, loaded, refused and restored, devices mounted from files, documents, the
 // manual, about, the batch export, the settings dialog, the trace clear command and the
 // device comment.
-#include "compact/developer_mode.h"
-#include "compact/kd_device_commands.h"
+#include "model/compact/developer_mode.h"
+#include "model/compact/kd_device_commands.h"
 #include "compact/kd_frame_statistics.h"
 #include "compact/kd_trace_recorder.h"
 #include "compact/kestrel_desk_window.h"
-#include "compact/maker_server.h"
+#include "model/compact/maker_server.h"
 #include "foundation/configuration.h"
 #include "foundation/default_browser.h"
 #include "platform/folders.h"

@@ -3,7 +3,7 @@
 #include "compact/kd_change_speed_dialog.h"
 #include "compact/kestrel_desk_timer.h"
 #include "compact/kestrel_desk_window.h"
-#include "compact/maker_server.h"
+#include "model/compact/maker_server.h"
 #include "core/adapter_notifications.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"

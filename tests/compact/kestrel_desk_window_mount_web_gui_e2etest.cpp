@@ -2,7 +2,7 @@
 // project archive and the window mounts it on Finish; Cancel mounts nothing.
 #include "compact/kd_file_browser_wizard.h"
 #include "compact/kestrel_desk_window.h"
-#include "compact/maker_server.h"
+#include "model/compact/maker_server.h"
 #include "platform/http_get.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"

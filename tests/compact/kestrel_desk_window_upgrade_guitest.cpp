@@ -2,7 +2,7 @@
 // run through the prompt service with a local file, the order of the exchanges, the refusals.
 #include "compact/kd_upgrade_wizard.h"
 #include "compact/kestrel_desk_window.h"
-#include "compact/maker_server.h"
+#include "model/compact/maker_server.h"
 #include "foundation/icon_registry.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"

@@ -1,10 +1,10 @@
 // The whole configuration read, the variable writes and the capture items of the GUI thread
 // while the communication thread polls the device's log stream: the read holds the adapter
 // lock for its whole length, the writes take it per packet.
-#include "application/deviceservices/configuration_transfer.h"
-#include "application/deviceservices/configuration_writes.h"
-#include "application/memorymap/image_test_support.h"
-#include "application/memorymap/polled_device.h"
+#include "full/deviceservices/configuration_transfer.h"
+#include "model/memorymap/configuration_writes.h"
+#include "model/memorymap/image_test_support.h"
+#include "model/memorymap/polled_device.h"
 #include "core/comm_thread.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_config.h"

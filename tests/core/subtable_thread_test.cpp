@@ -1,9 +1,9 @@
 // Subtable operations of the GUI thread send through the locked transport while the
 // communication thread polls the device's log stream.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/configtreestructure/subtables.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/undo_history.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/configtreestructure/subtables.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/undo_history.h"
 #include "core/comm_thread.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_image.h"

@@ -1,8 +1,8 @@
 // Table writes of the GUI thread go through the locked transport while the communication
 // thread polls the device's log stream.
-#include "application/deviceservices/table_transfer.h"
-#include "application/memorymap/image_test_support.h"
-#include "application/memorymap/polled_device.h"
+#include "full/deviceservices/table_transfer.h"
+#include "model/memorymap/image_test_support.h"
+#include "model/memorymap/polled_device.h"
 #include "core/comm_thread.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_image.h"

@@ -2,9 +2,9 @@
 // reply whose length and data come from the input (or none), so the used sizes, the names
 // total, the log request ranges and the texture bank header are the input's. A failed read
 // must leave the device image as it was, and the bank size never passes the bank area.
-#include "application/deviceservices/configuration_transfer.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
+#include "full/deviceservices/configuration_transfer.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
 #include "can/usb_interface.h"
 #include "core/communication.h"
 #include "core/transport.h"

@@ -2,7 +2,7 @@
 // contents and packet acknowledgements, with the user's answers taken from the input too.
 // The restore dialog needs a display, so the device's report is taken as "valid"; every other
 // path runs, the "Quit" ones ending in the exit seam.
-#include "application/deviceservices/connect_checks.h"
+#include "full/deviceservices/connect_checks.h"
 #include "can/simulator/kd_simulator_connector.h"
 #include "core/communication.h"
 #include "core/transport.h"

@@ -1,6 +1,6 @@
 // The desktops element of a desktops file as a disk may hold it, then random window sizes and
 // sash drags on every desktop read, under the layout tree's invariants.
-#include "application/childrenmanager/desktops_file.h"
+#include "full/childrenmanager/desktops_file.h"
 #include "support/ui/layout_invariants.h"
 #include "foundation/guarded_xml.h"
 

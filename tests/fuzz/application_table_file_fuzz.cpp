@@ -2,10 +2,10 @@
 // without axis channels (cells only) or one with them (the file's sizes count). A file that
 // is not applied leaves the tables area byte for byte as it was; an applied one leaves every
 // table within its limits and the area within its size.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/configtreestructure/param_block.h"
-#include "application/tables/child_table_file.h"
-#include "application/memorymap/memory_map.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/configtreestructure/param_block.h"
+#include "full/tables/child_table_file.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 #include "support/silent_prompt.h"

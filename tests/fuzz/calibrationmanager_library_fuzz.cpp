@@ -1,6 +1,6 @@
 // The calibration library file from disk: any bytes. Loading never crashes or grows without
 // bound, and every list holds at most one record per entry element the bytes can hold.
-#include "application/calibrationmanager/calibration_manager.h"
+#include "model/calibrationmanager/calibration_manager.h"
 
 #include "foundation/trace.h"
 

@@ -1,7 +1,7 @@
 // Any bytes as a CANX file through the import's first pass: the guarded loader refuses what is
 // too deep or too long, the pass reads what remains into a chooser without crashing, and every
 // line it offers names a message object the pass counted.
-#include "application/candatabase/canx_import.h"
+#include "model/candatabase/canx_import.h"
 #include "foundation/guarded_xml.h"
 #include "support/silent_prompt.h"
 

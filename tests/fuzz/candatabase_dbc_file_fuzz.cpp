@@ -1,6 +1,6 @@
 // Any bytes as a DBC file: the reader keeps within its bounds, stores only identifiers of the
 // stored forms and leaves the records sorted, without crashing.
-#include "application/candatabase/dbc_file.h"
+#include "model/candatabase/dbc_file.h"
 #include "foundation/number_functions.h"
 #include "support/silent_prompt.h"
 

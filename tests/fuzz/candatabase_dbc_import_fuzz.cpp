@@ -1,7 +1,7 @@
 // Any bytes as a DBC file to import: every record gets a channel name of at most 30
 // characters, no two records the same one, and the filter and warnings hold for each.
-#include "application/candatabase/dbc_import.h"
-#include "application/projectitems/adapter_manager.h"
+#include "model/candatabase/dbc_import.h"
+#include "model/projectitems/adapter_manager.h"
 #include "support/silent_prompt.h"
 
 #include <cstdint>

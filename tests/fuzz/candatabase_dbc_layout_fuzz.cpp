@@ -1,6 +1,6 @@
 // Any signal fields (factor 0, NaN, infinities, huge offsets, positions 0-255) laid out as a CAN
 // input: the layout refuses or stays inside the frame and the fields' ranges.
-#include "application/candatabase/dbc_to_canx.h"
+#include "model/candatabase/dbc_to_canx.h"
 #include "support/silent_prompt.h"
 
 #include <cstdint>

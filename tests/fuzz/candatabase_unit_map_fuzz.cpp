@@ -1,6 +1,6 @@
 // Any bytes as a unit mapping file: the guarded loader refuses what is too deep or too long,
 // the rules read from the rest are sorted and convert without crashing.
-#include "application/candatabase/unit_map.h"
+#include "model/candatabase/unit_map.h"
 #include "foundation/number_functions.h"
 #include "support/silent_prompt.h"
 

@@ -1,5 +1,5 @@
 // Project archives from disk: any bytes, loaded into a device; a failure must leave it whole.
-#include "compact/kd_device.h"
+#include "model/compact/kd_device.h"
 #include "foundation/trace.h"
 
 #include <wx/init.h>

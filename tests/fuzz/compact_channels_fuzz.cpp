@@ -6,8 +6,8 @@
 // image, then frames of 13 bytes: identifier (4, high first), flags (bit 0 remote, bits 4-7 a
 // channel set to switch to before the frame), 8 data bytes.
 #include "compact/kd_channel_model.h"
-#include "compact/kd_descriptor.h"
-#include "compact/kd_device.h"
+#include "model/compact/kd_descriptor.h"
+#include "model/compact/kd_device.h"
 #include "compact/kd_property_model.h"
 #include "foundation/trace.h"
 #include "support/silent_prompt.h"

@@ -4,8 +4,8 @@
 //
 // Input: 32 bytes of information block, 1 byte n, n bytes of custom address, the rest a
 // comment (UTF-8).
-#include "compact/kd_device.h"
-#include "compact/kd_device_commands.h"
+#include "model/compact/kd_device.h"
+#include "model/compact/kd_device_commands.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 #include "platform/folders.h"

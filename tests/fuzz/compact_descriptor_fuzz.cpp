@@ -1,7 +1,7 @@
 // Descriptor bytes as a device might send them: check, parse, defaults and every variable
 // read, write and array operation the descriptor allows.
-#include "compact/kd_descriptor.h"
-#include "compact/kd_device.h"
+#include "model/compact/kd_descriptor.h"
+#include "model/compact/kd_device.h"
 #include "compact/kd_property_model.h"
 #include "foundation/trace.h"
 #include "support/silent_prompt.h"

@@ -1,12 +1,12 @@
 // The CAN definition exports of a device whose descriptor passed the check: every writer walks
 // the fuzzed channel and value-text tables (slot identifiers, group and conditions from the
 // input too) and writes its file.
-#include "compact/kd_canx_writer.h"
-#include "compact/kd_dbc_writer.h"
-#include "compact/kd_descriptor.h"
-#include "compact/kd_device.h"
-#include "compact/kd_html_writer.h"
-#include "compact/kd_simple_can_api.h"
+#include "model/compact/kd_canx_writer.h"
+#include "model/compact/kd_dbc_writer.h"
+#include "model/compact/kd_descriptor.h"
+#include "model/compact/kd_device.h"
+#include "model/compact/kd_html_writer.h"
+#include "model/compact/kd_simple_can_api.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 #include "support/silent_prompt.h"

@@ -1,6 +1,6 @@
 // A device's tool table and tool replies of any length: the walk, the menu entries, the reply
 // length check, the progress texts and result texts of every code.
-#include "compact/kd_device_tools.h"
+#include "model/compact/kd_device_tools.h"
 #include "foundation/trace.h"
 
 #include <cstdint>

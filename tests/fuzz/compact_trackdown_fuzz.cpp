@@ -1,7 +1,7 @@
 // ".td" change logs from files and downloads through both exporters: the change-log exporter
 // showing everything writes what the plain converter writes.
-#include "compact/kd_changelog_html_exporter.h"
-#include "compact/trackdown_document.h"
+#include "model/compact/kd_changelog_html_exporter.h"
+#include "model/compact/trackdown_document.h"
 #include "foundation/trace.h"
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 // the tree. Every index the tree holds must then name an entry of the memory map's arrays,
 // scope ranges must lie within the variables, and symbol numbers within the names block;
 // block rules and conditions are applied over the block's rows.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/memorymap/control_rule.h"
-#include "application/memorymap/memory_map.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/memorymap/control_rule.h"
+#include "model/memorymap/memory_map.h"
 #include "fuzz/definition_fuzz_input.h"
 
 #include <wx/xml/xml.h>

@@ -1,10 +1,10 @@
 // Parameters files loaded into a block of a small definition that holds every row kind. A
 // load never touches variables outside the block or its supervisor variables, leaves every
 // number within its own limits, and refused files change nothing at all.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/configtreestructure/param_block.h"
-#include "application/configtreestructure/parameters_file.h"
-#include "application/memorymap/memory_map.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/configtreestructure/param_block.h"
+#include "model/configtreestructure/parameters_file.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 #include "support/silent_prompt.h"

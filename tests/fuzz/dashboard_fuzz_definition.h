@@ -2,10 +2,10 @@
 // A definition built in code for the enumeration and dashboard fuzz targets: 16 enumerations
 // with 64-byte texts sharing 300 item slots, 8 pages over a 2,048-byte control area and the
 // control types base, group, text (stringv) and gauge (gradientv, stringv).
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/dashboard_page_adapter.h"
-#include "application/projectitems/enumeration_adapter.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/dashboard_page_adapter.h"
+#include "model/projectitems/enumeration_adapter.h"
 #include "support/structure_field.h"
 
 #include <initializer_list>

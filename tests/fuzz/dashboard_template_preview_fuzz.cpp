@@ -1,7 +1,7 @@
 // A page template's preview picture from the input: the first byte picks whether the rest is
 // the "image" attribute's text as it stands or the picture's bytes (Base64-encoded here, so
 // that the PNG reader sees them). The reader bounds the text and the picture before it works.
-#include "application/dashboard/preview_picture.h"
+#include "model/dashboard/preview_picture.h"
 
 #include <wx/base64.h>
 #include <wx/image.h>

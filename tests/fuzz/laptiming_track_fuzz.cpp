@@ -3,7 +3,7 @@
 // one holds sections without gaps inside its points and ascending sector ends.
 //
 // Input: a flags byte, then the file or its content.
-#include "application/laptiming/track_model.h"
+#include "model/laptiming/track_model.h"
 #include "foundation/trace.h"
 #include "gzip_wrap.h"
 

@@ -1,7 +1,7 @@
 // Log map definitions from disk: any bytes through the reader, then what the rest of the
 // program does with a loaded map (lookups, choices, stepping, frame usage, the base buffer).
 // Every channel number handed out must lie inside the map.
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 #include "foundation/trace.h"
 
 #include <wx/init.h>

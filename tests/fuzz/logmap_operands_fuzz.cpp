@@ -3,9 +3,9 @@
 // result is 2, a constant of -16383..16383, a channel below the map's size or a member of one,
 // or 0xC000 with a message; constants and plain channels that it accepts print back to texts
 // that read as the same code.
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map.h"
-#include "application/logmap/log_map_host.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map.h"
+#include "model/logmap/log_map_host.h"
 #include "foundation/trace.h"
 
 #include <wx/init.h>

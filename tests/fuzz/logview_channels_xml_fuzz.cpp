@@ -1,7 +1,7 @@
 // Any bytes as the channel settings file over a small log map: the reader refuses or applies
 // them without crashing, and a document it accepted writes back as one it accepts again.
-#include "application/logmap/log_map.h"
-#include "application/logview/log_channels_xml.h"
+#include "model/logmap/log_map.h"
+#include "model/logview/log_channels_xml.h"
 #include "foundation/trace.h"
 #include "foundation/unit_table.h"
 

@@ -2,8 +2,8 @@
 // bytes are the directory (short input is padded with erased bytes), listed for a fixed date;
 // the rest is the log's flash, scanned sector by sector (the last one padded erased). What the
 // scan writes must be the flash's own first bytes, no more than was scanned.
-#include "application/logview/download_directory.h"
-#include "application/logview/download_frame_scan.h"
+#include "model/logview/download_directory.h"
+#include "model/logview/download_frame_scan.h"
 #include "foundation/trace.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The value codec over an image buffer and entries taken from the input (type codes -1..31,
 // offsets inside the buffer, dividers, decimal-places links): every operation runs and
 // nothing outside the buffer is touched. Then the gradient key functions.
-#include "application/memorymap/gradient_keys.h"
-#include "application/memorymap/memory_map_entry.h"
+#include "model/memorymap/gradient_keys.h"
+#include "model/memorymap/memory_map_entry.h"
 #include "foundation/trace.h"
 
 #include <wx/init.h>

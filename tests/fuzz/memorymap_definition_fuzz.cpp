@@ -2,8 +2,8 @@
 // quotas, order and textures; every structure is then laid out. Quotas stay within their
 // areas and a laid-out structure's fields lie inside it; control rules are applied over the
 // structure's fields.
-#include "application/memorymap/control_rule.h"
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/control_rule.h"
+#include "model/memorymap/memory_map.h"
 #include "fuzz/definition_fuzz_input.h"
 
 #include <wx/xml/xml.h>

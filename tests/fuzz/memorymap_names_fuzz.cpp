@@ -1,8 +1,8 @@
 // The names block from outside data (an image read from a device or a file): a names area
 // and a symbol count from the input, re-indexed, renamed and read; the block never grows
 // past its area and nothing is read outside it, by the editors or by the symbol dump.
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/memory_text_reports.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/memory_text_reports.h"
 #include "foundation/trace.h"
 #include "support/silent_prompt.h"
 

@@ -2,9 +2,9 @@
 // a channel, a colour, a text and an enumeration field, a top-level variable and a table.
 // Only the instance and the tables area may change, and every checked value stays within
 // its limits.
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
 #include "foundation/trace.h"
 #include "foundation/guarded_xml.h"
 

@@ -2,8 +2,8 @@
 // width, height, cell type and name length, as a device or a file could hold them. The copy
 // must stay inside its 32 x 32, the blocks inside the area, and every written block must be
 // one the block rules accept.
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/table_content.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/table_content.h"
 #include "foundation/trace.h"
 #include "support/silent_prompt.h"
 

@@ -1,8 +1,8 @@
 // Table texts of project files parsed into a block: a header (width, height, cell type)
 // from the input, then cell, bin and switch-bin texts; the block is exactly its size, so a
 // stray write shows.
-#include "application/memorymap/migration_report.h"
-#include "application/memorymap/table_entry.h"
+#include "model/memorymap/migration_report.h"
+#include "model/memorymap/table_entry.h"
 #include "foundation/trace.h"
 
 #include <wx/init.h>

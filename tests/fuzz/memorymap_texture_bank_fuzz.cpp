@@ -2,9 +2,9 @@
 // signed again (so the checks past it are reached), the rest is the bank block up to its area.
 // A bank that unpacks packs again and unpacks to the same slots; then the input's bytes are
 // decoded as a texture of a size and format taken from it, and previewed.
-#include "application/memorymap/config_image.h"
-#include "application/memorymap/texture_bank.h"
-#include "application/memorymap/texture_formats.h"
+#include "model/memorymap/config_image.h"
+#include "model/memorymap/texture_bank.h"
+#include "model/memorymap/texture_formats.h"
 #include "core/crc16.h"
 #include "foundation/trace.h"
 

@@ -1,7 +1,7 @@
 // unpackImage over an image whose tables and names areas come from the input (an image read
 // from a device): the table entries and the name index must stay inside their areas, and
 // nothing outside the tables and names areas may change.
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/trace.h"
 #include "support/silent_prompt.h"
 

@@ -1,7 +1,7 @@
 // The scanner's bytes as reads deliver them: the input's first byte sets the size of each
 // read (1-64 bytes), the rest is what the scanner sends. Every code ends before a carriage
 // return and fits the 256-byte buffer; a buffer filled without one is dropped, never overrun.
-#include "application/production/barcode_reader.h"
+#include "model/production/barcode_reader.h"
 #include "foundation/trace.h"
 
 #include <wx/log.h>

@@ -1,6 +1,6 @@
 // Arbitrary project XML through the migration chain under arbitrary versions: it never stops,
 // and what it leaves serialises and parses again.
-#include "application/projectfiles/migration_chain.h"
+#include "model/projectfiles/migration_chain.h"
 #include "foundation/trace.h"
 #include "foundation/xml_helpers.h"
 #include "xml_round_trip.h"

@@ -5,8 +5,8 @@
 //
 // The newer-version box is a toolkit dialog that needs a display; the harness renames the
 // attribute that asks for it, so inputs never reach it (its path is tested under a display).
-#include "application/memorymap/memory_map.h"
-#include "application/projectfiles/project_xml_document.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectfiles/project_xml_document.h"
 #include "foundation/blowfish_streams.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"

@@ -2,14 +2,14 @@
 // groups) on one definition built here: scopes with plain values, an array, a structure
 // array, tables and a small log map. Nothing crashes, nothing is written outside the image,
 // and the document written afterwards serialises and parses again.
-#include "application/logmap/log_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
+#include "model/logmap/log_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 #include "support/silent_prompt.h"
-#include "application/memorymap/image_test_support.h"
+#include "model/memorymap/image_test_support.h"
 #include "xml_round_trip.h"
 #include "foundation/guarded_xml.h"
 

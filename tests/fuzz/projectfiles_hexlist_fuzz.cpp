@@ -1,6 +1,6 @@
 // Arbitrary bytes as a hexadecimal axis list: no crash, and what comes out is "%i" numbers
 // separated by single spaces.
-#include "application/projectfiles/migration_chain.h"
+#include "model/projectfiles/migration_chain.h"
 
 #include <wx/init.h>
 #include <wx/string.h>

@@ -1,7 +1,7 @@
 // Arbitrary bytes as integer lists of a table: readIntList never fails, its numbers formatted and
 // read again are the same numbers, and the half-step correction of a one-dimensional table with
 // those points and values leaves as many points as it found.
-#include "application/projectfiles/migration_chain.h"
+#include "model/projectfiles/migration_chain.h"
 #include "foundation/string_functions.h"
 #include "foundation/xml_helpers.h"
 

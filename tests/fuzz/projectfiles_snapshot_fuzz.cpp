@@ -3,9 +3,9 @@
 // definition built here with supervisor, transient and array variables and every element kind.
 // Nothing crashes, the counts stay within the renumbering tables, and both documents serialise
 // and parse again.
-#include "application/projectitems/adapter_manager.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectfiles/project_xml_document.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectfiles/project_xml_document.h"
 #include "foundation/trace.h"
 #include "xml_round_trip.h"
 #include "foundation/guarded_xml.h"

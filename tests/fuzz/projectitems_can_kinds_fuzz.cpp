@@ -3,13 +3,13 @@
 // and index. Every text, range, frame identifier, conflict and lookup of the five kinds runs
 // over them; identifier texts keep their form, ranges their 16-bit bounds, lookups their
 // element counts, and nothing reads past the arrays.
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/analog_input_adapter.h"
-#include "application/projectitems/canbus_export_adapter.h"
-#include "application/projectitems/canbus_input_adapter.h"
-#include "application/projectitems/canbus_keyboard_adapter.h"
-#include "application/projectitems/canbus_mob_adapter.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/analog_input_adapter.h"
+#include "model/projectitems/canbus_export_adapter.h"
+#include "model/projectitems/canbus_input_adapter.h"
+#include "model/projectitems/canbus_keyboard_adapter.h"
+#include "model/projectitems/canbus_mob_adapter.h"
 #include "foundation/trace.h"
 #include "support/silent_prompt.h"
 #include "support/structure_field.h"

@@ -3,7 +3,7 @@
 // the control area and end closed, item counts stay within the shared array and 255 per
 // enumeration, bit-field texts within 128 bytes, and the pages write back (as text, a document
 // that reads again).
-#include "application/memorymap/migration_report.h"
+#include "model/memorymap/migration_report.h"
 #include "dashboard_fuzz_definition.h"
 #include "foundation/guarded_xml.h"
 #include "foundation/trace.h"

@@ -1,6 +1,6 @@
 // Frames from the bus as an emulated keypad receives them: any identifier, length and bytes,
 // for every family, then what the GUI side takes and draws of them.
-#include "application/projectitems/keypad_frames.h"
+#include "model/projectitems/keypad_frames.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // use and as a proposed name. The unique name is always acceptable, at most 30 characters
 // long and the proposal itself when that was free; suffix splits give back their name; fixed
 // buffers never read past their length.
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/element_settings.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/element_settings.h"
 #include "foundation/trace.h"
 
 #include <wx/init.h>

@@ -2,10 +2,10 @@
 // numbers and functions, then arbitrary bytes as the "operations0" array. The tables never
 // pass the rows in use or their 202 elements, every formula text is made, and the rows each
 // element writes into a project are those the tables give it.
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/formula_text.h"
-#include "application/projectitems/operation_tables.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/formula_text.h"
+#include "model/projectitems/operation_tables.h"
 #include "foundation/trace.h"
 #include "support/structure_field.h"
 

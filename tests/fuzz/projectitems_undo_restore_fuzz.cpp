@@ -2,8 +2,8 @@
 // device): the restore walks arbitrary headers, so every table it touches must stay inside
 // the 32 KB area, and undoing or redoing the same step again gives the same tables. (A step of hostile data may not come back byte for byte:
 // unpacking rewrites an axis word's sign flag from the channel's type as it finds it.)
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/undo_history.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/undo_history.h"
 #include "foundation/trace.h"
 #include "support/silent_prompt.h"
 

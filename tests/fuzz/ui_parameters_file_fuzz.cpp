@@ -1,6 +1,6 @@
 // A parameters file as another user or program may have written it: the bounded reader, then
 // the values taken into an element of every field kind the reader tells apart.
-#include "application/memorymap/entry_structure.h"
+#include "model/memorymap/entry_structure.h"
 #include "ui/element_toolbar.h"
 #include "ui/select_channel_controller.h"
 

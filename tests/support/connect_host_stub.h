@@ -1,7 +1,7 @@
 #pragma once
 // The main frame and model as the checks after connecting see them, for tests, fuzz targets
 // and benchmarks: knobs for every answer, and note() told of every call that changes something.
-#include "application/deviceservices/connect_checks.h"
+#include "full/deviceservices/connect_checks.h"
 
 #include <string>
 

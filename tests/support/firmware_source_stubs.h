@@ -1,7 +1,7 @@
 #pragma once
 // The six firmware source files written into one folder, and what the compiler needs beside
 // them to read them.
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 
 #include <wx/string.h>
 

@@ -2,8 +2,8 @@
 // The sample store empty in the synthetic GPS log's layout, with no laps and no track: where
 // the lap timing tests, the lap windows' tests and their benchmark start. Gives the layout the
 // store had, to put back.
-#include "application/laptiming/lap_table.h"
-#include "application/laptiming/track_model.h"
+#include "model/laptiming/lap_table.h"
+#include "model/laptiming/track_model.h"
 #include "core/log/log_store.h"
 #include "support/core/synthetic_gps_log.h"
 

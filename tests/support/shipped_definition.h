@@ -2,10 +2,10 @@
 // The shipped definition of configuration version 84 with its log map and element kinds, laid
 // out and imaged as a start does, from a folder holding "project/" and "log/" (the build's
 // Xml/KestrelDesk/). Silent prompts and trace: for code that runs without anyone to answer.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 #include "support/silent_prompt.h"

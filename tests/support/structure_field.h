@@ -1,8 +1,8 @@
 #pragma once
 // One field of a structure built in code for a test definition: any value fits, and it reads
 // from the working image.
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // A generated definition with table groups: "Fuel" (five 3 x 2 u8 subtables, x 0 10 20,
 // y 0 100), "Spark" (three 2-column s16 curves), and the switch tables "Sw" of the item
 // "Switches" (two u8 tables of 4 columns and 3 rows) whose rows the tests point at the groups.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/memorymap/memory_map.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/memorymap/memory_map.h"
 #include "support/test_env.h"
 
 #include <string>

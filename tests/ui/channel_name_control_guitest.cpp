@@ -1,5 +1,6 @@
 // The name check of an element dialog's text control under a display.
-#include "element_kinds_fixture.h"
+#include "ui/channel_name_control.h"
+#include "model/projectitems/element_kinds_fixture.h"
 
 #include <wx/frame.h>
 #include <wx/textctrl.h>
@@ -16,14 +17,14 @@ TEST_F(ElementKinds, ARefusedNameInAControlTakesTheFocusBack)
     frame->Show();
     other->SetFocus();
     wxYield();
-    EXPECT_FALSE(g_adapterManager.validateChannelNameControl(nullptr, -1, control, -1, true));
+    EXPECT_FALSE(validateChannelNameControl(g_adapterManager, nullptr, -1, control, -1, true));
     EXPECT_EQ(promptMessages(), std::vector<wxString>{"Channel name \"boost\" already used by Table #1."});
     wxYield();
     EXPECT_EQ(wxWindow::FindFocus(), control);
     // The element's own name passes and leaves the focus where it is.
     other->SetFocus();
     wxYield();
-    EXPECT_TRUE(g_adapterManager.validateChannelNameControl(&kind(tableKind), 0, control, -1, true));
+    EXPECT_TRUE(validateChannelNameControl(g_adapterManager, &kind(tableKind), 0, control, -1, true));
     wxYield();
     EXPECT_EQ(wxWindow::FindFocus(), other);
     frame->Destroy();

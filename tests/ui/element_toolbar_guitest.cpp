@@ -2,7 +2,7 @@
 // strip, its keys, and parameters files saved, checked by outside readers, and loaded back.
 #include "ui/element_toolbar.h"
 
-#include "application/projectitems/element_kinds_fixture.h"
+#include "model/projectitems/element_kinds_fixture.h"
 #include "foundation/chm_help.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"

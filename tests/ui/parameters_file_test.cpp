@@ -2,7 +2,7 @@
 // back by id, the skipped and unparsable ones, and the bounded reader on real and broken files.
 #include "ui/element_toolbar.h"
 
-#include "application/memorymap/entry_structure.h"
+#include "model/memorymap/entry_structure.h"
 #include "support/test_env.h"
 #include "ui/select_channel_controller.h"
 

@@ -2,7 +2,7 @@
 // chooser on F4 and the button, Ctrl+Enter on the button, validation messages and the bound
 // variable.
 #include "support/ui/channel_dialog_support.h"
-#include "application/memorymap/memory_map_entry.h"
+#include "model/memorymap/memory_map_entry.h"
 #include "foundation/product.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"

@@ -1,4 +1,4 @@
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "support/test_env.h"
 #include "ui/variable_choice.h"
 

@@ -1,10 +1,10 @@
 // dbc_tool dump FILE.dbc          the records as JSON on stdout, warnings on stderr
 // dbc_tool canx FILE.dbc OUT.canx  converted at configuration version 84 with the shipped units
 //                                  (and FILE.unitmap beside it when there is one)
-#include "application/candatabase/canx_writer.h"
-#include "application/candatabase/dbc_file.h"
-#include "application/candatabase/dbc_to_canx.h"
-#include "application/memorymap/memory_map.h"
+#include "model/candatabase/canx_writer.h"
+#include "model/candatabase/dbc_file.h"
+#include "model/candatabase/dbc_to_canx.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/guarded_xml.h"
 #include "foundation/prompt.h"
 #include "foundation/text_export.h"

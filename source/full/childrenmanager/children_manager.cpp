@@ -1,9 +1,9 @@
-#include "application/childrenmanager/children_manager.h"
+#include "full/childrenmanager/children_manager.h"
 
-#include "application/mdi/container_pane.h"
-#include "application/mdi/container_window.h"
-#include "application/mdi/jqt_frame.h"
-#include "application/projectitems/adapter_manager.h"
+#include "full/mdi/container_pane.h"
+#include "full/mdi/container_window.h"
+#include "full/mdi/jqt_frame.h"
+#include "model/projectitems/adapter_manager.h"
 #include "foundation/trace.h"
 
 #include "foundation/atomic_file.h"

@@ -1,10 +1,10 @@
 #pragma once
 // The live panes (those of the current desktop), their activation, the fan-out of changes to
 // the panes of one or all desktops, the refresh tick, and the keyboard moves between panes.
-#include "application/childrenmanager/desktops_file.h"
-#include "application/childrenmanager/graph_tab_record.h"
-#include "application/childrenmanager/timer_updatable.h"
-#include "application/childrenmanager/window_type.h"
+#include "full/childrenmanager/desktops_file.h"
+#include "full/childrenmanager/graph_tab_record.h"
+#include "ui/timer_updatable.h"
+#include "full/childrenmanager/window_type.h"
 
 #include <wx/event.h>
 

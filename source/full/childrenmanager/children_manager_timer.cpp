@@ -1,7 +1,7 @@
 // The children manager's start, end and refresh timer: at most one refresh event of the main frame queued.
-#include "application/childrenmanager/children_manager.h"
-#include "application/mdi/jqt_frame.h"
-#include "application/mdi/status_bar.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/mdi/jqt_frame.h"
+#include "full/mdi/status_bar.h"
 #include "ui/tabs/tab_window.h"
 
 #include <wx/app.h>

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's desktop tab strip as the desktops reader drives it.
-#include "application/childrenmanager/desktops_file.h"
+#include "full/childrenmanager/desktops_file.h"
 #include "ui/tabs/tab_window.h"
 
 class eDesktopTabStrip : public eDesktopTabs {

@@ -1,4 +1,4 @@
-#include "application/childrenmanager/desktops_file.h"
+#include "full/childrenmanager/desktops_file.h"
 
 #include "foundation/number_functions.h"
 #include "foundation/xml_helpers.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The `desktops` element of a desktops file: every desktop with its name, size and pane tree,
 // each pane's kind, item path and settings.
-#include "application/childrenmanager/graph_tab_record.h"
+#include "full/childrenmanager/graph_tab_record.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_layout.h"
 
 #include <wx/colour.h>

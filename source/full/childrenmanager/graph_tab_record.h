@@ -1,5 +1,5 @@
 #pragma once
 // What the children manager keeps for the graph log: one graph panel list per graph tab.
-#include "application/logview/graph_panel_list.h"
+#include "model/logview/graph_panel_list.h"
 
 using eGraphTabRecord = eGraphPanelList;

@@ -2,9 +2,9 @@
 // The pane "Dashboard Preview": the display's 800 x 480 screen as the emulation draws it,
 // fitted into the pane, with red corner marks round the controls the open page editor has
 // selected. A click selects, a drag moves the selection, Ctrl+K saves a screenshot.
-#include "application/dashboard/page_preview.h"
-#include "application/dashboard/preview_picture.h"
-#include "application/mdi/container_pane.h"
+#include "model/dashboard/page_preview.h"
+#include "model/dashboard/preview_picture.h"
+#include "full/mdi/container_pane.h"
 
 #include <cstdint>
 

@@ -1,16 +1,16 @@
 // The page editor pane's value operations: what the property grid shows of the selection
 // (the first node's value, and whether every node agrees) and its writes into every node.
-#include "application/dashboardpanes/page_editor_pane.h"
+#include "full/dashboardpanes/page_editor_pane.h"
 
-#include "application/dashboard/control_label.h"
-#include "application/dashboard/dashboard_control_node.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/memory_map_entry.h"
-#include "application/memorymap/record_rows.h"
-#include "application/memorymap/var_type.h"
-#include "application/projectitems/dashboard_page_adapter.h"
+#include "model/dashboard/control_label.h"
+#include "model/dashboard/dashboard_control_node.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/memorymap/record_rows.h"
+#include "model/memorymap/var_type.h"
+#include "model/projectitems/dashboard_page_adapter.h"
 #include "foundation/string_functions.h"
 
 #include <algorithm>

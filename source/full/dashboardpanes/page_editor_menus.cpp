@@ -1,11 +1,11 @@
 // The page editor pane's menus, keys, focus between tree and grid, tree events and what the
 // grid shows of the selection.
-#include "application/dashboardpanes/page_editor_pane.h"
+#include "full/dashboardpanes/page_editor_pane.h"
 
-#include "application/dashboard/dashboard_control_node.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/dashboard_page_adapter.h"
+#include "model/dashboard/dashboard_control_node.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/dashboard_page_adapter.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 

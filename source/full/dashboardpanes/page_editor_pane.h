@@ -3,10 +3,10 @@
 // current page's controls and below it the property grid of what is selected. Tree events,
 // menu commands and keys become the page editor's commands; the grid shows the members the
 // selected controls share and writes edited values into all of them. At most one exists.
-#include "application/dashboard/control_tree_view.h"
-#include "application/dashboard/page_editor.h"
-#include "application/dashboardpanes/dashboard_preview.h"
-#include "application/parameditors/variables_frame.h"
+#include "model/dashboard/control_tree_view.h"
+#include "model/dashboard/page_editor.h"
+#include "full/dashboardpanes/dashboard_preview.h"
+#include "full/parameditors/variables_frame.h"
 #include "ui/element_toolbar.h"
 
 #include <wx/treectrl.h>

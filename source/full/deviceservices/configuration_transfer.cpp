@@ -1,7 +1,7 @@
-#include "application/deviceservices/configuration_transfer.h"
+#include "full/deviceservices/configuration_transfer.h"
 
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
 #include "core/communication.h"
 #include "core/device_manager.h"
 #include "core/transport.h"

@@ -1,4 +1,4 @@
-#include "application/deviceservices/connect_checks.h"
+#include "full/deviceservices/connect_checks.h"
 
 #include "core/comm_thread.h"
 #include "core/communication.h"

@@ -1,6 +1,6 @@
-#include "application/deviceservices/device_images.h"
+#include "full/deviceservices/device_images.h"
 
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "core/communication.h"
 #include "core/device_record.h"
 

@@ -1,7 +1,7 @@
-#include "application/deviceservices/device_selection.h"
+#include "full/deviceservices/device_selection.h"
 
 #include "core/device_manager.h"
-#include "application/mdi/status_bar.h"
+#include "full/mdi/status_bar.h"
 #include "core/communication.h"
 #include "core/current_device.h"
 #include "core/device_record.h"

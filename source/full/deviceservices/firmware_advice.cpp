@@ -1,6 +1,6 @@
-#include "application/deviceservices/firmware_advice.h"
+#include "full/deviceservices/firmware_advice.h"
 
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "core/communication.h"
 #include "core/device_manager.h"
 #include "core/device_record.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The checks after connecting as the main frame runs them: the frame's panes, title, device
 // tool bar and definitions, the memory map's images and the device's configuration.
-#include "application/deviceservices/connect_checks.h"
-#include "application/deviceservices/frame_upgrade_host.h"
+#include "full/deviceservices/connect_checks.h"
+#include "full/deviceservices/frame_upgrade_host.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The firmware upgrade and the package builder as the main frame runs them: its status bar,
 // desktops and definitions, and the two commands of its File menu.
-#include "application/deviceservices/firmware_upgrader.h"
+#include "full/deviceservices/firmware_upgrader.h"
 
 class JqtFrame;
 class eCommunication;

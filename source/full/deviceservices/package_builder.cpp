@@ -1,6 +1,6 @@
-#include "application/deviceservices/package_builder.h"
+#include "full/deviceservices/package_builder.h"
 
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "core/crc16.h"
 #include "foundation/atomic_file.h"
 #include "foundation/configuration.h"

@@ -3,7 +3,7 @@
 // file from the per-user "FIRMWARE" folder with the current configuration's textures and data
 // images) collected into one buffer, enciphered with the program's cipher context and written
 // behind a firmware file header of architecture 0x82.
-#include "application/deviceservices/firmware_upgrader.h"
+#include "full/deviceservices/firmware_upgrader.h"
 
 #include <wx/string.h>
 

@@ -1,10 +1,10 @@
-#include "application/deviceservices/project_version_check.h"
+#include "full/deviceservices/project_version_check.h"
 
-#include "application/deviceservices/firmware_advice.h"
-#include "application/deviceservices/frame_upgrade_host.h"
-#include "application/mdi/jqt_frame.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectfiles/project_xml_document.h"
+#include "full/deviceservices/firmware_advice.h"
+#include "full/deviceservices/frame_upgrade_host.h"
+#include "full/mdi/jqt_frame.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectfiles/project_xml_document.h"
 
 eFirmwareAdviceHost mainFrameAdviceHost()
 {

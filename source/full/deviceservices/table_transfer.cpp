@@ -1,6 +1,6 @@
-#include "application/deviceservices/table_transfer.h"
+#include "full/deviceservices/table_transfer.h"
 
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "core/communication.h"
 #include "core/packet_buffer.h"
 #include "core/transport.h"

@@ -1,4 +1,4 @@
-#include "application/logpanes/download_log_dialog_base.h"
+#include "full/logpanes/download_log_dialog_base.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -1,7 +1,7 @@
-#include "application/logpanes/download_log_dialog_kvq.h"
+#include "full/logpanes/download_log_dialog_kvq.h"
 
-#include "application/logpanes/download_log_dialog_sizing.h"
-#include "application/logview/download_log_memory.h"
+#include "full/logpanes/download_log_dialog_sizing.h"
+#include "model/logview/download_log_memory.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

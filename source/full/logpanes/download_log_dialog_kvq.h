@@ -2,7 +2,7 @@
 // The logs in a data-logging device's own memory: lists them, downloads one into the device's
 // Logs folder (and opens it), or erases them all. The caller keeps the device in receive-log
 // mode for the dialog's life.
-#include "application/logpanes/download_log_dialog_base.h"
+#include "full/logpanes/download_log_dialog_base.h"
 
 #include <wx/string.h>
 

@@ -1,4 +1,4 @@
-#include "application/logpanes/download_log_dialog_sizing.h"
+#include "full/logpanes/download_log_dialog_sizing.h"
 
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"

@@ -1,8 +1,8 @@
-#include "application/logpanes/download_log_dialog_usb.h"
+#include "full/logpanes/download_log_dialog_usb.h"
 
-#include "application/logmap/log_map.h"
-#include "application/logpanes/download_log_dialog_sizing.h"
-#include "application/logview/download_usb.h"
+#include "model/logmap/log_map.h"
+#include "full/logpanes/download_log_dialog_sizing.h"
+#include "model/logview/download_usb.h"
 #include "foundation/trace.h"
 
 #include <wx/button.h>

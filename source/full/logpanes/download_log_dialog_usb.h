@@ -1,7 +1,7 @@
 #pragma once
 // The log files on the first removable drive that holds any, with the summary their headers
 // carry; Open loads the chosen one.
-#include "application/logpanes/download_log_dialog_base.h"
+#include "full/logpanes/download_log_dialog_base.h"
 
 #include <wx/datetime.h>
 #include <wx/string.h>

@@ -1,13 +1,13 @@
 // The graph log pane's export commands: CSV through its settings dialog, PNG of the graph and
 // VBO. The files are written by the headless writers; these only ask and report.
-#include "application/logpanes/export_csv_dialog.h"
-#include "application/logpanes/graph_log_window.h"
+#include "full/logpanes/export_csv_dialog.h"
+#include "full/logpanes/graph_log_window.h"
 
-#include "application/logview/graph_panel_list.h"
-#include "application/logview/log_export_csv.h"
-#include "application/logview/track_log_export.h"
-#include "application/logview/vbo_export.h"
-#include "application/mdi/jqt_frame.h"
+#include "model/logview/graph_panel_list.h"
+#include "model/logview/log_export_csv.h"
+#include "model/logview/track_log_export.h"
+#include "model/logview/vbo_export.h"
+#include "full/mdi/jqt_frame.h"
 #include "core/log/log_store.h"
 #include "foundation/dialog_folder.h"
 #include "foundation/product.h"

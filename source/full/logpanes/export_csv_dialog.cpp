@@ -1,7 +1,7 @@
-#include "application/logpanes/export_csv_dialog.h"
+#include "full/logpanes/export_csv_dialog.h"
 
-#include "application/logpanes/graph_log_window.h"
-#include "application/logview/log_export_csv.h"
+#include "full/logpanes/graph_log_window.h"
+#include "model/logview/log_export_csv.h"
 #include "foundation/dialog_sizing.h"
 
 #include <wx/checkbox.h>

@@ -1,7 +1,7 @@
 #pragma once
 // CSV export settings: frequency, interpolation and separators, with a preview of the first
 // 100 rows made by the export's own writers. The choices last for the program's run.
-#include "application/logpanes/export_csv_dialog_base.h"
+#include "full/logpanes/export_csv_dialog_base.h"
 
 #include <wx/arrstr.h>
 

@@ -1,4 +1,4 @@
-#include "application/logpanes/export_csv_dialog_base.h"
+#include "full/logpanes/export_csv_dialog_base.h"
 
 #include "foundation/dialog_sizing.h"
 

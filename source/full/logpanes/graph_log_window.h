@@ -1,7 +1,7 @@
 #pragma once
 // The graph log pane: the live log while it is recorded, log files opened, appended, saved and
 // cleared, zoom and scroll through time, lap comparison and the exports' menu.
-#include "application/logpanes/log_user_window.h"
+#include "full/logpanes/log_user_window.h"
 #include "ui/logview/graph_log_host.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "application/logpanes/histogram_config_dialog.h"
+#include "full/logpanes/histogram_config_dialog.h"
 
 #include "core/log/log_channel_reader.h"
 #include "foundation/product.h"

@@ -2,7 +2,7 @@
 // "Define channels" of a histogram pane: the data and filter channels, the filter window, the
 // range and bins, the Y unit. Edits a copy of the pane's settings; OK refuses what cannot be
 // drawn, one message per fault.
-#include "application/logview/histogram_settings.h"
+#include "model/logview/histogram_settings.h"
 #include "ui/propertygrid/property_window.h"
 
 #include <memory>

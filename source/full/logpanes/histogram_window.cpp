@@ -1,6 +1,6 @@
-#include "application/logpanes/histogram_window.h"
+#include "full/logpanes/histogram_window.h"
 
-#include "application/logpanes/histogram_config_dialog.h"
+#include "full/logpanes/histogram_config_dialog.h"
 #include "core/log/log_store.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"

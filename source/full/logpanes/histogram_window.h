@@ -2,9 +2,9 @@
 // The "Histogram" pane: how the samples of one log channel spread over value bins, for all
 // data or per loaded log file (stacked or overlaid), restricted by a filter channel. Rebuilt
 // with the lap table and, while logging live, on the refresh ticks. GUI thread only.
-#include "application/laptiming/lap_table.h"
-#include "application/logview/histogram_series.h"
-#include "application/mdi/container_pane.h"
+#include "model/laptiming/lap_table.h"
+#include "model/logview/histogram_series.h"
+#include "full/mdi/container_pane.h"
 
 #include <vector>
 
@@ -27,6 +27,7 @@ public:
     void updateValues() override;
     void onRefreshTimer() override;
     void onLapTableRebuilt() override { updateChart(); }
+    int lapTableViewId() const override { return GetId(); }
     void defineChannels();
     void toggleAppend();
     void toggleOverlay();

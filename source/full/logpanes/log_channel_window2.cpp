@@ -1,8 +1,8 @@
-#include "application/logpanes/log_channel_window2.h"
+#include "full/logpanes/log_channel_window2.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map.h"
-#include "application/logview/log_channels_xml.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map.h"
+#include "model/logview/log_channels_xml.h"
 #include "foundation/configuration.h"
 #include "ui/propertygrid/property_descriptor.h"
 #include "ui/propertygrid/property_grid.h"

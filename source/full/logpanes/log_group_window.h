@@ -3,8 +3,8 @@
 // custom group panes "Custom 1" to "Custom 3". Each lists its channels with their newest live
 // values and units; from a row the user sets the channel's log frequency, puts it on the graph
 // log, adds it to a custom group and, in a custom pane, removes or moves it. GUI thread only.
-#include "application/logview/log_group_rows.h"
-#include "application/mdi/container_pane.h"
+#include "model/logview/log_group_rows.h"
+#include "full/mdi/container_pane.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "application/logpanes/log_user_window.h"
+#include "full/logpanes/log_user_window.h"
 
-#include "application/logpanes/graph_log_window.h"
+#include "full/logpanes/graph_log_window.h"
 #include "core/communication_lifecycle.h"
 #include "core/live_log.h"
 #include "core/log/log_file_header.h"

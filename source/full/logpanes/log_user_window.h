@@ -1,7 +1,7 @@
 #pragma once
 // The common base of the panes that view logs: opening log files (replacing or appending the
 // loaded data) and saving the loaded log.
-#include "application/mdi/container_pane.h"
+#include "full/mdi/container_pane.h"
 
 enum eLogUserCommand : int {
     logCommandSave = 8231,

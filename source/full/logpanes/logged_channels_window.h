@@ -4,7 +4,7 @@
 // the pop-up menu, the Alt keys, Delete, Insert or a double click; every change goes into the
 // memory map's log rates and to the device at once. The footer and the status line show how
 // much of the device's log frame the frequencies use. GUI thread only.
-#include "application/mdi/container_pane.h"
+#include "full/mdi/container_pane.h"
 
 #include <wx/treebase.h>
 

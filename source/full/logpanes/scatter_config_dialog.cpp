@@ -1,4 +1,4 @@
-#include "application/logpanes/scatter_config_dialog.h"
+#include "full/logpanes/scatter_config_dialog.h"
 
 #include "ui/propertygrid/property_descriptor.h"
 

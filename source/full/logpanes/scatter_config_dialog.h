@@ -1,6 +1,6 @@
 #pragma once
 // "Define channels" of the scatter plot: the X, Y and colour channels and the colour window.
-#include "application/logview/scatter_settings.h"
+#include "model/logview/scatter_settings.h"
 #include "ui/propertygrid/property_window.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 // The "Scatter Plot" pane: one log channel against another, a point per 40 ms step coloured by
 // a third channel, with the graph log's selection in white and its cursor marked. The plot is
 // kept as a picture and drawn again only when the store, the settings or the size changed.
-#include "application/logpanes/log_user_window.h"
-#include "application/logview/scatter_settings.h"
+#include "full/logpanes/log_user_window.h"
+#include "model/logview/scatter_settings.h"
 
 #include <wx/bitmap.h>
 

@@ -1,7 +1,7 @@
-#include "application/mdi/choose_pane_type.h"
+#include "full/mdi/choose_pane_type.h"
 
-#include "application/configtreestructure/param_block.h"
-#include "application/logmap/log_map.h"
+#include "model/configtreestructure/param_block.h"
+#include "model/logmap/log_map.h"
 #include "foundation/dialog_sizing.h"
 
 #include <wx/button.h>

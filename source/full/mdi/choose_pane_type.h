@@ -1,8 +1,8 @@
 #pragma once
 // The pane chooser: every catalogue entry in a tree, filtered by the words typed; OK or a
 // double-click on an entry gives its kind and path. The filter itself needs no display.
-#include "application/mdi/container_window.h"
-#include "application/mdi/main_tree_view.h"
+#include "full/mdi/container_window.h"
+#include "full/mdi/main_tree_view.h"
 
 #include <wx/dialog.h>
 

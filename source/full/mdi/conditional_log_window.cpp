@@ -1,4 +1,4 @@
-#include "application/mdi/conditional_log_window.h"
+#include "full/mdi/conditional_log_window.h"
 
 #include "ui/propertygrid/property_descriptor.h"
 #include "ui/ui_services.h"

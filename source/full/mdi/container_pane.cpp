@@ -1,8 +1,8 @@
-#include "application/mdi/container_pane.h"
+#include "full/mdi/container_pane.h"
 
-#include "application/childrenmanager/children_manager.h"
-#include "application/mdi/container_pane_caption.h"
-#include "application/mdi/jqt_frame.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/mdi/container_pane_caption.h"
+#include "full/mdi/jqt_frame.h"
 #include "foundation/window_metrics.h"
 
 #include <wx/app.h>

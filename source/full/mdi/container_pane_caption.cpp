@@ -1,9 +1,9 @@
-#include "application/mdi/container_pane_caption.h"
+#include "full/mdi/container_pane_caption.h"
 
-#include "application/childrenmanager/children_manager.h"
-#include "application/mdi/container_pane.h"
-#include "application/mdi/container_window.h"
-#include "application/mdi/main_menus.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/mdi/container_pane.h"
+#include "full/mdi/container_window.h"
+#include "full/mdi/main_menus.h"
 
 #include <wx/app.h>
 #include <wx/dcbuffer.h>

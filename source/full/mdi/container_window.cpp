@@ -1,7 +1,7 @@
-#include "application/mdi/container_window.h"
+#include "full/mdi/container_window.h"
 
-#include "application/childrenmanager/children_manager.h"
-#include "application/mdi/container_pane.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/mdi/container_pane.h"
 #include "foundation/ui_utilities.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 

@@ -1,4 +1,4 @@
-#include "application/mdi/device_tool_bar.h"
+#include "full/mdi/device_tool_bar.h"
 
 #include <wx/dcmemory.h>
 #include <wx/settings.h>

@@ -1,7 +1,7 @@
-#include "application/mdi/firmware_sources_command.h"
+#include "full/mdi/firmware_sources_command.h"
 
-#include "application/mdi/jqt_frame.h"
-#include "application/memorymap/memory_map.h"
+#include "full/mdi/jqt_frame.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/build_settings.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"

@@ -1,4 +1,4 @@
-#include "application/mdi/general_options.h"
+#include "full/mdi/general_options.h"
 
 #include "foundation/configuration.h"
 #include "ui/propertygrid/property_descriptor.h"

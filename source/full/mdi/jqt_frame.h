@@ -4,9 +4,9 @@
 // hidden log control. Its construction is in jqt_frame.cpp, placement, title, close and refresh
 // in jqt_frame_view.cpp, the command table in jqt_frame_commands.cpp, desktops, user folders and
 // the configuration version in jqt_frame_desktops.cpp.
-#include "application/mdi/container_window.h"
-#include "application/mdi/main_menus.h"
-#include "application/mdi/status_bar_connection_view.h"
+#include "full/mdi/container_window.h"
+#include "full/mdi/main_menus.h"
+#include "full/mdi/status_bar_connection_view.h"
 
 #include <wx/font.h>
 

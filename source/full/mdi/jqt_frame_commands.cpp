@@ -1,29 +1,33 @@
 // The main frame's command table: every command id to its handler, in the table's order.
 // The project and device commands bind themselves (project_commands.cpp,
 // device_commands.cpp).
-#include "application/mdi/jqt_frame.h"
+#include "full/mdi/jqt_frame.h"
 
-#include "application/dashboardpanes/page_editor_pane.h"
-#include "application/candatabase/canx_export.h"
-#include "application/candatabase/dbc_to_canx.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/texture_ids.h"
+#include "full/dashboardpanes/page_editor_pane.h"
+#include "model/candatabase/canx_export.h"
+#include "ui/candatabase/canx_export_commands.h"
+#include "model/candatabase/dbc_to_canx.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/texture_ids.h"
+#include "foundation/prompt.h"
 #include "foundation/ui_utilities.h"
 #include "ui/dashboard/texture_selector_dialog.h"
-#include "application/projectitems/pinout_report.h"
-#include "application/projecttree/project_tree_window.h"
-#include "application/tests/built_in_tests.h"
+#include "model/projectitems/pinout_report.h"
+#include "full/projecttree/project_tree_window.h"
+#include "full/tests/built_in_tests.h"
 
-#include "application/mdi/device_tool_bar.h"
-#include "application/mdi/general_options.h"
-#include "application/mdi/main_tree_view.h"
-#include "application/childrenmanager/children_manager.h"
-#include "application/mdi/container_window.h"
-#include "application/mdi/keys_wizard.h"
+#include "full/mdi/device_tool_bar.h"
+#include "full/mdi/general_options.h"
+#include "full/mdi/main_tree_view.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/mdi/container_window.h"
+#include "full/mdi/keys_wizard.h"
 #include "core/comm_thread.h"
 #include "core/communication.h"
 #include "foundation/configuration.h"
 #include "foundation/chm_help.h"
+
+#include <wx/filedlg.h>
 
 wxBEGIN_EVENT_TABLE(JqtFrame, eContainerWindow)
     EVT_MENU(wxID_ABOUT, JqtFrame::onAbout)
@@ -92,7 +96,10 @@ void JqtFrame::onPinout(wxCommandEvent&) { openPinoutReport(); }
 
 void JqtFrame::onDbcToCanx(wxCommandEvent&)
 {
-    convertChosenDbcToCanx(this, g_memoryMap.definitionVersion);
+    const wxString path = thePrompt().fileDialog("Open DBC to convert", wxString(), wxString(),
+                                                 "DBC file (*.dbc)|*.dbc", wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    if (!path.empty())
+        convertDbcToCanx(path, g_memoryMap.definitionVersion);
 }
 
 void JqtFrame::onExportCanx(wxCommandEvent&) { exportSelectedMessageObjects(this, getProjectTreeSelection()); }

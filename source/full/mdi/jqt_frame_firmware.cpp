@@ -1,6 +1,6 @@
 // The main frame's firmware commands: upgrading the connected device and building a package.
-#include "application/deviceservices/frame_connect_host.h"
-#include "application/mdi/jqt_frame.h"
+#include "full/deviceservices/frame_connect_host.h"
+#include "full/mdi/jqt_frame.h"
 
 void JqtFrame::onUpgradeFirmware(wxCommandEvent&)
 {

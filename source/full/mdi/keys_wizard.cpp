@@ -1,4 +1,4 @@
-#include "application/mdi/keys_wizard.h"
+#include "full/mdi/keys_wizard.h"
 
 #include "foundation/configuration.h"
 #include "foundation/shortcut_manager.h"

@@ -1,4 +1,4 @@
-#include "application/mdi/main_menus.h"
+#include "full/mdi/main_menus.h"
 
 #include "foundation/icon_registry.h"
 #include "foundation/product.h"

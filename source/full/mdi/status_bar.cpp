@@ -1,4 +1,4 @@
-#include "application/mdi/status_bar.h"
+#include "full/mdi/status_bar.h"
 
 #include "foundation/dialog_sizing.h"
 

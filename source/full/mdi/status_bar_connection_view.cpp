@@ -1,6 +1,6 @@
-#include "application/mdi/status_bar_connection_view.h"
+#include "full/mdi/status_bar_connection_view.h"
 
-#include "application/mdi/status_bar.h"
+#include "full/mdi/status_bar.h"
 
 void eStatusBarConnectionView::setPane(int index, const wxString& text, const wxColour& textColour,
                                        const wxColour& background)

@@ -1,7 +1,7 @@
-#include "application/mdi/status_diagnostics.h"
+#include "full/mdi/status_diagnostics.h"
 
-#include "application/logmap/log_map.h"
-#include "application/mdi/status_bar.h"
+#include "model/logmap/log_map.h"
+#include "full/mdi/status_bar.h"
 #include "core/log/log_store.h"
 
 #include <wx/stattext.h>

@@ -1,4 +1,4 @@
-#include "application/mdi/user_folders.h"
+#include "full/mdi/user_folders.h"
 
 #include "foundation/atomic_file.h"
 #include "foundation/product.h"

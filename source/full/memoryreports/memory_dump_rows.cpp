@@ -1,7 +1,7 @@
-#include "application/memoryreports/memory_dump_rows.h"
+#include "full/memoryreports/memory_dump_rows.h"
 
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
 
 #include <cmath>
 #include <climits>

@@ -1,7 +1,7 @@
-#include "application/memoryreports/memory_dump_window.h"
+#include "full/memoryreports/memory_dump_window.h"
 
-#include "application/mdi/firmware_sources_command.h"
-#include "application/memoryreports/memory_dump_rows.h"
+#include "full/mdi/firmware_sources_command.h"
+#include "full/memoryreports/memory_dump_rows.h"
 #include "foundation/icon_registry.h"
 #include "foundation/prompt.h"
 #include "ui/ui_services.h"

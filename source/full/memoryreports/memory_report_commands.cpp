@@ -1,11 +1,11 @@
-#include "application/memoryreports/memory_report_commands.h"
+#include "full/memoryreports/memory_report_commands.h"
 
-#include "application/memoryreports/memory_dump_window.h"
-#include "application/memoryreports/memory_report_dialog.h"
-#include "application/mdi/jqt_frame.h"
-#include "application/mdi/main_menus.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/memory_text_reports.h"
+#include "full/memoryreports/memory_dump_window.h"
+#include "full/memoryreports/memory_report_dialog.h"
+#include "full/mdi/jqt_frame.h"
+#include "full/mdi/main_menus.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/memory_text_reports.h"
 #include "foundation/prompt.h"
 #include "platform/folders.h"
 

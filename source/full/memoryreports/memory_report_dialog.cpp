@@ -1,6 +1,6 @@
-#include "application/memoryreports/memory_report_dialog.h"
+#include "full/memoryreports/memory_report_dialog.h"
 
-#include "application/memoryreports/memory_report_rows.h"
+#include "full/memoryreports/memory_report_rows.h"
 #include "foundation/prompt.h"
 #include "ui/ui_services.h"
 

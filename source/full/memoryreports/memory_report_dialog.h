@@ -1,7 +1,7 @@
 #pragma once
 // Tools > Memory report: how much of the device's configuration memory the project uses,
 // read once when the dialog is built.
-#include "application/memoryreports/memory_report_dialog_base.h"
+#include "full/memoryreports/memory_report_dialog_base.h"
 
 class eMemoryReportDialog : public eMemoryReportDialogBase {
 public:

@@ -1,4 +1,4 @@
-#include "application/memoryreports/memory_report_dialog_base.h"
+#include "full/memoryreports/memory_report_dialog_base.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>

@@ -1,11 +1,11 @@
-#include "application/memoryreports/memory_report_rows.h"
+#include "full/memoryreports/memory_report_rows.h"
 
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/custom_adapter.h"
-#include "application/projectitems/dashboard_page_adapter.h"
-#include "application/projectitems/enumeration_adapter.h"
-#include "application/projectitems/operation_tables.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/custom_adapter.h"
+#include "model/projectitems/dashboard_page_adapter.h"
+#include "model/projectitems/enumeration_adapter.h"
+#include "model/projectitems/operation_tables.h"
 
 namespace {
 

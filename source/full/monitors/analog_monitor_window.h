@@ -2,8 +2,8 @@
 // The "Analog Monitor" pane: the analog inputs of the project live, one row per input pin of
 // the device (pin view) or per analog input (symbol view), with value, pin voltage and pull
 // resistor; the row keys and menu set the log frequency of the input's channel. GUI thread only.
-#include "application/logview/analog_monitor_rows.h"
-#include "application/monitors/monitor_pane.h"
+#include "model/logview/analog_monitor_rows.h"
+#include "full/monitors/monitor_pane.h"
 
 #include <vector>
 

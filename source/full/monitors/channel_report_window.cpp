@@ -1,6 +1,6 @@
-#include "application/monitors/channel_report_window.h"
+#include "full/monitors/channel_report_window.h"
 
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 #include "core/live_log.h"
 #include "core/log/log_store.h"
 #include "foundation/dialog_sizing.h"

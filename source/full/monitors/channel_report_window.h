@@ -2,8 +2,8 @@
 // The "Channel report" pane (kind "ChannelReport"): minimum, maximum and average of ten
 // engine channels over the sample store, recomputed after a log was loaded and while live
 // logging runs.
-#include "application/logview/channel_report.h"
-#include "application/mdi/container_pane.h"
+#include "model/logview/channel_report.h"
+#include "full/mdi/container_pane.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // "Simulation active:" is ticked the list goes to the device as the 0xB4 item and the values
 // become the dashboard emulation's forced channel values. The values live in the children
 // manager's simulator values (stored with the desktops) and outlive the pane.
-#include "application/mdi/container_pane.h"
+#include "full/mdi/container_pane.h"
 #include "ui/propertygrid/property_grid_listener.h"
 
 #include <memory>

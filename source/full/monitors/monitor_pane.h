@@ -3,7 +3,7 @@
 // compact or large size, help, the bold emulation marker) over a report list, the row menu of
 // log frequencies, and the list's keys (menu key, Insert, Delete, Alt+1..7, Alt+backquote).
 // GUI thread only.
-#include "application/mdi/container_pane.h"
+#include "full/mdi/container_pane.h"
 
 #include <cstdint>
 #include <vector>

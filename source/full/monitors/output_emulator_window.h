@@ -3,7 +3,7 @@
 // labelled with the output or analog input on the pin and enabled only while emulation is on.
 // The output emulator keeps the inherited rows; the analog emulator makes a check box or a
 // spin row by the input's type. Each pane is refreshed by its hook after the elements changed.
-#include "application/parameditors/variables_window.h"
+#include "full/parameditors/variables_window.h"
 
 // What both emulators share: the emulated rows are known only during a rebuild.
 class eEmulatorWindow : public eVariablesWindow {

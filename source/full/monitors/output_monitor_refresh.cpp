@@ -1,13 +1,13 @@
 // The output monitor's refresh passes: the sources of the rows from the program's log map,
 // sample store and project, and the rows written into the list, changed cells only.
-#include "application/monitors/output_monitor_window.h"
+#include "full/monitors/output_monitor_window.h"
 
-#include "application/logmap/log_map.h"
-#include "application/mdi/jqt_frame.h"
-#include "application/mdi/status_bar.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/element_settings.h"
-#include "application/projectitems/operation_tables.h"
+#include "model/logmap/log_map.h"
+#include "full/mdi/jqt_frame.h"
+#include "full/mdi/status_bar.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/element_settings.h"
+#include "model/projectitems/operation_tables.h"
 #include "core/communication.h"
 #include "core/log/log_store.h"
 #include "foundation/configuration.h"

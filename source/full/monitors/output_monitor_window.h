@@ -4,8 +4,8 @@
 // From a row the user sets the log frequency of all the output's channels, adds its current to
 // the graph log, edits the output or makes a new one on a free pin. GUI thread only; the cells
 // come from the refresh rows (logview/output_monitor_rows.h).
-#include "application/logview/output_monitor_rows.h"
-#include "application/monitors/monitor_pane.h"
+#include "model/logview/output_monitor_rows.h"
+#include "full/monitors/monitor_pane.h"
 
 #include <array>
 #include <vector>

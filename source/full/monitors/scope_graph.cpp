@@ -1,6 +1,6 @@
-#include "application/monitors/scope_graph.h"
+#include "full/monitors/scope_graph.h"
 
-#include "application/monitors/scope_window.h"
+#include "full/monitors/scope_window.h"
 #include "core/communication.h"
 #include "core/scope_capture.h"
 #include "foundation/shortcut_manager.h"

@@ -1,8 +1,8 @@
-#include "application/monitors/scope_window.h"
+#include "full/monitors/scope_window.h"
 
-#include "application/childrenmanager/children_manager.h"
-#include "application/memorymap/memory_map.h"
-#include "application/monitors/scope_graph.h"
+#include "full/childrenmanager/children_manager.h"
+#include "model/memorymap/memory_map.h"
+#include "full/monitors/scope_graph.h"
 #include "core/communication.h"
 #include "core/communication_lifecycle.h"
 #include "core/scope_capture.h"

@@ -2,8 +2,8 @@
 // The "Scope" pane (kind "Scope2"): the engine trigger capture as six rows on one time axis,
 // with tools to download, save and open captures, zoom in steps and measure a selection.
 // The capture belongs to the communication object; the view state to the pane.
-#include "application/logview/scope_view.h"
-#include "application/mdi/container_pane.h"
+#include "model/logview/scope_view.h"
+#include "full/mdi/container_pane.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,9 +4,9 @@
 // holds and whether all records agree, its setters write every selected record, and every
 // edit lies between beforeChange and afterChange. The owner calls setVariables and
 // refreshProperties whenever its selection changes.
-#include "application/memorymap/gradient_keys.h"
-#include "application/parameditors/variables_frame_base.h"
-#include "application/memorymap/variable_rows.h"
+#include "model/memorymap/gradient_keys.h"
+#include "full/parameditors/variables_frame_base.h"
+#include "model/memorymap/variable_rows.h"
 
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>

@@ -1,4 +1,4 @@
-#include "application/parameditors/variables_frame_base.h"
+#include "full/parameditors/variables_frame_base.h"
 
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>

@@ -1,6 +1,6 @@
 #pragma once
 // The form of the variables frame: a pane with a toolbar over a property grid.
-#include "application/mdi/container_pane.h"
+#include "full/mdi/container_pane.h"
 
 class wxBoxSizer;
 class wxPropertyGrid;

@@ -7,8 +7,8 @@
 // (construction, tools, refresh), _rows.cpp (rows and their write-back), _rules.cpp (rules,
 // assumptions, block check), _editors.cpp (the rows' buttons and keys), _files.cpp
 // (parameters files, restore).
-#include "application/configtreestructure/block_rows.h"
-#include "application/mdi/container_pane.h"
+#include "model/configtreestructure/block_rows.h"
+#include "full/mdi/container_pane.h"
 #include "ui/variables/variables_editor.h"
 
 #include <wx/propgrid/propgrid.h>

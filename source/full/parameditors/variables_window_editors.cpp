@@ -1,9 +1,9 @@
 // What the rows' buttons and keys do: the channel picker, the password dialog and the
 // texture selector, each writing and sending the variable with an undo step of its own.
-#include "application/deviceservices/configuration_writes.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/texture_ids.h"
-#include "application/parameditors/variables_window.h"
+#include "model/memorymap/configuration_writes.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/texture_ids.h"
+#include "full/parameditors/variables_window.h"
 #include "core/communication.h"
 #include "core/operand_parser.h"
 #include "foundation/product.h"

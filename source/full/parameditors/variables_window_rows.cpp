@@ -1,8 +1,8 @@
 // The rows of the variables pane and their write-back into the working image.
-#include "application/deviceservices/configuration_writes.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/texture_ids.h"
-#include "application/parameditors/variables_window.h"
+#include "model/memorymap/configuration_writes.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/texture_ids.h"
+#include "full/parameditors/variables_window.h"
 #include "core/operand_parser.h"
 #include "foundation/configuration.h"
 #include "foundation/product.h"

@@ -1,8 +1,8 @@
 // The block's rules and assumptions applied to the pane's rows, and the check of the names
 // they use.
-#include "application/configtreestructure/param_block.h"
-#include "application/memorymap/memory_map.h"
-#include "application/parameditors/variables_window.h"
+#include "model/configtreestructure/param_block.h"
+#include "model/memorymap/memory_map.h"
+#include "full/parameditors/variables_window.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/ui_utilities.h"

@@ -1,4 +1,4 @@
-#include "application/projecttree/delete_confirmation.h"
+#include "full/projecttree/delete_confirmation.h"
 
 #include "foundation/product.h"
 #include "foundation/prompt.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The question before elements are deleted, shown only when the deletion cuts connections.
-#include "application/projectitems/deletion_check.h"
+#include "model/projectitems/deletion_check.h"
 
 class wxWindow;
 

@@ -1,9 +1,9 @@
 // Dragging the selection onto a group, onto a grouped element or onto empty space gives the
 // selection that group (or the top level) as one undo step.
-#include "application/memorymap/memory_map.h"
-#include "application/projecttree/project_tree_window.h"
-#include "application/projectitems/function_adapters.h"
-#include "application/projectitems/undo_history.h"
+#include "model/memorymap/memory_map.h"
+#include "full/projecttree/project_tree_window.h"
+#include "model/projectitems/function_adapters.h"
+#include "model/projectitems/undo_history.h"
 #include "foundation/build_settings.h"
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 

@@ -4,9 +4,9 @@
 // The "Project Tree" pane: one row per element of the loaded project, grouped as the
 // project stores it, a tool bar of element kinds and a column of command buttons. Every
 // command rebuilds the rows; expansion lives in the elements, not in the tree. GUI thread only.
-#include "application/mdi/container_pane.h"
-#include "application/memorymap/undo_manager.h"
-#include "application/projectitems/adapter_manager.h"
+#include "full/mdi/container_pane.h"
+#include "model/memorymap/undo_manager.h"
+#include "model/projectitems/adapter_manager.h"
 
 #include <wx/treebase.h>
 

@@ -1,6 +1,6 @@
-#include "application/projecttree/undo_list_view.h"
+#include "full/projecttree/undo_list_view.h"
 
-#include "application/projectitems/undo_history.h"
+#include "model/projectitems/undo_history.h"
 #include "foundation/icon_registry.h"
 
 #include <wx/listctrl.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The "Undo List" pane: every step of the undo history, newest first; steps that can be redone
 // in grey, the step of the present state on yellow. Display only. GUI thread only.
-#include "application/mdi/container_pane.h"
+#include "full/mdi/container_pane.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "application/servicedialogs/connected_dialog.h"
+#include "full/servicedialogs/connected_dialog.h"
 
 #include "core/communication.h"
 #include "foundation/ui_utilities.h"

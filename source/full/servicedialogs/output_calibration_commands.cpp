@@ -1,7 +1,7 @@
-#include "application/servicedialogs/output_calibration_commands.h"
+#include "full/servicedialogs/output_calibration_commands.h"
 
-#include "application/deviceservices/configuration_writes.h"
-#include "application/service/output_calibration.h"
+#include "model/memorymap/configuration_writes.h"
+#include "model/service/output_calibration.h"
 #include "core/communication.h"
 #include "core/device_record.h"
 #include "core/transport.h"

@@ -1,8 +1,8 @@
-#include "application/servicedialogs/select_device_dialog.h"
+#include "full/servicedialogs/select_device_dialog.h"
 
-#include "application/mdi/device_commands.h"
-#include "application/mdi/jqt_frame.h"
-#include "application/service/device_identity_texts.h"
+#include "full/mdi/device_commands.h"
+#include "full/mdi/jqt_frame.h"
+#include "model/service/device_identity_texts.h"
 #include "core/communication.h"
 #include "core/device_record.h"
 #include "foundation/dialog_sizing.h"

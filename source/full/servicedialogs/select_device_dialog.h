@@ -1,7 +1,7 @@
 #pragma once
 // The device selector: the devices of the last enumeration with their identity data; OK or
 // a double click on a row makes that device the active one.
-#include "application/servicedialogs/select_device_dialog_base.h"
+#include "full/servicedialogs/select_device_dialog_base.h"
 
 class JqtFrame;
 

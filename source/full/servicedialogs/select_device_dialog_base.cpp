@@ -1,4 +1,4 @@
-#include "application/servicedialogs/select_device_dialog_base.h"
+#include "full/servicedialogs/select_device_dialog_base.h"
 
 #include <wx/settings.h>
 #include <wx/sizer.h>

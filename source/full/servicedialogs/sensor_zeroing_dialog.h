@@ -2,8 +2,8 @@
 // "Analog sensor zeroing": up to four linear or calibrated analog inputs whose calibration is
 // offset so that their present reading becomes zero, sent to the device in one packet. A pass
 // runs from "&Zero sensor(s) now" or from a display button held for more than 2 seconds.
-#include "application/childrenmanager/timer_updatable.h"
-#include "application/service/sensor_zeroing.h"
+#include "ui/timer_updatable.h"
+#include "model/service/sensor_zeroing.h"
 #include "ui/propertygrid/property_descriptor.h"
 #include "ui/propertygrid/property_window.h"
 

@@ -1,8 +1,8 @@
-#include "application/servicedialogs/set_meters_dialog.h"
+#include "full/servicedialogs/set_meters_dialog.h"
 
-#include "application/logmap/log_map.h"
-#include "application/mdi/jqt_frame.h"
-#include "application/servicedialogs/connected_dialog.h"
+#include "model/logmap/log_map.h"
+#include "full/mdi/jqt_frame.h"
+#include "full/servicedialogs/connected_dialog.h"
 #include "core/communication.h"
 #include "core/log/log_store.h"
 #include "core/transport.h"

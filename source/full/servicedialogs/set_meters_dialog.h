@@ -1,7 +1,7 @@
 #pragma once
 // "Set ZDX meters": the display device's four meters with their live values; the ticked ones
 // are written with their new values on "&Set".
-#include "application/service/display_meters.h"
+#include "model/service/display_meters.h"
 #include "ui/propertygrid/property_window.h"
 
 #include <memory>

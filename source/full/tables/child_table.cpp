@@ -1,7 +1,7 @@
-#include "application/tables/child_table.h"
+#include "full/tables/child_table.h"
 
-#include "application/configtreestructure/param_block.h"
-#include "application/memorymap/memory_map.h"
+#include "model/configtreestructure/param_block.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/icon_registry.h"
 #include "ui/tabs/tab.h"
 #include "ui/tabs/tab_window.h"

@@ -6,8 +6,8 @@
 // and graph. Split by concern: child_table.cpp (construction, tabs, refresh), child_table_view
 // .cpp (toolbar, view modes, sizes), child_table_tabs.cpp (the strip's operations),
 // child_table_file.* (3D table files).
-#include "application/mdi/container_pane.h"
-#include "application/memorymap/undo_manager.h"
+#include "full/mdi/container_pane.h"
+#include "model/memorymap/undo_manager.h"
 #include "ui/table3d/table3d.h"
 #include "ui/tabs/tabs_controller.h"
 

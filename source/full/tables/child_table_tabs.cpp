@@ -1,8 +1,8 @@
 // The table pane's subtable strip: new, duplicate, delete, rename and move become the
 // subtable operations, each checked for table memory first.
-#include "application/configtreestructure/param_block.h"
-#include "application/configtreestructure/subtables.h"
-#include "application/tables/child_table.h"
+#include "model/configtreestructure/param_block.h"
+#include "model/configtreestructure/subtables.h"
+#include "full/tables/child_table.h"
 #include "ui/tabs/tab_window.h"
 #include "ui/table3d/table3d_tab.h"
 

@@ -1,9 +1,9 @@
 // The table pane's toolbar: view modes and the pane's size for them, the grid's two modes,
 // the graph's top view, help and the 3D table file commands.
-#include "application/configtreestructure/param_block.h"
-#include "application/tables/child_table.h"
-#include "application/tables/child_table_file.h"
-#include "application/memorymap/memory_map.h"
+#include "model/configtreestructure/param_block.h"
+#include "full/tables/child_table.h"
+#include "full/tables/child_table_file.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/chm_help.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_folder.h"

@@ -1,13 +1,14 @@
-#include "application/tables/table_dialog.h"
+#include "full/tables/table_dialog.h"
+#include "ui/channel_name_control.h"
 
-#include "application/childrenmanager/children_manager.h"
-#include "application/configtreestructure/subtables.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/table_content.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/custom_adapter.h"
+#include "full/childrenmanager/children_manager.h"
+#include "model/configtreestructure/subtables.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/table_content.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/custom_adapter.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
@@ -264,7 +265,7 @@ void eTableDialog::onOk(wxCommandEvent& event)
         event.Skip();
         return;
     }
-    if (!g_adapterManager.validateChannelNameControl(adapter, element, nameText, -1, true))
+    if (!validateChannelNameControl(g_adapterManager, adapter, element, nameText, -1, true))
         return;
     if (!quantityUnit.validate())
         return;

@@ -4,9 +4,9 @@
 // an existing table, the table in a grid with live values; OK checks the element's name,
 // quantity, unit and channels. The table goes into the image at Create and with grid edits;
 // the element's own members only at storeToElement.
-#include "application/childrenmanager/timer_updatable.h"
-#include "application/memorymap/table_model.h"
-#include "application/tables/table_dialog_base.h"
+#include "ui/timer_updatable.h"
+#include "model/memorymap/table_model.h"
+#include "full/tables/table_dialog_base.h"
 #include "ui/element_members.h"
 #include "ui/element_toolbar.h"
 #include "ui/quantity_unit_helper.h"

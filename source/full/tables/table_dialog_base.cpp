@@ -1,4 +1,4 @@
-#include "application/tables/table_dialog_base.h"
+#include "full/tables/table_dialog_base.h"
 
 #include "ui/table3d/table3d.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The built-in GUI tests of the full front end and their three suites.
-#include "application/tests/unit_test.h"
+#include "full/tests/unit_test.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "application/tests/event_type_trace.h"
+#include "full/tests/event_type_trace.h"
 
 #include "foundation/trace.h"
 

@@ -1,7 +1,7 @@
-#include "application/tests/telemetry_streams.h"
+#include "full/tests/telemetry_streams.h"
 
-#include "application/candatabase/dbc_file.h"
-#include "compact/kd_device_commands.h"
+#include "model/candatabase/dbc_file.h"
+#include "model/compact/kd_device_commands.h"
 #include "foundation/process_exit.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"

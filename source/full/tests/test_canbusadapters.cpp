@@ -1,4 +1,4 @@
-#include "application/tests/test_canbusadapters.h"
+#include "full/tests/test_canbusadapters.h"
 
 #include "can/koralink/koralink_connector.h"
 #include "can/pcan/peak_connector.h"

@@ -4,7 +4,7 @@
 // application's idle hook (also inside modal loops). The modal dialog hook answers the
 // message boxes a test announced and records the other dialogs; everything a test observes
 // goes into a text log shown at the end in the "eTestExplorer" window.
-#include "application/tests/test_runner_modal_hook.h"
+#include "full/tests/test_runner_modal_hook.h"
 
 #include <wx/string.h>
 #include <wx/thread.h>

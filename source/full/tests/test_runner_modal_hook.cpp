@@ -1,6 +1,6 @@
-#include "application/tests/test_runner_modal_hook.h"
+#include "full/tests/test_runner_modal_hook.h"
 
-#include "application/tests/test_runner.h"
+#include "full/tests/test_runner.h"
 #include "foundation/labelled_message_dialog.h"
 #include "foundation/trace.h"
 

@@ -1,4 +1,4 @@
-#include "application/tests/unit_test.h"
+#include "full/tests/unit_test.h"
 
 #include <chrono>
 #include <thread>

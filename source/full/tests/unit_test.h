@@ -1,7 +1,7 @@
 #pragma once
 // The base of the built-in GUI tests: run on the runner's worker thread, acting on the GUI
 // only through the runner's requests, reporting through its log.
-#include "application/tests/test_runner.h"
+#include "full/tests/test_runner.h"
 
 #include <wx/dialog.h>
 #include <wx/string.h>

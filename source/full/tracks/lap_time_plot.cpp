@@ -1,6 +1,6 @@
-#include "application/tracks/lap_time_plot.h"
+#include "full/tracks/lap_time_plot.h"
 
-#include "application/laptiming/track_model.h"
+#include "model/laptiming/track_model.h"
 #include "core/log/log_store.h"
 #include "foundation/icon_registry.h"
 #include "ui/chart/chart.h"

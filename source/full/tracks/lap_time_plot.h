@@ -2,8 +2,8 @@
 // The "Lap Time Plot" pane: the lap times of every loaded log against the lap number, one line
 // per log, side by side or overlaid on their own lap numbers, absolute or relative to the best,
 // for the whole lap or one sector. Redrawn with the lap table. GUI thread only.
-#include "application/laptiming/lap_table.h"
-#include "application/mdi/container_pane.h"
+#include "model/laptiming/lap_table.h"
+#include "full/mdi/container_pane.h"
 
 #include <wx/gdicmn.h>
 
@@ -25,6 +25,7 @@ public:
 
     void refresh();
     void onLapTableRebuilt() override { refresh(); }
+    int lapTableViewId() const override { return GetId(); }
     // A sector of the track, or the lap time for any other value.
     void selectSector(int sector);
     void toggleCompare();

@@ -1,7 +1,7 @@
-#include "application/tracks/section_times.h"
+#include "full/tracks/section_times.h"
 
-#include "application/laptiming/track_model.h"
-#include "application/tracks/lap_time_plot.h"
+#include "model/laptiming/track_model.h"
+#include "full/tracks/lap_time_plot.h"
 #include "core/log/log_store.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"

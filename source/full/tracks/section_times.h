@@ -3,8 +3,8 @@
 // per section (or sector) of the reference track, the lap times, the virtual best and the
 // rolling best. A row label click selects that row for the track window. Rebuilt with the lap
 // table. GUI thread only.
-#include "application/laptiming/lap_table.h"
-#include "application/mdi/container_pane.h"
+#include "model/laptiming/lap_table.h"
+#include "full/mdi/container_pane.h"
 
 #include <wx/grid.h>
 
@@ -60,6 +60,7 @@ public:
 
     void refresh();
     void onLapTableRebuilt() override { refresh(); }
+    int lapTableViewId() const override { return GetId(); }
     void toggleView();
     // A row or column label clicked (row -1 for a column label or the corner).
     void selectRow(int row);

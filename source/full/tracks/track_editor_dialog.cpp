@@ -1,4 +1,4 @@
-#include "application/tracks/track_editor_dialog.h"
+#include "full/tracks/track_editor_dialog.h"
 
 #include "ui/ui_services.h"
 

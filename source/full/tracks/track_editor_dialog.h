@@ -3,7 +3,7 @@
 // selected section's type and length in a property grid, and a context menu that splits and
 // removes sections and sectors. Edits go to the shared track model at once; Cancel restores
 // the model as it was when the dialog opened.
-#include "application/laptiming/track_model.h"
+#include "model/laptiming/track_model.h"
 
 #include <wx/dialog.h>
 #include <wx/listctrl.h>

@@ -5,8 +5,8 @@
 // two laps are compared) or the reference track with its sections and sectors, with markers
 // at the graph log's cursor. Its toolbar opens and saves reference tracks, starts the wizard
 // and the editor, hides the reference track and re-centres. GUI thread only.
-#include "application/mdi/container_pane.h"
-#include "application/tracks/track_window_view.h"
+#include "full/mdi/container_pane.h"
+#include "full/tracks/track_window_view.h"
 #include "core/log/log_channel_reader.h"
 
 #include <wx/bitmap.h>

@@ -1,6 +1,6 @@
 // The race circuits the log-trace view marks without a device. Positions are known for a few
 // rows only; the others hold 0, 0 and are not drawn. Lengths in metres where known.
-#include "application/tracks/track_window.h"
+#include "full/tracks/track_window.h"
 
 const eCircuitRecord builtInCircuits[178] = {
     {410789630, -1987700, 5400, "Motorland Aragon", 12, 15},

@@ -1,9 +1,9 @@
 // What each paint of the track window draws: the log-trace view or the reference view, and the
 // markers of the graph log's cursor or of the two compared laps.
-#include "application/laptiming/lap_table.h"
-#include "application/laptiming/track_model.h"
-#include "application/memorymap/memory_map.h"
-#include "application/tracks/track_window.h"
+#include "model/laptiming/lap_table.h"
+#include "model/laptiming/track_model.h"
+#include "model/memorymap/memory_map.h"
+#include "full/tracks/track_window.h"
 #include "core/log/log_store.h"
 #include "foundation/icon_registry.h"
 

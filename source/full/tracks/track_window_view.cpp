@@ -1,6 +1,6 @@
-#include "application/tracks/track_window_view.h"
+#include "full/tracks/track_window_view.h"
 
-#include "application/laptiming/track_model.h"
+#include "model/laptiming/track_model.h"
 
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "application/tracks/track_wizard.h"
+#include "full/tracks/track_wizard.h"
 
-#include "application/laptiming/track_model.h"
-#include "application/tracks/track_window.h"
+#include "model/laptiming/track_model.h"
+#include "full/tracks/track_window.h"
 #include "ui/propertygrid/property_descriptor.h"
 #include "ui/ui_services.h"
 

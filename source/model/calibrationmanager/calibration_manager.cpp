@@ -1,4 +1,4 @@
-#include "application/calibrationmanager/calibration_manager.h"
+#include "model/calibrationmanager/calibration_manager.h"
 
 #include "foundation/guarded_xml.h"
 

@@ -1,6 +1,6 @@
-#include "application/calibrationmanager/dbw_export.h"
+#include "model/calibrationmanager/dbw_export.h"
 
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/atomic_file.h"
 
 #include <wx/dir.h>

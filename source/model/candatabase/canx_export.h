@@ -1,8 +1,7 @@
 #pragma once
-// The three CANX exports: the message objects selected in the project tree, one message object
-// from its dialog, and a power unit's standard streams. Each asks for a file in the user's
-// CANX folder and writes it.
-#include "application/projectitems/canbus_mob_adapter.h"
+// Where the CANX exports and the import look, and the names they propose; the exports
+// themselves start in ui/candatabase/canx_export_commands.h.
+#include "model/projectitems/canbus_mob_adapter.h"
 
 #include <wx/string.h>
 
@@ -10,18 +9,10 @@
 #include <utility>
 #include <vector>
 
-class wxWindow;
-
 // Where the exports propose to save: <per-user>/CANX/USER.
 wxString canxExportFolder();
 // Where the import starts: <per-user>/CANX.
 wxString canxImportFolder();
 
-// selection: (element index, element kind) pairs in selection order.
-void exportSelectedMessageObjects(wxWindow* parent, const std::vector<std::pair<int32_t, int32_t>>& selection);
-// The time-out is not written.
-void exportMessageObject(wxWindow* parent, const wxString& name, int32_t index, uint32_t identifier, uint32_t type,
-                         uint32_t frames, uint32_t timeout, const eCanbusMuxSettings& mux);
-void exportKvqStandardStreams(wxWindow* parent);
 // "front" for "m_front": the name a message object's file is proposed under.
 wxString canxFileNameOf(const wxString& mobName);

@@ -1,4 +1,4 @@
-#include "application/candatabase/canx_format.h"
+#include "model/candatabase/canx_format.h"
 
 #include "foundation/number_functions.h"
 #include "foundation/trace.h"

@@ -2,9 +2,10 @@
 // The CANX file: the program's own XML description of CAN message objects ("mob"), their
 // frames ("frame") and the channels the frames carry. What the reader makes of each attribute,
 // its defaults and the type codes it derives live here, shared by the import and the writers.
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/canbus_input_adapter.h"
-#include "application/projectitems/canbus_mob_adapter.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/canbus_input_adapter.h"
+#include "model/projectitems/canbus_mob_adapter.h"
+#include "model/projectitems/canx_names.h"
 
 #include <wx/string.h>
 
@@ -12,7 +13,6 @@
 
 class wxXmlNode;
 
-inline constexpr const char* canxRootName = "CANbuseXport";
 // Longest name of a channel or element.
 inline constexpr int canxMaxNameLength = 30;
 inline constexpr uint32_t canxExtendedFlag = 0x20000000;

@@ -3,7 +3,7 @@
 // with one line per channel; after the user confirms, one undo step is recorded and the second
 // pass finds or creates the ticked message objects and CAN inputs, sends the new elements to
 // the device in one packet and reports what was skipped.
-#include "application/candatabase/canx_format.h"
+#include "model/candatabase/canx_format.h"
 
 #include <wx/string.h>
 

@@ -2,8 +2,8 @@
 // Writing CANX files: message objects with the CAN inputs that read from them, a power unit's
 // standard streams, and saving a document so that an older file stays whole until the new one
 // is complete.
-#include "application/projectitems/canbus_input_adapter.h"
-#include "application/projectitems/canbus_mob_adapter.h"
+#include "model/projectitems/canbus_input_adapter.h"
+#include "model/projectitems/canbus_mob_adapter.h"
 
 #include <wx/string.h>
 

@@ -1,4 +1,4 @@
-#include "application/candatabase/dbc_file.h"
+#include "model/candatabase/dbc_file.h"
 
 #include "foundation/number_functions.h"
 #include "foundation/product.h"
@@ -6,7 +6,7 @@
 #include "foundation/trace.h"
 
 #include <wx/filefn.h>
-#include <wx/msgdlg.h>
+#include <wx/defs.h>
 
 #include <algorithm>
 #include <cctype>

@@ -1,17 +1,17 @@
-#include "application/candatabase/dbc_import.h"
+#include "model/candatabase/dbc_import.h"
 
-#include "application/candatabase/canx_format.h"
-#include "application/candatabase/canx_import.h"
-#include "application/candatabase/dbc_to_canx.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/canbus_input_adapter.h"
-#include "application/projectitems/operation_commands.h"
+#include "model/candatabase/canx_format.h"
+#include "model/candatabase/canx_import.h"
+#include "model/candatabase/dbc_to_canx.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/canbus_input_adapter.h"
+#include "model/projectitems/operation_commands.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/string_functions.h"
 
-#include <wx/msgdlg.h>
+#include <wx/defs.h>
 
 #include <algorithm>
 #include <set>

@@ -4,9 +4,9 @@
 // chooser, and the import of the ticked records as CAN message objects (plain ones for runs of
 // neighbouring identifiers, compound ones per block of eight multiplexer values) and CAN inputs,
 // as one undo step, sent to the device in one packet.
-#include "application/candatabase/dbc_file.h"
-#include "application/candatabase/unit_map.h"
-#include "application/projectitems/canbus_mob_adapter.h"
+#include "model/candatabase/dbc_file.h"
+#include "model/candatabase/unit_map.h"
+#include "model/projectitems/canbus_mob_adapter.h"
 #include "foundation/build_settings.h"
 
 #include <wx/string.h>

@@ -1,4 +1,4 @@
-#include "application/candatabase/dbc_to_canx.h"
+#include "model/candatabase/dbc_to_canx.h"
 
 #include "foundation/trace.h"
 
@@ -163,15 +163,14 @@ bool layoutDbcSignal(eCanbusInputSettings& settings, const eDbcSignal& signal, e
     return true;
 }
 
-#include "application/candatabase/canx_format.h"
-#include "application/candatabase/canx_writer.h"
+#include "model/candatabase/canx_format.h"
+#include "model/candatabase/canx_writer.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/text_export.h"
 
-#include <wx/filedlg.h>
 #include <wx/filefn.h>
-#include <wx/msgdlg.h>
+#include <wx/defs.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
@@ -267,7 +266,7 @@ std::vector<uint32_t> dbcCompoundBlocks(const std::vector<uint32_t>& ascendingVa
 wxXmlNode* makeCanxFromDbc(const eDbcFile& dbc, eUnitMap& units, uint16_t configurationVersion,
                            eDbcCanxCounts& counts)
 {
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "CANbuseXport");
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, canxRootName);
     tracePrintf("=========================\n");
     std::vector<const eDbcMessage*> plain;
     for (const eDbcMessage& m : dbc.messages)
@@ -348,11 +347,4 @@ bool convertDbcToCanx(const wxString& dbcPath, uint16_t configurationVersion)
                                wxYES_NO | wxICON_QUESTION, nullptr) != wxYES)
         return false;
     return writeCanxFromDbc(dbc, canxPath, units, configurationVersion);
-}
-
-bool convertChosenDbcToCanx(wxWindow* parent, uint16_t configurationVersion)
-{
-    const wxString path = thePrompt().fileDialog("Open DBC to convert", wxString(), wxString(),
-                                                 "DBC file (*.dbc)|*.dbc", wxFD_OPEN | wxFD_FILE_MUST_EXIST, parent);
-    return !path.empty() && convertDbcToCanx(path, configurationVersion);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // DBC signals laid out as CAN inputs: byte window, data format, and the fixed-point scaling
 // raw x multiplier / divider + offset = physical value x 10^decimalPlaces.
-#include "application/candatabase/dbc_file.h"
-#include "application/candatabase/unit_map.h"
-#include "application/projectitems/canbus_input_adapter.h"
+#include "model/candatabase/dbc_file.h"
+#include "model/candatabase/unit_map.h"
+#include "model/projectitems/canbus_input_adapter.h"
 
 #include <cstdint>
 #include <utility>
@@ -57,7 +57,3 @@ bool writeCanxFromDbc(const eDbcFile& dbc, const wxString& canxPath, eUnitMap& u
 // unreadable DBC file stops the conversion; an existing CANX file is replaced only after a
 // Yes/No question.
 bool convertDbcToCanx(const wxString& dbcPath, uint16_t configurationVersion);
-// Asks for a DBC file ("Open DBC to convert") and converts it; false when none was chosen or
-// the conversion stopped.
-class wxWindow;
-bool convertChosenDbcToCanx(wxWindow* parent, uint16_t configurationVersion);

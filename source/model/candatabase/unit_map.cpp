@@ -1,13 +1,13 @@
-#include "application/candatabase/unit_map.h"
+#include "model/candatabase/unit_map.h"
 
-#include "application/candatabase/canx_writer.h"
+#include "model/candatabase/canx_writer.h"
 #include "foundation/guarded_xml.h"
 #include "foundation/number_functions.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/unit_table.h"
 
-#include <wx/msgdlg.h>
+#include <wx/defs.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "compact/compact_helpers.h"
+#include "model/compact/compact_helpers.h"
 
 #include "foundation/string_functions.h"
 

@@ -1,3 +1,3 @@
-#include "compact/developer_mode.h"
+#include "model/compact/developer_mode.h"
 
 bool developerMode = false;

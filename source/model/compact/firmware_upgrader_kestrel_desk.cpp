@@ -1,7 +1,7 @@
-#include "compact/firmware_upgrader_kestrel_desk.h"
+#include "model/compact/firmware_upgrader_kestrel_desk.h"
 
-#include "compact/kd_buffer_protocol.h"
-#include "compact/kd_device.h"
+#include "model/compact/kd_buffer_protocol.h"
+#include "model/compact/kd_device.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
@@ -9,7 +9,6 @@
 
 #include <wx/defs.h>
 #include <wx/filename.h>
-#include <wx/progdlg.h>  // style bits only
 #include <wx/strconv.h>
 
 #include <algorithm>
@@ -152,7 +151,7 @@ bool eFirmwareUpgraderKestrelDesk::programFirmware(unsigned pageSize, eKDBufferP
     const uint64_t startMs = clockNowMs();
     std::unique_ptr<eIProgress> progress =
         thePrompt().progress(productTitle, "Firmware of your device is upgrading.\nDo not turn off your computer nor device!",
-                             int(pages) + 20, wxPD_APP_MODAL | wxPD_AUTO_HIDE, parent);
+                             int(pages) + 20, promptProgressAppModal | promptProgressAutoHide, parent);
     bool ok = true;
     int progressValue = 0;
     programTextPages(ok, progressValue, progress.get(), pages, pageSize, protocol, error);

@@ -1,6 +1,6 @@
-#include "compact/kd_buffer_protocol.h"
+#include "model/compact/kd_buffer_protocol.h"
 
-#include "compact/kd_device.h"
+#include "model/compact/kd_device.h"
 #include "core/communication.h"
 #include "core/crc16.h"
 #include "foundation/trace.h"

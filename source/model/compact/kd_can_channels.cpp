@@ -1,6 +1,6 @@
-#include "compact/kd_can_channels.h"
+#include "model/compact/kd_can_channels.h"
 
-#include "compact/compact_helpers.h"
+#include "model/compact/compact_helpers.h"
 #include "foundation/atomic_file.h"
 #include "foundation/product.h"
 #include "foundation/string_functions.h"

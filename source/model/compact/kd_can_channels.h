@@ -7,8 +7,8 @@
 // The main window fills the descriptor's CAN values (canGroup, frameBaseId, frameIdOffset,
 // frameName, conditionResults) from the device's variables before it calls a writer; the
 // writers only read them.
-#include "application/projectitems/canbus_export_adapter.h"
-#include "compact/kd_descriptor.h"
+#include "model/projectitems/canbus_export_adapter.h"
+#include "model/compact/kd_descriptor.h"
 
 #include <wx/string.h>
 

@@ -1,8 +1,9 @@
-#include "compact/kd_canx_writer.h"
+#include "model/compact/kd_canx_writer.h"
+#include "model/candatabase/canx_format.h"
 
-#include "compact/compact_helpers.h"
-#include "compact/kd_can_channels.h"
-#include "compact/kd_device.h"
+#include "model/compact/compact_helpers.h"
+#include "model/compact/kd_can_channels.h"
+#include "model/compact/kd_device.h"
 #include "foundation/atomic_file.h"
 
 #include <wx/mstream.h>
@@ -144,7 +145,7 @@ void exportCANX([[maybe_unused]] const eKDDevice& device, const eKDDescriptor& d
         });
     }
 
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "CANbuseXport");
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, canxRootName);
     wxXmlDocument document;
     document.SetRoot(root);
     unsigned mobCounter = 0;

@@ -1,6 +1,6 @@
-#include "compact/kd_changelog_html_exporter.h"
+#include "model/compact/kd_changelog_html_exporter.h"
 
-#include "compact/compact_helpers.h"
+#include "model/compact/compact_helpers.h"
 #include "foundation/string_functions.h"
 
 eKDChangelogHtmlExporter::eKDChangelogHtmlExporter(bool showExperimental) : showExperimental(showExperimental)

@@ -1,7 +1,7 @@
 #pragma once
 // The change-log flavour of the ".td" converter: leaves out every section whose heading names
 // an experimental or beta release, unless told to show them.
-#include "compact/trackdown_document.h"
+#include "model/compact/trackdown_document.h"
 
 class eKDChangelogHtmlExporter : public eTrackdownHtmlExporter {
 public:

@@ -1,6 +1,6 @@
-#include "compact/kd_channel_value.h"
+#include "model/compact/kd_channel_value.h"
 
-#include "compact/compact_helpers.h"
+#include "model/compact/compact_helpers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Values of a device's CAN channels in received frames: the raw value cut out of the 8 data
 // bytes, and its scaled value.
-#include "compact/kd_descriptor.h"
+#include "model/compact/kd_descriptor.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "compact/kd_dbc_writer.h"
+#include "model/compact/kd_dbc_writer.h"
 
-#include "compact/compact_helpers.h"
-#include "compact/kd_can_channels.h"
-#include "compact/kd_device.h"
+#include "model/compact/compact_helpers.h"
+#include "model/compact/kd_can_channels.h"
+#include "model/compact/kd_device.h"
 
 #include <map>
 #include <vector>

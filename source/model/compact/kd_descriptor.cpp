@@ -1,4 +1,4 @@
-#include "compact/kd_descriptor.h"
+#include "model/compact/kd_descriptor.h"
 
 #include "foundation/string_functions.h"
 

@@ -1,7 +1,7 @@
-#include "compact/kd_device.h"
+#include "model/compact/kd_device.h"
 
-#include "compact/kd_buffer_protocol.h"
-#include "compact/maker_server.h"
+#include "model/compact/kd_buffer_protocol.h"
+#include "model/compact/maker_server.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"

@@ -7,8 +7,8 @@
 // limits and byte order, defaults, arrays of structs with a separate used-count variable, and
 // copies between two devices matched by name, role and heading section. Image offsets wrap at
 // 16 bits, so nothing outside the image is ever touched.
-#include "compact/kd_buffer_protocol.h"
-#include "compact/kd_descriptor.h"
+#include "model/compact/kd_buffer_protocol.h"
+#include "model/compact/kd_descriptor.h"
 
 #include <wx/string.h>
 

@@ -1,6 +1,6 @@
-#include "compact/kd_device_commands.h"
+#include "model/compact/kd_device_commands.h"
 
-#include "compact/kd_device.h"
+#include "model/compact/kd_device.h"
 #include "foundation/configuration.h"
 #include "foundation/string_functions.h"
 #include "platform/folders.h"

@@ -1,8 +1,8 @@
 // Descriptor check, byte-order conversion and the developer feature report of eKDDevice.
-#include "compact/compact_helpers.h"
-#include "compact/developer_mode.h"
-#include "compact/kd_canx_writer.h"
-#include "compact/kd_device.h"
+#include "model/compact/compact_helpers.h"
+#include "model/compact/developer_mode.h"
+#include "model/compact/kd_canx_writer.h"
+#include "model/compact/kd_device.h"
 
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"

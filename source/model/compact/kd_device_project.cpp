@@ -1,6 +1,6 @@
 // The device project archive of eKDDevice: a ZIP with the version frame, type name, comment,
 // raw descriptor, variable image and (with a custom address) the custom-address buffer.
-#include "compact/kd_device.h"
+#include "model/compact/kd_device.h"
 
 #include "foundation/atomic_file.h"
 #include "foundation/ui_utilities.h"

@@ -1,6 +1,6 @@
-#include "compact/kd_device_tools.h"
+#include "model/compact/kd_device_tools.h"
 
-#include "compact/kd_buffer_protocol.h"
+#include "model/compact/kd_buffer_protocol.h"
 #include "core/communication.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
@@ -8,8 +8,7 @@
 #include "foundation/ui_utilities.h"
 #include "platform/clock.h"
 
-#include <wx/msgdlg.h>
-#include <wx/progdlg.h>
+#include <wx/defs.h>
 
 #include <algorithm>
 #include <cstring>
@@ -146,7 +145,7 @@ eKDToolRun::eOutcome eKDToolRun::run(const eKDTool& tool, int k, const std::func
         {
             std::unique_ptr<eIProgress> progress =
                 thePrompt().progress(productTitle, tool.name + "\n\n ", steps,
-                                     wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE, nullptr);
+                                     promptProgressAppModal | promptProgressCanAbort | promptProgressAutoHide, nullptr);
             clockSleepMs(pollIntervalMs);
             while (sendToolCommand(KD_BUF_TOOL_STATUS, number, reply)) {
                 if (reply[0] & failedFlag) {

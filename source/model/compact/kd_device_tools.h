@@ -2,7 +2,7 @@
 // A device's own tools: the tool table of its descriptor walked into tool records, and one
 // tool run on the bus (start, polls with a progress dialog, abort, the result reported). No
 // window: every box and the progress dialog go through the prompt service.
-#include "compact/kd_descriptor.h"
+#include "model/compact/kd_descriptor.h"
 
 #include <wx/string.h>
 

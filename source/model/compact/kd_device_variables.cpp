@@ -1,5 +1,5 @@
 // Variable access of eKDDevice: typed reads and writes, defaults, arrays, copies by name.
-#include "compact/kd_device.h"
+#include "model/compact/kd_device.h"
 
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"

@@ -1,4 +1,4 @@
-#include "compact/kd_frame_entry.h"
+#include "model/compact/kd_frame_entry.h"
 
 wxString formatHexId(uint32_t id)
 {

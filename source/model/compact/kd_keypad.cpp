@@ -1,4 +1,4 @@
-#include "compact/kd_keypad.h"
+#include "model/compact/kd_keypad.h"
 
 #include "core/communication.h"
 

@@ -1,4 +1,4 @@
-#include "compact/kd_keypad_list.h"
+#include "model/compact/kd_keypad_list.h"
 
 #include "core/communication.h"
 #include "foundation/trace.h"

@@ -2,7 +2,7 @@
 // The CANopen keypads on the bus, in the order found: discovery by NMT start and SDO uploads
 // of the identity objects, bit-rate change of all keypads, and the LED patterns shown after a
 // bit-rate change and after enumeration. GUI thread only; waits are sleeps and read time-outs.
-#include "compact/kd_keypad.h"
+#include "model/compact/kd_keypad.h"
 
 #include <wx/string.h>
 

@@ -1,8 +1,8 @@
-#include "compact/kd_simple_can_api.h"
+#include "model/compact/kd_simple_can_api.h"
 
-#include "compact/compact_helpers.h"
-#include "compact/kd_can_channels.h"
-#include "compact/kd_device.h"
+#include "model/compact/compact_helpers.h"
+#include "model/compact/kd_can_channels.h"
+#include "model/compact/kd_device.h"
 #include "foundation/default_browser.h"
 
 #include <vector>

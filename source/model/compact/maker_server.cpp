@@ -1,4 +1,4 @@
-#include "compact/maker_server.h"
+#include "model/compact/maker_server.h"
 
 #include "foundation/configuration.h"
 #include "foundation/ui_utilities.h"

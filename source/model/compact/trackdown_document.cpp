@@ -1,4 +1,4 @@
-#include "compact/trackdown_document.h"
+#include "model/compact/trackdown_document.h"
 
 #include "foundation/atomic_file.h"
 #include "foundation/trace.h"

@@ -1,8 +1,8 @@
-#include "application/configtreestructure/block_rows.h"
+#include "model/configtreestructure/block_rows.h"
 
-#include "application/configtreestructure/param_block.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
+#include "model/configtreestructure/param_block.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/configuration.h"
 
 namespace {

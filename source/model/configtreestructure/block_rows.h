@@ -2,8 +2,8 @@
 // The rows a parameter block's editors show, as data: one per variable, a structure's
 // category followed by one per field ("id.field"); the state its rules and assumptions give
 // the rows; and the check of the names the rules use.
-#include "application/memorymap/control_rule.h"
-#include "application/memorymap/variable_rows.h"
+#include "model/memorymap/control_rule.h"
+#include "model/memorymap/variable_rows.h"
 
 #include <wx/string.h>
 

@@ -1,9 +1,9 @@
 // The "configuration" section of a definition file: the tree, and the variables, tables,
 // scope records and symbol numbers it declares, appended to the memory map.
-#include "application/configtreestructure/config_tree_structure.h"
+#include "model/configtreestructure/config_tree_structure.h"
 
-#include "application/memorymap/config_image.h"
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/config_image.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/guarded_xml.h"
 #include "foundation/number_functions.h"
 #include "foundation/string_functions.h"

@@ -1,6 +1,6 @@
-#include "application/configtreestructure/config_tree_structure.h"
+#include "model/configtreestructure/config_tree_structure.h"
 
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 
 #include <wx/ffile.h>
 

@@ -3,8 +3,8 @@
 // blocks, read from the "configuration" section of the definition file right after the
 // memory map read its "memorymap" section. Parsing also appends the variables, tables and
 // scope records the section declares to the memory map. One global instance, g_configTree.
-#include "application/configtreestructure/param_block.h"
-#include "application/configtreestructure/tree_node.h"
+#include "model/configtreestructure/param_block.h"
+#include "model/configtreestructure/tree_node.h"
 #include "foundation/array.h"
 
 #include <wx/string.h>

@@ -1,6 +1,6 @@
-#include "application/configtreestructure/param_block.h"
+#include "model/configtreestructure/param_block.h"
 
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 
 const eMemoryMapScope* eParamBlock::getScope() const
 {

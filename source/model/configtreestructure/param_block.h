@@ -2,8 +2,8 @@
 // A parameter block of the configuration tree: the variables, tables or array elements that
 // one editor window shows, with the rules and conditions the editor applies. Variables and
 // tables are memory-map indexes, never pointers.
-#include "application/configtreestructure/tree_node.h"
-#include "application/memorymap/control_rule.h"
+#include "model/configtreestructure/tree_node.h"
+#include "model/memorymap/control_rule.h"
 #include "foundation/array.h"
 
 #include <wx/string.h>

@@ -1,10 +1,10 @@
-#include "application/configtreestructure/parameters_file.h"
+#include "model/configtreestructure/parameters_file.h"
 
-#include "application/configtreestructure/param_block.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
-#include "application/memorymap/variable_rows.h"
+#include "model/configtreestructure/param_block.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
+#include "model/memorymap/variable_rows.h"
 #include "foundation/guarded_xml.h"
 #include "foundation/xml_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "application/configtreestructure/tree_node.h"
+#include "model/configtreestructure/tree_node.h"
 
 eTreeGroup::~eTreeGroup()
 {

@@ -4,14 +4,13 @@
 // read the record through the attribute layout table; fonts and textures are measured by the
 // display emulation's metrics, installed at start-up. Each thread keeps a record's boxes while
 // its bytes and what they were measured from stay the same (measures_generation.h).
-#include "application/dashboard/dashboard_control_node.h"
+#include "model/dashboard/dashboard_control_node.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-class wxDC;
 
 struct eControlBox {
     int32_t x = 0;
@@ -79,12 +78,6 @@ eControlBoxes getSelectionBoxes(const eControlRecord& r);
 // The boxes a click may hit (none for types 0 and 6; an open group's children are tested
 // instead of its box).
 eControlBoxes getHitBoxes(const eControlRecord& r);
-
-// Eight red lines of width 2, ten pixels from each corner along its edges, when the node is
-// selected.
-void drawCornerMarks(wxDC& dc, const eControlBox& box, const eDashboardControlNode& node);
-// The node's marks and, through groups, its descendants'.
-void drawSelectionMarks(wxDC& dc, const eDashboardControlNode& node);
 
 // The node hit (for an open group: the last of its children hit), or null.
 const eDashboardControlNode* hitTestControl(const eDashboardControlNode& node, int32_t px, int32_t py);

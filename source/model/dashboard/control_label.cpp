@@ -1,11 +1,11 @@
-#include "application/dashboard/control_label.h"
+#include "model/dashboard/control_label.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map_entry.h"
-#include "application/memorymap/texture_ids.h"
-#include "application/memorymap/var_type.h"
-#include "application/projectitems/dashboard_controls.h"
+#include "model/logmap/channel_names.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/memorymap/texture_ids.h"
+#include "model/memorymap/var_type.h"
+#include "model/projectitems/dashboard_controls.h"
 #include "foundation/string_functions.h"
 
 #include <algorithm>

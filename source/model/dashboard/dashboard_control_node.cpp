@@ -1,6 +1,6 @@
-#include "application/dashboard/dashboard_control_node.h"
+#include "model/dashboard/dashboard_control_node.h"
 
-#include "application/projectitems/dashboard_controls.h"
+#include "model/projectitems/dashboard_controls.h"
 
 #include <vector>
 

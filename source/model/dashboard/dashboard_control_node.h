@@ -2,7 +2,7 @@
 // The page editor's tree item of a control: its record in the control area, whether it is
 // selected, its first child (groups) and its next sibling. A page's top-level nodes form a
 // list in record order.
-#include "application/projectitems/dashboard_layouts.h"
+#include "model/projectitems/dashboard_layouts.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "application/dashboard/gradient_model.h"
+#include "model/dashboard/gradient_model.h"
 
 #include "foundation/text_export.h"
 

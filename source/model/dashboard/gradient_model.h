@@ -2,7 +2,7 @@
 // The gradient editor's model: a working copy of a bar graph's colour keys over its raw value
 // range, the selected key, the current colour (RGB, HSV and step state), and what the mouse
 // does on the colour plane, the brightness strip, the gradient bar and the key strip.
-#include "application/memorymap/gradient_keys.h"
+#include "model/memorymap/gradient_keys.h"
 
 #include <wx/string.h>
 

@@ -2,11 +2,11 @@
 // attach, detach, copy, clicks and drags in the preview, and member values from the property
 // grid. Each records its undo step before it changes anything and refuses, changing nothing,
 // what the page buffer or a group's count byte cannot hold.
-#include "application/dashboard/control_geometry.h"
-#include "application/dashboard/page_editor.h"
-#include "application/dashboard/page_undo.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/dashboard_page_adapter.h"
+#include "model/dashboard/control_geometry.h"
+#include "model/dashboard/page_editor.h"
+#include "model/dashboard/page_undo.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/dashboard_page_adapter.h"
 #include "core/deferred_packet_sender.h"
 #include "foundation/block_rotation.h"
 #include "foundation/product.h"

@@ -6,9 +6,9 @@
 // and pushes the change to the connected device: structural changes at once as the byte moves
 // followed by one write of the page, member changes through the deferred sender's thread.
 // The window reaches the model through eIControlTreeView and eIPagePreview.
-#include "application/dashboard/control_tree_view.h"
-#include "application/dashboard/dashboard_control_node.h"
-#include "application/dashboard/page_preview.h"
+#include "model/dashboard/control_tree_view.h"
+#include "model/dashboard/dashboard_control_node.h"
+#include "model/dashboard/page_preview.h"
 
 #include <wx/string.h>
 

@@ -1,10 +1,10 @@
 // What the page editor sends: the synchronous page push after structural changes (the byte
 // moves' items, then the page element and the page's records), the page selection, and the
 // changed members of a drag or a value change through the deferred sender.
-#include "application/dashboard/page_editor.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/dashboard_page_adapter.h"
+#include "model/dashboard/page_editor.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/dashboard_page_adapter.h"
 #include "core/deferred_packet_sender.h"
 #include "core/packet_buffer.h"
 #include "core/transport.h"

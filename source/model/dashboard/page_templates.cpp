@@ -1,16 +1,16 @@
 // Reading templates and the clipboard into the edited page: the layout goes into a scratch
 // buffer first, and the page buffer (and, for a template, the page's own members) change only
 // after the capacity check passed, as one undo step.
-#include "application/dashboard/page_templates.h"
+#include "model/dashboard/page_templates.h"
 
-#include "application/dashboard/page_editor.h"
-#include "application/dashboard/page_undo.h"
-#include "application/dashboard/preview_picture.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
-#include "application/projectfiles/migration_chain.h"
-#include "application/projectitems/dashboard_page_adapter.h"
+#include "model/dashboard/page_editor.h"
+#include "model/dashboard/page_undo.h"
+#include "model/dashboard/preview_picture.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
+#include "model/projectfiles/migration_chain.h"
+#include "model/projectitems/dashboard_page_adapter.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/ui_utilities.h"

@@ -1,14 +1,14 @@
 // The page editor's node tree: loading a page, the nodes over its records, renumbering and
 // the last-control bit, the placeholder of an empty page, the two byte moves, the size
 // labels, group layout, the position lock and the selection.
-#include "application/dashboard/control_geometry.h"
-#include "application/dashboard/control_label.h"
-#include "application/dashboard/page_editor.h"
-#include "application/dashboard/page_undo.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/dashboard_page_adapter.h"
+#include "model/dashboard/control_geometry.h"
+#include "model/dashboard/control_label.h"
+#include "model/dashboard/page_editor.h"
+#include "model/dashboard/page_undo.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/dashboard_page_adapter.h"
 #include "core/deferred_packet_sender.h"
 #include "core/packet_buffer.h"
 #include "foundation/product.h"

@@ -1,8 +1,8 @@
-#include "application/dashboard/page_undo.h"
+#include "model/dashboard/page_undo.h"
 
-#include "application/dashboard/page_editor.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/dashboard_page_adapter.h"
+#include "model/dashboard/page_editor.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/dashboard_page_adapter.h"
 
 namespace {
 eCustomUndo* makePageUndo() { return new eDashboardPageUndoObj; }

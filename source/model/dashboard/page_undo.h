@@ -1,7 +1,7 @@
 #pragma once
 // The undo object of every step the page editor records (and of "Duplicate Page"): the
 // history restores the image itself; undo and redo then reload the open editor's page.
-#include "application/memorymap/undo_manager.h"
+#include "model/memorymap/undo_manager.h"
 
 #include <wx/string.h>
 

@@ -1,4 +1,4 @@
-#include "application/dashboard/preview_picture.h"
+#include "model/dashboard/preview_picture.h"
 
 #include <wx/base64.h>
 #include <wx/log.h>

@@ -1,4 +1,4 @@
-#include "application/dashboard/texture_editor_model.h"
+#include "model/dashboard/texture_editor_model.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "application/dashboard/texture_selector_model.h"
+#include "model/dashboard/texture_selector_model.h"
 
-#include "application/memorymap/texture_bank.h"
-#include "application/memorymap/texture_formats.h"
+#include "model/memorymap/texture_bank.h"
+#include "model/memorymap/texture_formats.h"
 
 #include <cmath>
 

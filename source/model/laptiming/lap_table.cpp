@@ -1,12 +1,11 @@
 // The lap table: segments of the loaded logs, their laps and every lap's split times.
-#include "application/laptiming/lap_table.h"
+#include "model/laptiming/lap_table.h"
 
-#include "application/laptiming/track_model.h"
+#include "model/laptiming/track_model.h"
 #include "core/log/log_channel_reader.h"
 
-#include <wx/window.h>
-
 #include <algorithm>
+#include <vector>
 
 eLapTable& theLapTable()
 {
@@ -66,11 +65,33 @@ void eLapTable::rebuild()
     notifyViews();
 }
 
+namespace {
+
+std::vector<eILapTableView*>& lapTableViews()
+{
+    static std::vector<eILapTableView*> views;
+    return views;
+}
+
+} // namespace
+
+eILapTableView::eILapTableView() { lapTableViews().push_back(this); }
+
+eILapTableView::~eILapTableView()
+{
+    auto& views = lapTableViews();
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+}
+
 void eLapTable::notifyViews()
 {
     const auto tell = [](int id) {
-        if (auto* view = dynamic_cast<eILapTableView*>(wxWindow::FindWindowById(id)))
-            view->onLapTableRebuilt();
+        // A view may close another while it is told: look each id up afresh.
+        for (eILapTableView* view : lapTableViews())
+            if (view->lapTableViewId() == id) {
+                view->onLapTableRebuilt();
+                return;
+            }
     };
     tell(lapTimePlotWindowId);
     tell(sectionTimesWindowId);

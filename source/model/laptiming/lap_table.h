@@ -23,11 +23,17 @@ struct eLapSegment {
     uint32_t startTime = 0;
 };
 
-// The lap windows, found by their fixed ids and told of every rebuild.
+// The lap windows, known by their fixed ids and told of every rebuild. A view is known from
+// its construction to its destruction.
 class eILapTableView {
 public:
-    virtual ~eILapTableView() = default;
+    eILapTableView();
+    eILapTableView(const eILapTableView&) = delete;
+    eILapTableView& operator=(const eILapTableView&) = delete;
+    virtual ~eILapTableView();
     virtual void onLapTableRebuilt() = 0;
+    // The window id the view has now.
+    virtual int lapTableViewId() const = 0;
 };
 constexpr int lapTimePlotWindowId = 25163;
 constexpr int sectionTimesWindowId = 25164;

@@ -1,6 +1,6 @@
 // Reference track files: one gzip stream holding a 72-byte header, the points, their step
 // lengths, the sections and the sector ends, little-endian as the program keeps them.
-#include "application/laptiming/track_model.h"
+#include "model/laptiming/track_model.h"
 
 #include "core/log_file.h"
 #include "foundation/configuration.h"

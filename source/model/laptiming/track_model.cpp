@@ -1,7 +1,7 @@
 // The reference track: building it from a logged lap, its sections and sectors, colours.
-#include "application/laptiming/track_model.h"
+#include "model/laptiming/track_model.h"
 
-#include "application/laptiming/lap_table.h"
+#include "model/laptiming/lap_table.h"
 #include "core/log/log_channel_reader.h"
 #include "foundation/prompt.h"
 #include "foundation/product.h"

@@ -1,7 +1,7 @@
 // A lap's split times: the moments the car crossed the line at the start of each section,
 // found by walking its GPS samples from 10 s before the lap.
-#include "application/laptiming/lap_table.h"
-#include "application/laptiming/track_model.h"
+#include "model/laptiming/lap_table.h"
+#include "model/laptiming/track_model.h"
 #include "core/log/log_channel_reader.h"
 
 #include <algorithm>

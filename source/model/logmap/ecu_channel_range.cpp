@@ -1,6 +1,6 @@
-#include "application/logmap/ecu_channel_range.h"
+#include "model/logmap/ecu_channel_range.h"
 
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 
 void resolveEcuChannelRange(bool engineControlFamily)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The range of the engine control unit's channels (eEcuChannelRange, kept beside the rules
 // that read it) from the log map.
-#include "application/memorymap/control_rule.h"
+#include "model/memorymap/control_rule.h"
 
 // Every definition load: all back to unknown, then from "ecu.rpm" to "ecu.end" and the flags
 // from "ecu.errorFlags" to "ecu.flags5" in the display family's build, and the rule bounds

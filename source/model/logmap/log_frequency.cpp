@@ -1,4 +1,4 @@
-#include "application/logmap/log_frequency.h"
+#include "model/logmap/log_frequency.h"
 
 namespace {
 constexpr int rates[7] = {500, 250, 125, 50, 25, 5, 1};

@@ -1,9 +1,9 @@
 // Loading the log map from its definition file: channels, their numbering by width, groups,
 // special channels and the channel scaling table.
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 
-#include "application/logmap/log_map_host.h"
-#include "application/memorymap/channel_lookup.h"
+#include "model/logmap/log_map_host.h"
+#include "model/memorymap/channel_lookup.h"
 #include "foundation/guarded_xml.h"
 #include "foundation/number_functions.h"
 #include "foundation/string_functions.h"

@@ -3,9 +3,9 @@
 // "log0_%03d.xml". Channels are numbered by width: 8-bit ones from 0, 128-bit ones (8 numbers
 // each) from 512, 32-bit ones (2 numbers each) from limit128End, 16-bit ones from limit32End,
 // placeholders up to 1024.
-#include "application/logmap/channel_name_index.h"
-#include "application/logmap/log_map_entry.h"
-#include "application/memorymap/param_list.h"
+#include "model/logmap/channel_name_index.h"
+#include "model/logmap/log_map_entry.h"
+#include "model/memorymap/param_list.h"
 #include "core/log/log_base_map.h"
 #include "foundation/array.h"
 

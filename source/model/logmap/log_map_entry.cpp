@@ -1,8 +1,8 @@
-#include "application/logmap/log_map_entry.h"
+#include "model/logmap/log_map_entry.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map.h"
-#include "application/logmap/log_map_host.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map.h"
+#include "model/logmap/log_map_host.h"
 #include "foundation/unit_table.h"
 
 #include <climits>

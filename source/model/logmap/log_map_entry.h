@@ -1,7 +1,7 @@
 #pragma once
 // One log channel: what a device can log or report live, its type, scaling, unit, group,
 // default settings and the project items that own it. The log map holds one per channel number.
-#include "application/memorymap/memory_map_entry.h"
+#include "model/memorymap/memory_map_entry.h"
 
 #include <wx/string.h>
 

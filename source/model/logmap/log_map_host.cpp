@@ -1,7 +1,7 @@
-#include "application/logmap/log_map_host.h"
+#include "model/logmap/log_map_host.h"
 
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The log map as the configuration images see it (they lie below it).
-#include "application/logmap/log_map.h"
-#include "application/memorymap/image_log_link.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/image_log_link.h"
 
 namespace {
 class eLogMapImageLink : public eImageLogLink {

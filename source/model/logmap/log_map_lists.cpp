@@ -1,6 +1,6 @@
 // The log map's paramlists, counters, header variables and presets, and the display
 // emulation's enumeration tables.
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 
 #include "foundation/number_functions.h"
 #include "foundation/string_functions.h"

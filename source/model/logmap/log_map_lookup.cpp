@@ -1,9 +1,9 @@
 // Channel lookups, stepping across the wide-channel regions, channel choices and the
 // settings records of channels.
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map_host.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map_host.h"
 #include "foundation/number_functions.h"
 #include "foundation/string_functions.h"
 #include "foundation/unit_table.h"

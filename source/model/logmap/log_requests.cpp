@@ -1,8 +1,8 @@
 // Log requests (item 150: which channel ranges the device samples at which frequencies) and
 // the bytes one 40 ms log frame needs for them.
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 
-#include "application/logmap/log_map_host.h"
+#include "model/logmap/log_map_host.h"
 #include "core/packet_buffer.h"
 #include "core/transport.h"
 #include "foundation/prompt.h"

@@ -1,7 +1,7 @@
 // Hands the log sample store what it needs of the loaded log map.
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
 #include "core/log/log_store.h"
 
 void linkLogStoreLayout(const eLogMap& logMap)

@@ -1,11 +1,11 @@
 // The firmware log sources: logStructure.h (channel numbers, enumeration defines, JQT
 // accessors), logStructure.cpp (scaling rows, ZDX enumeration and unit tables) and
 // logAccessors.h, written after the memory map's generated files.
-#include "application/logmap/log_structure_sources.h"
+#include "model/logmap/log_structure_sources.h"
 
-#include "application/logmap/log_map.h"
-#include "application/memorymap/generated_file.h"
-#include "application/memorymap/source_names.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/generated_file.h"
+#include "model/memorymap/source_names.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 #include "foundation/unit_table.h"

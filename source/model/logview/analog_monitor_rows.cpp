@@ -1,4 +1,4 @@
-#include "application/logview/analog_monitor_rows.h"
+#include "model/logview/analog_monitor_rows.h"
 
 namespace {
 constexpr uint16_t absent = 0xC000;

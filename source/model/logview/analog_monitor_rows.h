@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the analog monitor from the newest log samples: the pin view's pin labels and
 // voltages with the input on each pin, and the symbol view's one row per analog input.
-#include "application/logview/monitor_cells.h"
+#include "model/logview/monitor_cells.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "application/logview/channel_reference.h"
+#include "model/logview/channel_reference.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map.h"
-#include "application/logmap/log_map_host.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map.h"
+#include "model/logmap/log_map_host.h"
 
 namespace {
 uint16_t sourceOf(uint16_t code) { return g_logMap.channel(code & 0x3FFu).linkedSymbol; }

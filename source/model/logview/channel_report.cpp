@@ -1,6 +1,6 @@
-#include "application/logview/channel_report.h"
+#include "model/logview/channel_report.h"
 
-#include "application/logmap/log_map_entry.h"
+#include "model/logmap/log_map_entry.h"
 #include "core/log/log_channel_reader.h"
 #include "core/log/log_store.h"
 

@@ -1,7 +1,7 @@
-#include "application/logview/channel_simulation.h"
+#include "model/logview/channel_simulation.h"
 
-#include "application/logmap/log_map_entry.h"
-#include "application/memorymap/var_type.h"
+#include "model/logmap/log_map_entry.h"
+#include "model/memorymap/var_type.h"
 #include "core/packet_buffer.h"
 #include "foundation/number_functions.h"
 

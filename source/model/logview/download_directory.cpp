@@ -1,4 +1,4 @@
-#include "application/logview/download_directory.h"
+#include "model/logview/download_directory.h"
 
 namespace {
 

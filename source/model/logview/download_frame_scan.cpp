@@ -1,4 +1,4 @@
-#include "application/logview/download_frame_scan.h"
+#include "model/logview/download_frame_scan.h"
 
 eLogFrameScanner::eResult eLogFrameScanner::scanSector(const uint8_t* sector)
 {

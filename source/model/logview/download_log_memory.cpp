@@ -1,6 +1,6 @@
-#include "application/logview/download_log_memory.h"
+#include "model/logview/download_log_memory.h"
 
-#include "application/logview/download_frame_scan.h"
+#include "model/logview/download_frame_scan.h"
 #include "core/communication.h"
 #include "core/compressed_block_reader.h"
 #include "core/current_device.h"
@@ -18,8 +18,7 @@
 
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
-#include <wx/progdlg.h>
+#include <wx/defs.h>
 
 #include <cmath>
 #include <memory>
@@ -125,7 +124,7 @@ wxString eLogMemorySession::downloadLogFile(int slotIndex, bool compressed)
     const uint32_t sectors = slot.sectorCount();
     std::unique_ptr<eIProgress> progress =
         thePrompt().progress("Downloading Log File", "Downloading...", int(sectors),
-                             wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_REMAINING_TIME, parent);
+                             promptProgressAppModal | promptProgressAutoHide | promptProgressCanAbort | promptProgressRemainingTime, parent);
     eCompressedBlockReader reader(comm, transport);
     reader.setCompressed(compressed);
     const uint64_t startNs = clockNowNs();
@@ -219,7 +218,7 @@ void eLogMemorySession::eraseAll()
         eLogMemoryExchange exchange(transport);
         exchange.eraseAll();
         std::unique_ptr<eIProgress> progress = thePrompt().progress(
-            "Erasing All Log Files...", "In progress...", logEraseProgressEnd, wxPD_APP_MODAL | wxPD_AUTO_HIDE, parent);
+            "Erasing All Log Files...", "In progress...", logEraseProgressEnd, promptProgressAppModal | promptProgressAutoHide, parent);
         const uint64_t start = clockNowMs();
         bool timedOut = false;
         for (;;) {

@@ -3,7 +3,7 @@
 // dialog, the status poll and the directory, one log at a time into a gzip log file in the
 // device's Logs folder, and the erase of all logs. GUI thread; each group of exchanges holds
 // the adapter lock with the live log stream off.
-#include "application/logview/download_directory.h"
+#include "model/logview/download_directory.h"
 
 #include <wx/datetime.h>
 #include <wx/string.h>

@@ -1,6 +1,6 @@
-#include "application/logview/download_usb.h"
+#include "model/logview/download_usb.h"
 
-#include "application/logview/download_directory.h"
+#include "model/logview/download_directory.h"
 #include "core/log/log_file_header.h"
 #include "core/log_file.h"
 #include "foundation/atomic_file.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Log files on removable drives (USB memory sticks the device wrote its logs to): the first
 // removable mount whose root folder holds any, and the summary each file's header carries.
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 
 #include <wx/datetime.h>
 #include <wx/string.h>

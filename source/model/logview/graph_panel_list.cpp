@@ -1,4 +1,4 @@
-#include "application/logview/graph_panel_list.h"
+#include "model/logview/graph_panel_list.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,7 +2,7 @@
 // One graph tab of the graph log: its name, the channels of its panels from top to bottom and
 // the dividers between them (fractions of the tab's height from the top). The children
 // manager keeps one per tab in the desktop's order; the tab's drawer paints it.
-#include "application/logview/channel_reference.h"
+#include "model/logview/channel_reference.h"
 
 #include <wx/string.h>
 

@@ -1,4 +1,4 @@
-#include "application/logview/graph_view.h"
+#include "model/logview/graph_view.h"
 
 #include <wx/intl.h>
 

@@ -1,7 +1,7 @@
-#include "application/logview/histogram_series.h"
+#include "model/logview/histogram_series.h"
 
-#include "application/logmap/log_map.h"
-#include "application/logmap/log_map_host.h"
+#include "model/logmap/log_map.h"
+#include "model/logmap/log_map_host.h"
 #include "foundation/unit_table.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // One histogram series: the samples of a data channel over the whole store or one loaded log
 // file, counted into value bins (or, for a bitfield enumeration, per bit) while a filter
 // channel lies inside its window.
-#include "application/logview/histogram_settings.h"
+#include "model/logview/histogram_settings.h"
 #include "core/log/log_channel_reader.h"
 
 #include <wx/string.h>

@@ -1,7 +1,7 @@
 #pragma once
 // What one histogram shows: the data channel, the filter window on a second channel, the value
 // range and the bins. The pane holds one; every series works on its own copy.
-#include "application/logview/channel_reference.h"
+#include "model/logview/channel_reference.h"
 
 #include <cstdint>
 

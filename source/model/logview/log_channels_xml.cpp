@@ -1,6 +1,6 @@
-#include "application/logview/log_channels_xml.h"
+#include "model/logview/log_channels_xml.h"
 
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 #include "foundation/guarded_xml.h"
 #include "foundation/number_functions.h"
 #include "foundation/trace.h"

@@ -1,7 +1,7 @@
-#include "application/logview/log_export.h"
+#include "model/logview/log_export.h"
 
-#include "application/logmap/log_map.h"
-#include "application/logview/graph_panel_list.h"
+#include "model/logmap/log_map.h"
+#include "model/logview/graph_panel_list.h"
 #include "core/log/log_store.h"
 
 #include <wx/uilocale.h>

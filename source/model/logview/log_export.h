@@ -2,7 +2,7 @@
 // What the graph log's exports share: the range of ticks they cover, the graph's channels as
 // columns, the number format and the output, which streams into a temporary file beside the
 // target and takes the target's name only when the whole file is written.
-#include "application/logview/channel_reference.h"
+#include "model/logview/channel_reference.h"
 #include "foundation/atomic_file.h"
 
 #include <wx/string.h>

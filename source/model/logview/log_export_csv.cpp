@@ -1,7 +1,7 @@
-#include "application/logview/log_export_csv.h"
+#include "model/logview/log_export_csv.h"
 
-#include "application/logview/graph_panel_list.h"
-#include "application/logview/log_samples.h"
+#include "model/logview/graph_panel_list.h"
+#include "model/logview/log_samples.h"
 
 #include <algorithm>
 #include <cfloat>

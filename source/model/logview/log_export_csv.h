@@ -2,7 +2,7 @@
 // CSV text of the graph's channels over a range of ticks: at the channels' own rates (one row
 // per tick that has a value) or resampled at a fixed step. The same writers make the file and
 // the settings dialog's preview.
-#include "application/logview/log_export.h"
+#include "model/logview/log_export.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>

@@ -1,10 +1,10 @@
-#include "application/logview/log_group_rows.h"
+#include "model/logview/log_group_rows.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map.h"
-#include "application/logmap/log_map_host.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/canbus_input_adapter.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map.h"
+#include "model/logmap/log_map_host.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/canbus_input_adapter.h"
 #include "foundation/unit_table.h"
 
 #include <algorithm>

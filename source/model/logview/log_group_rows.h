@@ -1,7 +1,7 @@
 #pragma once
 // The rows of a channel list pane (the variables inspector, a log-map group, a custom group):
 // which channels a group shows, in which order, their bit rows, and the texts of their cells.
-#include "application/logview/channel_reference.h"
+#include "model/logview/channel_reference.h"
 
 #include <wx/string.h>
 

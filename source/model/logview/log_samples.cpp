@@ -1,6 +1,6 @@
-#include "application/logview/log_samples.h"
+#include "model/logview/log_samples.h"
 
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 
 #include <algorithm>
 #include <cfloat>

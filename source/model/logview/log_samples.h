@@ -2,7 +2,7 @@
 // Reading the graph log's channels out of the sample store: one wide sample, the sample shown
 // at a tick, a panel's value range and value axis, and whole channels as columns of physical
 // values for the exports.
-#include "application/logview/channel_reference.h"
+#include "model/logview/channel_reference.h"
 #include "core/log/log_store.h"
 
 #include <array>

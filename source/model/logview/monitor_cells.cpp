@@ -1,4 +1,4 @@
-#include "application/logview/monitor_cells.h"
+#include "model/logview/monitor_cells.h"
 
 #include "foundation/dialog_sizing.h"
 

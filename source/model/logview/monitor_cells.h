@@ -3,7 +3,7 @@
 // device's masks, the output status codes, loads, currents, voltages, the estimated power loss
 // of an output pin and the status bar total, the Alt key codes of the log frequencies and the
 // monitors' column tables. No window code: the panes call these.
-#include "application/memorymap/output_settings.h"
+#include "model/memorymap/output_settings.h"
 
 #include <wx/defs.h>
 #include <wx/string.h>

@@ -1,4 +1,4 @@
-#include "application/logview/output_monitor_rows.h"
+#include "model/logview/output_monitor_rows.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // samples: the pin view's pin states and readings, the outputs that drive the pins, and the
 // symbol view's one row per output, each with the estimated power loss and its total. The
 // sources come in through eOutputMonitorSources, so the passes run without a window.
-#include "application/logview/monitor_cells.h"
+#include "model/logview/monitor_cells.h"
 
 #include <array>
 #include <cstdint>

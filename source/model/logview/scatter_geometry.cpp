@@ -1,4 +1,4 @@
-#include "application/logview/scatter_geometry.h"
+#include "model/logview/scatter_geometry.h"
 
 #include <algorithm>
 #include <cmath>

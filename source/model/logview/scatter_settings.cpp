@@ -1,4 +1,4 @@
-#include "application/logview/scatter_settings.h"
+#include "model/logview/scatter_settings.h"
 
 void eScatterPlotSettings::setChannelsFromPath(const wxString& path)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // What the scatter plot shows: X, Y and colour channels and the colour window that drops
 // points. The pane's name is the channel path "X/Y/colour".
-#include "application/logview/channel_reference.h"
+#include "model/logview/channel_reference.h"
 
 #include <wx/string.h>
 

@@ -1,4 +1,4 @@
-#include "application/logview/scope_view.h"
+#include "model/logview/scope_view.h"
 
 #include <wx/datetime.h>
 

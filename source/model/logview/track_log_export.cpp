@@ -1,4 +1,4 @@
-#include "application/logview/track_log_export.h"
+#include "model/logview/track_log_export.h"
 
 #include "core/log/log_channel_reader.h"
 #include "core/log/log_store.h"

@@ -2,7 +2,7 @@
 // The graph's channels as a VBO text file (a GPS data logger's format): position, speed,
 // heading, height and satellites of the log map's GPS channels, then every graph channel,
 // one row per step ticks.
-#include "application/logview/log_export.h"
+#include "model/logview/log_export.h"
 
 #include <wx/string.h>
 

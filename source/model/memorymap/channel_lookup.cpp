@@ -1,4 +1,4 @@
-#include "application/memorymap/channel_lookup.h"
+#include "model/memorymap/channel_lookup.h"
 
 namespace {
 eChannelLookup installedLookup = nullptr;

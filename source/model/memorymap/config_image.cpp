@@ -1,4 +1,4 @@
-#include "application/memorymap/config_image.h"
+#include "model/memorymap/config_image.h"
 
 #include <cstring>
 

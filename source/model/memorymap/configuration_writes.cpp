@@ -1,6 +1,6 @@
-#include "application/deviceservices/configuration_writes.h"
+#include "model/memorymap/configuration_writes.h"
 
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "core/communication.h"
 #include "core/live_log.h"
 #include "core/device_record.h"

@@ -1,6 +1,6 @@
-#include "application/memorymap/control_rule.h"
+#include "model/memorymap/control_rule.h"
 
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 

@@ -1,7 +1,7 @@
 // An AS-variant project's power outputs adapted to the standard device, and the text that
 // lists what changed.
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/output_settings.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/output_settings.h"
 
 #include <vector>
 

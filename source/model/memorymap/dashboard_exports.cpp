@@ -1,10 +1,10 @@
 // The PC side's dashboard sources: the field-offset variables of every dashboard control
 // structure and the function that links them by member name at run time
 // (ROOT_dashboardExports_pc.cpp), and the tables of structure sizes (dashboardGlobals.*).
-#include "application/memorymap/generated_file.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/source_names.h"
-#include "application/memorymap/source_writers.h"
+#include "model/memorymap/generated_file.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/source_names.h"
+#include "model/memorymap/source_writers.h"
 #include "core/log/log_base_map.h"
 
 using sourceWriters::forEachMember;

@@ -1,9 +1,9 @@
 // tablesAccessors.h of the engine-control family, the parameter lists' constants and the
 // version lines that the other generated files share.
-#include "application/memorymap/generated_file.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/source_names.h"
-#include "application/memorymap/source_writers.h"
+#include "model/memorymap/generated_file.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/source_names.h"
+#include "model/memorymap/source_writers.h"
 #include "core/log/log_base_map.h"
 
 #include <algorithm>

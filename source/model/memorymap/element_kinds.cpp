@@ -1,5 +1,5 @@
-#include "application/memorymap/element_kinds.h"
-#include "application/memorymap/undo_manager.h"
+#include "model/memorymap/element_kinds.h"
+#include "model/memorymap/undo_manager.h"
 
 namespace {
 class eNoElementKinds : public eElementKindsHost {

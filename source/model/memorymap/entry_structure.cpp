@@ -1,7 +1,7 @@
-#include "application/memorymap/entry_structure.h"
+#include "model/memorymap/entry_structure.h"
 
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 #include "foundation/xml_sink.h"

@@ -2,8 +2,8 @@
 // A structure type of the definition: its fields as entries (offsets relative to the start
 // of an instance), their placement, the named references between them, its size and its
 // base structure; and the project form of an instance's fields.
-#include "application/memorymap/control_rule.h"
-#include "application/memorymap/memory_map_entry.h"
+#include "model/memorymap/control_rule.h"
+#include "model/memorymap/memory_map_entry.h"
 #include "foundation/array.h"
 
 #include <wx/string.h>

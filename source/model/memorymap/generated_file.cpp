@@ -1,4 +1,4 @@
-#include "application/memorymap/generated_file.h"
+#include "model/memorymap/generated_file.h"
 
 #include "foundation/atomic_file.h"
 

@@ -1,4 +1,4 @@
-#include "application/memorymap/gradient_keys.h"
+#include "model/memorymap/gradient_keys.h"
 
 #include <algorithm>
 

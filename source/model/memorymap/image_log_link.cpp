@@ -1,4 +1,4 @@
-#include "application/memorymap/image_log_link.h"
+#include "model/memorymap/image_log_link.h"
 
 namespace {
 eImageLogLink* installedLink = nullptr;

@@ -1,4 +1,4 @@
-#include "application/memorymap/measures_generation.h"
+#include "model/memorymap/measures_generation.h"
 
 // Starts past 0 so that a slot never filled never matches.
 std::atomic<uint32_t> g_controlMeasuresGeneration{1};

@@ -1,4 +1,4 @@
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "core/device_record.h"
 
 #include "core/launch_browser.h"
@@ -7,7 +7,7 @@
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
 
-#include <wx/msgdlg.h>
+#include <wx/defs.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>

@@ -2,12 +2,12 @@
 // The full front end's model of one device's configuration memory: the definitions of the
 // loaded configuration version, its quotas and three configuration images (working, device,
 // reference). One global instance, g_memoryMap.
-#include "application/memorymap/config_image.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map_entry.h"
-#include "application/memorymap/param_list.h"
-#include "application/memorymap/table_entry.h"
-#include "application/memorymap/undo_manager.h"
+#include "model/memorymap/config_image.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/memorymap/param_list.h"
+#include "model/memorymap/table_entry.h"
+#include "model/memorymap/undo_manager.h"
 #include "foundation/array.h"
 
 #include <wx/string.h>

@@ -1,6 +1,6 @@
 // The memory-map section of a configuration version's definition file.
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/measures_generation.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/measures_generation.h"
 #include "foundation/guarded_xml.h"
 #include "foundation/number_functions.h"
 #include "foundation/string_functions.h"

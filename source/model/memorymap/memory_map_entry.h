@@ -4,7 +4,7 @@
 // type lies in the image. All values are big-endian. A value's first byte is at
 // base + displacement + offset: displacement 0 for a top-level variable, the offset of the
 // holding variable for a field of a structure instance.
-#include "application/memorymap/var_type.h"
+#include "model/memorymap/var_type.h"
 
 #include <wx/string.h>
 

@@ -1,6 +1,6 @@
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 
-#include "application/memorymap/image_log_link.h"
+#include "model/memorymap/image_log_link.h"
 #include "foundation/trace.h"
 #include "platform/folders.h"
 

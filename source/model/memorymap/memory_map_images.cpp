@@ -1,8 +1,8 @@
 // Variable layout, the default image and its check value, and the three images' life cycle.
-#include "application/memorymap/element_kinds.h"
-#include "application/memorymap/image_log_link.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/texture_bank.h"
+#include "model/memorymap/element_kinds.h"
+#include "model/memorymap/image_log_link.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/texture_bank.h"
 #include "core/crc16.h"
 #include "foundation/trace.h"
 

@@ -1,7 +1,7 @@
 // Exchanges of adjacent runs (variable bytes, names, table blocks) in the working image, sent
 // as items so the device makes the same move, and the writer and resizers of table blocks.
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/table_content.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/table_content.h"
 #include "core/packet_buffer.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"

@@ -1,7 +1,7 @@
 // Rebuilding the table entries and the name index from an image that replaced the working one.
-#include "application/memorymap/element_kinds.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/texture_bank.h"
+#include "model/memorymap/element_kinds.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/texture_bank.h"
 #include "foundation/product.h"
 #include "foundation/ui_utilities.h"
 

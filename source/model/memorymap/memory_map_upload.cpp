@@ -1,7 +1,7 @@
 // Write items: the dirty variables, single values, names and tables, and the whole upload.
-#include "application/memorymap/image_log_link.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/texture_bank_transfer.h"
+#include "model/memorymap/image_log_link.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/texture_bank_transfer.h"
 #include "core/communication.h"
 #include "core/packet_buffer.h"
 #include "core/transport.h"

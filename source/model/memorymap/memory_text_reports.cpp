@@ -1,6 +1,6 @@
-#include "application/memorymap/memory_text_reports.h"
+#include "model/memorymap/memory_text_reports.h"
 
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 

@@ -1,8 +1,8 @@
-#include "application/memorymap/migration_report.h"
+#include "model/memorymap/migration_report.h"
 
-#include "application/memorymap/channel_lookup.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/memory_map_entry.h"
+#include "model/memorymap/channel_lookup.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/memory_map_entry.h"
 #include "core/operand_parser.h"
 
 namespace {

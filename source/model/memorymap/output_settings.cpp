@@ -1,4 +1,4 @@
-#include "application/memorymap/output_settings.h"
+#include "model/memorymap/output_settings.h"
 
 uint8_t getOutputPinClass(uint8_t pin, bool variant)
 {

@@ -1,4 +1,4 @@
-#include "application/memorymap/palette_quantizer.h"
+#include "model/memorymap/palette_quantizer.h"
 
 #include <algorithm>
 #include <cmath>

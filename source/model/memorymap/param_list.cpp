@@ -1,4 +1,4 @@
-#include "application/memorymap/param_list.h"
+#include "model/memorymap/param_list.h"
 
 int32_t eParamList::indexOfValue(int32_t value) const
 {

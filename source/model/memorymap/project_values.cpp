@@ -1,9 +1,9 @@
 // Values, tables and operation items of project XML into the working image.
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
-#include "application/memorymap/param_list.h"
-#include "application/memorymap/table_entry.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
+#include "model/memorymap/param_list.h"
+#include "model/memorymap/table_entry.h"
 #include "foundation/number_functions.h"
 #include "foundation/string_functions.h"
 

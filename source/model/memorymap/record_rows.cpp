@@ -1,10 +1,9 @@
-#include "application/memorymap/record_rows.h"
+#include "model/memorymap/record_rows.h"
 
-#include "application/memorymap/memory_map_entry.h"
-#include "application/memorymap/var_type.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/memorymap/var_type.h"
 #include "foundation/unit_table.h"
 
-#include <wx/propgrid/property.h>
 
 int decimalsForDivider(double divider)
 {
@@ -23,11 +22,9 @@ int channelDecimalPlaces(float divider) { return divider >= 1000000.0f ? 6 : 3; 
 
 std::vector<eVariableRowChoice> unitChoicesOfQuantity(uint8_t quantity)
 {
-    wxPGChoices choices;
-    theUnitTable.getUnitChoices(choices, quantity, true);
     std::vector<eVariableRowChoice> out;
-    for (unsigned i = 0; i < choices.GetCount(); i++)
-        out.push_back({choices.GetLabel(i), int32_t(choices.GetValue(i))});
+    for (const auto& [name, value] : theUnitTable.unitChoices(quantity, true))
+        out.push_back({name, int32_t(value)});
     if (out.empty())
         out.push_back({"?", unknownUnitChoice});
     return out;

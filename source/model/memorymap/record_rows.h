@@ -3,7 +3,7 @@
 // a selection of records) that do not need a window: decimals shown for a divider, the
 // decimal places a channel allows, the unit choices of a channel's quantity, the channel that
 // scales a value.
-#include "application/memorymap/variable_rows.h"
+#include "model/memorymap/variable_rows.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "application/memorymap/source_names.h"
+#include "model/memorymap/source_names.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // What the memory map's firmware source writers share: the member walk over a structure's
 // layout, the dashboard control structures and the texts of names.
-#include "application/memorymap/entry_structure.h"
+#include "model/memorymap/entry_structure.h"
 #include "foundation/array.h"
 #include "foundation/string_functions.h"
 

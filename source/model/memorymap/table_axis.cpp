@@ -1,7 +1,7 @@
-#include "application/memorymap/table_axis.h"
+#include "model/memorymap/table_axis.h"
 
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
 #include "core/log/log_store.h"
 #include "core/operand_parser.h"
 #include "foundation/number_functions.h"

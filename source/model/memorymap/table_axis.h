@@ -1,7 +1,7 @@
 #pragma once
 // One axis of a table block: the axis word (bit 15: signed bins, bits 0..14: the channel)
 // and the 16-bit bins after it, with their conversion through the bound channel's scaling.
-#include "application/memorymap/channel_lookup.h"
+#include "model/memorymap/channel_lookup.h"
 #include "foundation/array.h"
 
 #include <wx/string.h>

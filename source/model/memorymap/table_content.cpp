@@ -1,7 +1,7 @@
-#include "application/memorymap/table_content.h"
+#include "model/memorymap/table_content.h"
 
-#include "application/memorymap/channel_lookup.h"
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/channel_lookup.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/string_functions.h"
 
 #include <algorithm>

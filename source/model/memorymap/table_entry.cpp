@@ -1,7 +1,7 @@
-#include "application/memorymap/table_entry.h"
+#include "model/memorymap/table_entry.h"
 
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
 #include "foundation/number_functions.h"
 #include "foundation/string_functions.h"
 

@@ -2,8 +2,8 @@
 // One table of the tables area. Block: E3, width, height, (name length << 3) | cell type,
 // then (when width > 0) the x axis word and bins, the y axis word and bins (height > 0),
 // the cells row after row, the user name and one padding byte to an even length.
-#include "application/memorymap/memory_map_entry.h"
-#include "application/memorymap/table_axis.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/memorymap/table_axis.h"
 #include "foundation/array.h"
 
 #include <wx/string.h>

@@ -1,6 +1,6 @@
-#include "application/memorymap/table_model.h"
+#include "model/memorymap/table_model.h"
 
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 
 #include <algorithm>
 

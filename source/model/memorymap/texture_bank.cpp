@@ -1,8 +1,8 @@
-#include "application/memorymap/texture_bank.h"
+#include "model/memorymap/texture_bank.h"
 
-#include "application/memorymap/config_image.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/memory_map_entry.h"
+#include "model/memorymap/config_image.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/memory_map_entry.h"
 #include "core/crc16.h"
 #include "foundation/trace.h"
 

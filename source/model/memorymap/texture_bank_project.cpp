@@ -1,16 +1,16 @@
 // The user texture bank's project side: storing a picture in a slot (converted to the slot's
 // format), and the slots as PNG entries of project archives.
-#include "application/memorymap/config_image.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/texture_bank.h"
-#include "application/memorymap/texture_formats.h"
+#include "model/memorymap/config_image.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/texture_bank.h"
+#include "model/memorymap/texture_formats.h"
 #include "foundation/string_functions.h"
 #include "foundation/ui_utilities.h"
 
 #include <wx/datetime.h>
 #include <wx/filename.h>
 #include <wx/imagpng.h>
-#include <wx/msgdlg.h>
+#include <wx/defs.h>
 #include <wx/zipstrm.h>
 
 #include <algorithm>

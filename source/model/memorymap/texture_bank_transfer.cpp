@@ -1,6 +1,6 @@
-#include "application/memorymap/texture_bank_transfer.h"
+#include "model/memorymap/texture_bank_transfer.h"
 
-#include "application/memorymap/config_image.h"
+#include "model/memorymap/config_image.h"
 #include "core/communication.h"
 #include "core/packet_buffer.h"
 #include "core/transport.h"
@@ -10,7 +10,6 @@
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
 
-#include <wx/progdlg.h>
 
 #include <algorithm>
 #include <memory>
@@ -54,7 +53,7 @@ bool sendUserBankPackets(const eConfigImage& image, wxWindow* parent, eTransport
     std::unique_ptr<eIProgress> dialog;
     if (theMainFrame)
         dialog = thePrompt().progress("Transfering User bank to device...", "In progress...", int(total),
-                                      wxPD_APP_MODAL | wxPD_AUTO_HIDE, parent);
+                                      promptProgressAppModal | promptProgressAutoHide, parent);
     const uint64_t start = stopwatchNow();
     const bool ok = sendUserBankChunks(
         image, [&](ePacketBuffer& packet) { return transport.sendPacket(packet, userBankChannel); },

@@ -1,6 +1,6 @@
-#include "application/memorymap/texture_formats.h"
+#include "model/memorymap/texture_formats.h"
 
-#include "application/memorymap/palette_quantizer.h"
+#include "model/memorymap/palette_quantizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // The display device's texture formats (the graphics controller's bitmap formats): byte
 // sizes, conversion of an image into texture bytes and back, and the format tags of
 // definition files and project archives.
-#include "application/memorymap/texture_bank.h"
+#include "model/memorymap/texture_bank.h"
 
 #include <wx/image.h>
 #include <wx/string.h>

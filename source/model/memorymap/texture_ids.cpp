@@ -1,7 +1,7 @@
-#include "application/memorymap/texture_ids.h"
+#include "model/memorymap/texture_ids.h"
 
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/texture_bank.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/texture_bank.h"
 
 const wxString& logTextureName()
 {

@@ -1,7 +1,7 @@
-#include "application/memorymap/thermistor_curve.h"
+#include "model/memorymap/thermistor_curve.h"
 
-#include "application/memorymap/table_content.h"
-#include "application/memorymap/table_entry.h"
+#include "model/memorymap/table_content.h"
+#include "model/memorymap/table_entry.h"
 
 #include <cmath>
 #include <limits>

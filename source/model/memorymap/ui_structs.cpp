@@ -1,10 +1,10 @@
 // The memory map's structures as declarations of the generated sources: plain members in
 // the firmware's variablesStructs.h, and the dashboard control structures with accessors
 // through run-time linked offsets in the PC side's ROOT_dashboardExports_pc.h.
-#include "application/memorymap/generated_file.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/source_names.h"
-#include "application/memorymap/source_writers.h"
+#include "model/memorymap/generated_file.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/source_names.h"
+#include "model/memorymap/source_writers.h"
 #include "core/log/log_base_map.h"
 
 using sourceWriters::forEachMember;

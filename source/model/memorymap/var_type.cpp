@@ -1,4 +1,4 @@
-#include "application/memorymap/var_type.h"
+#include "model/memorymap/var_type.h"
 
 #include <utility>
 #include <vector>

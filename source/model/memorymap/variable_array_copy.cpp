@@ -1,7 +1,7 @@
-#include "application/memorymap/variable_array_copy.h"
+#include "model/memorymap/variable_array_copy.h"
 
-#include "application/memorymap/config_image.h"
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/config_image.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/trace.h"
 
 #include <cstring>

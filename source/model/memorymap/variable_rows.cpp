@@ -1,8 +1,8 @@
-#include "application/memorymap/variable_rows.h"
+#include "model/memorymap/variable_rows.h"
 
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/memory_map_entry.h"
-#include "application/memorymap/param_list.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/memorymap/param_list.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 // variablesStructs.h: the device's variables block as the firmware compiles it, one nested
 // structure per scope at the offsets the layout gave, the table identifiers and the sizes of
 // the tables and names buffers.
-#include "application/memorymap/generated_file.h"
-#include "application/memorymap/image_log_link.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/source_names.h"
-#include "application/memorymap/source_writers.h"
+#include "model/memorymap/generated_file.h"
+#include "model/memorymap/image_log_link.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/source_names.h"
+#include "model/memorymap/source_writers.h"
 #include "core/log/log_base_map.h"
 #include "core/number_strings.h"
 #include "foundation/prompt.h"

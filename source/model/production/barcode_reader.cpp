@@ -1,4 +1,4 @@
-#include "application/production/barcode_reader.h"
+#include "model/production/barcode_reader.h"
 
 #include "foundation/configuration.h"
 #include "foundation/product.h"
@@ -6,7 +6,7 @@
 #include "foundation/trace.h"
 
 #include <wx/config.h>
-#include <wx/msgdlg.h>
+#include <wx/defs.h>
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "application/production/production_fixture.h"
+#include "model/production/production_fixture.h"
 
 #include "can/usb_interface.h"
 #include "core/communication.h"
@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/window_finder.h"
 
-#include <wx/msgdlg.h>
+#include <wx/defs.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "application/production/serial_entry.h"
+#include "model/production/serial_entry.h"
 
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 
-#include <wx/msgdlg.h>
+#include <wx/defs.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Everything the full front end knows of one firmware configuration version: the two
 // definition files, the default project of the customer solution, and the image part files.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/logmap/log_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/variable_rows.h"
-#include "application/projectfiles/project_xml_document.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/logmap/log_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/variable_rows.h"
+#include "model/projectfiles/project_xml_document.h"
 #include "foundation/build_settings.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"

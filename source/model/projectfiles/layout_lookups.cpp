@@ -1,7 +1,7 @@
-#include "application/projectfiles/layout_lookups.h"
+#include "model/projectfiles/layout_lookups.h"
 
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/var_type.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/var_type.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
 // The log rates of channels and channel groups in projects: written from the working image's
 // rate tables, applied back with the 1000-byte limit per log frame.
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_frequency.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
-#include "application/projectfiles/project_parts.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_frequency.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
+#include "model/projectfiles/project_parts.h"
 #include "core/operand_parser.h"
 #include "foundation/trace.h"
 

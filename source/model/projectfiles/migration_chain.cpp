@@ -1,6 +1,6 @@
-#include "application/projectfiles/migration_chain.h"
+#include "model/projectfiles/migration_chain.h"
 
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 #include "foundation/number_functions.h"
 #include "foundation/string_functions.h"
 #include "foundation/xml_helpers.h"

@@ -1,19 +1,19 @@
 // Applying a loaded project document to the working image: capacity check, defaults,
 // migration, the four parts, the firmware check, textures and the project name.
-#include "application/memorymap/texture_bank.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
-#include "application/projectfiles/migration_chain.h"
-#include "application/projectfiles/project_xml_document.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/operation_tables.h"
+#include "model/memorymap/texture_bank.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
+#include "model/projectfiles/migration_chain.h"
+#include "model/projectfiles/project_xml_document.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/operation_tables.h"
 #include "core/communication.h"
 #include "foundation/build_settings.h"
 #include "foundation/ui_utilities.h"
 #include "foundation/xml_helpers.h"
 
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
+#include <wx/defs.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The project XML document: writing the working image as "variables", "tables",
 // "loggedChannels" and "loggedGroups", and reading the first two back.
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
-#include "application/projectfiles/project_parts.h"
-#include "application/projectitems/adapter_manager.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
+#include "model/projectfiles/project_parts.h"
+#include "model/projectitems/adapter_manager.h"
 #include "foundation/string_functions.h"
 #include "foundation/xml_sink.h"
 

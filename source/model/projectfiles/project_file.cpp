@@ -1,8 +1,8 @@
 // The project file as a container: "EE" (an enciphered ZIP archive), "PK" (a ZIP archive) or
 // a bare project document; loading fills a project document, saving writes the working image.
-#include "application/memorymap/texture_bank.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectfiles/project_xml_document.h"
+#include "model/memorymap/texture_bank.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectfiles/project_xml_document.h"
 #include "core/launch_browser.h"
 #include "foundation/atomic_file.h"
 #include "foundation/blowfish_streams.h"
@@ -15,7 +15,7 @@
 #include <wx/imagpng.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/msgdlg.h>
+#include <wx/defs.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 #include <zlib.h>

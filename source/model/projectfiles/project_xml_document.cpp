@@ -1,7 +1,7 @@
-#include "application/projectfiles/project_xml_document.h"
+#include "model/projectfiles/project_xml_document.h"
 
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectfiles/migration_chain.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectfiles/migration_chain.h"
 #include "foundation/xml_helpers.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // the protected content of the reference project (supervisor variables, protected groups with
 // their elements and the CAN inputs of their message objects) and can put it back into a
 // project that is applied later, so a user project cannot change it.
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 
 #include <wx/image.h>
 #include <wx/string.h>

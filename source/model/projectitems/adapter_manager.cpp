@@ -1,22 +1,22 @@
-#include "application/projectitems/adapter_manager.h"
+#include "model/projectitems/adapter_manager.h"
 
-#include "application/logmap/log_map.h"
-#include "application/logmap/log_map_host.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/analog_input_adapter.h"
-#include "application/projectitems/blinkers_module_adapter.h"
-#include "application/projectitems/canbus_export_adapter.h"
-#include "application/projectitems/canbus_input_adapter.h"
-#include "application/projectitems/canbus_keyboard_adapter.h"
-#include "application/projectitems/canbus_mob_adapter.h"
-#include "application/projectitems/dashboard_alarm_adapter.h"
-#include "application/projectitems/dashboard_page_adapter.h"
-#include "application/projectitems/digital_input_adapter.h"
-#include "application/projectitems/enumeration_adapter.h"
-#include "application/projectitems/function_adapters.h"
-#include "application/projectitems/number_adapter.h"
-#include "application/projectitems/output_adapter.h"
-#include "application/projectitems/operation_tables.h"
+#include "model/logmap/log_map.h"
+#include "model/logmap/log_map_host.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/analog_input_adapter.h"
+#include "model/projectitems/blinkers_module_adapter.h"
+#include "model/projectitems/canbus_export_adapter.h"
+#include "model/projectitems/canbus_input_adapter.h"
+#include "model/projectitems/canbus_keyboard_adapter.h"
+#include "model/projectitems/canbus_mob_adapter.h"
+#include "model/projectitems/dashboard_alarm_adapter.h"
+#include "model/projectitems/dashboard_page_adapter.h"
+#include "model/projectitems/digital_input_adapter.h"
+#include "model/projectitems/enumeration_adapter.h"
+#include "model/projectitems/function_adapters.h"
+#include "model/projectitems/number_adapter.h"
+#include "model/projectitems/output_adapter.h"
+#include "model/projectitems/operation_tables.h"
 #include "foundation/build_settings.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
@@ -24,7 +24,6 @@
 
 #include <wx/defs.h>
 #include <wx/log.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -373,15 +372,6 @@ bool eAdapterManager::validateChannelName(const eCustomAdapter* edited, int32_t 
         }
     }
     return true;
-}
-
-bool eAdapterManager::validateChannelNameControl(const eCustomAdapter* edited, int32_t element, wxTextCtrl* control,
-                                                 int32_t button, bool showMessages) const
-{
-    if (validateChannelName(edited, element, control->GetValue(), button, showMessages))
-        return true;
-    control->SetFocus();
-    return false;
 }
 
 wxString eAdapterManager::makeUniqueChannelName(const wxString& proposed) const

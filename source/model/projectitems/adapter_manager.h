@@ -2,15 +2,14 @@
 // The adapters of the 18 element kinds bound to the loaded configuration, and the rules that
 // span them: channel names unique over every element and keypad button, unique names for
 // imports, channel ranges asked of the owning kind, and a project's fit to the firmware.
-#include "application/memorymap/element_kinds.h"
-#include "application/projectitems/custom_adapter.h"
+#include "model/memorymap/element_kinds.h"
+#include "model/projectitems/custom_adapter.h"
 #include "foundation/array.h"
 
 #include <wx/string.h>
 
 #include <cstdint>
 
-class wxTextCtrl;
 
 // Element kinds in kind order.
 enum eElementKind : int {
@@ -73,9 +72,6 @@ public:
     // showMessages is set.
     bool validateChannelName(const eCustomAdapter* edited, int32_t element, const wxString& name, int32_t button,
                              bool showMessages) const;
-    // The control's text; a refused one gets the focus back.
-    bool validateChannelNameControl(const eCustomAdapter* edited, int32_t element, wxTextCtrl* control,
-                                    int32_t button, bool showMessages) const;
     // A name validateChannelName accepts: the proposal, else the proposal numbered "-2", "-3", ...
     wxString makeUniqueChannelName(const wxString& proposed) const;
 

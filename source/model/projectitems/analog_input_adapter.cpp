@@ -1,11 +1,11 @@
-#include "application/projectitems/analog_input_adapter.h"
-#include "application/projectitems/emulator_hooks.h"
+#include "model/projectitems/analog_input_adapter.h"
+#include "model/projectitems/emulator_hooks.h"
 
-#include "application/logmap/log_map.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/table_entry.h"
-#include "application/projectitems/element_settings.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/table_entry.h"
+#include "model/projectitems/element_settings.h"
 #include "foundation/text_export.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // The analog inputs: each configures one analog input pin as a switch, a rotary switch, a
 // linear sensor or a sensor calibrated by a table, and owns one channel, its value.
-#include "application/projectitems/custom_adapter.h"
+#include "model/projectitems/custom_adapter.h"
 
 #include <functional>
 

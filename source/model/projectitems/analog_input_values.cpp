@@ -1,6 +1,6 @@
-#include "application/projectitems/analog_input_values.h"
+#include "model/projectitems/analog_input_values.h"
 
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // What the analog input dialog stores and shows, without its window: the member encodings of
 // the fields, the pull-resistor codes, the threshold labels, the default calibration table,
 // the grid sizes of the table and the two-point table of the pressure wizard.
-#include "application/memorymap/table_content.h"
+#include "model/memorymap/table_content.h"
 
 #include <wx/string.h>
 

@@ -1,13 +1,13 @@
-#include "application/projectitems/blinkers_module_adapter.h"
+#include "model/projectitems/blinkers_module_adapter.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/var_type.h"
-#include "application/projectitems/emulator_hooks.h"
-#include "application/projectitems/operation_commands.h"
-#include "application/projectitems/undo_history.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/var_type.h"
+#include "model/projectitems/emulator_hooks.h"
+#include "model/projectitems/operation_commands.h"
+#include "model/projectitems/undo_history.h"
 
 #include <utility>
 

@@ -3,8 +3,8 @@
 // one flash time. The kind belongs to the power family: where that family is not taken it is
 // absent and binds none of its members. A module drives two power outputs, those whose
 // "channel" is its ".leftOut" or ".rightOut" channel.
-#include "application/memorymap/output_settings.h"
-#include "application/projectitems/output_channels_module.h"
+#include "model/memorymap/output_settings.h"
+#include "model/projectitems/output_channels_module.h"
 
 #include <vector>
 

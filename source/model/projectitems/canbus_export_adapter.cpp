@@ -1,8 +1,8 @@
-#include "application/projectitems/canbus_export_adapter.h"
+#include "model/projectitems/canbus_export_adapter.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
+#include "model/logmap/channel_names.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,7 +2,7 @@
 // The CAN export frames: each element makes the device send one frame, periodically or on an
 // edge of a trigger channel, packed from up to eight channel values. The kind has no channels
 // of its own. Also the text form of CAN identifiers that the other CAN kinds show.
-#include "application/projectitems/custom_adapter.h"
+#include "model/projectitems/custom_adapter.h"
 
 #include <functional>
 

@@ -1,9 +1,10 @@
-#include "application/projectitems/canbus_export_rules.h"
+#include "model/projectitems/canbus_export_rules.h"
+#include "model/projectitems/canx_names.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/var_type.h"
-#include "application/projectitems/canbus_export_adapter.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/var_type.h"
+#include "model/projectitems/canbus_export_adapter.h"
 
 #include <wx/xml/xml.h>
 
@@ -130,7 +131,7 @@ bool isSignedChannel(uint16_t channel)
 wxXmlNode* makeExportCanx(const wxString& name, uint32_t identifier, int bus, bool extended, uint32_t frequency,
                           const std::array<eExportCanxRow, exportRows>& rows)
 {
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "CANbuseXport");
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, canxRootName);
     auto* mob = new wxXmlNode(wxXML_ELEMENT_NODE, "mob");
     root->AddChild(mob);
     mob->AddAttribute("id", exportCanxMobId(name));

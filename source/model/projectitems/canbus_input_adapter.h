@@ -1,7 +1,7 @@
 #pragma once
 // The CAN inputs: each takes one value out of the frames of a CAN message object, scales it
 // and publishes it as its channel, or writes it into another channel (an override).
-#include "application/projectitems/custom_adapter.h"
+#include "model/projectitems/custom_adapter.h"
 
 class eParamList;
 

@@ -1,4 +1,4 @@
-#include "application/projectitems/canbus_input_preview.h"
+#include "model/projectitems/canbus_input_preview.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // a second array, "canbusKeyboardsButtons0", in which every keypad owns a fixed block of slots
 // (g_buttonsPerKeypad of them, 20 from its first slot for the keypads of other makers). Each
 // slot has a channel of its own. Every element operation reaches from the keypad to its block.
-#include "application/projectitems/custom_adapter.h"
+#include "model/projectitems/custom_adapter.h"
 
 #include <functional>
 

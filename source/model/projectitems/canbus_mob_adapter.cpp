@@ -1,10 +1,10 @@
-#include "application/projectitems/canbus_mob_adapter.h"
+#include "model/projectitems/canbus_mob_adapter.h"
 
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/canbus_export_adapter.h"
-#include "application/projectitems/canbus_input_adapter.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/canbus_export_adapter.h"
+#include "model/projectitems/canbus_input_adapter.h"
 
 #include <algorithm>
 #include <utility>

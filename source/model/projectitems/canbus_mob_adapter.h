@@ -2,7 +2,7 @@
 // The CAN message objects: which frames a device receives on one of its two buses (a base
 // identifier, how many frames and how their identifiers are spaced, or one compound identifier
 // whose frames a multiplexer value tells apart). CAN inputs refer to them by element index.
-#include "application/projectitems/custom_adapter.h"
+#include "model/projectitems/custom_adapter.h"
 
 struct eCanbusMuxSettings {
     uint16_t startValue = 0;

@@ -1,5 +1,5 @@
-#include "application/projectitems/canbus_mob_rules.h"
-#include "application/projectitems/canbus_mob_adapter.h"
+#include "model/projectitems/canbus_mob_rules.h"
+#include "model/projectitems/canbus_mob_adapter.h"
 
 namespace {
 // The span in bits; shifts come from files, so it is kept below 32.

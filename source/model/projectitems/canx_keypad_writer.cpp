@@ -1,6 +1,7 @@
-#include "application/projectitems/canx_keypad_writer.h"
+#include "model/projectitems/canx_keypad_writer.h"
+#include "model/projectitems/canx_names.h"
 
-#include "application/projectitems/keypad_types.h"
+#include "model/projectitems/keypad_types.h"
 #include "foundation/trace.h"
 
 #include <wx/log.h>
@@ -40,7 +41,7 @@ bool writeCanxKeypadFile(const eCanxKeypad& keypad, const wxString& path)
 {
     tracePrintf("saveCANXFile begin\n");
     wxXmlDocument document;
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "CANbuseXport");
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, canxRootName);
     document.SetRoot(root);
     auto* mob = new wxXmlNode(wxXML_ELEMENT_NODE, "mob");
     addAttribute(mob, "id", keypad.name);

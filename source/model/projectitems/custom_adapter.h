@@ -2,7 +2,7 @@
 // The adapter of one element kind of a project. The program keeps no element objects: every
 // element is one element of an array variable of the "functions" scope of g_memoryMap, and
 // the adapter reads and changes the elements of its kind through the memory map's entries.
-#include "application/memorymap/table_content.h"
+#include "model/memorymap/table_content.h"
 
 #include <wx/string.h>
 

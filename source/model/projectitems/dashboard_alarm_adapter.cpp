@@ -1,9 +1,9 @@
-#include "application/projectitems/dashboard_alarm_adapter.h"
+#include "model/projectitems/dashboard_alarm_adapter.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/unit_table.h"
 
 #include <utility>

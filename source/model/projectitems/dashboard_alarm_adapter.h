@@ -2,7 +2,7 @@
 // The dashboard alarms of the display device: a text shown as a warning or an error while a
 // channel meets a condition. From configuration version 54 each alarm owns a channel, its
 // ".active" state.
-#include "application/projectitems/custom_adapter.h"
+#include "model/projectitems/custom_adapter.h"
 
 // The alarm's own dialog, installed above this library; without one the dialog answers Cancel.
 eElementDialog installDashboardAlarmDialog(eElementDialog dialog);

@@ -5,7 +5,7 @@
 // variable-length fields (stringv, gradientv), then those fields' data, padded to an even
 // length. A page's run ends with the record whose flags bit 0 is set; an empty page is one
 // base record. Offsets here are byte offsets into the area.
-#include "application/memorymap/memory_map_entry.h"
+#include "model/memorymap/memory_map_entry.h"
 
 #include <wx/string.h>
 

@@ -1,8 +1,8 @@
-#include "application/projectitems/dashboard_layouts.h"
+#include "model/projectitems/dashboard_layouts.h"
 
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/measures_generation.h"
-#include "application/projectitems/dashboard_controls.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/measures_generation.h"
+#include "model/projectitems/dashboard_controls.h"
 
 #include <algorithm>
 

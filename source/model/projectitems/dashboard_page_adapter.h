@@ -3,8 +3,8 @@
 // its controls are its run of records in the shared control area (dashboard_controls.h),
 // which this kind keeps in step as pages are deleted, moved and duplicated, writes under
 // each page in the project and reads back.
-#include "application/projectitems/custom_adapter.h"
-#include "application/projectitems/dashboard_controls.h"
+#include "model/projectitems/custom_adapter.h"
+#include "model/projectitems/dashboard_controls.h"
 
 #include <functional>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "application/projectitems/deletion_check.h"
+#include "model/projectitems/deletion_check.h"
 
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/table_entry.h"
-#include "application/projectitems/canbus_input_adapter.h"
-#include "application/projectitems/canbus_keyboard_adapter.h"
-#include "application/projectitems/dashboard_page_adapter.h"
-#include "application/projectitems/operation_tables.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/table_entry.h"
+#include "model/projectitems/canbus_input_adapter.h"
+#include "model/projectitems/canbus_keyboard_adapter.h"
+#include "model/projectitems/dashboard_page_adapter.h"
+#include "model/projectitems/operation_tables.h"
 
 #include <algorithm>
 

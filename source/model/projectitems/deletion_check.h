@@ -1,7 +1,7 @@
 #pragma once
 // Before elements are deleted: every place of the configuration that still reads a channel
 // of an element about to go, or an enumeration about to go. Only reads.
-#include "application/projectitems/adapter_manager.h"
+#include "model/projectitems/adapter_manager.h"
 
 #include <wx/string.h>
 

@@ -1,7 +1,7 @@
-#include "application/projectitems/digital_input_adapter.h"
+#include "model/projectitems/digital_input_adapter.h"
 
-#include "application/memorymap/memory_map_entry.h"
-#include "application/projectitems/element_settings.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/projectitems/element_settings.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The digital inputs: device input pins used as switches, frequency or speed inputs or one of
 // a few fixed sensors. Each element owns one channel, its value.
-#include "application/projectitems/custom_adapter.h"
+#include "model/projectitems/custom_adapter.h"
 
 // The digital input's own dialog, installed above this library; without one the generic
 // element dialog opens.

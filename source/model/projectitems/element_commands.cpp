@@ -1,11 +1,11 @@
 // The element commands' base flows (new, edit, duplicate, delete, moves), their working
 // copies and the uploads of changed elements.
-#include "application/projectitems/element_commands.h"
+#include "model/projectitems/element_commands.h"
 
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/undo_manager.h"
-#include "application/projectitems/custom_adapter.h"
-#include "application/projectitems/operation_commands.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/undo_manager.h"
+#include "model/projectitems/custom_adapter.h"
+#include "model/projectitems/operation_commands.h"
 #include "core/communication.h"
 #include "core/packet_buffer.h"
 #include "core/transport.h"

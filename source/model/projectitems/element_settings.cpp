@@ -1,10 +1,10 @@
-#include "application/projectitems/element_settings.h"
-#include "application/projectitems/emulator_hooks.h"
+#include "model/projectitems/element_settings.h"
+#include "model/projectitems/emulator_hooks.h"
 
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/var_type.h"
-#include "application/projectitems/adapter_manager.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/var_type.h"
+#include "model/projectitems/adapter_manager.h"
 
 #include <vector>
 

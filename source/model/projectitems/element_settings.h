@@ -1,7 +1,7 @@
 #pragma once
 // The settings of one function, number or power output as a small record, their names, the
 // texts that describe an output, default element names and 8-bit name buffers as text.
-#include "application/memorymap/output_settings.h"
+#include "model/memorymap/output_settings.h"
 
 #include <wx/string.h>
 

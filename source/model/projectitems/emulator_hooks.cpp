@@ -1,4 +1,4 @@
-#include "application/projectitems/emulator_hooks.h"
+#include "model/projectitems/emulator_hooks.h"
 
 void (*outputsChangedHook)() = nullptr;
 void (*analogInputsChangedHook)() = nullptr;

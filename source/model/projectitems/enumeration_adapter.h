@@ -4,8 +4,8 @@
 // ("enumerationsItems0"), packed in element order; elements whose quantity is the enumeration
 // quantity use an enumeration's index as their unit. Numbers at or past the project's
 // enumeration slots are the log definitions' built-in enumerations.
-#include "application/projectitems/custom_adapter.h"
-#include "application/projectitems/enumeration_items.h"
+#include "model/projectitems/custom_adapter.h"
+#include "model/projectitems/enumeration_items.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "application/projectitems/enumeration_items.h"
+#include "model/projectitems/enumeration_items.h"
 
-#include "application/memorymap/memory_map_entry.h"
-#include "application/projectitems/enumeration_adapter.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/projectitems/enumeration_adapter.h"
 
 #include <algorithm>
 

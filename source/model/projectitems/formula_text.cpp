@@ -1,9 +1,9 @@
-#include "application/projectitems/formula_text.h"
+#include "model/projectitems/formula_text.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/element_settings.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/element_settings.h"
 #include "foundation/build_settings.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 // The one-line texts of the logic of functions, numbers and power outputs, and the small value
 // formatters other texts reuse. For display only: nothing parses them back.
-#include "application/projectitems/operation_tables.h"
+#include "model/projectitems/operation_tables.h"
 
 #include <wx/string.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The kinds whose logic lives in operation rows (functions, numbers, power outputs share
 // eOperationAdapter), and groups, momentary switches, tables, timers and wipers modules.
-#include "application/projectitems/custom_adapter.h"
-#include "application/projectitems/output_channels_module.h"
+#include "model/projectitems/custom_adapter.h"
+#include "model/projectitems/output_channels_module.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "application/projectitems/input_element_checks.h"
+#include "model/projectitems/input_element_checks.h"
 
-#include "application/projectitems/dashboard_alarm_adapter.h"
-#include "application/projectitems/digital_input_adapter.h"
+#include "model/projectitems/dashboard_alarm_adapter.h"
+#include "model/projectitems/digital_input_adapter.h"
 
 #include <iterator>
 

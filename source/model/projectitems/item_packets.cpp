@@ -1,6 +1,6 @@
-#include "application/projectitems/item_packets.h"
+#include "model/projectitems/item_packets.h"
 
-#include "application/projectitems/element_commands.h"
+#include "model/projectitems/element_commands.h"
 #include "core/communication.h"
 #include "core/packet_buffer.h"
 #include "core/transport.h"

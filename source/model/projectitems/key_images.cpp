@@ -1,4 +1,4 @@
-#include "application/projectitems/key_images.h"
+#include "model/projectitems/key_images.h"
 
 #include "foundation/number_functions.h"
 

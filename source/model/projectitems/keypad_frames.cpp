@@ -1,6 +1,6 @@
-#include "application/projectitems/keypad_frames.h"
+#include "model/projectitems/keypad_frames.h"
 
-#include "application/projectitems/canbus_keyboard_adapter.h"
+#include "model/projectitems/canbus_keyboard_adapter.h"
 #include "foundation/trace.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
-#include "application/projectitems/number_adapter.h"
+#include "model/projectitems/number_adapter.h"
 
-#include "application/logmap/log_map.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/formula_text.h"
-#include "application/projectitems/operation_tables.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/formula_text.h"
+#include "model/projectitems/operation_tables.h"
 #include "foundation/unit_table.h"
 
 eNumberAdapter::eNumberAdapter(const wxString& prefix, const wxString& icon)

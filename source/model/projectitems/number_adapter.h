@@ -1,6 +1,6 @@
 #pragma once
 // The numbers: user channels computed by a short list of operation rows. Each owns one channel.
-#include "application/projectitems/function_adapters.h"
+#include "model/projectitems/function_adapters.h"
 
 class eNumberAdapter : public eOperationAdapter {
 public:

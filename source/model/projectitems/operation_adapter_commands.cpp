@@ -1,9 +1,9 @@
 // The element commands of functions, numbers and power outputs: their editor on a settings
 // record and rows, then the kind's own command.
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/function_adapters.h"
-#include "application/projectitems/operation_commands.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/function_adapters.h"
+#include "model/projectitems/operation_commands.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,9 +4,9 @@
 // attaches to its step, and the channel bookkeeping deletions and swaps of any kind need:
 // references rewired, log data and channel settings moved, per-channel log rates kept.
 // GUI thread only.
-#include "application/memorymap/undo_manager.h"
-#include "application/projectitems/element_settings.h"
-#include "application/projectitems/operation_tables.h"
+#include "model/memorymap/undo_manager.h"
+#include "model/projectitems/element_settings.h"
+#include "model/projectitems/operation_tables.h"
 #include "foundation/array.h"
 
 #include <wx/string.h>

@@ -3,7 +3,7 @@
 // of their rows loaded from an operation record and written back, which rows an operation
 // shows under which labels, the operations a configuration offers, and the checks on OK. The
 // dialogs bind their rows to these values and do nothing else with the record.
-#include "application/projectitems/operation_list_model.h"
+#include "model/projectitems/operation_list_model.h"
 
 #include <wx/string.h>
 

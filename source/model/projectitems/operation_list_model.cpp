@@ -1,4 +1,4 @@
-#include "application/projectitems/operation_list_model.h"
+#include "model/projectitems/operation_list_model.h"
 
 #include <algorithm>
 #include <utility>

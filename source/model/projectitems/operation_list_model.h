@@ -4,7 +4,7 @@
 // operation, a "..." row closing each term, a separator row before the next), and the list's
 // commands as edits of the array. The rows carry tags that say what a row stands for; the
 // list box of the dialog shows the texts, this model knows what they mean. No window here.
-#include "application/projectitems/operation_tables.h"
+#include "model/projectitems/operation_tables.h"
 #include "foundation/array.h"
 
 #include <wx/string.h>

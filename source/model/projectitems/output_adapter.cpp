@@ -1,13 +1,13 @@
-#include "application/projectitems/output_adapter.h"
+#include "model/projectitems/output_adapter.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/element_settings.h"
-#include "application/projectitems/emulator_hooks.h"
-#include "application/projectitems/formula_text.h"
-#include "application/projectitems/operation_tables.h"
+#include "model/logmap/channel_names.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/element_settings.h"
+#include "model/projectitems/emulator_hooks.h"
+#include "model/projectitems/formula_text.h"
+#include "model/projectitems/operation_tables.h"
 
 int32_t eProjectOutputs::getOutputCount() const
 {

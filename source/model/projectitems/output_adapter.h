@@ -2,8 +2,8 @@
 // The power outputs: device pins driven by a channel or by their own operation rows. The kind
 // is absent where the family mask leaves it out: the adapter then has no elements and no pins.
 // The pin rules themselves are the memory map's (output_settings.h).
-#include "application/memorymap/output_settings.h"
-#include "application/projectitems/function_adapters.h"
+#include "model/memorymap/output_settings.h"
+#include "model/projectitems/function_adapters.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "application/projectitems/output_channels_module.h"
+#include "model/projectitems/output_channels_module.h"
 
-#include "application/projectitems/operation_commands.h"
+#include "model/projectitems/operation_commands.h"
 
 wxString eOutputChannelsModule::getDetailsText(int32_t) const { return wxString(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A module element (wipers, blinkers) with three groups of output channels besides its own:
 // they are its channels too (owned, logged with it), and references to them follow a delete.
-#include "application/projectitems/custom_adapter.h"
+#include "model/projectitems/custom_adapter.h"
 
 class eOutputChannelsModule : public eCustomAdapter {
 public:

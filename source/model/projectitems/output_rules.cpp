@@ -1,9 +1,9 @@
-#include "application/projectitems/output_rules.h"
+#include "model/projectitems/output_rules.h"
 
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 
-#include <wx/msgdlg.h>
+#include <wx/defs.h>
 
 #include <cmath>
 

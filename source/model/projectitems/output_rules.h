@@ -3,7 +3,7 @@
 // currents: no pin twice, one current rating per output, a pin for one output only, PWM and
 // soft start on the pins that carry them and on ten outputs at most, and current limits the
 // pins can take. Four refusals offer to put the largest allowed value in instead ("Change").
-#include "application/memorymap/output_settings.h"
+#include "model/memorymap/output_settings.h"
 
 #include <cstdint>
 

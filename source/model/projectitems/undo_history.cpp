@@ -1,7 +1,7 @@
-#include "application/projectitems/undo_history.h"
+#include "model/projectitems/undo_history.h"
 
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
 #include "core/communication.h"
 #include "core/log/log_store.h"
 #include "core/packet_buffer.h"

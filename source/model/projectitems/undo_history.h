@@ -4,7 +4,7 @@
 // the run swaps the memory map made during the action before it. Undo and redo replay the
 // swaps on the device, write the snapshot back sending only what differs, and carry logged
 // data and log settings over to the elements' new channel numbers by name. GUI thread only.
-#include "application/memorymap/undo_manager.h"
+#include "model/memorymap/undo_manager.h"
 
 #include <wx/string.h>
 

@@ -1,6 +1,6 @@
-#include "application/projectitems/wipers_module_rules.h"
+#include "model/projectitems/wipers_module_rules.h"
 
-#include "application/projectitems/element_settings.h"
+#include "model/projectitems/element_settings.h"
 
 wxString wipersDerivedName(const wxString& prefix, const wxString& moduleName, const wxString& suffix)
 {

@@ -3,8 +3,8 @@
 // outputs and the park switch input it creates, their default records, the park input's
 // pull-resistor codes, the selector's positions, and pin clashes within the module and with
 // the project's other outputs and analog inputs.
-#include "application/memorymap/output_settings.h"
-#include "application/projectitems/analog_input_adapter.h"
+#include "model/memorymap/output_settings.h"
+#include "model/projectitems/analog_input_adapter.h"
 
 #include <wx/string.h>
 

@@ -1,4 +1,4 @@
-#include "application/service/device_identity_texts.h"
+#include "model/service/device_identity_texts.h"
 
 #include "core/device_record.h"
 #include "foundation/product.h"

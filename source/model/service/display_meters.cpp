@@ -1,4 +1,4 @@
-#include "application/service/display_meters.h"
+#include "model/service/display_meters.h"
 
 #include "core/packet_buffer.h"
 #include "core/transport.h"

@@ -1,6 +1,6 @@
-#include "application/service/output_calibration.h"
+#include "model/service/output_calibration.h"
 
-#include "application/memorymap/output_settings.h"
+#include "model/memorymap/output_settings.h"
 #include "core/current_device.h"
 #include "foundation/trace.h"
 #include "platform/folders.h"

@@ -1,4 +1,4 @@
-#include "application/service/sensor_zeroing.h"
+#include "model/service/sensor_zeroing.h"
 
 #include "foundation/number_functions.h"
 #include "foundation/trace.h"

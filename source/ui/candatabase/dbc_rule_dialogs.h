@@ -2,7 +2,7 @@
 // The unit mapping dialogs of the DBC import: all rules of a unit map (edited on a copy that
 // the caller takes back after OK), and one rule with its target quantity and unit, scale and
 // offset.
-#include "application/candatabase/unit_map.h"
+#include "model/candatabase/unit_map.h"
 #include "ui/candatabase/dbc_rule_dialogs_base.h"
 
 #include <wx/propgrid/property.h>

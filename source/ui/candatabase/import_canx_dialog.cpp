@@ -2,7 +2,7 @@
 
 #include "ui/candatabase/tree_checks.h"
 
-#include "application/projectitems/canbus_mob_rules.h"
+#include "model/projectitems/canbus_mob_rules.h"
 #include "foundation/build_settings.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"

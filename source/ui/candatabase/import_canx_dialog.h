@@ -2,7 +2,7 @@
 // The CANX import's chooser: the channels of a file grouped by message object and frame, to
 // tick for import, with the bus and base identifier the imported objects get. It never touches
 // the project: the import asks it afterwards.
-#include "application/candatabase/canx_import.h"
+#include "model/candatabase/canx_import.h"
 #include "ui/canbusideditor/canbus_id_controls.h"
 #include "ui/candatabase/import_canx_dialog_base.h"
 

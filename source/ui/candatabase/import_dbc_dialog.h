@@ -2,7 +2,7 @@
 // The DBC import dialog: the file's signals under their messages (or by name), with the
 // channel name and unit each would get; the user ticks signals, picks the bus and maintains
 // the unit mapping, and on OK the ticked signals become message objects and CAN inputs.
-#include "application/candatabase/dbc_import.h"
+#include "model/candatabase/dbc_import.h"
 #include "ui/candatabase/import_dbc_dialog_base.h"
 
 #include <wx/treelist.h>

@@ -1,8 +1,8 @@
 #include "ui/dashboard/edit_texture_dialog.h"
 
-#include "application/dashboard/texture_editor_model.h"
-#include "application/memorymap/texture_bank.h"
-#include "application/memorymap/texture_formats.h"
+#include "model/dashboard/texture_editor_model.h"
+#include "model/memorymap/texture_bank.h"
+#include "model/memorymap/texture_formats.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "ui/propertygrid/property_grid.h"

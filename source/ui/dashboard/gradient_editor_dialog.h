@@ -1,7 +1,7 @@
 #pragma once
 // The gradient editor: places, moves, recolours and removes the colour keys of a bar graph's
 // gradient on a working copy; the caller's value changes only when the dialog ends with OK.
-#include "application/dashboard/gradient_model.h"
+#include "model/dashboard/gradient_model.h"
 #include "ui/dashboard/gradient_editor_dialog_base.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "ui/dashboard/template_browser_dialog.h"
 
-#include "application/dashboard/page_templates.h"
-#include "application/dashboard/preview_picture.h"
+#include "model/dashboard/page_templates.h"
+#include "model/dashboard/preview_picture.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "foundation/product.h"

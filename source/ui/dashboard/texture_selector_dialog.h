@@ -2,7 +2,7 @@
 // Picks the texture or icon a dashboard control shows and manages the project's user texture
 // bank: custom textures and icons are added, replaced and deleted here (at once, Cancel keeps
 // them), and the bank goes to the connected device after each change.
-#include "application/dashboard/texture_selector_model.h"
+#include "model/dashboard/texture_selector_model.h"
 
 #include <wx/dialog.h>
 

@@ -1,6 +1,6 @@
 #include "ui/dialogs/base_editor_dialog.h"
 
-#include "application/logmap/channel_names.h"
+#include "model/logmap/channel_names.h"
 #include "foundation/prompt.h"
 #include "ui/propertygrid/property_descriptor.h"
 #include "ui/ui_services.h"

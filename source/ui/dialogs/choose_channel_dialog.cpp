@@ -1,7 +1,7 @@
 #include "ui/dialogs/choose_channel_dialog.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "foundation/string_functions.h"

@@ -1,4 +1,4 @@
-#include "application/contributors_splash_screen.h"
+#include "ui/dialogs/contributors_splash_screen.h"
 
 #include <wx/dcmemory.h>
 

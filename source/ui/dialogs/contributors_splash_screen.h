@@ -1,6 +1,6 @@
 #pragma once
 // The thanks screen: the thanks picture with a fixed list of fourteen names.
-#include "application/text_splash_screen.h"
+#include "ui/dialogs/text_splash_screen.h"
 
 class ContributorsSplashScreen : public TextSplashScreen {
 public:

@@ -1,6 +1,6 @@
-#include "application/projectfiles/report_window_dialog.h"
+#include "ui/dialogs/report_window_dialog.h"
 
-#include "application/memorymap/migration_report.h"
+#include "model/memorymap/migration_report.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/prompt.h"
 #include "foundation/string_functions.h"

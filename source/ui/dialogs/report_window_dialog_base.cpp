@@ -1,4 +1,4 @@
-#include "application/projectfiles/report_window_dialog_base.h"
+#include "ui/dialogs/report_window_dialog_base.h"
 
 #include <wx/settings.h>
 #include <wx/sizer.h>

@@ -1,4 +1,4 @@
-#include "application/text_splash_screen.h"
+#include "ui/dialogs/text_splash_screen.h"
 
 #include "core/communication.h"
 #include "foundation/build_settings.h"

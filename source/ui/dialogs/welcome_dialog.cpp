@@ -1,4 +1,4 @@
-#include "application/welcome_dialog.h"
+#include "ui/dialogs/welcome_dialog.h"
 
 #include "core/communication.h"
 #include "foundation/dialog_sizing.h"

@@ -2,7 +2,7 @@
 // The start dialog of the KVQ family build: new standard project, new autosport project, open
 // an existing project, or skip. While an adapter is open it follows the device search with a
 // spinner and ends itself with wxID_ABORT when a device was found.
-#include "application/welcome_dialog_base.h"
+#include "ui/dialogs/welcome_dialog_base.h"
 #include "core/enum_listener.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "application/welcome_dialog_base.h"
+#include "ui/dialogs/welcome_dialog_base.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>

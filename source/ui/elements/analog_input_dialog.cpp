@@ -1,14 +1,15 @@
 #include "ui/elements/analog_input_dialog.h"
+#include "ui/channel_name_control.h"
 
-#include "application/configtreestructure/subtables.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/table_content.h"
-#include "application/memorymap/table_entry.h"
-#include "application/memorymap/var_type.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/analog_input_adapter.h"
-#include "application/projectitems/analog_input_values.h"
+#include "model/configtreestructure/subtables.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/table_content.h"
+#include "model/memorymap/table_entry.h"
+#include "model/memorymap/var_type.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/analog_input_adapter.h"
+#include "model/projectitems/analog_input_values.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "foundation/product.h"
@@ -428,7 +429,7 @@ bool eAnalogInputDialog::validate()
     for (wxSpinCtrlDouble* f : {m_upperThreshold, m_upperTime, m_lowerThreshold, m_lowerTime, m_minValue,
                                 m_minVoltage, m_maxValue, m_maxVoltage})
         sendFocusEvent(f);
-    if (!g_adapterManager.validateChannelNameControl(adapter, index, m_name, -1, true))
+    if (!validateChannelNameControl(g_adapterManager, adapter, index, m_name, -1, true))
         return false;
     const int32_t pin = selectedPin();
     if (pin < 0) {

@@ -2,8 +2,8 @@
 // The analog input dialog: one input's name, pin, pull resistor and how its voltage becomes a
 // value (a switch with thresholds, a two-point scale or a voltage-to-value table), with the
 // wizards that fill the table from a sensor.
-#include "application/childrenmanager/timer_updatable.h"
-#include "application/memorymap/table_model.h"
+#include "ui/timer_updatable.h"
+#include "model/memorymap/table_model.h"
 #include "ui/element_members.h"
 #include "ui/element_toolbar.h"
 #include "ui/elements/analog_input_dialog_base.h"

@@ -1,11 +1,12 @@
 #include "ui/elements/blinkers_module_dialog.h"
+#include "ui/channel_name_control.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/memorymap/memory_map_entry.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/blinkers_module_adapter.h"
-#include "application/projectitems/element_settings.h"
-#include "application/projectitems/output_adapter.h"
+#include "model/logmap/channel_names.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/blinkers_module_adapter.h"
+#include "model/projectitems/element_settings.h"
+#include "model/projectitems/output_adapter.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
@@ -187,7 +188,7 @@ bool eBlinkersModuleDialog::refuse(const wxString& message, wxWindow* focus)
 void eBlinkersModuleDialog::onOk(wxCommandEvent&)
 {
     commitSpinText(flashTimeSpin);
-    if (!g_adapterManager.validateChannelNameControl(adapter, element, nameText, -1, true))
+    if (!validateChannelNameControl(g_adapterManager, adapter, element, nameText, -1, true))
         return;
     const wxString name = nameText->GetValue();
     if (!name.StartsWith("b_")) {

@@ -2,7 +2,7 @@
 // The blinkers module dialog: the module's name, each side's pins and output settings (the
 // power output dialog in module mode), the input channels with their types and the flash
 // time. The project's outputs change only in saveModule, through the adapter, after OK.
-#include "application/memorymap/output_settings.h"
+#include "model/memorymap/output_settings.h"
 #include "ui/element_toolbar.h"
 #include "ui/elements/blinkers_module_dialog_base.h"
 #include "ui/select_channel_controller.h"

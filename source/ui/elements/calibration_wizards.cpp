@@ -1,8 +1,8 @@
 #include "ui/elements/calibration_wizards.h"
 
-#include "application/calibrationmanager/calibration_manager.h"
-#include "application/configtreestructure/param_block.h"
-#include "application/memorymap/memory_map.h"
+#include "model/calibrationmanager/calibration_manager.h"
+#include "model/configtreestructure/param_block.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/prompt.h"
 #include "ui/elements/dbw_wizard.h"
 #include "ui/table3d/table_uploader.h"

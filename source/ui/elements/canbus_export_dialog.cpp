@@ -1,12 +1,13 @@
 #include "ui/elements/canbus_export_dialog.h"
+#include "ui/channel_name_control.h"
 
-#include "application/candatabase/canx_export.h"
-#include "application/candatabase/canx_writer.h"
-#include "application/logmap/channel_names.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/var_type.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/canbus_export_adapter.h"
+#include "model/candatabase/canx_export.h"
+#include "model/candatabase/canx_writer.h"
+#include "model/logmap/channel_names.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/var_type.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/canbus_export_adapter.h"
 #include "foundation/icon_registry.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
@@ -204,7 +205,7 @@ bool eCanbusExportDialog::validate()
     rowFormat.fill(0);
     rowChannel.fill(noOperand);
     rowMultiplier.fill(1);
-    if (!g_adapterManager.validateChannelNameControl(adapter, index, m_name, -1, true))
+    if (!validateChannelNameControl(g_adapterManager, adapter, index, m_name, -1, true))
         return false;
     if (m_mode->IsShown() && m_mode->GetSelection() == 1) {
         bool ok = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The CAN export dialog: one frame the device transmits, its identifier, length, transmit mode
 // and up to eight values packed into it; the frame can be saved as a CANX file.
-#include "application/projectitems/canbus_export_rules.h"
+#include "model/projectitems/canbus_export_rules.h"
 #include "ui/canbusideditor/canbus_id_controls.h"
 #include "ui/element_toolbar.h"
 #include "ui/elements/canbus_export_dialog_base.h"

@@ -1,15 +1,16 @@
 #include "ui/elements/canbus_input_dialog.h"
+#include "ui/channel_name_control.h"
 
-#include "application/deviceservices/configuration_writes.h"
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/var_type.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/canbus_export_adapter.h"
-#include "application/projectitems/canbus_input_adapter.h"
-#include "application/projectitems/canbus_mob_adapter.h"
-#include "application/projectitems/element_commands.h"
+#include "model/memorymap/configuration_writes.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/var_type.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/canbus_export_adapter.h"
+#include "model/projectitems/canbus_input_adapter.h"
+#include "model/projectitems/canbus_mob_adapter.h"
+#include "model/projectitems/element_commands.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
@@ -674,7 +675,7 @@ bool eCanbusInputDialog::validate()
         return false;
     };
     if (!overrideMode() &&
-        !g_adapterManager.validateChannelNameControl(m_adapter, m_elementNumber, m_nameText, -1, true))
+        !validateChannelNameControl(g_adapterManager, m_adapter, m_elementNumber, m_nameText, -1, true))
         return false;
     const int m = m_messageObjectChoice->GetSelection();
     if (m < 0 || m == m_createNewIndex)

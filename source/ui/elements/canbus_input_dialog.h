@@ -1,7 +1,7 @@
 #pragma once
 // The CAN input dialog: edits one CAN input, decodes a test frame with its settings as they are
 // edited and, while "Live Capture" is on, takes the frames the device receives as the test frame.
-#include "application/projectitems/canbus_input_preview.h"
+#include "model/projectitems/canbus_input_preview.h"
 #include "core/log/log_store.h"
 #include "ui/element_members.h"
 #include "ui/element_toolbar.h"

@@ -1,11 +1,13 @@
 #include "ui/elements/canbus_mob_dialog.h"
+#include "ui/channel_name_control.h"
 
-#include "application/candatabase/canx_export.h"
-#include "application/deviceservices/configuration_writes.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/canbus_mob_adapter.h"
-#include "application/projectitems/element_commands.h"
+#include "model/candatabase/canx_export.h"
+#include "ui/candatabase/canx_export_commands.h"
+#include "model/memorymap/configuration_writes.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/canbus_mob_adapter.h"
+#include "model/projectitems/element_commands.h"
 #include "core/packet_buffer.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
@@ -373,7 +375,7 @@ bool eCanbusMobDialog::validate()
     if (!adapter)
         return false;
     sendFocusEvent(m_timeout);
-    if (!g_adapterManager.validateChannelNameControl(adapter, index, m_name, -1, true))
+    if (!validateChannelNameControl(g_adapterManager, adapter, index, m_name, -1, true))
         return false;
     const auto base = uint32_t(m_baseId->GetValue());
     if (base == 0 && !confirmCanIdZero(this)) {

@@ -1,7 +1,7 @@
 #pragma once
 // The CAN message object dialog: edits one message object in place, sends every change to the
 // device and shows the frames the device receives with it, row by row.
-#include "application/projectitems/canbus_mob_rules.h"
+#include "model/projectitems/canbus_mob_rules.h"
 #include "core/log/log_store.h"
 #include "ui/canbusideditor/canbus_id_controls.h"
 #include "ui/element_toolbar.h"

@@ -1,7 +1,7 @@
 #include "ui/elements/dashboard_alarm_dialog.h"
 
-#include "application/projectitems/dashboard_alarm_adapter.h"
-#include "application/projectitems/input_element_checks.h"
+#include "model/projectitems/dashboard_alarm_adapter.h"
+#include "model/projectitems/input_element_checks.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 

@@ -1,8 +1,8 @@
 #include "ui/elements/dbw_wizard.h"
 
-#include "application/calibrationmanager/dbw_export.h"
-#include "application/configtreestructure/param_block.h"
-#include "application/memorymap/memory_map.h"
+#include "model/calibrationmanager/dbw_export.h"
+#include "model/configtreestructure/param_block.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/chm_help.h"
 #include "platform/folders.h"
 #include "ui/elements/calibration_wizards.h"

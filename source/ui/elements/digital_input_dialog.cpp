@@ -1,8 +1,8 @@
 #include "ui/elements/digital_input_dialog.h"
 
-#include "application/memorymap/memory_map_entry.h"
-#include "application/projectitems/digital_input_adapter.h"
-#include "application/projectitems/input_element_checks.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/projectitems/digital_input_adapter.h"
+#include "model/projectitems/input_element_checks.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "ui/elements/dashboard_alarm_dialog.h"

@@ -1,7 +1,8 @@
 #include "ui/elements/enumeration_dialog.h"
+#include "ui/channel_name_control.h"
 
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/enumeration_adapter.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/enumeration_adapter.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "foundation/prompt.h"
@@ -195,7 +196,7 @@ void eEnumerationDialog::edit()
 
 void eEnumerationDialog::confirm()
 {
-    if (!g_adapterManager.validateChannelNameControl(adapter, element, m_name, -1, true))
+    if (!validateChannelNameControl(g_adapterManager, adapter, element, m_name, -1, true))
         return;
     if (items.count() > maxItems) {
         showMessageBox("Too many enumerations items in project.", wxOK);

@@ -2,7 +2,7 @@
 // The enumeration dialog: the name, the items (value, colour, text) in ascending order of
 // value with the default row last, and the bit field flag, edited on a working copy that
 // reaches the element only through saveEnumeration. The item dialog edits one row.
-#include "application/projectitems/enumeration_items.h"
+#include "model/projectitems/enumeration_items.h"
 #include "ui/element_toolbar.h"
 #include "ui/elements/enumeration_dialog_base.h"
 

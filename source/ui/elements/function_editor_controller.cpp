@@ -1,7 +1,7 @@
 #include "ui/elements/function_editor_controller.h"
 
-#include "application/projectitems/formula_text.h"
-#include "application/projectitems/operation_conversions.h"
+#include "model/projectitems/formula_text.h"
+#include "model/projectitems/operation_conversions.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/prompt.h"
 #include "ui/elements/function_editor_dialog.h"

@@ -3,7 +3,7 @@
 // list box shows the model's rows, the six buttons and the keys run its commands, Add and
 // Edit open the kind's one-operation dialog. The controls belong to the dialog; the
 // controller lives from the dialog's constructor to its destructor.
-#include "application/projectitems/operation_list_model.h"
+#include "model/projectitems/operation_list_model.h"
 
 #include <wx/event.h>
 

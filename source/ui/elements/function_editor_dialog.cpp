@@ -1,9 +1,10 @@
 #include "ui/elements/function_editor_dialog.h"
+#include "ui/channel_name_control.h"
 
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/custom_adapter.h"
-#include "application/projectitems/operation_commands.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/custom_adapter.h"
+#include "model/projectitems/operation_commands.h"
 #include "foundation/icon_registry.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
@@ -53,7 +54,7 @@ wxString storedElementName(const char (&name)[33])
 bool checkElementName(eCustomAdapter* adapter, int32_t index, wxTextCtrl* nameField)
 {
     const int32_t element = index >= 0 || !adapter ? index : int32_t(adapter->getCount());
-    return g_adapterManager.validateChannelNameControl(adapter, element, nameField, -1, true);
+    return validateChannelNameControl(g_adapterManager, adapter, element, nameField, -1, true);
 }
 
 bool checkOperationSpace(wxWindow* dialog, uint16_t previousCount, int32_t operationCount)

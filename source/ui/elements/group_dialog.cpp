@@ -1,8 +1,9 @@
 #include "ui/elements/group_dialog.h"
+#include "ui/channel_name_control.h"
 
-#include "application/memorymap/memory_map_entry.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/function_adapters.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/function_adapters.h"
 #include "foundation/icon_registry.h"
 #include "foundation/prompt.h"
 
@@ -44,7 +45,7 @@ void eGroupDialog::saveGroup(eGroupAdapter* a, int32_t i, int32_t data)
 
 void eGroupDialog::onOk(wxCommandEvent&)
 {
-    if (!g_adapterManager.validateChannelNameControl(adapter, element, m_name, -1, true))
+    if (!validateChannelNameControl(g_adapterManager, adapter, element, m_name, -1, true))
         return;
     EndModal(wxID_OK);
 }

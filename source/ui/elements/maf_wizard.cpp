@@ -1,6 +1,6 @@
 #include "ui/elements/maf_wizard.h"
 
-#include "application/calibrationmanager/calibration_manager.h"
+#include "model/calibrationmanager/calibration_manager.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "ui/elements/calibration_wizards.h"

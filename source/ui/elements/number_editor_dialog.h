@@ -1,8 +1,8 @@
 #pragma once
 // The number's element dialog (name, quantity and unit, decimal places, operations) and the
 // dialog of one number operation.
-#include "application/projectitems/element_settings.h"
-#include "application/projectitems/operation_conversions.h"
+#include "model/projectitems/element_settings.h"
+#include "model/projectitems/operation_conversions.h"
 #include "ui/dialogs/base_editor_dialog.h"
 #include "ui/element_toolbar.h"
 #include "ui/elements/number_editor_dialog_base.h"

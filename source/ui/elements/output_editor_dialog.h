@@ -3,8 +3,8 @@
 // switches it (a constant, a channel or its own formula). Standalone for the output commands;
 // in module mode for a module's outputs (the name the module's, no control section). It never
 // touches the project: the caller loads a record and rows and saves them after 5100.
-#include "application/memorymap/output_settings.h"
-#include "application/projectitems/operation_list_model.h"
+#include "model/memorymap/output_settings.h"
+#include "model/projectitems/operation_list_model.h"
 #include "ui/element_toolbar.h"
 #include "ui/elements/output_editor_dialog_base.h"
 #include "ui/select_channel_controller.h"

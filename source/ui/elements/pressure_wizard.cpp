@@ -1,9 +1,9 @@
 #include "ui/elements/pressure_wizard.h"
 
-#include "application/calibrationmanager/calibration_manager.h"
-#include "application/memorymap/table_content.h"
-#include "application/memorymap/table_entry.h"
-#include "application/projectitems/analog_input_values.h"
+#include "model/calibrationmanager/calibration_manager.h"
+#include "model/memorymap/table_content.h"
+#include "model/memorymap/table_entry.h"
+#include "model/projectitems/analog_input_values.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "ui/propertygrid/property_grid.h"

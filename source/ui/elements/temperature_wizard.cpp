@@ -1,7 +1,7 @@
 #include "ui/elements/temperature_wizard.h"
 
-#include "application/calibrationmanager/calibration_manager.h"
-#include "application/memorymap/thermistor_curve.h"
+#include "model/calibrationmanager/calibration_manager.h"
+#include "model/memorymap/thermistor_curve.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "ui/propertygrid/property_grid.h"

@@ -1,19 +1,20 @@
 #include "ui/elements/wipers_module_dialog.h"
+#include "ui/channel_name_control.h"
 
-#include "application/logmap/channel_names.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/var_type.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/analog_input_adapter.h"
-#include "application/projectitems/element_commands.h"
-#include "application/projectitems/element_settings.h"
-#include "application/projectitems/emulator_hooks.h"
-#include "application/projectitems/function_adapters.h"
-#include "application/projectitems/operation_commands.h"
-#include "application/projectitems/operation_tables.h"
-#include "application/projectitems/output_adapter.h"
-#include "application/projectitems/wipers_module_rules.h"
+#include "model/logmap/channel_names.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/var_type.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/analog_input_adapter.h"
+#include "model/projectitems/element_commands.h"
+#include "model/projectitems/element_settings.h"
+#include "model/projectitems/emulator_hooks.h"
+#include "model/projectitems/function_adapters.h"
+#include "model/projectitems/operation_commands.h"
+#include "model/projectitems/operation_tables.h"
+#include "model/projectitems/output_adapter.h"
+#include "model/projectitems/wipers_module_rules.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "foundation/product.h"
@@ -367,7 +368,7 @@ bool eWipersModuleDialog::validateModule()
 {
     for (wxSpinCtrlDouble* delay : m_rotaryDelay)
         sendFocusEvent(delay);
-    if (!g_adapterManager.validateChannelNameControl(adapter, index, m_name, -1, true))
+    if (!validateChannelNameControl(g_adapterManager, adapter, index, m_name, -1, true))
         return false;
     const wxString name = m_name->GetValue();
     if (!name.StartsWith("w_"))

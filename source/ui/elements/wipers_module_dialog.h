@@ -1,7 +1,7 @@
 #pragma once
 // The wipers module dialog: the module's name, motors, park switch, brake timings and swipe
 // inputs. Its save also creates or rewrites the two motor outputs and the park switch input.
-#include "application/memorymap/output_settings.h"
+#include "model/memorymap/output_settings.h"
 #include "ui/element_toolbar.h"
 #include "ui/elements/wipers_module_dialog_base.h"
 #include "ui/select_channel_controller.h"

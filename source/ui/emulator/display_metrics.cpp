@@ -1,6 +1,6 @@
 #include "ui/emulator/display_metrics.h"
 
-#include "application/logmap/log_map_host.h"
+#include "model/logmap/log_map_host.h"
 #include "ui/emulator/emulated_channels.h"
 #include "ui/emulator/ft812_state.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The control geometry's measures taken from the display state (fonts, textures) and the
 // emulated channels (units).
-#include "application/dashboard/control_geometry.h"
+#include "model/dashboard/control_geometry.h"
 
 class eDisplayMetrics final : public eControlMetrics {
 public:

@@ -2,10 +2,10 @@
 
 #include "ui/emulator/display_metrics.h"
 
-#include "application/logmap/log_map_host.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/enumeration_adapter.h"
+#include "model/logmap/log_map_host.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/enumeration_adapter.h"
 #include "core/log/log_store.h"
 #include "foundation/trace.h"
 

@@ -5,8 +5,8 @@
 // and decimals, the special channels the display firmware reads, and the colours channels
 // switch. Operand code: bit 15 a 15-bit constant; else bits 0-9 a channel, and with bit 14
 // the bit (bits 10-13) of its value.
-#include "application/logmap/ecu_channel_range.h"
-#include "application/logmap/log_map.h"
+#include "model/logmap/ecu_channel_range.h"
+#include "model/logmap/log_map.h"
 #include "foundation/unit_table.h"
 
 #include <wx/string.h>

@@ -1,8 +1,8 @@
 #include "ui/emulator/ft812_pc.h"
 
-#include "application/memorymap/measures_generation.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/enumeration_adapter.h"
+#include "model/memorymap/measures_generation.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/enumeration_adapter.h"
 #include "ui/emulator/ft812_state.h"
 #include "foundation/trace.h"
 

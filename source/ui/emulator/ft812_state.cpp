@@ -1,8 +1,8 @@
 #include "ui/emulator/ft812_state.h"
 
-#include "application/memorymap/measures_generation.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/texture_bank.h"
+#include "model/memorymap/measures_generation.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/texture_bank.h"
 #include "foundation/trace.h"
 
 #include "ui/emulator/system_bank/Shared/dashboard_data.h"

@@ -1,9 +1,9 @@
 #include "ui/emulator/system_bank_builder.h"
 
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/source_names.h"
-#include "application/memorymap/texture_bank.h"
-#include "application/memorymap/texture_formats.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/source_names.h"
+#include "model/memorymap/texture_bank.h"
+#include "model/memorymap/texture_formats.h"
 #include "foundation/text_export.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"

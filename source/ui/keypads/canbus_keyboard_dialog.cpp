@@ -1,14 +1,15 @@
 // The keypad dialog: construction, load and save, the type rules and the checks at OK.
+#include "ui/channel_name_control.h"
 #include "ui/keypads/canbus_keyboard_dialog.h"
 
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/param_list.h"
-#include "application/memorymap/var_type.h"
-#include "application/memorymap/variable_array_copy.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/canbus_keyboard_adapter.h"
-#include "application/projectitems/keypad_types.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/param_list.h"
+#include "model/memorymap/var_type.h"
+#include "model/memorymap/variable_array_copy.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/canbus_keyboard_adapter.h"
+#include "model/projectitems/keypad_types.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "foundation/product.h"
@@ -377,7 +378,7 @@ void eCanbusKeyboardDialog::onSpeedInfo(wxCommandEvent&)
 
 bool eCanbusKeyboardDialog::validateKeyboard()
 {
-    if (!g_adapterManager.validateChannelNameControl(adapter, keyboardIndex, nameText, -1, true))
+    if (!validateChannelNameControl(g_adapterManager, adapter, keyboardIndex, nameText, -1, true))
         return false;
     if (selectedType() == 45 && idChoice->GetSelection() < 0) {
         thePrompt().messageBox("Please specify CANbus ID.", productTitle, wxOK | wxICON_WARNING, this);

@@ -1,7 +1,7 @@
 // The keypad dialog's export group and its ".canx" file.
-#include "application/projectitems/canbus_keyboard_adapter.h"
-#include "application/projectitems/canx_keypad_writer.h"
-#include "application/projectitems/keypad_types.h"
+#include "model/projectitems/canbus_keyboard_adapter.h"
+#include "model/projectitems/canx_keypad_writer.h"
+#include "model/projectitems/keypad_types.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "platform/folders.h"

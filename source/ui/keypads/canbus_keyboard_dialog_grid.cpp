@@ -1,9 +1,9 @@
 // The keypad dialog's button grid: the cells laid out as the keypad looks, their texts and
 // icons, the button dialog behind a key icon and the order list of the key icons.
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/variable_array_copy.h"
-#include "application/projectitems/canbus_keyboard_adapter.h"
-#include "application/projectitems/keypad_types.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/variable_array_copy.h"
+#include "model/projectitems/canbus_keyboard_adapter.h"
+#include "model/projectitems/keypad_types.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "ui/keypads/canbus_keyboard_button_dialog.h"

@@ -1,8 +1,8 @@
 #include "ui/keypads/keypad_emulator_dialog.h"
 
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/canbus_keyboard_adapter.h"
-#include "application/projectitems/keypad_frames.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/canbus_keyboard_adapter.h"
+#include "model/projectitems/keypad_frames.h"
 #include "core/communication.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"

@@ -5,8 +5,8 @@
 // opens and whenever the model or the CAN ID changes. Received frames reach it through the
 // adapter's frame listener, on whichever thread reads the adapter: its inbox only stores them
 // and the refresh tick shows them on the GUI thread.
-#include "application/childrenmanager/timer_updatable.h"
-#include "application/projectitems/keypad_frames.h"
+#include "ui/timer_updatable.h"
+#include "model/projectitems/keypad_frames.h"
 #include "foundation/canbus_listener.h"
 #include "ui/keypads/keypad_emulator_dialog_base.h"
 

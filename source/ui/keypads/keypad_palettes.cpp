@@ -1,6 +1,6 @@
 #include "ui/keypads/keypad_palettes.h"
 
-#include "application/projectitems/key_images.h"
+#include "model/projectitems/key_images.h"
 #include "foundation/trace.h"
 #include "platform/folders.h"
 

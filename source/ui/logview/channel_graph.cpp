@@ -1,8 +1,8 @@
 #include "ui/logview/channel_graph.h"
 
-#include "application/logmap/log_map.h"
-#include "application/logmap/log_map_host.h"
-#include "application/logview/log_samples.h"
+#include "model/logmap/log_map.h"
+#include "model/logmap/log_map_host.h"
+#include "model/logview/log_samples.h"
 #include "foundation/configuration.h"
 
 #include <algorithm>

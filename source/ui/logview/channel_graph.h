@@ -1,7 +1,7 @@
 #pragma once
 // Painting one graph panel of the graph log: a channel's samples over time (or two laps over
 // distance or time), its value axis, caption and the value readout beside the cursor.
-#include "application/logview/channel_reference.h"
+#include "model/logview/channel_reference.h"
 #include "core/log/log_store.h"
 
 #include <wx/colour.h>

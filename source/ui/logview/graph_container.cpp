@@ -1,6 +1,6 @@
 #include "ui/logview/graph_container.h"
 
-#include "application/logview/graph_panel_list.h"
+#include "model/logview/graph_panel_list.h"
 #include "core/log/log_store.h"
 #include "foundation/atomic_file.h"
 #include "ui/logview/channel_graph.h"

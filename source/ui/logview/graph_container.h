@@ -2,7 +2,7 @@
 // The graph area of the graph log: shows the selected graph tab through its drawer, keeps the
 // time cursor and the selection, maps the pane's zoom and scroll position onto the log, pans
 // with the middle button and answers the tab strip as its controller.
-#include "application/logview/graph_view.h"
+#include "model/logview/graph_view.h"
 #include "ui/tabs/tabs_controller.h"
 
 #include <wx/window.h>

@@ -1,7 +1,7 @@
 #include "ui/logview/log_drawer.h"
 
-#include "application/logview/graph_panel_list.h"
-#include "application/logview/graph_view.h"
+#include "model/logview/graph_panel_list.h"
+#include "model/logview/graph_view.h"
 #include "foundation/configuration.h"
 #include "foundation/window_diagnostics.h"
 #include "ui/log_overlay.h"

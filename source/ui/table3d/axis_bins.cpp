@@ -1,7 +1,7 @@
 #include "ui/table3d/axis_bins.h"
 
-#include "application/memorymap/table_axis.h"
-#include "application/memorymap/var_type.h"
+#include "model/memorymap/table_axis.h"
+#include "model/memorymap/var_type.h"
 
 #include <cmath>
 #include <utility>

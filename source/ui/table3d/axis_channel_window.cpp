@@ -1,8 +1,8 @@
 #include "ui/table3d/axis_channel_window.h"
 
-#include "application/configtreestructure/subtables.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/table_entry.h"
+#include "model/configtreestructure/subtables.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/table_entry.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
 #include "ui/propertygrid/property_descriptor.h"

@@ -1,8 +1,8 @@
 #include "ui/table3d/graph_2d.h"
 
-#include "application/memorymap/memory_map_entry.h"
-#include "application/memorymap/table_entry.h"
-#include "application/memorymap/table_model.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/memorymap/table_entry.h"
+#include "model/memorymap/table_model.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
 #include "ui/table3d/table3d.h"

@@ -1,6 +1,6 @@
 #include "ui/table3d/graph_3d.h"
 
-#include "application/memorymap/table_model.h"
+#include "model/memorymap/table_model.h"
 #include "foundation/configuration.h"
 #include "ui/gl_context.h"
 #include "ui/table3d/table3d.h"

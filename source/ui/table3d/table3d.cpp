@@ -1,7 +1,7 @@
 #include "ui/table3d/table3d.h"
 
-#include "application/memorymap/table_entry.h"
-#include "application/memorymap/table_model.h"
+#include "model/memorymap/table_entry.h"
+#include "model/memorymap/table_model.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
 

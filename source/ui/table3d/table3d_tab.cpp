@@ -1,8 +1,8 @@
 #include "ui/table3d/table3d_tab.h"
 
-#include "application/configtreestructure/param_block.h"
-#include "application/configtreestructure/subtables.h"
-#include "application/memorymap/memory_map.h"
+#include "model/configtreestructure/param_block.h"
+#include "model/configtreestructure/subtables.h"
+#include "model/memorymap/memory_map.h"
 #include "ui/table3d/graph_2d.h"
 #include "ui/table3d/graph_3d.h"
 

@@ -2,7 +2,7 @@
 // The body of one subtable tab of the table pane: a splitter with the cell grid and the
 // table's graph, over the model all three share. A 2D table shows its graph above the grid,
 // a 3D table the grid beside the graph; the split follows the grid's column and row changes.
-#include "application/memorymap/table_model.h"
+#include "model/memorymap/table_model.h"
 #include "ui/table3d/table3d.h"
 
 #include <wx/splitter.h>

@@ -1,9 +1,9 @@
 #include "ui/table3d/table_commands.h"
 
-#include "application/configtreestructure/subtables.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/table_content.h"
-#include "application/memorymap/table_model.h"
+#include "model/configtreestructure/subtables.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/table_content.h"
+#include "model/memorymap/table_model.h"
 #include "foundation/prompt.h"
 #include "ui/table3d/table_uploader.h"
 

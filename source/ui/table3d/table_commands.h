@@ -3,7 +3,7 @@
 // and paste, steps, typed values and breakpoints, interpolation, equalize, inserts and
 // deletes, swapping the axes and the bins wizard's result. Each records its undo step before
 // it changes the table and sends the change through the installed uploader.
-#include "application/memorymap/undo_manager.h"
+#include "model/memorymap/undo_manager.h"
 #include "ui/table3d/axis_bins.h"
 #include "ui/table3d/table_geometry.h"
 

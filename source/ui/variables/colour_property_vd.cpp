@@ -1,6 +1,6 @@
 #include "ui/variables/colour_property_vd.h"
 
-#include "application/memorymap/variable_rows.h"
+#include "model/memorymap/variable_rows.h"
 
 namespace {
 eRgba rgbaOf(const wxColour& c) { return {c.Red(), c.Green(), c.Blue(), c.Alpha()}; }

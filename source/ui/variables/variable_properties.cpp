@@ -1,6 +1,6 @@
 #include "ui/variables/variable_properties.h"
 
-#include "application/memorymap/variable_rows.h"
+#include "model/memorymap/variable_rows.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "ui/variables/variable_property.h"
 
-#include "application/memorymap/memory_map_entry.h"
-#include "application/memorymap/table_axis.h"
-#include "application/memorymap/texture_ids.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/memorymap/table_axis.h"
+#include "model/memorymap/texture_ids.h"
 #include "core/operand_parser.h"
 #include "ui/canbusideditor/canbus_id_editor.h"
 #include "ui/canbusideditor/canbus_id_property.h"

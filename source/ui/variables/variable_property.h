@@ -2,7 +2,7 @@
 // The grid row of one described variable (or structure field), showing its value at the
 // given displacement, with the limits, decimals, steps and units of its description. Every
 // parameter editor builds its rows here.
-#include "application/memorymap/variable_rows.h"
+#include "model/memorymap/variable_rows.h"
 
 #include <cstdint>
 #include <vector>

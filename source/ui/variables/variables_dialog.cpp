@@ -2,11 +2,11 @@
 
 #include "ui/propertygrid/property_grid.h"
 
-#include "application/logmap/log_map.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/record_rows.h"
-#include "application/memorymap/var_type.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/record_rows.h"
+#include "model/memorymap/var_type.h"
 #include "core/operand_parser.h"
 #include "foundation/chm_help.h"
 #include "foundation/configuration.h"

@@ -1,6 +1,6 @@
 // The children manager's records beside the panes: graph tabs in order (owned, moved, taken
 // out), the channel simulator's values, and channel references by name.
-#include "application/childrenmanager/children_manager.h"
+#include "full/childrenmanager/children_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The bench's full-front-end device against the program's shipped definition: the same layout
 // check value, and factory state until a whole configuration has been sent.
-#include "application/projectitems/element_kinds_fixture.h"
+#include "model/projectitems/element_kinds_fixture.h"
 #include "core/device_access.h"
 #include "support/core/bench_full_device.h"
 #include "support/core/full_device_rig.h"

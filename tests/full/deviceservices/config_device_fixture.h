@@ -1,8 +1,8 @@
 #pragma once
 // The shipped definition of configuration version 84 on a connected simulated device that
 // keeps its whole configuration (image, log requests, calibration, flash).
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/element_kinds_fixture.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/element_kinds_fixture.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_config.h"
 #include "support/core/sim_device_image.h"

@@ -1,9 +1,9 @@
 // The configuration commands of the main frame on the bench's device: "Restart project in the
 // KESTREL" (F5) uploads the changed project, read data takes it back, "Make permanent" (F2)
 // stores it in the device's flash, and after a reboot the reconnect reads the same again.
-#include "application/mdi/main_menus.h"
-#include "application/memorymap/memory_map.h"
-#include "application/mdi/status_bar.h"
+#include "full/mdi/main_menus.h"
+#include "model/memorymap/memory_map.h"
+#include "full/mdi/status_bar.h"
 #include "core/device_manager.h"
 #include "support/core/sim_device_config.h"
 #include "support/core/sim_device_image.h"

@@ -1,9 +1,9 @@
 // The smaller configuration writes as the device receives them: changed and single variables,
 // the name field, the web address, calibration data, the capture items 9D and 9E, and the
 // results of a write offline or refused by the device.
-#include "application/deviceservices/configuration_writes.h"
+#include "model/memorymap/configuration_writes.h"
 #include "config_device_fixture.h"
-#include "application/deviceservices/table_transfer.h"
+#include "full/deviceservices/table_transfer.h"
 #include "core/device_record.h"
 #include "core/packet_buffer.h"
 #include "support/scripted_prompt.h"

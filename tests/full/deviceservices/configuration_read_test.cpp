@@ -1,8 +1,8 @@
 // The whole configuration read from a simulated device that answers from its own image: the
 // requests on the bus, the pieces, the trace, the log requests, the texture bank of display
 // devices, and a device image left as it was when a part fails.
-#include "application/deviceservices/configuration_transfer.h"
-#include "application/logmap/log_map.h"
+#include "full/deviceservices/configuration_transfer.h"
+#include "model/logmap/log_map.h"
 #include "config_device_fixture.h"
 #include "core/device_manager.h"
 #include "platform/folders.h"

@@ -1,9 +1,9 @@
 // A whole configuration to the simulated device and back: the upload leaves the device with
 // our image (and the Python rebuild of the recorded packets agrees), the read takes it back,
 // command 8 keeps it through a reboot while a later change does not survive one.
-#include "application/deviceservices/configuration_transfer.h"
-#include "application/deviceservices/configuration_writes.h"
-#include "application/logmap/log_map.h"
+#include "full/deviceservices/configuration_transfer.h"
+#include "model/memorymap/configuration_writes.h"
+#include "model/logmap/log_map.h"
 #include "config_device_fixture.h"
 #include "support/core/frame_lines.h"
 #include "support/test_env.h"

@@ -1,8 +1,8 @@
 // The configuration read after connecting: tables, variables and names of the simulated device
 // into the device image, refused when the device's used sizes pass the map's quotas.
-#include "application/deviceservices/configuration_transfer.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/element_kinds_fixture.h"
+#include "full/deviceservices/configuration_transfer.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/element_kinds_fixture.h"
 #include "support/core/full_device_rig.h"
 #include "support/trace_capture.h"
 

@@ -1,6 +1,6 @@
 // The checks after connecting against the simulated device, over the outcomes a connection
 // can have: connected flag, timer period, log stream, and the exit status of "Quit".
-#include "application/deviceservices/connect_checks.h"
+#include "full/deviceservices/connect_checks.h"
 #include "core/comm_thread.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/process_exit.h"

@@ -1,6 +1,6 @@
 // A device of the list keeps its configuration while another one is worked on.
-#include "application/deviceservices/device_images.h"
-#include "application/projectitems/element_kinds_fixture.h"
+#include "full/deviceservices/device_images.h"
+#include "model/projectitems/element_kinds_fixture.h"
 #include "core/device_record.h"
 #include "support/core/full_device_rig.h"
 

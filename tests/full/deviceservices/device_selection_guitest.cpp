@@ -1,6 +1,6 @@
 // Device buttons, version panes, the identity check and the device switch, on the simulated bus.
-#include "application/deviceservices/device_selection.h"
-#include "application/mdi/status_bar.h"
+#include "full/deviceservices/device_selection.h"
+#include "full/mdi/status_bar.h"
 #include "core/device_record.h"
 #include "foundation/configuration.h"
 #include "platform/folders.h"

@@ -1,8 +1,8 @@
 // Firmware advice under scripted prompts: the upgrade offer after connecting and what staying
 // or cancelling leaves in the device list, the warnings of the device families, the checks of
 // an opened project's configuration version, and the shipped firmware files at start-up.
-#include "application/deviceservices/firmware_advice.h"
-#include "application/memorymap/memory_map.h"
+#include "full/deviceservices/firmware_advice.h"
+#include "model/memorymap/memory_map.h"
 #include "core/device_manager.h"
 #include "core/device_record.h"
 #include "core/shipped_firmware.h"

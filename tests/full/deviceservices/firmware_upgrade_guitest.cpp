@@ -1,13 +1,13 @@
 // File > "Upgrade firmware..." and "Build package..." of the full front end, and the upgrade
 // offered after connecting, started as the program starts, on the bench's device with its
 // bootloader; the dialogs scripted.
-#include "application/deviceservices/frame_connect_host.h"
-#include "application/deviceservices/frame_upgrade_host.h"
-#include "application/mdi/jqt_frame.h"
-#include "application/mdi/main_menus.h"
-#include "application/memorymap/memory_map.h"
-#include "application/my_app.h"
-#include "application/mdi/status_bar.h"
+#include "full/deviceservices/frame_connect_host.h"
+#include "full/deviceservices/frame_upgrade_host.h"
+#include "full/mdi/jqt_frame.h"
+#include "full/mdi/main_menus.h"
+#include "model/memorymap/memory_map.h"
+#include "app/my_app.h"
+#include "full/mdi/status_bar.h"
 #include "core/comm_thread.h"
 #include "core/communication.h"
 #include "core/device_manager.h"

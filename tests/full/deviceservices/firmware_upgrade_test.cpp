@@ -2,10 +2,10 @@
 // the version gates, the work secured before the switch, the bootloader command, the selects
 // until the bootloader answers, the pages, the end item and the new firmware; and on every
 // path after the lock the same closing steps.
-#include "application/deviceservices/firmware_upgrader.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/element_kinds_fixture.h"
-#include "compact/maker_server.h"
+#include "full/deviceservices/firmware_upgrader.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/element_kinds_fixture.h"
+#include "model/compact/maker_server.h"
 #include "core/comm_thread.h"
 #include "core/device_manager.h"
 #include "platform/folders.h"

@@ -1,10 +1,10 @@
 // Flash programming of a device in bootloader mode: the firmware pages, the texture pages and
 // the data images at the places the device family's layout gives them, on the simulated
 // device's bootloader; what went over the bus rebuilt independently by a Python decoder.
-#include "application/deviceservices/firmware_upgrader.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/element_kinds_fixture.h"
+#include "full/deviceservices/firmware_upgrader.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/element_kinds_fixture.h"
 #include "support/core/frame_lines.h"
 #include "support/core/firmware_file_builder.h"
 #include "support/core/full_device_rig.h"
@@ -182,7 +182,7 @@ TEST_F(FlashProgramming, QuotaZeroSendsNothingAndNamesArePaddedWithZeros)
 TEST_F(FlashProgramming, ZdxEngineBlockAndTexturesFromVersion43)
 {
     ASSERT_TRUE(g_logMap.parseXMLFile(
-        wxString::FromUTF8(eTestEnv::sourceDir() + "/tests/application/deviceservices/data/log_engine.xml")));
+        wxString::FromUTF8(eTestEnv::sourceDir() + "/tests/full/deviceservices/data/log_engine.xml")));
     ASSERT_EQ(g_logMap.findChannel("ecu.end") - g_logMap.findChannel("ecu.rpm"), 8);
     g_memoryMap.working().textureBankSize = 300;
     for (int i = 0; i < 300; ++i)

@@ -1,9 +1,9 @@
 // Upgrade packages: the firmware choice, the refusals, and the file itself checked from outside
 // (its header and CRC by Python, its body deciphered by the Blowfish peer) and read back by the
 // program's firmware file reader.
-#include "application/deviceservices/package_builder.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/element_kinds_fixture.h"
+#include "full/deviceservices/package_builder.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/element_kinds_fixture.h"
 #include "foundation/configuration.h"
 #include "foundation/user_cipher.h"
 #include "platform/folders.h"

@@ -1,11 +1,11 @@
 // The two log download dialogs under a display: the buttons each shows, the rows, a double
 // click acting as Open, the layout at two DPI factors, and screenshots.
-#include "application/logmap/log_map.h"
-#include "application/logpanes/download_log_commands.h"
-#include "application/logpanes/download_log_dialog_kvq.h"
-#include "application/logpanes/download_log_dialog_usb.h"
-#include "application/logview/download_log_memory.h"
-#include "application/logview/download_usb.h"
+#include "model/logmap/log_map.h"
+#include "full/logpanes/download_log_commands.h"
+#include "full/logpanes/download_log_dialog_kvq.h"
+#include "full/logpanes/download_log_dialog_usb.h"
+#include "model/logview/download_log_memory.h"
+#include "model/logview/download_usb.h"
 #include "core/log/log_packet_maker.h"
 #include "foundation/dialog_sizing.h"
 #include "support/core/full_device_rig.h"

@@ -1,14 +1,14 @@
 // The graph log pane's exports under Xvfb: the CSV settings dialog (first use, the
 // interpolation box, run memory, the preview against the file), the CSV and PNG commands with
 // their file dialogs and messages, and failures that name the file; laid out at DPI 1.0 and 1.5.
-#include "application/childrenmanager/children_manager.h"
-#include "application/logmap/log_map_test_support.h"
-#include "application/logpanes/export_csv_dialog.h"
-#include "application/logpanes/graph_log_window.h"
-#include "application/logpanes/pane_dpi.h"
-#include "application/logview/graph_panel_list.h"
-#include "application/logview/log_export_csv.h"
-#include "application/logview/log_store_fill.h"
+#include "full/childrenmanager/children_manager.h"
+#include "model/logmap/log_map_test_support.h"
+#include "full/logpanes/export_csv_dialog.h"
+#include "full/logpanes/graph_log_window.h"
+#include "full/logpanes/pane_dpi.h"
+#include "model/logview/graph_panel_list.h"
+#include "model/logview/log_export_csv.h"
+#include "model/logview/log_store_fill.h"
 #include "core/live_log.h"
 #include "foundation/icon_registry.h"
 #include "support/scripted_prompt.h"

@@ -2,14 +2,14 @@
 // window ids, append and compare modes over appended log files, tiled and overlaid plots,
 // bitfield bars, the lap table reaching the pane, the dialog's rules and messages; laid out
 // at DPI 1.0 and 1.5.
-#include "application/laptiming/lap_table.h"
-#include "application/logmap/log_map_test_support.h"
-#include "application/logpanes/histogram_config_dialog.h"
-#include "application/logpanes/histogram_window.h"
-#include "application/logview/log_store_fill.h"
-#include "application/logview/plain_log_map.h"
-#include "application/logpanes/pane_dpi.h"
-#include "application/mdi/main_tree_view.h"
+#include "model/laptiming/lap_table.h"
+#include "model/logmap/log_map_test_support.h"
+#include "full/logpanes/histogram_config_dialog.h"
+#include "full/logpanes/histogram_window.h"
+#include "model/logview/log_store_fill.h"
+#include "model/logview/plain_log_map.h"
+#include "full/logpanes/pane_dpi.h"
+#include "full/mdi/main_tree_view.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "support/scripted_prompt.h"

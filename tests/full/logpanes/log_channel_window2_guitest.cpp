@@ -1,9 +1,9 @@
 // "Channel Properties": its rows, steps and decimals by divider, the rows that grey out with
 // Autoscale and the alarm switch, the gauge-only redline, and closing by Escape, which keeps
 // every edit and writes the settings file.
-#include "application/logmap/log_map_test_support.h"
-#include "application/logpanes/log_channel_window2.h"
-#include "application/logview/log_channels_xml.h"
+#include "model/logmap/log_map_test_support.h"
+#include "full/logpanes/log_channel_window2.h"
+#include "model/logview/log_channels_xml.h"
 
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"

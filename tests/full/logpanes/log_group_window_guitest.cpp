@@ -3,18 +3,18 @@
 // entry, removing and moving entries, a "Custom " group of the log map as a group pane, the
 // column widths kept, the keys' log frequencies each an undo step, the "Add to Custom" menu, and
 // the layout at DPI 1.0 and 1.5; in the full front end, Insert onto the graph log.
-#include "application/childrenmanager/children_manager.h"
-#include "application/logmap/log_map.h"
-#include "application/logpanes/graph_log_window.h"
-#include "application/mdi/main_menus.h"
-#include "application/memorymap/memory_map.h"
-#include "application/pane_openers.h"
-#include "application/projectitems/undo_history.h"
+#include "full/childrenmanager/children_manager.h"
+#include "model/logmap/log_map.h"
+#include "full/logpanes/graph_log_window.h"
+#include "full/mdi/main_menus.h"
+#include "model/memorymap/memory_map.h"
+#include "full/pane_openers.h"
+#include "model/projectitems/undo_history.h"
 #include "core/communication.h"
 #include "core/transport.h"
-#include "application/logview/log_group_map.h"
-#include "application/logpanes/log_group_window.h"
-#include "application/logview/log_store_fill.h"
+#include "model/logview/log_group_map.h"
+#include "full/logpanes/log_group_window.h"
+#include "model/logview/log_store_fill.h"
 
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
@@ -25,7 +25,7 @@
 #include "ui/logview/graph_container.h"
 #include "ui/logview/graph_log_popups.h"
 #include "ui/logview/log_drawer.h"
-#include "application/logview/graph_panel_list.h"
+#include "model/logview/graph_panel_list.h"
 #include "ui/docking/pane_settings.h"
 
 #include <gtest/gtest.h>

@@ -4,14 +4,14 @@
 // the usage footer and status line at their limits, the condition in the titles, the layout at
 // DPI 1.0 and 1.5. Then on the bench's simulated device: one item 150 per change, then the
 // stream.
-#include "application/childrenmanager/children_manager.h"
-#include "application/logmap/log_map_test_support.h"
-#include "application/logpanes/logged_channels_window.h"
-#include "application/logview/log_store_fill.h"
-#include "application/mdi/main_menus.h"
-#include "application/memorymap/memory_map.h"
-#include "application/pane_openers.h"
-#include "application/projectitems/undo_history.h"
+#include "full/childrenmanager/children_manager.h"
+#include "model/logmap/log_map_test_support.h"
+#include "full/logpanes/logged_channels_window.h"
+#include "model/logview/log_store_fill.h"
+#include "full/mdi/main_menus.h"
+#include "model/memorymap/memory_map.h"
+#include "full/pane_openers.h"
+#include "model/projectitems/undo_history.h"
 
 #include "core/communication.h"
 #include "core/live_log.h"

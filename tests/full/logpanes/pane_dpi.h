@@ -1,7 +1,7 @@
 #pragma once
 // Runs a pane check once at DPI 1.0 and once at 1.5, with the caption height following, and
 // puts the screen's own DPI back afterwards.
-#include "application/mdi/container_pane.h"
+#include "full/mdi/container_pane.h"
 #include "foundation/dialog_sizing.h"
 #include "support/ui/screen_dpi.h"
 

@@ -1,14 +1,14 @@
 // The "Scatter Plot" pane over samples put into the store: its path and stored colour window,
 // points of full 32-bit channels where 64-bit arithmetic puts them, the colour window, the
 // cached picture, the dialog's rows; laid out at DPI 1.0 and 1.5.
-#include "application/logmap/log_map.h"
-#include "application/logpanes/graph_log_window.h"
-#include "application/logpanes/scatter_config_dialog.h"
-#include "application/logpanes/scatter_plot_window.h"
-#include "application/logview/log_store_fill.h"
-#include "application/logview/plain_log_map.h"
-#include "application/logpanes/pane_dpi.h"
-#include "application/mdi/main_tree_view.h"
+#include "model/logmap/log_map.h"
+#include "full/logpanes/graph_log_window.h"
+#include "full/logpanes/scatter_config_dialog.h"
+#include "full/logpanes/scatter_plot_window.h"
+#include "model/logview/log_store_fill.h"
+#include "model/logview/plain_log_map.h"
+#include "full/logpanes/pane_dpi.h"
+#include "full/mdi/main_tree_view.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "support/scripted_prompt.h"

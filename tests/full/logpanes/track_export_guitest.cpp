@@ -1,8 +1,8 @@
 // The graph log's track data export in the full front end: offered in the export pop-up only
 // with "-dev", its save dialog, the question naming companions that exist, and a failure that
 // names every file it could not write.
-#include "application/logpanes/graph_log_window.h"
-#include "application/pane_openers.h"
+#include "full/logpanes/graph_log_window.h"
+#include "full/pane_openers.h"
 #include "core/log/log_store.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"

@@ -1,10 +1,10 @@
 // Panes added to the default desktop as a user adds them: through "Add pane" and its chooser,
 // in a frame 1400 pixels wide, at both DPI factors.
-#include "application/childrenmanager/children_manager.h"
-#include "application/mdi/choose_pane_type.h"
-#include "application/mdi/container_pane.h"
-#include "application/mdi/jqt_frame.h"
-#include "application/mdi/main_menus.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/mdi/choose_pane_type.h"
+#include "full/mdi/container_pane.h"
+#include "full/mdi/jqt_frame.h"
+#include "full/mdi/main_menus.h"
 #include "foundation/dialog_sizing.h"
 #include "support/test_env.h"
 #include "support/ui/full_front_end.h"

@@ -1,6 +1,6 @@
 // "Conditional log": its seven rows, limits and steps, and OK ending with 1 without taking an
 // edit still open in the grid; nothing of the settings changes.
-#include "application/mdi/conditional_log_window.h"
+#include "full/mdi/conditional_log_window.h"
 
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"

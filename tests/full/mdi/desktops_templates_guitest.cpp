@@ -1,9 +1,9 @@
 // Desktops templates far larger than the frame shows, opened through the frame's command on the
 // bench: each opens within a second and 256 MB with what fits, the frame answers at once, and
 // the idle frame paints its tab strips no more often than its panes refresh.
-#include "application/childrenmanager/children_manager.h"
-#include "application/logpanes/graph_log_window.h"
-#include "application/mdi/main_menus.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/logpanes/graph_log_window.h"
+#include "full/mdi/main_menus.h"
 #include "support/heap_peak.h"
 #include "support/log_capture.h"
 #include "support/ui/full_front_end.h"

@@ -1,10 +1,10 @@
 // The main frame's device commands on the bench's device: reboot, name, clock, device choice,
 // encryption, the capture of a pane and the change log.
-#include "application/childrenmanager/children_manager.h"
-#include "application/mdi/device_commands.h"
-#include "application/mdi/device_tool_bar.h"
-#include "application/mdi/main_menus.h"
-#include "application/mdi/project_commands.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/mdi/device_commands.h"
+#include "full/mdi/device_tool_bar.h"
+#include "full/mdi/main_menus.h"
+#include "full/mdi/project_commands.h"
 #include "core/comm_thread.h"
 #include "core/device_record.h"
 #include "foundation/build_settings.h"

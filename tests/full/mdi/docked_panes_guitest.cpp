@@ -1,9 +1,9 @@
 // Docked panes under a display: recording panes in two desktops of the pane area, added,
 // activated, closed and replaced through the container window; the refresh tick, the keyboard
 // moves and the fan-out of the children manager; the caption bar and its menu.
-#include "application/childrenmanager/children_manager.h"
-#include "application/mdi/container_pane_caption.h"
-#include "application/mdi/container_window.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/mdi/container_pane_caption.h"
+#include "full/mdi/container_window.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/ui_utilities.h"
 #include "foundation/window_metrics.h"

@@ -1,7 +1,7 @@
 // "Export variables" on the developer tool bar: the memory map's and the log map's generated
 // files in the per-user "Generated" folder, asked first only for another version's definition.
-#include "application/mdi/firmware_sources_command.h"
-#include "application/mdi/main_menus.h"
+#include "full/mdi/firmware_sources_command.h"
+#include "full/mdi/main_menus.h"
 #include "platform/folders.h"
 #include "support/ui/full_front_end.h"
 

@@ -1,5 +1,5 @@
 // "General Options" over a settings object of the test's own, in a temporary per-user folder.
-#include "application/mdi/general_options.h"
+#include "full/mdi/general_options.h"
 
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"

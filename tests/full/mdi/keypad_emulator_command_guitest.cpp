@@ -2,8 +2,8 @@
 // field reads Koralink; otherwise the emulator opens, announces itself, sends the key frames of
 // a press and a release, and shows the LEDs and brightness a device driving the keypad answers
 // with.
-#include "application/mdi/main_menus.h"
-#include "application/mdi/status_bar.h"
+#include "full/mdi/main_menus.h"
+#include "full/mdi/status_bar.h"
 #include "support/core/sim_keypad_master.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"

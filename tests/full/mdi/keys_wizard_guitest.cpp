@@ -1,6 +1,6 @@
 // "Customize keys" driven by real key presses: capture, refusals, modifier-only bindings,
 // Escape inside and outside a capture, OK saving and Cancel restoring.
-#include "application/mdi/keys_wizard.h"
+#include "full/mdi/keys_wizard.h"
 
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"

@@ -2,9 +2,9 @@
 // configuration block, log group, log window and gauge is listed, and with which kind and path.
 #include "../configtreestructure/config_tree_support.h"
 #include "../logmap/log_map_test_support.h"
-#include "application/mdi/choose_pane_type.h"
-#include "application/mdi/main_tree_view.h"
-#include "application/projectitems/adapter_manager.h"
+#include "full/mdi/choose_pane_type.h"
+#include "full/mdi/main_tree_view.h"
+#include "model/projectitems/adapter_manager.h"
 
 #include <string>
 

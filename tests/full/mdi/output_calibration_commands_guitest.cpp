@@ -1,6 +1,6 @@
 // Commands 8338 and 8339 sent to the frame on the bench's device: the calibration summary and
 // its dump in the per-user folder; the restore asked first and refused with No.
-#include "application/mdi/main_menus.h"
+#include "full/mdi/main_menus.h"
 #include "core/comm_thread.h"
 #include "support/ui/full_front_end.h"
 

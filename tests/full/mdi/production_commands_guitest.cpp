@@ -1,6 +1,6 @@
 // The production tools of the developer menu in the full front end on the bench: no PEAK
 // adapter is open, so the continuity station's controller is missing.
-#include "application/mdi/main_menus.h"
+#include "full/mdi/main_menus.h"
 #include "foundation/configuration.h"
 #include "support/ui/full_front_end.h"
 

@@ -1,8 +1,8 @@
 // The device selector on the bench's device and a second one: the rows it lists, and OK, a
 // double click and Cancel on them.
-#include "application/mdi/device_tool_bar.h"
-#include "application/mdi/main_menus.h"
-#include "application/servicedialogs/select_device_dialog.h"
+#include "full/mdi/device_tool_bar.h"
+#include "full/mdi/main_menus.h"
+#include "full/servicedialogs/select_device_dialog.h"
 #include "core/comm_thread.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"

@@ -1,9 +1,9 @@
 // "Set meters..." on the bench's device with a log map of the four display meters (one left
 // out where a test needs a missing channel): the rows, ticking, "&Zero all", and the items the
 // device receives.
-#include "application/logmap/log_map.h"
-#include "application/mdi/main_menus.h"
-#include "application/servicedialogs/set_meters_dialog.h"
+#include "model/logmap/log_map.h"
+#include "full/mdi/main_menus.h"
+#include "full/servicedialogs/set_meters_dialog.h"
 #include "core/comm_thread.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"

@@ -1,7 +1,7 @@
 // The full front end's status bar under Xvfb: panes, hover tips, cells, and the connection
 // states the communication object shows through it.
-#include "application/mdi/status_bar.h"
-#include "application/mdi/status_bar_connection_view.h"
+#include "full/mdi/status_bar.h"
+#include "full/mdi/status_bar_connection_view.h"
 #include "foundation/dialog_sizing.h"
 #include "support/core/full_device_rig.h"
 #include "support/test_env.h"

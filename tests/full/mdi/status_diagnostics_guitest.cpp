@@ -1,8 +1,8 @@
 // The status bar's diagnostics on a real bar under a display: panes by family from the newest
 // samples of the live store, and the alarm banners over the bar.
-#include "application/logmap/log_map_test_support.h"
-#include "application/mdi/status_bar.h"
-#include "application/mdi/status_diagnostics.h"
+#include "model/logmap/log_map_test_support.h"
+#include "full/mdi/status_bar.h"
+#include "full/mdi/status_diagnostics.h"
 #include "core/log/log_store.h"
 #include "foundation/dialog_sizing.h"
 #include "support/ui/layout_check.h"

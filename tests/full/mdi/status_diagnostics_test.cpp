@@ -1,6 +1,6 @@
 // The status bar's diagnostics as tables: CAN and USB states, buffer grades, output symbols,
 // values, and the alarm banners' timing.
-#include "application/mdi/status_diagnostics.h"
+#include "full/mdi/status_diagnostics.h"
 
 #include <gtest/gtest.h>
 

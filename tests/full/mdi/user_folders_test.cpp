@@ -1,5 +1,5 @@
 // The per-user folders and the shipped files installed into them at every start.
-#include "application/mdi/user_folders.h"
+#include "full/mdi/user_folders.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Edit > Export variables in the developer's full front end on the bench: the memory dump
 // window's four views and its Build tool.
-#include "application/mdi/main_menus.h"
-#include "application/memoryreports/memory_dump_window.h"
+#include "full/mdi/main_menus.h"
+#include "full/memoryreports/memory_dump_window.h"
 #include "platform/folders.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/layout_check.h"

@@ -1,6 +1,6 @@
 // Tools > Developer > "Tables report..." and "Symbol dump...": a save dialog, then the report
 // of the bench's configuration in the chosen file.
-#include "application/mdi/main_menus.h"
+#include "full/mdi/main_menus.h"
 #include "support/ui/full_front_end.h"
 
 #include <wx/filename.h>

@@ -1,7 +1,7 @@
 // Tools > Memory report on the bench: the element counts beside the device's capacities,
 // the shared pools and the buffers, at both scales.
-#include "application/mdi/main_menus.h"
-#include "application/memoryreports/memory_report_dialog.h"
+#include "full/mdi/main_menus.h"
+#include "full/memoryreports/memory_report_dialog.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/screen_dpi.h"

@@ -1,8 +1,8 @@
 // The memory report's rows from the shipped definition: the pools after their kinds, the
 // page buffer only with pages, the user tables as they stand even past the reserve.
-#include "application/memoryreports/memory_report_rows.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/custom_adapter.h"
+#include "full/memoryreports/memory_report_rows.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/custom_adapter.h"
 #include "support/shipped_definition.h"
 #include "support/test_env.h"
 

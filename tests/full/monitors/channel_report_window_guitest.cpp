@@ -1,9 +1,9 @@
 // The channel report pane: its ten rows and four columns, the statistics of the store in the
 // cells, one recomputation after a log was loaded (live logging off), none on later ticks,
 // every tick while live logging runs; F1 taken; laid out at DPI 1.0 and 1.5 with screenshots.
-#include "application/logview/log_store_fill.h"
-#include "application/mdi/main_tree_view.h"
-#include "application/monitors/channel_report_window.h"
+#include "model/logview/log_store_fill.h"
+#include "full/mdi/main_tree_view.h"
+#include "full/monitors/channel_report_window.h"
 #include "core/live_log.h"
 #include "core/log/log_store.h"
 #include "foundation/dialog_sizing.h"

@@ -3,10 +3,10 @@
 // for a 32-bit, a 16-byte and a scaled channel, ticked and unticked; a value change stored as
 // its text; deleting the last row selects the new last; a reconnect sends the list again;
 // laid out at DPI 1.0 and 1.5 with screenshots.
-#include "application/childrenmanager/children_manager.h"
-#include "application/logmap/log_map.h"
-#include "application/mdi/main_tree_view.h"
-#include "application/monitors/channel_simulator_window.h"
+#include "full/childrenmanager/children_manager.h"
+#include "model/logmap/log_map.h"
+#include "full/mdi/main_tree_view.h"
+#include "full/monitors/channel_simulator_window.h"
 #include "core/comm_thread.h"
 #include "support/core/bench_full_device.h"
 #include "support/ui/full_front_end.h"

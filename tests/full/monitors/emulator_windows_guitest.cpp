@@ -3,11 +3,11 @@
 // on them (a check box for switch types, a spin row over the calibration values otherwise) and
 // are enabled only while "analogEmulatorEnabled" is on; a moved input relabels at the next
 // refresh; laid out at DPI 1.0 and 1.5 and saved as a screenshot.
-#include "application/mdi/main_tree_view.h"
-#include "application/memorymap/memory_map.h"
-#include "application/monitors/output_emulator_window.h"
-#include "application/projectitems/analog_input_adapter.h"
-#include "application/projectitems/element_kinds_fixture.h"
+#include "full/mdi/main_tree_view.h"
+#include "model/memorymap/memory_map.h"
+#include "full/monitors/output_emulator_window.h"
+#include "model/projectitems/analog_input_adapter.h"
+#include "model/projectitems/element_kinds_fixture.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "support/test_env.h"

@@ -4,14 +4,14 @@
 // the column drag rules, the log rates an Alt key sets for all of an output's families, the
 // settings round trip, unchanged refreshes writing nothing, and the factory; laid out at
 // DPI 1.0 and 1.5 and saved as screenshots.
-#include "application/childrenmanager/children_manager.h"
-#include "application/logmap/log_map_test_support.h"
-#include "application/logview/log_store_fill.h"
-#include "application/mdi/main_tree_view.h"
-#include "application/memorymap/memory_map.h"
-#include "application/monitors/output_monitor_window.h"
-#include "application/projectitems/operation_tables.h"
-#include "application/projectitems/undo_history.h"
+#include "full/childrenmanager/children_manager.h"
+#include "model/logmap/log_map_test_support.h"
+#include "model/logview/log_store_fill.h"
+#include "full/mdi/main_tree_view.h"
+#include "model/memorymap/memory_map.h"
+#include "full/monitors/output_monitor_window.h"
+#include "model/projectitems/operation_tables.h"
+#include "model/projectitems/undo_history.h"
 #include "core/communication.h"
 #include "core/transport.h"
 #include "foundation/dialog_sizing.h"

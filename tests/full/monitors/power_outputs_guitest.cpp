@@ -2,17 +2,17 @@
 // power family's bit): a double click on a free pin of the output monitor asks for a new
 // output on that pin; an output named "Fan" on pin 5 labels the output emulator's fifth row
 // while it exists, and its deletion reaches the open emulator.
-#include "application/logmap/log_map.h"
-#include "application/mdi/main_menus.h"
-#include "application/mdi/main_tree_view.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/undo_manager.h"
-#include "application/monitors/output_emulator_window.h"
-#include "application/monitors/output_monitor_window.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/element_settings.h"
-#include "application/projectitems/operation_commands.h"
-#include "application/projectitems/operation_tables.h"
+#include "model/logmap/log_map.h"
+#include "full/mdi/main_menus.h"
+#include "full/mdi/main_tree_view.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/undo_manager.h"
+#include "full/monitors/output_emulator_window.h"
+#include "full/monitors/output_monitor_window.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/element_settings.h"
+#include "model/projectitems/operation_commands.h"
+#include "model/projectitems/operation_tables.h"
 #include "core/comm_thread.h"
 #include "support/ui/full_front_end.h"
 

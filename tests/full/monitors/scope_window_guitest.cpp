@@ -3,11 +3,11 @@
 // the file (checked by gzip and the file peer); Open refuses foreign files with a message and
 // keeps the capture; the view keys, the mouse selection and its readouts; offline download;
 // layout at DPI 1.0 and 1.5 with screenshots.
-#include "application/childrenmanager/children_manager.h"
-#include "application/mdi/main_tree_view.h"
-#include "application/monitors/scope_graph.h"
-#include "application/monitors/scope_window.h"
-#include "application/pane_openers.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/mdi/main_tree_view.h"
+#include "full/monitors/scope_graph.h"
+#include "full/monitors/scope_window.h"
+#include "full/pane_openers.h"
 #include "core/communication.h"
 #include "core/scope_capture.h"
 #include "core/scope_file.h"

@@ -2,14 +2,14 @@
 // rows where the records differ, writes reaching both, disabled unit rows, decimal places
 // bounded by a channel, name checks, rules over a mixed selection, the owner's change
 // brackets, gradient limits, and the layout at two scales.
-#include "application/parameditors/variables_frame.h"
+#include "full/parameditors/variables_frame.h"
 
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/record_rows.h"
-#include "application/memorymap/var_type.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/record_rows.h"
+#include "model/memorymap/var_type.h"
 #include "foundation/icon_registry.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"

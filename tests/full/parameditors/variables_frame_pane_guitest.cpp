@@ -1,8 +1,8 @@
 // The variables frame in a pane of the full front end's main frame, over two dashboard
 // controls of the shipped definition whose colours differ: the pane is placed and shown, the
 // mixed row is unspecified, every control lies inside its parent at both scales.
-#include "application/mdi/container_pane_caption.h"
-#include "application/memorymap/entry_structure.h"
+#include "full/mdi/container_pane_caption.h"
+#include "model/memorymap/entry_structure.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/screen_dpi.h"

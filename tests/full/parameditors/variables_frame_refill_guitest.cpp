@@ -2,12 +2,12 @@
 // fill of another record of the same structure must show exactly what a fresh frame shows for
 // that record (after edits, a collapsed category, a row disabled by the owner, a rule hiding a
 // row), a fill of another structure too; an edit still open when a fill arrives lands nowhere.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/var_type.h"
-#include "application/parameditors/variables_frame.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/var_type.h"
+#include "full/parameditors/variables_frame.h"
 #include "foundation/icon_registry.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"

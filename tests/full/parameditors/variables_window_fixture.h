@@ -2,10 +2,10 @@
 // The variables pane's fixture: the small definition of every row kind, the simulated device
 // connected and holding our image, the pane's writes and the undo restores on it, a channel
 // dictionary, and a shown frame for panes.
-#include "application/mdi/main_tree_view.h"
-#include "application/memorymap/image_test_support.h"
-#include "application/parameditors/variables_window.h"
-#include "application/projectitems/undo_history.h"
+#include "full/mdi/main_tree_view.h"
+#include "model/memorymap/image_test_support.h"
+#include "full/parameditors/variables_window.h"
+#include "model/projectitems/undo_history.h"
 #include "foundation/icon_registry.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_image.h"

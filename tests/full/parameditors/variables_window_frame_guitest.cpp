@@ -1,8 +1,8 @@
 // The variables pane in the full front end on the bench's device: the start desktop's
 // "General/Project" pane renames the project on the device, an added "Display/Camera" pane
 // paints a broken assumption, and its tool bar saves and opens a parameters file.
-#include "application/mdi/main_tree_view.h"
-#include "application/parameditors/variables_window.h"
+#include "full/mdi/main_tree_view.h"
+#include "full/parameditors/variables_window.h"
 #include "support/core/sim_device_image.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/layout_check.h"

@@ -1,8 +1,8 @@
 // The variables pane on the simulated device: the rows of every variable kind, what a change
 // writes into our image and the device's, the rules and assumptions on the rows, the tool
 // bar's files and restore, help, and the layout at two scales.
-#include "application/configtreestructure/param_block.h"
-#include "application/parameditors/variables_window_fixture.h"
+#include "model/configtreestructure/param_block.h"
+#include "full/parameditors/variables_window_fixture.h"
 #include "foundation/chm_help.h"
 #include "support/ui/screen_dpi.h"
 #include "support/ui/whole_names.h"

@@ -1,7 +1,7 @@
 // Keys typed through the X server on the rows with buttons: the password row opens the
 // password dialog or clears the password, the channel row opens one picker; and the
 // password dialog's answers as the pane takes them.
-#include "application/parameditors/variables_window_fixture.h"
+#include "full/parameditors/variables_window_fixture.h"
 #include "support/ui/modal_driver.h"
 #include "ui/variables/set_password_dialog.h"
 

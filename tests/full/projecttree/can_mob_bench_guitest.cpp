@@ -2,10 +2,10 @@
 // its dialog, which shows the frames the device captures for it, and its tool saves the object
 // as a CANX file; New CAN input shows the captured frame in its dialog and is saved with the
 // project; the CAN export, digital input and alarm open their own dialogs.
-#include "application/childrenmanager/children_manager.h"
-#include "application/projecttree/project_tree_window.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/canbus_mob_adapter.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/projecttree/project_tree_window.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/canbus_mob_adapter.h"
 #include "support/ui/control_events.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"
@@ -14,8 +14,8 @@
 #include "ui/elements/canbus_mob_dialog.h"
 #include "ui/elements/dashboard_alarm_dialog.h"
 #include "ui/elements/digital_input_dialog.h"
-#include "application/projectitems/canbus_export_adapter.h"
-#include "application/projectitems/canbus_input_adapter.h"
+#include "model/projectitems/canbus_export_adapter.h"
+#include "model/projectitems/canbus_input_adapter.h"
 #include "foundation/configuration.h"
 
 #include <wx/button.h>

@@ -2,10 +2,10 @@
 // the project tree, four items entered out of order with texts and colours and a default
 // text, OK; undo and redo through the frame; the project saved through the frame holds the
 // items in ascending order under the element.
-#include "application/projecttree/project_tree_window.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/enumeration_adapter.h"
-#include "application/projectitems/function_adapters.h"
+#include "full/projecttree/project_tree_window.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/enumeration_adapter.h"
+#include "model/projectitems/function_adapters.h"
 #include "foundation/build_settings.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"

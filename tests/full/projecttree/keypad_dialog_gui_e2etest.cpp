@@ -3,13 +3,13 @@
 // through the button dialog and the image chooser, the ".canx" file saved, OK; the bench's
 // device then holds the keypad and its buttons as the project does, undo takes them back, and
 // the project is saved through the frame.
-#include "application/memorymap/config_image.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/undo_manager.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/canbus_keyboard_adapter.h"
-#include "application/projectitems/undo_history.h"
-#include "application/projecttree/project_tree_window.h"
+#include "model/memorymap/config_image.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/undo_manager.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/canbus_keyboard_adapter.h"
+#include "model/projectitems/undo_history.h"
+#include "full/projecttree/project_tree_window.h"
 #include "support/ui/control_events.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"

@@ -1,12 +1,12 @@
 // The function editor in the full front end on the bench's device: a function of two terms
 // built from the project tree's tool through the list's keys and the operation dialog, its
 // rows on the device as in the program, undone and redone, the project saved.
-#include "application/memorymap/undo_manager.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/custom_adapter.h"
-#include "application/projectitems/operation_conversions.h"
-#include "application/projectitems/undo_history.h"
-#include "application/projecttree/project_tree_window.h"
+#include "model/memorymap/undo_manager.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/custom_adapter.h"
+#include "model/projectitems/operation_conversions.h"
+#include "model/projectitems/undo_history.h"
+#include "full/projecttree/project_tree_window.h"
 #include "support/core/sim_device_image.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"

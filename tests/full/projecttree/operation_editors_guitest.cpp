@@ -1,11 +1,11 @@
 // The function and number editors as the project tree opens them, on a simulated device that
 // applies what it is sent: operations added, edited and deleted through the list's buttons
 // and keys and the one-operation dialogs, the element written, undone and redone.
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map.h"
-#include "application/projectitems/formula_text.h"
-#include "application/projectitems/image_in_step.h"
-#include "application/projectitems/operation_commands.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map.h"
+#include "model/projectitems/formula_text.h"
+#include "model/projectitems/image_in_step.h"
+#include "model/projectitems/operation_commands.h"
 #include "project_tree_fixture.h"
 #include "support/ui/modal_driver.h"
 #include "ui/elements/adapter_variables_dialog.h"

@@ -3,13 +3,13 @@
 // Wipers Module) from the project tree, its pins entered, OK; undo and redo through the frame;
 // after each step the bench device holds our variables; the project saved through the frame
 // holds the records.
-#include "application/projecttree/project_tree_window.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/analog_input_adapter.h"
-#include "application/projectitems/blinkers_module_adapter.h"
-#include "application/projectitems/element_settings.h"
-#include "application/projectitems/function_adapters.h"
-#include "application/projectitems/output_adapter.h"
+#include "full/projecttree/project_tree_window.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/analog_input_adapter.h"
+#include "model/projectitems/blinkers_module_adapter.h"
+#include "model/projectitems/element_settings.h"
+#include "model/projectitems/function_adapters.h"
+#include "model/projectitems/output_adapter.h"
 #include "foundation/build_settings.h"
 #include "support/ui/control_events.h"
 #include "support/ui/full_front_end.h"

@@ -1,9 +1,9 @@
 // The project tree's New, Edit and Duplicate as the user reaches them (a kind's tool, the Edit
 // button, Ctrl+D, the Add menu of Alt+A), through the real element dialogs, on a simulated
 // device that applies what it is sent; and an expanded message object's flag sent at once.
-#include "application/projectitems/element_commands.h"
-#include "application/projectitems/image_in_step.h"
-#include "application/projectitems/operation_commands.h"
+#include "model/projectitems/element_commands.h"
+#include "model/projectitems/image_in_step.h"
+#include "model/projectitems/operation_commands.h"
 #include "project_tree_fixture.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_image.h"

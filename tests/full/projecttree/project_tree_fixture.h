@@ -1,13 +1,13 @@
 #pragma once
 // The shipped definition loaded, the icons registered and a frame for one project tree pane;
 // helpers that read the rows back as names.
-#include "application/memorymap/undo_manager.h"
-#include "application/projecttree/project_tree_window.h"
-#include "application/projectitems/canbus_input_adapter.h"
-#include "application/projectitems/canbus_mob_adapter.h"
-#include "application/projectitems/element_kinds_fixture.h"
-#include "application/projectitems/function_adapters.h"
-#include "application/projectitems/undo_history.h"
+#include "model/memorymap/undo_manager.h"
+#include "full/projecttree/project_tree_window.h"
+#include "model/projectitems/canbus_input_adapter.h"
+#include "model/projectitems/canbus_mob_adapter.h"
+#include "model/projectitems/element_kinds_fixture.h"
+#include "model/projectitems/function_adapters.h"
+#include "model/projectitems/undo_history.h"
 #include "foundation/build_settings.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"

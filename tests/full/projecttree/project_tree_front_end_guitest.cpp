@@ -1,10 +1,10 @@
 // The project tree inside the full front end as start-up builds it: the element commands'
 // refresh reaches the tree and the log group panes through the views the frame installs.
-#include "application/childrenmanager/children_manager.h"
-#include "application/projecttree/project_tree_window.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/custom_adapter.h"
-#include "application/projectitems/operation_commands.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/projecttree/project_tree_window.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/custom_adapter.h"
+#include "model/projectitems/operation_commands.h"
 #include "support/trace_capture.h"
 #include "support/ui/full_front_end.h"
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"

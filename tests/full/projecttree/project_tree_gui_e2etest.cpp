@@ -2,14 +2,14 @@
 // present kind opened through the frame, one element of each kind added from the tree's
 // tools, edited in its dialog, moved and deleted; everything undone and redone; the project
 // saved through the frame, read back by the project reader and opened again.
-#include "application/childrenmanager/children_manager.h"
-#include "application/memorymap/undo_manager.h"
-#include "application/projecttree/project_tree_window.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/analog_input_adapter.h"
-#include "application/projectitems/custom_adapter.h"
-#include "application/projectitems/undo_history.h"
-#include "application/tables/table_dialog.h"
+#include "full/childrenmanager/children_manager.h"
+#include "model/memorymap/undo_manager.h"
+#include "full/projecttree/project_tree_window.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/analog_input_adapter.h"
+#include "model/projectitems/custom_adapter.h"
+#include "model/projectitems/undo_history.h"
+#include "full/tables/table_dialog.h"
 #include "support/ui/control_events.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"

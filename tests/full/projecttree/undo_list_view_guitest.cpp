@@ -1,6 +1,6 @@
 // The undo list pane over the real history: newest step first, redoable steps grey, the step
 // of the present state yellow; laid out at DPI 1.0 and 1.5.
-#include "application/projecttree/undo_list_view.h"
+#include "full/projecttree/undo_list_view.h"
 #include "foundation/dialog_sizing.h"
 #include "project_tree_fixture.h"
 #include "support/ui/layout_check.h"

@@ -1,9 +1,9 @@
 // The variables dialog behind the generic element dialog, end to end in the full front end on
 // the bench: New Timer from the project tree, a channel picked by the row's button, a number
 // typed, OK; the project saved through the frame holds both values in the timer's item.
-#include "application/projecttree/project_tree_window.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/custom_adapter.h"
+#include "full/projecttree/project_tree_window.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/custom_adapter.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"
 #include "ui/dialogs/choose_channel_dialog.h"

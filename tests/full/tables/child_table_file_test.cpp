@@ -2,13 +2,13 @@
 // ElementTree, opened into another subtable on the simulated device (one 0x95 item with the
 // table's index, one undo step, the device's tables equal to ours), another table's file
 // ignored, and broken files that change nothing and send nothing.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/configtreestructure/param_block.h"
-#include "application/configtreestructure/subtables.h"
-#include "application/deviceservices/table_transfer.h"
-#include "application/tables/child_table_file.h"
-#include "application/memorymap/image_test_support.h"
-#include "application/projectitems/undo_history.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/configtreestructure/param_block.h"
+#include "model/configtreestructure/subtables.h"
+#include "full/deviceservices/table_transfer.h"
+#include "full/tables/child_table_file.h"
+#include "model/memorymap/image_test_support.h"
+#include "model/projectitems/undo_history.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_image.h"
 #include "support/subtable_definition.h"

@@ -3,11 +3,11 @@
 // breakpoints, the editing layout of an existing table (grid edits send nothing, the name is
 // checked at OK), the dialog's width for the table's columns, the project tree's Edit reaching
 // it, and both layouts at DPI 1.0 and 1.5.
-#include "application/logmap/channel_names.h"
-#include "application/projectitems/function_adapters.h"
-#include "application/tables/table_dialog.h"
+#include "model/logmap/channel_names.h"
+#include "model/projectitems/function_adapters.h"
+#include "full/tables/table_dialog.h"
 #include "foundation/dialog_sizing.h"
-#include "application/projectitems/element_kinds_fixture.h"
+#include "model/projectitems/element_kinds_fixture.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/screen_dpi.h"
 #include "ui/table3d/table_uploader.h"

@@ -1,10 +1,10 @@
 // The table pane in the running full front end with the bench's device streaming the table's
 // axis channel: the red live line moves to the column of the streamed value, and Follow
 // cursor selects the cell under it.
-#include "application/childrenmanager/children_manager.h"
-#include "application/logmap/log_map.h"
-#include "application/tables/child_table.h"
-#include "application/mdi/main_tree_view.h"
+#include "full/childrenmanager/children_manager.h"
+#include "model/logmap/log_map.h"
+#include "full/tables/child_table.h"
+#include "full/mdi/main_tree_view.h"
 #include "core/log/log_store.h"
 #include "support/ui/full_front_end.h"
 #include "ui/table3d/table3d_tab.h"

@@ -1,6 +1,6 @@
 // The event filter's trace: one line naming each event's type, none for the housekeeping
 // events, the toolkit's own names, and run-time types by number in a buffer of each thread.
-#include "application/tests/event_type_trace.h"
+#include "full/tests/event_type_trace.h"
 
 #include "support/trace_capture.h"
 

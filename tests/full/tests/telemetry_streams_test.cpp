@@ -2,8 +2,8 @@
 // tables against what canmatrix reads from the same file, the totals, the Java class and the
 // C++ pair compiled against stub Frame and Signal types, escaping, missing folders and outputs
 // that cannot be created.
-#include "application/candatabase/dbc_file.h"
-#include "application/tests/telemetry_streams.h"
+#include "model/candatabase/dbc_file.h"
+#include "full/tests/telemetry_streams.h"
 #include "support/compact/canmatrix_reader.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"

@@ -2,7 +2,7 @@
 // simulated adapter (tests/peers/koralink_adapter.py) on a pseudo-terminal, whose CAN side is
 // joined to a simulated bus; a simulated-bus adapter stands in the PEAK connector's place.
 // Both directions, all ten repeats.
-#include "application/tests/test_canbusadapters.h"
+#include "full/tests/test_canbusadapters.h"
 #include "can/koralink/koralink_connector.h"
 #include "support/koralink_adapter_peer.h"
 #include "support/koralink_can_bridge.h"

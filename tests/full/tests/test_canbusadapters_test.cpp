@@ -1,7 +1,7 @@
 // The adapter loop-back test over two simulated-bus adapters on the virtual clock: a clean bus
 // passes all twenty passes, and each kind of fault the bus can play is caught at its check,
 // with both adapters closed and status 1.
-#include "application/tests/test_canbusadapters.h"
+#include "full/tests/test_canbusadapters.h"
 #include "support/simulated_bus.h"
 #include "support/trace_capture.h"
 #include "support/virtual_clock.h"

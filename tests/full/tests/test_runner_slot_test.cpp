@@ -1,6 +1,6 @@
 // The runner's request slot and log on their own: a worker thread posting, this thread taking.
-#include "application/tests/test_runner.h"
-#include "application/tests/unit_test.h"
+#include "full/tests/test_runner.h"
+#include "full/tests/unit_test.h"
 
 #include <gtest/gtest.h>
 

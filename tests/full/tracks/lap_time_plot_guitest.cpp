@@ -1,10 +1,10 @@
 // The "Lap Time Plot" pane over laps of the synthetic GPS log: the series in append and compare
 // mode, the lap axis and its labels, relative values, the sector chosen in the section times
 // pane, the legend's best time, what it draws; laid out at DPI 1.0 and 1.5.
-#include "application/laptiming/lap_table.h"
-#include "application/laptiming/track_model.h"
-#include "application/tracks/lap_time_plot.h"
-#include "application/tracks/section_times.h"
+#include "model/laptiming/lap_table.h"
+#include "model/laptiming/track_model.h"
+#include "full/tracks/lap_time_plot.h"
+#include "full/tracks/section_times.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "support/core/synthetic_gps_log.h"

@@ -2,9 +2,9 @@
 // from one of them: rows, columns, best values with their colours and bars, the rolling best,
 // separators between logs, unmeasured times, the row selection, the lap-duration grid without
 // a track; laid out at DPI 1.0 and 1.5.
-#include "application/laptiming/lap_table.h"
-#include "application/laptiming/track_model.h"
-#include "application/tracks/section_times.h"
+#include "model/laptiming/lap_table.h"
+#include "model/laptiming/track_model.h"
+#include "full/tracks/section_times.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "support/core/synthetic_gps_log.h"

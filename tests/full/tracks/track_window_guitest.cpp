@@ -3,20 +3,20 @@
 // good fix, breaks at 0/0 samples), the reference view with its selection and length, the
 // hint texts, the toolbar's dialogs and messages, the track editor with its rows, menu states,
 // veto and Cancel; laid out at DPI 1.0 and 1.5 and saved as screenshots.
-#include "application/laptiming/lap_table.h"
-#include "application/laptiming/track_model.h"
-#include "application/logpanes/graph_log_window.h"
-#include "application/tracks/track_editor_dialog.h"
-#include "application/tracks/track_window.h"
-#include "application/tracks/track_wizard.h"
+#include "model/laptiming/lap_table.h"
+#include "model/laptiming/track_model.h"
+#include "full/logpanes/graph_log_window.h"
+#include "full/tracks/track_editor_dialog.h"
+#include "full/tracks/track_window.h"
+#include "full/tracks/track_wizard.h"
 #include "ui/propertygrid/property_descriptor.h"
 #include "ui/propertygrid/property_grid.h"
 #include "ui/logview/graph_container.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/memory_map.h"
 #include "support/core/synthetic_gps_log.h"
 #include "support/structure_field.h"
 #include "support/scripted_prompt.h"
@@ -1015,6 +1015,7 @@ class eRebuildCounter : public wxWindow, public eILapTableView {
 public:
     explicit eRebuildCounter(wxWindow* parent) : wxWindow(parent, sectionTimesWindowId, wxPoint(0, 0), wxSize(1, 1)) {}
     void onLapTableRebuilt() override { ++rebuilds; }
+    int lapTableViewId() const override { return GetId(); }
     int rebuilds = 0;
 };
 

@@ -1,8 +1,8 @@
 // The track window's view math: both projections against the PROJ command line tool (cs2cs),
 // fitting tall and wide tracks, wheel zoom limits and the snap to the fitted zoom, dragging
 // limits, re-centring, the wizard's start lap, degenerate boxes and the stored file name.
-#include "application/laptiming/track_model.h"
-#include "application/tracks/track_window_view.h"
+#include "model/laptiming/track_model.h"
+#include "full/tracks/track_window_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The calibration library file: the presets read from real and broken files, the token
 // reader's corner cases and the messages the program log gets.
-#include "application/calibrationmanager/calibration_manager.h"
+#include "model/calibrationmanager/calibration_manager.h"
 
 #include "support/hostile_xml.h"
 #include "support/log_capture.h"

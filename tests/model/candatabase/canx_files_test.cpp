@@ -2,17 +2,18 @@
 // attribute by attribute, that a written file imports again as the same elements, the
 // standard streams of a power unit, the exports' questions and refusals, and the import's
 // passes, checks, reports, undo step and upload on a simulated device.
-#include "application/candatabase/canx_export.h"
-#include "application/candatabase/canx_import.h"
-#include "application/candatabase/canx_writer.h"
-#include "application/logmap/log_map.h"
-#include "compact/kd_canx_writer.h"
+#include "model/candatabase/canx_export.h"
+#include "ui/candatabase/canx_export_commands.h"
+#include "model/candatabase/canx_import.h"
+#include "model/candatabase/canx_writer.h"
+#include "model/logmap/log_map.h"
+#include "model/compact/kd_canx_writer.h"
 #include "support/compact/kd_export_device.h"
-#include "application/candatabase/canx_lines.h"
-#include "application/candatabase/scripted_chooser.h"
+#include "model/candatabase/canx_lines.h"
+#include "model/candatabase/scripted_chooser.h"
 #include "foundation/unit_table.h"
 #include "platform/folders.h"
-#include "application/projectitems/can_kinds_fixture.h"
+#include "model/projectitems/can_kinds_fixture.h"
 
 #include <wx/xml/xml.h>
 

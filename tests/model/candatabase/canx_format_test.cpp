@@ -1,6 +1,6 @@
 // What the CANX reader makes of a message object's type texts, of channel types and of the
 // attributes that fall back to their defaults or are clamped.
-#include "application/candatabase/canx_format.h"
+#include "model/candatabase/canx_format.h"
 
 #include <gtest/gtest.h>
 #include <wx/sstream.h>

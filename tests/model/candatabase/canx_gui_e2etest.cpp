@@ -2,11 +2,11 @@
 // tree's Import tool opens the file, its chooser takes CAN2 and a moved base, the new message
 // object and its inputs reach the device and the tree selects the object; the developer menu's
 // export writes the selected object into a file that xmllint accepts.
-#include "application/mdi/main_menus.h"
-#include "application/projecttree/project_tree_window.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/canbus_input_adapter.h"
-#include "application/projectitems/canbus_mob_adapter.h"
+#include "full/mdi/main_menus.h"
+#include "full/projecttree/project_tree_window.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/canbus_input_adapter.h"
+#include "model/projectitems/canbus_mob_adapter.h"
 #include "platform/folders.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"

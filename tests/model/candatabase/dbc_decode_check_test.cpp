@@ -2,9 +2,9 @@
 // random frames decoded through the file's plain 8- and 16-bit channels by a decoder of the
 // CANX channel table written here agree with canmatrix's physical values, decoded from the
 // DBC file, within two units of the channel's last decimal for 99% of the values.
-#include "application/candatabase/dbc_to_canx.h"
-#include "application/candatabase/canx_writer.h"
-#include "application/memorymap/memory_map.h"
+#include "model/candatabase/dbc_to_canx.h"
+#include "model/candatabase/canx_writer.h"
+#include "model/memorymap/memory_map.h"
 #include "platform/folders.h"
 #include "support/compact/canmatrix_reader.h"
 #include "support/test_env.h"

@@ -1,7 +1,7 @@
 // DBC files read into records: fields of message and signal lines, identifiers, bit positions,
 // multiplexing, numbers, comments, order, text encodings, hostile files, and the public DBC
 // corpus read as canmatrix reads it.
-#include "application/candatabase/dbc_file.h"
+#include "model/candatabase/dbc_file.h"
 #include "platform/folders.h"
 #include "support/compact/canmatrix_reader.h"
 #include "support/prompt_records.h"

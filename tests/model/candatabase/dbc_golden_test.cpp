@@ -2,10 +2,10 @@
 // byte for byte with its CANX file written by hand: neighbouring identifiers sharing 2, 4 or 8
 // frames, a block boundary, an extended identifier, a 4-bit multiplexer with blocks of eight
 // values. The CANX import then reads the converted file into the project.
-#include "application/candatabase/canx_import.h"
-#include "application/candatabase/dbc_to_canx.h"
-#include "application/candatabase/scripted_chooser.h"
-#include "application/projectitems/can_kinds_fixture.h"
+#include "model/candatabase/canx_import.h"
+#include "model/candatabase/dbc_to_canx.h"
+#include "model/candatabase/scripted_chooser.h"
+#include "model/projectitems/can_kinds_fixture.h"
 #include "support/prompt_records.h"
 
 #include <string>

@@ -3,12 +3,12 @@
 // signals, takes CAN2, adds a rule and saves the map, and the import makes the message objects
 // and CAN inputs, sends them in one packet and selects the first object in the tree. The
 // project is saved beside a copy of the DBC file.
-#include "application/memorymap/memory_map.h"
-#include "application/projecttree/project_tree_window.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/canbus_input_adapter.h"
-#include "application/projectitems/canbus_mob_adapter.h"
-#include "application/candatabase/unit_map.h"
+#include "model/memorymap/memory_map.h"
+#include "full/projecttree/project_tree_window.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/canbus_input_adapter.h"
+#include "model/projectitems/canbus_mob_adapter.h"
+#include "model/candatabase/unit_map.h"
 #include "platform/folders.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/modal_driver.h"

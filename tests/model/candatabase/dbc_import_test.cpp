@@ -2,8 +2,8 @@
 // device: channel names of the records, the width question, the filter, message objects for
 // runs of neighbouring identifiers and for blocks of multiplexer values, the reports, the one
 // packet, the undo step, and a second import of the same file.
-#include "application/candatabase/dbc_import.h"
-#include "application/projectitems/can_kinds_fixture.h"
+#include "model/candatabase/dbc_import.h"
+#include "model/projectitems/can_kinds_fixture.h"
 #include "support/scripted_prompt.h"
 
 #include <algorithm>

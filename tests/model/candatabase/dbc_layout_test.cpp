@@ -1,7 +1,7 @@
 // DBC signals laid out as CAN inputs: the fixed-point scaling, the byte window and data format
 // in both byte orders, free bit fields of newer firmware, truncation on older firmware, and
 // the signals that cannot be laid out.
-#include "application/candatabase/dbc_to_canx.h"
+#include "model/candatabase/dbc_to_canx.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The developer menu's DBC to CANX conversion in the full front end started with -dev on the
 // bench's device: a corpus DBC file becomes a CANX file beside it, which the CANX reader takes;
 // the unit report follows; an unreadable DBC file leaves an existing CANX file alone.
-#include "application/candatabase/canx_format.h"
-#include "application/mdi/main_menus.h"
+#include "model/candatabase/canx_format.h"
+#include "full/mdi/main_menus.h"
 #include "foundation/guarded_xml.h"
 #include "platform/folders.h"
 #include "support/prompt_records.h"

@@ -1,9 +1,9 @@
 // DBC records converted to CANX: which messages share a message object and at what width,
 // compound objects of multiplexed messages, channels written through the CANX writer, and the
 // conversion of a file beside its DBC file.
-#include "application/candatabase/canx_lines.h"
-#include "application/candatabase/dbc_to_canx.h"
-#include "application/memorymap/memory_map.h"
+#include "model/candatabase/canx_lines.h"
+#include "model/candatabase/dbc_to_canx.h"
+#include "model/memorymap/memory_map.h"
 #include "support/prompt_records.h"
 #include "support/test_env.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The CANX import's chooser for headless tests: keeps what the import put in, ticks the lines
 // a rule picks and answers as a user who then pressed OK (or Cancel).
-#include "application/candatabase/canx_import.h"
+#include "model/candatabase/canx_import.h"
 
 #include <functional>
 #include <memory>

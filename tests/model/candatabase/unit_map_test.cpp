@@ -1,6 +1,6 @@
 // Unit maps: rules matched in their order and case, the units table's case-insensitive pass,
 // the not-converted list and its report, and unit mapping files read, written and refused.
-#include "application/candatabase/unit_map.h"
+#include "model/candatabase/unit_map.h"
 #include "foundation/unit_table.h"
 #include "support/prompt_records.h"
 #include "support/test_env.h"

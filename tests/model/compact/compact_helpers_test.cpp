@@ -1,5 +1,5 @@
 // The compact number code, name fields, identifier roles and experimental names.
-#include "compact/compact_helpers.h"
+#include "model/compact/compact_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Compact firmware upgrades against the simulated device and its bootloader on the simulated bus.
-#include "compact/firmware_upgrader_kestrel_desk.h"
-#include "compact/kd_device.h"
+#include "model/compact/firmware_upgrader_kestrel_desk.h"
+#include "model/compact/kd_device.h"
 #include "foundation/product.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"

@@ -1,6 +1,6 @@
 // The buffer protocol against simulated compact devices on the simulated bus.
-#include "compact/kd_buffer_protocol.h"
-#include "compact/kd_device.h"
+#include "model/compact/kd_buffer_protocol.h"
+#include "model/compact/kd_device.h"
 #include "core/crc16.h"
 #include "support/bus_peer_node.h"
 #include "support/compact/kd_test_bus.h"

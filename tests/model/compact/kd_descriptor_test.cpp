@@ -1,8 +1,8 @@
 // Descriptor check and parsing: byte orders, the version rule, sizes, derived tables, bounds.
-#include "compact/compact_helpers.h"
-#include "compact/developer_mode.h"
-#include "compact/kd_descriptor.h"
-#include "compact/kd_device.h"
+#include "model/compact/compact_helpers.h"
+#include "model/compact/developer_mode.h"
+#include "model/compact/kd_descriptor.h"
+#include "model/compact/kd_device.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/scripted_prompt.h"
 #include "support/trace_capture.h"

@@ -1,8 +1,8 @@
 // What the device commands decide without a window: the "More..." menu, folders and file
 // types, the version question, document dialogs, batch paths, the manual's address, the
 // about text and the comment's length rule.
-#include "compact/kd_device_commands.h"
-#include "compact/maker_server.h"
+#include "model/compact/kd_device_commands.h"
+#include "model/compact/maker_server.h"
 #include "platform/folders.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The device project archive: save and load, the file on disk, every load error.
-#include "compact/kd_device.h"
+#include "model/compact/kd_device.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"

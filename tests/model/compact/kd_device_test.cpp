@@ -1,6 +1,6 @@
 // The compact device model: reading from a simulated device, variable access, arrays,
 // copies by name and identity texts.
-#include "compact/kd_device.h"
+#include "model/compact/kd_device.h"
 #include "support/compact/kd_descriptor_builder.h"
 #include "support/compact/kd_test_bus.h"
 #include "support/compact/sim_compact_device.h"

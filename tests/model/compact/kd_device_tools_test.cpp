@@ -1,5 +1,5 @@
 // The tool table walk and the result texts, on tables built byte by byte.
-#include "compact/kd_device_tools.h"
+#include "model/compact/kd_device_tools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Keypad discovery and commands against simulated CANopen keypads on the simulated bus.
-#include "compact/kd_keypad_list.h"
+#include "model/compact/kd_keypad_list.h"
 #include "support/compact/kd_test_bus.h"
 #include "support/bus_peer_node.h"
 #include "support/compact/sim_canopen_keypad.h"

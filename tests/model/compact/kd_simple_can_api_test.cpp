@@ -1,5 +1,5 @@
 // The Simple CAN API document: the page on disk, its rows and value tables, its messages.
-#include "compact/kd_simple_can_api.h"
+#include "model/compact/kd_simple_can_api.h"
 #include "foundation/default_browser.h"
 #include "support/compact/kd_export_device.h"
 #include "support/scripted_prompt.h"

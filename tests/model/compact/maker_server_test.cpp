@@ -1,6 +1,6 @@
 // The maker's server setting: its default, a stored address, and the addresses built on it.
-#include "compact/kd_device.h"
-#include "compact/maker_server.h"
+#include "model/compact/kd_device.h"
+#include "model/compact/maker_server.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The ".td" converter: the markup table, the hooks in their order, decoding of files and
 // bytes, the change-log exporter's hiding of beta sections, and well-formed pages.
-#include "compact/kd_changelog_html_exporter.h"
-#include "compact/trackdown_document.h"
+#include "model/compact/kd_changelog_html_exporter.h"
+#include "model/compact/trackdown_document.h"
 
 #include "support/test_env.h"
 

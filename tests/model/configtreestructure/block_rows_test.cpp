@@ -1,6 +1,6 @@
 // A parameter block's rows as data and the state its rules and assumptions give them.
-#include "application/configtreestructure/block_rows.h"
-#include "application/memorymap/image_test_support.h"
+#include "model/configtreestructure/block_rows.h"
+#include "model/memorymap/image_test_support.h"
 #include "support/scripted_prompt.h"
 #include "support/variables/variables_test.h"
 

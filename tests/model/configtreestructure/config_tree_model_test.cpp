@@ -138,7 +138,7 @@ TEST_F(ConfigTreeModel, DumpWritesItemsDirectBlocksLabelsAndEachListOnce)
     const wxString out = wxString::FromUTF8((eTestEnv::freshFolder("configtree-dump") + "/tree.txt").c_str());
     ASSERT_TRUE(g_configTree.dump(out));
     EXPECT_EQ(eTestEnv::readFile(out.utf8_string()),
-              eTestEnv::readFile(eTestEnv::sourceDir() + "/tests/application/configtreestructure/data/dump.txt"));
+              eTestEnv::readFile(eTestEnv::sourceDir() + "/tests/model/configtreestructure/data/dump.txt"));
     EXPECT_FALSE(g_configTree.dump("/nonexistent-folder/tree.txt"));
 }
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // What the configuration tree tests share: a definition written to a file and read by both
 // parsers, as the definition loader reads it, and the warnings it gave.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/memorymap/memory_map.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/memorymap/memory_map.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 

@@ -1,9 +1,9 @@
 // The parameters file of a parameter block: the document saved (kept under the build
 // folder's test-output), loads of real and broken files, the clamps and kept variables, the
 // undo step, saves that cannot replace the file, and restore to defaults.
-#include "application/configtreestructure/parameters_file.h"
-#include "application/memorymap/image_test_support.h"
-#include "application/projectitems/undo_history.h"
+#include "model/configtreestructure/parameters_file.h"
+#include "model/memorymap/image_test_support.h"
+#include "model/projectitems/undo_history.h"
 #include "support/scripted_prompt.h"
 #include "support/variables/variables_fixture.h"
 

@@ -1,6 +1,6 @@
 // The shipped definition and the old-version fixture read by both parsers: no warning, every
 // block variable names an entry of its item's scope, and the log map's links all resolve.
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 #include "config_tree_support.h"
 
 namespace {
@@ -9,7 +9,7 @@ protected:
     static wxString shipped() { return wxString::FromUTF8(eTestEnv::binDir() + "/Xml/KestrelDesk/project/project0_084.xml"); }
     static wxString old()
     {
-        return wxString::FromUTF8(eTestEnv::sourceDir() + "/tests/application/memorymap/data/project0_002.xml");
+        return wxString::FromUTF8(eTestEnv::sourceDir() + "/tests/model/memorymap/data/project0_002.xml");
     }
     static void expectBlockVariablesInTheirScope(const eTreeGroup* group, const eMemoryMapScope* scope, int depth)
     {

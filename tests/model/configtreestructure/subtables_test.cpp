@@ -1,13 +1,13 @@
 // Subtable operations on the simulated device: the image after each, the switch tables that
 // refer to the group, one packet per operation, the device's tables area equal to ours (and
 // read by the block peer), undo, names, the memory checks and random sequences.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/configtreestructure/param_block.h"
-#include "application/configtreestructure/subtables.h"
-#include "application/memorymap/image_test_support.h"
-#include "application/memorymap/table_block_peer.h"
-#include "application/memorymap/table_content.h"
-#include "application/projectitems/undo_history.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/configtreestructure/param_block.h"
+#include "model/configtreestructure/subtables.h"
+#include "model/memorymap/image_test_support.h"
+#include "model/memorymap/table_block_peer.h"
+#include "model/memorymap/table_content.h"
+#include "model/projectitems/undo_history.h"
 #include "core/transport.h"
 #include "foundation/product.h"
 #include "support/core/full_device_rig.h"

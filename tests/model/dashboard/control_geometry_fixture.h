@@ -1,6 +1,6 @@
 #pragma once
 // Controls made in the shipped definition's records, measured by a display of fixed metrics.
-#include "application/dashboard/control_geometry.h"
+#include "model/dashboard/control_geometry.h"
 #include "../projectitems/dashboard_fixture.h"
 
 #include <cstring>

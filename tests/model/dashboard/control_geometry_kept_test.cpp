@@ -1,8 +1,8 @@
 // Boxes kept between calls: the same as measured, for every type, and measured again after any
 // change to what they were measured from (the record's bytes, the fonts, the texture bank, the
 // definition's texture lists, the attribute layout, the installed metrics), never an old box.
-#include "application/memorymap/config_image.h"
-#include "application/memorymap/texture_bank.h"
+#include "model/memorymap/config_image.h"
+#include "model/memorymap/texture_bank.h"
 #include "ui/emulator/display_metrics.h"
 #include "ui/emulator/ft812_pc.h"
 #include "ui/emulator/ft812_state.h"

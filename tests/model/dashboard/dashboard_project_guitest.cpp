@@ -3,11 +3,12 @@
 // page's layout is kept as roundtrip.xml with the boxes of its controls in geometry.csv, and an
 // outside reader recomputes the boxes from the XML alone. Selection marks drawn into a DC show
 // as red pixels at the corners.
-#include "application/dashboard/control_geometry.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/dashboard_page_adapter.h"
+#include "model/dashboard/control_geometry.h"
+#include "ui/dashboard/control_marks.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/dashboard_page_adapter.h"
 #include "foundation/xml_sink.h"
 #include "support/ui/full_front_end.h"
 #include "ui/emulator/display_metrics.h"

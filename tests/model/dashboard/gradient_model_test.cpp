@@ -1,6 +1,6 @@
 // The gradient editor's model: loading and the range check, the bar's colours, hits, drags,
 // adding and removing keys, the HSV conversions and the fields.
-#include "application/dashboard/gradient_model.h"
+#include "model/dashboard/gradient_model.h"
 
 #include <gtest/gtest.h>
 

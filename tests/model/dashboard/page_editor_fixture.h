@@ -1,9 +1,9 @@
 #pragma once
 // The page editor's model on the shipped definition's dashboard pages with a simulated device
 // that applies what the editor sends: a recording tree and preview in place of the windows.
-#include "application/dashboard/control_geometry.h"
-#include "application/dashboard/page_editor.h"
-#include "application/memorymap/config_image.h"
+#include "model/dashboard/control_geometry.h"
+#include "model/dashboard/page_editor.h"
+#include "model/memorymap/config_image.h"
 #include "core/deferred_packet_sender.h"
 #include "support/core/sim_device_image.h"
 #include "../projectitems/dashboard_fixture.h"

@@ -1,11 +1,11 @@
 // The page editor's model on page 0 of the running full front end (its pane is not built
 // yet): a new page, controls added, grouped and dragged reach the bench's device, whose
 // control area then holds what the program holds, and which knows the page being edited.
-#include "application/dashboard/page_editor.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/dashboard_page_adapter.h"
-#include "application/projectitems/undo_history.h"
+#include "model/dashboard/page_editor.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/dashboard_page_adapter.h"
+#include "model/projectitems/undo_history.h"
 #include "core/deferred_packet_sender.h"
 #include "core/transport.h"
 #include "support/ui/full_front_end.h"

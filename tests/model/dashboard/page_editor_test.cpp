@@ -2,9 +2,9 @@
 // device that applies what the editor sends: the node tree over the records, each command's
 // bytes and refusals, undo and redo, the packets of the synchronous push and of the deferred
 // sender, and a random run of commands after which the buffer, the tree and the device agree.
-#include "application/dashboard/control_geometry.h"
-#include "application/dashboard/page_editor.h"
-#include "application/memorymap/config_image.h"
+#include "model/dashboard/control_geometry.h"
+#include "model/dashboard/page_editor.h"
+#include "model/memorymap/config_image.h"
 #include "core/deferred_packet_sender.h"
 #include "support/core/sim_device_image.h"
 #include "../projectitems/dashboard_fixture.h"

@@ -1,12 +1,12 @@
 // Tree labels of controls, the version check of template and clipboard files, templates
 // saved from one page and read into another, pastes, the refusal of what does not fit, and
 // the template files a folder holds.
-#include "application/dashboard/control_label.h"
-#include "application/dashboard/page_templates.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectfiles/migration_chain.h"
-#include "application/projectitems/undo_history.h"
+#include "model/dashboard/control_label.h"
+#include "model/dashboard/page_templates.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectfiles/migration_chain.h"
+#include "model/projectitems/undo_history.h"
 #include "support/prompt_records.h"
 #include "page_editor_fixture.h"
 

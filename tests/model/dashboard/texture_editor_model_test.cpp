@@ -1,5 +1,5 @@
 // The texture editor's limits, resize rule and byte texts.
-#include "application/dashboard/texture_editor_model.h"
+#include "model/dashboard/texture_editor_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What the texture selector lists and shows, from a bank and descriptor tables of its own.
-#include "application/dashboard/texture_selector_model.h"
+#include "model/dashboard/texture_selector_model.h"
 
-#include "application/memorymap/texture_bank.h"
+#include "model/memorymap/texture_bank.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // the selector importing two PNGs into the user bank, which the bench device receives; Replace
 // and Delete; the Texture manager command; a bar graph's gradient edited through its row. The
 // device's bank and the saved project are kept for the outside reader.
-#include "application/mdi/main_menus.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/memorymap/migration_report.h"
-#include "application/memorymap/texture_bank.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/dashboard_page_adapter.h"
+#include "full/mdi/main_menus.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/memorymap/migration_report.h"
+#include "model/memorymap/texture_bank.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/dashboard_page_adapter.h"
 #include "support/core/bench_full_device.h"
 #include "support/ui/full_front_end.h"
 #include "support/ui/layout_check.h"

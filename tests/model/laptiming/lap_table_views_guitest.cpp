@@ -1,7 +1,7 @@
 // The lap windows are found by their fixed ids and told of every rebuild of the lap table,
 // with or without a reference track; other windows with those ids are left alone.
-#include "application/laptiming/lap_table.h"
-#include "application/laptiming/track_model.h"
+#include "model/laptiming/lap_table.h"
+#include "model/laptiming/track_model.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -14,6 +14,7 @@ namespace {
 struct eCountingView : wxWindow, eILapTableView {
     eCountingView(wxWindow* parent, int id) : wxWindow(parent, id) {}
     void onLapTableRebuilt() override { ++rebuilds; }
+    int lapTableViewId() const override { return GetId(); }
     int rebuilds = 0;
 };
 

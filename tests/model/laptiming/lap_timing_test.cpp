@@ -1,8 +1,8 @@
 // Lap timing on a synthetic GPS log round an oval: the lap table, the reference track built
 // from a lap, its files (read and written by a Python peer), and every lap's splits against an
 // independent computation in Python.
-#include "application/laptiming/lap_table.h"
-#include "application/laptiming/track_model.h"
+#include "model/laptiming/lap_table.h"
+#include "model/laptiming/track_model.h"
 #include "foundation/configuration.h"
 #include "support/core/synthetic_gps_log.h"
 #include "support/lap_store_reset.h"

@@ -1,7 +1,7 @@
 // Operand codes and their texts: reading typed constants, channels and members, printing them
 // back, and constants through a channel's scaling.
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map_test_support.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map_test_support.h"
 
 #include <gtest/gtest.h>
 

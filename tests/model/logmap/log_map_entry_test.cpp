@@ -1,7 +1,7 @@
 // Channel records: effective divider, precision, scaling and formatting, owners, names,
 // settings records; paramlists, counters and header variables; lookups and channel choices.
-#include "application/logmap/channel_names.h"
-#include "application/logmap/log_map_test_support.h"
+#include "model/logmap/channel_names.h"
+#include "model/logmap/log_map_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The log map: the shipped definition, loading and layout, attribute readings, groups,
 // failed loads and the mends of the reader.
-#include "application/logmap/log_map_test_support.h"
+#include "model/logmap/log_map_test_support.h"
 #include "support/log_capture.h"
 #include "support/trace_capture.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // A log map host of the tests' own (variables, owners, frequencies, enumerations) and helpers
 // that load definitions from text.
-#include "application/logmap/log_map.h"
-#include "application/logmap/log_map_host.h"
+#include "model/logmap/log_map.h"
+#include "model/logmap/log_map_host.h"
 #include "foundation/unit_table.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -125,5 +125,5 @@ inline std::vector<std::string> warningsShown()
 inline std::string shippedDefinition() { return eTestEnv::binDir() + "/Xml/KestrelDesk/log/log0_084.xml"; }
 inline std::string fixture(const std::string& name)
 {
-    return eTestEnv::sourceDir() + "/tests/application/logmap/data/" + name;
+    return eTestEnv::sourceDir() + "/tests/model/logmap/data/" + name;
 }

@@ -1,6 +1,6 @@
 // Log requests and frame usage, computed from frequency words of a test host, and item 150
 // as the simulated full-front-end device receives it.
-#include "application/logmap/log_map_test_support.h"
+#include "model/logmap/log_map_test_support.h"
 #include "core/packet_buffer.h"
 #include "support/core/full_device_rig.h"
 

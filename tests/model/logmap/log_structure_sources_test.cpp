@@ -1,9 +1,9 @@
 // The firmware log sources: logStructure.h, logStructure.cpp and logAccessors.h over the
 // three builds (none, ZDX, JQT), their initialiser texts, and the shipped map's files fed to
 // gcc against firmware headers of our own.
-#include "application/logmap/log_map_test_support.h"
-#include "application/logmap/log_structure_sources.h"
-#include "application/memorymap/memory_map.h"
+#include "model/logmap/log_map_test_support.h"
+#include "model/logmap/log_structure_sources.h"
+#include "model/memorymap/memory_map.h"
 #include "platform/folders.h"
 #include "support/log_capture.h"
 

@@ -1,7 +1,7 @@
 // The analog monitor's rows over a log of its own: pin labels and voltages, the input on each
 // pin (the later of two wins, a stored pin past the rows is skipped), the symbol view with an
 // input without a pin, voltages past the map's array.
-#include "application/logview/analog_monitor_rows.h"
+#include "model/logview/analog_monitor_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The channel report's statistics over the sample store: the engine speed gates the other
 // channels above 500 (500 itself does not count), averages truncate toward zero on raw
 // values, an empty store and a never-running engine give "-".
-#include "application/logmap/log_map_entry.h"
-#include "application/logview/channel_report.h"
-#include "application/logview/log_store_fill.h"
+#include "model/logmap/log_map_entry.h"
+#include "model/logview/channel_report.h"
+#include "model/logview/log_store_fill.h"
 #include "core/log/log_store.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The simulation item's bytes (entries by channel type, the empty forms, the refused rows past
 // the entry room), the stored value texts and raw values, and the rows' natural order.
-#include "application/logmap/log_map_entry.h"
-#include "application/logview/channel_simulation.h"
+#include "model/logmap/log_map_entry.h"
+#include "model/logview/channel_simulation.h"
 #include "core/packet_buffer.h"
 
 #include <gtest/gtest.h>

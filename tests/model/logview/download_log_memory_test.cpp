@@ -1,9 +1,9 @@
 // Log downloads from a device's own memory against the simulated log memory: the directory
 // listing, the frame scan, plain and compressed downloads (the file checked by gzip, the log
 // file peer and the loader), their errors, the command's checks and the erase.
-#include "application/logview/download_directory.h"
-#include "application/logview/download_frame_scan.h"
-#include "application/logview/download_log_memory.h"
+#include "model/logview/download_directory.h"
+#include "model/logview/download_frame_scan.h"
+#include "model/logview/download_log_memory.h"
 #include "core/live_log.h"
 #include "core/log_file.h"
 #include "core/log/log_packet_maker.h"

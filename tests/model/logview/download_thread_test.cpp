@@ -1,7 +1,7 @@
 // A log download beside the running communication thread: the command takes the adapter lock
 // and switches the live stream off, so that no poll reaches the device in receive-log mode,
 // and switches it on again afterwards.
-#include "application/logview/download_log_memory.h"
+#include "model/logview/download_log_memory.h"
 #include "core/comm_thread.h"
 #include "core/live_log.h"
 #include "support/core/full_device_rig.h"

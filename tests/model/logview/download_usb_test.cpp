@@ -1,6 +1,6 @@
 // Log files on removable drives: which mount is listed, which files, and the cells their
 // headers give, on files written by the log file peer into injected mount folders.
-#include "application/logview/download_usb.h"
+#include "model/logview/download_usb.h"
 #include "core/log/log_packet_maker.h"
 #include "support/test_env.h"
 #include "support/trace_capture.h"

@@ -1,7 +1,7 @@
 // Channel references across changes of the channel dictionary, and the column of graph panels
 // of one graph tab with the dividers between them.
-#include "application/logmap/log_map_test_support.h"
-#include "application/logview/graph_panel_list.h"
+#include "model/logmap/log_map_test_support.h"
+#include "model/logview/graph_panel_list.h"
 
 #include <gtest/gtest.h>
 

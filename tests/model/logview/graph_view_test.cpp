@@ -1,6 +1,6 @@
 // The graph log's view of time: zoom label, scroll limits, the view's first tick, the zoom and
 // scroll commands, the time axis step and the label texts.
-#include "application/logview/graph_view.h"
+#include "model/logview/graph_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The histogram's computation over the sample store: ranges, bins, filters, statistics, bit
 // counts and chart points, and its counts and statistics beside numpy's.
-#include "application/logmap/log_map_test_support.h"
-#include "application/logview/histogram_series.h"
-#include "application/logview/log_store_fill.h"
-#include "application/logview/plain_log_map.h"
+#include "model/logmap/log_map_test_support.h"
+#include "model/logview/histogram_series.h"
+#include "model/logview/log_store_fill.h"
+#include "model/logview/plain_log_map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The channel settings file: what it holds, how it reads back, what a hostile or broken file
 // leaves behind, and the alarm list rebuilt from the channels.
-#include "application/logmap/log_map_test_support.h"
-#include "application/logview/log_channels_xml.h"
+#include "model/logmap/log_map_test_support.h"
+#include "model/logview/log_channels_xml.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The graph log's CSV and VBO writers over samples put into the store: the range, the columns,
 // number formats and separators, rows left out, the files as python's csv module and our VBO
 // peer read them, and failures that must keep the old file.
-#include "application/logmap/log_map_test_support.h"
-#include "application/logview/graph_panel_list.h"
-#include "application/logview/log_export.h"
-#include "application/logview/log_export_csv.h"
-#include "application/logview/log_samples.h"
-#include "application/logview/log_store_fill.h"
-#include "application/logview/vbo_export.h"
+#include "model/logmap/log_map_test_support.h"
+#include "model/logview/graph_panel_list.h"
+#include "model/logview/log_export.h"
+#include "model/logview/log_export_csv.h"
+#include "model/logview/log_samples.h"
+#include "model/logview/log_store_fill.h"
+#include "model/logview/vbo_export.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // (Switches), 3 "pad" (the number that stands for no channel), 4 "bits" (bitfield b), 5 "mode"
 // (list a), 6 "hid" (hidden), 7 "can0", 8 "can1", 9 "volt" [V] (Switches), 10 "late" (group
 // "Custom 7"); the u16 "wide" (bitfield b, Analog inputs) comes first in definition order.
-#include "application/logmap/log_map_test_support.h"
+#include "model/logmap/log_map_test_support.h"
 
 inline bool loadLogGroupMap(eTestLogMapHost& host)
 {

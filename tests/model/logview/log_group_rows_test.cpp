@@ -1,7 +1,7 @@
 // The rows of the channel list panes: which channels a group shows and in which order, bit
 // rows of bitfields, custom lists with unresolved entries, and the texts of the cells.
-#include "application/logview/log_group_map.h"
-#include "application/logview/log_group_rows.h"
+#include "model/logview/log_group_map.h"
+#include "model/logview/log_group_rows.h"
 
 #include <gtest/gtest.h>
 

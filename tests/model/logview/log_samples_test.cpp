@@ -1,8 +1,8 @@
 // Samples as the graph log reads them: stored widths and bits, the sample shown at a tick,
 // value ranges and axes of a panel, and whole channels as columns for the exports.
-#include "application/logmap/log_map_test_support.h"
-#include "application/logview/log_samples.h"
-#include "application/logview/log_store_fill.h"
+#include "model/logmap/log_map_test_support.h"
+#include "model/logview/log_samples.h"
+#include "model/logview/log_store_fill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The monitors' cell texts: pin states from the device masks, output status codes, loads,
 // currents, the power loss estimate with its total, raw values by decimals, the Alt key codes
 // and the output monitor's column widths.
-#include "application/logview/monitor_cells.h"
+#include "model/logview/monitor_cells.h"
 #include "foundation/dialog_sizing.h"
 #include "support/ui/screen_dpi.h"
 

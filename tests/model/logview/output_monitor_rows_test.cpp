@@ -1,7 +1,7 @@
 // The output monitor's refresh passes over a small simulated log: channels by name with their
 // newest samples, a project of outputs, bound families. Pin states from the masks, readings,
 // the outputs on their pins, the power estimate and the status bar total.
-#include "application/logview/output_monitor_rows.h"
+#include "model/logview/output_monitor_rows.h"
 
 #include <gtest/gtest.h>
 

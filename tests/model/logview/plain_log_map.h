@@ -1,7 +1,7 @@
 #pragma once
 // A log map of unscaled channels named "ch<i>", put straight into the program's log map for
 // tests that fill the sample store by hand.
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 
 inline void fillPlainLogMap(int count)
 {

@@ -1,7 +1,7 @@
 // The scatter plot's settings and arithmetic: channel paths, the colour window, point
 // positions for full 32-bit values, brushes and axis ticks with their labels.
-#include "application/logview/scatter_geometry.h"
-#include "application/logview/scatter_settings.h"
+#include "model/logview/scatter_geometry.h"
+#include "model/logview/scatter_settings.h"
 
 #include <gtest/gtest.h>
 

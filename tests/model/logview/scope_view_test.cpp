@@ -1,6 +1,6 @@
 // The scope pane's view: fitting a capture, zoom steps and their ends, scrolling limits, the
 // zoom to a selection (centred), the axis steps, the readouts and the default file name.
-#include "application/logview/scope_view.h"
+#include "model/logview/scope_view.h"
 
 #include <gtest/gtest.h>
 #include <wx/datetime.h>

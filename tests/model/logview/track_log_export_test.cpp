@@ -1,8 +1,8 @@
 // The track data export over a store the tests fill: sample counts of tick ranges, the byte
 // layout of a record (power unit by parity, GPS fix held, truncation), the header text, the
 // companions read back by a Python reader with its own codec decoder, and failures reported.
-#include "application/logview/log_store_fill.h"
-#include "application/logview/track_log_export.h"
+#include "model/logview/log_store_fill.h"
+#include "model/logview/track_log_export.h"
 #include "core/log/log_store.h"
 #include "foundation/text_export.h"
 #include "support/test_env.h"

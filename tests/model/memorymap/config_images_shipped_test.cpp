@@ -1,6 +1,6 @@
 // The images of the shipped definition of configuration version 84 with its log map.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/logmap/log_map.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/logmap/log_map.h"
 #include "image_test_support.h"
 #include "memory_map_support.h"
 

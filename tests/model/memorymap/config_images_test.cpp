@@ -1,5 +1,5 @@
-#include "application/projectitems/adapter_manager.h"
-#include "application/memorymap/texture_bank.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/memorymap/texture_bank.h"
 #include "ui/emulator/ft812_state.h"
 #include "image_test_support.h"
 #include "memory_map_support.h"

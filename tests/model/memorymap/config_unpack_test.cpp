@@ -1,4 +1,4 @@
-#include "application/memorymap/channel_lookup.h"
+#include "model/memorymap/channel_lookup.h"
 #include "image_test_support.h"
 #include "memory_map_support.h"
 

@@ -1,7 +1,7 @@
 // The configuration writes of the device commands against the simulated device: the device
 // name field (item A6), the web address (item B3) and its length limit, command 8, the clock
 // (item A3), the restart (item 08) and the key phrase (item B2).
-#include "application/deviceservices/configuration_writes.h"
+#include "model/memorymap/configuration_writes.h"
 #include "core/device_maintenance.h"
 #include "core/device_record.h"
 #include "foundation/blowfish.h"

@@ -1,6 +1,6 @@
 // Control rules and assume conditions: their XML form, evaluation and how editors apply them.
-#include "application/memorymap/control_rule.h"
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/control_rule.h"
+#include "model/memorymap/memory_map.h"
 #include "memory_map_support.h"
 #include "support/scripted_prompt.h"
 

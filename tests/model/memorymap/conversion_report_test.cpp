@@ -1,7 +1,7 @@
 // The hardware-variant conversion of output settings, on records given through the access
 // interface, and the pin rules it uses.
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/output_settings.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/output_settings.h"
 
 #include <gtest/gtest.h>
 

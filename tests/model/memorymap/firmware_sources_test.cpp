@@ -1,9 +1,9 @@
 // The memory map's firmware sources: variablesStructs.h, tablesAccessors.h and the dashboard
 // export files, their lines, their failures and the compiler's view of them.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/memorymap/generated_file.h"
-#include "application/memorymap/image_log_link.h"
-#include "application/memorymap/memory_map.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/memorymap/generated_file.h"
+#include "model/memorymap/image_log_link.h"
+#include "model/memorymap/memory_map.h"
 #include "platform/folders.h"
 #include "support/firmware_source_stubs.h"
 #include "support/scripted_prompt.h"
@@ -648,7 +648,7 @@ TEST_F(FirmwareSources, TheShippedDefinitionsHeaderCompilesWithTheLayoutOfAnInde
 
 TEST_F(FirmwareSources, ADashboardDefinitionsSixFilesCompileAgainstTheProgramsSide)
 {
-    const std::string definition = eTestEnv::sourceDir() + "/tests/application/memorymap/data/dashboard_sources.xml";
+    const std::string definition = eTestEnv::sourceDir() + "/tests/model/memorymap/data/dashboard_sources.xml";
     const wxString path = wxString::FromUTF8(definition);
     ASSERT_TRUE(g_memoryMap.parseXMLFile(path, 84));
     ASSERT_TRUE(g_configTree.parseXMLFile(path));

@@ -2,8 +2,8 @@
 // Small definitions built in code for the configuration image tests: scopes, variables,
 // arrays, structures and tables in the global memory map, and a log map stand-in lending its
 // CRC, default rates and log requests.
-#include "application/memorymap/image_log_link.h"
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/image_log_link.h"
+#include "model/memorymap/memory_map.h"
 #include "core/packet_buffer.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"

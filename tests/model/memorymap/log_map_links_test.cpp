@@ -1,8 +1,8 @@
 // The memory map's channel defaults and table axes against a loaded log map: both lookups
 // the log map lends (names and records) work end to end.
-#include "application/logmap/log_map.h"
-#include "application/memorymap/channel_lookup.h"
-#include "application/memorymap/table_entry.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/channel_lookup.h"
+#include "model/memorymap/table_entry.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 

@@ -1,4 +1,4 @@
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "memory_map_support.h"
 #include "support/scripted_prompt.h"
 

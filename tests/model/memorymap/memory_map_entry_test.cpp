@@ -1,6 +1,6 @@
-#include "application/memorymap/channel_lookup.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/memory_map_entry.h"
+#include "model/memorymap/channel_lookup.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/memory_map_entry.h"
 #include "support/scripted_prompt.h"
 
 #include <gtest/gtest.h>

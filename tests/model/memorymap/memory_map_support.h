@@ -1,7 +1,7 @@
 #pragma once
 // What the memory-map tests share: emptying the global map's records and the messages the
 // scripted prompt was shown.
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "support/scripted_prompt.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "memory_map_support.h"
 #include "foundation/default_browser.h"
 #include "foundation/process_exit.h"

@@ -1,7 +1,7 @@
 // The tables report and the symbol dump: their lines on the shipped definition, read
 // against the table block peer and a reading of the names block of our own.
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/memory_text_reports.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/memory_text_reports.h"
 #include "support/shipped_definition.h"
 #include "support/test_env.h"
 

@@ -1,4 +1,4 @@
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "core/packet_buffer.h"
 #include "support/scripted_prompt.h"
 

@@ -1,5 +1,5 @@
-#include "application/memorymap/gradient_keys.h"
-#include "application/memorymap/param_list.h"
+#include "model/memorymap/gradient_keys.h"
+#include "model/memorymap/param_list.h"
 
 #include <gtest/gtest.h>
 

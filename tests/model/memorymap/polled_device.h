@@ -1,7 +1,7 @@
 #pragma once
 // A rig's device connected and holding the whole image, with the communication thread polling
 // its log stream: the start of the tests of device exchanges beside the thread.
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "core/comm_thread.h"
 #include "support/core/full_device_rig.h"
 

@@ -1,4 +1,4 @@
-#include "application/memorymap/record_rows.h"
+#include "model/memorymap/record_rows.h"
 
 #include <gtest/gtest.h>
 

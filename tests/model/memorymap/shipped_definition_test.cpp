@@ -1,7 +1,7 @@
 // The shipped definition of configuration version 84 and the old-version fixture: both pass
 // the schema, load without a warning box and lay out every structure.
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
 #include "memory_map_support.h"
 #include "support/log_capture.h"
 #include "support/scripted_prompt.h"
@@ -19,7 +19,7 @@ std::string shippedProjectDefinition() { return eTestEnv::binDir() + "/Xml/Kestr
 std::string projectSchema() { return eTestEnv::binDir() + "/Xml/KestrelDesk/project/project0.rng"; }
 std::string definitionFixture(const std::string& name)
 {
-    return eTestEnv::sourceDir() + "/tests/application/memorymap/data/" + name;
+    return eTestEnv::sourceDir() + "/tests/model/memorymap/data/" + name;
 }
 
 std::vector<std::string> statusLines(const eLogCapture& log)

@@ -1,5 +1,5 @@
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/source_names.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/source_names.h"
 #include "platform/folders.h"
 #include "support/test_env.h"
 #include "support/trace_capture.h"

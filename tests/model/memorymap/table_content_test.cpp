@@ -1,5 +1,5 @@
-#include "application/memorymap/channel_lookup.h"
-#include "application/memorymap/table_content.h"
+#include "model/memorymap/channel_lookup.h"
+#include "model/memorymap/table_content.h"
 #include "image_test_support.h"
 #include "memory_map_support.h"
 #include "table_block_peer.h"

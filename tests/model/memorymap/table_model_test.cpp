@@ -1,4 +1,4 @@
-#include "application/memorymap/table_model.h"
+#include "model/memorymap/table_model.h"
 #include "image_test_support.h"
 #include "memory_map_support.h"
 

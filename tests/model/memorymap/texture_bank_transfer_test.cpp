@@ -1,7 +1,7 @@
 // The user texture bank's transfer against the bench device's own handling of items AC / AD.
-#include "application/memorymap/texture_bank_transfer.h"
+#include "model/memorymap/texture_bank_transfer.h"
 
-#include "application/memorymap/texture_bank.h"
+#include "model/memorymap/texture_bank.h"
 #include "image_test_support.h"
 #include "support/core/bench_full_device.h"
 #include "support/core/full_device_rig.h"

@@ -1,8 +1,8 @@
-#include "application/memorymap/config_image.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/palette_quantizer.h"
-#include "application/memorymap/texture_bank.h"
-#include "application/memorymap/texture_formats.h"
+#include "model/memorymap/config_image.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/palette_quantizer.h"
+#include "model/memorymap/texture_bank.h"
+#include "model/memorymap/texture_formats.h"
 #include "support/scripted_prompt.h"
 
 #include <gtest/gtest.h>

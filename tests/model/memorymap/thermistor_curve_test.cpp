@@ -1,10 +1,10 @@
 // The thermistor calibration: Steinhart-Hart coefficients of three points and the 20-cell
 // table of an analog input of the shipped definition, against figures worked out apart.
-#include "application/logmap/log_map.h"
-#include "application/memorymap/table_entry.h"
-#include "application/memorymap/thermistor_curve.h"
-#include "application/projectitems/analog_input_values.h"
-#include "application/projectitems/can_kinds_fixture.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/table_entry.h"
+#include "model/memorymap/thermistor_curve.h"
+#include "model/projectitems/analog_input_values.h"
+#include "model/projectitems/can_kinds_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The working copy of a run of array elements on the shipped definition: load, change, store
 // gives the run back exactly and leaves the bytes around it; names come back with it; runs
 // beyond the bounds or another run than the one taken are refused.
-#include "application/memorymap/config_image.h"
-#include "application/memorymap/variable_array_copy.h"
-#include "application/projectitems/can_kinds_fixture.h"
+#include "model/memorymap/config_image.h"
+#include "model/memorymap/variable_array_copy.h"
+#include "model/projectitems/can_kinds_fixture.h"
 
 #include <cstring>
 #include <vector>

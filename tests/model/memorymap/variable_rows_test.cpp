@@ -1,8 +1,8 @@
 // Rows of the parameter editors as data: kinds and attributes of the fixture's variables,
 // the write-back clamps, colour texts, password keys and the camera temperature ranges.
-#include "application/memorymap/image_test_support.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/variable_rows.h"
+#include "model/memorymap/image_test_support.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/variable_rows.h"
 #include "support/scripted_prompt.h"
 #include "support/variables/variables_test.h"
 

@@ -1,6 +1,6 @@
 // The barcode reader on a pseudo-terminal: the test writes what a scanner sends (codes ended
 // by a carriage return) to the master side, the reader holds the slave side.
-#include "application/production/barcode_reader.h"
+#include "model/production/barcode_reader.h"
 
 #include "support/scripted_prompt.h"
 #include "support/trace_capture.h"

@@ -1,7 +1,7 @@
 // The production fixture against a station controller on the simulated bus: presence frames on
 // 0x640, inputs on 0x642 as the test scripts them, outputs heard on 0x643. Time is virtual, the
 // operator's answers come from the prompt script.
-#include "application/production/production_fixture.h"
+#include "model/production/production_fixture.h"
 
 #include "can/pcan/peak_connector.h"
 #include "platform/window_finder.h"

@@ -1,6 +1,6 @@
 // The production fixture on the communication object's PEAK connector while its thread polls
 // the device's log stream: every exchange of the fixture takes the object's adapter lock.
-#include "application/production/production_fixture.h"
+#include "model/production/production_fixture.h"
 #include "can/pcan/peak_connector.h"
 #include "core/comm_thread.h"
 #include "platform/window_finder.h"

@@ -1,7 +1,7 @@
 // Serial numbers typed by the operator: separators dropped, the check digit added to 7 or 11
 // digits and checked on 8 or 12. Check digits below are worked out by hand (weights 3,1,3,...,
 // (offset - sum) mod 10, offset 0 for 8 digits and 3 for 12).
-#include "application/production/serial_entry.h"
+#include "model/production/serial_entry.h"
 
 #include "support/scripted_prompt.h"
 

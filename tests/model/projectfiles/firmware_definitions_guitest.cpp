@@ -1,7 +1,7 @@
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectfiles/project_xml_document.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectfiles/project_xml_document.h"
 #include "foundation/process_exit.h"
 #include "foundation/ui_utilities.h"
 #include "platform/folders.h"
@@ -161,8 +161,8 @@ TEST_F(FirmwareDefinitions, TheShippedVersionLoadsAndASecondLoadReplacesEverythi
     const auto first = std::make_unique<eConfigImage>(g_memoryMap.working());
     EXPECT_TRUE(testPrompt().records().empty());
 
-    const std::string old = dataFolder("defs_002", eTestEnv::sourceDir() + "/tests/application/memorymap/data/project0_002.xml",
-                                       eTestEnv::sourceDir() + "/tests/application/logmap/data/log0_002.xml");
+    const std::string old = dataFolder("defs_002", eTestEnv::sourceDir() + "/tests/model/memorymap/data/project0_002.xml",
+                                       eTestEnv::sourceDir() + "/tests/model/logmap/data/log0_002.xml");
     g_memoryMap.loadFirmwareDefinitions(folders(old), 2);
     EXPECT_EQ(g_memoryMap.definitionVersion, 2);
     EXPECT_NE(g_memoryMap.variables.getCount(), variables);

@@ -1,4 +1,4 @@
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "project_fixture.h"
 
 #include <gtest/gtest.h>

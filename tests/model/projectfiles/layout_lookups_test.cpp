@@ -1,7 +1,7 @@
 // Layout slots of dashboard element records from structure definitions, and the
 // variable-length members read through their length bytes.
-#include "application/memorymap/memory_map.h"
-#include "application/projectfiles/layout_lookups.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectfiles/layout_lookups.h"
 
 #include <gtest/gtest.h>
 

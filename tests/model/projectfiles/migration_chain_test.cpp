@@ -1,6 +1,6 @@
 // The migration chain on text fixtures: which steps run for (v, m, T), the whole chain from
 // version 1, and the steps' edits as before/after fragments.
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 #include "migration_test_support.h"
 
 #include <gtest/gtest.h>

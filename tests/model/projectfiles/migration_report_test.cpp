@@ -1,7 +1,7 @@
 // The conversion report: lines and counts, version tests, channel references resolved through
 // the operand parser, the summary text.
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
 #include "support/ui/test_operand_parser.h"
 
 #include <gtest/gtest.h>

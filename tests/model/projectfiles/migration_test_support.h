@@ -1,7 +1,7 @@
 #pragma once
 // Project documents for the migration tests: fixtures, parsing and writing back without
 // indentation, the three parts, and a run of the chain on a text.
-#include "application/projectfiles/migration_chain.h"
+#include "model/projectfiles/migration_chain.h"
 #include "foundation/xml_helpers.h"
 #include "support/test_env.h"
 
@@ -20,7 +20,7 @@ namespace eMigrationTest {
 
 inline std::string fixturePath(const std::string& name)
 {
-    return eTestEnv::sourceDir() + "/tests/application/projectfiles/fixtures/" + name;
+    return eTestEnv::sourceDir() + "/tests/model/projectfiles/fixtures/" + name;
 }
 
 inline std::string readFixture(const std::string& name)

@@ -1,6 +1,6 @@
-#include "application/logmap/log_frequency.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
+#include "model/logmap/log_frequency.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
 #include "project_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "application/memorymap/memory_map.h"
-#include "application/projectfiles/project_xml_document.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectfiles/project_xml_document.h"
 #include "foundation/user_cipher.h"
 #include "project_fixture.h"
 

@@ -3,12 +3,12 @@
 // scope "general" (projectName, the two password variables, a transient one, plain values,
 // an array of 8), scope "functions" (four keypads of a structure with "keyboardSize"), and
 // a log map of named, hidden, placeholder, bulk and client-side channels.
-#include "application/memorymap/texture_bank.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/image_test_support.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectfiles/project_xml_document.h"
-#include "application/projectitems/adapter_manager.h"
+#include "model/memorymap/texture_bank.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/image_test_support.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectfiles/project_xml_document.h"
+#include "model/projectitems/adapter_manager.h"
 #include "foundation/build_settings.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -112,7 +112,7 @@ protected:
 
     static wxString fixture(const char* name)
     {
-        return wxString::FromUTF8(eTestEnv::sourceDir() + "/tests/application/projectfiles/fixtures/" + name);
+        return wxString::FromUTF8(eTestEnv::sourceDir() + "/tests/model/projectfiles/fixtures/" + name);
     }
     static eMemoryMapVarEntry& var(const char* id)
     {

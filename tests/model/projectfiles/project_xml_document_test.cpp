@@ -1,9 +1,9 @@
 // The project document: clearing, child lookups, integer variables, and the protected content
 // of a reference project kept by a snapshot and put back into a user project by a restore,
 // compared as written text.
-#include "application/projectitems/adapter_manager.h"
-#include "application/memorymap/memory_map.h"
-#include "application/projectfiles/project_xml_document.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectfiles/project_xml_document.h"
 #include "foundation/xml_helpers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The element kinds bound to a definition: presence by version, counts, capacity messages,
 // channel names, unique names, channel ranges and the firmware fit.
-#include "application/logmap/log_map_host.h"
-#include "application/projectitems/operation_tables.h"
+#include "model/logmap/log_map_host.h"
+#include "model/projectitems/operation_tables.h"
 #include "element_kinds_fixture.h"
 
 #include <string>

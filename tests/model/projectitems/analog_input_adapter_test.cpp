@@ -1,7 +1,7 @@
 // Analog inputs of the shipped definition: their tree texts, the channel range from their
 // calibration tables, default names and pins.
-#include "application/logmap/log_map_host.h"
-#include "application/memorymap/table_entry.h"
+#include "model/logmap/log_map_host.h"
+#include "model/memorymap/table_entry.h"
 #include "can_kinds_fixture.h"
 
 namespace {

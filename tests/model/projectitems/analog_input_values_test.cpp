@@ -1,8 +1,8 @@
 // What the analog input dialog stores: the member encodings, the pull-resistor codes, the
 // threshold labels, the value fields moved by decimal places, the default table and the
 // pressure wizard's table on the shipped log map's voltage channels, the grid's sizes.
-#include "application/logmap/log_map.h"
-#include "application/projectitems/analog_input_values.h"
+#include "model/logmap/log_map.h"
+#include "model/projectitems/analog_input_values.h"
 #include "can_kinds_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 #pragma once
 // The shipped definition with its log map, at any configuration version and with the few
 // changes the input and CAN kinds' cases need: other array lengths where asked.
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/analog_input_adapter.h"
-#include "application/projectitems/canbus_export_adapter.h"
-#include "application/projectitems/canbus_input_adapter.h"
-#include "application/projectitems/canbus_keyboard_adapter.h"
-#include "application/projectitems/canbus_mob_adapter.h"
-#include "application/projectitems/element_commands.h"
-#include "application/projectitems/undo_history.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/analog_input_adapter.h"
+#include "model/projectitems/canbus_export_adapter.h"
+#include "model/projectitems/canbus_input_adapter.h"
+#include "model/projectitems/canbus_keyboard_adapter.h"
+#include "model/projectitems/canbus_mob_adapter.h"
+#include "model/projectitems/element_commands.h"
+#include "model/projectitems/undo_history.h"
 #include "core/transport.h"
 #include "element_kinds_fixture.h"
 #include "support/core/full_device_rig.h"

@@ -1,6 +1,6 @@
 // CAN export frames of the shipped definition: the values a frame's length holds, the frame's
 // details before and from configuration version 82, and the identifier text.
-#include "application/logmap/channel_names.h"
+#include "model/logmap/channel_names.h"
 #include "can_kinds_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The CAN export dialog's rules: the frame layout of the eight values, the multiplier items,
 // the frame budget, the identifiers of the PC link and the frame's CANX form.
-#include "application/projectitems/canbus_export_rules.h"
+#include "model/projectitems/canbus_export_rules.h"
 
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>

@@ -1,6 +1,6 @@
 // CAN inputs of the shipped definition: where their value comes from, how it is read and
 // scaled, the channel range that follows, and finding inputs by name.
-#include "application/logmap/channel_names.h"
+#include "model/logmap/channel_names.h"
 #include "can_kinds_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The CAN input dialog's test frame decoded with the input's settings, the bytes it uses, the
 // stored test frame, the capture selection and captured records.
-#include "application/projectitems/canbus_input_preview.h"
+#include "model/projectitems/canbus_input_preview.h"
 
 #include <gtest/gtest.h>
 

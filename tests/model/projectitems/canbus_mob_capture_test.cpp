@@ -2,9 +2,9 @@
 // upload asks for the frames (item 9D), the device's log packets carry its records, the GUI
 // side drains them into the store, whose listener reads them; item 9E and a cleared listener
 // end it. Runs under ThreadSanitizer too.
-#include "application/deviceservices/configuration_writes.h"
-#include "application/projectitems/canbus_mob_rules.h"
-#include "application/projectitems/element_commands.h"
+#include "model/memorymap/configuration_writes.h"
+#include "model/projectitems/canbus_mob_rules.h"
+#include "model/projectitems/element_commands.h"
 #include "core/comm_thread.h"
 #include "core/live_log.h"
 #include "core/log/log_store.h"

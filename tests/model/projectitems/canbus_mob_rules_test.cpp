@@ -1,7 +1,7 @@
 // The base identifier's alignment rule: which bits it covers and the message that refuses a
 // base, with an aligned example.
-#include "application/projectitems/canbus_mob_adapter.h"
-#include "application/projectitems/canbus_mob_rules.h"
+#include "model/projectitems/canbus_mob_adapter.h"
+#include "model/projectitems/canbus_mob_rules.h"
 
 #include <gtest/gtest.h>
 

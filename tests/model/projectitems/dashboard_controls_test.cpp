@@ -1,6 +1,6 @@
 // The control records of the dashboard pages: sizes from their length bytes, the page layout
 // XML with its groups, unknown types and bounds, and the gradient text.
-#include "application/memorymap/migration_report.h"
+#include "model/memorymap/migration_report.h"
 #include "dashboard_fixture.h"
 #include "foundation/xml_sink.h"
 #include "support/trace_capture.h"

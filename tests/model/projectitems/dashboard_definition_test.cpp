@@ -1,7 +1,7 @@
 // The shipped definition's control structures: the control types come from the definition
 // file, and a page's controls go through a saved project file and come back.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/memorymap/migration_report.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/memorymap/migration_report.h"
 #include "dashboard_fixture.h"
 
 #include <wx/xml/xml.h>

@@ -3,19 +3,19 @@
 // their shared item array, numbers that use them as units, pages with a control area of
 // 8-byte elements, alarms, and four control types: the base (6 bytes), a group, a text with
 // a stringv and a gauge with a gradientv and a stringv. Channels from log0_dashboard.xml.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/migration_report.h"
-#include "application/memorymap/image_test_support.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/element_commands.h"
-#include "application/projectitems/undo_history.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/migration_report.h"
+#include "model/memorymap/image_test_support.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/element_commands.h"
+#include "model/projectitems/undo_history.h"
 #include "core/transport.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_image.h"
-#include "application/projectitems/dashboard_alarm_adapter.h"
-#include "application/projectitems/dashboard_page_adapter.h"
-#include "application/projectitems/enumeration_adapter.h"
+#include "model/projectitems/dashboard_alarm_adapter.h"
+#include "model/projectitems/dashboard_page_adapter.h"
+#include "model/projectitems/enumeration_adapter.h"
 #include "image_in_step.h"
 #include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
@@ -117,7 +117,7 @@ protected:
         d.load();
         EXPECT_TRUE(d.layedOut);
         EXPECT_TRUE(g_logMap.parseXMLFile(
-            wxString::FromUTF8(eTestEnv::sourceDir() + "/tests/application/projectitems/data/log0_dashboard.xml")));
+            wxString::FromUTF8(eTestEnv::sourceDir() + "/tests/model/projectitems/data/log0_dashboard.xml")));
         g_adapterManager.createAdapters();
     }
 

@@ -3,7 +3,7 @@
 // defaults where it does not, and the reads of records through it. The table of the shipped
 // and the fixture definition is kept as attributes.csv; an outside reader lays the shipped
 // structures out by the placement rule itself and compares every offset.
-#include "application/projectitems/dashboard_layouts.h"
+#include "model/projectitems/dashboard_layouts.h"
 #include "dashboard_fixture.h"
 
 #include <fstream>

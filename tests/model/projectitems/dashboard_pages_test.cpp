@@ -1,8 +1,8 @@
 // The dashboard pages: their share of the control area, their runs kept in step by delete,
 // move and duplicate (checked on the simulated device), the project file with each page's
 // controls, and the walks over channel references.
-#include "application/memorymap/migration_report.h"
-#include "application/projectitems/operation_commands.h"
+#include "model/memorymap/migration_report.h"
+#include "model/projectitems/operation_commands.h"
 #include "dashboard_fixture.h"
 
 #include <wx/sstream.h>

@@ -1,12 +1,12 @@
 // The check before elements are deleted: which references of the shipped configuration the
 // deletion would cut, the warning text, and the user's answer.
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/table_entry.h"
-#include "application/projectitems/canbus_input_adapter.h"
-#include "application/projectitems/canbus_keyboard_adapter.h"
-#include "application/projectitems/deletion_check.h"
-#include "application/projectitems/operation_tables.h"
-#include "application/projecttree/delete_confirmation.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/table_entry.h"
+#include "model/projectitems/canbus_input_adapter.h"
+#include "model/projectitems/canbus_keyboard_adapter.h"
+#include "model/projectitems/deletion_check.h"
+#include "model/projectitems/operation_tables.h"
+#include "full/projecttree/delete_confirmation.h"
 #include "element_kinds_fixture.h"
 
 #include <wx/msgdlg.h>

@@ -1,8 +1,8 @@
 // Command scripts over every present element kind against the simulated device: after each
 // command the device's image holds the working image's variables, tables and names, and every
 // undo puts back the four areas its step's snapshot holds, as they were before the command.
-#include "application/projectitems/canbus_keyboard_adapter.h"
-#include "application/projectitems/enumeration_adapter.h"
+#include "model/projectitems/canbus_keyboard_adapter.h"
+#include "model/projectitems/enumeration_adapter.h"
 #include "shipped_device_fixture.h"
 
 #include <algorithm>

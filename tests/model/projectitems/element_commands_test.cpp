@@ -1,5 +1,5 @@
-#include "application/projectitems/element_commands.h"
-#include "application/projectitems/undo_history.h"
+#include "model/projectitems/element_commands.h"
+#include "model/projectitems/undo_history.h"
 #include "core/transport.h"
 #include "element_kinds_fixture.h"
 #include "image_in_step.h"

@@ -1,6 +1,6 @@
 // The generic element dialog and the function and number editors, shown for real: driven
 // from inside their modal loop, laid out at DPI 1.0 and 1.5, photographed.
-#include "application/projectitems/operation_commands.h"
+#include "model/projectitems/operation_commands.h"
 #include "element_kinds_fixture.h"
 #include "foundation/dialog_sizing.h"
 #include "support/test_env.h"

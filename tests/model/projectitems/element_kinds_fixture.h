@@ -2,10 +2,10 @@
 // Definitions with the arrays of all 18 element kinds, built in code: every kind's elements
 // share one structure (name, group and the members the adapters read), keypads have button
 // slots of their own, and a small log map binds channels to a few kinds.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/image_test_support.h"
-#include "application/projectitems/adapter_manager.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/image_test_support.h"
+#include "model/projectitems/adapter_manager.h"
 #include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -71,7 +71,7 @@ protected:
         EXPECT_TRUE(d.layedOut);
         if (withLogMap) {
             EXPECT_TRUE(g_logMap.parseXMLFile(wxString::FromUTF8(eTestEnv::sourceDir() +
-                                                                 "/tests/application/projectitems/data/log0_kinds.xml")));
+                                                                 "/tests/model/projectitems/data/log0_kinds.xml")));
         }
         g_adapterManager.createAdapters();
     }

@@ -1,8 +1,8 @@
 // Settings records of functions and numbers, the texts of power outputs, default element
 // names and fixed name buffers; the digital input and blinkers module kinds.
-#include "application/projectitems/blinkers_module_adapter.h"
-#include "application/projectitems/digital_input_adapter.h"
-#include "application/projectitems/element_settings.h"
+#include "model/projectitems/blinkers_module_adapter.h"
+#include "model/projectitems/digital_input_adapter.h"
+#include "model/projectitems/element_settings.h"
 #include "element_kinds_fixture.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // The enumerations: the shared item array, units of other elements kept in step on delete and
 // move (checked on the simulated device too), the tree texts, project items and bit fields.
-#include "application/memorymap/migration_report.h"
+#include "model/memorymap/migration_report.h"
 #include "dashboard_fixture.h"
 
 #include <wx/sstream.h>

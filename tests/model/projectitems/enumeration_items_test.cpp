@@ -1,7 +1,7 @@
 // The enumeration dialog's working copy: ascending inserts, removals, the value check, the
 // proposal, Delete all, the colour text, and loading and saving an element, with counts from a
 // project cut to what fits.
-#include "application/projectitems/enumeration_items.h"
+#include "model/projectitems/enumeration_items.h"
 #include "dashboard_fixture.h"
 
 #include <string>

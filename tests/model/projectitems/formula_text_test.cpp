@@ -1,6 +1,6 @@
 // The formula texts of operation rows, one table of exact strings, and the joins of rows.
-#include "application/projectitems/element_settings.h"
-#include "application/projectitems/formula_text.h"
+#include "model/projectitems/element_settings.h"
+#include "model/projectitems/formula_text.h"
 #include "operation_rows_fixture.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // The adapters of groups, switches, timers, tables, numbers and power outputs: their texts,
 // ranges, the group dialog and the group bytes of other elements when groups go or move.
-#include "application/projectitems/function_adapters.h"
-#include "application/projectitems/number_adapter.h"
-#include "application/projectitems/output_adapter.h"
+#include "model/projectitems/function_adapters.h"
+#include "model/projectitems/number_adapter.h"
+#include "model/projectitems/output_adapter.h"
 #include "core/packet_buffer.h"
 #include "operation_rows_fixture.h"
 

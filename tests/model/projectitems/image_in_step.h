@@ -2,9 +2,9 @@
 // What the element command tests compare: the used variables of the working image and of a
 // simulated device's image, and the names of the undo history's steps; and the device they
 // send to.
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/element_commands.h"
-#include "application/projectitems/undo_history.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/element_commands.h"
+#include "model/projectitems/undo_history.h"
 #include "core/transport.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_image.h"

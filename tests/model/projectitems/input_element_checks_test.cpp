@@ -1,8 +1,8 @@
 // The checks of the alarm and digital input dialogs on the shipped definition's elements.
-#include "application/projectitems/dashboard_alarm_adapter.h"
-#include "application/projectitems/digital_input_adapter.h"
-#include "application/projectitems/element_kinds_fixture.h"
-#include "application/projectitems/input_element_checks.h"
+#include "model/projectitems/dashboard_alarm_adapter.h"
+#include "model/projectitems/digital_input_adapter.h"
+#include "model/projectitems/element_kinds_fixture.h"
+#include "model/projectitems/input_element_checks.h"
 
 namespace {
 

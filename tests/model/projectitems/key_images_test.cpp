@@ -1,6 +1,6 @@
 // Key images without windows: which files a key folder lists, the codes and labels their names
 // give, and the six colour variants of a grey template.
-#include "application/projectitems/key_images.h"
+#include "model/projectitems/key_images.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The keypad emulator's inbox between the thread that reads the adapter and the GUI thread:
 // what it keeps, and (run under ThreadSanitizer too) a reader thread delivering frames at full
 // rate through the frame listener while the GUI side takes them, reconfigures and removes it.
-#include "application/projectitems/keypad_frames.h"
+#include "model/projectitems/keypad_frames.h"
 #include "foundation/canbus_listener.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The keypad's side of the bus: key-state frames as a driving device decodes them, LED and
 // brightness frames it sends, the identifiers of each family, layouts and boot-up frames.
-#include "application/projectitems/keypad_frames.h"
+#include "model/projectitems/keypad_frames.h"
 #include "support/core/sim_keypad_master.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The keypad types as the keypad dialog uses them: identifiers, node memories, the bus-rate
 // rule and its message, the cells and texts of the grid, what a save clears, the export frame,
 // the button state ranges, and the ".canx" file against a hand-written one.
-#include "application/projectitems/canx_keypad_writer.h"
-#include "application/projectitems/keypad_types.h"
+#include "model/projectitems/canx_keypad_writer.h"
+#include "model/projectitems/keypad_types.h"
 #include "support/test_env.h"
 
 #include <wx/filename.h>
@@ -225,7 +225,7 @@ TEST(CanxKeypadFile, TheTwoColumnExampleMatchesItsFile)
     const std::string path = outputFolder() + "/kb_1.canx";
     ASSERT_TRUE(writeCanxKeypadFile(exampleKeypad(), path));
     EXPECT_EQ(eTestEnv::readFile(path),
-              eTestEnv::readFile(eTestEnv::sourceDir() + "/tests/application/projectitems/fixtures/keypads/kb_1.canx"));
+              eTestEnv::readFile(eTestEnv::sourceDir() + "/tests/model/projectitems/fixtures/keypads/kb_1.canx"));
 }
 
 TEST(CanxKeypadFile, ChannelsFollowTheFrameAndSkipEmptyButtons)

@@ -1,7 +1,7 @@
-#include "application/projectitems/operation_commands.h"
+#include "model/projectitems/operation_commands.h"
 
-#include "application/projectitems/element_commands.h"
-#include "application/projectitems/undo_history.h"
+#include "model/projectitems/element_commands.h"
+#include "model/projectitems/undo_history.h"
 #include "core/transport.h"
 #include "shipped_device_fixture.h"
 

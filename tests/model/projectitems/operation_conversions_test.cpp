@@ -1,9 +1,9 @@
 // What the function and number operation dialogs show for a record and store back: values,
 // scaling through the channel, the rows per operation, the offered operations per
 // configuration, and the checks before OK.
-#include "application/projectitems/operation_conversions.h"
+#include "model/projectitems/operation_conversions.h"
 
-#include "application/logmap/log_map.h"
+#include "model/logmap/log_map.h"
 
 #include <gtest/gtest.h>
 

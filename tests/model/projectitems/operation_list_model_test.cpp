@@ -1,7 +1,7 @@
 // The operation list as the function and number dialogs show and edit it: its rows, the
 // commands on them, the flags after each command, and a long random walk of commands held
 // against a plain model of terms.
-#include "application/projectitems/operation_list_model.h"
+#include "model/projectitems/operation_list_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Numbers and functions with operation rows in a saved project: the rows as an independent
 // reader of the project format sees them, and the project loaded back.
-#include "application/memorymap/memory_map.h"
-#include "application/projectitems/formula_text.h"
-#include "application/projectitems/operation_tables.h"
+#include "model/memorymap/memory_map.h"
+#include "model/projectitems/formula_text.h"
+#include "model/projectitems/operation_tables.h"
 #include "element_kinds_fixture.h"
 
 #include <memory>

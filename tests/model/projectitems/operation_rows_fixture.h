@@ -2,11 +2,11 @@
 // Definitions built in code for the operation rows: numbers, functions, outputs, groups,
 // switches, timers and tables in one element structure, the rows in a structure of their own,
 // and a log map of a few operands (log0_rows.xml).
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/image_test_support.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/operation_tables.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/image_test_support.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/operation_tables.h"
 #include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -82,7 +82,7 @@ protected:
         d.load();
         EXPECT_TRUE(d.layedOut);
         ASSERT_TRUE(g_logMap.parseXMLFile(
-            wxString::FromUTF8(eTestEnv::sourceDir() + "/tests/application/projectitems/data/log0_rows.xml")));
+            wxString::FromUTF8(eTestEnv::sourceDir() + "/tests/model/projectitems/data/log0_rows.xml")));
         g_adapterManager.createAdapters();
     }
 

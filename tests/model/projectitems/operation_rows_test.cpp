@@ -1,6 +1,6 @@
 // Operation rows: which rows belong to which number, function and output, the older
 // definitions' constant fields, the channel families, and the row-block operations.
-#include "application/projectitems/formula_text.h"
+#include "model/projectitems/formula_text.h"
 #include "core/packet_buffer.h"
 #include "operation_rows_fixture.h"
 

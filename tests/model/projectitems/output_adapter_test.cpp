@@ -1,10 +1,10 @@
 // The loaded project's power outputs (the power family's kinds on the shipped definition) as
 // the AS variant's conversion reads and writes them: a low-side pin dropped and a max current
 // lowered in the image itself, the report naming both; other outputs kept.
-#include "application/projectitems/can_kinds_fixture.h"
-#include "application/projectitems/element_settings.h"
-#include "application/projectitems/operation_tables.h"
-#include "application/projectitems/output_adapter.h"
+#include "model/projectitems/can_kinds_fixture.h"
+#include "model/projectitems/element_settings.h"
+#include "model/projectitems/operation_tables.h"
+#include "model/projectitems/output_adapter.h"
 #include "foundation/build_settings.h"
 
 #include <string>

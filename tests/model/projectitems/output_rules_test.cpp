@@ -1,7 +1,7 @@
 // The pin and current rules of a power output's OK, one case per row: the messages in the
 // order shown, the change prompts answered, the control a refusal points at and the values a
 // "Change" leaves behind.
-#include "application/projectitems/output_rules.h"
+#include "model/projectitems/output_rules.h"
 #include "support/scripted_prompt.h"
 
 #include <gtest/gtest.h>

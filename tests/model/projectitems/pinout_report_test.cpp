@@ -1,9 +1,9 @@
 // The pinout sheet's macros filled from a project on the shipped definition: pins, CAN rows,
 // keypads, bus settings, identity, the escaping of project texts and what has no room.
-#include "application/projectitems/can_kinds_fixture.h"
-#include "application/projectitems/digital_input_adapter.h"
-#include "application/projectitems/element_settings.h"
-#include "application/projectitems/pinout_report.h"
+#include "model/projectitems/can_kinds_fixture.h"
+#include "model/projectitems/digital_input_adapter.h"
+#include "model/projectitems/element_settings.h"
+#include "model/projectitems/pinout_report.h"
 #include "core/communication.h"
 #include "foundation/build_settings.h"
 #include "foundation/build_version.h"

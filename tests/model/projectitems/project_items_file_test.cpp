@@ -1,6 +1,6 @@
 // A project of the shipped definition with elements of several kinds, as an independent reader
 // of the project format sees the saved file, and loaded back.
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "element_kinds_fixture.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 // The shipped definition of configuration version 84 on a simulated device that applies the
 // write items to its own image, with the element commands and the history sending to it.
-#include "application/projectitems/element_commands.h"
-#include "application/projectitems/operation_commands.h"
-#include "application/projectitems/undo_history.h"
+#include "model/projectitems/element_commands.h"
+#include "model/projectitems/operation_commands.h"
+#include "model/projectitems/undo_history.h"
 #include "core/transport.h"
 #include "element_kinds_fixture.h"
 #include "image_in_step.h"

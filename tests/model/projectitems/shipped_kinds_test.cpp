@@ -1,5 +1,5 @@
 // The element kinds bound to the shipped definition of configuration version 84.
-#include "application/projectitems/element_settings.h"
+#include "model/projectitems/element_settings.h"
 #include "element_kinds_fixture.h"
 
 namespace {

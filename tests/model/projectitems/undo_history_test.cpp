@@ -1,5 +1,5 @@
-#include "application/memorymap/image_test_support.h"
-#include "application/projectitems/undo_history.h"
+#include "model/memorymap/image_test_support.h"
+#include "model/projectitems/undo_history.h"
 #include "core/transport.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_image.h"

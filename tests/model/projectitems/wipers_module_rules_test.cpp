@@ -1,6 +1,6 @@
 // The wipers module's derived names and records, the park input's pull codes, the selector's
 // positions and the pin clashes with the module's other motor, other outputs and analog inputs.
-#include "application/projectitems/wipers_module_rules.h"
+#include "model/projectitems/wipers_module_rules.h"
 #include "can_kinds_fixture.h"
 
 #include <gtest/gtest.h>

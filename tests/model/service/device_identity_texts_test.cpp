@@ -1,5 +1,5 @@
 // The device selector's row texts, read from identity blocks written byte by byte here.
-#include "application/service/device_identity_texts.h"
+#include "model/service/device_identity_texts.h"
 #include "core/device_record.h"
 
 #include <gtest/gtest.h>

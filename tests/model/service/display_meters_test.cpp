@@ -1,6 +1,6 @@
 // The meter items as the simulated device receives them: raw values, clamping, refusals and
 // a device that does not answer.
-#include "application/service/display_meters.h"
+#include "model/service/display_meters.h"
 #include "support/core/full_device_rig.h"
 
 #include <gtest/gtest.h>

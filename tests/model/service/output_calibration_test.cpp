@@ -1,8 +1,8 @@
 // Output current calibration: the per-output checks of each hardware revision, and the two
 // commands against the bench's device rule (read, dump, summary; restore and its failure).
-#include "application/memorymap/output_settings.h"
-#include "application/service/output_calibration.h"
-#include "application/servicedialogs/output_calibration_commands.h"
+#include "model/memorymap/output_settings.h"
+#include "model/service/output_calibration.h"
+#include "full/servicedialogs/output_calibration_commands.h"
 #include "foundation/trace.h"
 #include "support/core/bench_full_device.h"
 #include "support/core/full_device_rig.h"

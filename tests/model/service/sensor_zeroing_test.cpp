@@ -1,5 +1,5 @@
 // Sensor zeroing's arithmetic, texts and the activation hold on the virtual clock.
-#include "application/service/sensor_zeroing.h"
+#include "model/service/sensor_zeroing.h"
 #include "support/virtual_clock.h"
 
 #include <gtest/gtest.h>

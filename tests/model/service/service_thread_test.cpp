@@ -1,9 +1,9 @@
 // The service exchanges of the GUI thread while the communication thread polls the device's log
 // stream: the calibration read and restore and the meters packet each take the adapter lock.
-#include "application/memorymap/image_test_support.h"
-#include "application/memorymap/polled_device.h"
-#include "application/service/display_meters.h"
-#include "application/servicedialogs/output_calibration_commands.h"
+#include "model/memorymap/image_test_support.h"
+#include "model/memorymap/polled_device.h"
+#include "model/service/display_meters.h"
+#include "full/servicedialogs/output_calibration_commands.h"
 #include "core/comm_thread.h"
 #include "support/core/bench_full_device.h"
 #include "support/core/full_device_rig.h"

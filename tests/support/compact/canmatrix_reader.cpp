@@ -1,6 +1,6 @@
 #include "support/compact/canmatrix_reader.h"
 
-#include "application/candatabase/dbc_file.h"
+#include "model/candatabase/dbc_file.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

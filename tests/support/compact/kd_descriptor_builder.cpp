@@ -1,6 +1,6 @@
 #include "support/compact/kd_descriptor_builder.h"
 
-#include "compact/kd_device.h"
+#include "model/compact/kd_device.h"
 
 #include <algorithm>
 #include <cstring>

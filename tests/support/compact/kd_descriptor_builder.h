@@ -27,7 +27,7 @@
 // Extending: new entry kinds get a maker on eKDVar / eKDChan; raw bytes of an entry can be set
 // through its public fields; build() can be post-processed (bytes appended or changed) for
 // broken descriptors.
-#include "compact/kd_descriptor.h"
+#include "model/compact/kd_descriptor.h"
 
 class eKDDevice;
 

@@ -11,8 +11,8 @@
 //
 // Roles of top-level variables (role byte, high nibble / low nibble s): 1 canGroup, 3
 // frameIdOffset[s], 4 the per-slot byte, 2, 6 and 7 frameBaseId[s] and frameName[s].
-#include "compact/kd_descriptor.h"
-#include "compact/kd_device.h"
+#include "model/compact/kd_descriptor.h"
+#include "model/compact/kd_device.h"
 #include "support/compact/kd_descriptor_builder.h"
 
 #include <wx/string.h>

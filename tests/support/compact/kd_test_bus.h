@@ -9,7 +9,7 @@
 //     bus.attach(device);
 //     wxString error;
 //     bus.protocol.getBuffer(KD_BUF_DEVICE_INFO, ...);
-#include "compact/kd_buffer_protocol.h"
+#include "model/compact/kd_buffer_protocol.h"
 #include "core/communication.h"
 #include "support/simulated_bus.h"
 #include "support/virtual_clock.h"

@@ -21,7 +21,7 @@
 // into handlers, or derive and override handleRequest (call the base for the codes you keep).
 // A handler gets the request and returns the reply; eSimReply::ack / data build the usual ones.
 // onSetDevice / onEnumeration are virtual too, for devices that answer them differently.
-#include "compact/kd_buffer_protocol.h"
+#include "model/compact/kd_buffer_protocol.h"
 #include "support/compact/sim_channel_frames.h"
 #include "support/simulated_bus.h"
 

@@ -1,6 +1,6 @@
 #include "support/compact/sim_upgradable_device.h"
 
-#include "compact/kd_descriptor.h"
+#include "model/compact/kd_descriptor.h"
 
 #include <cstring>
 

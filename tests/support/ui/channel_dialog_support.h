@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of the channel dialogs share: a small log map of "ecu." channels and a screen
 // of another DPI.
-#include "application/logmap/log_map_test_support.h"
+#include "model/logmap/log_map_test_support.h"
 #include "foundation/dialog_sizing.h"
 #include "support/ui/screen_dpi.h"
 

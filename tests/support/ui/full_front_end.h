@@ -1,11 +1,11 @@
 #pragma once
 // The full front end started as the program starts it, on the bench's device, for the tests of
 // the main frame and its commands.
-#include "application/childrenmanager/children_manager.h"
-#include "application/mdi/container_pane.h"
-#include "application/mdi/jqt_frame.h"
-#include "application/memorymap/memory_map.h"
-#include "application/my_app.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/mdi/container_pane.h"
+#include "full/mdi/jqt_frame.h"
+#include "model/memorymap/memory_map.h"
+#include "app/my_app.h"
 #include "core/log/log_store.h"
 #include "core/communication.h"
 #include "support/core/bench_device_rig.h"

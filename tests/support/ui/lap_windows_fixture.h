@@ -1,8 +1,8 @@
 #pragma once
 // The lap windows' tests: the sample store with the synthetic GPS log's channels, an empty lap
 // table and track model, the full front end's icons and a frame to hold a pane.
-#include "application/laptiming/lap_table.h"
-#include "application/laptiming/track_model.h"
+#include "model/laptiming/lap_table.h"
+#include "model/laptiming/track_model.h"
 #include "foundation/icon_registry.h"
 #include "support/core/synthetic_gps_log.h"
 #include "support/lap_store_reset.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop tab strip as the desktops reader sees it: records its calls and makes the
 // selected desktop the active one, as the splitter does when the strip notifies it.
-#include "application/childrenmanager/desktops_file.h"
+#include "full/childrenmanager/desktops_file.h"
 
 #include <string>
 #include <vector>

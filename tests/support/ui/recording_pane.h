@@ -2,7 +2,7 @@
 // A pane that counts the shell's calls: refreshes (fast or slow), Tab keys, updates and
 // rebuilds, commits, resets and undo hooks. It can name a neighbour for the arrow keys, run a
 // step inside its refresh, and tells when it was destroyed.
-#include "application/mdi/container_pane.h"
+#include "full/mdi/container_pane.h"
 
 #include <wx/sizer.h>
 #include <wx/textctrl.h>

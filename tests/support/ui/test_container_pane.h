@@ -1,7 +1,7 @@
 #pragma once
 // A pane window for the splitter's tests: a caption, a kind, an item path and one setting
 // ("zoom"), and a flag that tells when it was destroyed.
-#include "application/mdi/container_pane.h"
+#include "full/mdi/container_pane.h"
 
 class eTestContainerPane : public eContainerPane {
 public:

@@ -2,9 +2,9 @@
 // A small definition whose parameter blocks hold one variable of every row kind ("General"),
 // rules and assumptions of every kind ("Rules") and a structure with its own rule, loaded
 // into the global memory map and configuration tree with a laid-out default image.
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/configtreestructure/param_block.h"
-#include "application/memorymap/memory_map.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/configtreestructure/param_block.h"
+#include "model/memorymap/memory_map.h"
 #include "support/test_env.h"
 
 #include <wx/ffile.h>

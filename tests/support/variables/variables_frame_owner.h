@@ -1,10 +1,10 @@
 #pragma once
 // A variables frame's owner for tests: records of one structure in the working image (by
 // displacement), texts kept here, and a log of the change brackets and writes.
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map_entry.h"
-#include "application/memorymap/record_rows.h"
-#include "application/parameditors/variables_frame.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map_entry.h"
+#include "model/memorymap/record_rows.h"
+#include "full/parameditors/variables_frame.h"
 
 #include <algorithm>
 #include <cstring>

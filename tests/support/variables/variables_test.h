@@ -1,7 +1,7 @@
 #pragma once
 // Tests on the variables fixture's definition: loaded before each test, the empty definition
 // back after it.
-#include "application/memorymap/image_test_support.h"
+#include "model/memorymap/image_test_support.h"
 #include "support/scripted_prompt.h"
 #include "support/variables/variables_fixture.h"
 

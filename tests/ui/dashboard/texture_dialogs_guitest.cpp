@@ -3,8 +3,8 @@
 #include "ui/dashboard/edit_texture_dialog.h"
 #include "ui/dashboard/texture_selector_dialog.h"
 
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/texture_bank.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/texture_bank.h"
 #include "foundation/build_settings.h"
 #include "foundation/dialog_sizing.h"
 #include "support/scripted_prompt.h"

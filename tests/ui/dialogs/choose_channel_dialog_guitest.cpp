@@ -1,6 +1,6 @@
 // The channel chooser on a map of 300 listed channels: filtering, the title, preselection, the
 // keys of the filter field, OK, Cancel and the prompts flag while it is open.
-#include "application/logmap/channel_names.h"
+#include "model/logmap/channel_names.h"
 #include "support/ui/channel_dialog_support.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/ui_utilities.h"

@@ -1,8 +1,8 @@
 // The conversion report dialog under a display: collapsed and expanded states, shown through
 // the prompt service by showSummary.
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/migration_report.h"
-#include "application/projectfiles/report_window_dialog.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/migration_report.h"
+#include "ui/dialogs/report_window_dialog.h"
 #include "foundation/dialog_sizing.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"

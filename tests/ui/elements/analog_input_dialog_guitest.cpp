@@ -3,12 +3,12 @@
 // the refusals of OK, the table type with its default table and memory check, Cancel putting
 // element and table back, the pressure, MAF and temperature wizards, and the layout at DPI 1.0
 // and 1.5.
-#include "application/calibrationmanager/calibration_manager.h"
-#include "application/configtreestructure/subtables.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/config_image.h"
-#include "application/memorymap/table_entry.h"
-#include "application/projectitems/can_kinds_fixture.h"
+#include "model/calibrationmanager/calibration_manager.h"
+#include "model/configtreestructure/subtables.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/config_image.h"
+#include "model/memorymap/table_entry.h"
+#include "model/projectitems/can_kinds_fixture.h"
 #include "core/log/log_store.h"
 #include "support/ui/control_events.h"
 #include "support/ui/layout_check.h"

@@ -2,13 +2,13 @@
 // the power family's kinds: the side outputs it creates and keeps, the names it proposes, the
 // pin lists, its refusals at OK, definitions without input types, one undo step for module
 // and outputs, and the layout at DPI 1.0 and 1.5.
-#include "application/logmap/log_map.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/projectitems/blinkers_module_adapter.h"
-#include "application/projectitems/can_kinds_fixture.h"
-#include "application/projectitems/element_settings.h"
-#include "application/projectitems/output_adapter.h"
-#include "application/projectitems/undo_history.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/projectitems/blinkers_module_adapter.h"
+#include "model/projectitems/can_kinds_fixture.h"
+#include "model/projectitems/element_settings.h"
+#include "model/projectitems/output_adapter.h"
+#include "model/projectitems/undo_history.h"
 #include "foundation/build_settings.h"
 #include "support/ui/control_events.h"
 #include "support/ui/layout_check.h"

@@ -2,8 +2,8 @@
 // modal loop: the rows that fit the DLC, the refusals of OK (room in the frame, the frame
 // budget, the PC link's identifiers), the multipliers as stored, the CANX file, Cancel keeping
 // element and device, and the layout at DPI 1.0 and 1.5.
-#include "application/logmap/log_map.h"
-#include "application/projectitems/can_kinds_fixture.h"
+#include "model/logmap/log_map.h"
+#include "model/projectitems/can_kinds_fixture.h"
 #include "support/ui/control_events.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/modal_driver.h"

@@ -3,9 +3,9 @@
 // message object list with "<Create new>", the refusals of OK, the override of "ecu." channels,
 // the parameters file's "mobName", the stored test frame, the live capture and the layout at
 // DPI 1.0 and 1.5.
-#include "application/logmap/log_map.h"
-#include "application/memorymap/var_type.h"
-#include "application/projectitems/can_kinds_fixture.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/var_type.h"
+#include "model/projectitems/can_kinds_fixture.h"
 #include "core/comm_thread.h"
 #include "core/live_log.h"
 #include "core/log/log_store.h"

@@ -1,7 +1,7 @@
 // The CAN message object dialog opened by its adapter on a simulated device, driven inside its
 // modal loop: the base identifier's alignment while editing and at OK, the row labels, the
 // live frame rows, Cancel restoring element and device, and the layout at DPI 1.0 and 1.5.
-#include "application/projectitems/can_kinds_fixture.h"
+#include "model/projectitems/can_kinds_fixture.h"
 #include "core/comm_thread.h"
 #include "core/live_log.h"
 #include "core/log/log_store.h"

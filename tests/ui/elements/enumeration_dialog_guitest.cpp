@@ -2,8 +2,8 @@
 // device, driven inside their modal loops: the item rules, the keys, the count limit, the
 // adapter's moves of the shared item array with undo, Cancel and the names block; laid out at
 // DPI 1.0 and 1.5 and photographed.
-#include "application/projectitems/can_kinds_fixture.h"
-#include "application/projectitems/enumeration_adapter.h"
+#include "model/projectitems/can_kinds_fixture.h"
+#include "model/projectitems/enumeration_adapter.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/modal_driver.h"
 #include "support/ui/screen_dpi.h"

@@ -1,8 +1,8 @@
 // Groups: the plain name prompt while supervisor mode is not available, the refusal of a
 // protected group while it is locked, and the group dialog of supervisor mode driven inside
 // its modal loop, laid out at DPI 1.0 and 1.5.
-#include "application/projectitems/element_kinds_fixture.h"
-#include "application/projectitems/function_adapters.h"
+#include "model/projectitems/element_kinds_fixture.h"
+#include "model/projectitems/function_adapters.h"
 #include "core/packet_buffer.h"
 #include "foundation/build_settings.h"
 #include "support/ui/layout_check.h"

@@ -1,9 +1,9 @@
 // The dashboard alarm and digital input dialogs opened by their adapters on the shipped
 // definition and driven inside their modal loops: the refusals with the offending row focused,
 // the channel question, the pin tied to the type and given back; laid out at DPI 1.0 and 1.5.
-#include "application/projectitems/dashboard_alarm_adapter.h"
-#include "application/projectitems/digital_input_adapter.h"
-#include "application/projectitems/element_kinds_fixture.h"
+#include "model/projectitems/dashboard_alarm_adapter.h"
+#include "model/projectitems/digital_input_adapter.h"
+#include "model/projectitems/element_kinds_fixture.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/modal_driver.h"
 #include "support/ui/screen_dpi.h"

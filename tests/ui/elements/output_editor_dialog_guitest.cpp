@@ -2,12 +2,12 @@
 // with the power family's kinds: what its controls store (pins compacted, retry forever,
 // the duty-cycle constant and its range, a formula without rows, a channel-typed frequency),
 // its refusals and change prompts at OK, module mode, and the layout at DPI 1.0 and 1.5.
-#include "application/logmap/channel_names.h"
-#include "application/projectitems/can_kinds_fixture.h"
-#include "application/projectitems/element_settings.h"
-#include "application/projectitems/operation_commands.h"
-#include "application/projectitems/operation_tables.h"
-#include "application/projectitems/output_adapter.h"
+#include "model/logmap/channel_names.h"
+#include "model/projectitems/can_kinds_fixture.h"
+#include "model/projectitems/element_settings.h"
+#include "model/projectitems/operation_commands.h"
+#include "model/projectitems/operation_tables.h"
+#include "model/projectitems/output_adapter.h"
 #include "foundation/build_settings.h"
 #include "support/ui/control_events.h"
 #include "support/ui/layout_check.h"

@@ -1,11 +1,11 @@
 // The wipers module dialog opened by the kind's New and Edit on the shipped definition: a new
 // module's defaults, the OK checks, the motor pin choices, the selector rows, what a save
 // creates and sends, one undo step for all of it, and the layout at DPI 1.0 and 1.5.
-#include "application/logmap/channel_names.h"
-#include "application/projectitems/can_kinds_fixture.h"
-#include "application/projectitems/element_settings.h"
-#include "application/projectitems/function_adapters.h"
-#include "application/projectitems/output_adapter.h"
+#include "model/logmap/channel_names.h"
+#include "model/projectitems/can_kinds_fixture.h"
+#include "model/projectitems/element_settings.h"
+#include "model/projectitems/function_adapters.h"
+#include "model/projectitems/output_adapter.h"
 #include "foundation/build_settings.h"
 #include "support/ui/control_events.h"
 #include "support/ui/layout_check.h"

@@ -1,4 +1,4 @@
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "platform/clock.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
@@ -150,9 +150,9 @@ TEST(EmulatorAlarm, VersionsBelow54PassNothing)
 }
 }  // namespace
 
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/dashboard_alarm_adapter.h"
-#include "application/memorymap/entry_structure.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/dashboard_alarm_adapter.h"
+#include "model/memorymap/entry_structure.h"
 #include "support/shipped_definition.h"
 
 namespace {

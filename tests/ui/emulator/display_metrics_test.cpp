@@ -1,6 +1,6 @@
 // The display's measures of a channel's unit: a unit's name, or for an enumeration channel its
 // name and item texts, each cut to the 16 characters the display shows.
-#include "application/logmap/log_map_test_support.h"
+#include "model/logmap/log_map_test_support.h"
 #include "ui/emulator/display_metrics.h"
 #include "ui/emulator/emulated_channels.h"
 

@@ -1,9 +1,9 @@
 // Channel values as the display emulation sees them: forced values over logged ones, operand
 // codes, the conversion into a control's unit and decimals, the special channels and the ECU
 // range by family setting and configuration version.
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/variable_rows.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/variable_rows.h"
 #include "core/log/log_store.h"
 #include "support/test_env.h"
 #include "ui/emulator/emulated_channels.h"

@@ -1,6 +1,6 @@
 // The drawing layer against a recording controller: the words it sends, as the controller's
 // published encodings give them (written out here, not taken from our header).
-#include "application/projectitems/adapter_manager.h"
+#include "model/projectitems/adapter_manager.h"
 #include "support/test_env.h"
 #include "ui/emulator/ft812_pc.h"
 #include "ui/emulator/ft812_state.h"

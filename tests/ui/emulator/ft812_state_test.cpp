@@ -1,4 +1,4 @@
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "ui/emulator/ft812_state.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The system bank the program carries is what the generator makes of the shipped pictures and
 // the shipped definition's lists; the lookups read it.
-#include "application/memorymap/memory_map.h"
+#include "model/memorymap/memory_map.h"
 #include "support/scripted_prompt.h"
 #include "support/shipped_definition.h"
 #include "support/test_env.h"

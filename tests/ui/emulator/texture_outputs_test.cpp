@@ -1,9 +1,9 @@
 // Keeps the textures, a packed bank and the system bank sources in test-output/textures and
 // has an outside reader (numpy, zlib, crcmod, gcc) check them from the formats alone.
-#include "application/memorymap/config_image.h"
-#include "application/memorymap/memory_map.h"
-#include "application/memorymap/texture_bank.h"
-#include "application/memorymap/texture_formats.h"
+#include "model/memorymap/config_image.h"
+#include "model/memorymap/memory_map.h"
+#include "model/memorymap/texture_bank.h"
+#include "model/memorymap/texture_formats.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "ui/emulator/system_bank_builder.h"

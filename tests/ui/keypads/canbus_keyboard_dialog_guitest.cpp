@@ -3,8 +3,8 @@
 // looks, the button dialog behind a key icon and its cancel, the order list, what a save
 // clears, the ".canx" file, the button dialog's rows and the key-image chooser, and the layout
 // of all three at DPI 1.0 and 1.5 with screenshots.
-#include "application/projectitems/can_kinds_fixture.h"
-#include "application/projectitems/keypad_types.h"
+#include "model/projectitems/can_kinds_fixture.h"
+#include "model/projectitems/keypad_types.h"
 #include "foundation/dialog_sizing.h"
 #include "support/prompt_records.h"
 #include "support/ui/control_events.h"
@@ -488,7 +488,7 @@ TEST_F(KeypadDialog, TheCanxFileCarriesTheStoredExport)
     const std::string path = outputFolder() + "/kb_1_dialog.canx";
     ASSERT_TRUE(d.saveCANXFile(path));
     EXPECT_EQ(eTestEnv::readFile(path),
-              eTestEnv::readFile(eTestEnv::sourceDir() + "/tests/application/projectitems/fixtures/keypads/kb_1.canx"));
+              eTestEnv::readFile(eTestEnv::sourceDir() + "/tests/model/projectitems/fixtures/keypads/kb_1.canx"));
     testPrompt().clear();
     const std::string bad = outputFolder() + "/no/such/folder/kb.canx";
     EXPECT_FALSE(d.saveCANXFile(bad));

@@ -1,7 +1,7 @@
 // The keypad emulator on a simulated bus: what it announces and sends when keys are pressed,
 // what it shows of the LED and brightness frames a driving device sends, how the type and CAN
 // ID change it, the adapter gate, and its layout at two screen scales.
-#include "application/memorymap/param_list.h"
+#include "model/memorymap/param_list.h"
 #include "core/communication.h"
 #include "foundation/dialog_sizing.h"
 #include "support/core/sim_keypad_master.h"

@@ -1,8 +1,8 @@
 // Channel graph painting at zooms where samples share a pixel column or have one each: the curve
 // and the bit lanes cover the same pixels as drawing every sample, and the caption of a panel without
 // a channel is red.
-#include "application/logmap/log_map.h"
-#include "application/logview/channel_reference.h"
+#include "model/logmap/log_map.h"
+#include "model/logview/channel_reference.h"
 #include "core/log/log_store.h"
 #include "foundation/configuration.h"
 #include "ui/logview/channel_graph.h"

@@ -1,4 +1,4 @@
-#include "application/deviceservices/table_transfer.h"
+#include "full/deviceservices/table_transfer.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/shortcut_manager.h"
 #include "support/core/full_device_rig.h"

@@ -1,10 +1,10 @@
 #pragma once
 // One table in the global memory map with channels of our own: 10 plain (0..6000), 11 scaled
 // by ten, 12 plain and signed, 13 plain up to 70000, and the records of the log map's place.
-#include "application/deviceservices/table_transfer.h"
-#include "application/memorymap/image_test_support.h"
-#include "application/memorymap/table_model.h"
-#include "application/projectitems/undo_history.h"
+#include "full/deviceservices/table_transfer.h"
+#include "model/memorymap/image_test_support.h"
+#include "model/memorymap/table_model.h"
+#include "model/projectitems/undo_history.h"
 #include "support/core/full_device_rig.h"
 #include "support/core/sim_device_image.h"
 #include "ui/table3d/table_commands.h"

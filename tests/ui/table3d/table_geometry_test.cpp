@@ -1,8 +1,8 @@
 #include "ui/table3d/axis_bins.h"
 #include "ui/table3d/table_geometry.h"
 
-#include "application/memorymap/channel_lookup.h"
-#include "application/memorymap/var_type.h"
+#include "model/memorymap/channel_lookup.h"
+#include "model/memorymap/var_type.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // over a rebuild, OK committing a pending edit, and the layout at two scales.
 #include "ui/variables/variables_dialog.h"
 
-#include "application/configtreestructure/config_tree_structure.h"
-#include "application/memorymap/entry_structure.h"
-#include "application/logmap/log_map.h"
-#include "application/memorymap/memory_map.h"
+#include "model/configtreestructure/config_tree_structure.h"
+#include "model/memorymap/entry_structure.h"
+#include "model/logmap/log_map.h"
+#include "model/memorymap/memory_map.h"
 #include "foundation/chm_help.h"
 #include "foundation/unit_table.h"
 #include "foundation/icon_registry.h"

@@ -1,8 +1,8 @@
 // The splitter window under a display: sash drags, pane drags by their captions, desktops
 // through the desktop tab strip.
-#include "application/childrenmanager/children_manager.h"
-#include "application/childrenmanager/desktop_tab_strip.h"
-#include "application/mdi/container_window.h"
+#include "full/childrenmanager/children_manager.h"
+#include "full/childrenmanager/desktop_tab_strip.h"
+#include "full/mdi/container_window.h"
 #include "foundation/ui_utilities.h"
 #include "support/test_env.h"
 #include "support/ui/test_container_pane.h"

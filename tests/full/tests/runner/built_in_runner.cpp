@@ -1,10 +1,10 @@
 // The built-in tests in the full front end on the bench's device, started by command 8297 as
 // the program starts them, with the program's idle hook and real message boxes.
-#include "application/mdi/main_menus.h"
-#include "application/projectitems/adapter_manager.h"
-#include "application/projectitems/custom_adapter.h"
-#include "application/projectitems/element_settings.h"
-#include "application/tests/built_in_tests.h"
+#include "full/mdi/main_menus.h"
+#include "model/projectitems/adapter_manager.h"
+#include "model/projectitems/custom_adapter.h"
+#include "model/projectitems/element_settings.h"
+#include "full/tests/built_in_tests.h"
 #include "foundation/prompt.h"
 #include "support/ui/full_front_end.h"
 

@@ -1,7 +1,7 @@
 // The runner under the program's idle hook: requests from a worker thread carried out on this
 // thread, the modal dialog hook with real message boxes, and whole runs with their totals.
-#include "application/tests/test_runner.h"
-#include "application/tests/unit_test.h"
+#include "full/tests/test_runner.h"
+#include "full/tests/unit_test.h"
 #include "foundation/ui_utilities.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"

@@ -1,7 +1,7 @@
 // Main of the built-in test runner's own tests: the program's application object (without its
 // start-up), so that its idle hook carries out the runner's requests as in the program; the
 // real prompt, so that the message boxes reach the runner's modal dialog hook.
-#include "application/my_app.h"
+#include "app/my_app.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 

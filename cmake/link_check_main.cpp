@@ -1,0 +1,2 @@
+// Links one library whole; it is built, never run.
+int main() { return 0; }
