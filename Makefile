@@ -1,4 +1,4 @@
-# KestrelDesk: make run | make test | make bench | make fuzz
+# KestrelDesk: make run | make test | make bench | make fuzz | make format
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
@@ -14,7 +14,7 @@ else
 XRUN :=
 endif
 
-.PHONY: deps run run-full test build-dev build-release bench fuzz clean
+.PHONY: deps run run-full test build-dev build-release bench fuzz format clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -73,6 +73,15 @@ fuzz: deps
 	cmake --preset fuzz -DKESTREL_FUZZ_SECONDS=$${KESTREL_FUZZ_SECONDS:-60}
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --preset fuzz -j $(JOBS); rc=$$?; cmake --preset fuzz -DKESTREL_FUZZ_SECONDS=5 >/dev/null; exit $$rc
+
+# clang-format over the C++ files changed against HEAD (staged, unstaged and untracked);
+# FORMAT_BASE=origin/main (any revision) widens it to everything since.
+FORMAT_BASE ?= HEAD
+format:
+	@files=$$( { git diff --name-only --diff-filter=d $(FORMAT_BASE); git ls-files --others --exclude-standard; } \
+	    | grep -E '\.(cpp|h|c)$$' | grep -v '^source/ui/emulator/system_bank/' | sort -u); \
+	if [ -z "$$files" ]; then echo "make format: no changed C++ file"; exit 0; fi; \
+	clang-format -i --style=file $$files && echo "make format: $$(echo $$files | wc -w) files"
 
 clean:
 	rm -rf build

@@ -6,6 +6,7 @@
 #include "foundation/trace.h"
 
 #include <wx/filefn.h>
+#include <wx/wxcrt.h>
 #include <wx/defs.h>
 
 #include <algorithm>
