@@ -1,4 +1,5 @@
 #include "model/memorymap/migration_report.h"
+#include "foundation/report_window.h"
 
 #include "model/memorymap/channel_lookup.h"
 #include "model/memorymap/memory_map.h"
@@ -104,4 +105,12 @@ wxString eMigrationReport::summaryText() const
     if (noteCount > 0)
         summary += wxString::Format("\n - %i message%s", noteCount, noteCount >= 2 ? "s" : "");
     return summary;
+}
+
+void eMigrationReport::showSummary()
+{
+    const wxString summary = summaryText();
+    if (summary.empty())
+        return;
+    showReportWindow("Project conversion report", headlineText(), summary, reportText, 700, 400);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The report of one load: "Error: " and "Note: " lines with their counts, and channel names
 // that are resolved once the readers are done. It lives beside the memory map's readers that
-// fill it; showSummary and its dialog are in the project files library (callers of showSummary
-// link that).
+// fill it; showSummary shows it in the report window.
 #include "foundation/array.h"
 
 #include <wx/string.h>

@@ -2,7 +2,7 @@
 // the prompt service by showSummary.
 #include "model/memorymap/memory_map.h"
 #include "model/memorymap/migration_report.h"
-#include "ui/dialogs/report_window_dialog.h"
+#include "foundation/report_window_dialog.h"
 #include "foundation/dialog_sizing.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The conversion report: headline and summary, the details behind "&Show details >>".
-#include "ui/dialogs/report_window_dialog_base.h"
+#include "foundation/report_window_dialog_base.h"
 
 class eReportWindowDialog : public eReportWindowDialogBase {
 public:

@@ -1,4 +1,4 @@
-#include "ui/dialogs/report_window_dialog_base.h"
+#include "foundation/report_window_dialog_base.h"
 
 #include <wx/settings.h>
 #include <wx/sizer.h>

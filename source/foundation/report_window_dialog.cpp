@@ -1,6 +1,6 @@
-#include "ui/dialogs/report_window_dialog.h"
+#include "foundation/report_window_dialog.h"
 
-#include "model/memorymap/migration_report.h"
+#include "foundation/report_window.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/prompt.h"
 #include "foundation/string_functions.h"
@@ -52,11 +52,9 @@ void eReportWindowDialog::onShowDetails(wxCommandEvent&)
     Refresh();
 }
 
-void eMigrationReport::showSummary()
+void showReportWindow(const wxString& title, const wxString& headline, const wxString& summary,
+                      const wxString& details, int width, int height)
 {
-    const wxString summary = summaryText();
-    if (summary.empty())
-        return;
-    eReportWindowDialog dialog(theMainFrame, "Project conversion report", headlineText(), summary, reportText, wxSize(700, 400));
+    eReportWindowDialog dialog(theMainFrame, title, headline, summary, details, wxSize(width, height));
     thePrompt().showModal(dialog, eReportWindowDialog::promptName());
 }
