@@ -4,9 +4,12 @@
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,41 @@ const char* shapeName(eXmlShape shape)
         return "tooManyNodes";
     }
     return "?";
+}
+
+// Everything of a tree a reader can see: kinds, names, contents, attributes in order, lines.
+void dumpNode(const wxXmlNode* node, std::string& out, int depth)
+{
+    for (; node; node = node->GetNext()) {
+        out += std::string(size_t(depth), ' ') + std::to_string(int(node->GetType())) + " " + node->GetName().utf8_string() + " @" +
+               std::to_string(node->GetLineNumber()) + " [" + node->GetContent().utf8_string() + "]";
+        for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+            out += " " + a->GetName().utf8_string() + "=" + a->GetValue().utf8_string();
+        out += "\n";
+        dumpNode(node->GetChildren(), out, depth + 1);
+    }
+}
+
+std::string dump(const wxXmlDocument& document)
+{
+    std::string out = document.GetVersion().utf8_string() + "|" + document.GetFileEncoding().utf8_string() + "|" +
+                      document.GetDoctype().GetRootName().utf8_string() + "|" + document.GetDoctype().GetSystemId().utf8_string() + "\n";
+    dumpNode(document.GetDocumentNode(), out, 0);
+    return out;
+}
+
+std::string toolkitDump(const std::string& text)
+{
+    wxLogNull quiet;
+    wxXmlDocument document;
+    wxMemoryInputStream in(text.data(), text.size());
+    return document.Load(in) ? dump(document) : "refused";
+}
+
+std::string guardedDump(const std::string& text)
+{
+    wxXmlDocument document;
+    return loadGuardedXml(document, text.data(), text.size()) ? dump(document) : "refused";
 }
 } // namespace
 
@@ -200,4 +238,70 @@ TEST(GuardedXml, FilesMissingMalformedAndGood)
     eTestEnv::writeFile(folder + "/good.xml", "<r><a>1</a></r>");
     ASSERT_TRUE(loadGuardedXmlFile(document, wxString::FromUTF8(folder + "/good.xml"), &shape));
     EXPECT_EQ(document.GetRoot()->GetChildren()->GetNodeContent(), "1");
+}
+
+// The loader builds its tree itself; every document of ours reads to the tree the toolkit's own
+// loader builds (white space pieces that a kilobyte boundary of its reads splits aside).
+TEST(GuardedXml, TreesAreTheToolkitsNodeForNode)
+{
+    const std::vector<std::string> documents = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root a=\"1\" b='two'>\n  <child>text &amp; more\n  lines</child>\n</root>\n",
+        "<?xml version='1.1' encoding='ISO-8859-1'?><r v=\"\xE4\xF6\">\xFC</r>",
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r v=\"\x80\">\x9C</r>",
+        "<!DOCTYPE r SYSTEM \"r.dtd\"><r><!-- note --><?target some data?><![CDATA[ <raw> \n ]]> after <![CDATA[]]></r>",
+        "<r>\n\n   <a/>   \n  x  <b/>\r\n\ty\r\n</r>",
+        "<r>&#65;&#x42;&lt;&gt;&quot;&apos; tail</r>",
+        "<r><a>\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80</a><b/>\n<!--c1--><!--c2-->text</r><!-- after -->",
+        "<r>unclosed",
+        "<r><a></r>",
+    };
+    for (const std::string& text : documents) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(guardedDump(text), toolkitDump(text));
+    }
+    // The shipped documents and the XML seeds of the readers' fuzz corpora.
+    size_t files = 0;
+    for (const char* folder : {"resources", "tests/fuzz/corpus"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(eTestEnv::sourceDir() + "/" + folder)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".xml" || entry.file_size() > MiB)
+                continue;
+            SCOPED_TRACE(entry.path().string());
+            const std::string text = eTestEnv::readFile(entry.path().string());
+            if (checkXmlShape(text.data(), text.size()) != eXmlShape::ok)
+                continue; // seeds past the bounds, which the toolkit alone would read
+            EXPECT_EQ(guardedDump(text), toolkitDump(text));
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 20u);
+}
+
+// A megabyte in one token of each kind is read in time linear in its length: the toolkit's own
+// loader takes over a second on each.
+TEST(GuardedXml, OneMegabyteTokensReadInWellUnderASecond)
+{
+    const size_t run = 1000000;
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t contentLength; // of the root's first child, or its attribute's value
+    } cases[] = {
+        {"attribute", "<r a=\"" + std::string(run, 'x') + "\"/>", run},
+        {"text run", "<r>" + std::string(run, 'x') + "</r>", run},
+        {"text run of long lines", "<r>" + repeat(std::string(999, 'y') + "\n", run / 1000) + "</r>", run},
+        {"comment", "<r><!--" + std::string(run, 'c') + "--></r>", run},
+        {"CDATA section", "<r><![CDATA[" + std::string(run, 'd') + "]]></r>", run},
+        {"processing instruction", "<r><?p " + std::string(run, 'p') + "?></r>", run},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxXmlDocument document;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(loadGuardedXml(document, c.text.data(), c.text.size()));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 0.5);
+        const wxXmlNode* root = document.GetRoot();
+        const size_t length = root->GetAttributes() ? root->GetAttribute("a").length() : root->GetChildren()->GetContent().length();
+        EXPECT_EQ(length, c.contentLength);
+    }
 }
