@@ -3,11 +3,13 @@
 // files, settings). One pass over the bytes refuses a document the toolkit would choke on
 // before it builds its tree:
 // - nested too deep: the toolkit frees its tree recursively and overflows the stack;
-// - one very long token: it feeds its parser in small pieces, so one long attribute, comment
-//   or text run costs time quadratic in its length;
+// - one very long token: bounded, as the tree holds it four times over (the loader below
+//   reads a token in time linear in its length; the toolkit's own loader, fed a kilobyte at a
+//   time, takes time quadratic in it);
 // - many attributes on one element: each is appended by walking the element's list;
-// - text runs of many pieces (every line break and reference is one): each piece copies the
-//   run's text so far, so the copies are summed over the document;
+// - text runs of many pieces (every line break and reference is one): the toolkit's own loader
+//   copies the run's text so far for each, so the copies are summed over the document (the
+//   loader below joins them once; the bound stays, so what was refused is refused still);
 // - entity declarations: expansion multiplies a few bytes into gigabytes. No document of ours
 //   declares any, so a document type with an internal entity is refused outright;
 // - many nodes: every element, text, comment and attribute costs a few hundred bytes of tree.

@@ -8,8 +8,6 @@
 #include "ui/propertygrid/property_grid.h"
 
 #include <wx/filedlg.h>
-#include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -164,12 +162,9 @@ void eEditTextureDialog::showInfoRows(bool show)
 bool eEditTextureDialog::loadPicture()
 {
     wxImage picture;
-    bool ok = false;
-    if (!imagePath.empty() && wxFileName::FileExists(imagePath)) {
-        wxLogNull quiet;
-        ok = picture.LoadFile(imagePath, wxBITMAP_TYPE_ANY) && picture.IsOk();
-    }
-    if (!ok) {
+    ePictureHeader header;
+    const ePictureLoad outcome = loadEditorPicture(imagePath, picture, header);
+    if (outcome != ePictureLoad::ok) {
         showProperty(&formatRow, false);
         showProperty(&channelRow, false);
         showInfoRows(false);
@@ -178,7 +173,9 @@ bool eEditTextureDialog::loadPicture()
         okButton->Enable(false);
         loaded = wxImage();
         result = wxImage();
-        thePrompt().messageBox("File load failed.", productTitle, wxOK | wxICON_WARNING, this);
+        const wxString message =
+            outcome == ePictureLoad::tooLarge ? pictureTooLargeText(header.width, header.height) : wxString("File load failed.");
+        thePrompt().messageBox(message, productTitle, wxOK | wxICON_WARNING, this);
         return false;
     }
     loaded = picture;

@@ -1,7 +1,14 @@
 // The texture editor's limits, resize rule and byte texts.
 #include "model/dashboard/texture_editor_model.h"
 
+#include "support/heap_peak.h"
+#include "support/hostile_pictures.h"
+#include "support/test_env.h"
+
 #include <gtest/gtest.h>
+#include <wx/mstream.h>
+
+#include <chrono>
 
 namespace {
 
@@ -49,3 +56,55 @@ TEST(TextureEditorModel, ByteTextsAndRoom)
 }
 
 } // namespace
+
+// Each picture is read as the editor reads it: its declared size first, nothing decoded past
+// the limits, a lying header refused or read at its size, within a second and 256 MB.
+TEST(TextureEditorModel, PicturesAreMeasuredBeforeTheyAreDecoded)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+    const std::string folder = eTestEnv::freshFolder("editor-pictures");
+    for (const eHostilePicture::Case& c : eHostilePicture::cases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/" + c.file;
+        eTestEnv::writeFile(path, c.bytes);
+        wxImage picture;
+        ePictureHeader header;
+        const eHeapPeak heap;
+        const auto start = std::chrono::steady_clock::now();
+        const ePictureLoad outcome = loadEditorPicture(wxString::FromUTF8(path), picture, header);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 1.0);
+        EXPECT_LT(heap.growth(), 256u * 1048576u);
+        const std::string message = std::string(c.message);
+        if (message.empty()) {
+            EXPECT_EQ(outcome, ePictureLoad::ok);
+            EXPECT_EQ(picture.GetWidth(), c.width);
+            EXPECT_EQ(picture.GetHeight(), c.height);
+        } else if (message == "File load failed.") {
+            EXPECT_EQ(outcome, ePictureLoad::failed);
+            EXPECT_FALSE(picture.IsOk());
+        } else {
+            EXPECT_EQ(outcome, ePictureLoad::tooLarge);
+            EXPECT_FALSE(picture.IsOk());
+            EXPECT_EQ(pictureTooLargeText(header.width, header.height).utf8_string(), message);
+        }
+    }
+}
+
+TEST(TextureEditorModel, HeaderReadLeavesTheStreamWhereItWas)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+    const std::string bytes = eHostilePicture::encoded(33, 17, wxBITMAP_TYPE_JPEG);
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    ePictureHeader header;
+    ASSERT_TRUE(readPictureHeader(stream, header));
+    EXPECT_EQ(header.type, wxBITMAP_TYPE_JPEG);
+    EXPECT_EQ(header.width, 33u);
+    EXPECT_EQ(header.height, 17u);
+    EXPECT_EQ(stream.TellI(), 0);
+    wxImage picture;
+    EXPECT_TRUE(picture.LoadFile(stream, header.type));
+    EXPECT_EQ(picture.GetWidth(), 33);
+}

@@ -7,6 +7,8 @@
 #include "model/memorymap/texture_bank.h"
 #include "foundation/build_settings.h"
 #include "foundation/dialog_sizing.h"
+#include "support/heap_peak.h"
+#include "support/hostile_pictures.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
@@ -20,6 +22,7 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -261,6 +264,43 @@ TEST_F(TextureDialogs, EditorNeedsAPictureFirst)
     EXPECT_EQ(records.back().caption, "Zentravol Kestrel Desk");
     EXPECT_FALSE(d.okButton->IsEnabled());
     EXPECT_FALSE(d.result.IsOk());
+}
+
+// Pictures with lying headers of each format: refused with their size before a pixel is
+// decoded, or read sound, within a second and 256 MB; a refusal leaves nothing to accept.
+TEST_F(TextureDialogs, EditorMeasuresPicturesBeforeDecodingThem)
+{
+    const std::string folder = eTestEnv::freshFolder("editor-pictures");
+    for (const eHostilePicture::Case& c : eHostilePicture::cases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/" + c.file;
+        eTestEnv::writeFile(path, c.bytes);
+        eEditTextureDialog d(nullptr, "Add Custom Texture", true, 0);
+        testPrompt().clear();
+        testPrompt().pushText(path);
+        const eHeapPeak heap;
+        const auto start = std::chrono::steady_clock::now();
+        const bool chosen = d.chooseImageFirst();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 1.0);
+        EXPECT_LT(heap.growth(), 256u * 1048576u);
+        EXPECT_TRUE(chosen);
+        const auto records = testPrompt().records();
+        if (std::string(c.message).empty()) {
+            EXPECT_EQ(records.size(), 1u); // the file dialog alone
+            EXPECT_TRUE(d.okButton->IsEnabled());
+            EXPECT_EQ(d.width, c.width);
+            EXPECT_EQ(d.height, c.height);
+            EXPECT_TRUE(d.result.IsOk());
+        } else {
+            ASSERT_EQ(records.size(), 2u);
+            EXPECT_EQ(records.back().message, c.message);
+            EXPECT_EQ(records.back().caption, "Zentravol Kestrel Desk");
+            EXPECT_FALSE(d.okButton->IsEnabled());
+            EXPECT_FALSE(d.loaded.IsOk());
+            EXPECT_FALSE(d.result.IsOk());
+        }
+    }
 }
 
 TEST_F(TextureDialogs, EditorIconsResizeToSixtyFour)
