@@ -32,6 +32,7 @@ void eBarcodeReader::open(bool reportMissing) { openPort(reportMissing, true); }
 void eBarcodeReader::openPort(bool reportMissing, bool askOnFailure)
 {
     buffered = 0;
+    dropping = false;
     serial.close();
     if (path.empty()) {
         if (reportMissing)
@@ -114,6 +115,17 @@ size_t eBarcodeReader::takeBytes(const uint8_t* data, size_t count)
 
 wxString eBarcodeReader::takeCode()
 {
+    if (dropping) {
+        const int tail = findLineEnd(buffered);
+        if (tail < 0) {
+            buffered = 0;
+            return wxString();
+        }
+        const unsigned rest = buffered - unsigned(tail) - 1;
+        std::memmove(buffer, buffer + tail + 1, rest);
+        buffered = uint16_t(rest);
+        dropping = false;
+    }
     // A code already complete in the buffer is returned now, new bytes or not: a second quick
     // scan must not wait for a third.
     const int end = findLineEnd(buffered);
@@ -129,6 +141,7 @@ wxString eBarcodeReader::takeCode()
     }
     if (buffered >= sizeof buffer) {
         buffered = 0;
+        dropping = true;
         tracePrintf("WARNING: eBarcodeReader::readBarcode(): buffer full, probably scanner does not send <CR> "
                     "endline character after scan.\n");
     }

@@ -27,7 +27,8 @@ public:
     // The bytes a read delivered, as many as the buffer has room for: the count taken.
     size_t takeBytes(const uint8_t* data, size_t count);
     // The next complete code of the buffered bytes (empty while none is); a full buffer
-    // without a carriage return is dropped.
+    // without a carriage return is dropped, and so is the rest of that scan up to its
+    // carriage return: its tail is no code.
     wxString takeCode();
     // Index of the first carriage return among the first length buffered bytes, or -1.
     int findLineEnd(unsigned length) const;
@@ -45,5 +46,7 @@ private:
     eSerialPort serial;
     wxString path;
     uint16_t buffered = 0;
+    // A scan longer than the buffer is being dropped up to its carriage return.
+    bool dropping = false;
     uint8_t buffer[256] = {};
 };

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,8 +107,47 @@ TEST_F(BarcodeReaderTest, FullBufferWithoutCarriageReturnIsDropped)
     EXPECT_NE(trace.text().find("WARNING: eBarcodeReader::readBarcode(): buffer full, probably scanner does not "
                                 "send <CR> endline character after scan."),
               std::string::npos);
+    // The rest of that scan, up to its carriage return, is no code; the next scan is.
+    scannerSends("TAIL\r");
+    EXPECT_EQ(pollCode(50), "");
     scannerSends("OK\r");
     EXPECT_EQ(pollCode(), "OK");
+}
+
+// Scans longer than the buffer, however they arrive, are dropped whole: no part of one comes
+// back as a code, and the codes around them do.
+TEST_F(BarcodeReaderTest, ScansOverTheBufferAreDroppedUpToTheirLineEnd)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> writes;
+        std::vector<wxString> codes;
+    };
+    const std::string over(300, 'L');
+    const Case cases[] = {
+        {"300 bytes in one write", {over + "\r", "NEXT\r"}, {"NEXT"}},
+        {"in pieces", {over.substr(0, 100), over.substr(100, 200), "END\r", "NEXT\r"}, {"NEXT"}},
+        {"a code before and after in the same writes", {"A1\r" + over, "\rB2\r"}, {"A1", "B2"}},
+        {"exactly 256 then its end", {std::string(256, 'E'), "\r", "C3\r"}, {"C3"}},
+        {"two long scans", {over + "\r" + over + "\rD4\r"}, {"D4"}},
+        {"255 bytes and its end is a code", {std::string(255, 'K') + "\r"}, {wxString(std::string(255, 'K'))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reader.close();
+        reader.setPort(wxString(), false);
+        reader.setPort(path, true);
+        ASSERT_TRUE(reader.isOpen());
+        std::vector<wxString> got;
+        for (const std::string& w : c.writes) {
+            scannerSends(w);
+            for (int i = 0; i < 100; ++i)
+                if (const wxString code = reader.readBarcode(); !code.empty())
+                    got.push_back(code);
+        }
+        EXPECT_EQ(got, c.codes);
+        EXPECT_EQ(reader.bufferedLength(), 0u);
+    }
 }
 
 TEST_F(BarcodeReaderTest, ScannerGoneClosesAndReopensWithoutABox)
