@@ -136,6 +136,18 @@ bool eDashboardPageEditor::readPageXml(wxXmlNode* node, bool isTemplate, const s
         return false;
     if (!editable() || !pages->structure)
         return false;
+    if (isTemplate) {
+        // Without a layout the page would be emptied; another element's file is no template.
+        const wxString kind = node->GetAttribute("type", wxString());
+        if (!kind.empty() && kind != pages->structure->name) {
+            versionMessage(wxString::Format("The file holds the parameters of a '%s' element, not a page template.", kind));
+            return false;
+        }
+        if (!childNamed(node, "layout")) {
+            versionMessage("The file is not a page template: it holds no 'layout'.");
+            return false;
+        }
+    }
     // The page's own members are read into a copy: a template refused below changes nothing.
     const int32_t elementSize = pages->structure->size;
     uint8_t* element = g_memoryMap.working().bytes + pageElement;
