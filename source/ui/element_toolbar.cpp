@@ -2,6 +2,7 @@
 
 #include "model/memorymap/entry_structure.h"
 #include "model/memorymap/memory_map.h"
+#include "model/memorymap/variable_rows.h"
 #include "model/projectitems/custom_adapter.h"
 #include "foundation/atomic_file.h"
 #include "foundation/chm_help.h"
@@ -26,6 +27,7 @@
 #include <wx/toolbar.h>
 #include <wx/xml/xml.h>
 
+#include <cstring>
 #include <string>
 
 bool uiFrameDeveloperMode = false;
@@ -99,6 +101,33 @@ void readFields(wxXmlNode* root, eEntryStructure& structure, int32_t displacemen
         }
         field->dirty = 1;
     }
+}
+
+std::vector<wxString> fieldProblems(wxXmlNode* root, const eEntryStructure& structure)
+{
+    std::vector<wxString> problems;
+    for (wxXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        const wxString id = child->GetAttribute("id", "undefined variable name");
+        if (id == "groupId")
+            continue;
+        const eMemoryMapEntry* field = structure.findField(id);
+        if (!field)
+            continue;
+        const int32_t type = field->type;
+        if (isStringType(type) || type == varTypeChannel || type == varTypeName || type == varTypeColor3 ||
+            type == varTypeColor4)
+            continue;
+        const wxString value = child->GetAttribute("value", wxString());
+        long long number = 0;
+        const wxString problem = !value.empty() && value.ToLongLong(&number, 10)
+                                     ? rawValueProblem(*field, number)
+                                     : wxString::Format("%s '%s' is not a whole number", id, value);
+        if (!problem.empty())
+            problems.push_back(wxString::Format("line %d: ", child->GetLineNumber()) + problem);
+    }
+    return problems;
 }
 
 bool load(const wxString& path, wxXmlDocument& doc)
@@ -298,11 +327,44 @@ void eToolBarHelper::loadParameters()
         showFileError(wxString::Format("Failed to load xml file '%s'", wxFileName(path).GetFullName()));
         return;
     }
-    if (doc.GetRoot()->GetName() != "element") {
+    wxXmlNode* root = doc.GetRoot();
+    if (root->GetName() != "element") {
         showFileError("'element' node not found");
         return;
     }
-    serializer->readParameters(doc.GetRoot());
+    const wxString name = wxFileName(path).GetFullName();
+    // Files name the structure of their element kind; one of another kind is not taken.
+    const wxString kind = root->GetAttribute("type", wxString());
+    if (adapter->structure && !kind.empty() && kind != adapter->structure->name) {
+        showFileError(wxString::Format("File '%s' holds the parameters of a '%s' element, not of a '%s' one.", name, kind,
+                                       adapter->structure->name));
+        return;
+    }
+    if (adapter->structure) {
+        const std::vector<wxString> problems = parametersFile::fieldProblems(root, *adapter->structure);
+        if (!problems.empty()) {
+            showFileError(wxString::Format("File '%s' was not loaded: %zu value%s do%s not fit the element.\n", name,
+                                           problems.size(), problems.size() == 1 ? "" : "s",
+                                           problems.size() == 1 ? "es" : "") +
+                          problemListText(problems));
+            return;
+        }
+    }
+    // What the dialog's own check refuses is undone: the element as it was, flags and all.
+    std::vector<uint8_t> image(g_memoryMap.working().bytes, g_memoryMap.working().bytes + sizeof g_memoryMap.working().bytes);
+    std::vector<uint8_t> dirty;
+    if (adapter->structure)
+        for (const eMemoryMapEntry& field : adapter->structure->fields)
+            dirty.push_back(field.dirty);
+    serializer->readParameters(root);
+    // Dialogs that read files their own way (a page's layout) keep their own refusals.
+    if (serializer != this || !elementDialog || elementDialog->validate())
+        return;
+    std::memcpy(g_memoryMap.working().bytes, image.data(), image.size());
+    if (adapter->structure)
+        for (int32_t i = 0; i < adapter->structure->fields.getCount() && size_t(i) < dirty.size(); ++i)
+            adapter->structure->fields[i].dirty = dirty[size_t(i)];
+    elementDialog->loadElement(false);
 }
 
 void eToolBarHelper::saveParameters()

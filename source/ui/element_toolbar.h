@@ -68,6 +68,9 @@ struct eChannelText {
 // the selectors bound to the field, into channelTexts; without one they change nothing.
 void readFields(wxXmlNode* root, eEntryStructure& structure, int32_t displacement,
                 const eArray<eSelectChannelController*>& selectors, std::vector<eChannelText>& channelTexts);
+// The values of the root's children that the element's rows would not take ("line %d: ..."),
+// checked as readFields reads them: numbers against their field's limits, list and type.
+std::vector<wxString> fieldProblems(wxXmlNode* root, const eEntryStructure& structure);
 // Reads the file into doc through the size and nesting bounds; false for a file that is
 // missing, too large, too deep or not XML.
 bool load(const wxString& path, wxXmlDocument& doc);

@@ -60,7 +60,8 @@ void eVariablesWindow::onOpenParameters(wxCommandEvent&)
     const eParametersLoad result = loadParametersFile(*block, g_memoryMap, path);
     if (!result.message.empty())
         reportWarningW(L"%ls", result.message.wc_str());
-    if (result.outcome == eParametersLoad::unreadable || result.outcome == eParametersLoad::noVariablesNode)
+    if (result.outcome == eParametersLoad::unreadable || result.outcome == eParametersLoad::noVariablesNode ||
+        result.outcome == eParametersLoad::refused)
         return;
     sendDirty();
     updateValues();

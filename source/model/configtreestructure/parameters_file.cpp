@@ -127,8 +127,41 @@ eParametersLoad loadParametersDocument(const eParamBlock& block, eMemoryMap& map
         result.message = "'variables' node not found";
         return result;
     }
-    map.clearDirtyFlags();
     const wxString scope = scopeName(block);
+    // Every value is checked before the first one is written.
+    std::vector<wxString> problems;
+    for (wxXmlNode* s = variables->GetChildren(); s; s = s->GetNext()) {
+        if (s->GetType() != wxXML_ELEMENT_NODE || s->GetName() != "scope" || s->GetAttribute("id") != scope)
+            continue;
+        for (wxXmlNode* e = s->GetChildren(); e; e = e->GetNext()) {
+            if (e->GetType() != wxXML_ELEMENT_NODE || e->GetName() != "variable")
+                continue;
+            const eParamBlockVariable* v = block.findVariable(e->GetAttribute("id", "undefined variable name"));
+            if (!v || v->variableIndex < 0 || v->variableIndex >= map.variables.getCount())
+                continue;
+            const eMemoryMapVarEntry& entry = map.variables[v->variableIndex];
+            if ((entry.flags & supervisorVariableFlag) || entry.type == varTypeStructure ||
+                entry.type == varTypeCategory || isTextVariable(entry))
+                continue;
+            const wxString value = e->GetAttribute("value", "0");
+            long long number = 0;
+            const wxString problem = !value.empty() && value.ToLongLong(&number, 10)
+                                         ? rawValueProblem(entry, number)
+                                         : wxString::Format("%s '%s' is not a whole number", entry.id, value);
+            if (!problem.empty())
+                problems.push_back(wxString::Format("line %d: ", e->GetLineNumber()) + problem);
+        }
+    }
+    if (!problems.empty()) {
+        result.outcome = eParametersLoad::refused;
+        result.message = wxString::Format("File '%s' was not loaded: %zu value%s do%s not fit %s variable%s.\n", path,
+                                          problems.size(), problems.size() == 1 ? "" : "s",
+                                          problems.size() == 1 ? "es" : "", problems.size() == 1 ? "its" : "their",
+                                          problems.size() == 1 ? "" : "s") +
+                         problemListText(problems);
+        return result;
+    }
+    map.clearDirtyFlags();
     eMigrationReport report;
     for (wxXmlNode* s = variables->GetChildren(); s; s = s->GetNext()) {
         if (s->GetType() != wxXML_ELEMENT_NODE || s->GetName() != "scope" || s->GetAttribute("id") != scope)
@@ -160,6 +193,7 @@ eParametersLoad loadParametersDocument(const eParamBlock& block, eMemoryMap& map
             int64_t number = 0;
             if (!readDecimal(value, number))
                 continue;
+            // Checked above; types the check leaves alone keep their clamp.
             int32_t raw = int32_t(uint32_t(uint64_t(number)));
             if (clampsOnLoad(entry))
                 raw = clampRawValue(entry, raw);

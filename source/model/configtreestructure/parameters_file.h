@@ -32,16 +32,19 @@ struct eParametersLoad {
         unreadable,      // nothing changed
         noVariablesNode, // nothing changed
         noVariables,     // dirty flags cleared, nothing else
+        refused,         // a value does not do for its variable: nothing changed
     };
     eOutcome outcome = unreadable;
     wxString message;  // the warning to report, empty when loaded
     int32_t found = 0;
 };
 
-// Clears every dirty flag, then writes the values of the block's scope: texts as they are,
-// numbers as base-10 integers clamped to the variable's own limits (values that do not
-// read are skipped), structures field by field; supervisor variables are kept. The undo
-// step "Loading variables from file <path>" is recorded before the first variable found.
+// Checks every number of the block's scope first: one that does not read as a base-10
+// integer, or that the variable's row would not take (its limits, its list, its type), refuses
+// the file with the lines named, and nothing changes. Otherwise clears every dirty flag, then
+// writes the values: texts as they are, numbers raw, structures field by field; supervisor
+// variables are kept. The undo step "Loading variables from file <path>" is recorded before
+// the first variable found.
 eParametersLoad loadParametersFile(const eParamBlock& block, eMemoryMap& map, const wxString& path);
 eParametersLoad loadParametersDocument(const eParamBlock& block, eMemoryMap& map, wxXmlDocument& document,
                                        const wxString& path);

@@ -141,6 +141,75 @@ int32_t clampRawValue(const eMemoryMapEntry& entry, int64_t value)
     return int32_t(value);
 }
 
+namespace {
+wxString outsideText(const eMemoryMapEntry& entry, int64_t value, int64_t low, int64_t high)
+{
+    return wxString::Format("%s %lld is outside %lld..%lld", entry.id, (long long)value, (long long)low, (long long)high);
+}
+} // namespace
+
+wxString rawValueProblem(const eMemoryMapEntry& entry, int64_t value)
+{
+    const eVarTypeInfo& info = varTypeInfo(entry.type);
+    switch (entry.type) {
+    case varTypeParamList8:
+    case varTypeParamList16:
+        if (const eParamList* list = entry.getParamList(); list && list->values.getCount() > 0) {
+            for (int32_t v : list->values)
+                if (v == value)
+                    return wxString();
+            return wxString::Format("%s %lld is not one of its %d choices", entry.id, (long long)value,
+                                    int(list->values.getCount()));
+        }
+        return value < info.minimum || value > info.maximum ? outsideText(entry, value, info.minimum, info.maximum)
+                                                            : wxString();
+    case varTypeBool:
+    case varTypeTexture:
+    case varTypeChannel:
+    case varTypeCanbusId16:
+    case varTypeCanbusId32:
+        return value < info.minimum || value > info.maximum ? outsideText(entry, value, info.minimum, info.maximum)
+                                                            : wxString();
+    case varTypeU8:
+    case varTypeS8:
+    case varTypeU12:
+    case varTypeS12:
+    case varTypeU16:
+    case varTypeS16:
+    case varTypeU32:
+    case varTypeS32:
+        break;
+    default:
+        return wxString();
+    }
+    const bool wide = entry.type == varTypeU32 || entry.type == varTypeS32;
+    // A u32 without limits of its own takes every 32-bit value (its table limit stops at 2^31).
+    const bool ownLimits = !(entry.min == info.minimum && entry.max == info.maximum);
+    int64_t low = wide ? INT32_MIN : info.minimum;
+    int64_t high = wide ? (entry.type == varTypeU32 ? int64_t(UINT32_MAX) : int64_t(INT32_MAX)) : info.maximum;
+    if (ownLimits && !wide) {
+        low = std::max<int64_t>(low, entry.min);
+        high = std::min<int64_t>(high, entry.max);
+    }
+    if (value < low || value > high)
+        return outsideText(entry, value, low, high);
+    const int64_t raw = int32_t(uint32_t(uint64_t(value)));
+    if (ownLimits && wide && (raw < entry.min || raw > entry.max))
+        return outsideText(entry, value, entry.min, entry.max);
+    return wxString();
+}
+
+wxString problemListText(const std::vector<wxString>& problems)
+{
+    wxString out;
+    const size_t shown = std::min<size_t>(problems.size(), 10);
+    for (size_t i = 0; i < shown; ++i)
+        out += (i ? "\n" : "") + problems[i];
+    if (problems.size() > shown)
+        out += wxString::Format("\n... and %zu more", problems.size() - shown);
+    return out;
+}
+
 eRgba colourOfEntry(const eMemoryMapEntry& entry, int32_t displacement)
 {
     eRgba c;

@@ -70,6 +70,14 @@ eVariableRowShape describeVariableRow(const eMemoryMapEntry& entry, const wxStri
 double clampScaledValue(const eMemoryMapEntry& entry, double value, int32_t displacement = 0);
 int32_t clampRawValue(const eMemoryMapEntry& entry, int64_t value);
 
+// Why a number a file gives for the variable would not do in its editor row: outside the
+// definition's limits, not one of its list's values, or past what its type stores (a u32
+// comes as "%d" of its raw value, so negative numbers stand for 2^31 and above). Empty when
+// it does, and for kinds whose rows take any stored value (colours, texts, structures).
+wxString rawValueProblem(const eMemoryMapEntry& entry, int64_t value);
+// Up to ten problems, one a line, then how many more there were.
+wxString problemListText(const std::vector<wxString>& problems);
+
 // Colours: red, green, blue, alpha.
 struct eRgba {
     uint8_t r = 255;

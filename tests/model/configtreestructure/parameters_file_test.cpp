@@ -157,11 +157,11 @@ TEST_F(ParametersFile, LoadsOnlyWhatTheFileNamesWithinLimits)
         const char* text;
     };
     const Case cases[] = {
-        {"small", "<variable id=\"small\" value=\"999\" type=\"u8\"/>", 255, nullptr},      // over max: max
+        {"small", "<variable id=\"small\" value=\"255\" type=\"u8\"/>", 255, nullptr},      // at its max
         {"mode", "<variable id=\"mode\" value=\"2\"/>", 2, nullptr},
         {"mask", "<variable id=\"mask\"/>", 0, nullptr},                                  // no value: 0
         {"title", "<variable id=\"title\"/>", 0, "0"},                                    // a text "0"
-        {"thousandths", "<variable id=\"thousandths\" value=\"x1\"/>", 0, nullptr},         // skipped
+        {"big", "<variable id=\"big\" value=\"-1\"/>", -1, nullptr},                         // 4294967295
         {"locked", "<variable id=\"locked\" value=\"3\"/>", 7, nullptr},                    // supervisor: kept
         {"tenths", "<variable id=\"unknownThing\" value=\"3\"/>", 44, nullptr},
     };
@@ -226,6 +226,50 @@ TEST_F(ParametersFile, BrokenAndForeignFilesChangeNothing)
     EXPECT_EQ(g_undoManager.stepCount(), steps);
     // A file that is not there at all.
     EXPECT_EQ(loadParametersFile(*general, g_memoryMap, path("missing.kvqp")).outcome, eParametersLoad::unreadable);
+}
+
+// A value the variable's row would not take refuses the whole file, its line named; nothing
+// of the working copy changes, no undo step is recorded and no flag is touched.
+TEST_F(ParametersFile, ValuesPastTheirLimitsOrListRefuseTheFile)
+{
+    setValues();
+    variable("offsetValue")->dirty = 1;
+    const Bytes before = variablesArea();
+    const int steps = g_undoManager.stepCount();
+    struct Case {
+        const char* name;
+        std::string variables;
+        const char* message;
+    };
+    const std::string good = "\n<variable id=\"small\" value=\"6\"/>";
+    const Case cases[] = {
+        {"list value outside its list", good + "\n<variable id=\"mode\" value=\"99\"/>",
+         "1 value does not fit its variable.\nline 3: mode 99 is not one of its 3 choices"},
+        {"over the definition's max", "\n<variable id=\"tenths\" value=\"1001\"/>",
+         "1 value does not fit its variable.\nline 2: tenths 1001 is outside 0..1000"},
+        {"under the definition's min", "\n<variable id=\"small\" value=\"4\"/>",
+         "1 value does not fit its variable.\nline 2: small 4 is outside 5..255"},
+        {"past its type, which would wrap", "\n<variable id=\"thousandths\" value=\"99999\"/>",
+         "1 value does not fit its variable.\nline 2: thousandths 99999 is outside 0..65535"},
+        {"past a u32", "\n<variable id=\"big\" value=\"4294967296\"/>", "1 value does not fit its variable.\nline 2: big 4294967296 is outside -2147483648..4294967295"},
+        {"not a number", "\n<variable id=\"mask\" value=\"12ab\"/>",
+         "1 value does not fit its variable.\nline 2: mask '12ab' is not a whole number"},
+        {"texture past its limit", "\n<variable id=\"picture\" value=\"300\"/>",
+         "1 value does not fit its variable.\nline 2: picture 300 is outside 0..255"},
+        {"two at once", "\n<variable id=\"mode\" value=\"-1\"/>\n<variable id=\"small\" value=\"999\"/>",
+         "2 values do not fit their variables.\nline 2: mode -1 is not one of its 3 choices\nline 3: small 999 is outside "
+         "5..255"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const eParametersLoad r = loadText(scoped(c.variables));
+        EXPECT_EQ(r.outcome, eParametersLoad::refused);
+        EXPECT_EQ(r.message, "File '" + path("in.kvqp") + "' was not loaded: " + c.message);
+        EXPECT_EQ(variablesArea(), before);
+        EXPECT_EQ(variable("offsetValue")->dirty, 1);
+        EXPECT_EQ(variable("small")->dirty, 0);
+    }
+    EXPECT_EQ(g_undoManager.stepCount(), steps);
 }
 
 TEST_F(ParametersFile, ASaveThatCannotBeWrittenKeepsTheOldFile)
