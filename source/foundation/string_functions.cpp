@@ -2,6 +2,7 @@
 
 #include <wx/strconv.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -176,4 +177,15 @@ const char* skipSpaces(const char* text)
     while (*text && std::isspace(static_cast<unsigned char>(*text)))
         ++text;
     return text;
+}
+
+wxString problemListText(const std::vector<wxString>& problems)
+{
+    wxString out;
+    const size_t shown = std::min<size_t>(problems.size(), 10);
+    for (size_t i = 0; i < shown; ++i)
+        out += (i ? "\n" : "") + problems[i];
+    if (problems.size() > shown)
+        out += wxString::Format("\n... and %zu more", problems.size() - shown);
+    return out;
 }

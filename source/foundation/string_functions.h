@@ -38,3 +38,6 @@ wxString pluralFormPolish(unsigned count, const wxString& one, const wxString& f
 // 0..15 for hex digits, 0xFF for anything else.
 uint8_t hexDigitValue(wxChar c);
 const char* skipSpaces(const char* text);
+
+// Problems of one file for one message box: up to ten, one a line, then how many more.
+wxString problemListText(const std::vector<wxString>& problems);

@@ -8,6 +8,7 @@
 #include "foundation/chm_help.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/guarded_xml.h"
+#include "foundation/string_functions.h"
 #include "foundation/icon_registry.h"
 #include "foundation/number_functions.h"
 #include "foundation/product.h"

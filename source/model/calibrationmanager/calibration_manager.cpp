@@ -115,6 +115,30 @@ int32_t parseCalibrationHex(const wxString& token)
     return saturate(magnitude, negative);
 }
 
+namespace {
+
+// The whole token is one hexadecimal number (or empty, which reads as 0).
+bool isCalibrationHex(const wxString& token)
+{
+    bool negative = false;
+    size_t i = skipSign(token, negative);
+    if (i == token.length())
+        return i == 0; // empty reads as 0; a sign or blanks alone are no number
+    if (i + 2 < token.length() && token[i] == '0' && (token[i + 1] == 'x' || token[i + 1] == 'X') &&
+        hexDigit(token[i + 2]) >= 0)
+        i += 2;
+    const size_t first = i;
+    while (i < token.length() && hexDigit(token[i]) >= 0)
+        ++i;
+    if (i == first)
+        return false;
+    while (i < token.length() && isBlank(token[i]))
+        ++i;
+    return i == token.length();
+}
+
+} // namespace
+
 bool parseCalibrationDecimal(const wxString& text, int32_t& value)
 {
     bool negative = false;
@@ -168,9 +192,20 @@ void parseHexGroup(const wxXmlNode* group, const wxString& entryName, const wxSt
         const wxString data = valuesAttribute(entry, "data", wxString());
         if (data.empty())
             continue;
-        Record& record = list.append();
-        record.setName(entry->GetAttribute("name", defaultName));
+        const wxString name = entry->GetAttribute("name", defaultName);
         const eArray<wxString> tokens = splitCalibrationTokens(data, count);
+        // A value that is no hexadecimal number would read as 0: the entry is left out.
+        int bad = -1;
+        for (int i = 0; i < count && bad < 0; ++i)
+            if (!isCalibrationHex(tokens[i]))
+                bad = i;
+        if (bad >= 0) {
+            wxLogStatus("Line %d: %s \"%s\": value %d \"%s\" is no hexadecimal number, skipped", entry->GetLineNumber(),
+                        entryName, name, bad + 1, tokens[bad]);
+            continue;
+        }
+        Record& record = list.append();
+        record.setName(name);
         for (int i = 0; i < count; ++i)
             record.setValue(i, parseCalibrationHex(tokens[i]));
     }
@@ -188,7 +223,8 @@ bool readDecimalFields(const wxXmlNode* entry, const wxString& name, const std::
     for (const eDecimalField& field : fields) {
         const wxString text = valuesAttribute(entry, field.attribute, field.fallback);
         if (!parseCalibrationDecimal(text, *field.target)) {
-            wxLogStatus("Sensor \"%s\": %s \"%s\" is no integer, skipped", name, field.attribute, text);
+            wxLogStatus("Line %d: sensor \"%s\": %s \"%s\" is no integer, skipped", entry->GetLineNumber(), name,
+                        field.attribute, text);
             return false;
         }
     }

@@ -5,18 +5,33 @@
 #include "foundation/number_functions.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
+#include "foundation/string_functions.h"
 #include "foundation/unit_table.h"
 
 #include <wx/defs.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 void error(const wxString& text)
 {
     thePrompt().messageBox(text, productTitle, wxOK | wxICON_ERROR | wxCENTRE, nullptr);
+}
+
+// An empty text gives the default.
+bool finiteNumber(const wxString& text, double fallback, double& out)
+{
+    out = fallback;
+    if (text.empty())
+        return true;
+    double value = 0;
+    if (!tryParseDouble(text, value) || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
 }
 
 } // namespace
@@ -33,6 +48,7 @@ bool eUnitMap::load(const wxString& file)
         error(wxString::Format("Expected 'UnitMap' as the root element in file '%s'.", file));
         return false;
     }
+    std::vector<wxString> problems;
     for (const wxXmlNode* n = document.GetRoot()->GetChildren(); n; n = n->GetNext()) {
         if (n->GetType() != wxXML_ELEMENT_NODE || n->GetName() != "unit")
             continue;
@@ -40,10 +56,22 @@ bool eUnitMap::load(const wxString& file)
         rule.from = n->GetAttribute("from");
         rule.to = n->GetAttribute("to");
         rule.caseSensitive = parseBoolOrDefault(n->GetAttribute("caseSensitive"), true);
-        rule.scale = parseDoubleOrDefault(n->GetAttribute("scale", "1"), 1.0);
-        rule.offset = parseDoubleOrDefault(n->GetAttribute("offset", "0"), 0.0);
+        // A scale or offset that is no finite number would turn every value it maps into one.
+        const wxString scale = n->GetAttribute("scale", "1");
+        const wxString offset = n->GetAttribute("offset", "0");
+        const bool scaleRead = finiteNumber(scale, 1.0, rule.scale);
+        if (!scaleRead || !finiteNumber(offset, 0.0, rule.offset)) {
+            problems.push_back(wxString::Format("line %d: rule '%s' to '%s': %s '%s' is not a finite number",
+                                                n->GetLineNumber(), rule.from, rule.to, scaleRead ? "offset" : "scale",
+                                                scaleRead ? offset : scale));
+            continue;
+        }
         rules.push_back(rule);
     }
+    if (!problems.empty())
+        error(wxString::Format("%zu rule%s of unit mapping file '%s' %s skipped:\n", problems.size(),
+                               problems.size() == 1 ? "" : "s", file, problems.size() == 1 ? "was" : "were") +
+              problemListText(problems));
     sortRules();
     path = file;
     return true;

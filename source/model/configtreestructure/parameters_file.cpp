@@ -6,6 +6,7 @@
 #include "model/memorymap/migration_report.h"
 #include "model/memorymap/variable_rows.h"
 #include "foundation/guarded_xml.h"
+#include "foundation/string_functions.h"
 #include "foundation/xml_helpers.h"
 
 #include <wx/mstream.h>

@@ -199,17 +199,6 @@ wxString rawValueProblem(const eMemoryMapEntry& entry, int64_t value)
     return wxString();
 }
 
-wxString problemListText(const std::vector<wxString>& problems)
-{
-    wxString out;
-    const size_t shown = std::min<size_t>(problems.size(), 10);
-    for (size_t i = 0; i < shown; ++i)
-        out += (i ? "\n" : "") + problems[i];
-    if (problems.size() > shown)
-        out += wxString::Format("\n... and %zu more", problems.size() - shown);
-    return out;
-}
-
 eRgba colourOfEntry(const eMemoryMapEntry& entry, int32_t displacement)
 {
     eRgba c;

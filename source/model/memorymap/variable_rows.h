@@ -75,8 +75,6 @@ int32_t clampRawValue(const eMemoryMapEntry& entry, int64_t value);
 // comes as "%d" of its raw value, so negative numbers stand for 2^31 and above). Empty when
 // it does, and for kinds whose rows take any stored value (colours, texts, structures).
 wxString rawValueProblem(const eMemoryMapEntry& entry, int64_t value);
-// Up to ten problems, one a line, then how many more there were.
-wxString problemListText(const std::vector<wxString>& problems);
 
 // Colours: red, green, blue, alpha.
 struct eRgba {

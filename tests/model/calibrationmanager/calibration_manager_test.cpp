@@ -55,10 +55,8 @@ TEST_F(CalibrationManagerTest, CoilDataTextsGiveTheirTwelveRawValues)
         {"fifteen numbers", "1 2 3 4 5 6 7 8 9 A B C D E F", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
         {"two spaces", "A  14", {0x0A, 0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"leading space", " A  14", {0, 0x0A, 0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"tab", "A\t14", {0x0A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"digits then letter", "1A2G", {0x1A2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"past the range", "80000000 -80000001 0x7fffffff", {2147483647, -2147483647 - 1, 2147483647, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"prefix and sign", "0x10 -0X1f +ff 0x zz", {16, -31, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"prefix and sign", "0x10 -0X1f +ff", {16, -31, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const CoilDataCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -72,6 +70,28 @@ TEST_F(CalibrationManagerTest, CoilDataTextsGiveTheirTwelveRawValues)
         manager.initialize(wxString::FromUTF8(folder));
         ASSERT_EQ(manager.coils.getCount(), 1);
         EXPECT_EQ(raw(manager.coils[0]), c.values);
+    }
+}
+
+// A value that is no hexadecimal number would read as 0: the entry is left out, its line
+// and the value named, and the entries beside it are read.
+TEST_F(CalibrationManagerTest, ValuesNotHexadecimalSkipTheEntryByLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"zz", "value 5 \"zz\""},  {"1A2G", "value 5 \"1A2G\""}, {"A&#9;14", "value 5 \"A\t14\""},
+        {"0x", "value 5 \"0x\""},  {"-", "value 5 \"-\""},       {"12.5", "value 5 \"12.5\""},
+    };
+    for (const auto& [token, named] : cases) {
+        SCOPED_TRACE(token);
+        eLogCapture log;
+        const std::string folder = libraryFolder(
+            "coil_hex", std::string("<coils>\n<coil name=\"bad\"><v data=\"1 2 3 4 ") + token +
+                            "\"/></coil>\n<coil name=\"good\"><v data=\"A B\"/></coil></coils>");
+        manager.initialize(wxString::FromUTF8(folder));
+        ASSERT_EQ(manager.coils.getCount(), 1);
+        EXPECT_EQ(manager.coils[0].name, "good");
+        EXPECT_EQ(raw(manager.coils[0]), (std::vector<int32_t>{10, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        EXPECT_TRUE(logged(log, std::string("Line 3: coil \"bad\": ") + named + " is no hexadecimal number, skipped"));
     }
 }
 
