@@ -174,3 +174,29 @@ TEST_F(UnitMapTest, Files)
 }
 
 } // namespace
+
+// Scales and offsets that are no finite number leave their rule out, named by line and rule in
+// one box for the file; the rules beside them load.
+TEST_F(UnitMapTest, RulesOfNoFiniteNumberAreLeftOutByLine)
+{
+    const std::string folder = eTestEnv::freshFolder("unit_map_bad");
+    const std::string file = folder + "/bad.unitmap";
+    eTestEnv::writeFile(file, "<UnitMap>\n<unit from='a' to='kmh' scale='nan'/>\n<unit from='b' to='kmh' scale='2'/>\n"
+                              "<unit from='c' to='kmh' offset='inf'/>\n<unit from='d' to='kmh' scale='1e999'/>\n"
+                              "<unit from='e' to='kmh' scale='zz'/>\n<unit from='f' to='kmh' offset='-3' scale=''/>\n"
+                              "</UnitMap>");
+    eUnitMap map;
+    ASSERT_TRUE(map.load(wxString::FromUTF8(file)));
+    ASSERT_EQ(map.rules.size(), 2u);
+    EXPECT_EQ(map.rules[0].from, "b");
+    EXPECT_EQ(map.rules[0].scale, 2.0);
+    EXPECT_EQ(map.rules[1].from, "f");
+    EXPECT_EQ(map.rules[1].scale, 1.0);
+    EXPECT_EQ(map.rules[1].offset, -3.0);
+    EXPECT_EQ(promptMessages(),
+              std::vector<wxString>{"4 rules of unit mapping file '" + wxString::FromUTF8(file) +
+                                    "' were skipped:\nline 2: rule 'a' to 'kmh': scale 'nan' is not a finite number\n"
+                                    "line 4: rule 'c' to 'kmh': offset 'inf' is not a finite number\n"
+                                    "line 5: rule 'd' to 'kmh': scale '1e999' is not a finite number\n"
+                                    "line 6: rule 'e' to 'kmh': scale 'zz' is not a finite number"});
+}
