@@ -11,6 +11,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -197,9 +198,12 @@ bool writeTelemetryStream(const std::vector<eDbcMessage>& messages, bool java, c
         if (!traceFileOpen())
             return false;
         line("#pragma once\n#include \"Frame.h\"\n#include \"Signal.h\"\n\n\n");
-        line("const static uint16_t NUM_FRAMES = %i;\n", int(messages.size()));
-        line("const static uint16_t NUM_SIGNALS = %i;\n", int(signalCount));
-        line("const static uint16_t NUM_STREAM_BITS = %lli; // %lli bytes + %lli bits\n\n", half,
+        // 16 bits as ever while the counts fit them; past that the constant widens, so that the
+        // tables above still compile.
+        const auto type = [](long long count) { return count > 65535 ? "uint32_t" : "uint16_t"; };
+        line("const static %s NUM_FRAMES = %zu;\n", type((long long)messages.size()), messages.size());
+        line("const static %s NUM_SIGNALS = %zu;\n", type((long long)signalCount), signalCount);
+        line("const static %s NUM_STREAM_BITS = %lli; // %lli bytes + %lli bits\n\n", type(half), half,
              (long long)(streamBits / 16), half % 8);
         line("extern Frame  g_frames[NUM_FRAMES];\nextern Signal g_signals[NUM_SIGNALS];\n\n");
     }
@@ -234,6 +238,23 @@ eTelemetryResult generateTelemetryStreams(const wxString& developerFolder)
         eDbcFile dbc;
         if (!dbc.load(file))
             continue;
+        // A factor or offset past the range of a double has no literal in either output: the
+        // file is left out, and the run fails naming it.
+        const eDbcSignal* bad = nullptr;
+        const eDbcMessage* owner = nullptr;
+        for (const eDbcMessage& m : dbc.messages)
+            for (const eDbcSignal& s : m.signals)
+                if (!bad && (!std::isfinite(s.factor) || !std::isfinite(s.offset))) {
+                    bad = &s;
+                    owner = &m;
+                }
+        if (bad) {
+            tracePrintf("%s: signal '%s' of message '%s' has a factor or offset that is no finite number; file left "
+                        "out\n",
+                        file.utf8_str().data(), bad->name.utf8_str().data(), owner->name.utf8_str().data());
+            result.status = 1;
+            continue;
+        }
         for (eDbcMessage& m : dbc.messages)
             messages.push_back(std::move(m));
     }

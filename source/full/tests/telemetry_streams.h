@@ -17,13 +17,15 @@ int telemetryRate(const wxString& comment);
 unsigned telemetryMask(int rate);
 
 struct eTelemetryResult {
-    int status = 0;           // 0, or 1 when an output could not be created or written
+    int status = 0;           // 0, or 1 when an output could not be created or written, or a
+                              // file was left out (a factor or offset of no finite number)
     int64_t streamBits = 0;   // bits a second over all signals
 };
 
 // Lists "*.dbc" in <folder>/DBC (not below), loads them in name order and writes
 // <folder>/Java/Stream.java, then <folder>/Converter/Source/stream.cpp and stream.h; the
-// folders are made when missing. Shows the bits per second when the C++ output is done.
+// folders are made when missing. The counts of stream.h are 16-bit constants, 32-bit ones for
+// a count past 65,535. Shows the bits per second when the C++ output is done.
 eTelemetryResult generateTelemetryStreams(const wxString& developerFolder);
 // The same in the folder of the setting "developerFolder"; ends the process with the status.
 [[noreturn]] void generateTelemetryStreams();

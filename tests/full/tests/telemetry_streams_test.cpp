@@ -6,10 +6,12 @@
 #include "full/tests/telemetry_streams.h"
 #include "support/compact/canmatrix_reader.h"
 #include "support/scripted_prompt.h"
+#include "support/trace_capture.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <regex>
@@ -270,4 +272,61 @@ TEST_F(TelemetryStreams, emptyFolderAndAnOutputThatCannotBeCreated)
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(fs::exists(blocked + "/Converter/Source/stream.h"));
     EXPECT_EQ(testPrompt().last().message, "0 bytes + 0 bits (per second)");
+}
+
+// The five largest DBC files of the fixtures together: the stream bits pass 65,535, so that
+// constant widens and the C++ pair still compiles; a file whose factor has no finite literal is
+// left out, the run fails and the trace names it.
+TEST_F(TelemetryStreams, countsPastSixteenBitsWidenAndAFactorPastADoubleFails)
+{
+    const std::string big = folder + "/big";
+    fs::create_directories(big + "/DBC");
+    const std::string fixtures = eTestEnv::sourceDir() + "/tests/fixtures/dbc";
+    std::vector<fs::directory_entry> dbcs;
+    for (const auto& e : fs::directory_iterator(fixtures))
+        if (e.path().extension() == ".dbc")
+            dbcs.push_back(e);
+    std::sort(dbcs.begin(), dbcs.end(), [](const auto& a, const auto& b) { return a.file_size() > b.file_size(); });
+    ASSERT_GE(dbcs.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        fs::copy_file(dbcs[i].path(), big + "/DBC/" + dbcs[i].path().filename().string());
+    eTelemetryResult result = generateTelemetryStreams(big);
+    EXPECT_EQ(result.status, 0);
+    ASSERT_GT(result.streamBits / 2, 65535);
+    const std::string header = eTestEnv::readTextFile(big + "/Converter/Source/stream.h");
+    EXPECT_NE(header.find("const static uint16_t NUM_FRAMES = "), std::string::npos) << header;
+    EXPECT_NE(header.find("const static uint32_t NUM_STREAM_BITS = " + std::to_string(result.streamBits / 2) + ";"),
+              std::string::npos)
+        << header;
+    const std::string stubs = folder + "/stubs";
+    fs::create_directories(stubs);
+    eTestEnv::writeFile(stubs + "/stdafx.h", "#pragma once\n#include <cstdint>\n");
+    eTestEnv::writeFile(stubs + "/Frame.h", "#pragma once\nstruct Frame { uint32_t id; int dlc; int signals; const "
+                                            "char* name; };\n");
+    eTestEnv::writeFile(stubs + "/Signal.h",
+                        "#pragma once\nstruct Signal { int multiplier, bitCount, startBit; bool isBE, isSigned; "
+                        "unsigned mask; float factor, offset; const char* unit; const char* name; };\n");
+    std::string output;
+    EXPECT_EQ(eTestEnv::run("g++ -std=c++17 -fsyntax-only -I" + stubs + " " + big + "/Converter/Source/stream.cpp",
+                            &output),
+              0)
+        << output.substr(0, 2000);
+
+    const std::string huge = folder + "/huge";
+    fs::create_directories(huge + "/DBC");
+    eTestEnv::writeFile(huge + "/DBC/a_good.dbc", fixtureDbc);
+    eTestEnv::writeFile(huge + "/DBC/b_huge.dbc", "VERSION \"\"\n\nBU_: ECU\n\nBO_ 300 Far: 8 ECU\n"
+                                                   " SG_ Boom : 0|8@1+ (1e999,0) [0|1] \"\" Vector__XXX\n");
+    eTraceCapture trace;
+    result = generateTelemetryStreams(huge);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(trace.text().find(huge + "/DBC/b_huge.dbc: signal 'Boom' of message 'Far' has a factor or offset that is "
+                                       "no finite number; file left out"),
+              std::string::npos);
+    const std::string cpp = eTestEnv::readTextFile(huge + "/Converter/Source/stream.cpp");
+    EXPECT_NE(cpp.find("// 2 frames\n"), std::string::npos);
+    EXPECT_EQ(eTestEnv::run("g++ -std=c++17 -fsyntax-only -I" + stubs + " " + huge + "/Converter/Source/stream.cpp",
+                            &output),
+              0)
+        << output.substr(0, 2000);
 }
