@@ -1,6 +1,8 @@
 #pragma once
 // The texture editor's rules: the largest picture each format takes, the proportional resize,
 // the byte texts and the room a new picture has in the user bank.
+#include "foundation/picture_header.h"
+
 #include <wx/image.h>
 #include <wx/string.h>
 
@@ -33,20 +35,10 @@ bool usesSourceChannel(uint8_t format);
 // and the preview); the resize brings it down to a texture.
 constexpr uint32_t maxPictureSide = 4096;
 
-struct ePictureHeader {
-    wxBitmapType type = wxBITMAP_TYPE_INVALID;
-    uint32_t width = 0;
-    uint32_t height = 0;
-};
-
-// The format (the first image handler that reads the stream) and the size its header
-// declares, without decoding a pixel. False for a format whose size cannot be read so (only
-// PNG, JPEG and BMP are) or a header cut short; the stream is left where it was.
-bool readPictureHeader(wxInputStream& stream, ePictureHeader& header);
-
 enum class ePictureLoad { ok, failed, tooLarge };
 // The editor's picture: the header first, and past maxPictureSide nothing is decoded. Header
 // holds what it declared (for the message).
 ePictureLoad loadEditorPicture(const wxString& path, wxImage& picture, ePictureHeader& header);
+ePictureLoad loadEditorPicture(wxInputStream& stream, wxImage& picture, ePictureHeader& header);
 // "Dimensions of the image ..." for a picture too large to open.
 wxString pictureTooLargeText(uint32_t width, uint32_t height);

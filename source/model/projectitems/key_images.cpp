@@ -1,9 +1,12 @@
 #include "model/projectitems/key_images.h"
 
 #include "foundation/number_functions.h"
+#include "foundation/picture_header.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
 
 #include <algorithm>
 #include <cstring>
@@ -39,6 +42,32 @@ private:
 };
 
 } // namespace
+
+bool readKeyImage(wxInputStream& stream, wxImage& image)
+{
+    image = wxImage();
+    wxLogNull quiet;
+    ePictureHeader header;
+    if (!readPictureHeader(stream, header) || header.width == 0 || header.height == 0 ||
+        header.width > maxKeyImageSide || header.height > maxKeyImageSide)
+        return false;
+    if (!image.LoadFile(stream, header.type) || !image.IsOk() || uint32_t(image.GetWidth()) != header.width ||
+        uint32_t(image.GetHeight()) != header.height) {
+        image = wxImage();
+        return false;
+    }
+    return true;
+}
+
+bool readKeyImageFile(const wxString& path, wxImage& image)
+{
+    image = wxImage();
+    wxLogNull quiet;
+    if (!wxFileName::FileExists(path))
+        return false;
+    wxFileInputStream stream(path);
+    return stream.IsOk() && readKeyImage(stream, image);
+}
 
 std::vector<wxString> listKeyImageFiles(const wxString& folder)
 {

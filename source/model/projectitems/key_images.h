@@ -8,10 +8,19 @@
 #include <cstdint>
 #include <vector>
 
+class wxInputStream;
+
 // Every file whose name ends in ".png" (any letter case) in the folder and in all its
 // subfolders, hidden ones too, as full paths in ascending text order. Empty when the folder
 // is missing.
 std::vector<wxString> listKeyImageFiles(const wxString& folder);
+
+// Key pictures past this either way are not decoded (the shipped ones are 64 x 64).
+constexpr uint32_t maxKeyImageSide = 1024;
+// A key image file: a PNG, JPEG or BMP whose header declares at most maxKeyImageSide either
+// way, decoded at that size. False for anything else, nothing decoded past the bound.
+bool readKeyImage(wxInputStream& stream, wxImage& image);
+bool readKeyImageFile(const wxString& path, wxImage& image);
 
 // The file name without folder and extension.
 wxString keyImageBaseName(const wxString& path);

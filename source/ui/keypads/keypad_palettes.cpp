@@ -18,8 +18,7 @@ namespace {
 // positions.
 bool readKeyImage(const wxString& path, wxImage& image)
 {
-    wxLogNull quiet;
-    if (image.LoadFile(path, wxBITMAP_TYPE_ANY) && image.IsOk())
+    if (readKeyImageFile(path, image))
         return true;
     tracePrintf("key image %s cannot be read\n", static_cast<const char*>(path.utf8_str()));
     return false;
