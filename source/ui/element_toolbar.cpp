@@ -116,13 +116,13 @@ std::vector<wxString> fieldProblems(wxXmlNode* root, const eEntryStructure& stru
         const eMemoryMapEntry* field = structure.findField(id);
         if (!field)
             continue;
+        // Channels come as names, colours as hexadecimal; a missing value is skipped, as ever.
         const int32_t type = field->type;
-        if (isStringType(type) || type == varTypeChannel || type == varTypeName || type == varTypeColor3 ||
-            type == varTypeColor4)
-            continue;
         const wxString value = child->GetAttribute("value", wxString());
+        if (!isRawValueChecked(type) || type == varTypeChannel || value.empty())
+            continue;
         long long number = 0;
-        const wxString problem = !value.empty() && value.ToLongLong(&number, 10)
+        const wxString problem = value.ToLongLong(&number, 10)
                                      ? rawValueProblem(*field, number)
                                      : wxString::Format("%s '%s' is not a whole number", id, value);
         if (!problem.empty())

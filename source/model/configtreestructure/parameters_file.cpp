@@ -141,8 +141,7 @@ eParametersLoad loadParametersDocument(const eParamBlock& block, eMemoryMap& map
             if (!v || v->variableIndex < 0 || v->variableIndex >= map.variables.getCount())
                 continue;
             const eMemoryMapVarEntry& entry = map.variables[v->variableIndex];
-            if ((entry.flags & supervisorVariableFlag) || entry.type == varTypeStructure ||
-                entry.type == varTypeCategory || isTextVariable(entry))
+            if ((entry.flags & supervisorVariableFlag) || !isRawValueChecked(entry.type) || isTextVariable(entry))
                 continue;
             const wxString value = e->GetAttribute("value", "0");
             long long number = 0;

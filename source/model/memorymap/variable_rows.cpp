@@ -148,6 +148,30 @@ wxString outsideText(const eMemoryMapEntry& entry, int64_t value, int64_t low, i
 }
 } // namespace
 
+bool isRawValueChecked(int32_t type)
+{
+    switch (type) {
+    case varTypeParamList8:
+    case varTypeParamList16:
+    case varTypeBool:
+    case varTypeTexture:
+    case varTypeChannel:
+    case varTypeCanbusId16:
+    case varTypeCanbusId32:
+    case varTypeU8:
+    case varTypeS8:
+    case varTypeU12:
+    case varTypeS12:
+    case varTypeU16:
+    case varTypeS16:
+    case varTypeU32:
+    case varTypeS32:
+        return true;
+    default:
+        return false;
+    }
+}
+
 wxString rawValueProblem(const eMemoryMapEntry& entry, int64_t value)
 {
     const eVarTypeInfo& info = varTypeInfo(entry.type);

@@ -75,6 +75,8 @@ int32_t clampRawValue(const eMemoryMapEntry& entry, int64_t value);
 // comes as "%d" of its raw value, so negative numbers stand for 2^31 and above). Empty when
 // it does, and for kinds whose rows take any stored value (colours, texts, structures).
 wxString rawValueProblem(const eMemoryMapEntry& entry, int64_t value);
+// The types rawValueProblem checks: numbers, lists, booleans, textures, channels, CAN ids.
+bool isRawValueChecked(int32_t type);
 
 // Colours: red, green, blue, alpha.
 struct eRgba {

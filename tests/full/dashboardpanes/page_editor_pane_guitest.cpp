@@ -20,6 +20,7 @@
 #include "support/ui/full_front_end.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/modal_driver.h"
+#include "ui/element_toolbar.h"
 #include "ui/elements/dashboard_alarm_dialog.h"
 #include "ui/elements/digital_input_dialog.h"
 #include "support/ui/screen_dpi.h"
@@ -615,6 +616,96 @@ TEST_F(PageEditorPane, EachPageLoadedShowsOnlyItsOwnItems)
     pane->selectPage(0, false);
     eTestEnv::pumpEvents(30);
     EXPECT_EQ(outline(pane, root), "2 1(4 4)");
+}
+
+namespace {
+// Hands the tool bar's open the path given, as the template browser would.
+class eChosenFile : public eIToolBarOpenFileBrowser {
+public:
+    wxString browseForFile(wxWindow*, const wxString&, const wxString&, const wxString&) override { return path; }
+    wxString path;
+};
+} // namespace
+
+// Files opened as templates that are none, or whose values the page's rows would not take:
+// each refused with its message, the page and the image as they were.
+TEST_F(PageEditorPane, FilesThatAreNoSoundTemplateLeaveThePageAsItWas)
+{
+    begin(1.0);
+    newPage();
+    menu(cmdAddControlBase + int(tRectangle));
+    menu(cmdAddControlBase + int(tCircle));
+    const std::string folder = eTestEnv::freshFolder("page_templates");
+    const std::string saved = folder + "/saved.kvqepg";
+    testPrompt().pushText(wxString::FromUTF8(saved));
+    pane->elementToolBar().saveParameters();
+    ASSERT_TRUE(fs::exists(saved));
+    const std::string text = eTestEnv::readFile(saved);
+    const wxString kind = pages().structure->name;
+    ASSERT_NE(text.find("type=\"" + kind.utf8_string() + "\""), std::string::npos) << text;
+    const size_t layoutStart = text.find("<layout");
+    const size_t layoutEnd = text.find("</layout>");
+    ASSERT_NE(layoutStart, std::string::npos);
+    ASSERT_NE(layoutEnd, std::string::npos);
+    // A u8 member of the page written in the file, given a value past its type.
+    std::string member;
+    for (const eMemoryMapEntry& f : pages().structure->fields)
+        if (f.type == varTypeU8 && f.id != "groupId" && text.find("id=\"" + f.id.utf8_string() + "\"") != std::string::npos) {
+            member = f.id.utf8_string();
+            break;
+        }
+    ASSERT_FALSE(member.empty()) << text;
+    std::string pastType = text;
+    {
+        const size_t at = pastType.find("value=\"", pastType.find("id=\"" + member + "\""));
+        pastType.replace(at, pastType.find('"', at + 7) + 1 - at, "value=\"300\"");
+    }
+    std::string otherKind = text;
+    otherKind.replace(otherKind.find("type=\"" + kind.utf8_string() + "\""), kind.length() + 7, "type=\"eDigitalInput\"");
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no layout", text.substr(0, layoutStart) + text.substr(layoutEnd + 9),
+         "The file is not a page template: it holds no 'layout'."},
+        {"another kind", otherKind,
+         "File 'in.kvqepg' holds the parameters of a 'eDigitalInput' element, not of a '" + kind.utf8_string() + "' one."},
+        {"member past its type", pastType, "File 'in.kvqepg' was not loaded: 1 value does not fit the element.\nline "},
+    };
+    eChosenFile chosen;
+    eIToolBarOpenFileBrowser* browser = pane->elementToolBar().fileBrowser;
+    pane->elementToolBar().fileBrowser = &chosen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chosen.path = wxString::FromUTF8(folder + "/in.kvqepg");
+        eTestEnv::writeFile(folder + "/in.kvqepg", c.text);
+        const eConfigImage& image = g_memoryMap.working();
+        const std::vector<uint8_t> before(image.bytes, image.bytes + sizeof image.bytes);
+        const int32_t pageSize = pane->model().pageSize;
+        const int steps = g_undoManager.position();
+        testPrompt().clear();
+        pane->elementToolBar().loadParameters();
+        eTestEnv::pumpEvents(20);
+        const std::vector<wxString> messages = promptMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].utf8_string().substr(0, c.message.size()), c.message);
+        if (std::string(c.name) == "member past its type")
+            EXPECT_NE(messages[0].find(wxString::FromUTF8(member + " 300 is outside")), wxNOT_FOUND) << messages[0];
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), image.bytes));
+        EXPECT_EQ(pane->model().pageSize, pageSize);
+        EXPECT_EQ(g_undoManager.position(), steps);
+        EXPECT_EQ(top().size(), 2u);
+    }
+    // The file as saved still loads.
+    chosen.path = wxString::FromUTF8(saved);
+    testPrompt().clear();
+    pane->elementToolBar().loadParameters();
+    eTestEnv::pumpEvents(20);
+    EXPECT_TRUE(promptMessages().empty());
+    EXPECT_EQ(top().size(), 2u);
+    pane->elementToolBar().fileBrowser = browser;
 }
 
 // The same through the project tree's own buttons, the page picked in the tree.
