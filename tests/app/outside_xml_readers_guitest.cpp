@@ -262,6 +262,37 @@ TEST(OutsideXmlReaders, EachRefusesTheDeepAndTheLongFile)
     wxRemoveFile(eDeviceManager::registryPath());
 }
 
+// A megabyte in one attribute, one text run or one comment is within the bounds: every reader
+// takes its good file with it in well under a second (the toolkit's loader alone took over one).
+TEST(OutsideXmlReaders, EachReadsAMegabyteTokenInUnderASecond)
+{
+    const std::string folder = eTestEnv::freshFolder("outside-xml-megabyte");
+    const std::vector<Variant> variants = {
+        {"a 1 MB attribute", "<note text=\"" + std::string(1000000, 'a') + "\"/>"},
+        {"a 1 MB text run", "<note>" + std::string(1000000, 't') + "</note>"},
+        {"a 1 MB comment", "<!--" + std::string(1000000, 'c') + "-->"},
+    };
+    for (const Reader& reader : readers()) {
+        SCOPED_TRACE(reader.name);
+        for (const Variant& variant : variants) {
+            SCOPED_TRACE(variant.name);
+            const std::string path = folder + "/megabyte.xml";
+            eTestEnv::writeFile(path, insideRoot(reader.good, variant.inserted, variant.beforeRoot));
+            testPrompt().clear();
+            const eHeapPeak heap;
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(reader.read(path));
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(seconds, 1.0);
+            EXPECT_LT(heap.growth(), uint64_t(256) * MiB);
+        }
+    }
+    testPrompt().clear();
+    g_configTree.clear();
+    g_memoryMap.resetDefinitions(0);
+    wxRemoveFile(eDeviceManager::registryPath());
+}
+
 // A small archive whose project entry inflates to a document of 64 MiB of empty elements, or
 // to a letter followed by a MiB of line breaks: refused as corrupted before any tree is built.
 TEST(OutsideXmlReaders, CompressedProjectsThatInflateIntoHostileDocumentsAreRefused)
