@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memcpy(image.bytes, baseline.data(), baseline.size());
     g_undoManager.clear();
     editor->selectPage(0, true);
-    if (!editor->editable())
+    if (editor->pageElement < 0)
         __builtin_trap();
     const std::vector<uint8_t> before(image.bytes, image.bytes + sizeof image.bytes);
     const bool read = editor->readPageXml(document.GetRoot(), true, nullptr);
