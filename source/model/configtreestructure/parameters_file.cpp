@@ -12,6 +12,9 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <utility>
+#include <vector>
+
 const char* const parametersFileExtension = ".kvqp";
 
 wxString parametersFileFilter()
@@ -128,9 +131,9 @@ eParametersLoad loadParametersDocument(const eParamBlock& block, eMemoryMap& map
         result.message = "'variables' node not found";
         return result;
     }
+    // The "variable" elements of the block's scope that name a variable of the block, in order.
     const wxString scope = scopeName(block);
-    // Every value is checked before the first one is written.
-    std::vector<wxString> problems;
+    std::vector<std::pair<wxXmlNode*, int32_t>> named;
     for (wxXmlNode* s = variables->GetChildren(); s; s = s->GetNext()) {
         if (s->GetType() != wxXML_ELEMENT_NODE || s->GetName() != "scope" || s->GetAttribute("id") != scope)
             continue;
@@ -138,19 +141,23 @@ eParametersLoad loadParametersDocument(const eParamBlock& block, eMemoryMap& map
             if (e->GetType() != wxXML_ELEMENT_NODE || e->GetName() != "variable")
                 continue;
             const eParamBlockVariable* v = block.findVariable(e->GetAttribute("id", "undefined variable name"));
-            if (!v || v->variableIndex < 0 || v->variableIndex >= map.variables.getCount())
-                continue;
-            const eMemoryMapVarEntry& entry = map.variables[v->variableIndex];
-            if ((entry.flags & supervisorVariableFlag) || !isRawValueChecked(entry.type) || isTextVariable(entry))
-                continue;
-            const wxString value = e->GetAttribute("value", "0");
-            long long number = 0;
-            const wxString problem = !value.empty() && value.ToLongLong(&number, 10)
-                                         ? rawValueProblem(entry, number)
-                                         : wxString::Format("%s '%s' is not a whole number", entry.id, value);
-            if (!problem.empty())
-                problems.push_back(wxString::Format("line %d: ", e->GetLineNumber()) + problem);
+            if (v && v->variableIndex >= 0 && v->variableIndex < map.variables.getCount())
+                named.emplace_back(e, v->variableIndex);
         }
+    }
+    // Every value is checked before the first one is written.
+    std::vector<wxString> problems;
+    for (const auto& [e, index] : named) {
+        const eMemoryMapVarEntry& entry = map.variables[index];
+        if ((entry.flags & supervisorVariableFlag) || !isRawValueChecked(entry.type) || isTextVariable(entry))
+            continue;
+        const wxString value = e->GetAttribute("value", "0");
+        long long number = 0;
+        const wxString problem = !value.empty() && value.ToLongLong(&number, 10)
+                                     ? rawValueProblem(entry, number)
+                                     : wxString::Format("%s '%s' is not a whole number", entry.id, value);
+        if (!problem.empty())
+            problems.push_back(wxString::Format("line %d: ", e->GetLineNumber()) + problem);
     }
     if (!problems.empty()) {
         result.outcome = eParametersLoad::refused;
@@ -163,43 +170,34 @@ eParametersLoad loadParametersDocument(const eParamBlock& block, eMemoryMap& map
     }
     map.clearDirtyFlags();
     eMigrationReport report;
-    for (wxXmlNode* s = variables->GetChildren(); s; s = s->GetNext()) {
-        if (s->GetType() != wxXML_ELEMENT_NODE || s->GetName() != "scope" || s->GetAttribute("id") != scope)
+    for (const auto& [e, index] : named) {
+        if (result.found++ == 0)
+            map.undoManager.record("Loading variables from file " + path, nullptr);
+        eMemoryMapVarEntry& entry = map.variables[index];
+        if (entry.flags & supervisorVariableFlag)
             continue;
-        for (wxXmlNode* e = s->GetChildren(); e; e = e->GetNext()) {
-            if (e->GetType() != wxXML_ELEMENT_NODE || e->GetName() != "variable")
-                continue;
-            const eParamBlockVariable* v = block.findVariable(e->GetAttribute("id", "undefined variable name"));
-            if (!v || v->variableIndex < 0 || v->variableIndex >= map.variables.getCount())
-                continue;
-            if (result.found++ == 0)
-                map.undoManager.record("Loading variables from file " + path, nullptr);
-            eMemoryMapVarEntry& entry = map.variables[v->variableIndex];
-            if (entry.flags & supervisorVariableFlag)
-                continue;
-            if (entry.type == varTypeStructure) {
-                if (entry.structure >= 0 && entry.structure < map.structures.getCount())
-                    map.structures[entry.structure].parseFields(e, entry.offset, &report);
-                continue;
-            }
-            if (entry.type == varTypeCategory)
-                continue;
-            const wxString value = e->GetAttribute("value", "0");
-            if (isTextVariable(entry)) {
-                entry.setString(value);
-                entry.dirty = 1;
-                continue;
-            }
-            int64_t number = 0;
-            if (!readDecimal(value, number))
-                continue;
-            // Checked above; types the check leaves alone keep their clamp.
-            int32_t raw = int32_t(uint32_t(uint64_t(number)));
-            if (clampsOnLoad(entry))
-                raw = clampRawValue(entry, raw);
-            entry.setRaw(raw);
-            entry.dirty = 1;
+        if (entry.type == varTypeStructure) {
+            if (entry.structure >= 0 && entry.structure < map.structures.getCount())
+                map.structures[entry.structure].parseFields(e, entry.offset, &report);
+            continue;
         }
+        if (entry.type == varTypeCategory)
+            continue;
+        const wxString value = e->GetAttribute("value", "0");
+        if (isTextVariable(entry)) {
+            entry.setString(value);
+            entry.dirty = 1;
+            continue;
+        }
+        int64_t number = 0;
+        if (!readDecimal(value, number))
+            continue;
+        // Checked above; types the check leaves alone keep their clamp.
+        int32_t raw = int32_t(uint32_t(uint64_t(number)));
+        if (clampsOnLoad(entry))
+            raw = clampRawValue(entry, raw);
+        entry.setRaw(raw);
+        entry.dirty = 1;
     }
     if (result.found == 0) {
         result.outcome = eParametersLoad::noVariables;

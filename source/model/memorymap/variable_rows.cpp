@@ -174,10 +174,10 @@ bool isRawValueChecked(int32_t type)
 
 wxString rawValueProblem(const eMemoryMapEntry& entry, int64_t value)
 {
+    if (!isRawValueChecked(entry.type))
+        return wxString();
     const eVarTypeInfo& info = varTypeInfo(entry.type);
-    switch (entry.type) {
-    case varTypeParamList8:
-    case varTypeParamList16:
+    if (entry.type == varTypeParamList8 || entry.type == varTypeParamList16) {
         if (const eParamList* list = entry.getParamList(); list && list->values.getCount() > 0) {
             for (int32_t v : list->values)
                 if (v == value)
@@ -185,27 +185,11 @@ wxString rawValueProblem(const eMemoryMapEntry& entry, int64_t value)
             return wxString::Format("%s %lld is not one of its %d choices", entry.id, (long long)value,
                                     int(list->values.getCount()));
         }
-        return value < info.minimum || value > info.maximum ? outsideText(entry, value, info.minimum, info.maximum)
-                                                            : wxString();
-    case varTypeBool:
-    case varTypeTexture:
-    case varTypeChannel:
-    case varTypeCanbusId16:
-    case varTypeCanbusId32:
-        return value < info.minimum || value > info.maximum ? outsideText(entry, value, info.minimum, info.maximum)
-                                                            : wxString();
-    case varTypeU8:
-    case varTypeS8:
-    case varTypeU12:
-    case varTypeS12:
-    case varTypeU16:
-    case varTypeS16:
-    case varTypeU32:
-    case varTypeS32:
-        break;
-    default:
-        return wxString();
     }
+    const bool number = entry.type >= varTypeU8 && entry.type <= varTypeS32;
+    if (!number)
+        return value < info.minimum || value > info.maximum ? outsideText(entry, value, info.minimum, info.maximum)
+                                                            : wxString();
     const bool wide = entry.type == varTypeU32 || entry.type == varTypeS32;
     // A u32 without limits of its own takes every 32-bit value (its table limit stops at 2^31).
     const bool ownLimits = !(entry.min == info.minimum && entry.max == info.maximum);

@@ -58,6 +58,20 @@ std::vector<eSignalLine> signalLines(const std::string& text, bool java)
     return out;
 }
 
+// Stub Frame and Signal types for the C++ pair, in <folder>/stubs; the folder.
+std::string writeCppStubs(const std::string& folder)
+{
+    const std::string stubs = folder + "/stubs";
+    fs::create_directories(stubs);
+    eTestEnv::writeFile(stubs + "/stdafx.h", "#pragma once\n#include <cstdint>\n");
+    eTestEnv::writeFile(stubs + "/Frame.h", "#pragma once\nstruct Frame { uint32_t id; int dlc; int signals; const "
+                                            "char* name; };\n");
+    eTestEnv::writeFile(stubs + "/Signal.h",
+                        "#pragma once\nstruct Signal { int multiplier, bitCount, startBit; bool isBE, isSigned; "
+                        "unsigned mask; float factor, offset; const char* unit; const char* name; };\n");
+    return stubs;
+}
+
 class TelemetryStreams : public ::testing::Test {
 protected:
     void SetUp() override
@@ -191,14 +205,7 @@ TEST_F(TelemetryStreams, tablesMatchWhatCanmatrixReads)
     }
 
     // Both outputs compile against stub types.
-    const std::string stubs = folder + "/stubs";
-    fs::create_directories(stubs);
-    eTestEnv::writeFile(stubs + "/stdafx.h", "#pragma once\n#include <cstdint>\n");
-    eTestEnv::writeFile(stubs + "/Frame.h", "#pragma once\nstruct Frame { uint32_t id; int dlc; int signals; const "
-                                            "char* name; };\n");
-    eTestEnv::writeFile(stubs + "/Signal.h",
-                        "#pragma once\nstruct Signal { int multiplier, bitCount, startBit; bool isBE, isSigned; "
-                        "unsigned mask; float factor, offset; const char* unit; const char* name; };\n");
+    const std::string stubs = writeCppStubs(folder);
     std::string output;
     EXPECT_EQ(eTestEnv::run("g++ -std=c++17 -fsyntax-only -Wall -I" + stubs + " " + folder +
                                 "/Converter/Source/stream.cpp",
@@ -298,14 +305,7 @@ TEST_F(TelemetryStreams, countsPastSixteenBitsWidenAndAFactorPastADoubleFails)
     EXPECT_NE(header.find("const static uint32_t NUM_STREAM_BITS = " + std::to_string(result.streamBits / 2) + ";"),
               std::string::npos)
         << header;
-    const std::string stubs = folder + "/stubs";
-    fs::create_directories(stubs);
-    eTestEnv::writeFile(stubs + "/stdafx.h", "#pragma once\n#include <cstdint>\n");
-    eTestEnv::writeFile(stubs + "/Frame.h", "#pragma once\nstruct Frame { uint32_t id; int dlc; int signals; const "
-                                            "char* name; };\n");
-    eTestEnv::writeFile(stubs + "/Signal.h",
-                        "#pragma once\nstruct Signal { int multiplier, bitCount, startBit; bool isBE, isSigned; "
-                        "unsigned mask; float factor, offset; const char* unit; const char* name; };\n");
+    const std::string stubs = writeCppStubs(folder);
     std::string output;
     EXPECT_EQ(eTestEnv::run("g++ -std=c++17 -fsyntax-only -I" + stubs + " " + big + "/Converter/Source/stream.cpp",
                             &output),
