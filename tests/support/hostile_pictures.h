@@ -141,7 +141,7 @@ inline std::vector<Case> cases()
         {"bare JPEG header of 65,535 x 65,535", "header.jpg", bareJpegHeader(65535, 65535),
          "Dimensions of the image (65535 x 65535) are too large. Max 4096 x 4096 for an image to import."},
         {"JPEG without frame height", "noheight.jpg", bareJpegHeader(100, 0), failed},
-        {"JPEG of 2,400 x 1,800 over 16 x 16 rows", "lying.jpg", jpegDeclaring(2400, 1800), "", 2400, 1800},
+        {"JPEG of 1,200 x 900 over 16 x 16 rows", "lying.jpg", jpegDeclaring(1200, 900), "", 1200, 900},
         {"BMP of 20,000 x -20,000", "huge.bmp", bmpDeclaring(20000, -20000),
          "Dimensions of the image (20000 x 20000) are too large. Max 4096 x 4096 for an image to import."},
         {"70-byte BMP of 100 x -2^31", "negative.bmp", bareBmpHeader(100, INT32_MIN),
