@@ -268,9 +268,9 @@ TEST(OutsideXmlReaders, EachReadsAMegabyteTokenInUnderASecond)
 {
     const std::string folder = eTestEnv::freshFolder("outside-xml-megabyte");
     const std::vector<Variant> variants = {
-        {"a 1 MB attribute", "<note text=\"" + std::string(1000000, 'a') + "\"/>"},
-        {"a 1 MB text run", "<note>" + std::string(1000000, 't') + "</note>"},
-        {"a 1 MB comment", "<!--" + std::string(1000000, 'c') + "-->"},
+        {"a 1 MB attribute", "<note text=\"" + std::string(1000000, 'a') + "\"/>", ""},
+        {"a 1 MB text run", "<note>" + std::string(1000000, 't') + "</note>", ""},
+        {"a 1 MB comment", "<!--" + std::string(1000000, 'c') + "-->", ""},
     };
     for (const Reader& reader : readers()) {
         SCOPED_TRACE(reader.name);

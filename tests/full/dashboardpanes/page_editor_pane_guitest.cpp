@@ -665,14 +665,17 @@ TEST_F(PageEditorPane, FilesThatAreNoSoundTemplateLeaveThePageAsItWas)
     struct Case {
         const char* name;
         std::string text;
-        std::string message;
+        std::string message;  // how the message starts
+        std::string naming;   // and what it names further on
     };
     const Case cases[] = {
         {"no layout", text.substr(0, layoutStart) + text.substr(layoutEnd + 9),
-         "The file is not a page template: it holds no 'layout'."},
+         "The file is not a page template: it holds no 'layout'.", ""},
         {"another kind", otherKind,
-         "File 'in.kvqepg' holds the parameters of a 'eDigitalInput' element, not of a '" + kind.utf8_string() + "' one."},
-        {"member past its type", pastType, "File 'in.kvqepg' was not loaded: 1 value does not fit the element.\nline "},
+         "File 'in.kvqepg' holds the parameters of a 'eDigitalInput' element, not of a '" + kind.utf8_string() + "' one.",
+         ""},
+        {"member past its type", pastType, "File 'in.kvqepg' was not loaded: 1 value does not fit the element.\nline ",
+         member + " 300 is outside 0..255"},
     };
     eChosenFile chosen;
     eIToolBarOpenFileBrowser* browser = pane->elementToolBar().fileBrowser;
@@ -691,8 +694,7 @@ TEST_F(PageEditorPane, FilesThatAreNoSoundTemplateLeaveThePageAsItWas)
         const std::vector<wxString> messages = promptMessages();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].utf8_string().substr(0, c.message.size()), c.message);
-        if (std::string(c.name) == "member past its type")
-            EXPECT_NE(messages[0].find(wxString::FromUTF8(member + " 300 is outside")), wxNOT_FOUND) << messages[0];
+        EXPECT_NE(messages[0].find(wxString::FromUTF8(c.naming)), wxNOT_FOUND) << messages[0];
         EXPECT_TRUE(std::equal(before.begin(), before.end(), image.bytes));
         EXPECT_EQ(pane->model().pageSize, pageSize);
         EXPECT_EQ(g_undoManager.position(), steps);

@@ -281,13 +281,11 @@ TEST_F(TelemetryStreams, emptyFolderAndAnOutputThatCannotBeCreated)
     EXPECT_EQ(testPrompt().last().message, "0 bytes + 0 bits (per second)");
 }
 
-// The five largest DBC files of the fixtures together: the stream bits pass 65,535, so that
-// constant widens and the C++ pair still compiles; a file whose factor has no finite literal is
-// left out, the run fails and the trace names it.
+// The five largest DBC files of the fixtures, then all of them: the C++ pair compiles for
+// both, its counts 16-bit constants while they fit and the stream bits a 32-bit one past
+// 65,535. A file whose factor has no finite literal is left out, the run fails naming it.
 TEST_F(TelemetryStreams, countsPastSixteenBitsWidenAndAFactorPastADoubleFails)
 {
-    const std::string big = folder + "/big";
-    fs::create_directories(big + "/DBC");
     const std::string fixtures = eTestEnv::sourceDir() + "/tests/fixtures/dbc";
     std::vector<fs::directory_entry> dbcs;
     for (const auto& e : fs::directory_iterator(fixtures))
@@ -295,22 +293,28 @@ TEST_F(TelemetryStreams, countsPastSixteenBitsWidenAndAFactorPastADoubleFails)
             dbcs.push_back(e);
     std::sort(dbcs.begin(), dbcs.end(), [](const auto& a, const auto& b) { return a.file_size() > b.file_size(); });
     ASSERT_GE(dbcs.size(), 5u);
-    for (size_t i = 0; i < 5; ++i)
-        fs::copy_file(dbcs[i].path(), big + "/DBC/" + dbcs[i].path().filename().string());
-    eTelemetryResult result = generateTelemetryStreams(big);
-    EXPECT_EQ(result.status, 0);
-    ASSERT_GT(result.streamBits / 2, 65535);
-    const std::string header = eTestEnv::readTextFile(big + "/Converter/Source/stream.h");
-    EXPECT_NE(header.find("const static uint16_t NUM_FRAMES = "), std::string::npos) << header;
-    EXPECT_NE(header.find("const static uint32_t NUM_STREAM_BITS = " + std::to_string(result.streamBits / 2) + ";"),
-              std::string::npos)
-        << header;
     const std::string stubs = writeCppStubs(folder);
     std::string output;
-    EXPECT_EQ(eTestEnv::run("g++ -std=c++17 -fsyntax-only -I" + stubs + " " + big + "/Converter/Source/stream.cpp",
-                            &output),
-              0)
-        << output.substr(0, 2000);
+    const std::pair<size_t, const char*> sets[] = {{5, "uint16_t"}, {dbcs.size(), "uint32_t"}};
+    for (const auto& [count, bitsType] : sets) {
+        SCOPED_TRACE(count);
+        const std::string big = folder + "/big" + std::to_string(count);
+        fs::create_directories(big + "/DBC");
+        for (size_t i = 0; i < count; ++i)
+            fs::copy_file(dbcs[i].path(), big + "/DBC/" + dbcs[i].path().filename().string());
+        const eTelemetryResult result = generateTelemetryStreams(big);
+        EXPECT_EQ(result.status, 0);
+        const long long bits = result.streamBits / 2;
+        const std::string header = eTestEnv::readTextFile(big + "/Converter/Source/stream.h");
+        EXPECT_NE(header.find("const static uint16_t NUM_FRAMES = "), std::string::npos) << header;
+        EXPECT_NE(header.find(std::string("const static ") + bitsType + " NUM_STREAM_BITS = " + std::to_string(bits) + ";"),
+                  std::string::npos)
+            << header;
+        EXPECT_EQ(eTestEnv::run("g++ -std=c++17 -fsyntax-only -I" + stubs + " " + big + "/Converter/Source/stream.cpp",
+                                &output),
+                  0)
+            << output.substr(0, 2000);
+    }
 
     const std::string huge = folder + "/huge";
     fs::create_directories(huge + "/DBC");
@@ -318,13 +322,16 @@ TEST_F(TelemetryStreams, countsPastSixteenBitsWidenAndAFactorPastADoubleFails)
     eTestEnv::writeFile(huge + "/DBC/b_huge.dbc", "VERSION \"\"\n\nBU_: ECU\n\nBO_ 300 Far: 8 ECU\n"
                                                    " SG_ Boom : 0|8@1+ (1e999,0) [0|1] \"\" Vector__XXX\n");
     eTraceCapture trace;
-    result = generateTelemetryStreams(huge);
+    const eTelemetryResult result = generateTelemetryStreams(huge);
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(trace.text().find(huge + "/DBC/b_huge.dbc: signal 'Boom' of message 'Far' has a factor or offset that is "
                                        "no finite number; file left out"),
               std::string::npos);
     const std::string cpp = eTestEnv::readTextFile(huge + "/Converter/Source/stream.cpp");
     EXPECT_NE(cpp.find("// 2 frames\n"), std::string::npos);
+    EXPECT_EQ(testPrompt().last().message, wxString::Format("%lli bytes + %lli bits (per second)",
+                                                            (long long)(result.streamBits / 8),
+                                                            (long long)(result.streamBits % 8)));
     EXPECT_EQ(eTestEnv::run("g++ -std=c++17 -fsyntax-only -I" + stubs + " " + huge + "/Converter/Source/stream.cpp",
                             &output),
               0)
