@@ -1,10 +1,13 @@
 #include "ui/propertygrid/file_property_pw.h"
 
+#include "foundation/picture_header.h"
 #include "foundation/prompt.h"
 #include "ui/propertygrid/property_grid.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
 
 eFilePropertyPW::eFilePropertyPW(const wxString& label, const wxString& path, ePropertyGrid* owner)
     : wxImageFileProperty(label, wxPG_LABEL, path), grid(owner)
@@ -36,4 +39,22 @@ bool eFilePropertyPW::OnEvent(wxPropertyGrid* propgrid, wxWindow* primary, wxEve
         return true;
     }
     return wxImageFileProperty::OnEvent(propgrid, primary, event);
+}
+
+void eFilePropertyPW::OnSetValue()
+{
+    wxFileProperty::OnSetValue();
+    constexpr uint32_t maxThumbnailSide = 4096;
+    wxImage thumbnail;
+    const wxFileName file = GetFileName();
+    if (file.FileExists()) {
+        wxLogNull quiet;
+        wxFileInputStream stream(file.GetFullPath());
+        ePictureHeader header;
+        if (stream.IsOk() && readPictureHeader(stream, header) && header.width > 0 && header.height > 0 &&
+            header.width <= maxThumbnailSide && header.height <= maxThumbnailSide &&
+            !thumbnail.LoadFile(stream, header.type))
+            thumbnail = wxImage();
+    }
+    SetImage(thumbnail);
 }
