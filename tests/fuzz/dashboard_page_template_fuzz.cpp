@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const eConfigImage& image = g_memoryMap.working();
         return std::vector<uint8_t>(image.bytes, image.bytes + sizeof image.bytes);
     }();
-    static eDashboardPageEditor* editor = new eDashboardPageEditor(theTransport);
+    // Made after the toolkit and ended before it: its sender thread stops at exit.
+    static eDashboardPageEditor pageEditor(theTransport);
+    eDashboardPageEditor* editor = &pageEditor;
     if (size > (1u << 20))
         return 0;
     wxXmlDocument document;
