@@ -31,8 +31,8 @@ int64_t availableTextureBytes(uint32_t bankUsed, uint32_t replacedBytes);
 // Formats whose texture is read from one channel (grey or alpha).
 bool usesSourceChannel(uint8_t format);
 
-// The largest picture the editor opens (about 130 MB with its copies, the converted texture
-// and the preview); the resize brings it down to a texture.
+// The largest picture the editor opens: with its decoding, its copy, the converted texture and
+// the preview's decoding, about 230 MB at most. The resize brings it down to a texture.
 constexpr uint32_t maxPictureSide = 4096;
 
 enum class ePictureLoad { ok, failed, tooLarge };

@@ -9,6 +9,8 @@
 #include <wx/log.h>
 #include <wx/wfstream.h>
 
+#include <algorithm>
+
 eFilePropertyPW::eFilePropertyPW(const wxString& label, const wxString& path, ePropertyGrid* owner)
     : wxImageFileProperty(label, wxPG_LABEL, path), grid(owner)
 {
@@ -56,5 +58,10 @@ void eFilePropertyPW::OnSetValue()
             !thumbnail.LoadFile(stream, header.type))
             thumbnail = wxImage();
     }
+    // The row paints it a few dozen pixels wide: a full picture is not kept for that.
+    constexpr int thumbnailSide = 64;
+    if (thumbnail.IsOk() && (thumbnail.GetWidth() > thumbnailSide || thumbnail.GetHeight() > thumbnailSide))
+        thumbnail.Rescale(std::min(thumbnail.GetWidth(), thumbnailSide), std::min(thumbnail.GetHeight(), thumbnailSide),
+                          wxIMAGE_QUALITY_BOX_AVERAGE);
     SetImage(thumbnail);
 }
