@@ -218,6 +218,8 @@ eBenchConfigurationAreas shippedConfiguration()
     areas.variables.assign(image.variables(), image.variables() + variables);
     areas.tables.assign(image.tables(), image.tables() + std::min<size_t>(image.tablesSize(), imageLayout::tablesSize));
     areas.names.assign(image.names(), image.names() + std::min<size_t>(image.namesSize(), imageLayout::namesSize));
+    const uint8_t* bank = image.bytes + imageLayout::texturesOffset;
+    areas.textures.assign(bank, bank + std::min<size_t>(image.textureBankSize, imageLayout::texturesSize));
     return areas;
 }
 
@@ -517,6 +519,11 @@ int main(int argc, char** argv)
         exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     if (fullDevice) {
+        // The device's own state as the program left it, for the tests of the bench.
+        std::fprintf(stderr, "sim_bench: full device at exit: firmware %u.%u, %s, bootloader entries %d\n",
+                     unsigned(full.firmware / 10), unsigned(full.firmware % 10),
+                     bootloader.inBootloader ? "in its bootloader" : "running its firmware",
+                     bootloader.bootloaderEntries);
         if (keypadType >= 0)
             bus.detach(keypadMaster);
         bus.detach(full);

@@ -1,6 +1,7 @@
 #include "support/core/bench_full_device.h"
 
 #include "support/core/firmware_file_builder.h"
+#include "support/core/sim_device_image.h"
 
 #include <algorithm>
 #include <map>
@@ -16,6 +17,7 @@ void describeBenchFullDevice(eSimFullDevice& device)
     device.firmware = benchFirmwareTenths;
     device.firmwareCrc = benchLayoutCheckValue;
     device.deviceState = 1;
+    device.identityFollowsState = true;
     // The upload ends with item 7 alone.
     device.shortItemSizes[0x06] = 0;
     device.shortItemSizes[0x07] = 0;
@@ -56,6 +58,11 @@ void configureBenchFullDevice(eSimFullDevice& device, const eBenchConfigurationA
         item(0x94, {0, 0, 0, 2}, std::vector<uint8_t>(areas.tables.begin() + 2, areas.tables.end()));
     if (areas.names.size() >= 4 && areas.names.size() <= 0x2400)
         item(0x9A, {areas.names[0], areas.names[1], high(areas.names.size()), low(areas.names.size())}, areas.names);
+    const auto bank = benchTextureBankOf(device);
+    if (bank && !areas.textures.empty() && areas.textures.size() <= bank->area.size()) {
+        std::copy(areas.textures.begin(), areas.textures.end(), bank->area.begin());
+        bank->accepted = areas.textures;
+    }
 }
 
 namespace {
@@ -106,10 +113,18 @@ void bootBenchFirmware(eSimBootloader& bootloader)
 
 namespace {
 
+constexpr size_t tablesArea = 0x8000;
+constexpr size_t namesArea = 0x2400;
+
 struct eBenchConfiguration {
     // Factory state: no tables (used size 2), no names (count 0, total 4).
-    std::vector<uint8_t> tables = std::vector<uint8_t>{0x00, 0x02};
-    std::vector<uint8_t> names = std::vector<uint8_t>{0x00, 0x00, 0x00, 0x04};
+    std::vector<uint8_t> tables = area(tablesArea, {0x00, 0x02});
+    std::vector<uint8_t> names = area(namesArea, {0x00, 0x00, 0x00, 0x04});
+    static std::vector<uint8_t> area(size_t size, std::vector<uint8_t> start)
+    {
+        start.resize(size, 0);
+        return start;
+    }
 };
 
 bool answerFrom(const std::vector<uint8_t>& area, size_t size, uint16_t from, uint16_t count,
@@ -136,10 +151,8 @@ void keepBenchConfiguration(eSimFullDevice& device)
             return;
         const size_t offset = size_t(d[2] << 8 | d[3]);
         const size_t end = offset + (n - 4);
-        if (offset < 2 || end > 0x8000)
+        if (offset < 2 || end > tablesArea)
             return;
-        if (kept->tables.size() < end)
-            kept->tables.resize(end, 0);
         std::copy(d + 4, d + n, kept->tables.begin() + std::ptrdiff_t(offset));
         const size_t used = std::max<size_t>(end, size_t(kept->tables[0] << 8 | kept->tables[1]));
         kept->tables[0] = uint8_t(used >> 8);
@@ -150,10 +163,16 @@ void keepBenchConfiguration(eSimFullDevice& device)
         if (n < 4)
             return;
         const size_t length = size_t(d[2] << 8 | d[3]);
-        if (length + 4 > n || length > 0x2400)
+        if (length + 4 > n || length > namesArea)
             return;
-        kept->names.assign(d + 4, d + 4 + length);
+        std::fill(std::copy(d + 4, d + 4 + length, kept->names.begin()), kept->names.end(), 0);
     });
+    // The edits of a configuration in use, on the areas as kept: table data, swapped tables,
+    // one symbol's name, swapped names.
+    device.onItem(0x95, [kept](const uint8_t* d, size_t n) { eSimDeviceImage::tableData(kept->tables.data(), d, n); });
+    device.onItem(0x98, [kept](const uint8_t* d, size_t n) { eSimDeviceImage::swapTables(kept->tables.data(), d, n); });
+    device.onItem(0x99, [kept](const uint8_t* d, size_t n) { eSimDeviceImage::symbolName(kept->names.data(), d, n); });
+    device.onItem(0x9B, [kept](const uint8_t* d, size_t n) { eSimDeviceImage::swapNames(kept->names.data(), d, n); });
     device.onItem(0x9C, [&device](const uint8_t* d, size_t n) {
         if (n < 6)
             return;
@@ -171,13 +190,13 @@ void keepBenchConfiguration(eSimFullDevice& device)
         return answerFrom(device.config, 0x7800, from, count, out);
     });
     device.onBuffer(0x41, [kept](uint16_t from, uint16_t count, std::vector<uint8_t>& out) {
-        return answerFrom(kept->tables, 0x8000, from, count, out);
+        return answerFrom(kept->tables, tablesArea, from, count, out);
     });
     device.onBuffer(0x42, [&device](uint16_t from, uint16_t count, std::vector<uint8_t>& out) {
         return answerFrom(device.logRequestBlock, 1024, from, count, out);
     });
     device.onBuffer(0x43, [kept](uint16_t from, uint16_t count, std::vector<uint8_t>& out) {
-        return answerFrom(kept->names, 0x2400, from, count, out);
+        return answerFrom(kept->names, namesArea, from, count, out);
     });
 }
 
@@ -377,6 +396,17 @@ std::shared_ptr<eBenchTextureBank> keepBenchTextureBank(eSimFullDevice& device)
             return;
         }
         std::copy(d + 4, d + n, kept->area.begin() + std::ptrdiff_t(offset));
+    });
+    // Buffer 4C reads the accepted bank back (argument 1 in units of 256 bytes); what lies past
+    // it reads as zeros, a request past the area is not answered.
+    device.onBuffer(0x4C, [kept](uint16_t from, uint16_t count, std::vector<uint8_t>& out) {
+        const uint64_t at = uint64_t(from) * 256;
+        if (at + count > kept->area.size())
+            return false;
+        out.assign(size_t(count), 0);
+        for (size_t i = 0; i < count && at + i < kept->accepted.size(); ++i)
+            out[i] = kept->accepted[size_t(at + i)];
+        return true;
     });
     device.onItem(0xAD, [kept](const uint8_t*, size_t) {
         ++kept->ends;

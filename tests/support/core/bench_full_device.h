@@ -17,12 +17,14 @@ constexpr uint16_t benchFirmwareTenths = 845;
 constexpr uint16_t benchNewerFirmwareTenths = 846;
 
 void describeBenchFullDevice(eSimFullDevice& device);
-// The three areas of a whole configuration as an upload writes them: the variables (item 97
-// from address 0), the tables area from its used size (item 94), the names block (item 9A).
+// The areas of a whole configuration as an upload writes them: the variables (item 97 from
+// address 0), the tables area from its used size (item 94), the names block (item 9A), and
+// the user texture bank of display devices (items AC, AD; read back by buffer 4C).
 struct eBenchConfigurationAreas {
     std::vector<uint8_t> variables;
     std::vector<uint8_t> tables;
     std::vector<uint8_t> names;
+    std::vector<uint8_t> textures;
 };
 // A device that holds a configuration already: not in factory state, the areas kept as if a
 // whole upload had written them (a device that was given blank areas reads back blank tables).

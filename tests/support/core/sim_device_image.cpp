@@ -28,29 +28,94 @@ uint32_t eSimDeviceImage::blockSize(const uint8_t* h)
     return even(4 + 2 + 2 * w + (h[2] ? 2 + 2 * h[2] : 0) + cells + nameBytes);
 }
 
-uint32_t eSimDeviceImage::blockOffset(uint32_t index) const
+namespace {
+
+// Offset of the index-th block from the start of the tables; 0 when outside.
+uint32_t blockOffset(const uint8_t* t, uint32_t index)
 {
     uint32_t at = 2;
     for (uint32_t i = 0; i < index; i++) {
-        if (at + 4 > tablesArea)
+        if (at + 4 > eSimDeviceImage::tablesArea)
             return 0;
-        at += blockSize(image.data() + tables + at);
+        at += eSimDeviceImage::blockSize(t + at);
     }
-    return at + 4 <= tablesArea ? at : 0;
+    return at + 4 <= eSimDeviceImage::tablesArea ? at : 0;
 }
 
-void eSimDeviceImage::exchange(uint32_t at, uint32_t n1, uint32_t n2, uint32_t limit)
+bool exchange(uint8_t* area, uint32_t at, uint32_t n1, uint32_t n2, uint32_t limit)
 {
-    if (uint64_t(at) + n1 + n2 > limit) {
-        ++refusedItems;
-        return;
-    }
+    if (uint64_t(at) + n1 + n2 > limit)
+        return false;
     if (n1 == 0 || n2 == 0)
-        return;
-    uint8_t* p = image.data() + at;
+        return true;
+    uint8_t* p = area + at;
     std::vector<uint8_t> first(p, p + n1);
     std::memmove(p, p + n1, n2);
     std::memcpy(p + n2, first.data(), n1);
+    return true;
+}
+
+} // namespace
+
+bool eSimDeviceImage::tableData(uint8_t* t, const uint8_t* d, size_t n)
+{
+    if (n < 4 || n - 4 > tablesArea)
+        return false;
+    const uint32_t index = be16(d), at = be16(d + 2), length = uint32_t(n - 4);
+    if (index != 1023) {
+        // The block of that table takes the size its new header gives.
+        const uint32_t used = be16(t);
+        if (length < 4 || at + 4 > used || used > tablesArea || blockOffset(t, index) != at)
+            return false;
+        const uint32_t oldSize = blockSize(t + at), newSize = blockSize(d + 4);
+        if (at + oldSize > used || used - oldSize + newSize > tablesArea || newSize != length)
+            return false;
+        std::memmove(t + at + newSize, t + at + oldSize, used - at - oldSize);
+        put16(t, used - oldSize + newSize);
+    } else if (at + length > tablesArea) {
+        return false;
+    }
+    std::memcpy(t + at, d + 4, length);
+    return true;
+}
+
+bool eSimDeviceImage::swapTables(uint8_t* t, const uint8_t* d, size_t n)
+{
+    if (n < 6)
+        return false;
+    const uint32_t first = be16(d), c1 = be16(d + 2), c2 = be16(d + 4);
+    const uint32_t at = blockOffset(t, first), middle = blockOffset(t, first + c1), end = blockOffset(t, first + c1 + c2);
+    if (at == 0 || middle == 0 || end == 0)
+        return false;
+    return exchange(t, at, middle - at, end - middle, tablesArea);
+}
+
+bool eSimDeviceImage::symbolName(uint8_t* b, const uint8_t* d, size_t n)
+{
+    // Symbol number, offset of its length byte, the length byte and the name.
+    if (n < 5 || size_t(d[4]) + 1 != n - 4)
+        return false;
+    const uint32_t symbol = be16(d), at = be16(d + 2), newLength = uint32_t(n - 4), used = be16(b + 2);
+    if (used < 12 || used > namesArea)
+        return false;
+    // The offset must be where that symbol's name begins: the names lie back to back from 12.
+    uint32_t pos = 12;
+    for (uint32_t i = 0; i < symbol && pos < used; ++i)
+        pos += 1u + b[pos];
+    if (pos != at || at >= used)
+        return false;
+    const uint32_t oldLength = 1u + b[at];
+    if (at + oldLength > used || used - oldLength + newLength > namesArea)
+        return false;
+    std::memmove(b + at + newLength, b + at + oldLength, used - at - oldLength);
+    std::memcpy(b + at, d + 4, newLength);
+    put16(b + 2, used - oldLength + newLength);
+    return true;
+}
+
+bool eSimDeviceImage::swapNames(uint8_t* b, const uint8_t* d, size_t n)
+{
+    return n >= 6 && exchange(b, be16(d), be16(d + 2), be16(d + 4), namesArea);
 }
 
 eSimDeviceImage::eSimDeviceImage(eSimFullDevice& device) : dev(device)
@@ -94,66 +159,15 @@ eSimDeviceImage::eSimDeviceImage(eSimFullDevice& device) : dev(device)
     });
     dev.onItem(0x95, [this](const uint8_t* d, size_t n) {
         record(0x95, d, n);
-        if (n < 4) {
-            ++refusedItems;
-            return;
-        }
-        const uint32_t index = be16(d), at = be16(d + 2), length = uint32_t(n - 4);
-        uint8_t* t = image.data() + tables;
-        if (index != 1023) {
-            // The block of that table takes the size its new header gives.
-            const uint32_t used = tablesUsed();
-            if (length < 4 || at + 4 > used || blockOffset(index) != at) {
-                ++refusedItems;
-                return;
-            }
-            const uint32_t oldSize = blockSize(t + at), newSize = blockSize(d + 4);
-            if (at + oldSize > used || used - oldSize + newSize > tablesArea || newSize != length) {
-                ++refusedItems;
-                return;
-            }
-            std::memmove(t + at + newSize, t + at + oldSize, used - at - oldSize);
-            put16(t, used - oldSize + newSize);
-        } else if (at + length > tablesArea) {
-            ++refusedItems;
-            return;
-        }
-        std::memcpy(t + at, d + 4, length);
+        refusedItems += !tableData(image.data() + tables, d, n);
     });
     dev.onItem(0x98, [this](const uint8_t* d, size_t n) {
         record(0x98, d, n);
-        if (n < 6) {
-            ++refusedItems;
-            return;
-        }
-        const uint32_t first = be16(d), c1 = be16(d + 2), c2 = be16(d + 4);
-        const uint32_t at = blockOffset(first), middle = blockOffset(first + c1), end = blockOffset(first + c1 + c2);
-        if (at == 0 || middle == 0 || end == 0) {
-            ++refusedItems;
-            return;
-        }
-        exchange(tables + at, middle - at, end - middle, tables + tablesArea);
+        refusedItems += !swapTables(image.data() + tables, d, n);
     });
     dev.onItem(0x99, [this](const uint8_t* d, size_t n) {
         record(0x99, d, n);
-        if (n < 5) {
-            ++refusedItems;
-            return;
-        }
-        const uint32_t at = be16(d + 2), newLength = uint32_t(n - 4), used = namesUsed();
-        uint8_t* b = image.data() + names;
-        if (at >= used || used > namesArea) {
-            ++refusedItems;
-            return;
-        }
-        const uint32_t oldLength = 1u + b[at];
-        if (at + oldLength > used || used - oldLength + newLength > namesArea) {
-            ++refusedItems;
-            return;
-        }
-        std::memmove(b + at + newLength, b + at + oldLength, used - at - oldLength);
-        std::memcpy(b + at, d + 4, newLength);
-        put16(b + 2, used - oldLength + newLength);
+        refusedItems += !symbolName(image.data() + names, d, n);
     });
     dev.onItem(0x9A, [this](const uint8_t* d, size_t n) {
         record(0x9A, d, n);
@@ -166,11 +180,7 @@ eSimDeviceImage::eSimDeviceImage(eSimFullDevice& device) : dev(device)
     });
     dev.onItem(0x9B, [this](const uint8_t* d, size_t n) {
         record(0x9B, d, n);
-        if (n < 6) {
-            ++refusedItems;
-            return;
-        }
-        exchange(names + be16(d), be16(d + 2), be16(d + 4), names + namesArea);
+        refusedItems += !swapNames(image.data() + names, d, n);
     });
     dev.onItem(0xAE, [this](const uint8_t* d, size_t n) {
         record(0xAE, d, n);
@@ -182,10 +192,6 @@ eSimDeviceImage::eSimDeviceImage(eSimFullDevice& device) : dev(device)
     });
     dev.onItem(0x9C, [this](const uint8_t* d, size_t n) {
         record(0x9C, d, n);
-        if (n < 6) {
-            ++refusedItems;
-            return;
-        }
-        exchange(be16(d), be16(d + 2), be16(d + 4), 0x10000);
+        refusedItems += !(n >= 6 && exchange(image.data(), be16(d), be16(d + 2), be16(d + 4), 0x10000));
     });
 }

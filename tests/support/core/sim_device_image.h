@@ -39,10 +39,14 @@ public:
     int refusedItems = 0;  // items whose offsets or lengths did not fit
     int selectedPage = -1; // the dashboard page of the last item AE (one byte)
 
+    // The items on areas a device keeps anywhere (the tables area, the names block); false
+    // when refused, the area then unchanged: 0x95, 0x98, 0x99, 0x9B.
+    static bool tableData(uint8_t* tablesArea, const uint8_t* data, size_t length);
+    static bool swapTables(uint8_t* tablesArea, const uint8_t* data, size_t length);
+    static bool symbolName(uint8_t* namesBlock, const uint8_t* data, size_t length);
+    static bool swapNames(uint8_t* namesBlock, const uint8_t* data, size_t length);
+
 private:
     void record(uint8_t code, const uint8_t* d, size_t n) { items.push_back({code, std::vector<uint8_t>(d, d + n)}); }
-    // Offset of the index-th block from the start of the tables; 0 when outside.
-    uint32_t blockOffset(uint32_t index) const;
-    void exchange(uint32_t at, uint32_t n1, uint32_t n2, uint32_t limit);
     eSimFullDevice& dev;
 };

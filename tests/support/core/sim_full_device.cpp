@@ -199,9 +199,20 @@ void eSimFullDevice::onFrame(const eSimFrame& f, uint64_t timeUs)
         return;
     }
     if (high == 0xD0) {
-        if (haveConfirmA && matches(d, responseB))
+        if (haveConfirmA && matches(d, responseB)) {
+            if (identityFollowsState) {
+                identity[16] = uint8_t(deviceState & 0x0F);
+                identity[17] = deviceFlags;
+                identity[18] = uint8_t(firmware >> 8);
+                identity[19] = uint8_t(firmware);
+                identity[20] = uint8_t((identity[20] & 0xF0) | ((bootloader >> 8) & 0x0F));
+                identity[21] = uint8_t(bootloader);
+                identity[22] = uint8_t(firmwareCrc >> 8);
+                identity[23] = uint8_t(firmwareCrc);
+            }
             for (int i = 0; i < 8; ++i)
                 reply(identity + 8 * i);
+        }
         haveConfirmA = false;
         return;
     }

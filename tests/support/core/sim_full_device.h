@@ -35,6 +35,9 @@ public:
     void setName(const std::string& name);           // 32 bytes, 0xFF filled
     void setSerialBcd(uint32_t eightDigitsBcd);      // S0 = 0, S1-S4 = BCD
     void setIdentifiers(uint64_t first, uint64_t second);  // little-endian into bytes 0-7, 8-15
+    // Bytes 16-23 (state, flags, firmware, bootloader, CRC) taken from the select reply's
+    // fields at each enumeration, as a device reports itself; off: as the test set them.
+    bool identityFollowsState = false;
 
     // ---- select reply ----
     uint16_t firmware = 192;  // major x 10 + minor
