@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 eTransport theTransport(theCommunication);
@@ -31,6 +32,26 @@ int estimatedTransferMs(int bytes)
 {
     const int64_t frames = (int64_t(bytes) + 7) / 8;
     return int((frames * 120000 + 999999) / 1000000);
+}
+
+std::string eTransport::bufferName(uint8_t code)
+{
+    switch (code) {
+    case 0x40: return "configuration variables";
+    case 0x41: return "tables";
+    case 0x42: return "log requests";
+    case 0x43: return "symbol names";
+    case 0x44: return "log memory status";
+    case 0x45: return "log memory directory";
+    case 0x46: return "log memory";
+    case 0x47: return "log memory erase progress";
+    case 0x48: return "output calibration";
+    case 0x49: return "owner texts";
+    case 0x4A: return "scope capture";
+    case 0x4B: return "scope state";
+    case 0x4C: return "texture bank";
+    default: return "data";
+    }
 }
 
 eTransport::eTransport(eCommunication& communication) : comm(communication), startNs(clockNowNs()) {}
@@ -140,7 +161,17 @@ bool eTransport::requestBuffer(uint8_t code, uint8_t* destination, uint16_t argu
                 int(seqA), roundedUpMs(sendNs), roundedUpMs(waitNs), estimatedTransferMs(shown), received,
                 rateKBs(shown, sendNs + waitNs));
     advance();
-    return received >= 0 && uint16_t(received) == mustArrive;
+    const bool answered = received >= 0 && uint16_t(received) == mustArrive;
+    if (answered) {
+        unansweredText.clear();
+    } else {
+        char text[160];
+        std::snprintf(text, sizeof text, "The device did not answer the request for its %s (buffer 0x%02X) within %i ms.",
+                      bufferName(code).c_str(), unsigned(code), roundedUpMs(sendNs + waitNs));
+        unansweredText = text;
+        tracePrintf("requestBuffer: %s\n", text);
+    }
+    return answered;
 }
 
 bool eTransport::requestBufferChunked(uint8_t code, uint8_t* destination, uint32_t offset, uint32_t totalSize,

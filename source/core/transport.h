@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 class eCommunication;
 
@@ -31,6 +32,13 @@ public:
         seqB = b;
     }
     uint32_t retries() const { return retryCount; }
+    // The last buffer request that ended without its whole reply, as the user reads it (what
+    // the device did not answer, and for how long the program waited); empty after an answered
+    // one. Read on the thread that asked.
+    const std::string& unanswered() const { return unansweredText; }
+    // What a buffer code reads, in the user's words ("data" for one the program does not ask
+    // for).
+    static std::string bufferName(uint8_t code);
     eCommunication& communication() { return comm; }
 
     // The send trace lines; on from program start, off during a firmware upgrade.
@@ -45,6 +53,7 @@ private:
     uint8_t seqB = 0;
     uint64_t startNs;
     uint32_t retryCount = 0;
+    std::string unansweredText;
 };
 
 // The program's one transport, on theCommunication.

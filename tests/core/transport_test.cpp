@@ -400,3 +400,47 @@ TEST_F(eTransportTest, plainBlocksAndStatistics)
     EXPECT_FALSE(reader.readBlock(block, 0x200));
     EXPECT_NE(trace.text().find("theTransport.requestBuffer failed\n"), std::string::npos);
 }
+
+// Every kind of buffer the program asks for, left unanswered by the device: the request ends
+// within the reply's time-out (five waits of 500 ms for the header) with a message naming what
+// did not answer, and the next answered request clears it.
+TEST_F(eTransportTest, unansweredRequestsEndWithTheirMessageWithinTheTimeOut)
+{
+    const struct {
+        uint8_t code;
+        uint16_t argument1, size;
+        const char* message;
+    } cases[] = {
+        {0x40, 0, 256, "The device did not answer the request for its configuration variables (buffer 0x40) within "},
+        {0x41, 0, 512, "The device did not answer the request for its tables (buffer 0x41) within "},
+        {0x42, 0, 256, "The device did not answer the request for its log requests (buffer 0x42) within "},
+        {0x43, 0, 256, "The device did not answer the request for its symbol names (buffer 0x43) within "},
+        {0x44, 0, 16, "The device did not answer the request for its log memory status (buffer 0x44) within "},
+        {0x45, 0, 64, "The device did not answer the request for its log memory directory (buffer 0x45) within "},
+        {0x46, 1, 512, "The device did not answer the request for its log memory (buffer 0x46) within "},
+        {0x47, 0, 8, "The device did not answer the request for its log memory erase progress (buffer 0x47) within "},
+        {0x48, 0, 160, "The device did not answer the request for its output calibration (buffer 0x48) within "},
+        {0x49, 0, 64, "The device did not answer the request for its owner texts (buffer 0x49) within "},
+        {0x4A, 0, 256, "The device did not answer the request for its scope capture (buffer 0x4A) within "},
+        {0x4B, 0, 8, "The device did not answer the request for its scope state (buffer 0x4B) within "},
+        {0x4C, 0, 512, "The device did not answer the request for its texture bank (buffer 0x4C) within "},
+    };
+    std::vector<uint8_t> destination(1024);
+    for (const auto& c : cases) {
+        rig.device.onBuffer(c.code, [](uint16_t, uint16_t, std::vector<uint8_t>&) { return false; });
+        eTraceCapture trace;
+        const uint64_t started = rig.nowMs();
+        EXPECT_FALSE(rig.transport.requestBuffer(c.code, destination.data(), c.argument1, c.size, c.size)) << c.message;
+        const uint64_t waited = rig.nowMs() - started;
+        EXPECT_GE(waited, 2400u) << c.message;
+        EXPECT_LE(waited, 3100u) << c.message;
+        const std::string said = rig.transport.unanswered();
+        EXPECT_EQ(said.rfind(c.message, 0), 0u) << said;
+        EXPECT_NE(said.find(" ms."), std::string::npos) << said;
+        EXPECT_NE(trace.text().find("requestBuffer: " + said), std::string::npos) << trace.text();
+        // Answered again: the request succeeds and nothing is left to say.
+        rig.device.setBuffer(c.code, std::vector<uint8_t>(0x20000, 0x5A));
+        EXPECT_TRUE(rig.transport.requestBuffer(c.code, destination.data(), c.argument1, c.size, c.size)) << c.message;
+        EXPECT_EQ(rig.transport.unanswered(), "") << c.message;
+    }
+}
