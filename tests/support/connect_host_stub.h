@@ -3,6 +3,7 @@
 // and benchmarks: knobs for every answer, and note() told of every call that changes something.
 #include "full/deviceservices/connect_checks.h"
 
+#include <functional>
 #include <string>
 
 struct eStubConnectHost : eIConnectHost {
@@ -63,8 +64,10 @@ struct eStubConnectHost : eIConnectHost {
     bool readAllDataToTransfer() override
     {
         note("read");
-        return readOk;
+        return read ? read() : readOk;
     }
+    // When set, the read instead of readOk (a test's own requests to its device).
+    std::function<bool()> read;
     bool workingEqualsReference() override { return equalsReference; }
     bool deviceDiffersFromWorking() override { return deviceDiffers; }
     wxString takeConversionReport() override { return wxString(); }

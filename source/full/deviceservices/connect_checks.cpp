@@ -3,6 +3,7 @@
 #include "core/comm_thread.h"
 #include "core/communication.h"
 #include "core/device_access.h"
+#include "core/transport.h"
 #include "foundation/process_exit.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
@@ -143,6 +144,9 @@ bool eConnectChecks::checkPassword()
         }
         tracePrintf("Wrong password\n");
         clockSleepMs(100);
+        // Said, so that the question coming back is not taken for a lost entry.
+        thePrompt().messageBox(wxString::Format("Wrong password for %s.\nThe password is asked again.", host.deviceName()),
+                               productTitle, wxOK | wxICON_ERROR, host.frame());
         return false;
     }
     const wxString device = host.deviceName();
@@ -222,6 +226,7 @@ bool eConnectChecks::afterConnect(eCommTimer* timer, bool compare)
         return result;
     };
     const auto succeed = [&] {
+        lastUnanswered.clear();
         host.success();
         if (comm.commThread()) {
             comm.commThread()->previousStamp = 255;
@@ -250,7 +255,7 @@ bool eConnectChecks::afterConnect(eCommTimer* timer, bool compare)
         host.offerSaveChanges();
         if (ask("bootloader",
                 wxString::Format("%s is running in Bootloader mode.\nPlease upgrade Firmware of your %s.", device, device),
-                wxOK | wxCANCEL, labels({"Upgrade", "", "Quit"}), host.frame()) != wxOK)
+                wxOK | wxCANCEL, labels({"Upgrade", "Quit"}), host.frame()) != wxOK)
             exitProcess(0);
         host.startFirmwareUpgrade();
         restart(timer, failedPeriodMs);
@@ -273,7 +278,7 @@ bool eConnectChecks::afterConnect(eCommTimer* timer, bool compare)
                 wxString::Format("%s is running Firmware v%i, but data layout is inconsistent with Desk.\nPlease "
                                  "upgrade Firmware of your %s.",
                                  device, int(major), device),
-                wxOK | wxCANCEL, labels({"Upgrade", "", "Quit"}), host.frame()) != wxOK)
+                wxOK | wxCANCEL, labels({"Upgrade", "Quit"}), host.frame()) != wxOK)
             exitProcess(0);
         host.startFirmwareUpgrade();
         failure(timer);
@@ -292,6 +297,14 @@ bool eConnectChecks::afterConnect(eCommTimer* timer, bool compare)
         }
         if (!host.readAllDataToTransfer()) {
             tracePrintf("readAllDataToTransfer FAILED\n");
+            // Said once while the same request keeps going unanswered; the retries go on, so
+            // the device connects as soon as it answers again.
+            const std::string unanswered = transport.unanswered();
+            if (!unanswered.empty() && unanswered.substr(0, unanswered.rfind(" within")) != lastUnanswered) {
+                lastUnanswered = unanswered.substr(0, unanswered.rfind(" within"));
+                thePrompt().messageBox(wxString::FromUTF8(unanswered) + "\n\nThe program keeps trying to connect.",
+                                       productTitle, wxOK | wxICON_WARNING, host.frame());
+            }
             failure(timer);
             return end(false);
         }

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <string>
 
 class eCommunication;
 class eCommTimer;
@@ -79,4 +80,5 @@ private:
     eCommunication& comm;
     eTransport& transport;
     eIConnectHost& host;
+    std::string lastUnanswered;  // the unanswered request already said, until a connection
 };

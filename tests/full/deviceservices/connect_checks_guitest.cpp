@@ -3,6 +3,7 @@
 #include "full/deviceservices/connect_checks.h"
 #include "core/comm_thread.h"
 #include "foundation/dialog_sizing.h"
+#include "foundation/labelled_message_dialog.h"
 #include "foundation/process_exit.h"
 #include "support/connect_host_stub.h"
 #include "support/core/full_device_rig.h"
@@ -13,6 +14,7 @@
 #include "support/ui/screen_dpi.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/radiobut.h>
@@ -157,9 +159,16 @@ TEST_F(eConnectChecksTest, messagesOfTheRefusals)
     ASSERT_EQ(testPrompt().count(), 1u);
     EXPECT_EQ(testPrompt().last().message,
               "KESTREL is running in Bootloader mode.\nPlease upgrade Firmware of your KESTREL.");
-    EXPECT_EQ(testPrompt().last().choices[0], "Upgrade");
-    EXPECT_EQ(testPrompt().last().choices[2], "Quit");
     EXPECT_TRUE(host.called("upgrade"));
+    // The box as the user sees it: "Upgrade" and "Quit", nothing else.
+    const auto buttonsShown = [](const ePromptRecord& asked) {
+        eLabelledMessageDialog box(nullptr, asked.message, asked.caption, asked.style, asked.choices, 0);
+        std::vector<std::string> shown;
+        for (const wxButton* b : box.buttons())
+            shown.push_back(b->GetLabel().ToStdString());
+        return shown;
+    };
+    EXPECT_EQ(buttonsShown(testPrompt().last()), (std::vector<std::string>{"Upgrade", "Quit"}));
 
     rig.device.deviceFlags = 0;
     rig.device.firmwareCrc = 0x1234;
@@ -169,6 +178,7 @@ TEST_F(eConnectChecksTest, messagesOfTheRefusals)
     ASSERT_EQ(testPrompt().count(), 1u);
     EXPECT_EQ(testPrompt().last().message, "KESTREL is running Firmware v19, but data layout is inconsistent with "
                                            "Desk.\nPlease upgrade Firmware of your KESTREL.");
+    EXPECT_EQ(buttonsShown(testPrompt().last()), (std::vector<std::string>{"Upgrade", "Quit"}));
 
     rig.device.firmwareCrc = 0xBEEF;
     rig.device.deviceState = 5;
@@ -339,7 +349,51 @@ TEST_F(eConnectChecksTest, failedUnpackAndFailedReadAndRefusedPassword)
     EXPECT_FALSE(host.called("read"));
     EXPECT_FALSE(rig.comm.isConnected());
     EXPECT_EQ(timer.lastPeriod(), 191);
-    EXPECT_EQ(testPrompt().last().kind, "text");
+    // The question, then the box that says the password was wrong.
+    const std::vector<ePromptRecord> asked = testPrompt().records();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].kind, "text");
+    EXPECT_EQ(asked[1].kind, "message");
+    EXPECT_EQ(asked[1].message, "Wrong password for KESTREL.\nThe password is asked again.");
+}
+
+// A device that leaves the configuration read unanswered: the checks say which request went
+// unanswered, once while it stays so, retry, and connect when the device answers again.
+TEST_F(eConnectChecksTest, anUnansweredReadIsSaidOnceAndTheRetryConnects)
+{
+    bool answers = false;
+    rig.device.onBuffer(0x4C, [&answers](uint16_t, uint16_t count, std::vector<uint8_t>& out) {
+        out.assign(count, 0);
+        return answers;
+    });
+    std::vector<uint8_t> bank(512);
+    host.read = [&] { return rig.transport.requestBuffer(0x4C, bank.data(), 0, 512, 512); };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        testPrompt().clear();
+        EXPECT_EQ(run(), noExit);
+        EXPECT_FALSE(rig.comm.isConnected());
+        EXPECT_EQ(timer.lastPeriod(), 191);
+        if (attempt == 0) {
+            ASSERT_EQ(testPrompt().records().size(), 1u);
+            const wxString said = testPrompt().last().message;
+            EXPECT_TRUE(said.StartsWith("The device did not answer the request for its texture bank (buffer 0x4C) within "))
+                << said;
+            EXPECT_TRUE(said.EndsWith("\n\nThe program keeps trying to connect.")) << said;
+        } else {
+            EXPECT_TRUE(testPrompt().records().empty()) << "said once";
+        }
+    }
+    answers = true;
+    testPrompt().clear();
+    EXPECT_EQ(run(), noExit);
+    EXPECT_TRUE(rig.comm.isConnected());
+    EXPECT_EQ(timer.lastPeriod(), 50);
+    EXPECT_TRUE(testPrompt().records().empty());
+    // Unanswered again after a connection: said again.
+    answers = false;
+    EXPECT_EQ(run(), noExit);
+    EXPECT_EQ(testPrompt().records().size(), 1u);
 }
 
 TEST_F(eConnectChecksTest, passwordDialogAndFactoryReset)
