@@ -218,6 +218,38 @@ bool eFirmwareUpgrader::checkImagesFit(const uint32_t sizes[dataImageCount],
     return true;
 }
 
+namespace {
+
+struct eDataImages {
+    uint32_t sizes[dataImageCount];
+    uint32_t quotas[dataImageCount];
+};
+
+eDataImages dataImagesOf(uint32_t ecuSize)
+{
+    const eMemoryMap& map = g_memoryMap;
+    const eConfigImage& working = map.working();
+    return {{std::min<uint32_t>(map.variablesUsed, imageLayout::variablesSize), working.tablesSize(),
+             logRequestBlockSize, std::min<uint32_t>(map.namesUsed, imageLayout::namesSize), ecuSize},
+            {map.variableQuota, map.tablesQuota, logRequestBlockSize, map.namesQuota, ecuSize}};
+}
+
+} // namespace
+
+bool eFirmwareUpgrader::imagesFit()
+{
+    if (imageLength > firmwareImageRoom || image.size() < firmwareImageRoom) {
+        const wxString text = wxString::Format("The firmware image (%u bytes) does not fit its flash area of %u bytes.",
+                                               unsigned(imageLength), unsigned(firmwareImageRoom));
+        tracePrintf("%s\n", static_cast<const char*>(text.utf8_str()));
+        thePrompt().messageBox(text, productTitle, wxOK | wxCENTRE | wxICON_ERROR, nullptr);
+        return false;
+    }
+    uint8_t ecuBlock[engineChannelBlockSize];
+    const eDataImages images = dataImagesOf(buildEcuChannelBlock(ecuBlock));
+    return checkImagesFit(images.sizes, images.quotas);
+}
+
 bool eFirmwareUpgrader::programFirmware(eIFirmwareUpgraderWorker& worker, const wxString& message, wxWindow* parent)
 {
     if (imageLength > firmwareImageRoom || image.size() < firmwareImageRoom)
@@ -240,11 +272,9 @@ bool eFirmwareUpgrader::programFirmware(eIFirmwareUpgraderWorker& worker, const 
 
     if (!setFlashLayout())
         return false;
-    const uint32_t sizes[dataImageCount] = {std::min<uint32_t>(map.variablesUsed, imageLayout::variablesSize),
-                                            working.tablesSize(), logRequestBlockSize,
-                                            std::min<uint32_t>(map.namesUsed, imageLayout::namesSize), ecuSize};
-    const uint32_t quotas[dataImageCount] = {map.variableQuota, map.tablesQuota, logRequestBlockSize, map.namesQuota,
-                                             ecuSize};
+    const eDataImages images = dataImagesOf(ecuSize);
+    const uint32_t* sizes = images.sizes;
+    const uint32_t* quotas = images.quotas;
     if (!checkImagesFit(sizes, quotas))
         return false;
     const uint8_t* data[dataImageCount] = {working.variables(), working.tables(), logBlock, working.names(),
@@ -307,6 +337,9 @@ bool eFirmwareUpgrader::checkVersionGates(const eCommunication& comm)
 bool eFirmwareUpgrader::upgradeFirmware(eCommunication& comm, eTransport& transport, eDeviceRecord& device,
                                         wxWindow* parent, const wxString& fileName)
 {
+    // A program of no family upgrades nothing: said before a file is asked for.
+    if (!family.kvq && !family.zdx && !family.jqt)
+        return setFlashLayout();
     wxString path = fileName;
     if (path.empty()) {
         path = thePrompt().fileDialog("Load Firmware", eFolders::join(eFolders::perUserFolder(), "FIRMWARE"), "",
@@ -321,6 +354,10 @@ bool eFirmwareUpgrader::upgradeFirmware(eCommunication& comm, eTransport& transp
     comm.updateConnectionStatus(result);
     if (!result)
         showMessageBox("Firmware upgrade failed", wxOK | wxICON_ERROR);
+    else
+        showMessageBox(wxString::Format("Firmware upgrade finished: %s runs firmware v%i.%i.", productShortName,
+                                        int(version), int(subVersion)),
+                       wxOK | wxICON_INFORMATION);
     return result;
 }
 
@@ -341,7 +378,6 @@ bool eFirmwareUpgrader::upgradeFirmware2(eCommunication& comm, eTransport& trans
     if (!setFlashLayout())
         return false;
 
-    deviceAddressed = true;
     comm.lock();
     comm.pauseCommThread();
     const wxString deviceFolder = theDeviceManager.getCurrentDeviceDirectory();
@@ -356,6 +392,8 @@ bool eFirmwareUpgrader::upgradeFirmware2(eCommunication& comm, eTransport& trans
         wxString projectPath;
         if (!inBootloader) {
             projectPath = g_memoryMap.projectPath;
+            // Reopening the temporary file would name the project after it.
+            const wxString projectName = g_memoryMap.getProjectName();
             wxLogStatus("Save temporary project");
             const wxString temporary = eFolders::join(eFolders::perUserFolder(), "tempProject.kvq");
             const wxDateTime now = wxDateTime::Now();
@@ -374,6 +412,7 @@ bool eFirmwareUpgrader::upgradeFirmware2(eCommunication& comm, eTransport& trans
                 host->saveDesktops(desktopsPath);
                 host->setConfigurationVersion(version, subVersion);
                 g_memoryMap.openProject(temporary, false);
+                g_memoryMap.setProjectName(projectName);
             }
         } else {
             host->saveDesktops(desktopsPath);
@@ -386,7 +425,14 @@ bool eFirmwareUpgrader::upgradeFirmware2(eCommunication& comm, eTransport& trans
         g_memoryMap.takeReferenceImage(false);
     }
 
+    // The images are checked in the new configuration before the device leaves its firmware:
+    // a refusal leaves it running.
+    if (result && !imagesFit()) {
+        tracePrintf("FirmwareUpgrade: the images do not fit, upgrade not started\n");
+        result = false;
+    }
     if (result) {
+        deviceAddressed = true;
         wxLogStatus("Entering bootloader");
         if (eCommThread* thread = comm.commThread())
             thread->clearLogStreamData();

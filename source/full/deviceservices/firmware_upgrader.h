@@ -100,6 +100,9 @@ public:
     void buildLogRequestBlock(uint8_t* block) const;
     // The size, quota and flash area of each image fit; else the message is shown.
     bool checkImagesFit(const uint32_t sizes[dataImageCount], const uint32_t quotas[dataImageCount]) const;
+    // The loaded program image and the working configuration's images fit their flash areas
+    // (the layout set); else the message is shown. Runs before anything goes to the device.
+    bool imagesFit();
 
     // The firmware version rules for the file just loaded and the connected device.
     bool checkVersionGates(const eCommunication& comm);
@@ -119,7 +122,8 @@ public:
     uint16_t flashOffset[dataImageCount] = {};
     // The configuration version the layout and the images are for; 0: the loaded definitions'.
     uint16_t configurationVersion = 0;
-    // Set by upgradeFirmware2 once it starts on the device (after the file and the checks).
+    // Set by upgradeFirmware2 once it starts on the device (after the file and every check
+    // that can refuse).
     bool deviceAddressed = false;
     // Pauses of the procedure, in ms (tests on the virtual clock keep them).
     int bootloaderWaitMs = 300;

@@ -30,6 +30,7 @@ namespace {
 
 const eFamilyBuild kvqFamily{true, false, false};
 const eFamilyBuild zdxFamily{false, true, false};
+const eFamilyBuild jqtFamily{false, false, true};
 
 // Records what the upgrade asks of the frame, and whether the thread was paused meanwhile.
 struct eRecordingUpgradeHost : eIUpgradeHost {
@@ -287,6 +288,78 @@ TEST_F(FirmwareUpgrade, FailuresAfterTheLockAllCloseTheSameWay)
         installUpgradeHost(&host);
         r.comm.close();
     }
+}
+
+// Every check that can refuse runs before the first frame: an image that does not fit its
+// flash area leaves the device running its firmware, and the refusal is its own message.
+TEST_F(FirmwareUpgrade, AnImageThatDoesNotFitIsRefusedBeforeTheDeviceLeavesItsFirmware)
+{
+    const struct {
+        const char* what;
+        eFamilyBuild family;
+        uint32_t variableQuota;
+        size_t imageBytes;
+        const char* begins;
+        const char* ends;
+    } cases[] = {
+        {"variables of 19,232 bytes for 12,288", jqtFamily, 19232, 1500, "The variables image (",
+         " bytes, room 19232 bytes) does not fit its flash area of 12288 bytes."},
+        {"tables of 16,384 bytes for 12,288", zdxFamily, 0x7000, 1500, "The tables image (",
+         " bytes, room 16384 bytes) does not fit its flash area of 12288 bytes."},
+    };
+    bool threadStarted = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        upgrader.family = c.family;
+        g_memoryMap.variableQuota = c.variableQuota;
+        eFirmwareFileBuilder f;
+        f.architecture = 2;
+        f.firmwareVersion = 845;
+        f.image = eFirmwareFileBuilder::pattern(c.imageBytes);
+        f.writeTo(file);
+        const uint16_t firmwareBefore = rig.device.firmware;
+        testPrompt().clear();
+        eTraceCapture trace;
+        EXPECT_FALSE(upgrade(!threadStarted));
+        threadStarted = true;
+        const std::vector<wxString> said = promptMessages();
+        ASSERT_EQ(said.size(), 1u) << trace.text();
+        EXPECT_TRUE(said[0].StartsWith(c.begins) && said[0].EndsWith(c.ends)) << said[0];
+        EXPECT_EQ(count(0x012, {0x03, 0x00, 0x00, 0x00}), 0) << "no bootloader command";
+        EXPECT_EQ(boot.bootloaderEntries, 0);
+        EXPECT_TRUE(boot.pages.empty());
+        EXPECT_EQ(rig.device.firmware, firmwareBefore);
+        EXPECT_FALSE(rig.comm.flags & 1);
+        EXPECT_FALSE(upgrader.deviceAddressed) << "nothing reached the device";
+        expectClosed();
+        host.calls.clear();
+    }
+}
+
+// Without a family nothing is asked: the refusal comes before the file dialog. A finished
+// upgrade says so, and the project keeps its name and its path.
+TEST_F(FirmwareUpgrade, PlatformRefusalFirstAndASuccessThatIsSaid)
+{
+    upgrader.family = eFamilyBuild{};
+    testPrompt().clear();
+    EXPECT_FALSE(upgrader.upgradeFirmware(rig.comm, rig.transport, *rig.comm.currentDeviceRecord(), nullptr, ""));
+    ASSERT_EQ(testPrompt().count(), 1u);
+    EXPECT_EQ(testPrompt().last().kind, "message");
+    EXPECT_EQ(testPrompt().last().message, "This platform does not support firmware upgrade.");
+    EXPECT_TRUE(rig.sent().empty());
+
+    upgrader.family = kvqFamily;
+    g_memoryMap.setProjectName("car");
+    ASSERT_EQ(g_memoryMap.getProjectName(), "car") << "the definition has a project name";
+    rig.device.firmware = 801;
+    boot.firmwareAfter = 845;
+    ASSERT_TRUE(rig.comm.startCommThread());
+    testPrompt().clear();
+    ASSERT_TRUE(upgrader.upgradeFirmware(rig.comm, rig.transport, *rig.comm.currentDeviceRecord(), nullptr,
+                                         wxString::FromUTF8(file)));
+    EXPECT_EQ(promptMessages(), std::vector<wxString>{"Firmware upgrade finished: KESTREL runs firmware v84.5."});
+    EXPECT_EQ(g_memoryMap.getProjectName(), "car");
+    EXPECT_EQ(g_memoryMap.projectPath, "/somewhere/car.kvq");
 }
 
 TEST_F(FirmwareUpgrade, AFailedProjectSaveStopsBeforeTheSwitch)
