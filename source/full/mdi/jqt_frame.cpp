@@ -243,6 +243,7 @@ void JqtFrame::installStatusDiagnostics()
         return eStatusFamilies{build.zdx, build.jqt, build.kvq, (theCommunication.variant & 0x01) != 0};
     };
     statusDiagnostics->displayScale = [this] { return dpiScale; };
+    statusDiagnostics->live = [] { return theCommunication.isConnected(); };
     // The banners watch the log viewer's alarm list, from now and after each rebuild of it.
     statusDiagnostics->setAlarmChannels(alarmChannels());
     setAlarmChannelsListener([d = statusDiagnostics.get()](const std::vector<uint16_t>& channels) {

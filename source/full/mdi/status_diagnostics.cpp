@@ -190,11 +190,19 @@ void eStatusDiagnostics::setPane(int index, const ePaneContent& content)
 
 int32_t eStatusDiagnostics::raw(const char* name, bool& valid) const
 {
+    if (live && !live()) {
+        valid = false;
+        return 0;
+    }
     return logStore.getLastRawValue(logMap.findDeviceChannel(name), valid);
 }
 
 double eStatusDiagnostics::physical(const char* name, bool& valid) const
 {
+    if (live && !live()) {
+        valid = false;
+        return 0;
+    }
     return logStore.getLastValue(logMap.findDeviceChannel(name), valid);
 }
 
@@ -202,6 +210,14 @@ void eStatusDiagnostics::onTimerTick(const wxString* busState, bool logProcessed
 {
     updateBusStatePanes(busState);
     updateDiagnosticPanes();
+    // No packets come while disconnected: the panes they refresh turn unknown here, once.
+    const bool isLive = !live || live();
+    if (!isLive && wasLive) {
+        if (families && families().powerDistribution)
+            updateOutputStatePane();
+        updateDevicePanes();
+    }
+    wasLive = isLive;
     if (logProcessed)
         updateAlarmBanners();
 }

@@ -87,6 +87,9 @@ public:
 
     std::function<eStatusFamilies()> families;
     std::function<float()> displayScale;
+    // Whether the last values are live (a device connected); unset: always. While not, the
+    // panes of device values show them as unknown.
+    std::function<bool()> live;
 
     // The timer tick: bus state text (null: adapter closed), CAN2, stack, USB; then the banners
     // when the log was processed in this tick.
@@ -113,6 +116,7 @@ private:
     eStatusBar* bar;
     const eLogMap& logMap;
     const eLogStore& logStore;
+    bool wasLive = true;
     std::vector<uint16_t> alarmChannels;
     eAlarmBanners banners;
     std::vector<wxStaticText*> labels;

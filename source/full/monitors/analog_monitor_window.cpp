@@ -54,8 +54,8 @@ eAnalogMonitorSources eAnalogMonitorWindow::sources() const
 {
     eAnalogMonitorSources s;
     s.deviceChannel = [](const wxString& name) { return g_logMap.findDeviceChannel(name); };
-    s.lastRaw = [](uint16_t channel, bool& valid) { return theLogStore.getLastRawValue(channel, valid); };
-    s.lastValue = [](uint16_t channel, bool& valid) { return theLogStore.getLastValue(channel, valid); };
+    s.lastRaw = liveRaw;
+    s.lastValue = liveValue;
     s.inputChannelBase = g_logMap.findChannelBySource("functions.analogInputs0", wxString());
     s.pinCount = pinCapacity();
     s.compact = compactSize;

@@ -8,6 +8,8 @@
 #include "model/memorymap/memory_map.h"
 #include "full/pane_openers.h"
 #include "full/projecttree/project_tree_window.h"
+#include "core/communication.h"
+#include "core/log/log_store.h"
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/chm_help.h"
@@ -227,4 +229,22 @@ int eMonitorPane::fittedColumnWidth(int stored, const wxString& heading, const w
     const int margin = scaleByDpi(14);
     const int text = std::max(list->GetTextExtent(heading).GetWidth(), list->GetTextExtent(widest).GetWidth());
     return std::max(scaleByDpi(stored), text + margin);
+}
+
+int32_t eMonitorPane::liveRaw(uint16_t channel, bool& valid)
+{
+    if (!theCommunication.isConnected()) {
+        valid = false;
+        return 0;
+    }
+    return theLogStore.getLastRawValue(uint32_t(channel), valid);
+}
+
+double eMonitorPane::liveValue(uint16_t channel, bool& valid)
+{
+    if (!theCommunication.isConnected()) {
+        valid = false;
+        return 0;
+    }
+    return theLogStore.getLastValue(uint32_t(channel), valid);
 }

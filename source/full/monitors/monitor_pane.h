@@ -30,6 +30,11 @@ public:
     // The marker is shown while the configuration variable of the "emulator" scope is not 0.
     eMonitorPane(wxWindow* parent, const wxString& kind, const char* emulatorFlag, const wxString& marker);
 
+    // The last value of a channel while a device is connected; invalid while none is, so
+    // that the rows show what they show for an invalid value instead of a stale one.
+    static int32_t liveRaw(uint16_t channel, bool& valid);
+    static double liveValue(uint16_t channel, bool& valid);
+
     void rebuild() override { rebuildList(); }
     void resetContents() override;
     virtual void rebuildList() = 0;

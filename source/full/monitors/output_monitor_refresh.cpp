@@ -35,8 +35,8 @@ eOutputMonitorSources eOutputMonitorWindow::sources() const
 {
     eOutputMonitorSources s;
     s.deviceChannel = [](const wxString& name) { return g_logMap.findDeviceChannel(name); };
-    s.lastRaw = [](uint16_t channel, bool& valid) { return theLogStore.getLastRawValue(channel, valid); };
-    s.lastValue = [](uint16_t channel, bool& valid) { return theLogStore.getLastValue(channel, valid); };
+    s.lastRaw = liveRaw;
+    s.lastValue = liveValue;
     s.outputs = &projectOutputs;
     for (int f = 0; f < ofCount; ++f)
         s.families[size_t(f)] = g_operationTables.outputChannels[f];

@@ -145,6 +145,54 @@ TEST_F(eStatusDiagnosticsOnABar, powerDistributionShowsOutputsCurrentAndTemperat
     eTestEnv::saveScreenshot(frame, "status_diagnostics_outputs");
 }
 
+// While no device is connected the last values are not live: every device pane shows "?" from
+// the next tick, the output cells too, and the values come back with the connection.
+TEST_F(eStatusDiagnosticsOnABar, devicePanesTurnUnknownWhileDisconnectedAndComeBack)
+{
+    for (const bool powerDistribution : {false, true}) {
+        SCOPED_TRACE(powerDistribution ? "power distribution" : "display");
+        auto d = diagnostics({!powerDistribution, false, powerDistribution, false});
+        bool connected = true;
+        d->live = [&connected] { return connected; };
+        sample("diag.can2.state", 0);
+        sample("usbState", 7);
+        sample("usbMaxBufferUsage", 10);
+        sample("boardTemperature", 41);
+        sample("diag.stackSize8", 300);
+        sample("totalCurrent", 12);
+        sample("boardTemperature1", 30);
+        sample("boardTemperature2", 31);
+        sample("flashTemperature", 45);
+        for (const char* mask : {"outActiveMask", "outFaultMask", "outOvercurrentMask", "outShutdownMask",
+                                 "lsoutActiveMask", "lsoutShutdownMask"})
+            sample(mask, 0);
+        d->onPacketStored();
+        d->onTimerTick(nullptr, false);
+        const std::vector<int> panes = powerDistribution ? std::vector<int>{3, 7, 8, 9, 10, 19}
+                                                         : std::vector<int>{3, 4, 5, 12, 19};
+        for (int pane : panes)
+            EXPECT_NE(bar->pane(pane).value, "?") << pane;
+
+        connected = false;
+        d->onTimerTick(nullptr, false);
+        for (int pane : panes)
+            EXPECT_EQ(bar->pane(pane).value, "?") << pane;
+        if (powerDistribution) {
+            ASSERT_EQ(bar->pane(6).cellCount, 16);
+            EXPECT_EQ(bar->pane(6).cells[0], wxChar('?'));
+        }
+        eTestEnv::pumpEvents(30);
+        eTestEnv::saveScreenshot(frame, powerDistribution ? "status_diagnostics_disconnected_outputs"
+                                                          : "status_diagnostics_disconnected_display");
+
+        connected = true;
+        d->onPacketStored();
+        d->onTimerTick(nullptr, false);
+        for (int pane : panes)
+            EXPECT_NE(bar->pane(pane).value, "?") << pane;
+    }
+}
+
 TEST_F(eStatusDiagnosticsOnABar, nineAlarmsShowEightBlinkingBannersFromX200)
 {
     auto d = diagnostics({false, false, true, false});

@@ -50,6 +50,7 @@ protected:
         g_undoManager.clear();
         seqA = theTransport.sequenceA();
         seqB = theTransport.sequenceB();
+        theCommunication.setConnected(true);
         frame = new wxFrame(nullptr, wxID_ANY, "analog", wxDefaultPosition, wxSize(420, 520));
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));
     }
@@ -62,6 +63,7 @@ protected:
         g_memoryMap.clearLogFrequencies();
         theLogStore.clear();
         theCommunication.setLogStreamLost(false);
+        theCommunication.setConnected(false);
         theTransport.setSequenceNumbers(seqA, seqB);
         ElementKinds::TearDown();
     }

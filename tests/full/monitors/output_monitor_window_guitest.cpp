@@ -84,6 +84,8 @@ protected:
         savedTables = g_operationTables;
         savedVersion = g_memoryMap.definitionVersion;
         g_memoryMap.definitionVersion = 30;
+        // The readings are live while a device is connected.
+        theCommunication.setConnected(true);
         frame = new wxFrame(nullptr, wxID_ANY, "outputs", wxDefaultPosition, wxSize(720, 460));
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));
     }
@@ -102,6 +104,7 @@ protected:
         theUnitTable.firmwareConfigVersion = 0;
         g_logMapFamily = {};
         theCommunication.setLogStreamLost(false);
+        theCommunication.setConnected(false);
         theTransport.setSequenceNumbers(seqA, seqB);
     }
     // Two outputs bound to the families of the map above.
@@ -225,6 +228,19 @@ TEST_F(OutputMonitorPane, pinViewShowsTheLiveMasksAndReadings)
     EXPECT_EQ(pane->cellWrites(), writes + 1);
     EXPECT_EQ(cell(pane, 0, 7), "4.00 A");
     eTestEnv::saveScreenshot(frame, "output_monitor_pin_view");
+
+    // Disconnected: the last readings are not shown as if they were live, and come back with
+    // the connection.
+    theCommunication.setConnected(false);
+    pane->onRefreshTimer();
+    EXPECT_EQ(cell(pane, 0, 7), "?");
+    EXPECT_EQ(cell(pane, 0, 10), "?");
+    EXPECT_NE(cell(pane, 0, 2), "Active");
+    eTestEnv::saveScreenshot(frame, "output_monitor_pin_view_disconnected");
+    theCommunication.setConnected(true);
+    pane->onRefreshTimer();
+    EXPECT_EQ(cell(pane, 0, 7), "4.00 A");
+    EXPECT_EQ(cell(pane, 0, 2), "Active");
 }
 
 TEST_F(OutputMonitorPane, symbolViewHidesVoltageAndKeepsItsWidth)
