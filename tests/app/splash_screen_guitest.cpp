@@ -2,6 +2,7 @@
 #include "ui/dialogs/text_splash_screen.h"
 
 #include "core/communication.h"
+#include "core/device_manager.h"
 #include "foundation/build_version.h"
 #include "foundation/dialog_sizing.h"
 #include "support/test_env.h"
@@ -194,6 +195,15 @@ TEST_F(Splash, ConnectedDeviceLines)
         EXPECT_EQ(t->position, l.at);
         EXPECT_GT(whitePixels(shown, wxRect(t->position, t->extent)), 10);
     }
+    // The device the device manager has made current: its serial number, as the title names it.
+    theDeviceManager.clear();
+    theDeviceManager.addDevice({"1234-5673", "Bench", ""});
+    theDeviceManager.checkDevice("1234-5673");
+    splash->setText(" ");
+    const auto* serial = findText(*splash, "SN");
+    theDeviceManager.clear();
+    ASSERT_NE(serial, nullptr);
+    EXPECT_EQ(serial->text, "SN:  1234-5673");
     splash->Show();
     eTestEnv::pumpEvents(100);
     eTestEnv::saveScreenshot(splash->GetSplashWindow(), "splash_connected");

@@ -83,6 +83,8 @@ void selectDevice(JqtFrame& frame, unsigned index)
     const bool answered = switchToDevice(theCommunication, int(index), 100, [&frame] { frame.updateTitle(); });
     frame.setToolbarDevice(int(index));
     if (answered) {
+        // The chosen device's own version, not the configuration's "N.x".
+        showVersionPanes(theCommunication, frame.getStatusBar());
         if (eCommTimer* timer = theCommunication.commTimer())
             timer->Start(eConnectChecks::connectedPeriodMs, wxTIMER_CONTINUOUS);
         return;

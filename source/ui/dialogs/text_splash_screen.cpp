@@ -1,6 +1,7 @@
 #include "ui/dialogs/text_splash_screen.h"
 
 #include "core/communication.h"
+#include "core/device_manager.h"
 #include "foundation/build_settings.h"
 #include "foundation/build_version.h"
 #include "foundation/dialog_sizing.h"
@@ -18,9 +19,9 @@ extern const std::size_t thanksPictureData_size;
 
 namespace {
 
-// The device manager's current device; it has none in this build, which the splash names as
-// "Default".
-wxString currentDeviceId() { return "Default"; }
+// The device manager's current device ("Default" when none is current), the one the title and
+// the status bar name.
+wxString currentDeviceId() { return theDeviceManager.getCurrentDeviceId(); }
 // The board text of the current device record; only the hardware lines of the family builds
 // name it.
 wxString currentBoardText() { return wxString(); }
