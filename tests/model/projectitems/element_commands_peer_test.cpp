@@ -3,7 +3,9 @@
 // undo puts back the four areas its step's snapshot holds, as they were before the command.
 #include "model/projectitems/canbus_keyboard_adapter.h"
 #include "model/projectitems/enumeration_adapter.h"
+#include "full/deviceservices/configuration_transfer.h"
 #include "shipped_device_fixture.h"
+#include "support/core/bench_full_device.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -316,5 +318,55 @@ TEST_F(ElementCommandsPeer, FiveHundredRandomScripts)
     for (int k : kinds)
         used += int(kind(k).getCount());
     EXPECT_GT(used, 20);
+}
+// The same commands on the bench's device, which keeps its areas as sim_bench runs them: new,
+// duplicated and renamed elements of every kind with a name, then the configuration read back
+// as a reconnect reads it; every element has its name again, and the names block is ours.
+class ElementNamesOnTheBench : public ElementCommandsPeer {
+protected:
+    void beforeConnect() override
+    {
+        describeBenchFullDevice(rig.device);
+        configureBenchFullDevice(rig.device);
+    }
+};
+
+TEST_F(ElementNamesOnTheBench, NamesSurviveTheReadBackOfEveryNamedKind)
+{
+    const int ok = itemDialogOk;
+    for (int k : kinds) {
+        SCOPED_TRACE(kind(k).displayName.utf8_str().data());
+        std::string failure;
+        const std::vector<eCommand> script = {{opAdd, k, 0, 1, ok}, {opAdd, k, 0, 1, ok}, {opDuplicate, k, 0, 1, ok},
+                                              {opEdit, k, 1, 1, ok}, {opEdit, k, 0, 1, ok}};
+        g_undoManager.clear();
+        for (const eCommand& c : script)
+            run(c);
+        ASSERT_FALSE(HasFailure());
+    }
+    // The names as the program holds them.
+    std::map<int, std::vector<std::string>> names;
+    int named = 0;
+    for (int k : kinds)
+        for (uint32_t i = 0; i < kind(k).getCount(); ++i) {
+            names[k].push_back(kind(k).getName(int32_t(i)).utf8_str().data());
+            named += !names[k].back().empty();
+        }
+    EXPECT_GT(named, int(kinds.size()) * 2);
+    const Bytes block = ours(imageLayout::namesOffset, g_memoryMap.namesUsed);
+
+    // Reconnected: the device's configuration read back and taken.
+    ASSERT_TRUE(readAllDataToTransfer(g_memoryMap, rig.comm, rig.transport, eFamilyBuild{}));
+    const uint8_t* read = g_memoryMap.device().bytes + imageLayout::namesOffset;
+    EXPECT_TRUE(Bytes(read, read + block.size()) == block) << "the device's names block";
+    std::memset(g_memoryMap.working().bytes + imageLayout::namesOffset, 0, imageLayout::namesSize);
+    g_memoryMap.restoreDeviceImage();
+    ASSERT_TRUE(g_memoryMap.unpackImage());
+    for (int k : kinds) {
+        ASSERT_EQ(kind(k).getCount(), names[k].size()) << kind(k).displayName.utf8_str().data();
+        for (uint32_t i = 0; i < kind(k).getCount(); ++i)
+            EXPECT_EQ(kind(k).getName(int32_t(i)).utf8_str().data(), names[k][i])
+                << kind(k).displayName.utf8_str().data() << " " << i;
+    }
 }
 } // namespace
