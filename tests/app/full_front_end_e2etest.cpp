@@ -442,6 +442,15 @@ TEST(FullFrontEndProcess, asksThePasswordOfAConfiguredDeviceAgainAfterAWrongOne)
             trace = eTestEnv::readFile(log);
         }
         EXPECT_NE(trace.find(a.traced), std::string::npos) << a.typed;
+        if (std::string(a.typed) == "wrong") {
+            // Said in a box of its own, on top: nothing else shows until it is answered.
+            const unsigned long said = waitForWindowMatching("^Zentravol Kestrel Desk$", 20);
+            ASSERT_NE(said, 0u) << "the wrong password is said\n" << tail(eTestEnv::readFile(log));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            eXDisplay::screenshot(eXDisplay::rootWindow(), "full_front_end_password_wrong");
+            EXPECT_EQ(windowMatching("^Password protection$"), 0u) << "the question waits for the box";
+            ASSERT_TRUE(typeUntilGone(said, "^Zentravol Kestrel Desk$", "key Return"));
+        }
     }
     const unsigned long window = connectedWithoutAQuestion(folder);
     ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
@@ -684,6 +693,27 @@ unsigned long firstStartAsANewUser(const std::string& folder, const std::string&
     return waitForWindowMatching("^Zentravol Kestrel Desk\\. Device name: Bench car", 60);
 }
 
+// File (Alt+F), its "&Upgrade firmware..." item by its letter, then the file typed into the
+// chooser.
+void chooseFirmwareFromTheFileMenu(unsigned long window, const std::string& file, const std::string& log)
+{
+    const int mapped = eXDisplay::mappedTopWindows();
+    for (int attempt = 0; attempt < 5 && eXDisplay::mappedTopWindows() <= mapped; ++attempt) {
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+f");
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    ASSERT_GT(eXDisplay::mappedTopWindows(), mapped) << "the File menu";
+    eTestEnv::run("xdotool key u");
+    const unsigned long chooser = waitForWindowMatching("^Load Firmware$", 20);
+    ASSERT_NE(chooser, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(chooser) + " key ctrl+l");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    eTestEnv::run("xdotool type --delay 20 '" + file + "'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(typeUntilGone(chooser, "^Load Firmware$", "key Return"));
+}
+
 } // namespace
 
 // A fresh home: the shipped firmware file is there (the build makes it), so no box says it is
@@ -729,23 +759,8 @@ TEST(FamilyProgramsProcess, upgradeTheBenchToItsNewerFirmwareFromTheFrame)
     ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
-    // File (Alt+F), then its "&Upgrade firmware..." item by its letter.
-    const int mapped = eXDisplay::mappedTopWindows();
-    for (int attempt = 0; attempt < 5 && eXDisplay::mappedTopWindows() <= mapped; ++attempt) {
-        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key alt+f");
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    }
-    ASSERT_GT(eXDisplay::mappedTopWindows(), mapped) << "the File menu";
-    eXDisplay::screenshot(eXDisplay::rootWindow(), "family_upgrade_file_menu");
-    eTestEnv::run("xdotool key u");
-    const unsigned long chooser = waitForWindowMatching("^Load Firmware$", 20);
-    ASSERT_NE(chooser, 0u) << tail(eTestEnv::readFile(log));
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(chooser) + " key ctrl+l");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    eTestEnv::run("xdotool type --delay 20 '" + newer + "'");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(typeUntilGone(chooser, "^Load Firmware$", "key Return"));
+    chooseFirmwareFromTheFileMenu(window, newer, log);
+    ASSERT_FALSE(HasFatalFailure());
 
     // The progress window while the pages go.
     const unsigned long progress = waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 30);
@@ -760,7 +775,13 @@ TEST(FamilyProgramsProcess, upgradeTheBenchToItsNewerFirmwareFromTheFrame)
     }
     ASSERT_NE(trace.find("fw: 84.6,"), std::string::npos) << tail(trace);
     EXPECT_NE(trace.find(" --- progremTextFlash(): numTextPages:   8\n"), std::string::npos) << "4 KB of program";
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    // The end is said.
+    const unsigned long done = waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 20);
+    ASSERT_NE(done, 0u) << "the upgrade's end is said\n" << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    eXDisplay::screenshot(done, "family_upgrade_finished");
+    EXPECT_TRUE(typeUntilGone(done, "^Zentravol Kestrel Desk$", "key Return"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     trace = eTestEnv::readFile(log);
     EXPECT_EQ(trace.find("FirmwareUpgrade: "), std::string::npos) << tail(trace);
     EXPECT_EQ(trace.find("Can't connect"), std::string::npos) << tail(trace);
@@ -782,6 +803,131 @@ TEST(FamilyProgramsProcess, upgradeTheBenchToItsNewerFirmwareFromTheFrame)
     eXDisplay::save(shot, "family_upgrade_done");
     EXPECT_GT(countColour(shot, 3, shot.GetHeight() - 14, 85, 12, 0, 255, 0), 85 * 12 / 3) << "connected again";
     closeAndExpectStatus0(folder, window);
+}
+
+// The jqt program's areas do not hold the bench's configuration (its variables need 19,232
+// bytes, the area has 12,288): the upgrade is refused with that reason before anything goes to
+// the device, which goes on running its firmware, connected.
+TEST(FamilyProgramsProcess, jqtRefusesAnUpgradeThatDoesNotFitBeforeTheDeviceLeavesItsFirmware)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    const std::string newer = eTestEnv::binDir() + "/bench/KESTREL_84_6.bin";
+    ASSERT_TRUE(fs::exists(newer));
+    eBenchStart start;
+    start.program = "KestrelDeskFull-jqt";
+    start.knownDevice = false;
+    const std::string folder = startOnTheBench("family-upgrade-refused", "",
+                                               "ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0",
+                                               start);
+    const std::string log = folder + "/bench.log";
+    const unsigned long window = firstStartAsANewUser(folder, "family_upgrade_refused");
+    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    chooseFirmwareFromTheFileMenu(window, newer, log);
+    ASSERT_FALSE(HasFatalFailure());
+
+    const unsigned long refusal = waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 30);
+    ASSERT_NE(refusal, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    eXDisplay::screenshot(refusal, "family_upgrade_refused_box");
+    std::string trace = eTestEnv::readFile(log);
+    EXPECT_NE(trace.find("does not fit its flash area of 12288 bytes."), std::string::npos) << tail(trace);
+    EXPECT_NE(trace.find("FirmwareUpgrade: the images do not fit, upgrade not started"), std::string::npos)
+        << tail(trace);
+    EXPECT_TRUE(typeUntilGone(refusal, "^Zentravol Kestrel Desk$", "key Return"));
+    // The refusal is the one box: no "Firmware upgrade failed" after it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    EXPECT_EQ(waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 1), 0u) << tail(eTestEnv::readFile(log));
+    const std::string frames = eTestEnv::readFile(folder + "/bus.log");
+    EXPECT_EQ(frames.find("adapter  0x012 [4] 03 00 00 00\n"), std::string::npos) << "no restart into the bootloader";
+    const wxImage shot = eXDisplay::grab(window);
+    ASSERT_TRUE(shot.IsOk());
+    eXDisplay::save(shot, "family_upgrade_refused_frame");
+    EXPECT_GT(countColour(shot, 3, shot.GetHeight() - 14, 85, 12, 0, 255, 0), 85 * 12 / 3) << "still connected";
+    closeAndExpectStatus0(folder, window);
+    // The bench device's own account of its state.
+    EXPECT_NE(eTestEnv::readFile(log).find(
+                  "sim_bench: full device at exit: firmware 84.5, running its firmware, bootloader entries 0\n"),
+              std::string::npos)
+        << tail(eTestEnv::readFile(log));
+}
+
+// Every family program connects to the bench, configured (the configuration read back, the
+// display family's texture bank with it) and in factory state (restored), Reconnect connects it
+// again, and a menu opens at once while connected and while the device is gone.
+TEST(FamilyProgramsProcess, eachProgramConnectsReconnectsAndOpensItsMenusAtOnce)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    const struct {
+        const char* program;
+        bool configured;
+        bool readsTextures;
+    } cases[] = {
+        {"KestrelDeskFull", true, false},    {"KestrelDeskFull-kvq", true, false},
+        {"KestrelDeskFull-zdx", true, true}, {"KestrelDeskFull-zdx", false, true},
+        {"KestrelDeskFull-jqt", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + (c.configured ? " configured" : " factory"));
+        eBenchStart start;
+        start.program = c.program;
+        const std::string folder = startOnTheBench(std::string("family-reconnect-") + c.program +
+                                                       (c.configured ? "-configured" : "-factory"),
+                                                   c.configured ? "--configured" : "", "", start);
+        const std::string log = folder + "/bench.log";
+        const unsigned long window = c.configured ? connectedWithoutAQuestion(folder) : restoredMainWindow();
+        ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        const size_t readsBefore = countOf(eTestEnv::readFile(log), "readAllDataToTransfer took");
+        EXPECT_EQ(readsBefore, c.configured ? 1u : 0u);
+
+        // Devices > Reconnect (Ctrl+Shift+B): read back again, connected without a question.
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key ctrl+shift+b");
+        std::string trace;
+        for (int i = 0; i < 100 && countOf(trace, "readAllDataToTransfer took") <= readsBefore; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            trace = eTestEnv::readFile(log);
+        }
+        EXPECT_GT(countOf(trace, "readAllDataToTransfer took"), readsBefore) << tail(trace);
+        EXPECT_EQ(trace.find("FAILED"), std::string::npos) << tail(trace);
+        EXPECT_EQ(trace.find("requestBuffer: The device did not answer"), std::string::npos) << tail(trace);
+        EXPECT_EQ(trace.find("readTextureBuffer took") != std::string::npos, c.readsTextures) << tail(trace);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        EXPECT_EQ(windowMatching("^Zentravol Kestrel Desk$"), 0u) << "no question after the reconnect";
+        const wxImage shot = eXDisplay::grab(window);
+        ASSERT_TRUE(shot.IsOk());
+        eXDisplay::save(shot, std::string("family_reconnected_") + c.program + (c.configured ? "" : "_factory"));
+        EXPECT_GT(countColour(shot, 3, shot.GetHeight() - 14, 85, 12, 0, 255, 0), 85 * 12 / 3) << "connected";
+
+        // The File menu opens within 0.2 s of the key, connected and with the adapter unplugged.
+        const std::string pid = eTestEnv::readFile(folder + "/bench.pid");
+        for (const bool unplugged : {false, true}) {
+            SCOPED_TRACE(unplugged ? "unplugged" : "connected");
+            if (unplugged) {
+                ASSERT_EQ(eTestEnv::run("kill -USR1 " + pid), 0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            }
+            const int before = eXDisplay::mappedTopWindows();
+            eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window));
+            const auto sent = std::chrono::steady_clock::now();
+            eTestEnv::run("xdotool key alt+f");
+            auto opened = sent;
+            while (eXDisplay::mappedTopWindows() <= before &&
+                   std::chrono::steady_clock::now() - sent < std::chrono::seconds(5)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                opened = std::chrono::steady_clock::now();
+            }
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(opened - sent).count();
+            std::printf("kestrel-measure: %s %s File menu opened after %lld ms\n", c.program,
+                        unplugged ? "unplugged" : "connected", static_cast<long long>(ms));
+            EXPECT_LT(ms, 200);
+            eTestEnv::run("xdotool key Escape");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        ASSERT_EQ(eTestEnv::run("kill -USR2 " + pid), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        closeAndExpectStatus0(folder, window);
+    }
 }
 
 // Each family program starts on the bench with its family's items; the delivered program
