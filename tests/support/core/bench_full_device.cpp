@@ -167,6 +167,7 @@ void keepBenchConfiguration(eSimFullDevice& device)
             return;
         std::fill(std::copy(d + 4, d + 4 + length, kept->names.begin()), kept->names.end(), 0);
     });
+    device.onItem(0x97, [&device](const uint8_t* d, size_t n) { device.writeConfig(d, n); });
     // The edits of a configuration in use, on the areas as kept: table data, swapped tables,
     // one symbol's name, swapped names.
     device.onItem(0x95, [kept](const uint8_t* d, size_t n) { eSimDeviceImage::tableData(kept->tables.data(), d, n); });

@@ -23,16 +23,7 @@ eSimFullDevice::eSimFullDevice(std::string name, uint8_t nibble) : eSimNode(std:
         memory[i] = uint8_t(i * 7 + (i >> 9));
     // Item 97: one or more runs, each address (16 bits), length (16 bits), data into the
     // configuration. A run that overruns the item or the memory ends the item there.
-    onItem(0x97, [this](const uint8_t* d, size_t n) {
-        for (size_t pos = 0; pos + 4 <= n;) {
-            const size_t address = size_t(d[pos] << 8 | d[pos + 1]);
-            const size_t length = size_t(d[pos + 2] << 8 | d[pos + 3]);
-            if (pos + 4 + length > n || address + length > config.size())
-                return;
-            std::copy_n(d + pos + 4, length, config.begin() + std::ptrdiff_t(address));
-            pos += 4 + length;
-        }
-    });
+    onItem(0x97, [this](const uint8_t* d, size_t n) { writeConfig(d, n); });
     // Item A4: first block (32 bits), block count (16 bits); the blocks follow the ACK.
     onItem(0xA4, [this](const uint8_t* d, size_t n) {
         if (n < 6)
@@ -78,6 +69,18 @@ void eSimFullDevice::setIdentifiers(uint64_t first, uint64_t second)
     for (int i = 0; i < 8; ++i) {
         identity[i] = uint8_t(first >> (8 * i));
         identity[8 + i] = uint8_t(second >> (8 * i));
+    }
+}
+
+void eSimFullDevice::writeConfig(const uint8_t* d, size_t n)
+{
+    for (size_t pos = 0; pos + 4 <= n;) {
+        const size_t address = size_t(d[pos] << 8 | d[pos + 1]);
+        const size_t length = size_t(d[pos + 2] << 8 | d[pos + 3]);
+        if (pos + 4 + length > n || address + length > config.size())
+            return;
+        std::copy_n(d + pos + 4, length, config.begin() + std::ptrdiff_t(address));
+        pos += 4 + length;
     }
 }
 

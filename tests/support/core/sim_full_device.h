@@ -50,6 +50,8 @@ public:
 
     // ---- memory ----
     std::vector<uint8_t> config;  // written by item 97
+    // Item 97's runs into config, as the device's own handler of it applies them.
+    void writeConfig(const uint8_t* data, size_t length);
     int dashboardPage = -1;       // the page item AE selected last (where a handler keeps it)
     std::vector<uint8_t> memory;  // read by buffer code 46 and the compressed stream
     // Plain buffer codes: data at argument 1 x unit, argument 2 bytes.
