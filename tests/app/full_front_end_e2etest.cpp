@@ -714,6 +714,29 @@ void chooseFirmwareFromTheFileMenu(unsigned long window, const std::string& file
     ASSERT_TRUE(typeUntilGone(chooser, "^Load Firmware$", "key Return"));
 }
 
+// A new user's first start of the program on the bench in factory state, then File > Upgrade
+// firmware with the bench's newer firmware; the frame (0 when something did not come) and the
+// run's folder. GTK's file chooser leaks from its own callbacks (see the project test above).
+unsigned long upgradeToTheNewerFirmware(const std::string& program, const std::string& name, std::string& folder)
+{
+    EXPECT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    const std::string newer = eTestEnv::binDir() + "/bench/KESTREL_84_6.bin";
+    EXPECT_TRUE(fs::exists(newer));
+    eBenchStart start;
+    start.program = program;
+    start.knownDevice = false;
+    folder = startOnTheBench(name, "", "ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0",
+                             start);
+    const std::string log = folder + "/bench.log";
+    const unsigned long window = firstStartAsANewUser(folder, name);
+    EXPECT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+    if (window == 0 || !std::getenv("DISPLAY") || !fs::exists(newer))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    chooseFirmwareFromTheFileMenu(window, newer, log);
+    return ::testing::Test::HasFatalFailure() ? 0 : window;
+}
+
 } // namespace
 
 // A fresh home: the shipped firmware file is there (the build makes it), so no box says it is
@@ -744,23 +767,10 @@ TEST(FullFrontEndProcess, firstStartOfANewUserAsksTwoQuestionsThenShowsTheFrame)
 // frame selects it again.
 TEST(FamilyProgramsProcess, upgradeTheBenchToItsNewerFirmwareFromTheFrame)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
-    const std::string newer = eTestEnv::binDir() + "/bench/KESTREL_84_6.bin";
-    ASSERT_TRUE(fs::exists(newer));
-    eBenchStart start;
-    start.program = "KestrelDeskFull-zdx";
-    start.knownDevice = false;
-    // GTK's file chooser leaks from its own callbacks (see the project test above).
-    const std::string folder = startOnTheBench("family-upgrade", "",
-                                               "ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0",
-                                               start);
+    std::string folder;
+    const unsigned long window = upgradeToTheNewerFirmware("KestrelDeskFull-zdx", "family-upgrade", folder);
+    ASSERT_NE(window, 0u);
     const std::string log = folder + "/bench.log";
-    const unsigned long window = firstStartAsANewUser(folder, "family_upgrade");
-    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-
-    chooseFirmwareFromTheFileMenu(window, newer, log);
-    ASSERT_FALSE(HasFatalFailure());
 
     // The progress window while the pages go.
     const unsigned long progress = waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 30);
@@ -810,21 +820,10 @@ TEST(FamilyProgramsProcess, upgradeTheBenchToItsNewerFirmwareFromTheFrame)
 // the device, which goes on running its firmware, connected.
 TEST(FamilyProgramsProcess, jqtRefusesAnUpgradeThatDoesNotFitBeforeTheDeviceLeavesItsFirmware)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
-    const std::string newer = eTestEnv::binDir() + "/bench/KESTREL_84_6.bin";
-    ASSERT_TRUE(fs::exists(newer));
-    eBenchStart start;
-    start.program = "KestrelDeskFull-jqt";
-    start.knownDevice = false;
-    const std::string folder = startOnTheBench("family-upgrade-refused", "",
-                                               "ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=0",
-                                               start);
+    std::string folder;
+    const unsigned long window = upgradeToTheNewerFirmware("KestrelDeskFull-jqt", "family-upgrade-refused", folder);
+    ASSERT_NE(window, 0u);
     const std::string log = folder + "/bench.log";
-    const unsigned long window = firstStartAsANewUser(folder, "family_upgrade_refused");
-    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    chooseFirmwareFromTheFileMenu(window, newer, log);
-    ASSERT_FALSE(HasFatalFailure());
 
     const unsigned long refusal = waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 30);
     ASSERT_NE(refusal, 0u) << tail(eTestEnv::readFile(log));
