@@ -14,6 +14,7 @@
 #include <wx/colour.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>

@@ -15,6 +15,7 @@ set(KESTREL_SIMULATION_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/support/core/sim_full_device_log.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/core/firmware_file_builder.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/core/sim_bootloader.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/core/sim_device_image.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/core/bench_full_device.cpp)
 add_library(kestrel_simulation STATIC ${KESTREL_SIMULATION_SOURCES})
 target_include_directories(kestrel_simulation PUBLIC ${CMAKE_SOURCE_DIR}/tests)
