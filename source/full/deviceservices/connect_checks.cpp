@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "ui/dialogs/dialog_with_choices.h"
 
+#include <wx/dialog.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -50,6 +51,16 @@ wxString restoreQuestion(uint8_t state, const wxString& device)
     case 6: return wxString::Format("\nBroken project in %s memory. Try to RESET device.\nDo you want to restore?", device);
     default: return wxString::Format("\n%s has unknown error %i.\nDo you want to restore?", device, int(state));
     }
+}
+
+// The window a question of the checks belongs to: a modal dialog that is up (the welcome
+// dialog, say), else the frame, so that the question never opens behind it.
+wxWindow* questionParent(wxWindow* frame)
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* dialog = wxDynamicCast(w, wxDialog); dialog && dialog->IsModal() && dialog->IsShown())
+            return dialog;
+    return frame;
 }
 
 } // namespace
@@ -134,8 +145,9 @@ bool eConnectChecks::checkPassword()
     const wxString message = wxString::Format(
         "Connected device has password protection!\n\n     Copyright: %s\n Contact info: %s\n\n Please enter the password:",
         copyright, contact);
+    wxWindow* parent = questionParent(host.frame());
     if (thePrompt().textEntry(message, "Password protection", entered, wxOK | wxCANCEL | wxCENTRE | wxTE_PASSWORD,
-                              host.frame())) {
+                              parent)) {
         const bool match = checkPasswordWithDevice(comm, transport, entered);
         entered.Clear();
         if (match) {
@@ -146,7 +158,7 @@ bool eConnectChecks::checkPassword()
         clockSleepMs(100);
         // Said, so that the question coming back is not taken for a lost entry.
         thePrompt().messageBox(wxString::Format("Wrong password for %s.\nThe password is asked again.", host.deviceName()),
-                               productTitle, wxOK | wxICON_ERROR, host.frame());
+                               productTitle, wxOK | wxICON_ERROR, parent);
         return false;
     }
     const wxString device = host.deviceName();
