@@ -227,7 +227,7 @@ struct eDataImages {
 
 eDataImages dataImagesOf(uint32_t ecuSize)
 {
-    const eMemoryMap& map = g_memoryMap;
+    eMemoryMap& map = g_memoryMap;
     const eConfigImage& working = map.working();
     return {{std::min<uint32_t>(map.variablesUsed, imageLayout::variablesSize), working.tablesSize(),
              logRequestBlockSize, std::min<uint32_t>(map.namesUsed, imageLayout::namesSize), ecuSize},

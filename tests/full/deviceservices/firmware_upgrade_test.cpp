@@ -342,6 +342,7 @@ TEST_F(FirmwareUpgrade, PlatformRefusalFirstAndASuccessThatIsSaid)
 {
     upgrader.family = eFamilyBuild{};
     testPrompt().clear();
+    rig.bus.clearLog();
     EXPECT_FALSE(upgrader.upgradeFirmware(rig.comm, rig.transport, *rig.comm.currentDeviceRecord(), nullptr, ""));
     ASSERT_EQ(testPrompt().count(), 1u);
     EXPECT_EQ(testPrompt().last().kind, "message");
