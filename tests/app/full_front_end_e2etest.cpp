@@ -832,9 +832,11 @@ TEST(FamilyProgramsProcess, jqtRefusesAnUpgradeThatDoesNotFitBeforeTheDeviceLeav
     eXDisplay::screenshot(refusal, "family_upgrade_refused_box");
     std::string trace = eTestEnv::readFile(log);
     EXPECT_NE(trace.find("does not fit its flash area of 12288 bytes."), std::string::npos) << tail(trace);
+    EXPECT_TRUE(typeUntilGone(refusal, "^Zentravol Kestrel Desk$", "key Return"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    trace = eTestEnv::readFile(log);
     EXPECT_NE(trace.find("FirmwareUpgrade: the images do not fit, upgrade not started"), std::string::npos)
         << tail(trace);
-    EXPECT_TRUE(typeUntilGone(refusal, "^Zentravol Kestrel Desk$", "key Return"));
     // The refusal is the one box: no "Firmware upgrade failed" after it.
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     EXPECT_EQ(waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 1), 0u) << tail(eTestEnv::readFile(log));

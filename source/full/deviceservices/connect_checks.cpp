@@ -58,7 +58,7 @@ wxString restoreQuestion(uint8_t state, const wxString& device)
 wxWindow* questionParent(wxWindow* frame)
 {
     for (wxWindow* w : wxTopLevelWindows)
-        if (auto* dialog = wxDynamicCast(w, wxDialog); dialog && dialog->IsModal() && dialog->IsShown())
+        if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal() && dialog->IsShown())
             return dialog;
     return frame;
 }

@@ -349,8 +349,12 @@ bool eFirmwareUpgrader::upgradeFirmware(eCommunication& comm, eTransport& transp
             return false;
     }
     const bool result = upgradeFirmware2(comm, transport, device, path, parent);
-    if (!result && !deviceAddressed)
-        return false;  // nothing was sent: the link is as it was
+    if (!result && !deviceAddressed) {
+        // Nothing was sent: the link is as it was, and the status bar says so again (a refusal
+        // after the upgrade pane was shown leaves "FW UPGRADE" there otherwise).
+        comm.updateConnectionStatus(comm.isConnected());
+        return false;
+    }
     comm.updateConnectionStatus(result);
     if (!result)
         showMessageBox("Firmware upgrade failed", wxOK | wxICON_ERROR);
