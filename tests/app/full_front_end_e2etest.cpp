@@ -786,8 +786,15 @@ TEST(FamilyProgramsProcess, upgradeTheBenchToItsNewerFirmwareFromTheFrame)
     }
     ASSERT_NE(trace.find("fw: 84.6,"), std::string::npos) << tail(trace);
     EXPECT_NE(trace.find(" --- progremTextFlash(): numTextPages:   8\n"), std::string::npos) << "4 KB of program";
-    // The end is said.
-    const unsigned long done = waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 20);
+    // The end is said, in a box of its own once the progress window has gone.
+    unsigned long done = 0;
+    for (int i = 0; i < 40 && (done == 0 || done == progress); ++i) {
+        done = waitForOtherWindowMatching("^Zentravol Kestrel Desk$", window, 1);
+        if (done == 0 || done == progress)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    if (done == progress)
+        done = 0;
     ASSERT_NE(done, 0u) << "the upgrade's end is said\n" << tail(eTestEnv::readFile(log));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     eXDisplay::screenshot(done, "family_upgrade_finished");
