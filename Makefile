@@ -62,11 +62,24 @@ test: build-dev
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --preset fuzz -j $(JOBS)
 
-# Fails when a benchmark fails or crashes, or when none was built.
+# Fails when a benchmark fails or crashes, when one ends with an error instead of figures
+# (SkipWithError: the library itself still exits 0), or when none was built. Each binary
+# writes its results as JSON (through the library's BENCHMARK_OUT variables, so that programs
+# parsing their own command line see none); every binary runs, then the errors are listed.
+BENCH_RESULTS := build/release/bench-results
 bench: build-release
-	@found=0; for b in build/release/bin/bench_*; do \
-	    [ -x "$$b" ] || continue; found=1; $(XRUN) "$$b" || { echo "make bench: $$b failed" >&2; exit 1; }; \
-	done; [ $$found = 1 ] || { echo "make bench: no benchmark was built" >&2; exit 1; }
+	@mkdir -p $(BENCH_RESULTS); found=0; failed=""; for b in build/release/bin/bench_*; do \
+	    [ -f "$$b" ] && [ -x "$$b" ] || continue; found=1; out="$(BENCH_RESULTS)/$$(basename "$$b").json"; rm -f "$$out"; \
+	    if ! BENCHMARK_OUT="$$out" BENCHMARK_OUT_FORMAT=json $(XRUN) "$$b"; then \
+	        echo "make bench: $$b failed" >&2; failed="$$failed $$b"; \
+	    elif [ ! -s "$$out" ]; then \
+	        echo "make bench: $$b wrote no results" >&2; failed="$$failed $$b"; \
+	    elif grep -q '"error_occurred": *true' "$$out"; then \
+	        python3 -c 'import json,sys; [print("make bench: %s: %s: %s" % (sys.argv[2], r["name"], r.get("error_message", "")), file=sys.stderr) for r in json.load(open(sys.argv[1]))["benchmarks"] if r.get("error_occurred")]' "$$out" "$$b"; \
+	        failed="$$failed $$b"; \
+	    fi; \
+	done; [ $$found = 1 ] || { echo "make bench: no benchmark was built" >&2; exit 1; }; \
+	[ -z "$$failed" ] || { echo "make bench: failed:$$failed" >&2; exit 1; }
 
 # The longer run time holds for this run only: the cache goes back to the 5 s of make test.
 fuzz: deps

@@ -2,10 +2,12 @@
 // The chooser's filter and tree refill per keystroke (the filter box's own text event) over a
 // catalogue of 1,024 channels in 64 log groups (the most a log map takes) and 500 parameter
 // blocks, beside the 100 ms between keystrokes of fast typing (counter "of_10ms_goal", mean
-// and worst key, goal below 1). Saving and loading 7 desktops of 20 panes through the
-// product's writer and reader, beside `xmllint --noout` on the same file (counter
-// "over_xmllint", goal within 5x).
+// and worst key, goal below 1). Saving and loading the most the desktops file keeps (64
+// panes: 4 desktops of four columns of four, with the strip's 20 desktops, the rest empty)
+// through the product's writer and reader, beside `xmllint --noout` on the same file
+// (counter "over_xmllint", goal within 5x).
 #include "full/childrenmanager/children_manager.h"
+#include "full/childrenmanager/desktops_file.h"
 #include "model/configtreestructure/config_tree_structure.h"
 #include "model/logmap/log_map.h"
 #include "full/mdi/choose_pane_type.h"
@@ -164,6 +166,12 @@ void BM_ChooserKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_ChooserKeystroke)->Unit(benchmark::kMillisecond);
 
+constexpr int kFullDesktops = 4;
+constexpr int kColumns = 4;
+constexpr int kRows = 4;
+constexpr int kBenchPanes = kFullDesktops * kColumns * kRows;
+static_assert(kBenchPanes == int(eDesktopsBounds::panes) && kColumns * kRows <= int(eDesktopsBounds::panesPerDesktop));
+
 // The desktop area with test panes, as the desktops file's reader and writer see it.
 struct eBenchDesktops {
     eBenchDesktops()
@@ -173,21 +181,23 @@ struct eBenchDesktops {
             panes.push_back(std::make_unique<eTestPane>(kind, path));
             return panes.back().get();
         });
-        // 7 desktops of four columns of five panes.
-        for (int d = 0; d < 7; ++d) {
+        // The file's bounds: 20 desktops, 64 panes, 32 on one desktop.
+        for (int d = 0; d < int(eDesktopsBounds::desktops); ++d) {
             eGridSplitterDesktop* desktop = layout.addEmptyDesktop(size_t(d), "Desktop " + std::to_string(d));
             desktop->layoutWidth = 1600;
             desktop->layoutHeight = 1000;
-            for (int c = 0; c < 4; ++c) {
-                eGridSplitterNode* column = layout.appendChild(desktop, 400);
+            if (d >= kFullDesktops)
+                continue;
+            for (int c = 0; c < kColumns; ++c) {
+                eGridSplitterNode* column = layout.appendChild(desktop, 1600 / kColumns);
                 column->horizontal = false;
-                for (int r = 0; r < 5; ++r) {
-                    const int n = (d * 4 + c) * 5 + r;
+                for (int r = 0; r < kRows; ++r) {
+                    const int n = (d * kColumns + c) * kRows + r;
                     panes.push_back(std::make_unique<eTestPane>(n % 2 ? "Table" : "Variables",
                                                                 "Unit " + std::to_string(n % 10) + "/w" +
                                                                     std::to_string(n)));
                     panes.back()->zoom = "x" + std::to_string(n);
-                    layout.insertPaneAt(column, panes.back().get(), 200)->weight = 200;
+                    layout.insertPaneAt(column, panes.back().get(), 1000 / kRows)->weight = 1000 / kRows;
                 }
             }
         }
@@ -290,7 +300,7 @@ void BM_DesktopsLoad(benchmark::State& state)
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const int panes = paneCount(area.layout);
-    if (panes != 140)
+    if (panes != kBenchPanes)
         state.SkipWithError("the file read back a different number of panes");
     reportBesideXmllint(state, total, panes);
 }
