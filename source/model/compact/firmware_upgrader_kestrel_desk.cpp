@@ -117,6 +117,10 @@ void eFirmwareUpgraderKestrelDesk::programTextPages(bool& ok, int& progressValue
 {
     tracePrintf(" --- progremTextFlash(): numTextPages:%4i\n", int(pages));
     std::vector<uint8_t> body(size_t(pageSize) + 2);
+    // The device takes a page at most every millisecond, each after its reply to the one
+    // before. The millisecond runs from the page's first frame: a page whose frames take longer
+    // on the bus goes out as soon as the last is acknowledged, so the bus stays busy.
+    constexpr uint64_t pagePauseNs = 1000000;
     for (unsigned i = 0; i < pages; ++i) {
         if (progress)
             progress->update(++progressValue);
@@ -127,12 +131,15 @@ void eFirmwareUpgraderKestrelDesk::programTextPages(bool& ok, int& progressValue
         const size_t available = offset < image.size() ? std::min<size_t>(pageSize, image.size() - offset) : 0;
         std::fill(body.begin() + 2, body.end(), 0xFF);
         std::copy_n(image.begin() + long(offset), available, body.begin() + 2);
+        const uint64_t sentNs = clockNowNs();
         if (!protocol.sendSetBuffer(KD_BUF_FIRMWARE_PAGE, body.data(), uint16_t(body.size()), error,
                                     "The device has rejected the upgrade.")) {
             ok = false;
             return;
         }
-        clockSleepMs(1);
+        const uint64_t nowNs = clockNowNs();
+        if (nowNs < sentNs + pagePauseNs)
+            theClock().sleepNs(sentNs + pagePauseNs - nowNs);
     }
 }
 

@@ -268,6 +268,56 @@ TEST_F(eCompactUpgrade, pageSizesOfTheBootloader)
     }
 }
 
+// Pages of 256 bytes take longer on the bus than the millisecond the device takes between two
+// pages: each goes out as soon as the one before is acknowledged. Pages of 8 bytes still keep
+// the millisecond. Either way the device receives every page once, in order, after its reply
+// to the one before.
+TEST_F(eCompactUpgrade, pagesFollowEachOtherAtTheDevicesPace)
+{
+    for (const uint16_t pageSize : {uint16_t(256), uint16_t(8)}) {
+        SCOPED_TRACE(pageSize);
+        file.image = eFirmwareFileBuilder::pattern(pageSize == 256 ? 65536 : 400);
+        writeFile();
+        sim.startInBootloader();
+        sim.pageSize = pageSize;
+        sim.programmed = false;
+        ASSERT_TRUE(readDevice());
+        bus.bus.clearLog();
+        wxString error;
+        ASSERT_TRUE(upgrade(error)) << error;
+        const size_t pages = file.image.size() / pageSize;
+        std::vector<uint16_t> inOrder(pages);
+        for (size_t i = 0; i < pages; ++i)
+            inOrder[i] = uint16_t(i);
+        EXPECT_EQ(sim.pageNumbers, inOrder);
+        EXPECT_EQ(sim.flash, file.image);
+
+        // Packet headers of pages (request identifier 50, magic 0xE2, code 0x90) and the
+        // device's replies (identifier 52).
+        std::vector<uint64_t> headers, replies;
+        for (const eBusLogEntry& e : bus.bus.log()) {
+            if (e.sender == "SIMBUS" && e.frame.id == 50 && e.frame.length == 8 && e.frame.data[0] == 0xE2 &&
+                e.frame.data[5] == 0x90)
+                headers.push_back(e.timeUs);
+            else if (e.sender == "kd" && e.frame.id == 52 && !headers.empty() && replies.size() < headers.size())
+                replies.push_back(e.timeUs);
+        }
+        ASSERT_EQ(headers.size(), pages);
+        ASSERT_EQ(replies.size(), pages);
+        uint64_t longestGap = 0;
+        for (size_t i = 1; i < pages; ++i) {
+            EXPECT_GE(headers[i], replies[i - 1]) << i;
+            EXPECT_GE(headers[i] - headers[i - 1], 1000u) << i;
+            longestGap = std::max(longestGap, headers[i] - replies[i - 1]);
+        }
+        if (pageSize == 256)
+            EXPECT_LT(longestGap, 1000u);  // no millisecond's pause after a reply
+        else
+            EXPECT_GE(longestGap, 300u);  // short pages wait out the millisecond
+        bus.clock.clock.advanceMs(2000);
+    }
+}
+
 TEST_F(eCompactUpgrade, moreThan65536PagesAreRefused)
 {
     eFirmwareUpgraderKestrelDesk upgrader;
