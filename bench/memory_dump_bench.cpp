@@ -1,7 +1,8 @@
 // The memory dump window's structures view of the generated definition at 0.1x (10
-// structures of 2,000 fields): columns, rows from the memory map and the shaded headings,
-// beside the same list control (same style and columns) filled with the same texts.
-// Counter "ratio": the window's view over the plain fill (goal at most 1.5). Under xvfb-run.
+// structures of 2,000 fields, 21,210 rows): columns, rows from the memory map and the shaded
+// headings, shown and painted, beside the toolkit's list control (same style and columns)
+// filled item by item with the same texts. Counters "ms" (goal at most 100 ms) and "ratio":
+// the window's view over the plain fill. Under xvfb-run.
 #include "model/configtreestructure/config_tree_structure.h"
 #include "model/memorymap/memory_map.h"
 #include "full/memoryreports/memory_dump_rows.h"
@@ -90,8 +91,12 @@ void BM_StructuresView(benchmark::State& state)
         return;
     auto* window = new eMemoryDumpWindow(nullptr, 84);
     window->Show();
-    const double ours = meanSecondsOf(state, [&] { window->showView(dumpStructures); });
+    const double ours = meanSecondsOf(state, [&] {
+        window->showView(dumpStructures);
+        window->Update();  // the rows on the screen painted
+    });
     state.counters["ms"] = ours * 1000.0;
+    state.counters["goal_ms"] = 100;
     state.counters["rows"] = double(window->list()->GetItemCount());
     if (plainSeconds > 0)
         state.counters["ratio"] = ours / plainSeconds;

@@ -3,6 +3,7 @@
 #include "model/logmap/log_map.h"
 #include "model/memorymap/memory_map.h"
 
+#include <charconv>
 #include <cmath>
 #include <climits>
 
@@ -21,7 +22,14 @@ const std::vector<eDumpColumn> logColumns = {
     {"name", 120}, {"type", 65}, {"unit", 45}, {"size", 30}, {"offset", 45}, {"divider", 30},
     {"value i", 50}, {"value f", 50}, {"default", 50}, {"min", 50}, {"max", 50}};
 
-wxString number(long long value) { return wxString::Format("%lld", value); }
+// As "%lld" formats it, without the format's parsing: a definition's dump has a hundred
+// thousand numbers.
+wxString number(long long value)
+{
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return wxString::FromAscii(text, size_t(end - text));
+}
 
 // Columns 0 .. 5 of a memory-map entry.
 std::vector<wxString> entryCells(const eMemoryMapEntry& e, const wxString& name, size_t columns)
@@ -49,7 +57,7 @@ wxString dumpDividerText(double divider)
 {
     if (std::isfinite(divider) && divider >= double(INT_MIN) && divider <= double(INT_MAX) &&
         double(int(divider)) == divider)
-        return wxString::Format("%d", int(divider));
+        return number(int(divider));
     wxString text = wxString::Format("%.2f", divider);
     text.Replace(",", ".");
     return text;

@@ -10,8 +10,44 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 int scaled(int pixels) { return int(pixels * uiDpiScaleX() + 0.5f); }
+
+// The rows of the view, asked for as they are shown: a definition's thousands of rows cost
+// the ones on the screen, not an item each.
+class eDumpList : public wxListCtrl {
+public:
+    explicit eDumpList(wxWindow* parent)
+        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(675, 400),
+                     wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES | wxLC_SINGLE_SEL, wxDefaultValidator,
+                     "listCtrl")
+    {
+        headingAttr.SetBackgroundColour(wxColour(255, 255, 128));
+    }
+    void setRows(std::vector<eDumpRow> fresh)
+    {
+        rows = std::move(fresh);
+        SetItemCount(long(rows.size()));
+        Refresh();
+    }
+
+private:
+    wxString OnGetItemText(long item, long column) const override
+    {
+        if (item < 0 || size_t(item) >= rows.size() || column < 0 || size_t(column) >= rows[size_t(item)].cells.size())
+            return wxString();
+        return rows[size_t(item)].cells[size_t(column)];
+    }
+    wxItemAttr* OnGetItemAttr(long item) const override
+    {
+        return item >= 0 && size_t(item) < rows.size() && rows[size_t(item)].heading ? &headingAttr : nullptr;
+    }
+    std::vector<eDumpRow> rows;
+    mutable wxItemAttr headingAttr;
+};
 } // namespace
 
 eMemoryDumpWindow::eMemoryDumpWindow(wxWindow* parent, uint16_t loadedVersion)
@@ -28,9 +64,7 @@ eMemoryDumpWindow::eMemoryDumpWindow(wxWindow* parent, uint16_t loadedVersion)
                      "View log structures");
     toolBar->AddTool(dumpBuildId, "Build", theIconRegistry.getBitmap("build"), "Build memory map");
     toolBar->Realize();
-    listCtrl = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(675, 400),
-                              wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxLC_SINGLE_SEL, wxDefaultValidator,
-                              "listCtrl");
+    listCtrl = new eDumpList(this);
     // The list fills what the tool bar leaves, so it stays inside the window at any scale.
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(toolBar, 0, wxEXPAND);
@@ -57,21 +91,7 @@ void eMemoryDumpWindow::showView(int view)
     Refresh();
 }
 
-void eMemoryDumpWindow::buildReport()
-{
-    listCtrl->DeleteAllItems();
-    const std::vector<eDumpRow> rows = memoryDumpRows(mode);
-    listCtrl->Freeze();
-    for (const eDumpRow& row : rows) {
-        const long at = listCtrl->InsertItem(listCtrl->GetItemCount(), "LABEL");
-        for (size_t c = 0; c < row.cells.size(); c++)
-            listCtrl->SetItem(at, int(c), row.cells[c]);
-        listCtrl->SetItemData(at, row.itemData);
-        if (row.heading)
-            listCtrl->SetItemBackgroundColour(at, wxColour(255, 255, 128));
-    }
-    listCtrl->Thaw();
-}
+void eMemoryDumpWindow::buildReport() { static_cast<eDumpList*>(listCtrl)->setRows(memoryDumpRows(mode)); }
 
 void openMemoryDumpWindow(wxWindow* parent, uint16_t loadedVersion)
 {

@@ -1,6 +1,7 @@
 // Edit > Export variables in the developer's full front end on the bench: the memory dump
 // window's four views and its Build tool.
 #include "full/mdi/main_menus.h"
+#include "full/memoryreports/memory_dump_rows.h"
 #include "full/memoryreports/memory_dump_window.h"
 #include "platform/folders.h"
 #include "support/ui/full_front_end.h"
@@ -176,6 +177,32 @@ TEST_F(eMemoryDumpWindowTest, theRowsShowTheBenchsDefinition)
     press(w, 8199);
     EXPECT_EQ(list->GetColumnCount(), 11);
     EXPECT_EQ(rowOf(list, "coilDwell"), -1);
+}
+
+// The list asks for its rows as they are shown: every row of the definition is there all the
+// same, the first and the last with every cell.
+TEST_F(eMemoryDumpWindowTest, everyViewHoldsEveryRowOfTheShippedDefinition)
+{
+    start({"-dev"});
+    eMemoryDumpWindow w(frame, 84);
+    w.Show();
+    eTestEnv::pumpEvents(50);
+    wxListCtrl* list = w.list();
+    for (const int tool : {8199, 8200, 8202, 8209}) {
+        SCOPED_TRACE(tool);
+        press(w, tool);
+        const std::vector<eDumpRow> rows = memoryDumpRows(w.viewMode());
+        ASSERT_GT(rows.size(), 1u);
+        ASSERT_EQ(list->GetItemCount(), long(rows.size()));
+        for (const long at : {0L, long(rows.size()) - 1}) {
+            const eDumpRow& row = rows[size_t(at)];
+            ASSERT_EQ(size_t(list->GetColumnCount()), row.cells.size());
+            EXPECT_FALSE(list->GetItemText(at, 0).empty());
+            for (size_t c = 0; c < row.cells.size(); c++)
+                EXPECT_EQ(list->GetItemText(at, int(c)), row.cells[c]) << at << " " << c;
+            EXPECT_EQ(list->GetItemBackgroundColour(at) == wxColour(255, 255, 128), row.heading) << at;
+        }
+    }
 }
 
 TEST_F(eMemoryDumpWindowTest, buildAsksOnlyForAnotherVersion)
