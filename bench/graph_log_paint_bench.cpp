@@ -5,7 +5,9 @@
 // The whole pane: the graph container (axes, grid, readout overlays, cursor) in a frame on the
 // display, painted into its window (Refresh and Update) at the zooms from the whole log to
 // 4 pixels a sample; "paint_ms" is the container's own paint, "window_ms" the wall time of
-// the paint through the window; goal 20 ms each.
+// the paint through the window; goal 5 ms each at every zoom (the store's summary per block
+// makes the cost follow the pixels drawn, not the samples in view). The whole log and 1/512
+// again with the summary off, as the reference read sample by sample ("summary_gain").
 #include "model/logmap/log_map.h"
 #include "model/logview/channel_reference.h"
 #include "core/log/log_store.h"
@@ -24,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -136,8 +139,11 @@ public:
     uint16_t chooseChannel(wxWindow*, uint16_t current, const wxString&) override { return current; }
 };
 
-// zoom 0: the whole log across the width.
-void wholePaneBench(benchmark::State& state, int hours, double zoom)
+// zoom 0: the whole log across the width. Without the summary: the reference of the same
+// picture read sample by sample (counter "summary_gain": its time over ours).
+std::map<double, double> summarisedPaintSeconds;
+
+void wholePaneBench(benchmark::State& state, int hours, double zoom, bool summary = true)
 {
     if (!benchToolkit("bench_graph_log_paint")) {
         state.SkipWithError("no display");
@@ -155,6 +161,7 @@ void wholePaneBench(benchmark::State& state, int hours, double zoom)
         wxTheApp->Yield(true);
     host.zoom = zoom > 0 ? zoom : double(container->plotWidth()) / double(theLogStore.tickCount);
     host.scroll = 1;
+    logSummaryEnabled = summary;
     double paint = 0, window = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -168,8 +175,13 @@ void wholePaneBench(benchmark::State& state, int hours, double zoom)
     const double n = double(std::max<int64_t>(1, int64_t(state.iterations())));
     state.counters["paint_ms"] = 1000 * paint / n;
     state.counters["window_ms"] = 1000 * window / n;
-    state.counters["goal_ms"] = 20;
+    state.counters["goal_ms"] = 5;
     state.counters["drawn"] = double(paintLineCount + paintRectCount);
+    if (summary)
+        summarisedPaintSeconds[zoom] = paint / n;
+    else if (summarisedPaintSeconds.count(zoom))
+        state.counters["summary_gain"] = (paint / n) / summarisedPaintSeconds[zoom];
+    logSummaryEnabled = true;
     frame->Destroy();
     for (int i = 0; i < 5; ++i)
         wxTheApp->Yield(true);
@@ -192,3 +204,9 @@ BENCHMARK_CAPTURE(wholePaneBench, pane_5h_zoom_1_64, 5, 1.0 / 64)->UseManualTime
 BENCHMARK_CAPTURE(wholePaneBench, pane_5h_zoom_1_8, 5, 1.0 / 8)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(wholePaneBench, pane_5h_zoom_1, 5, 1.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(wholePaneBench, pane_5h_zoom_4, 5, 4.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholePaneBench, pane_5h_whole_log_sample_by_sample, 5, 0.0, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholePaneBench, pane_5h_zoom_1_512_sample_by_sample, 5, 1.0 / 512, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
+#include <type_traits>
 #include <cstring>
 #include <new>
 
@@ -344,6 +346,7 @@ void appendOneTo(eLogBuffer& buffer, bool isSigned, const uint8_t* value)
         break;
     }
     }
+    buffer.extendSummary(isSigned);
 }
 
 // n samples of one group from src, src + stride, ...: the same as n appends, without the
@@ -381,6 +384,7 @@ void appendRunOf(eLogBuffer& buffer, const uint8_t* src, size_t stride, int n)
     }
     buffer.min = lo;
     buffer.max = hi;
+    buffer.extendSummary(isSigned);
 }
 
 template <eLogSlotGroup group>
@@ -411,6 +415,7 @@ inline void writeBack(const eLogIntakeSlot& h, eLogBuffer& buffer)
     buffer.count = int32_t((h.endTick - buffer.startTick) / buffer.period());
     buffer.min = h.min;
     buffer.max = h.max;
+    buffer.extendSummary(h.signBit() != 0);
 }
 
 // The entry again after its buffer took samples by another way.
@@ -461,6 +466,212 @@ std::pair<int32_t, int32_t> eLogChannelData::getMinMax() const
         hi = std::max(hi, b->max);
     }
     return {lo, hi};
+}
+
+bool logSummaryEnabled = true;
+
+namespace {
+
+// Loops over blocks of a fixed length: the compiler turns them into vector instructions.
+constexpr int64_t summaryLanes = 32;
+
+// Smallest and largest of n cells, folded into lo and hi.
+template <typename Cell>
+void cellRange(const Cell* cells, int64_t n, Cell& lo, Cell& hi)
+{
+    int64_t i = 0;
+    if (n >= summaryLanes) {
+        Cell l[summaryLanes], h[summaryLanes];
+        std::memcpy(l, cells, sizeof l);
+        std::memcpy(h, cells, sizeof h);
+        for (i = summaryLanes; i + summaryLanes <= n; i += summaryLanes) {
+            Cell v[summaryLanes];
+            std::memcpy(v, cells + i, sizeof v);
+            for (int64_t j = 0; j < summaryLanes; ++j) {
+                l[j] = v[j] < l[j] ? v[j] : l[j];
+                h[j] = v[j] > h[j] ? v[j] : h[j];
+            }
+        }
+        for (int64_t j = 0; j < summaryLanes; ++j) {
+            lo = std::min(lo, l[j]);
+            hi = std::max(hi, h[j]);
+        }
+    }
+    for (; i < n; ++i) {
+        Cell v;
+        std::memcpy(&v, cells + i, sizeof v);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+}
+
+// The bits set in any of n cells, and those clear in any.
+template <typename Bits>
+void cellBits(const uint8_t* bytes, int64_t n, Bits& ones, Bits& zeros)
+{
+    int64_t i = 0;
+    Bits o[summaryLanes] = {}, z[summaryLanes] = {};
+    for (; i + summaryLanes <= n; i += summaryLanes) {
+        Bits v[summaryLanes];
+        std::memcpy(v, bytes + size_t(i) * sizeof(Bits), sizeof v);
+        for (int64_t j = 0; j < summaryLanes; ++j) {
+            o[j] |= v[j];
+            z[j] |= Bits(~v[j]);
+        }
+    }
+    for (int64_t j = 0; j < summaryLanes; ++j) {
+        ones |= o[j];
+        zeros |= z[j];
+    }
+    for (; i < n; ++i) {
+        Bits v;
+        std::memcpy(&v, bytes + size_t(i) * sizeof(Bits), sizeof v);
+        ones |= v;
+        zeros |= Bits(~v);
+    }
+}
+
+// What a reader of a range needs: its extremes, its cells' bits, or both (a summary block).
+enum class eRangeParts { values = 1, bits = 2, both = 3 };
+
+// Samples from..to - 1 read one by one, page by page, folded into s.
+template <typename Cell>
+void readRange(const eLogBuffer& b, int64_t from, int64_t to, eRangeParts parts, eLogRangeSummary& s)
+{
+    if (from >= to)
+        return;
+    using Bits = std::make_unsigned_t<Cell>;
+    constexpr unsigned shift = sizeof(Cell) == 1 ? 12 : sizeof(Cell) == 2 ? 11 : 10;
+    constexpr int64_t perPage = int64_t(1) << shift;
+    Cell lo = std::numeric_limits<Cell>::max(), hi = std::numeric_limits<Cell>::min();
+    Bits ones = 0, zeros = 0;
+    for (int64_t k = from; k < to;) {
+        const int64_t page = k >> shift;
+        const int64_t end = std::min(to, (page + 1) * perPage);
+        const uint8_t* cells = b.pages[size_t(page)] + size_t(k & (perPage - 1)) * sizeof(Cell);
+        if (int(parts) & int(eRangeParts::values))
+            cellRange(reinterpret_cast<const Cell*>(cells), end - k, lo, hi);
+        if (int(parts) & int(eRangeParts::bits))
+            cellBits(cells, end - k, ones, zeros);
+        k = end;
+    }
+    s.take({int32_t(lo), int32_t(hi), uint32_t(ones), uint32_t(zeros)});
+}
+
+void readRange(const eLogBuffer& b, int64_t from, int64_t to, bool isSigned, eRangeParts parts, eLogRangeSummary& s)
+{
+    switch (b.group) {
+    case eLogSlotGroup::x8:
+        if (isSigned)
+            readRange<int8_t>(b, from, to, parts, s);
+        else
+            readRange<uint8_t>(b, from, to, parts, s);
+        break;
+    case eLogSlotGroup::x16:
+        if (isSigned)
+            readRange<int16_t>(b, from, to, parts, s);
+        else
+            readRange<uint16_t>(b, from, to, parts, s);
+        break;
+    case eLogSlotGroup::x32: readRange<int32_t>(b, from, to, parts, s); break;
+    case eLogSlotGroup::x128: break;
+    }
+}
+
+} // namespace
+
+void eLogBuffer::buildSummary(bool isSigned)
+{
+    if (group == eLogSlotGroup::x128) {
+        summaryDue = INT32_MAX;
+        return;
+    }
+    isSigned = summarySign(isSigned);
+    if (int8_t(isSigned) != summarySigned) {
+        summary.clear();
+        summarySigned = int8_t(isSigned);
+    }
+    if (summary.empty())
+        summary.emplace_back();
+    constexpr int64_t block = int64_t(1) << logSummaryShift;
+    std::vector<eLogRangeSummary>& bottom = summary.front();
+    for (int64_t j = int64_t(bottom.size()); j < int64_t(count >> logSummaryShift); ++j) {
+        eLogRangeSummary s;
+        readRange(*this, j * block, (j + 1) * block, isSigned, eRangeParts::both, s);
+        bottom.push_back(s);
+    }
+    summaryDue = int32_t(std::min<int64_t>(INT32_MAX, int64_t(bottom.size() + 1) << logSummaryShift));
+    for (size_t level = 1;; ++level) {
+        const size_t blocks = summary[level - 1].size() >> logSummaryFanShift;
+        if (blocks == 0)
+            break;
+        if (summary.size() == level)
+            summary.emplace_back();
+        const std::vector<eLogRangeSummary>& below = summary[level - 1];
+        std::vector<eLogRangeSummary>& here = summary[level];
+        for (size_t j = here.size(); j < blocks; ++j) {
+            eLogRangeSummary s;
+            for (size_t i = j << logSummaryFanShift; i < (j + 1) << logSummaryFanShift; ++i)
+                s.take(below[i]);
+            here.push_back(s);
+        }
+    }
+}
+
+void eLogBuffer::dropSummaryFront(int32_t samples)
+{
+    if (summary.empty())
+        return;
+    // Blocks of the lowest level go with the pages; those above are built again from it.
+    std::vector<eLogRangeSummary>& bottom = summary.front();
+    bottom.erase(bottom.begin(), bottom.begin() + std::min<ptrdiff_t>(ptrdiff_t(samples >> logSummaryShift),
+                                                                       ptrdiff_t(bottom.size())));
+    summary.resize(1);
+    if (count > 0)
+        buildSummary(summarySigned == 1);
+}
+
+eLogRangeSummary eLogBuffer::summariseRange(int64_t from, int64_t to, bool isSigned, bool bitsOnly) const
+{
+    eLogRangeSummary s;
+    // The samples at the ends are read for what the caller needs (the blocks have both).
+    const eRangeParts parts = bitsOnly ? eRangeParts::bits : eRangeParts::values;
+    to = std::min<int64_t>(to, count);
+    from = std::max<int64_t>(from, 0);
+    if (from >= to)
+        return s;
+    if (!logSummaryEnabled || summarySigned != int8_t(summarySign(isSigned)) || summary.empty()) {
+        readRange(*this, from, to, isSigned, parts, s);
+        return s;
+    }
+    const auto sizeOf = [](size_t level) { return int64_t(1) << (logSummaryShift + level * logSummaryFanShift); };
+    const auto has = [&](size_t level, int64_t k) {
+        return k + sizeOf(level) <= to && size_t(k / sizeOf(level)) < summary[level].size();
+    };
+    // Samples up to the first block, then blocks ever larger up to the edge of the next
+    // larger, then down again: the largest that fit, and the samples after the last block.
+    int64_t k = std::min(to, (from + sizeOf(0) - 1) & ~(sizeOf(0) - 1));
+    readRange(*this, from, k, isSigned, parts, s);
+    size_t level = 0;
+    for (; level + 1 < summary.size(); ++level) {
+        const int64_t up = sizeOf(level + 1);
+        while (k % up != 0 && has(level, k)) {
+            s.take(summary[level][size_t(k / sizeOf(level))]);
+            k += sizeOf(level);
+        }
+        if (k % up != 0 || !has(level + 1, k))
+            break;
+    }
+    for (;; --level) {
+        while (has(level, k)) {
+            s.take(summary[level][size_t(k / sizeOf(level))]);
+            k += sizeOf(level);
+        }
+        if (level == 0)
+            break;
+    }
+    readRange(*this, k, to, isSigned, parts, s);
+    return s;
 }
 
 eLogChannelData& emptyLogSlot()
@@ -1018,8 +1229,10 @@ void eLogStore::trimHistory(int seconds)
             }
             first->startTick += first->period() * perPage;
             first->count -= perPage;
-            if (first->count > 0)
+            if (first->count > 0) {
+                first->dropSummaryFront(perPage);
                 break;
+            }
             freeBuffer(first);
             s->buffers.erase(s->buffers.begin());
         }

@@ -95,6 +95,30 @@ struct eLogStoreLayout {
     eLogSlotGroup groupOf(uint32_t slot) const;
 };
 
+// What a run of samples holds: its smallest and largest value as its slot reads them, and
+// the bits of its cells (at the cell's width) set in any of them and clear in any.
+struct eLogRangeSummary {
+    int32_t min = INT32_MAX;
+    int32_t max = INT32_MIN;
+    uint32_t ones = 0;
+    uint32_t zeros = 0;
+    void take(const eLogRangeSummary& o)
+    {
+        min = o.min < min ? o.min : min;
+        max = o.max > max ? o.max : max;
+        ones |= o.ones;
+        zeros |= o.zeros;
+    }
+};
+
+// A buffer's summary of its samples: blocks of 256 at the lowest level, each level above of
+// 16 blocks of the one below, complete blocks only. So a range's extremes cost the blocks and
+// the samples at its two ends, whatever its length.
+constexpr unsigned logSummaryShift = 8;
+constexpr unsigned logSummaryFanShift = 4;
+// Off, ranges are read sample by sample, as the reference the summary is checked against.
+extern bool logSummaryEnabled;
+
 // One run of samples at one frequency.
 struct eLogBuffer {
     int32_t startTick = 0;
@@ -108,6 +132,10 @@ struct eLogBuffer {
     uint8_t* lastPage = nullptr;  // pages.back(), kept beside it for the intake
     int32_t min = INT32_MAX;
     int32_t max = INT32_MIN;
+    // Level by level (see logSummaryShift), in the sign it was built for (-1: none yet).
+    std::vector<std::vector<eLogRangeSummary>> summary;
+    int8_t summarySigned = -1;
+    int32_t summaryDue = 0;  // the count that completes the next block
 
     // From slabs, one after the other: the intake writes every buffer of a packet in turn.
     static void* operator new(size_t bytes);
@@ -121,6 +149,21 @@ struct eLogBuffer {
     // A buffer that takes no more samples gives back the rest of its last page: a run of a few
     // samples (a frequency that changes often) costs its samples, not a page.
     void closeTail();
+    // The summary over every complete block of the samples so far; whoever adds samples calls it.
+    // (A summary of the other sign is not read: see summariseRange.)
+    void extendSummary(bool isSigned)
+    {
+        if (count >= summaryDue)
+            buildSummary(isSigned);
+    }
+    // After the first samples (a multiple of a block) were dropped from the front.
+    void dropSummaryFront(int32_t samples);
+    // Samples from..to - 1 (within count; not of x128), from the summary where it covers them.
+    // Either the extremes are wanted or (bitsOnly) the bits: the other part is then partial.
+    eLogRangeSummary summariseRange(int64_t from, int64_t to, bool isSigned, bool bitsOnly = false) const;
+    void buildSummary(bool isSigned);  // extendSummary's slow part
+    // 32-bit cells read the same either way.
+    bool summarySign(bool isSigned) const { return isSigned || group == eLogSlotGroup::x32; }
 };
 
 class eLogChannelData {

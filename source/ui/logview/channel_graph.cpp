@@ -156,98 +156,30 @@ int32_t cellAt(const eLogBuffer& b, int64_t k, unsigned shift)
 // Loops over blocks of a fixed length: the compiler turns them into vector instructions.
 constexpr int64_t blockCells = 32;
 
-// Smallest and largest of n cells, folded into lo and hi.
-template <typename Cell>
-void cellRange(const Cell* cells, int64_t n, Cell& lo, Cell& hi)
-{
-    int64_t i = 0;
-    if (n >= blockCells) {
-        Cell l[blockCells], h[blockCells];
-        std::memcpy(l, cells, sizeof l);
-        std::memcpy(h, cells, sizeof h);
-        for (i = blockCells; i + blockCells <= n; i += blockCells) {
-            Cell v[blockCells];
-            std::memcpy(v, cells + i, sizeof v);
-            for (int64_t j = 0; j < blockCells; ++j) {
-                l[j] = v[j] < l[j] ? v[j] : l[j];
-                h[j] = v[j] > h[j] ? v[j] : h[j];
-            }
-        }
-        for (int64_t j = 0; j < blockCells; ++j) {
-            lo = std::min(lo, l[j]);
-            hi = std::max(hi, h[j]);
-        }
-    }
-    for (; i < n; ++i) {
-        Cell v;
-        std::memcpy(&v, cells + i, sizeof v);
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
-}
-
-// The bits set in any of n cells, and those clear in any.
-template <typename Bits>
-void cellBits(const uint8_t* bytes, int64_t n, Bits& ones, Bits& zeros)
-{
-    int64_t i = 0;
-    Bits o[blockCells] = {}, z[blockCells] = {};
-    for (; i + blockCells <= n; i += blockCells) {
-        Bits v[blockCells];
-        std::memcpy(v, bytes + size_t(i) * sizeof(Bits), sizeof v);
-        for (int64_t j = 0; j < blockCells; ++j) {
-            o[j] |= v[j];
-            z[j] |= Bits(~v[j]);
-        }
-    }
-    for (int64_t j = 0; j < blockCells; ++j) {
-        ones |= o[j];
-        zeros |= z[j];
-    }
-    for (; i < n; ++i) {
-        Bits v;
-        std::memcpy(&v, bytes + size_t(i) * sizeof(Bits), sizeof v);
-        ones |= v;
-        zeros |= Bits(~v);
-    }
-}
-
 template <typename Cell>
 void scanCells(const eLogBuffer& b, int64_t from, int64_t to, unsigned shift, uint16_t code, eColumnValues& out)
 {
     const bool bit = (code & 0xC000) == 0x4000;
     const unsigned bitNumber = (code >> 10) & 15;
-    const int64_t perPage = int64_t(1) << shift;
     if (from >= to) {
         out = {0, INT32_MAX, INT32_MIN, 0};
         return;
     }
-    // Smallest and largest cell page by page; a bit's extremes follow from the cells' bits, so
-    // only those are looked at for a bit code.
-    Cell lo = std::numeric_limits<Cell>::max(), hi = std::numeric_limits<Cell>::min();
+    // Smallest and largest cell from the buffer's summary; a bit's extremes follow from the
+    // cells' bits.
     using Bits = std::make_unsigned_t<Cell>;
-    Bits ones = 0, zeros = 0;
-    for (int64_t k = from; k < to;) {
-        const int64_t page = k >> shift;
-        const int64_t end = std::min(to, (page + 1) * perPage);
-        const uint8_t* cells = b.pages[size_t(page)] + size_t(k & (perPage - 1)) * sizeof(Cell);
-        if (bit)
-            cellBits(cells, end - k, ones, zeros);
-        else
-            cellRange(reinterpret_cast<const Cell*>(cells), end - k, lo, hi);
-        k = end;
-    }
+    const eLogRangeSummary range = b.summariseRange(from, to, std::is_signed_v<Cell>, bit);
     const auto value = [&](int32_t v) { return bit ? (v >> bitNumber) & 1 : v; };
     out.first = value(cellAt<Cell>(b, from, shift));
     out.last = value(cellAt<Cell>(b, to - 1, shift));
     if (bit) {
         // Bits above the cell's width repeat its sign bit (or are 0).
         const auto widen = [](Bits v) { return uint32_t(int32_t(Cell(v))); };
-        out.min = (~widen(Bits(~zeros)) >> bitNumber) & 1 ? 0 : 1;
-        out.max = (widen(ones) >> bitNumber) & 1 ? 1 : 0;
+        out.min = (~widen(Bits(~Bits(range.zeros))) >> bitNumber) & 1 ? 0 : 1;
+        out.max = (widen(Bits(range.ones)) >> bitNumber) & 1 ? 1 : 0;
     } else {
-        out.min = int32_t(lo);
-        out.max = int32_t(hi);
+        out.min = range.min;
+        out.max = range.max;
     }
 }
 

@@ -1,5 +1,6 @@
 // Laps cut by the lap channel, the distance table from a speed channel, the time slip.
 #include "core/log/log_store.h"
+#include "log_store_samples.h"
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,21 @@ TEST_F(LogLaps, DistanceTimeSlipAndSearch)
         EXPECT_EQ(store.findSampleIndex(c.distance), c.tick) << c.distance;
     store.endLapComparison();
     EXPECT_EQ(store.comparing, 0);
+}
+
+// The time slip channel is made afresh by every comparison: its summary tells what it holds.
+TEST_F(LogLaps, theTimeSlipsSummaryFollowsEveryComparison)
+{
+    fill(lapChannel, 30000, [](int32_t t) { return t < 100 ? 1 : t < 12000 ? 2 : t < 20000 ? 3 : t < 28000 ? 4 : 5; });
+    store.buildLaps(0, 30000);
+    ASSERT_GE(store.laps.size(), 3u);
+    fill(speedChannel, 30000, [](int32_t t) { return 20 + (t / 700) % 40; });
+    for (const auto& [a, b] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 2}, std::pair{0, 0}}) {
+        SCOPED_TRACE(testing::Message() << a << " against " << b);
+        EXPECT_EQ(store.compareLaps(a, b, 1, true, 0), slipChannel);
+        EXPECT_GT(slip().size(), 1000u);
+        EXPECT_EQ(summaryMismatches(store, slipChannel), 0);
+    }
 }
 
 TEST_F(LogLaps, ALogPastFiveHoursComparesWhole)

@@ -229,6 +229,61 @@ TEST_F(LogStore, frequencyChangesAgainstTheNaiveModel)
     }
 }
 
+// The summary of every buffer as a live log builds it, as its front is cut, after more
+// samples, after a clear and a new log, and for samples appended one by one.
+TEST_F(LogStore, theSummaryFollowsAppendsCutsAndClears)
+{
+    const struct {
+        uint16_t channel;
+        int bytes;
+        uint16_t numbers;
+    } kinds[] = {{100, 1, 1}, {40, 1, 1}, {x32Channel, 4, 2}, {x16Channel, 2, 1}};  // 40 is signed
+    uint32_t seed = 1;
+    // keep: seconds of history a live log keeps, trimmed after every frame (0: all).
+    const auto feed = [&](int frames, int keep) {
+        for (int frame = 0; frame < frames; ++frame) {
+            std::vector<eTestRange> ranges;
+            for (const auto& k : kinds) {
+                std::vector<uint8_t> data;
+                for (int i = 0; i < 20 * k.bytes; ++i) {
+                    seed = seed * 1103515245u + 12345u;
+                    // Long calm stretches with rare swings, so blocks differ from each other.
+                    data.push_back(uint8_t((frame / 40) % 3 == 1 ? (seed >> 16) : (frame & 0x3F) ^ (i & 1)));
+                }
+                ranges.push_back({k.channel, 0, k.numbers, data});
+            }
+            ASSERT_TRUE(add(makeSampleRecord(ranges)));
+            if (keep)
+                store.trimHistory(keep);
+        }
+    };
+    const auto expectRight = [&](const char* when) {
+        for (const auto& k : kinds) {
+            ASSERT_NE(store.slot(k.channel), nullptr) << when;
+            EXPECT_EQ(summaryMismatches(store, k.channel), 0) << when << " " << k.channel;
+        }
+    };
+    feed(1000, 0);  // 20,000 samples a channel
+    expectRight("appended");
+    feed(400, 10);  // 5,000 ticks kept: the first pages go
+    EXPECT_GT(store.slot(100)->buffers.at(0)->startTick, -4096);
+    EXPECT_EQ(store.tickCount, 5000);
+    expectRight("cut");
+    feed(777, 0);
+    expectRight("appended after the cut");
+    feed(50, 20);
+    expectRight("cut again");
+    store.clear();
+    feed(300, 0);
+    expectRight("a new log after a clear");
+
+    eLogChannelData* s = store.slot(x16Channel);
+    eLogBuffer* b = s->newBuffer(0, store.tickCount);
+    for (int32_t i = 0; i < 70000; ++i)
+        s->appendValue(*b, (i * 7919) % 65536);
+    EXPECT_EQ(summaryMismatches(store, x16Channel), 0) << "appended one by one";
+}
+
 TEST_F(LogStore, missingFramesContinueOrStartABuffer)
 {
     // Channel 7 at 25 Hz; frame 5 lacks it (the run goes on), frames 10 and 11 lack it (a new one).

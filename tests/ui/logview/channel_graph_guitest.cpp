@@ -14,6 +14,7 @@
 #include <wx/graphics.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -399,5 +400,125 @@ TEST(DottedColumns, coverTheToolkitsDottedPen)
         // Two pixels on and two off from the top, above the axis.
         EXPECT_EQ(dots, c.bottom / 4 * 2 + std::min(c.bottom % 4, 2));
         EXPECT_EQ(differ, 0);
+    }
+}
+
+namespace {
+
+// Five hours of 500 Hz samples in 8 panels of every cell kind (and one bit of a channel as a
+// line), painted from the store's summary and sample by sample: the same pixels at every zoom.
+class SummarisedGraphs : public ::testing::Test {
+protected:
+    static constexpr int kPanels = 8;
+    static constexpr int kPanelWidth = 1400, kPanelHeight = 100;
+    static constexpr int32_t kTicks = 5 * 3600 * 500;
+    static constexpr uint16_t kFirst = 3;
+
+    void SetUp() override
+    {
+        g_logMap.entries.clear();
+        g_logMap.paramlists.clear();
+        const struct {
+            eLogSlotGroup group;
+            bool isSigned;
+            double lo, hi;
+        } kinds[kPanels] = {{eLogSlotGroup::x8, false, 0, 255},        {eLogSlotGroup::x8, true, -128, 127},
+                            {eLogSlotGroup::x16, false, 0, 65535},     {eLogSlotGroup::x16, true, -32768, 32767},
+                            {eLogSlotGroup::x32, true, -70000, 70000}, {eLogSlotGroup::x32, false, 0, 140000},
+                            {eLogSlotGroup::x8, false, 0, 255},        {eLogSlotGroup::x16, false, 0, 65535}};
+        for (int c = 0; c < kFirst + kPanels; ++c) {
+            eLogMapEntry e;
+            e.name = e.userName = wxString::Format("c%i", c);
+            e.type = 0;
+            e.color = uint32_t(c % 8);
+            if (c >= kFirst) {
+                e.graphMin = kinds[c - kFirst].lo;
+                e.graphMax = kinds[c - kFirst].hi;
+            }
+            g_logMap.entries.add(e);
+        }
+        theLogStore.clear();
+        theLogStore.tickCount = kTicks;
+        eLogChannelData* slots[logStoreChannelCount] = {};
+        for (int p = 0; p < kPanels; ++p) {
+            const uint16_t channel = uint16_t(kFirst + p);
+            auto* slot = new eLogChannelData(channel, kinds[p].isSigned, kinds[p].group);
+            const int width = kinds[p].group == eLogSlotGroup::x8 ? 1 : kinds[p].group == eLogSlotGroup::x16 ? 2 : 4;
+            // Two buffers, the second at another frequency from the second hour on.
+            const int32_t split = 3600 * 500 + 77;
+            eLogBuffer* b = slot->newBuffer(0, 0);
+            append(*slot, *b, 0, split, p, width);
+            b = slot->newBuffer(1, split);
+            append(*slot, *b, split, (kTicks - split) / 2, p, width);
+            slots[channel] = slot;
+        }
+        theLogStore.copySlotsFrom(slots);
+    }
+    void TearDown() override
+    {
+        logSummaryEnabled = true;
+        theLogStore.clear();
+        g_logMap.entries.clear();
+    }
+    // Noise with slow swings, flat stretches and rare spikes, of the cell's width (big-endian,
+    // as the stream has it).
+    static void append(eLogChannelData& slot, eLogBuffer& b, int32_t from, int32_t n, int panel, int width)
+    {
+        std::vector<uint8_t> bytes(size_t(n) * size_t(width));
+        for (int32_t i = 0; i < n; ++i) {
+            const int64_t k = int64_t(from) + i;
+            int64_t v = (k * 37 + (k >> 9) * 11 + panel) & 0xFF;
+            if ((k / 20000) % 7 == 3)
+                v = 100;
+            if (k % 1000003 == 0)
+                v = 255;
+            v = v * (width == 1 ? 1 : width == 2 ? 250 : 540) - (slot.isSigned ? (width == 1 ? 128 : width == 2 ? 32000 : 69000) : 0);
+            for (int byte = 0; byte < width; ++byte)
+                bytes[size_t(i) * size_t(width) + size_t(byte)] = uint8_t(uint64_t(v) >> (8 * (width - 1 - byte)));
+        }
+        slot.appendRun(b, bytes.data(), size_t(width), n);
+    }
+    std::vector<unsigned char> painted(double zoom, int64_t firstTick) const
+    {
+        wxBitmap bitmap(kPanelWidth, kPanels * kPanelHeight, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        eGraphPaintView view;
+        view.zoom = zoom;
+        view.firstTick = firstTick;
+        view.cursorTick = firstTick + 1000;
+        view.cursorX = kPanelWidth - 60;
+        for (int p = 0; p < kPanels; ++p) {
+            eChannelReference reference;
+            // The last panel shows bit 3 of the first one's channel as a line.
+            reference.setIndex(p == kPanels - 1 ? uint16_t(0x4000 | (3 << 10) | kFirst) : uint16_t(kFirst + p));
+            paintChannelGraph(reference, dc, wxRect(0, p * kPanelHeight, kPanelWidth, kPanelHeight), view);
+        }
+        dc.SelectObject(wxNullBitmap);
+        const wxImage image = bitmap.ConvertToImage();
+        return std::vector<unsigned char>(image.GetData(), image.GetData() + size_t(image.GetWidth()) * size_t(image.GetHeight()) * 3);
+    }
+};
+
+} // namespace
+
+TEST_F(SummarisedGraphs, theSummaryPaintsThePixelsOfEverySampleAtEveryZoom)
+{
+    std::vector<double> zooms = {double(kPanelWidth - 45) / double(kTicks)};  // the whole log
+    for (int shift = 0; shift <= 9; ++shift)
+        zooms.push_back(1.0 / double(1 << shift));
+    for (const double zoom : zooms) {
+        for (const int64_t first : {int64_t(0), int64_t(3600 * 500 - 30001), int64_t(kTicks) - 700001}) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << " first tick " << first);
+            logSummaryEnabled = true;
+            const std::vector<unsigned char> summarised = painted(zoom, first);
+            logSummaryEnabled = false;
+            const std::vector<unsigned char> sampled = painted(zoom, first);
+            ASSERT_EQ(summarised.size(), sampled.size());
+            EXPECT_TRUE(summarised == sampled);
+            // Something was drawn: not just the background.
+            EXPECT_GT(std::count_if(sampled.begin(), sampled.end(), [](unsigned char b) { return b != 255; }), 30000);
+        }
     }
 }
