@@ -177,17 +177,9 @@ TEST_F(eMemoryDumpWindowTest, theRowsShowTheBenchsDefinition)
     press(w, 8199);
     EXPECT_EQ(list->GetColumnCount(), 11);
     EXPECT_EQ(rowOf(list, "coilDwell"), -1);
-}
 
-// The list asks for its rows as they are shown: every row of the definition is there all the
-// same, the first and the last with every cell.
-TEST_F(eMemoryDumpWindowTest, everyViewHoldsEveryRowOfTheShippedDefinition)
-{
-    start({"-dev"});
-    eMemoryDumpWindow w(frame, 84);
-    w.Show();
-    eTestEnv::pumpEvents(50);
-    wxListCtrl* list = w.list();
+    // The list asks for its rows as they are shown: every row of the definition is there all
+    // the same, the first and the last with every cell.
     for (const int tool : {8199, 8200, 8202, 8209}) {
         SCOPED_TRACE(tool);
         press(w, tool);
