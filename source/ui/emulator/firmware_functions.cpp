@@ -1,9 +1,12 @@
 #include "ui/emulator/firmware_functions.h"
 
+#include "foundation/trace.h"
+
 #include <wx/datetime.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -27,6 +30,8 @@ double sourcePosition(int i, int output, int source)
 
 struct eResampler {
     std::vector<uint32_t> source, destination;
+    std::vector<eResampleTap> xs, ys;
+    int sourceWidth = 0, sourceHeight = 0;
 };
 eResampler& resampler()
 {
@@ -308,27 +313,168 @@ bool scaleImage(wxImage& destination, const wxImage& source, bool lanczos)
             });
         return true;
     }
+    return loadResamplerSource(source) && resampleLanczosBuffers(w, h, sw, sh) && storeResamplerResult(destination);
+}
+} // namespace
+
+const std::vector<uint32_t>& resamplerSource() { return resampler().source; }
+std::vector<uint32_t>& resamplerDestination() { return resampler().destination; }
+const std::vector<eResampleTap>& resamplerXTable() { return resampler().xs; }
+const std::vector<eResampleTap>& resamplerYTable() { return resampler().ys; }
+
+bool loadResamplerSource(const wxImage& image)
+{
+    const int w = image.GetWidth(), h = image.GetHeight();
+    if (!image.IsOk() || !fits(w, h))
+        return false;
     eResampler& r = resampler();
-    r.source.resize(size_t(sw) * size_t(sh));
-    r.destination.resize(size_t(w) * size_t(h));
-    const unsigned char* rgb = source.GetData();
-    const unsigned char* alpha = source.HasAlpha() ? source.GetAlpha() : nullptr;
+    r.source.resize(size_t(w) * size_t(h));
+    r.sourceWidth = w, r.sourceHeight = h;
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
     for (size_t i = 0; i < r.source.size(); i++)
         r.source[i] = uint32_t(alpha ? alpha[i] : 255) << 24 | uint32_t(rgb[3 * i]) << 16 |
                       uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
-    resampleWords(r.source.data(), sw, sh, r.destination.data(), w, h, lanczos);
-    if (!destination.HasAlpha())
-        destination.InitAlpha();
-    unsigned char* out = destination.GetData();
-    unsigned char* outAlpha = destination.GetAlpha();
-    for (size_t i = 0; i < r.destination.size(); i++) {
+    return true;
+}
+
+bool storeResamplerResult(wxImage& image)
+{
+    const int w = image.GetWidth(), h = image.GetHeight();
+    const eResampler& r = resampler();
+    if (!image.IsOk() || !fits(w, h) || r.destination.size() < size_t(w) * size_t(h))
+        return false;
+    if (!image.HasAlpha())
+        image.InitAlpha();
+    unsigned char* out = image.GetData();
+    unsigned char* outAlpha = image.GetAlpha();
+    for (size_t i = 0; i < size_t(w) * size_t(h); i++) {
         const uint32_t p = r.destination[i];
         out[3 * i] = uint8_t(p >> 16), out[3 * i + 1] = uint8_t(p >> 8), out[3 * i + 2] = uint8_t(p);
         outAlpha[i] = uint8_t(p >> 24);
     }
+    // The firmware's developers' mark of the icon size.
+    if (w == 16 && h == 16) {
+        std::fputs("test\n", stdout);
+        std::fflush(stdout);
+    }
     return true;
 }
+
+namespace {
+bool buildTables(int width, int height, int sw, int sh, bool lanczos)
+{
+    if (!fits(width, height) || !fits(sw, sh))
+        return false;
+    eResampler& r = resampler();
+    r.xs = lanczos ? lanczosTaps(width, sw) : bilinearTaps(width, sw);
+    r.ys = lanczos ? lanczosTaps(height, sh) : bilinearTaps(height, sh);
+    return true;
+}
+
+bool resampleBuffers(int width, int height, int sw, int sh, bool lanczos)
+{
+    eResampler& r = resampler();
+    // The loaded source must hold the rows the sizes name.
+    if (!buildTables(width, height, sw, sh, lanczos) || r.source.size() < size_t(sw) * size_t(sh))
+        return false;
+    r.destination.resize(size_t(width) * size_t(height));
+    if (!lanczos) {
+        resampleBilinear(r.source.data(), sw, sh, r.destination.data(), width, height, r.xs, r.ys);
+        return true;
+    }
+    return resampleWords(r.source.data(), sw, sh, r.destination.data(), width, height, true);
+}
 } // namespace
+
+bool buildBilinearTables(int width, int height, int sw, int sh) { return buildTables(width, height, sw, sh, false); }
+bool buildLanczosTables(int width, int height, int sw, int sh) { return buildTables(width, height, sw, sh, true); }
+bool resampleBilinearBuffers(int width, int height, int sw, int sh)
+{
+    return resampleBuffers(width, height, sw, sh, false);
+}
+bool resampleLanczosBuffers(int width, int height, int sw, int sh)
+{
+    return resampleBuffers(width, height, sw, sh, true);
+}
+
+std::string coefficientTableText(const eResampleTap* taps, int count)
+{
+    std::string text;
+    char line[160];
+    for (int i = 0; taps && i < count; i++) {
+        const eResampleTap& t = taps[i];
+        double w[4];
+        for (int k = 0; k < 4; k++)
+            w[k] = t.weight[k] / 32768.0;
+        snprintf(line, sizeof line, "%i: %i -- %6.3f, %6.3f, %6.3f, %6.3f -- %6.3f\n", i, int(t.first), w[0], w[1],
+                 w[2], w[3], w[0] + w[1] + w[2] + w[3]);
+        text += line;
+    }
+    return text;
+}
+
+void dumpCoefficientTable(const eResampleTap* taps, int count)
+{
+    // A line at a time: the trace cuts a line at its buffer size.
+    const std::string text = coefficientTableText(taps, count);
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at) + 1;
+        tracePrintf("%s", text.substr(at, end - at).c_str());
+        at = end;
+    }
+}
+
+void dumpCoefficientTableToStdout(const eResampleTap* taps, int count)
+{
+    std::fputs(coefficientTableText(taps, count).c_str(), stdout);
+    std::fflush(stdout);
+}
+
+namespace {
+int32_t lane32(const eVector128& v, int i)
+{
+    uint32_t u = 0;
+    std::memcpy(&u, v.bytes + 4 * i, 4);
+    return int32_t(u);
+}
+int16_t lane16(const eVector128& v, int i) { return int16_t(uint16_t(v.bytes[2 * i] | v.bytes[2 * i + 1] << 8)); }
+
+std::string laneText(const eVector128& v, const char* label, int lanes, const char* format)
+{
+    std::string text = std::string(label ? label : "") + ": ";
+    char cell[32];
+    for (int i = 0; i < lanes; i++) {
+        snprintf(cell, sizeof cell, format, lanes == 4 ? int(lane32(v, i)) : int(lane16(v, i)));
+        text += cell;
+    }
+    return text + "\n";
+}
+
+void print(const std::string& text)
+{
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+}
+} // namespace
+
+std::string vector32Text(const eVector128& v, const char* label) { return laneText(v, label, 4, "%i, "); }
+std::string vector16Text(const eVector128& v, const char* label) { return laneText(v, label, 8, "%i, "); }
+std::string vector16WideText(const eVector128& v, const char* label) { return laneText(v, label, 8, "%6i, "); }
+std::string vector16BytesText(const eVector128& v, const char* label)
+{
+    std::string text = std::string(label ? label : "") + ": ";
+    char cell[16];
+    for (int i = 0; i < 8; i++) {
+        snprintf(cell, sizeof cell, "%02X,%02X,  ", unsigned(v.bytes[2 * i]), unsigned(v.bytes[2 * i + 1]));
+        text += cell;
+    }
+    return text + "\n";
+}
+void dumpVector32(const eVector128& v, const char* label) { print(vector32Text(v, label)); }
+void dumpVector16(const eVector128& v, const char* label) { print(vector16Text(v, label)); }
+void dumpVector16Wide(const eVector128& v, const char* label) { print(vector16WideText(v, label)); }
+void dumpVector16Bytes(const eVector128& v, const char* label) { print(vector16BytesText(v, label)); }
 
 bool scaleImageBilinear(wxImage& destination, const wxImage& source) { return scaleImage(destination, source, false); }
 bool scaleImageLanczos(wxImage& destination, const wxImage& source) { return scaleImage(destination, source, true); }
@@ -355,3 +501,110 @@ uint64_t packDateTime(const eDateTimeRecord& r)
     v = v << 8 | r.second;
     return v << 16;
 }
+
+void setDateTime(eDateTimeRecord& r, int year, int month, int day, int hour, int minute, int second, int tenths)
+{
+    r.year = uint16_t(year);
+    r.month = uint8_t(month);
+    r.day = uint8_t(day);
+    r.hour = uint8_t(hour);
+    r.minute = uint8_t(minute);
+    r.second = uint8_t(second);
+    r.tenths = uint8_t(tenths);
+}
+
+void initTestSignal(eTestSignal& s)
+{
+    s = eTestSignal();
+    for (eTestLapRecord& lap : s.laps) {
+        lap.time = 11939;
+        lap.sector = 0;
+        lap.date = 0x07E10119;  // 25.01.2017
+        lap.best = 3000;
+        lap.flags = 199;
+    }
+    for (int j = 0; j < testSignalLength; j++)
+        s.wave[j] = int16_t(int(std::cos(13.2 * pi * j / 50) * (std::sin(4 * pi * j / 50) * 50)));
+    s.writeIndex = 0;
+    s.fillCount = testSignalLength;
+}
+
+void updateTestSignal(eTestSignal& s)
+{
+    if (++s.calls < 4)
+        return;
+    s.calls = 0;
+    s.time++;
+    const double t = s.time;
+    s.ring[s.writeIndex % testSignalLength] =
+        int16_t(int(std::cos(3.2 * pi * t / 50) * (std::sin(4 * pi * t / 50) * 100)));
+    if (s.fillCount < testSignalLength)
+        s.fillCount++;
+    s.writeIndex = uint16_t((s.writeIndex + 1) % testSignalLength);
+}
+
+namespace {
+eTestSignal makeTestSignal()
+{
+    eTestSignal s;
+    initTestSignal(s);
+    return s;
+}
+eTestSignal g_testSignal = makeTestSignal();
+
+uint32_t g_testRandomState = 1;
+
+eTestLapTimes makeStartupLapTimes()
+{
+    eTestLapTimes r;
+    makeTestLapTimes(r);
+    return r;
+}
+eTestLapTimes g_testLapTimes = makeStartupLapTimes();
+} // namespace
+
+eTestSignal& testSignal() { return g_testSignal; }
+
+int testRandom()
+{
+    g_testRandomState = g_testRandomState * 214013u + 2531011u;
+    return int(g_testRandomState >> 16 & 0x7FFF);
+}
+
+eTestLapTimes& makeTestLapTimes(eTestLapTimes& r, const std::function<int()>& random)
+{
+    r.count = testLapTimeCount;
+    r.fastest = 0;
+    for (int i = 0; i < testLapTimeCount; i++) {
+        const int r1 = random();
+        const int r2 = random();
+        const double q = (r1 + r2) / 32768.0;
+        r.times[i] = uint16_t(int((q - std::floor(q)) * 500 + 10750));
+        if (r.times[i] < r.times[r.fastest])
+            r.fastest = uint16_t(i);
+    }
+    return r;
+}
+
+const eTestLapTimes& testLapTimes() { return g_testLapTimes; }
+
+uint16_t testLapTime(int index)
+{
+    return index >= 0 && index < g_testLapTimes.count ? g_testLapTimes.times[index] : 0;
+}
+
+uint8_t testLapFlags(int lap) { return lap >= 0 && lap < 8 ? g_testSignal.laps[lap].flags : 0; }
+
+const char* trackName() { return "Track name"; }
+
+int firmwareTimeoutLimit() { return 4999; }
+
+void resetSplitRecord(eSplitRecord& r)
+{
+    r.start = 0;
+    for (int32_t& s : r.splits)
+        s = -1;
+    r.state = 255;
+}
+
+void resetPoint(eIntPoint& p) { p = {0, 0}; }
