@@ -137,3 +137,76 @@ TEST(AtomicFile, WriterWritesADeviceOrPipeInPlace)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"pipe"});
 }
+
+#include "foundation/generated_file.h"
+#include "support/scripted_prompt.h"
+
+namespace {
+TEST(GeneratedFile, LineEndsAsCrLfWithoutAByteOrderMark)
+{
+    struct eCase {
+        const char* text;
+        const char* bytes;
+    };
+    const eCase cases[] = {
+        {"", ""},
+        {"a\nb\n", "a\r\nb\r\n"},
+        {"\n\n", "\r\n\r\n"},
+        // Texts already with CR LF (units tables, track headers) stay as they are.
+        {"x\r\ny\n", "x\r\ny\r\n"},
+        {"\r", "\r"},
+        {"\xC2\xB0" "C\n", "\xC2\xB0" "C\r\n"},
+    };
+    const std::string folder = eTestEnv::freshFolder("generated-files");
+    for (const eCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(crLfText(c.text), c.bytes);
+        ASSERT_TRUE(writeGeneratedFile(native(folder + "/out.h"), c.text));
+        EXPECT_EQ(eTestEnv::readFile(folder + "/out.h"), c.bytes);
+    }
+    // In parts, a CR at the end of one and its LF at the start of the next stay one line end.
+    eGeneratedFileWriter parts;
+    ASSERT_TRUE(parts.open(native(folder + "/parts.h")));
+    EXPECT_TRUE(parts.write("one\r"));
+    EXPECT_TRUE(parts.write("\ntwo\n"));
+    EXPECT_TRUE(parts.write(""));
+    EXPECT_TRUE(parts.write("\n"));
+    EXPECT_EQ(parts.commit(), eSaveResult::ok);
+    EXPECT_EQ(eTestEnv::readFile(folder + "/parts.h"), "one\r\ntwo\r\n\r\n");
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"out.h", "parts.h"}));
+}
+
+TEST(GeneratedFile, FailuresAreReportedByNameAndTheOlderFileStays)
+{
+    const std::string folder = eTestEnv::freshFolder("generated-failures");
+    testPrompt().clear();
+    // A folder in the file's place, and a folder that is not there.
+    ASSERT_EQ(mkdir((folder + "/taken.h").c_str(), 0755), 0);
+    EXPECT_FALSE(writeGeneratedFile(native(folder + "/taken.h"), "x\n"));
+    EXPECT_FALSE(writeGeneratedFile(native(folder + "/missing/a.h"), "x\n"));
+    eGeneratedFileWriter blocked;
+    EXPECT_FALSE(blocked.open(native(folder + "/taken.h")));
+    EXPECT_EQ(blocked.commit(), eSaveResult::cannotCreate);
+    // Cut off by a file size limit part-way.
+    eTestEnv::writeFile(folder + "/kept.h", "old");
+    const std::string big(100000, 'x');
+    const int status = eTestEnv::runWithFileSizeLimit(4096, [&] {
+        testPrompt().clear();
+        const bool written = writeGeneratedFile(native(folder + "/kept.h"), big + "\n");
+        const bool told = testPrompt().count() == 1 && testPrompt().last().message == "Cannot write file 'kept.h'";
+        eGeneratedFileWriter parts;
+        const bool opened = parts.open(native(folder + "/kept.h"));
+        const bool partWritten = parts.write(big);
+        const bool committed = parts.commit() == eSaveResult::ok;
+        return !written && told && opened && !partWritten && !committed ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(eTestEnv::readFile(folder + "/kept.h"), "old");
+    EXPECT_EQ(eTestEnv::folderListing(folder), "kept.h\ntaken.h\n");
+    std::vector<std::string> said;
+    for (const ePromptRecord& r : testPrompt().records())
+        said.push_back((r.caption + ": " + r.message).utf8_string());
+    EXPECT_EQ(said, (std::vector<std::string>{"WARNING: Cannot open file 'taken.h' for writing",
+                                              "WARNING: Cannot open file 'a.h' for writing"}));
+}
+} // namespace

@@ -2,6 +2,7 @@
 // Where tests find things, and small helpers for GUI tests.
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
 
 class wxWindow;
@@ -29,6 +30,12 @@ std::string readFile(const std::string& path);
 // A text file the program wrote in text mode (CR LF line ends), with plain line feeds.
 std::string readTextFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
+// Runs body in a child process whose files cannot grow past limit bytes (a write beyond it
+// fails; the signal it raises is ignored): an interrupted write. The child's exit status is
+// body's result; -1 when the child did not end by itself.
+int runWithFileSizeLimit(size_t limit, const std::function<int()>& body);
+// The names in a folder, sorted, one a line ("a\nb\n").
+std::string folderListing(const std::string& folder);
 
 // GUI tests: handle pending events for a while, and save a screenshot under
 // <build>/screenshots/<name>.png for review.

@@ -1,11 +1,11 @@
 #include "core/log/log_base_map.h"
 
 #include "core/crc16.h"
+#include "foundation/generated_file.h"
 #include "foundation/number_functions.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 
-#include <wx/ffile.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
@@ -119,25 +119,7 @@ struct eByteReader {
 
 bool isEightBit(uint8_t type) { return logVariableWidthClass(type) == 8; }
 
-void appendCrLfText(wxFFile& file, const std::string& text)
-{
-    const std::string out = crLfText(text);
-    file.Write(out.data(), out.size());
-}
-
 } // namespace
-
-std::string crLfText(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            out.push_back('\r');
-        out.push_back(c);
-    }
-    return out;
-}
 
 eLogBaseMap::eLogBaseMap() = default;
 eLogBaseMap::~eLogBaseMap() = default;
@@ -563,31 +545,10 @@ std::string eLogBaseMap::bufferHeaderText(uint16_t projectCrc) const
 
 void eLogBaseMap::create_logBaseBuffer_cpp_h(const wxString& prefix, uint16_t projectCrc)
 {
-    // The toolkit's own open error stays quiet; the status line is logged outside that scope,
-    // which would swallow it.
-    bool opened = false;
-    {
-        wxLogNull quiet;
-        wxFFile file(prefix + "logBaseBuffer.cpp", "wb");
-        opened = file.IsOpened();
-        if (opened)
-            appendCrLfText(file, bufferSourceText());
-    }
-    if (opened)
+    if (writeGeneratedFile(prefix + "logBaseBuffer.cpp", bufferSourceText()))
         wxLogStatus("File 'logBaseBuffer.cpp' created sucessfully !");
-    else
-        reportWarning("Cannot open file 'logBaseBuffer.cpp' for writing");
-    {
-        wxLogNull quiet;
-        wxFFile file(prefix + "logBaseBuffer.h", "wb");
-        opened = file.IsOpened();
-        if (opened)
-            appendCrLfText(file, bufferHeaderText(projectCrc));
-    }
-    if (opened)
+    if (writeGeneratedFile(prefix + "logBaseBuffer.h", bufferHeaderText(projectCrc)))
         wxLogStatus("File 'logBaseBuffer.h' created sucessfully !");
-    else
-        reportWarning("Cannot open file 'logBaseBuffer.h' for writing");
     // The trace file belongs to this thread while it is open, so the listing gets no lines
     // of the communication thread.
     openTraceFile(bytesFromString(prefix + "logBaseBuffer.txt").c_str());

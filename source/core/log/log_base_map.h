@@ -14,9 +14,6 @@
 
 class wxXmlNode;
 
-// The text with every "\n" written as "\r\n", as the generated firmware sources are stored.
-std::string crLfText(const std::string& text);
-
 struct logBaseGroup {
     uint16_t firstVariable = 0;
     uint8_t variableCount = 0;

@@ -26,8 +26,7 @@ bool saveTablesReport(JqtFrame& frame)
     const wxString path = askReportPath(frame, "Save tables report", "tables.txt");
     if (path.empty())
         return false;
-    writeMemoryReport(g_memoryMap, path);
-    return true;
+    return writeMemoryReport(g_memoryMap, path);
 }
 
 bool saveSymbolDump(JqtFrame& frame)

@@ -2,6 +2,7 @@
 
 #include "model/candatabase/dbc_file.h"
 #include "model/compact/kd_device_commands.h"
+#include "foundation/generated_file.h"
 #include "foundation/process_exit.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
@@ -80,18 +81,6 @@ std::string paddedName(const std::string& quoted)
     return out;
 }
 
-void line(const char* format, ...) KESTREL_PRINTF(1, 2);
-void line(const char* format, ...)
-{
-    // Names and units are bounded by the reader; a line is far below the trace buffer.
-    char buffer[traceBufferSize];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    tracePrintf("%s", buffer);
-}
-
 int64_t frameBits(const eDbcMessage& m)
 {
     int64_t bits = 0;
@@ -132,6 +121,17 @@ unsigned telemetryMask(int rate)
     }
 }
 
+namespace {
+// A failure goes to the trace and the status, as the batch run reports it.
+bool saveStream(const wxString& path, const std::string& text)
+{
+    if (saveGeneratedFile(path, text) == eSaveResult::ok)
+        return true;
+    tracePrintf("cannot write file '%s'\n", path.utf8_str().data());
+    return false;
+}
+} // namespace
+
 bool writeTelemetryStream(const std::vector<eDbcMessage>& messages, bool java, const wxString& folder,
                           int64_t* streamBitsOut)
 {
@@ -147,68 +147,66 @@ bool writeTelemetryStream(const std::vector<eDbcMessage>& messages, bool java, c
         return false;
     }
     const wxString path = folder + "/" + t.fileName;
-    openTraceFile(path.utf8_str());
-    if (!traceFileOpen())
-        return false;
+    std::string text;
 
-    line("%s\n\n", t.head);
-    line("// %i frames\n%s\t// ID, dlc, numSignals, name\n", int(messages.size()), t.framesArray);
+    appendFormat(text, "%s\n\n", t.head);
+    appendFormat(text, "// %i frames\n%s\t// ID, dlc, numSignals, name\n", int(messages.size()), t.framesArray);
     int64_t streamBits = 0;
     size_t signalCount = 0;
     for (size_t i = 0; i < messages.size(); ++i) {
         const eDbcMessage& m = messages[i];
         const int64_t bits = frameBits(m);
-        line("\t%s 0x%03X, %i, %2i, %s %s%c // %lli bytes + %lli bits\n", t.frameOpen, unsigned(m.id), int(m.length),
-             int(m.signals.size()), paddedName("\"" + literal(m.name, java) + "\"").c_str(), t.frameClose,
-             i + 1 < messages.size() ? ',' : ' ', (long long)(bits / 8), (long long)(bits % 8));
+        appendFormat(text, "\t%s 0x%03X, %i, %2i, %s %s%c // %lli bytes + %lli bits\n", t.frameOpen, unsigned(m.id),
+                     int(m.length), int(m.signals.size()), paddedName("\"" + literal(m.name, java) + "\"").c_str(),
+                     t.frameClose, i + 1 < messages.size() ? ',' : ' ', (long long)(bits / 8), (long long)(bits % 8));
         signalCount += m.signals.size();
     }
-    line("};\n\n\n\n");
-    line("// %i signals\n%s\n\t// multiplier, bitCount, startBit, isBE, isSigned, factor, offset, mask, name\n\n",
-         int(signalCount), t.signalsArray);
+    appendFormat(text, "};\n\n\n\n");
+    appendFormat(text,
+                 "// %i signals\n%s\n\t// multiplier, bitCount, startBit, isBE, isSigned, factor, offset, mask, name\n\n",
+                 int(signalCount), t.signalsArray);
     for (size_t i = 0; i < messages.size(); ++i) {
         const eDbcMessage& m = messages[i];
-        line("\t// message ID=0x%03X -- \"%s\"\n", unsigned(m.id), literal(m.name, java).c_str());
+        appendFormat(text, "\t// message ID=0x%03X -- \"%s\"\n", unsigned(m.id), literal(m.name, java).c_str());
         for (size_t k = 0; k < m.signals.size(); ++k) {
             const eDbcSignal& s = m.signals[k];
             const int rate = telemetryRate(s.comment);
             streamBits += int64_t(rate) * s.bitCount;
             const bool last = i + 1 == messages.size() && k + 1 == m.signals.size();
-            line("\t%s %2i, %2i, %2i, %11s, %10s,  0x%3X, %11.7f%s,%11.7f%s,  \"%s\", \"%s\" %s%s\n", t.signalOpen,
-                 rate / 2, int(s.bitCount), int(s.position), s.isBigEndian ? "true/*BE*/" : "false/*LE*/",
-                 s.isSigned ? "true/*S*/" : "false/*U*/", telemetryMask(rate), s.factor, t.realSuffix, s.offset,
-                 t.realSuffix, literal(s.unit, java).c_str(), literal(s.name, java).c_str(), t.signalClose,
-                 last ? "" : ",");
+            appendFormat(text, "\t%s %2i, %2i, %2i, %11s, %10s,  0x%3X, %11.7f%s,%11.7f%s,  \"%s\", \"%s\" %s%s\n",
+                         t.signalOpen, rate / 2, int(s.bitCount), int(s.position),
+                         s.isBigEndian ? "true/*BE*/" : "false/*LE*/", s.isSigned ? "true/*S*/" : "false/*U*/",
+                         telemetryMask(rate), s.factor, t.realSuffix, s.offset, t.realSuffix,
+                         literal(s.unit, java).c_str(), literal(s.name, java).c_str(), t.signalClose, last ? "" : ",");
         }
-        line("\n");
+        appendFormat(text, "\n");
     }
-    line("};\n\n\n");
+    appendFormat(text, "};\n\n\n");
 
     const long long half = streamBits / 2;
     bool ok = true;
     if (java) {
-        line("public static final int NUM_FRAMES = %i;\n", int(messages.size()));
-        line("public static final int NUM_SIGNALS = %i;\n", int(signalCount));
-        line("public static final int NUM_STREAM_BITS = %lli; // %lli bytes + %lli bits\n\n\n};\n", half,
-             (long long)(streamBits / 16), half % 8);
+        appendFormat(text, "public static final int NUM_FRAMES = %i;\n", int(messages.size()));
+        appendFormat(text, "public static final int NUM_SIGNALS = %i;\n", int(signalCount));
+        appendFormat(text, "public static final int NUM_STREAM_BITS = %lli; // %lli bytes + %lli bits\n\n\n};\n",
+                     half, (long long)(streamBits / 16), half % 8);
     } else {
-        ok = !traceFileFailed();
-        const wxString header = folder + "/stream.h";
-        openTraceFile(header.utf8_str());
-        if (!traceFileOpen())
-            return false;
-        line("#pragma once\n#include \"Frame.h\"\n#include \"Signal.h\"\n\n\n");
+        ok = saveStream(path, text);
+        text.clear();
+        appendFormat(text, "#pragma once\n#include \"Frame.h\"\n#include \"Signal.h\"\n\n\n");
         // 16 bits as ever while the counts fit them; past that the constant widens, so that the
         // tables above still compile.
         const auto type = [](long long count) { return count > 65535 ? "uint32_t" : "uint16_t"; };
-        line("const static %s NUM_FRAMES = %zu;\n", type((long long)messages.size()), messages.size());
-        line("const static %s NUM_SIGNALS = %zu;\n", type((long long)signalCount), signalCount);
-        line("const static %s NUM_STREAM_BITS = %lli; // %lli bytes + %lli bits\n\n", type(half), half,
-             (long long)(streamBits / 16), half % 8);
-        line("extern Frame  g_frames[NUM_FRAMES];\nextern Signal g_signals[NUM_SIGNALS];\n\n");
+        appendFormat(text, "const static %s NUM_FRAMES = %zu;\n", type((long long)messages.size()), messages.size());
+        appendFormat(text, "const static %s NUM_SIGNALS = %zu;\n", type((long long)signalCount), signalCount);
+        appendFormat(text, "const static %s NUM_STREAM_BITS = %lli; // %lli bytes + %lli bits\n\n", type(half), half,
+                     (long long)(streamBits / 16), half % 8);
+        appendFormat(text, "extern Frame  g_frames[NUM_FRAMES];\nextern Signal g_signals[NUM_SIGNALS];\n\n");
+        ok = saveStream(folder + "/stream.h", text) && ok;
+        text.clear();
     }
-    openTraceFile(nullptr);
-    ok = ok && !traceFileFailed();
+    if (!text.empty())
+        ok = saveStream(path, text);
     tracePrintf("%s", rule);
     if (streamBitsOut)
         *streamBitsOut = streamBits;

@@ -4,7 +4,7 @@
 #include "model/logmap/log_structure_sources.h"
 
 #include "model/logmap/log_map.h"
-#include "model/memorymap/generated_file.h"
+#include "foundation/generated_file.h"
 #include "model/memorymap/source_names.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
@@ -204,7 +204,7 @@ void eLogMap::create_logStructure_h(const wxString& prefix, std::vector<std::str
         out += "\n";
     }
     appendFormat(out, "\nconst uint8_t eNUM_INTERNAL_ENUMERATIONS = %i;\n\n\n#endif\n", int(paramlists.getCount()));
-    if (!writeGeneratedFile(prefix, "logStructure.h", crLfText(out)))
+    if (!writeGeneratedFile(prefix + "logStructure.h", out))
         return;
     getters = std::move(ownGetters);
     setters = std::move(ownSetters);
@@ -224,7 +224,7 @@ void eLogMap::createLogAccessorsHeader(const wxString& prefix, const std::vector
     for (const std::string& line : setters)
         out += line;
     out += "\n#endif\n";
-    writeGeneratedFile(prefix, "logAccessors.h", crLfText(out));
+    writeGeneratedFile(prefix + "logAccessors.h", out);
 }
 
 void eLogMap::create_logStructure_cpp(const wxString& prefix) const
@@ -255,17 +255,14 @@ void eLogMap::create_logStructure_cpp(const wxString& prefix) const
     for (int i = count; i < logMapChannelCount; ++i)
         appendFormat(out, "\t{ %i, %i, %i }%s\n", 1, 1, 0, i < logMapChannelCount - 1 ? "," : "");
     out += "};\n\n";
-    std::string bytes;
     if (g_logMapFamily.zdx) {
         writeInternalEnumerations(out);
-        bytes = crLfText(out);
+        // Already with CR LF line ends, which the writer keeps.
         std::string units;
         if (theUnitTable.unitTablesSource(units))
-            bytes += units;
-    } else {
-        bytes = crLfText(out);
+            out += units;
     }
-    if (writeGeneratedFile(prefix, "logStructure.cpp", bytes))
+    if (writeGeneratedFile(prefix + "logStructure.cpp", out))
         wxLogStatus("File 'logStructure.cpp' created sucessfully !");
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/log/log_channel_reader.h"
 #include "core/log/log_store.h"
-#include "foundation/atomic_file.h"
+#include "foundation/generated_file.h"
 #include "foundation/lzf.h"
 
 #include <cstdio>
@@ -176,7 +176,7 @@ void noteFailure(eTrackLogResult& result, const wxString& failure)
 
 wxString writeHeader(const wxString& path, const std::vector<eTrackLogSample>& samples)
 {
-    eAtomicFileWriter file;
+    eGeneratedFileWriter file;
     if (!file.open(path))
         return saveFailure(path, eSaveResult::cannotCreate);
     std::string text = headerStart;
@@ -185,12 +185,12 @@ wxString writeHeader(const wxString& path, const std::vector<eTrackLogSample>& s
     for (const eTrackLogSample& s : samples) {
         appendSampleText(text, s.bytes.data());
         if (text.size() >= (1u << 20)) {
-            file.write(text.data(), text.size());
+            file.write(text);
             text.clear();
         }
     }
     text += headerEnd;
-    file.write(text.data(), text.size());
+    file.write(text);
     return saveFailure(path, file.commit());
 }
 

@@ -1,7 +1,7 @@
 // The PC side's dashboard sources: the field-offset variables of every dashboard control
 // structure and the function that links them by member name at run time
 // (ROOT_dashboardExports_pc.cpp), and the tables of structure sizes (dashboardGlobals.*).
-#include "model/memorymap/generated_file.h"
+#include "foundation/generated_file.h"
 #include "model/memorymap/memory_map.h"
 #include "model/memorymap/source_names.h"
 #include "model/memorymap/source_writers.h"
@@ -141,15 +141,15 @@ std::string eMemoryMap::dashboardGlobalsCppText() const
 
 void eMemoryMap::writeDashboardExportsCpp(const wxString& folder)
 {
-    writeGeneratedFile(folder, "ROOT_dashboardExports_pc.cpp", crLfText(dashboardExportsCppText()));
+    writeGeneratedFile(folder + "ROOT_dashboardExports_pc.cpp", dashboardExportsCppText());
 }
 
 void eMemoryMap::writeDashboardGlobalsH(const wxString& folder)
 {
-    writeGeneratedFile(folder, "dashboardGlobals.h", crLfText(dashboardGlobalsHText()));
+    writeGeneratedFile(folder + "dashboardGlobals.h", dashboardGlobalsHText());
 }
 
 void eMemoryMap::writeDashboardGlobalsCpp(const wxString& folder)
 {
-    writeGeneratedFile(folder, "dashboardGlobals.cpp", crLfText(dashboardGlobalsCppText()));
+    writeGeneratedFile(folder + "dashboardGlobals.cpp", dashboardGlobalsCppText());
 }

@@ -1,6 +1,6 @@
 // tablesAccessors.h of the engine-control family, the parameter lists' constants and the
 // version lines that the other generated files share.
-#include "model/memorymap/generated_file.h"
+#include "foundation/generated_file.h"
 #include "model/memorymap/memory_map.h"
 #include "model/memorymap/source_names.h"
 #include "model/memorymap/source_writers.h"
@@ -34,7 +34,7 @@ std::string eMemoryMap::tablesAccessorsText() const
 
 void eMemoryMap::writeTablesAccessors(const wxString& folder)
 {
-    writeGeneratedFile(folder, "tablesAccessors.h", crLfText(tablesAccessorsText()));
+    writeGeneratedFile(folder + "tablesAccessors.h", tablesAccessorsText());
 }
 
 void eMemoryMap::writeDefines(std::string& out, uint8_t mask) const

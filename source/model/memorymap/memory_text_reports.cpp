@@ -1,6 +1,7 @@
 #include "model/memorymap/memory_text_reports.h"
 
 #include "model/memorymap/memory_map.h"
+#include "foundation/generated_file.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 
@@ -11,7 +12,8 @@ namespace {
 const char* const ruler = "=============================================================\n";
 }
 
-void traceAxisBins(const char* label, const eTableAxis& axis)
+namespace {
+std::string axisBinsText(const char* label, const eTableAxis& axis)
 {
     std::string line = std::string(label) + "[" + std::to_string(int(axis.count)) + "]: ";
     for (int i = 0; i < axis.count; i++) {
@@ -19,30 +21,32 @@ void traceAxisBins(const char* label, const eTableAxis& axis)
         snprintf(bin, sizeof bin, "%5.1f ", double(axis.binValue(i)));
         line += bin;
     }
-    tracePrintf("%s\n", line.c_str());
+    return line + "\n";
 }
+} // namespace
 
-void writeMemoryReport(eMemoryMap& map, const wxString& path)
+void traceAxisBins(const char* label, const eTableAxis& axis) { tracePrintf("%s", axisBinsText(label, axis).c_str()); }
+
+bool writeMemoryReport(eMemoryMap& map, const wxString& path)
 {
-    openTraceFile(path.utf8_str().data());
-    tracePrintf("%s", ruler);
-    tracePrintf("\n");
-    tracePrintf("TOTAL: %i bytes\n", int(map.working().tablesSize()));
-    tracePrintf("\n");
+    std::string text = ruler;
+    text += "\n";
+    appendFormat(text, "TOTAL: %i bytes\n", int(map.working().tablesSize()));
+    text += "\n";
     for (const eMemoryMapTblEntry& t : map.tables) {
-        tracePrintf("\n\n");
+        text += "\n\n";
         const std::string suffix = t.subCount > 1 ? "[" + std::to_string(t.subIndex) + "]" : std::string();
         const int width = t.width();
         const int height = t.height();
-        tracePrintf("table%s '%s%s': %ix%i  [%s]\n", height > 0 ? "3D" : "2D", bytesFromString(t.id).c_str(),
-                    suffix.c_str(), width, height, bytesFromString(t.typeName).c_str());
-        tracePrintf("  offset: %i, size: %i\n", int(t.blockOffset), int(t.blockSize));
+        appendFormat(text, "table%s '%s%s': %ix%i  [%s]\n", height > 0 ? "3D" : "2D", bytesFromString(t.id).c_str(),
+                     suffix.c_str(), width, height, bytesFromString(t.typeName).c_str());
+        appendFormat(text, "  offset: %i, size: %i\n", int(t.blockOffset), int(t.blockSize));
         if (width == 0)
             continue;
-        traceAxisBins("  x", t.xAxis);
+        text += axisBinsText("  x", t.xAxis);
         if (height > 0)
-            traceAxisBins("  y", t.yAxis);
-        tracePrintf("  v:\n");
+            text += axisBinsText("  y", t.yAxis);
+        text += "  v:\n";
         for (int row = 0; row < t.rows(); row++) {
             std::string line = "    ";
             for (int x = 0; x < width; x++) {
@@ -50,11 +54,11 @@ void writeMemoryReport(eMemoryMap& map, const wxString& path)
                 snprintf(cell, sizeof cell, "%5.1f ", t.getCellValue(x, row));
                 line += cell;
             }
-            tracePrintf("%s\n", line.c_str());
+            text += line + "\n";
         }
     }
-    tracePrintf("%s", ruler);
-    openTraceFile(nullptr);
+    text += ruler;
+    return writeGeneratedFile(path, text);
 }
 
 void dumpSymbols(eMemoryMap& map, const wxString& path)

@@ -1,7 +1,7 @@
 // The memory map's structures as declarations of the generated sources: plain members in
 // the firmware's variablesStructs.h, and the dashboard control structures with accessors
 // through run-time linked offsets in the PC side's ROOT_dashboardExports_pc.h.
-#include "model/memorymap/generated_file.h"
+#include "foundation/generated_file.h"
 #include "model/memorymap/memory_map.h"
 #include "model/memorymap/source_names.h"
 #include "model/memorymap/source_writers.h"
@@ -236,5 +236,5 @@ std::string eMemoryMap::dashboardExportsHText() const
 
 void eMemoryMap::writeDashboardExportsH(const wxString& folder)
 {
-    writeGeneratedFile(folder, "ROOT_dashboardExports_pc.h", crLfText(dashboardExportsHText()));
+    writeGeneratedFile(folder + "ROOT_dashboardExports_pc.h", dashboardExportsHText());
 }

@@ -1,7 +1,7 @@
 // variablesStructs.h: the device's variables block as the firmware compiles it, one nested
 // structure per scope at the offsets the layout gave, the table identifiers and the sizes of
 // the tables and names buffers.
-#include "model/memorymap/generated_file.h"
+#include "foundation/generated_file.h"
 #include "model/memorymap/image_log_link.h"
 #include "model/memorymap/memory_map.h"
 #include "model/memorymap/source_names.h"
@@ -222,5 +222,5 @@ std::string eMemoryMap::variablesStructsText() const
 
 void eMemoryMap::writeVariablesStructs(const wxString& folder)
 {
-    writeGeneratedFile(folder, "variablesStructs.h", crLfText(variablesStructsText()));
+    writeGeneratedFile(folder + "variablesStructs.h", variablesStructsText());
 }

@@ -4,6 +4,7 @@
 #include "model/memorymap/source_names.h"
 #include "model/memorymap/texture_bank.h"
 #include "model/memorymap/texture_formats.h"
+#include "foundation/generated_file.h"
 #include "foundation/text_export.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
@@ -242,31 +243,14 @@ wxString eSystemTextureBankBuilder::sourceText() const
     return t;
 }
 
-bool writeCrLfFile(const wxString& path, const wxString& text)
-{
-    wxString crlf = text;
-    crlf.Replace("\n", "\r\n");
-    wxFFile file;
-    {
-        wxLogNull quiet;
-        if (!file.Open(path, "wb")) {
-            reportWarning("Cannot open file '%s' for writing",
-                          static_cast<const char*>(wxFileName(path).GetFullName().utf8_str()));
-            return false;
-        }
-    }
-    const wxScopedCharBuffer utf8 = crlf.utf8_str();
-    return file.Write(utf8.data(), utf8.length()) == utf8.length() && file.Close();
-}
-
 bool eSystemTextureBankBuilder::writeSystemBankHeader(const wxString& folder) const
 {
-    return writeCrLfFile(folder + "dashboardSystemBank.h", headerText());
+    return writeGeneratedFile(folder + "dashboardSystemBank.h", headerText().utf8_string());
 }
 
 bool eSystemTextureBankBuilder::writeSystemBankSource(const wxString& folder) const
 {
-    return writeCrLfFile(folder + "dashboardSystemBank.cpp", sourceText());
+    return writeGeneratedFile(folder + "dashboardSystemBank.cpp", sourceText().utf8_string());
 }
 
 bool generateSystemBankSources(const wxString& resources, const wxString& developerFolder)

@@ -53,5 +53,3 @@ private:
 
 // Builds the bank and writes the header, then the source, into <developerFolder>/Source/Dashboard/Generated/.
 bool generateSystemBankSources(const wxString& resources, const wxString& developerFolder);
-// The text with every line break as CR LF, written as UTF-8; false when it cannot be written.
-bool writeCrLfFile(const wxString& path, const wxString& text);

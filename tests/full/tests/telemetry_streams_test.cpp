@@ -337,3 +337,29 @@ TEST_F(TelemetryStreams, countsPastSixteenBitsWidenAndAFactorPastADoubleFails)
               0)
         << output.substr(0, 2000);
 }
+
+TEST_F(TelemetryStreams, anInterruptedRunLeavesTheOlderFilesWhole)
+{
+    const std::vector<std::string> outputs = {"/Java/Stream.java", "/Converter/Source/stream.cpp",
+                                              "/Converter/Source/stream.h"};
+    fs::create_directories(folder + "/Java");
+    fs::create_directories(folder + "/Converter/Source");
+    for (const std::string& o : outputs)
+        eTestEnv::writeFile(folder + o, "older " + o);
+    const int status = eTestEnv::runWithFileSizeLimit(128, [&] { return generateTelemetryStreams(folder).status; });
+    EXPECT_EQ(status, 1);
+    for (const std::string& o : outputs)
+        EXPECT_EQ(eTestEnv::readFile(folder + o), "older " + o);
+    EXPECT_EQ(eTestEnv::folderListing(folder + "/Java"), "Stream.java\n");
+    EXPECT_EQ(eTestEnv::folderListing(folder + "/Converter/Source"), "stream.cpp\nstream.h\n");
+    // Unlimited, each is written in full, CR LF and no byte order mark.
+    ASSERT_EQ(generateTelemetryStreams(folder).status, 0);
+    EXPECT_TRUE(testPrompt().last().message.EndsWith(" bits (per second)")) << testPrompt().last().message;
+    for (const std::string& o : outputs) {
+        const std::string bytes = eTestEnv::readFile(folder + o);
+        EXPECT_GT(bytes.size(), 128u) << o;
+        EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), std::string::npos) << o;
+        EXPECT_EQ(bytes.find("\r\n"), bytes.find('\n') - 1) << o;
+        EXPECT_EQ(bytes.find("\r\r"), std::string::npos) << o;
+    }
+}

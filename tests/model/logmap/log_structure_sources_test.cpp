@@ -372,6 +372,30 @@ TEST_F(LogStructureSources, aFolderThatCannotBeWrittenIsReportedPerFileAndTheOth
     EXPECT_EQ(g.statusLines, expectedStatus);
 }
 
+TEST_F(LogStructureSources, anInterruptedRunLeavesTheOlderSourcesWhole)
+{
+    ASSERT_TRUE(g_logMap.parseXMLFile(wxString::FromUTF8(shippedDefinition().c_str())));
+    const std::string folder = eTestEnv::freshFolder("logstructure-limit");
+    const char* const names[] = {"logStructure.h", "logStructure.cpp", "logBaseBuffer.cpp", "logBaseBuffer.h"};
+    for (const char* name : names)
+        eTestEnv::writeFile(folder + "/" + name, std::string("older ") + name);
+    const int status = eTestEnv::runWithFileSizeLimit(256, [&] {
+        const eGenerated g = generate(folder);
+        std::vector<std::string> expected;
+        for (const char* name : names) {
+            expected.push_back(std::string("Cannot write file '") + name + "'");
+            if (g_logMapFamily.jqt && std::string(name) == "logStructure.cpp")
+                expected.push_back("Cannot write file 'logAccessors.h'");
+        }
+        return g.warnings == expected && g.statusLines.empty() ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    for (const char* name : names)
+        EXPECT_EQ(eTestEnv::readFile(folder + "/" + name), std::string("older ") + name);
+    // No temporary file is left beside them.
+    EXPECT_EQ(eTestEnv::folderListing(folder).find(".tmp"), std::string::npos) << eTestEnv::folderListing(folder);
+}
+
 TEST_F(LogStructureSources, generateSymbolsWritesTheLogSourcesAfterTheMemoryMapsFiles)
 {
     ASSERT_TRUE(g_logMap.parseXMLFile(wxString::FromUTF8(shippedDefinition().c_str())));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -352,6 +353,27 @@ TEST_F(TrackLogExport, everyFileThatFailsIsNamedAndTheOthersAreWritten)
         ++lines;
     }
     EXPECT_EQ(all.message.Freq('\n'), lines - 1);
+}
+
+TEST_F(TrackLogExport, anInterruptedExportLeavesTheOlderFilesWhole)
+{
+    fillTrack(40);
+    const std::string path = folder + "/Track.h";
+    const std::array<std::string, 4> files = {path, path + ".bin", path + ".cmpr", path + "h"};
+    for (const std::string& f : files)
+        eTestEnv::writeFile(f, "older " + f);
+    // The header alone is far past the limit; the companions too.
+    const int status = eTestEnv::runWithFileSizeLimit(1024, [&] {
+        const eTrackLogResult r = writeTrackLogDataHeader(theLogStore, path, 0, theLogStore.tickCount);
+        return !r.ok && r.message.Find(wxString::FromUTF8("'" + path + "'")) != wxNOT_FOUND ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    for (const std::string& f : files)
+        EXPECT_EQ(eTestEnv::readFile(f), "older " + f);
+    EXPECT_EQ(eTestEnv::folderListing(folder), "Track.h\nTrack.h.bin\nTrack.h.cmpr\nTrack.hh\n");
+    const eTrackLogResult r = writeTrackLogDataHeader(theLogStore, path, 0, theLogStore.tickCount);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_GT(eTestEnv::readFile(path).size(), 1024u);
 }
 
 TEST(TrackLogCompanions, areNamedAfterTheHeader)

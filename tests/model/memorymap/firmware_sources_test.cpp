@@ -1,7 +1,7 @@
 // The memory map's firmware sources: variablesStructs.h, tablesAccessors.h and the dashboard
 // export files, their lines, their failures and the compiler's view of them.
 #include "model/configtreestructure/config_tree_structure.h"
-#include "model/memorymap/generated_file.h"
+#include "foundation/generated_file.h"
 #include "model/memorymap/image_log_link.h"
 #include "model/memorymap/memory_map.h"
 #include "platform/folders.h"

@@ -113,6 +113,21 @@ TEST_F(MemoryTextReports, TheTablesReportHoldsWhatTheBlockPeerReadsOfTheArea)
     EXPECT_TRUE(block[5].empty()) << block[5];
 }
 
+TEST_F(MemoryTextReports, AnInterruptedReportLeavesTheOlderOneWhole)
+{
+    const std::string kept = eTestEnv::freshFolder("tables-report-limit");
+    const std::string report = kept + "/tables.txt";
+    eTestEnv::writeFile(report, "the older report");
+    const int status = eTestEnv::runWithFileSizeLimit(
+        512, [&] { return writeMemoryReport(g_memoryMap, wxString::FromUTF8(report)) ? 1 : 0; });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(eTestEnv::readFile(report), "the older report");
+    EXPECT_EQ(eTestEnv::folderListing(kept), "tables.txt\n");
+    // Without the limit it is written, larger than the limit was.
+    ASSERT_TRUE(writeMemoryReport(g_memoryMap, wxString::FromUTF8(report)));
+    EXPECT_GT(eTestEnv::readFile(report).size(), 512u);
+}
+
 TEST_F(MemoryTextReports, ATableOfNoWidthPrintsItsHeadingAndOffsetOnly)
 {
     const std::string report = folder + "/no_width.txt";

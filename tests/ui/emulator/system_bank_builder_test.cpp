@@ -134,6 +134,25 @@ TEST_F(SystemBank, FilesAreCrLfThroughout)
     EXPECT_NE(header.find("META_END = 0x80 + 44\r\n"), std::string::npos);
 }
 
+TEST_F(SystemBank, AnInterruptedRunLeavesTheOlderSourcesWhole)
+{
+    g_memoryMap.icons.add(eTextureEntry{"fuel.png", 2, 0});
+    picture("icons", "fuel.png", 64, 64, 128);
+    const std::string generated = root + "/Source/Dashboard/Generated";
+    ASSERT_TRUE(wxFileName::Mkdir(generated, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    for (const char* name : {"dashboardSystemBank.h", "dashboardSystemBank.cpp"})
+        eTestEnv::writeFile(generated + "/" + name, std::string("older ") + name);
+    const int status = eTestEnv::runWithFileSizeLimit(1024, [&] {
+        testPrompt().clear();
+        const bool made = generateSystemBankSources(resources, root);
+        return !made && warnings("Cannot write file 'dashboardSystemBank.h'") == 1 ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    for (const char* name : {"dashboardSystemBank.h", "dashboardSystemBank.cpp"})
+        EXPECT_EQ(readBytes(generated + "/" + name), std::string("older ") + name);
+    EXPECT_EQ(eTestEnv::folderListing(generated), "dashboardSystemBank.cpp\ndashboardSystemBank.h\n");
+}
+
 TEST_F(SystemBank, OverflowAndTheToolsLimitsAreReported)
 {
     // 700 x 1000 in L8 alone runs past the 668,672-byte capacity.
