@@ -180,6 +180,31 @@ TEST_F(WizardBlocks, TheShippedPresetsAtBothScales)
             ASSERT_EQ(labels.size(), c.windowName == std::string("coilsWizard") ? 4u : 3u);
             EXPECT_EQ(firstRow(c.tableId), c.row);
             EXPECT_EQ(variable(c.variableId), 0);
+            if (dpi != 1.0 || c.windowName != std::string("coilsWizard"))
+                continue;
+            // The first shipped coil preset as applied, kept and read by Python's XML parser.
+            const std::string kept = eTestEnv::buildDir() + "/test-output/calibration";
+            std::filesystem::create_directories(kept);
+            const std::string project = kept + "/coils_shipped.kvq";
+            ASSERT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(project), true));
+            const std::string reader = R"(import sys, zipfile
+import xml.etree.ElementTree as ET
+root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read("project.KESTREL"))
+for table in root.iter("table"):
+    if table.get("id") == "coilDwell":
+        print("coilDwell", table.find("v").get("data"))
+for scope in root.iter("scope"):
+    for variable in scope.findall("variable"):
+        if variable.get("id") == "coilPreset":
+            print(scope.get("id"), "coilPreset", variable.get("value"))
+)";
+            eTestEnv::writeFile(kept + "/coils_shipped_reader.py", reader);
+            std::string read;
+            ASSERT_EQ(
+                eTestEnv::run(eTestEnv::python() + " '" + kept + "/coils_shipped_reader.py' '" + project + "' 2>&1", &read),
+                0)
+                << read;
+            EXPECT_EQ(read, "coilDwell 80 65 52 43 36 31 28 25 23 21 20 19\ntriggerSystem coilPreset 0\n");
         }
 }
 

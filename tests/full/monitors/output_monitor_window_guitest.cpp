@@ -17,6 +17,7 @@
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "support/test_env.h"
+#include "support/ui/recording_desktop_tabs.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/screen_dpi.h"
 #include "ui/docking/pane_settings.h"
@@ -30,7 +31,9 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
+#include <filesystem>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -302,6 +305,57 @@ TEST_F(OutputMonitorPane, columnDragsAndTheSettingsRoundTrip)
         {"cw.heatEnergy", "0"},   {"cw.voltage", "42"},   {"cw.trip", "40"}};
     const std::map<wxString, wxString> stored(all.begin(), all.end());
     EXPECT_EQ(stored, expected);
+    clearDisplayOverride();
+    initDpiScale();
+}
+
+// The pane's fifteen settings, none at its default, in a desktops file saved through the
+// children manager and read back by Python's XML parser.
+TEST_F(OutputMonitorPane, aSavedDesktopHoldsTheFifteenSettings)
+{
+    useScreenDpi(96);
+    eOutputMonitorWindow* pane = open();
+    eGridSplitterLayout layout;
+    eRecordingDesktopTabs tabs{layout};
+    theChildrenManager.setDesktopArea(&layout, &tabs, nullptr);
+    eGridSplitterDesktop* desktop = layout.addEmptyDesktop(0, "Monitors");
+    layout.insertPaneAt(desktop, pane, 400);
+    layout.activateDesktop(0);
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"isSymbolMode", "1"}, {"isCompactSize", "0"}, {"cw.name", "131"},       {"cw.pinsSymbolMode", "76"},
+        {"cw.pinPinMode", "29"}, {"cw.status", "91"},  {"cw.active", "11"},      {"cw.value", "21"},
+        {"cw.retries", "12"},  {"cw.load", "41"},      {"cw.current", "43"},     {"cw.peakCurrent", "44"},
+        {"cw.heatEnergy", "13"}, {"cw.voltage", "45"}, {"cw.trip", "46"}};
+    ePaneSettings settings;
+    for (const auto& [key, value] : values)
+        settings.set(wxString::FromUTF8(key), wxString::FromUTF8(value));
+    pane->loadSettings(settings);
+    const std::string kept = eTestEnv::buildDir() + "/test-output/monitors";
+    std::filesystem::create_directories(kept);
+    const std::string path = kept + "/desktops.kvqlayout";
+    const bool saved = theChildrenManager.saveDesktops(wxString::FromUTF8(path));
+    theChildrenManager.setDesktopArea(nullptr, nullptr, nullptr);
+    layout.removeAllDesktops();
+    ASSERT_TRUE(saved);
+
+    const std::string reader = R"(import sys
+import xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+for window in root.iter("window"):
+    if window.get("type") == "OutputMonitor":
+        for key, value in window.attrib.items():
+            if key.startswith("s."):
+                print(key[2:], value)
+)";
+    eTestEnv::writeFile(kept + "/desktops_reader.py", reader);
+    std::string read;
+    ASSERT_EQ(eTestEnv::run(eTestEnv::python() + " '" + kept + "/desktops_reader.py' '" + path + "' 2>&1", &read), 0)
+        << read;
+    std::map<std::string, std::string> found;
+    std::istringstream lines(read);
+    for (std::string key, value; lines >> key >> value;)
+        found[key] = value;
+    EXPECT_EQ(found, (std::map<std::string, std::string>(values.begin(), values.end()))) << read;
     clearDisplayOverride();
     initDpiScale();
 }

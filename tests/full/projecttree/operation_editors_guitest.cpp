@@ -373,6 +373,35 @@ TEST_F(OperationEditors, ANumberWithALookupIsAddedEditedAndDuplicated)
     EXPECT_EQ(stored[0].flags, 0x07);
     EXPECT_EQ(variablesOf(device), workingVariables());
 
+    // Kept as the editor made it, and read by Python's XML parser: one row, the lookup's
+    // constant operands -3 (0xFFFD), 7 (0x8007) and 20, the constant 5.
+    std::filesystem::create_directories(folder());
+    const std::string lookupProject = folder() + "/lookup3.kvq";
+    ASSERT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(lookupProject), true));
+    const std::string reader = R"(import sys, zipfile
+import xml.etree.ElementTree as ET
+root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read("project.KESTREL"))
+for scope in root.iter("scope"):
+    if scope.get("id") != "functions":
+        continue
+    for array in scope.iter("array"):
+        if array.get("id") != "numbers":
+            continue
+        for item in array.findall("item"):
+            for program in item.findall("program"):
+                for row in program.findall("item"):
+                    values = {v.get("id"): v.get("value") for v in row.findall("variable")}
+                    print(" ".join("%s=%s" % (k, values.get(k)) for k in
+                                   ("type", "flags", "channel2", "channel3", "time1", "const1")))
+)";
+    eTestEnv::writeFile(folder() + "/lookup3_reader.py", reader);
+    std::string rowsRead;
+    ASSERT_EQ(eTestEnv::run(eTestEnv::python() + " '" + folder() + "/lookup3_reader.py' '" + lookupProject + "' 2>&1",
+                            &rowsRead),
+              0)
+        << rowsRead;
+    EXPECT_EQ(rowsRead, "type=74 flags=7 channel2=65533 channel3=32775 time1=20 const1=5\n");
+
     // Edit from the tree's button: the stored operation loads back; Addition clears what it
     // does not use.
     std::vector<int32_t> loaded;

@@ -230,15 +230,22 @@ TEST_F(TextureWalk, ImageRowImportsReplacesAndDeletesThroughTheSelector)
     EXPECT_EQ(bank->accepted, ourBank());
     EXPECT_EQ(bank->badEnds, 0);
 
-    // The Texture manager command opens the same selector, at None.
-    driveSelector([](eTextureSelectorDialog& d) {
+    // The Texture manager command opens the same selector, at None; a palette texture added
+    // there takes the freed slot, so that the kept bank holds both formats.
+    const std::string fourth = picture("walk_fourth.png", 24, 16);
+    driveSelector([&](eTextureSelectorDialog& d) {
         EXPECT_EQ(d.currentId, 0);
         EXPECT_EQ(d.list->GetItemText(0), "None");
+        importNext(fourth);
+        d.activateRow(d.rowOf(addCustomTextureId));
         clickButton(d.cancelButton);
     }, "");
     wxCommandEvent manager(wxEVT_MENU, cmdTextureManager);
     frame->GetEventHandler()->ProcessEvent(manager);
     eTestEnv::pumpEvents(50);
+    EXPECT_EQ(g_userTextureBank.names[28], "walk_fourth.png");
+    EXPECT_EQ(g_userTextureBank.directory[28].typeOffset >> 24, 16u);
+    EXPECT_EQ(bank->accepted, ourBank());
 
     // Kept for the outside reader: the device's bank and the saved project.
     const std::string kept = eTestEnv::buildDir() + "/test-output/texture_dialogs";
@@ -259,6 +266,7 @@ TEST_F(TextureWalk, ImageRowImportsReplacesAndDeletesThroughTheSelector)
               0)
         << out;
     EXPECT_NE(out.find("slot 29 walk_third.png 30x30 L4 ok"), std::string::npos) << out;
+    EXPECT_NE(out.find("slot 28 walk_fourth.png 24x16 PAL8 ok"), std::string::npos) << out;
     testPrompt().clear();
 }
 

@@ -244,3 +244,60 @@ TEST_F(PinoutReport, withoutADeviceTheIdentityReadsNotAvailable)
 }
 
 } // namespace
+
+#include "support/test_env.h"
+
+#include <filesystem>
+
+namespace {
+// The sheet of a project with an extended message object and an output whose name is markup,
+// kept for review and read back by Python's HTML parser: the cells show the texts as written.
+TEST_F(PinoutReport, theKeptSheetReadsBackThroughAnHtmlParser)
+{
+    loadShipped();
+    output("<b>&\"x", 22, 0, 0, 0, 10, 10, 100);
+    add(mobs(), "Engine", {{"canbusID", 0x20012345}, {"canifChannel", 0}, {"width", 2}});
+    const std::string shipped = eTestEnv::readFile(pinoutTemplatePath().utf8_string());
+    ASSERT_NE(shipped.find("$(o22.name)"), std::string::npos) << pinoutTemplatePath();
+    wxString text = wxString::FromUTF8(shipped);
+    fillPinoutTemplate(text, wxDateTime(4, wxDateTime::Mar, 2026, 5, 6, 7));
+    const std::string kept = eTestEnv::buildDir() + "/test-output/pinout";
+    std::filesystem::create_directories(kept);
+    eTestEnv::writeFile(kept + "/pinout.html", text.utf8_string());
+    EXPECT_NE(text.Find("&lt;b&gt;&amp;&quot;x (0A; 1A; 1A/1s)"), wxNOT_FOUND);
+
+    const std::string script = R"(import sys
+from html.parser import HTMLParser
+class Rows(HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.rows, self.row, self.cell = [], None, None
+    def handle_starttag(self, tag, attrs):
+        if tag == "tr": self.row = []
+        elif tag in ("td", "th") and self.row is not None: self.cell = ""
+    def handle_endtag(self, tag):
+        if tag in ("td", "th") and self.cell is not None:
+            self.row.append(self.cell); self.cell = None
+        elif tag == "tr" and self.row is not None:
+            self.rows.append(self.row); self.row = None
+    def handle_data(self, data):
+        if self.cell is not None: self.cell += data
+        elif "$(" in data: print("macro left:", data)
+p = Rows()
+p.feed(open(sys.argv[1], encoding="utf-8").read())
+p.close()
+rows = p.rows
+assert ["L6", '<b>&"x (0A; 1A; 1A/1s)'] in rows, [r for r in rows if r and r[0] == "L6"]
+assert ["1", "0x00012345/4", "Engine"] in rows, [r for r in rows if "Engine" in r]
+left = [c for r in rows for c in r if "$(" in c]
+assert not left, left
+print("ok", len(rows))
+)";
+    eTestEnv::writeFile(kept + "/read_pinout.py", script);
+    std::string out;
+    ASSERT_EQ(eTestEnv::run(eTestEnv::python() + " '" + kept + "/read_pinout.py' '" + kept + "/pinout.html' 2>&1", &out),
+              0)
+        << out;
+    EXPECT_EQ(out.rfind("ok ", 0), 0u) << out;
+}
+} // namespace
