@@ -440,12 +440,16 @@ int32_t lane32(const eVector128& v, int i)
 }
 int16_t lane16(const eVector128& v, int i) { return int16_t(uint16_t(v.bytes[2 * i] | v.bytes[2 * i + 1] << 8)); }
 
-std::string laneText(const eVector128& v, const char* label, int lanes, const char* format)
+std::string laneText(const eVector128& v, const char* label, int lanes, bool wide)
 {
     std::string text = std::string(label ? label : "") + ": ";
     char cell[32];
     for (int i = 0; i < lanes; i++) {
-        snprintf(cell, sizeof cell, format, lanes == 4 ? int(lane32(v, i)) : int(lane16(v, i)));
+        const int value = lanes == 4 ? int(lane32(v, i)) : int(lane16(v, i));
+        if (wide)
+            snprintf(cell, sizeof cell, "%6i, ", value);
+        else
+            snprintf(cell, sizeof cell, "%i, ", value);
         text += cell;
     }
     return text + "\n";
@@ -458,9 +462,9 @@ void print(const std::string& text)
 }
 } // namespace
 
-std::string vector32Text(const eVector128& v, const char* label) { return laneText(v, label, 4, "%i, "); }
-std::string vector16Text(const eVector128& v, const char* label) { return laneText(v, label, 8, "%i, "); }
-std::string vector16WideText(const eVector128& v, const char* label) { return laneText(v, label, 8, "%6i, "); }
+std::string vector32Text(const eVector128& v, const char* label) { return laneText(v, label, 4, false); }
+std::string vector16Text(const eVector128& v, const char* label) { return laneText(v, label, 8, false); }
+std::string vector16WideText(const eVector128& v, const char* label) { return laneText(v, label, 8, true); }
 std::string vector16BytesText(const eVector128& v, const char* label)
 {
     std::string text = std::string(label ? label : "") + ": ";

@@ -235,11 +235,11 @@ TEST(FirmwareTestData, TheSignalAsItStartsAndAfterCalls)
     eTestSignal g;
     initTestSignal(g);
     g.fillCount = 48;
-    for (int i = 0; i < 12; i++) {
+    for (int i = 0; i < 4; i++)
         updateTestSignal(g);
-        if (i == 3)
-            EXPECT_EQ(g.fillCount, 49);
-    }
+    EXPECT_EQ(g.fillCount, 49);
+    for (int i = 0; i < 8; i++)
+        updateTestSignal(g);
     EXPECT_EQ(g.fillCount, 50);
 }
 
