@@ -374,7 +374,7 @@ TEST_F(OperationEditors, ANumberWithALookupIsAddedEditedAndDuplicated)
     EXPECT_EQ(variablesOf(device), workingVariables());
 
     // Kept as the editor made it, and read by Python's XML parser: one row, the lookup's
-    // constant operands -3 (0xFFFD), 7 (0x8007) and 20, the constant 5.
+    // constant operands -3, 7 and 20 as the file writes constants, the constant 5.
     std::filesystem::create_directories(folder());
     const std::string lookupProject = folder() + "/lookup3.kvq";
     ASSERT_TRUE(g_memoryMap.saveProjectFile(wxString::FromUTF8(lookupProject), true));
@@ -400,7 +400,7 @@ for scope in root.iter("scope"):
                             &rowsRead),
               0)
         << rowsRead;
-    EXPECT_EQ(rowsRead, "type=74 flags=7 channel2=65533 channel3=32775 time1=20 const1=5\n");
+    EXPECT_EQ(rowsRead, "type=74 flags=7 channel2=-3 channel3=7 time1=20 const1=5\n");
 
     // Edit from the tree's button: the stored operation loads back; Addition clears what it
     // does not use.
