@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="
 build-essential make cmake ninja-build pkg-config ccache git
-libwxgtk3.2-dev zlib1g-dev libcurl4-openssl-dev libudev-dev libx11-dev
+libwxgtk3.2-dev libexpat1-dev zlib1g-dev libcurl4-openssl-dev libudev-dev libx11-dev
 libgl-dev libglu1-mesa-dev libgl1-mesa-dri
 libgtest-dev libgmock-dev libbenchmark-dev liblzf-dev
 xvfb xauth x11-utils xdotool
