@@ -36,15 +36,24 @@ void drawLogMemoryStatus(wxDC& dc, const wxRect& area, eLogStore& store, uint64_
         dc.DrawText(t.text, t.at);
 }
 
+wxRect logFileVersionsRect(wxDC& dc, const wxRect& area, const eLogStore& store)
+{
+    const wxString text = fileVersionsText(store);
+    if (text.empty())
+        return wxRect();
+    dc.SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+    wxCoord w = 0, h = 0;
+    dc.GetMultiLineTextExtent(text, &w, &h);
+    return fileVersionsBox(area, wxSize(w, h));
+}
+
 void drawLogFileVersions(wxDC& dc, const wxRect& area, const eLogStore& store)
 {
     const wxString text = fileVersionsText(store);
     if (text.empty())
         return;
     prepare(dc);
-    wxCoord w = 0, h = 0;
-    dc.GetMultiLineTextExtent(text, &w, &h);
-    const wxRect box = fileVersionsBox(area, wxSize(w, h));
+    const wxRect box = logFileVersionsRect(dc, area, store);
     dc.DrawRectangle(box);
     dc.DrawText(text, box.GetTopLeft() + wxPoint(5, 5));
 }

@@ -12,3 +12,5 @@ class eLogStore;
 void drawLogOverlay(wxDC& dc, const wxRect& area, eLogStore& store, uint64_t packetBytes);
 void drawLogMemoryStatus(wxDC& dc, const wxRect& area, eLogStore& store, uint64_t packetBytes);
 void drawLogFileVersions(wxDC& dc, const wxRect& area, const eLogStore& store);
+// Where drawLogFileVersions puts its box (empty without loaded files); leaves the DC's font set.
+wxRect logFileVersionsRect(wxDC& dc, const wxRect& area, const eLogStore& store);

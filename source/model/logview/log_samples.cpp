@@ -79,6 +79,16 @@ std::pair<double, double> panelValueRange(uint16_t code, const eLogMapEntry& ent
             lo = std::min(minLimit, pmin);
             hi = std::max(maxLimit, pmax + margin);
         }
+    } else if (slot && lo <= hi) {
+        // A configured range is the least shown: samples beyond it widen the axis, so that no
+        // trace is cut off at the panel's edge (a 0-5 V input that reads 65 V shows 65 V).
+        const std::pair<int32_t, int32_t> raw = slot->getMinMax();
+        if (raw.first <= raw.second) {
+            const eChannelScaling s = channelScaling(entry);
+            const double a = s.toPhysical(raw.first), b = s.toPhysical(raw.second);
+            lo = std::min({lo, a, b});
+            hi = std::max({hi, a, b});
+        }
     }
     // Also for a configured range: an empty or reversed one has no axis to draw.
     if (!(lo <= hi))

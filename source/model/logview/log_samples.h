@@ -28,8 +28,9 @@ struct eChannelScaling {
 };
 eChannelScaling channelScaling(const eLogMapEntry& entry);
 
-// The value range of a panel: configured, 0..1 for a bit, or autoscaled over the samples with
-// the channel's limits. Never empty: minimum above maximum gives 0..1, equal ends get 1 more.
+// The value range of a panel: configured (widened to the samples beyond it), 0..1 for a bit,
+// or autoscaled over the samples with the channel's limits. Never empty: minimum above maximum
+// gives 0..1, equal ends get 1 more.
 std::pair<double, double> panelValueRange(uint16_t code, const eLogMapEntry& entry, const eLogChannelData* slot);
 
 // The ticks of a value axis over a plot height.

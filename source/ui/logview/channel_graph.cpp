@@ -967,15 +967,22 @@ void drawAxisLabel(wxDC& dc, int y, const wxString& text)
 }
 
 void drawCursorValueLabel(wxDC& dc, const eCursorLabel& label, const wxColour& colour, int cursorX, int panelTop,
-                          int panelHeightLess1, bool left)
+                          int panelHeightLess1, bool left, const wxRect& keepClear)
 {
     if (label.text.empty())
         return;
     dc.SetTextForeground(scaled(colour, 0.8f));
     const wxSize size = dc.GetTextExtent(label.text);
     const int64_t y = int64_t(label.y) - size.y / 2;
-    const int top = y > 0 ? panelTop + int(std::min<int64_t>(panelHeightLess1 - 16, y)) : panelTop + 1;
-    const int x = left ? 45 + cursorX - size.x - 4 : 45 + cursorX + 4;
+    int top = y > 0 ? panelTop + int(std::min<int64_t>(panelHeightLess1 - 16, y)) : panelTop + 1;
+    int x = left ? 45 + cursorX - size.x - 4 : 45 + cursorX + 4;
+    if (!keepClear.IsEmpty() && wxRect(x, top, size.x, size.y).Intersects(keepClear)) {
+        const int below = keepClear.GetBottom() + 2;
+        if (below + size.y <= panelTop + panelHeightLess1)
+            top = below;
+        else
+            x = keepClear.x - size.x - 4;
+    }
     dc.DrawText(label.text, x, top);
 }
 
@@ -1124,10 +1131,12 @@ void paintChannelGraph(const eChannelReference& reference, wxDC& dc, const wxRec
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.DrawText(caption, panel.x + 60, panel.y + 1);
     if (comparing) {
-        drawCursorValueLabel(dc, labelA, wxColour(255, 0, 0), view.cursorX, panel.y, panel.height - 1, true);
-        drawCursorValueLabel(dc, labelB, wxColour(0, 0, 255), view.cursorX, panel.y, panel.height - 1, false);
+        drawCursorValueLabel(dc, labelA, wxColour(255, 0, 0), view.cursorX, panel.y, panel.height - 1, true,
+                             view.keepClear);
+        drawCursorValueLabel(dc, labelB, wxColour(0, 0, 255), view.cursorX, panel.y, panel.height - 1, false,
+                             view.keepClear);
     } else {
-        drawCursorValueLabel(dc, labelA, graphColour, view.cursorX, panel.y, panel.height - 1, true);
+        drawCursorValueLabel(dc, labelA, graphColour, view.cursorX, panel.y, panel.height - 1, true, view.keepClear);
     }
     dc.SetTextForeground(*wxBLACK);
 }

@@ -29,6 +29,8 @@ struct eGraphPaintView {
     int cursorX = 0;  // relative to the plot's left edge
     int dpi = 96;
     wxFont font;
+    // Where the drawer's own boxes go (the loaded files' label): readouts keep out of it.
+    wxRect keepClear;
 };
 
 struct eCursorLabel {
@@ -49,5 +51,6 @@ void flushPolyline(wxDC& dc, const wxPoint* points, int count, bool marks);
 void drawAxisLabel(wxDC& dc, int y, const wxString& text);
 // The toolkit's dotted pen of width 1 down column x from y0 to y1 (both included), as one fill.
 void drawDottedColumn(wxDC& dc, int x, int y0, int y1, const wxColour& colour);
+// Moved below keepClear (or beside it, when the panel has no room below) where it would overlap it.
 void drawCursorValueLabel(wxDC& dc, const eCursorLabel& label, const wxColour& colour, int cursorX, int panelTop,
-                          int panelHeightLess1, bool left);
+                          int panelHeightLess1, bool left, const wxRect& keepClear = wxRect());

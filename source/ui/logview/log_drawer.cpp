@@ -74,6 +74,7 @@ void eLogDrawer::paintGraphs(wxDC& dc, int64_t firstTick)
     view.cursorX = container->getCursorX();
     view.dpi = container->host().screenDpi();
     view.font = container->host().graphFont();
+    view.keepClear = logFileVersionsRect(dc, getGraphArea(), theLogStore);
     dc.SetPen(*wxBLACK_PEN);
     const std::vector<wxRect> rects = panelRects();
     for (size_t i = 0; i < rects.size(); ++i)
@@ -210,6 +211,11 @@ void eLogDrawer::hitTest(const wxPoint& point)
             menuHalf = point.y - rects[i].y < rects[i].height / 2 ? 0 : 1;
             return;
         }
+    // An empty graph: the whole area is where the first channel goes, so that the menu can add it.
+    if (rects.empty() && getGraphArea().Contains(point)) {
+        menuPanel = 0;
+        menuHalf = 0;
+    }
 }
 
 void eLogDrawer::showContextMenu(wxMouseEvent& event)

@@ -38,7 +38,8 @@ public:
     // The panel showing the code; when none does a panel is appended for it (then -1).
     int showChannel(uint16_t code);
 
-    // The panel and half under a point (-1 and 2 over a separator or nothing).
+    // The panel and half under a point (-1 and 2 over a separator or nothing); on an empty graph
+    // panel 0, upper half, anywhere in the graph area.
     void hitTest(const wxPoint& point);
     void onMenuCommand(int id);
     void layoutSeparators();

@@ -24,6 +24,7 @@
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/screen_dpi.h"
+#include "support/x_display.h"
 #include "ui/dialogs/choose_channel_dialog.h"
 #include "ui/logview/channel_graph.h"
 #include "ui/logview/graph_container.h"
@@ -518,6 +519,85 @@ TEST_F(GraphLogPane, panelMenuChangesPanelsAndSendsLogFrequencies)
     rightClick(drawer->panelRects()[0], 10);
     EXPECT_EQ(list.panelCount(), 1);
     EXPECT_TRUE(list.positions.empty());
+}
+
+// An empty graph's menu: a new user adds the first channel from it; only Add acts.
+TEST_F(GraphLogPane, anEmptyGraphsMenuAddsTheFirstChannel)
+{
+    start();
+    emptyLogOf(1000);
+    std::shared_ptr<eLogDrawer> drawer = container->getActiveDrawer();
+    ASSERT_NE(drawer, nullptr);
+    eGraphPanelList& list = *drawer->graphList();
+    while (list.panelCount() > 0)
+        list.removePanel(0);
+    container->Refresh();
+    eTestEnv::pumpEvents(100);
+    const wxRect area = drawer->getGraphArea();
+    auto rightClick = [&](int x, int y) {
+        wxMouseEvent event(wxEVT_RIGHT_DOWN);
+        event.m_x = x;
+        event.m_y = y;
+        event.m_rightDown = true;
+        container->GetEventHandler()->ProcessEvent(event);
+    };
+
+    // The real menu, as a user sees it (Escape closes it).
+    wxTimer shot;
+    shot.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        eXDisplay::screenshot(eXDisplay::rootWindow(), "graph_log_empty_graph_menu");
+        eTestEnv::run("xdotool key Escape");
+    });
+    shot.StartOnce(700);
+    wxTimer guard;  // a menu that never opened must not hang the test
+    guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) { eTestEnv::run("xdotool key Escape"); });
+    guard.StartOnce(4000);
+    rightClick(area.x + area.width / 2, area.y + area.height / 3);
+    guard.Stop();
+    EXPECT_EQ(list.panelCount(), 0);
+
+    std::vector<std::pair<int, bool>> items;
+    int menus = 0;
+    installGraphLogMenuAnswer([&](wxMenu& menu) {
+        ++menus;
+        items.clear();
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            if (!item->IsSeparator())
+                items.emplace_back(item->GetId(), item->IsEnabled());
+        return int(wxID_NONE);
+    });
+    rightClick(area.x + area.width / 2, area.y + area.height / 3);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(drawer->getMenuPanel(), 0);
+    const std::vector<std::pair<int, bool>> expected = {{8348, false}, {8349, true},  {8347, false},
+                                                        {25109, false}, {25110, false}, {0, false},
+                                                        {8350, false}};
+    ASSERT_EQ(items.size(), expected.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        if (expected[i].first != 0)  // the sub menu's item has an id of the toolkit's own
+            EXPECT_EQ(items[i], expected[i]) << i;
+    EXPECT_FALSE(items[5].second) << "Set Log Frequency";
+    // The time axis strip below the graph is no place for a channel: no menu.
+    rightClick(area.x + area.width / 2, area.GetBottom() + 10);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(drawer->getMenuPanel(), -1);
+
+    // Add with a chosen channel makes the first panel; the commands of a panel do nothing yet.
+    const uint16_t cpu = channelNamed("kvq.diag.cpuLoad");
+    ASSERT_LT(cpu, 1024);
+    for (int id : {8348, 8347, 25109, 25110, 24995, 8350}) {
+        installGraphLogMenuAnswer([id](wxMenu&) { return id; });
+        rightClick(area.x + 100, area.y + 20);
+        EXPECT_EQ(list.panelCount(), 0) << id;
+    }
+    installGraphLogMenuAnswer([](wxMenu&) { return 8349; });
+    testPrompt().pushModal([cpu](wxDialog& dialog) {
+        static_cast<eChooseChannelDialog&>(dialog).chosenCode = cpu;
+        return int(wxID_OK);
+    });
+    rightClick(area.x + 100, area.y + 20);
+    ASSERT_EQ(list.panelCount(), 1);
+    EXPECT_EQ(list.channelAt(0), cpu);
 }
 
 TEST_F(GraphLogPane, openAppendSaveAndResume)

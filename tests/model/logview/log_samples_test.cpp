@@ -107,6 +107,13 @@ TEST(LogSamples, panelValueRanges)
     eLogMapEntry reversed = configured;
     reversed.graphMin = 9;
     reversed.graphMax = 3;
+    // A 0-5 V input in tenths of a volt.
+    eLogMapEntry volts = configured;
+    volts.divider = 10;
+    volts.graphMin = 0;
+    volts.graphMax = 5;
+    eLogMapEntry voltsOffset = volts;
+    voltsOffset.offsetValue = -30;
     const std::vector<eRange> cases = {
         {"all 5, no limits", autoscaled(10, FLT_MAX, -FLT_MAX), 1, {50, 50, 50}, 5, 6},
         {"limits 0..100 around 20..40", autoscaled(10, 0, 100), 1, {200, 300, 400}, 0, 100},
@@ -115,7 +122,10 @@ TEST(LogSamples, panelValueRanges)
         {"scaled 0..8: margin 1", autoscaled(2, FLT_MAX, -FLT_MAX), 1, {0, 16}, 0, 9},
         {"a bit", autoscaled(1, FLT_MAX, -FLT_MAX), 0x4C01, {1, 2}, 0, 1},
         {"no slot: configured", autoscaled(1, FLT_MAX, -FLT_MAX), 1, {}, -7, 7},
-        {"not autoscaled", configured, 1, {100}, -7, 7},
+        {"not autoscaled, samples inside", volts, 1, {10, 40}, 0, 5},
+        {"not autoscaled, samples above: widened to them", volts, 1, {0, 250}, 0, 25},
+        {"not autoscaled, samples below: widened to them", voltsOffset, 1, {0, 100}, -30, 5},
+        {"not autoscaled, one sample above", configured, 1, {100}, -7, 100},
         {"reversed configured range", reversed, 1, {100}, 0, 1},
     };
     for (const eRange& c : cases) {

@@ -520,5 +520,48 @@ TEST_F(SummarisedGraphs, theSummaryPaintsThePixelsOfEverySampleAtEveryZoom)
             // Something was drawn: not just the background.
             EXPECT_GT(std::count_if(sampled.begin(), sampled.end(), [](unsigned char b) { return b != 255; }), 30000);
         }
+// The cursor's value readout keeps out of the box the drawer puts over the graph (the loaded
+// files' label at the top right): below it when the panel has room, else left of it.
+TEST(CursorValueLabel, keepsOutOfTheFilesLabel)
+{
+    struct eCase {
+        const char* what;
+        int panelHeight;
+        int labelY;
+        bool clearBox;
+    };
+    const wxRect box(300, 1, 96, 30);
+    const eCase cases[] = {{"tall panel: moved below", 200, 10, true},
+                           {"short panel: moved left", 40, 10, true},
+                           {"away from the box: unchanged", 200, 150, true},
+                           {"no box: drawn where it falls", 200, 10, false}};
+    for (const eCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxBitmap bitmap(400, 220, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+            eCursorLabel label;
+            label.text = "64.998";
+            label.y = c.labelY;
+            // The mouse outside: the cursor at the plot's right end, the label to its left.
+            drawCursorValueLabel(dc, label, wxColour(0, 0, 0), 355 - 45 + 40, 0, c.panelHeight - 1, true,
+                                 c.clearBox ? box : wxRect());
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        int inBox = 0, drawn = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (image.GetRed(x, y) < 128) {
+                    ++drawn;
+                    inBox += box.Contains(x, y);
+                }
+        EXPECT_GT(drawn, 20);
+        if (c.clearBox)
+            EXPECT_EQ(inBox, 0);
+        else
+            EXPECT_GT(inBox, 0);  // the case the box is there for
     }
 }
