@@ -33,6 +33,7 @@
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
 
+#include <wx/arrstr.h>
 #include <wx/imaglist.h>
 
 #include <algorithm>
@@ -109,6 +110,18 @@ bool holds(eFixedCondition condition)
 constexpr size_t maximumEntries = 0xFFFE;
 
 } // namespace
+
+// A scatter plot preset opened on channels the loaded log map lacks would plot other channels
+// than its label names.
+bool logPresetChannelsPresent(const wxString& kind, const wxString& parameter)
+{
+    if (kind != "ScatterPlot")
+        return true;
+    for (const wxString& name : wxSplit(parameter, '/', '\0'))
+        if (g_logMap.findChannel(name) == noChannel)
+            return false;
+    return true;
+}
 
 void eMainTreeCatalogue::addIcon(const wxString& name)
 {
@@ -275,7 +288,7 @@ void eMainTreeCatalogue::addLogSection()
         }
     }
     for (const eFixedLogWindow& w : logWindows)
-        if (holds(w.condition))
+        if (holds(w.condition) && logPresetChannelsPresent(w.window.kind, w.window.parameter))
             addEntry(nullptr, log, w.window.label, w.window.icon, w.window.kind, w.window.parameter);
 }
 

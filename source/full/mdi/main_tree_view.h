@@ -60,6 +60,10 @@ private:
     void addGauges();
 };
 
+// Whether the log window preset of that kind and parameter can be offered on the loaded log
+// map: a scatter plot preset only when every channel it names ("x/y/colour") is there.
+bool logPresetChannelsPresent(const wxString& kind, const wxString& parameter);
+
 class eMainTreeView : public wxTreeCtrl {
 public:
     eMainTreeView(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size);

@@ -13,6 +13,7 @@
 #include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 void eMeterRow::init(eSetMetersDialog& window, const char* channelName, uint8_t index)
 {
@@ -58,7 +59,29 @@ eSetMetersDialog::eSetMetersDialog(wxWindow* parent) : ePropertyWindow(parent, "
     zeroAllButton->MoveAfterInTabOrder(grid);
     mainSizer->Insert(1, zeroAllButton, 0, wxALL, 5);
     zeroAllButton->Bind(wxEVT_BUTTON, &eSetMetersDialog::onZeroAll, this);
+    if (presentCount() == 0) {
+        // An empty grid with a working "&Set" would report "OK" for nothing sent.
+        noMetersLabel = new wxStaticText(this, wxID_ANY, noMetersText());
+        mainSizer->Insert(0, noMetersLabel, 0, wxALL, 10);
+        zeroAllButton->Disable();
+    }
     Layout();
+}
+
+wxString eSetMetersDialog::noMetersText()
+{
+    wxString names;
+    for (int i = 0; i < displayMeterCount; ++i)
+        names << (i == 0 ? "" : ", ") << displayMeterChannels[i];
+    return "The loaded log map has none of the meter channels\n(" + names + "):\nthere is nothing to set.";
+}
+
+int eSetMetersDialog::presentCount() const
+{
+    int n = 0;
+    for (int i = 0; i < meterCount; ++i)
+        n += rows[i].present();
+    return n;
 }
 
 eSetMetersDialog::~eSetMetersDialog()
@@ -102,7 +125,7 @@ void eSetMetersDialog::onZeroAll(wxCommandEvent&)
         grid->SetPropertyValue(row.setRow->property, true);
         grid->SetPropertyValue(row.newRow->property, 0.0);
     }
-    okButton->Enable();
+    updateSetButton();
 }
 
 void eSetMetersDialog::onOk(wxCommandEvent& event)
@@ -124,6 +147,8 @@ void eSetMetersDialog::applyMeters()
                           entry.definedGraphMax});
         sentRows.push_back(&row);
     }
+    if (meters.empty())
+        return;
     const eMetersResult result = sendMeters(theTransport, meters);
     for (size_t i = 0; i < sentRows.size(); ++i)
         sentRows[i]->newValue = meters[i].newValue;

@@ -7,6 +7,7 @@
 #include <memory>
 
 class JqtFrame;
+class wxStaticText;
 class ePropertyDescriptor;
 class eSetMetersDialog;
 
@@ -32,13 +33,19 @@ public:
     void onOk(wxCommandEvent& event) override;
     void onPropertyChanged(ePropertyDescriptor* descriptor) override;
     void onZeroAll(wxCommandEvent& event);
-    // Sends the ticked meters and says how it went.
+    // Sends the ticked meters and says how it went; nothing without a ticked meter.
     void applyMeters();
+    // Rows whose channel the loaded log map has.
+    int presentCount() const;
+
+    // Shown instead of rows when the log map has none of the meters.
+    static wxString noMetersText();
 
     static constexpr int zeroAllId = 5111;
     eMeterRow rows[10];
     uint8_t meterCount = 0;
     wxButton* zeroAllButton = nullptr;
+    wxStaticText* noMetersLabel = nullptr;
 
 private:
     void showRowValue(eMeterRow& row);

@@ -193,6 +193,37 @@ TEST_F(Catalogue, LogGroupsFixedWindowsAndGauges)
     EXPECT_EQ(childrenOf(""), (std::vector<std::string>{"Log"}));
 }
 
+// A scatter plot preset is offered only where the loaded log map has every channel it names;
+// "Diagnostics" is listed once.
+TEST_F(Catalogue, TheShippedLogMapListsDiagnosticsOnceAndPresetsOnlyWithTheirChannels)
+{
+    const std::string folder = eTestEnv::binDir() + "/Xml/KestrelDesk/";
+    ASSERT_TRUE(g_memoryMap.parseXMLFile(wxString::FromUTF8(folder + "project/project0_084.xml"), 84));
+    ASSERT_TRUE(g_configTree.parseXMLFile(wxString::FromUTF8(folder + "project/project0_084.xml")));
+    ASSERT_TRUE(g_logMap.parseXMLFile(wxString::FromUTF8(folder + "log/log0_084.xml")));
+    struct eCase {
+        const char* kind;
+        const char* parameter;
+        bool offered;
+    };
+    const eCase cases[] = {
+        {"ScatterPlot", "ecu.rpm/ecu.oilPress/ecu.oilTemp", false},  // the shipped map has no oil channels
+        {"ScatterPlot", "zdx.accX/ecu.oilPress/ecu.rpm", false},
+        {"ScatterPlot", "ecu.rpm/ecu.lambda1/ecu.map", false},
+        {"ScatterPlot", "ecu.rpm/ecu.speed/ecu.coolant", true},
+        {"ScatterPlot", "ecu.rpm/ecu.speed/", false},
+        {"GraphLog", "", true},
+        {"TextLog", "Custom 1", true},
+    };
+    for (const eCase& c : cases)
+        EXPECT_EQ(logPresetChannelsPresent(c.kind, c.parameter), c.offered) << c.parameter;
+
+    // The device's own diagnostics group is no second "Diagnostics" below the category.
+    g_adapterManager.createAdapters();
+    catalogue.build();
+    EXPECT_EQ(placesOf("Diagnostics"), (std::vector<std::string>{"Log/Diagnostics"}));
+}
+
 TEST(PaneFilter, WordsAndContent)
 {
     EXPECT_EQ(filterWords("  Oil  TEMP "), (std::vector<wxString>{"oil", "", "temp"}));

@@ -12,6 +12,7 @@
 #include "ui/propertygrid/property_grid.h"
 
 #include <wx/button.h>
+#include <wx/stattext.h>
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
         const std::string path = eTestEnv::freshFolder("meters-logmap") + "/log0_meters.xml";
         eTestEnv::writeFile(path, xml);
         ASSERT_TRUE(g_logMap.parseXMLFile(wxString::FromUTF8(path.c_str())));
-        ASSERT_NE(g_logMap.findChannel("zdx.hoursAtLoad"), 0xC000);
+        ASSERT_NE(g_logMap.findChannel("speed"), 0xC000);
         testPrompt().clear();
     }
 
@@ -221,4 +222,36 @@ TEST_F(eSetMeters, aMissingChannelDropsItsRowOverTheMaximumSendsItAndAFailureSay
     ASSERT_EQ(testPrompt().count(), 1u);
     EXPECT_EQ(testPrompt().last().kind, "message");
     EXPECT_EQ(testPrompt().last().message, "Not connected");
+}
+
+// The shipped log map has none of the meters: the dialog says so, and nothing can be "set"
+// (before, "&Zero all" enabled "&Set", which sent an empty packet and said "OK").
+TEST_F(eSetMeters, noMeterOfTheLoadedLogMapSaysSoAndSendsNothing)
+{
+    startWith({});
+    for (int i = 0; i < displayMeterCount; ++i)
+        ASSERT_EQ(g_logMap.findChannel(displayMeterChannels[i]), 0xC000);
+    bool shown = false;
+    driveNextModal(
+        [&shown](wxDialog& d) {
+            shown = true;
+            eSetMetersDialog& w = meters(d);
+            EXPECT_EQ(w.presentCount(), 0);
+            ASSERT_NE(w.noMetersLabel, nullptr);
+            EXPECT_TRUE(w.noMetersLabel->IsShown());
+            EXPECT_EQ(w.noMetersLabel->GetLabel(), eSetMetersDialog::noMetersText());
+            EXPECT_FALSE(w.zeroAllButton->IsEnabled());
+            wxCommandEvent zero(wxEVT_BUTTON, eSetMetersDialog::zeroAllId);
+            w.zeroAllButton->GetEventHandler()->ProcessEvent(zero);
+            EXPECT_FALSE(w.okButton->IsEnabled());
+            // Sending with nothing ticked neither sends nor says "OK".
+            w.applyMeters();
+            clickButton(w.cancelButton);
+        },
+        "set_meters_none");
+    command();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(testPrompt().count(), 0u);
+    EXPECT_TRUE(meterItems().empty());
+    EXPECT_NE(eSetMetersDialog::noMetersText().Find("zdx.odometer"), wxNOT_FOUND);
 }

@@ -13,9 +13,11 @@
 #include "ui/elements/canbus_input_dialog.h"
 #include "ui/elements/canbus_mob_dialog.h"
 #include "ui/elements/dashboard_alarm_dialog.h"
+#include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 #include "ui/elements/digital_input_dialog.h"
 #include "model/projectitems/canbus_export_adapter.h"
 #include "model/projectitems/canbus_input_adapter.h"
+#include "model/projectitems/dashboard_alarm_adapter.h"
 #include "foundation/configuration.h"
 
 #include <wx/button.h>
@@ -23,6 +25,7 @@
 #include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/stattext.h>
+#include <wx/propgrid/property.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
@@ -254,6 +257,41 @@ TEST_F(CanMobOnTheBench, NewDigitalInputAndAlarmOpenTheirOwnDialogs)
     eTestEnv::pumpEvents(100);
     EXPECT_TRUE(alarmDialog);
     EXPECT_EQ(alarms.getCount(), alarmsBefore);
+}
+
+// A new alarm, kept with OK as it comes (a warning with its text): the tree says "Warning", as
+// the dialog's type list named it.
+TEST_F(CanMobOnTheBench, ANewAlarmReadsAsAWarningInTheTree)
+{
+    eProjectTreeWindow* tree = startWithTree();
+    ASSERT_NE(tree, nullptr);
+    auto* alarms = dynamic_cast<eDashboardAlarmAdapter*>(g_adapterManager.adapters[alarmKind]);
+    ASSERT_NE(alarms, nullptr);
+    const uint32_t before = alarms->getCount();
+    wxString typeShown;
+    driveNextModal(
+        [&](wxDialog& d) {
+            auto& dialog = dynamic_cast<eDashboardAlarmDialog&>(d);
+            if (wxPGProperty* type = dialog.rowOf("type"))
+                typeShown = type->GetValueAsString();
+            alarms->structure->findField("text")->setString(wxString("Low oil"),
+                                                            alarms->getElementData(int32_t(alarms->getCount()) - 1));
+            testPrompt().pushButton(wxOK);  // "Continue anyway" without a channel
+            clickButton(d.FindWindow(wxID_OK));
+        },
+        "alarm_dialog_new_warning");
+    tree->addElement(alarmKind);
+    eTestEnv::pumpEvents(200);
+    ASSERT_EQ(alarms->getCount(), before + 1);
+    const int32_t i = int32_t(before);
+    EXPECT_EQ(typeShown, "Warning");
+    EXPECT_TRUE(alarms->getDetailsText(i).StartsWith("Warning: ")) << alarms->getDetailsText(i);
+    wxTreeListCtrl2* rows = tree->getTree();
+    const wxTreeItemId row = rows->FindItem(rows->GetRootItem(), alarms->getName(i));
+    ASSERT_TRUE(row.IsOk());
+    EXPECT_TRUE(rows->GetItemText(row, 2).StartsWith("Warning: ")) << rows->GetItemText(row, 2);
+    eTestEnv::pumpEvents(200);
+    eTestEnv::saveScreenshot(tree, "project_tree_new_alarm");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The dashboard alarms: the condition as a formula, the details text and the ".active"
 // channels of newer configurations.
 #include "dashboard_fixture.h"
+#include "support/shipped_definition.h"
 
 #include <algorithm>
 #include <string>
@@ -61,6 +62,35 @@ TEST_F(DashboardAlarms, DetailsNameTheKindAndQuoteTheText)
     field(5, "type")->setRaw(1, alarms().getElementData(0));
     EXPECT_EQ(alarms().getDetailsText(0), "Warning: \"Low oil\"");
     EXPECT_EQ(alarms().showItemDialog(true, 0, "New Alarm"), itemDialogCancel);
+}
+
+// The shipped definition's alarm types read in the tree as they are named in the alarm dialog,
+// and a new alarm is a warning, as the list's first type.
+TEST_F(DashboardAlarms, TheShippedTypesReadAsTheyAreNamed)
+{
+    const bool muted = isTraceMuted();
+    ASSERT_TRUE(loadShippedDefinitionFrom(eTestEnv::binDir() + "/Xml/KestrelDesk/"));
+    setTraceMuted(muted);
+    installPrompt(&testPrompt());
+    auto* shipped = dynamic_cast<eDashboardAlarmAdapter*>(g_adapterManager.adapters[16]);
+    ASSERT_NE(shipped, nullptr);
+    ASSERT_TRUE(shipped->present);
+    const eMemoryMapEntry* type = shipped->structure->findField("type");
+    ASSERT_NE(type, nullptr);
+    const eParamList* types = type->getParamList();
+    ASSERT_NE(types, nullptr);
+    ASSERT_EQ(types->itemCount(), 2);
+    const int32_t i = shipped->appendItem("al_new", 0);
+    ASSERT_GE(i, 0);
+    const int32_t at = shipped->getElementData(i);
+    shipped->structure->findField("text")->setString(wxString("Low oil"), at);
+    EXPECT_EQ(shipped->getDetailsText(i), "Warning: \"Low oil\"") << "a new alarm";
+    for (int32_t k = 0; k < types->itemCount(); ++k) {
+        const wxString name = types->texts[k];
+        type->setRaw(types->values[k], at);
+        EXPECT_EQ(shipped->getDetailsText(i), name + ": \"Low oil\"") << name;
+    }
+    g_memoryMap.resetDefinitions(0);
 }
 
 TEST_F(DashboardAlarms, EachAlarmOwnsAnActiveChannelFromVersion54)

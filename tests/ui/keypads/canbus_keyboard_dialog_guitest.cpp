@@ -26,6 +26,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -693,6 +694,43 @@ TEST_F(KeyImageChooser, NothingSelectedAsksForAnImage)
     EXPECT_EQ(thePrompt().showModal(d, "chooser"), wxID_OK);
     EXPECT_EQ(promptMessages(), std::vector<wxString>{"Please select image."});
     EXPECT_EQ(d.getSelectedCode(), theKeypadPaletteLR.getImageCode(0));
+}
+
+// A keypad as the user adds it (the definition's defaults): every key shows one of the shipped
+// key images under its own label, and the chooser offers and selects that image.
+TEST_F(KeypadDialog, ANewKeypadShowsAShippedKeyImageTheChooserOffers)
+{
+    load(84);
+    add(keypads(), "kb", {{"canifChannel", 0}});
+    const int32_t k = int32_t(keypads().getCount()) - 1;
+    ASSERT_LE(keypads().getKeyboardSize(k), 9) << "a maker's keypad by default";
+    eCanbusKeyboardDialog& d = open(k, true);
+    d.Show();
+    eTestEnv::pumpEvents(150);
+    std::vector<uint16_t> shipped;
+    for (unsigned i = 0; i < theKeypadPaletteBM.getImageCount(); ++i)
+        shipped.push_back(theKeypadPaletteBM.getImageCode(i));
+    const std::vector<int> shown = shownCells(d);
+    ASSERT_FALSE(shown.empty());
+    for (int i : shown) {
+        SCOPED_TRACE(i);
+        const uint16_t code = uint16_t(button(k, i, "image"));
+        EXPECT_NE(std::find(shipped.begin(), shipped.end(), code), shipped.end()) << code;
+        EXPECT_EQ(d.cell[i].image->GetLabel(), theKeypadPaletteBM.getCodeLabel(code));
+        eCanbusKeyboardButtonImageDialog chooser(nullptr, theKeypadPaletteBM, code);
+        const long selected = chooser.imageList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        ASSERT_GE(selected, 0);
+        EXPECT_EQ(chooser.imageList->GetItemData(selected), code);
+    }
+    // The key's picture is the image's own, not the palette's fallback.
+    const wxImage key = d.cell[shown[0]].key->GetBitmapLabel().ConvertToImage();
+    const wxImage own = theKeypadPaletteBM.getBitmap(uint16_t(button(k, shown[0], "image"))).ConvertToImage();
+    const wxImage bug = theKeypadPaletteBM.getBitmap(9999).ConvertToImage();
+    ASSERT_TRUE(key.IsOk());
+    ASSERT_TRUE(own.IsOk());
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(own.GetData()), size_t(own.GetWidth() * own.GetHeight() * 3)),
+              std::string(reinterpret_cast<const char*>(bug.GetData()), size_t(bug.GetWidth() * bug.GetHeight() * 3)));
+    eTestEnv::saveScreenshot(&d, "keypad_new");
 }
 
 TEST_F(KeypadDialog, LayoutAtBothScales)
