@@ -36,4 +36,15 @@ void follow(const wxString& chosenPath)
     lastFolder = folder;
 }
 
+wxString withWildcardExtension(const wxString& path, const wxString& wildcard)
+{
+    const wxFileName name(path);
+    if (path.empty() || name.HasExt() || name.GetName().empty())
+        return path;
+    const wxString pattern = wildcard.AfterFirst('|').BeforeFirst('|').BeforeFirst(';');
+    if (!pattern.StartsWith("*.") || pattern.length() < 3 || pattern.find_first_of("*?", 2) != wxString::npos)
+        return path;
+    return path + pattern.Mid(1);
+}
+
 } // namespace eDialogFolder

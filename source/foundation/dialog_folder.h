@@ -10,4 +10,9 @@ wxString current();
 // Remembers the folder of a chosen file; an empty path changes nothing.
 void follow(const wxString& chosenPath);
 
+// A chosen path without an extension with the first pattern's of the wildcard ("*.kvq" of
+// "Project files (*.kvq)|*.kvq"): the toolkit's save dialog adds none, and the open dialog's
+// filter would hide the file. Paths with an extension and wildcards without a plain one are kept.
+wxString withWildcardExtension(const wxString& path, const wxString& wildcard);
+
 } // namespace eDialogFolder

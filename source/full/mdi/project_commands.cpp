@@ -122,9 +122,16 @@ bool openProjectDialog(JqtFrame& frame)
 
 bool saveProjectDialog(wxWindow* parent, const wxString& folder, const wxString& fileName, bool sendName)
 {
-    const wxString path = thePrompt().fileDialog("Save Project", folder, fileName, projectWildcard(),
-                                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
-    if (path.empty())
+    const wxString chosen = thePrompt().fileDialog("Save Project", folder, fileName, projectWildcard(),
+                                                   wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
+    if (chosen.empty())
+        return false;
+    // The dialog asked about replacing the name as typed; the name with the extension added may
+    // be another file that is there already.
+    const wxString path = eDialogFolder::withWildcardExtension(chosen, projectWildcard());
+    if (path != chosen && wxFileName::FileExists(path) &&
+        showMessageBox(wxString::Format("The file '%s' already exists.\nDo you want to replace it?", path),
+                       wxYES_NO | wxICON_EXCLAMATION) != wxYES)
         return false;
     eDialogFolder::follow(path);
     // Edits still open in panes belong in the file.

@@ -2,6 +2,7 @@
 
 #include "model/compact/kd_device.h"
 #include "foundation/configuration.h"
+#include "foundation/dialog_folder.h"
 #include "foundation/string_functions.h"
 #include "platform/folders.h"
 
@@ -65,13 +66,7 @@ wxString kdProjectFileType(const wxString& deviceName)
 
 wxString kdPathWithExtension(const wxString& path, const wxString& wildcard)
 {
-    const wxFileName name(path);
-    if (path.empty() || name.HasExt() || name.GetName().empty())
-        return path;
-    const wxString pattern = wildcard.AfterFirst('|').BeforeFirst('|').BeforeFirst(';');
-    if (!pattern.StartsWith("*.") || pattern.length() < 3 || pattern.find_first_of("*?", 2) != wxString::npos)
-        return path;
-    return path + pattern.Mid(1);
+    return eDialogFolder::withWildcardExtension(path, wildcard);
 }
 
 wxString kdMountFileType() { return "Project file (*.vrn-*)|*.vrn-*"; }

@@ -113,6 +113,41 @@ TEST_F(eProjectCommands, saveAsWritesTheProjectClearsUndoAndSendsTheName)
     g_undoManager.clear();
 }
 
+// A name typed without ".kvq" is saved with it, so that the open dialog's filter shows it; when
+// that file is there already, the user is asked before it is replaced.
+TEST_F(eProjectCommands, saveAddsTheProjectExtensionToANameWithout)
+{
+    start();
+    fs::remove(documents + "/typed.kvq");
+    saveAs("typed");
+    EXPECT_FALSE(fs::exists(documents + "/typed"));
+    ASSERT_TRUE(fs::exists(documents + "/typed.kvq"));
+    EXPECT_EQ(g_memoryMap.projectPath, wxString::FromUTF8(documents + "/typed.kvq"));
+    EXPECT_EQ(g_memoryMap.getProjectName(), "typed");
+    EXPECT_EQ(testPrompt().count(), 1u) << "no question for a new file";
+
+    // The same name again: asked; No keeps the file and the history.
+    g_undoManager.record("Modify number", nullptr);
+    testPrompt().clear();
+    testPrompt().pushButton(wxNO);
+    saveAs("typed");
+    ASSERT_EQ(testPrompt().count(), 2u);
+    EXPECT_EQ(testPrompt().last().kind, "message");
+    EXPECT_NE(testPrompt().last().message.Find("typed.kvq' already exists"), wxNOT_FOUND) << testPrompt().last().message;
+    EXPECT_EQ(g_undoManager.stepCount(), 1);
+    // Yes replaces it.
+    testPrompt().clear();
+    testPrompt().pushButton(wxYES);
+    saveAs("typed");
+    EXPECT_EQ(testPrompt().count(), 2u);
+    EXPECT_EQ(g_undoManager.stepCount(), 0);
+    // A name with an extension of its own is kept as typed.
+    testPrompt().clear();
+    saveAs("other.project");
+    EXPECT_TRUE(fs::exists(documents + "/other.project"));
+    EXPECT_FALSE(fs::exists(documents + "/other.project.kvq"));
+}
+
 TEST_F(eProjectCommands, saveSkipsTheDialogOnlyWithAPathAndTheOption)
 {
     start();
