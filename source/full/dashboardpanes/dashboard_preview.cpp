@@ -103,12 +103,10 @@ void eDashboardPreview::onPaint(wxPaintEvent&)
         return;
     emulatorDrawFrame(dc, area.left, area.top, area.width, area.height);
     if (g_memoryMap.definitionVersion >= 50 && g_previewEditor) {
-        dc.SetDeviceOrigin(area.left, area.top);
-        dc.SetUserScale(area.width / 800.0, area.height / 480.0);
+        // In the preview's own pixels: scaled down, a 2-pixel line breaks into fragments.
+        const eMarksPlacement at{area.left, area.top, area.width / 800.0, area.height / 480.0};
         for (const eDashboardControlNode* n = g_previewEditor->firstTopLevelNode(); n; n = n->next)
-            drawSelectionMarks(dc, *n);
-        dc.SetDeviceOrigin(0, 0);
-        dc.SetUserScale(1, 1);
+            drawSelectionMarks(dc, *n, at);
     }
 }
 

@@ -20,6 +20,8 @@
 #include "platform/folders.h"
 #include "ui/dashboard/template_browser_dialog.h"
 #include "ui/emulator/dashboard_emulator.h"
+#include "ui/tabs/tab_window.h"
+#include "ui/wx/gridsplitterwindow/grid_splitter_layout.h"
 
 #include <wx/imaglist.h>
 #include <wx/propgrid/propgrid.h>
@@ -134,6 +136,8 @@ eDashboardPageDialog::eDashboardPageDialog(wxWindow* parent) : eVariablesFrame(p
     bar->AddControl(totalSizeLabel);
     bar->AddControl(thirdLabel);
     bar->Realize();
+    // Above the element tool bar, as every pane has it: closing and replacing go through it.
+    createCaption(GetSizer());
     Layout();
     propertyGrid->SetSplitterPosition(std::max(propertyGrid->GetClientSize().GetWidth() / 2, 40));
     setFocusTarget(treeCtrl);
@@ -568,14 +572,33 @@ void eDashboardPageDialog::enableEditing(bool enabled)
 
 // ---- opening ----
 
+namespace {
+void showDesktopOf(JqtFrame& frame, eContainerPane* pane)
+{
+    eContainerWindow& container = *frame.getContainer();
+    eGridSplitterLayout* layout = container.layout();
+    eTabWindow* tabs = frame.getDesktopTabs();
+    if (!layout || !tabs || container.findPaneInCurrentDesktop(pane->windowTypeName(), pane->itemPath()) == pane)
+        return;
+    for (size_t d = 0; d < layout->desktops.size() && d < tabs->getTabs().size(); ++d)
+        if (container.findPaneInNode(layout->desktops[d], pane->windowTypeName(), pane->itemPath()) == pane) {
+            tabs->selectTabAt(unsigned(d), false);
+            return;
+        }
+}
+} // namespace
+
 eDashboardPageDialog* openPageEditor(int32_t i, bool isNew)
 {
     JqtFrame* frame = mainFrame();
     if (!frame || !frame->getContainer())
         return nullptr;
+    // The one editor may sit in another desktop: it is used where it is, and that desktop is
+    // shown, so that the page the user opened is in sight.
+    if (g_dashboardPageDialog)
+        showDesktopOf(*frame, g_dashboardPageDialog);
     if (!g_dashboardPreview)
         eMainTreeView::openPane(*frame->getContainer(), theChildrenManager, "DashboardPreview", wxString());
-    // The one editor may sit in another desktop: it is used where it is.
     eDashboardPageDialog* pane = g_dashboardPageDialog;
     if (pane)
         theChildrenManager.setActivePane(pane);

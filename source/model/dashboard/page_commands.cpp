@@ -113,6 +113,42 @@ void eDashboardPageEditor::takeSnapshot()
     snapshotUsed = n;
 }
 
+void eDashboardPageEditor::placeClearOfOthers(eDashboardControlNode& added)
+{
+    // Every new control at its type's default place would lie on the one added before it.
+    constexpr int32_t displayWidth = 800, displayHeight = 480, step = 10, least = 16;
+    const eControlBox own = getControlBounds(added.record);
+    const int32_t x0 = readAttribute(added.record, A::Base_posX), y0 = readAttribute(added.record, A::Base_posY);
+    const int32_t dx = own.x - x0, dy = own.y - y0;
+    const int32_t w = std::max(own.width, least), h = std::max(own.height, least);
+    std::vector<eControlBox> taken;
+    for (eDashboardControlNode* n = pageNode.firstChild; n; n = n->next) {
+        if (n == &added)
+            continue;
+        const eControlBox b = getControlBounds(n->record);
+        if (b.width > 0 && b.height > 0)
+            taken.push_back(b);
+    }
+    // The box's left and top edge at (bx, by).
+    const auto freeAt = [&](int32_t bx, int32_t by) {
+        for (const eControlBox& b : taken)
+            if (bx < b.x + b.width && b.x < bx + w && by < b.y + b.height && b.y < by + h)
+                return false;
+        return true;
+    };
+    if (freeAt(x0 + dx, y0 + dy))
+        return;
+    for (int32_t by = 0; by + h <= displayHeight; by += step)
+        for (int32_t bx = 0; bx + w <= displayWidth; bx += step)
+            if (freeAt(bx, by)) {
+                pages->setControlPosition(added.offset, bx - dx, by - dy);
+                return;
+            }
+    // A full display: each one a step further than the last, so none hides another wholly.
+    const int32_t k = int32_t(taken.size());
+    pages->setControlPosition(added.offset, x0 + (k * step) % (displayWidth / 2), y0 + (k * step) % (displayHeight / 2));
+}
+
 bool eDashboardPageEditor::addControl(int32_t type)
 {
     if (!editable() || type < 1 || size_t(type) >= pages->controlTypes.size() ||
@@ -140,6 +176,7 @@ bool eDashboardPageEditor::addControl(int32_t type)
     bindRecord(*node);
     appendChild(&pageNode, node);
     flagLastControl();
+    placeClearOfOthers(*node);
     node->selected = true;
     pageShown = false;
     finishStructural(packets);

@@ -95,6 +95,8 @@ public:
     void layoutGroup(eDashboardControlNode* node);
     void layoutGroups();
     void moveSubtree(eDashboardControlNode* node, int32_t dx, int32_t dy);
+    // A new control where it covers none of the page's others (its default place when free).
+    void placeClearOfOthers(eDashboardControlNode& added);
     bool isPositionLocked(const eDashboardControlNode* node) const;
 
     // Selection: the tree's items into the nodes' flags and the list; the selected nodes

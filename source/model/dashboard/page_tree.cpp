@@ -544,7 +544,16 @@ wxString eDashboardPageEditor::labelOf(const eDashboardControlNode& n) const
 {
     const int32_t type = n.type();
     const bool missing = type >= 0 && size_t(type) < iconMissing.size() && iconMissing[size_t(type)];
-    return controlLabel(*pages, n.offset, !missing);
+    wxString label = controlLabel(*pages, n.offset, !missing);
+    // A control with no text, channel or picture yet (every new one) goes by its kind: an item
+    // with only an icon is hard to tell apart and to pick.
+    if (label.empty() && type >= 0 && size_t(type) < pages->controlTypes.size()) {
+        if (const eEntryStructure* s = pages->controlTypes[size_t(type)].structure) {
+            label = s->displayName.empty() ? s->name : s->displayName;
+            label.Replace("&", "");
+        }
+    }
+    return label;
 }
 
 void eDashboardPageEditor::rebuildItems()

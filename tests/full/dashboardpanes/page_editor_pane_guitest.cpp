@@ -5,9 +5,11 @@
 // area holds what the program holds. Keys of the tree, the grid over several controls, the
 // page list's changes, and the layout at DPI 1.0 and 1.5.
 #include "full/childrenmanager/children_manager.h"
+#include "model/dashboard/control_geometry.h"
 #include "model/dashboard/control_label.h"
 #include "full/dashboardpanes/dashboard_preview.h"
 #include "full/dashboardpanes/page_editor_pane.h"
+#include "full/mdi/container_pane_caption.h"
 #include "full/mdi/main_menus.h"
 #include "full/mdi/main_tree_view.h"
 #include "model/memorymap/entry_structure.h"
@@ -26,6 +28,7 @@
 #include "support/ui/screen_dpi.h"
 #include "ui/dashboard/template_browser_dialog.h"
 #include "ui/emulator/display_metrics.h"
+#include "ui/tabs/tab_window.h"
 #include "model/dashboard/preview_picture.h"
 #include "support/prompt_records.h"
 
@@ -374,6 +377,64 @@ TEST_P(PageEditorPaneDpi, TheWalkOnTheBenchKeepsTheDeviceInStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, PageEditorPaneDpi, ::testing::Values(1.0, 1.5));
+
+// The editor has its caption like every pane; three new controls lie apart on the display and
+// each has a label in the control tree; Edit of the page from another desktop shows the desktop
+// the one editor is on.
+TEST_F(PageEditorPane, NewControlsLieApartWithLabelsAndEditShowsTheEditorsDesktop)
+{
+    begin(1.0);
+    newPage();
+    ASSERT_NE(pane->getCaption(), nullptr);
+    EXPECT_TRUE(pane->getCaption()->IsShown());
+    EXPECT_EQ(pane->getCaption()->GetPosition().y, 0);
+    EXPECT_GT(pane->getCaption()->GetSize().y, 0);
+
+    menu(cmdAddControlBase + tText);
+    menu(cmdAddControlBase + tBarGraph);
+    menu(cmdAddControlBase + tRectangle);
+    const std::vector<eDashboardControlNode*> added = top();
+    ASSERT_EQ(added.size(), 3u);
+    std::vector<eControlBox> boxes;
+    for (eDashboardControlNode* n : added) {
+        const eControlBox b = getControlBounds(n->record);
+        EXPECT_GE(b.x, 0);
+        EXPECT_GE(b.y, 0);
+        EXPECT_LE(b.x + b.width, 800);
+        EXPECT_LE(b.y + b.height, 480);
+        boxes.push_back(b);
+        const wxString label = pane->tree()->GetItemText(wxTreeItemId(reinterpret_cast<void*>(n->treeItem)));
+        EXPECT_FALSE(label.empty()) << "type " << n->type();
+    }
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+            const eControlBox& p = boxes[a];
+            const eControlBox& q = boxes[b];
+            EXPECT_FALSE(p.x < q.x + q.width && q.x < p.x + p.width && p.y < q.y + q.height && q.y < p.y + p.height)
+                << a << " covers " << b;
+        }
+    expectDeviceHoldsOurs("three apart");
+    eTestEnv::pumpEvents(300);
+    eTestEnv::saveScreenshot(frame, "page_editor_three_new_controls");
+
+    // A second desktop, shown: Edit of the page brings the editor's desktop back.
+    eTabWindow* desktops = frame->getDesktopTabs();
+    ASSERT_NE(desktops, nullptr);
+    const unsigned editorsDesktop = desktops->getSelectedIndex();
+    desktops->newTab();
+    desktops->commitAllRenames();
+    eTestEnv::pumpEvents(50);
+    ASSERT_GE(desktops->getTabs().size(), 2u);
+    const unsigned other = unsigned(desktops->getTabs().size() - 1);
+    desktops->selectTabAt(other, false);
+    eTestEnv::pumpEvents(50);
+    ASSERT_EQ(desktops->getSelectedIndex(), other);
+    EXPECT_FALSE(pane->IsShownOnScreen());
+    EXPECT_EQ(openPageEditor(0, false), pane);
+    eTestEnv::pumpEvents(50);
+    EXPECT_EQ(desktops->getSelectedIndex(), editorsDesktop);
+    EXPECT_TRUE(pane->IsShownOnScreen());
+}
 
 TEST_F(PageEditorPane, TreeKeysRunTheCommandsAndOnlyGroupLabelsEdit)
 {

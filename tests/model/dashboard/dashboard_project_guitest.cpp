@@ -18,6 +18,7 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -216,4 +217,51 @@ TEST(DashboardMarks, SelectedControlsShowRedCornersInTheDrawing)
     };
     for (const auto& c : cases)
         EXPECT_EQ(red(c.x, c.y), c.isRed) << c.x << " " << c.y;
+}
+
+// In a small preview the marks are whole lines of the preview's own pixels, and a box that
+// reaches past the display (an indicator's marks) has its marks inside the display.
+TEST(DashboardMarks, SmallPreviewsKeepWholeMarksInsideTheDisplay)
+{
+    const eMarksPlacement at{20, 10, 0.25, 0.25};  // the display drawn 200 x 120 at (20, 10)
+    const wxRect display(20, 10, 200, 120);
+    struct eCase {
+        const char* what;
+        eControlBox box;
+    };
+    const eCase cases[] = {{"inside", {100, 100, 200, 100}},
+                           {"past the right and bottom edges", {700, 400, 200, 200}},
+                           {"past the left and top edges", {-60, -30, 120, 80}}};
+    for (const eCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxBitmap bitmap(260, 160, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxBLACK_BRUSH);
+            dc.Clear();
+            uint8_t record[6] = {};
+            eDashboardControlNode selected;
+            selected.record = {record, 6};
+            selected.selected = true;
+            drawCornerMarks(dc, c.box, selected, at);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        int red = 0, outside = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (image.GetRed(x, y) > 128 && image.GetGreen(x, y) < 64) {
+                    ++red;
+                    outside += !display.Contains(x, y);
+                }
+        EXPECT_EQ(outside, 0);
+        // Eight arms of at least 3 pixels, two pixels wide: no fragments of a scaled-down pen.
+        EXPECT_GE(red, 8 * 3 * 2 - 8);
+        // The top left corner's arm is one solid run.
+        const int left = std::clamp(20 + int(std::lround(c.box.x * 0.25)), 21, 219);
+        const int top = std::clamp(10 + int(std::lround(c.box.y * 0.25)), 11, 129);
+        int run = 0;
+        for (int x = left; x < left + 3; ++x)
+            run += image.GetRed(x, top) > 128;
+        EXPECT_EQ(run, 3) << left << " " << top;
+    }
 }
