@@ -59,6 +59,21 @@ wxString eChmHelp::normalizeTopic(const wxString& topicText, bool welcomeOnly)
     return t;
 }
 
+wxString eChmHelp::pageOfTopicId(const wxString& id)
+{
+    wxString page;
+    for (const wxUniChar c : id) {
+        if (c >= 'A' && c <= 'Z') {
+            page << '_' << wxUniChar(c.GetValue() - 'A' + 'a');
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            page << c;
+        } else {
+            return wxString();  // a title, not an id
+        }
+    }
+    return page.empty() || page[0] == '_' ? wxString() : page + ".html";
+}
+
 bool eChmHelp::showTopic(const wxString& topicText)
 {
     if (!initialised) {
@@ -80,7 +95,9 @@ bool eChmHelp::showTopic(const wxString& topicText)
     topic = normalizeTopic(topicText, revisionBuild != 0);
     if (!bookAttached)
         return false;
-    const bool shown = controller->DisplaySection(topic);
+    // Panes ask by an id ("graphLog") that the book shows under its title: the id's page.
+    const wxString idPage = pageOfTopicId(topic);
+    const bool shown = controller->DisplaySection(topic) || (!idPage.empty() && controller->DisplaySection(idPage));
     if (!shown)
         tracePrintf("help topic \"%s\" not found\n", topic.utf8_str().data());
     return shown;

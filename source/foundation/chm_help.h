@@ -25,6 +25,9 @@ public:
     // Window title to topic name: "Help" becomes "Welcome", then "Edit ", "New ", "Other - "
     // and "Emulator - " are removed (case-sensitive, also inside words).
     static wxString normalizeTopic(const wxString& topicText, bool welcomeOnly = false);
+    // The page of a topic id in camel case ("graphLog": "graph_log.html"); empty for a text
+    // that is no such id (spaces, signs, a capital first letter).
+    static wxString pageOfTopicId(const wxString& id);
 
     // The topic last asked for, after renaming.
     const wxString& lastTopic() const { return topic; }

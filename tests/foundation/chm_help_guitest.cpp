@@ -72,9 +72,10 @@ TEST_F(HelpBook, WindowTitlesOpenTheirPages)
         {"Edit Power Output", "Power Output"},
         {"New CANbus Message Object", "CANbus Message Object"},
         {"Project Tree", "Project Tree"},
-        {"graphLog", "graphLog"},
+        {"graphLog", "Graph Log"},  // ids that panes ask by open the page under its title
         {"Scope", "Scope"},
-        {"dbwWarning", "dbwWarning"},
+        {"dbwWarning", "Drive-by-wire Warning"},
+        {"Graph Log", "Graph Log"},
         {"analog_monitor.html", "Analog Monitor"},  // a page name opens that page
     };
     for (const auto& c : cases) {

@@ -60,6 +60,18 @@ TEST(HelpTopicNames, MissingBookReturnsFalseWithoutAWindow)
         unsetenv("KESTREL_DATA_DIR");
 }
 
+TEST(HelpTopicNames, IdsNameTheirPages)
+{
+    const struct {
+        const char* id;
+        const char* page;
+    } cases[] = {{"graphLog", "graph_log.html"}, {"dbwWarning", "dbw_warning.html"}, {"scope", "scope.html"},
+                 {"Graph Log", ""},             {"Scope", ""},                     {"analog_monitor.html", ""},
+                 {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(eChmHelp::pageOfTopicId(c.id), c.page) << c.id;
+}
+
 TEST(HelpBookFile, ShippedBookIsReproducibleAndWhole)
 {
     const std::string shipped = eTestEnv::binDir() + "/KestrelDesk.htb";
@@ -86,4 +98,14 @@ TEST(HelpBookFile, ShippedBookIsReproducibleAndWhole)
         ++pages;
     }
     EXPECT_GE(pages, 20);
+
+    // The contents and the index show titles, not the ids panes ask by ("graphLog").
+    for (const char* file : {"/KestrelDesk.hhc", "/KestrelDesk.hhk"}) {
+        const std::string text = eTestEnv::readFile(sources + file);
+        for (size_t name = 0; (name = text.find("name=\"Name\" value=\"", name)) != std::string::npos;) {
+            name += 20;
+            const std::string title = text.substr(name, text.find('"', name) - name);
+            EXPECT_TRUE(!title.empty() && title[0] >= 'A' && title[0] <= 'Z') << file << ": " << title;
+        }
+    }
 }

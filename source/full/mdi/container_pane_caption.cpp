@@ -7,6 +7,7 @@
 
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
@@ -62,6 +63,9 @@ wxColour eContainerPaneCaption::textColour(bool active)
 wxMenu* eContainerPaneCaption::buildMenu()
 {
     auto* menu = new wxMenu;
+    // "Tab+Shift+arrow" is no accelerator the toolkit knows (the frame's key hook handles it):
+    // its parser's warning about the "Tab" modifier, one an item, tells the user nothing.
+    wxLogNull notAnAccelerator;
     menu->Append(cmdAddPaneAbove, "Add pane above\tTab+Shift+Up");
     menu->Append(cmdAddPaneBelow, "Add pane below\tTab+Shift+Down");
     menu->AppendSeparator();

@@ -13,6 +13,7 @@ public:
 private:
     void createColumns();
     void fillReport();
+    void fitToRows();
 };
 
 void openMemoryReport(wxWindow* parent);

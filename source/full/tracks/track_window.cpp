@@ -330,7 +330,7 @@ void eTrackWindow::onTool(wxCommandEvent& event)
 void eTrackWindow::openTrack()
 {
     const wxString path =
-        thePrompt().fileDialog("Open data log", tracksFolder(), "", trackWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+        thePrompt().fileDialog("Open reference track", tracksFolder(), "", trackWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
     if (path.empty())
         return;
     if (!theTrackModel().load(path)) {

@@ -9,6 +9,7 @@
 #include "foundation/window_metrics.h"
 #include "full/childrenmanager/desktops_file.h"
 #include "support/prompt_records.h"
+#include "support/log_capture.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/recording_pane.h"
@@ -393,7 +394,13 @@ TEST_F(DockedPanesTest, CaptionClicksActivateAndTheIconOrARightClickOpenTheMenu)
     click(b->getCaption(), wxEVT_LEFT_DOWN, 25);
     EXPECT_EQ(activeKind(), "B");
     EXPECT_EQ(shown, 0);
-    click(b->getCaption(), wxEVT_LEFT_DOWN, 10);
+    {
+        // The labels' "Tab+Shift+arrow" is no accelerator of the toolkit's: no warning about it.
+        eLogCapture log;
+        click(b->getCaption(), wxEVT_LEFT_DOWN, 10);
+        for (const auto& [level, text] : log.records)
+            EXPECT_EQ(text.find("accel"), std::string::npos) << text;
+    }
     EXPECT_EQ(shown, 1);
     const std::vector<std::pair<int, wxString>> expected = {
         {25117, "Add pane above\tTab+Shift+Up"},    {25118, "Add pane below\tTab+Shift+Down"}, {0, ""},

@@ -83,7 +83,23 @@ TEST_F(eMemoryReportDialogTest, fitsAtBothScales)
         eMemoryReportDialog d(frame);
         d.Show();
         eTestEnv::pumpEvents(100);
-        EXPECT_EQ(d.listCtrl->GetColumnWidth(0), int(150 * scale + 0.5));
+        EXPECT_GE(d.listCtrl->GetColumnWidth(0), int(150 * scale + 0.5));
+        // No text cut ("CANbus Message O..."), and the last row (of BUFFERS) in sight.
+        wxFont bold = d.listCtrl->GetFont();
+        bold.SetWeight(wxFONTWEIGHT_BOLD);
+        for (long row = 0; row < d.listCtrl->GetItemCount(); ++row)
+            for (int c = 0; c < d.listCtrl->GetColumnCount(); ++c) {
+                wxCoord w = 0, h = 0;
+                d.listCtrl->GetTextExtent(d.listCtrl->GetItemText(row, c), &w, &h, nullptr, nullptr, &bold);
+                EXPECT_LE(w, d.listCtrl->GetColumnWidth(c)) << d.listCtrl->GetItemText(row, c);
+            }
+        const long last = d.listCtrl->GetItemCount() - 1;
+        const long buffers = rowOf(d.listCtrl, "BUFFERS:");
+        ASSERT_GE(buffers, 0);
+        wxRect rect;
+        ASSERT_TRUE(d.listCtrl->GetItemRect(last, rect));
+        EXPECT_LE(rect.GetBottom(), d.listCtrl->GetClientSize().y) << "the last row is below the fold";
+        EXPECT_GE(rect.y, 0);
         EXPECT_LAYOUT_OK(&d);
         eTestEnv::saveScreenshot(&d, scale == 1.0 ? "memory_report" : "memory_report_dpi150");
         d.Hide();

@@ -467,7 +467,7 @@ TEST_F(TrackWindowTest, ToolbarDialogsAndMessages)
     ASSERT_EQ(prompt.count(), 1u);
     ePromptRecord r = prompt.last();
     EXPECT_EQ(r.kind, "file");
-    EXPECT_EQ(r.message, "Open data log");
+    EXPECT_EQ(r.message, "Open reference track") << "as the tool that opens it, not as a data log";
     EXPECT_EQ(r.caption, "Reference track file (*.zdxreftrack)|*.zdxreftrack");
     EXPECT_TRUE(r.choices[0].EndsWith("KestrelDesk/TRACKS/")) << r.choices[0];
     EXPECT_EQ(r.choices[1], "");
