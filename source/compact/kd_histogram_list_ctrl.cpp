@@ -35,6 +35,13 @@ wxString eKDHistogramListCtrl::OnGetItemText(long item, long column) const
     return frameEntryCellText((*source)[size_t(item)], column, transmitMode);
 }
 
+int kdHeadingWidth(wxWindow* list, const wxString& heading)
+{
+    // The toolkit's header cell pads its text by some 8 pixels a side, and bolder fonts than
+    // the list's are found in some themes: room for both.
+    return heading.empty() ? 0 : list->GetTextExtent(heading).x * 11 / 10 + int(24 * dpiScaleX);
+}
+
 void setupFrameListColumns(eKDHistogramListCtrl* list)
 {
     struct Column {
@@ -55,6 +62,8 @@ void setupFrameListColumns(eKDHistogramListCtrl* list)
         // An extended identifier is shown whole ("18FF1234h").
         if (index == 1)
             width = std::max(width, list->GetTextExtent("DDDDDDDDh").x + 16);
+        if (width > 0)
+            width = std::max(width, kdHeadingWidth(list, c.header));
         list->InsertColumn(index++, c.header, c.format, width);
     }
 }

@@ -30,3 +30,6 @@ private:
 
 // The column headers, widths and alignments the main window gives both lists.
 void setupFrameListColumns(eKDHistogramListCtrl* list);
+// The least width of a report column that shows its whole heading in the list's font, with
+// the header cell's padding.
+int kdHeadingWidth(wxWindow* list, const wxString& heading);

@@ -42,8 +42,12 @@ struct eColumn {
 void addColumns(wxListCtrl* list, std::initializer_list<eColumn> columns)
 {
     long index = 0;
-    for (const eColumn& c : columns)
-        list->InsertColumn(index++, c.heading, c.align, c.scaled ? sx(c.width) : c.width);
+    for (const eColumn& c : columns) {
+        const int width = c.scaled ? sx(c.width) : c.width;
+        // A shown column is never narrower than its heading ("Firmware", "Comment") in any font.
+        list->InsertColumn(index++, c.heading, c.align,
+                           width > 1 ? std::max(width, kdHeadingWidth(list, c.heading)) : width);
+    }
 }
 
 struct eTool {

@@ -25,6 +25,7 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 
@@ -132,8 +133,22 @@ TEST_F(eKDWindow, columnsScaleWithTheDpiExceptTheBootloaderColumn)
         dpiScaleX = dpiScaleY = c.scale;
         eKestrelDeskWindow& w = makeWindow();
         ASSERT_EQ(w.deviceList()->GetColumnCount(), 7);
-        for (int i = 0; i < 7; ++i)
-            EXPECT_EQ(w.deviceList()->GetColumnWidth(i), c.widths[size_t(i)]) << i;
+        // The design's widths, scaled; a heading that needs more ("Firmware", "Comment" in this
+        // font) widens its column so that it is not cut, with the header cell's padding.
+        for (int i = 0; i < 7; ++i) {
+            wxListItem column;
+            column.SetMask(wxLIST_MASK_TEXT);
+            ASSERT_TRUE(w.deviceList()->GetColumn(i, column));
+            const int heading = w.deviceList()->GetTextExtent(column.GetText()).x + 16;
+            const int width = w.deviceList()->GetColumnWidth(i);
+            if (i == 0 || i == 4 || i == 6) {  // headings far narrower, and the hidden one
+                EXPECT_EQ(width, c.widths[size_t(i)]) << i;
+                continue;
+            }
+            EXPECT_GE(width, c.widths[size_t(i)]) << column.GetText();
+            EXPECT_GE(width, heading) << column.GetText();
+            EXPECT_LE(width, std::max(c.widths[size_t(i)], 2 * heading)) << column.GetText();
+        }
         EXPECT_EQ(w.GetMinSize(), wxSize(int(1300 * c.scale), int(600 * c.scale)));
         window.reset();
     }
