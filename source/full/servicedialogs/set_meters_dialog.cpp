@@ -15,6 +15,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 void eMeterRow::init(eSetMetersDialog& window, const char* channelName, uint8_t index)
 {
     set = false;
@@ -70,10 +72,18 @@ eSetMetersDialog::eSetMetersDialog(wxWindow* parent) : ePropertyWindow(parent, "
 
 wxString eSetMetersDialog::noMetersText()
 {
+    // Two names a line: the dialog is 450 pixels wide.
     wxString names;
     for (int i = 0; i < displayMeterCount; ++i)
-        names << (i == 0 ? "" : ", ") << displayMeterChannels[i];
+        names << (i == 0 ? "" : i % 2 == 0 ? ",\n" : ", ") << displayMeterChannels[i];
     return "The loaded log map has none of the meter channels\n(" + names + "):\nthere is nothing to set.";
+}
+
+int eSetMetersDialog::getPreferredHeight()
+{
+    // The notice and the buttons below the empty grid need more than the grid's rows.
+    const int rows = ePropertyWindow::getPreferredHeight();
+    return noMetersLabel && GetSizer() ? std::max(rows, GetSizer()->CalcMin().y) : rows;
 }
 
 int eSetMetersDialog::presentCount() const

@@ -33,6 +33,7 @@ public:
     void onOk(wxCommandEvent& event) override;
     void onPropertyChanged(ePropertyDescriptor* descriptor) override;
     void onZeroAll(wxCommandEvent& event);
+    int getPreferredHeight() override;
     // Sends the ticked meters and says how it went; nothing without a ticked meter.
     void applyMeters();
     // Rows whose channel the loaded log map has.

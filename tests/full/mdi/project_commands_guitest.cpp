@@ -129,16 +129,18 @@ TEST_F(eProjectCommands, saveAddsTheProjectExtensionToANameWithout)
     // The same name again: asked; No keeps the file and the history.
     g_undoManager.record("Modify number", nullptr);
     testPrompt().clear();
+    testPrompt().pushText(wxString::FromUTF8(documents + "/typed"));
     testPrompt().pushButton(wxNO);
-    saveAs("typed");
+    command(wxID_SAVEAS);
     ASSERT_EQ(testPrompt().count(), 2u);
     EXPECT_EQ(testPrompt().last().kind, "message");
     EXPECT_NE(testPrompt().last().message.Find("typed.kvq' already exists"), wxNOT_FOUND) << testPrompt().last().message;
     EXPECT_EQ(g_undoManager.stepCount(), 1);
     // Yes replaces it.
     testPrompt().clear();
+    testPrompt().pushText(wxString::FromUTF8(documents + "/typed"));
     testPrompt().pushButton(wxYES);
-    saveAs("typed");
+    command(wxID_SAVEAS);
     EXPECT_EQ(testPrompt().count(), 2u);
     EXPECT_EQ(g_undoManager.stepCount(), 0);
     // A name with an extension of its own is kept as typed.

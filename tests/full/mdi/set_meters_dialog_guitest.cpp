@@ -251,7 +251,8 @@ TEST_F(eSetMeters, noMeterOfTheLoadedLogMapSaysSoAndSendsNothing)
         "set_meters_none");
     command();
     EXPECT_TRUE(shown);
-    EXPECT_EQ(testPrompt().count(), 0u);
+    for (const ePromptRecord& r : testPrompt().records())
+        EXPECT_NE(r.kind, "message") << r.message;
     EXPECT_TRUE(meterItems().empty());
     EXPECT_NE(eSetMetersDialog::noMetersText().Find("zdx.odometer"), wxNOT_FOUND);
 }

@@ -90,7 +90,10 @@ TEST_F(eMemoryReportDialogTest, fitsAtBothScales)
         for (long row = 0; row < d.listCtrl->GetItemCount(); ++row)
             for (int c = 0; c < d.listCtrl->GetColumnCount(); ++c) {
                 wxCoord w = 0, h = 0;
-                d.listCtrl->GetTextExtent(d.listCtrl->GetItemText(row, c), &w, &h, nullptr, nullptr, &bold);
+                const wxFont font = d.listCtrl->GetItemFont(row);
+                const bool isBold = font.IsOk() && font.GetWeight() == wxFONTWEIGHT_BOLD;
+                d.listCtrl->GetTextExtent(d.listCtrl->GetItemText(row, c), &w, &h, nullptr, nullptr,
+                                          isBold ? &bold : nullptr);
                 EXPECT_LE(w, d.listCtrl->GetColumnWidth(c)) << d.listCtrl->GetItemText(row, c);
             }
         const long last = d.listCtrl->GetItemCount() - 1;

@@ -290,6 +290,9 @@ TEST_F(CanMobOnTheBench, ANewAlarmReadsAsAWarningInTheTree)
     const wxTreeItemId row = rows->FindItem(rows->GetRootItem(), alarms->getName(i));
     ASSERT_TRUE(row.IsOk());
     EXPECT_TRUE(rows->GetItemText(row, 2).StartsWith("Warning: ")) << rows->GetItemText(row, 2);
+    // The picture with the details column in sight.
+    rows->SetColumnWidth(0, 90);
+    rows->SetColumnWidth(1, 90);
     eTestEnv::pumpEvents(200);
     eTestEnv::saveScreenshot(tree, "project_tree_new_alarm");
 }

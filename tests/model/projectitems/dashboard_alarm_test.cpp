@@ -75,7 +75,7 @@ TEST_F(DashboardAlarms, TheShippedTypesReadAsTheyAreNamed)
     auto* shipped = dynamic_cast<eDashboardAlarmAdapter*>(g_adapterManager.adapters[16]);
     ASSERT_NE(shipped, nullptr);
     ASSERT_TRUE(shipped->present);
-    const eMemoryMapEntry* type = shipped->structure->findField("type");
+    eMemoryMapEntry* type = shipped->structure->findField("type");
     ASSERT_NE(type, nullptr);
     const eParamList* types = type->getParamList();
     ASSERT_NE(types, nullptr);
