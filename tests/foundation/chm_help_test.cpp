@@ -102,8 +102,9 @@ TEST(HelpBookFile, ShippedBookIsReproducibleAndWhole)
     // The contents and the index show titles, not the ids panes ask by ("graphLog").
     for (const char* file : {"/KestrelDesk.hhc", "/KestrelDesk.hhk"}) {
         const std::string text = eTestEnv::readFile(sources + file);
-        for (size_t name = 0; (name = text.find("name=\"Name\" value=\"", name)) != std::string::npos;) {
-            name += 20;
+        const std::string key = "name=\"Name\" value=\"";
+        for (size_t name = 0; (name = text.find(key, name)) != std::string::npos;) {
+            name += key.size();
             const std::string title = text.substr(name, text.find('"', name) - name);
             EXPECT_TRUE(!title.empty() && title[0] >= 'A' && title[0] <= 'Z') << file << ": " << title;
         }

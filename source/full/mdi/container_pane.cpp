@@ -35,6 +35,8 @@ eContainerPane::eContainerPane(wxWindow* parent, const wxString& kind, const wxS
 // When the pane area itself is being deleted, its layout is gone already: only the live list.
 eContainerPane::~eContainerPane()
 {
+    if (caption)
+        caption->forgetPane();
     for (wxWindow* up = GetParent(); up; up = up->GetParent())
         if (up->IsBeingDeleted()) {
             theChildrenManager.removePane(this);

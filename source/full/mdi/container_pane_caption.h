@@ -34,6 +34,8 @@ public:
     static wxMenu* buildMenu();
 
     const wxString& getTitle() const { return title; }
+    // The pane is going: a paint while its children are destroyed must not ask it anything.
+    void forgetPane() { pane = nullptr; }
     // Shows the menu at a point of the caption (the menu pops up there; tests replace it).
     static std::function<void(eContainerPaneCaption&, wxMenu&, const wxPoint&)> menuPresenter;
 

@@ -621,7 +621,9 @@ std::string outline(eDashboardPageDialog* pane, const wxTreeItemId& parent)
         if (!n) {
             out += "?";
         } else {
-            if (t->GetItemText(c) != controlLabel(pages(), n->offset))
+            // A control without texts of its own goes by its kind in the tree.
+            const wxString own = controlLabel(pages(), n->offset);
+            if (own.empty() ? t->GetItemText(c).empty() : t->GetItemText(c) != own)
                 out += "!label";
             if (n->firstChild && t->IsExpanded(c) != n->expanded)
                 out += "!expanded";
