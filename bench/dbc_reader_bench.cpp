@@ -2,6 +2,10 @@
 // signals, a comment each), beside canmatrix's loadp_flat of the same files timed inside its
 // own Python process (start-up not counted): "x_canmatrix" is ours over theirs, "goal" 0.1;
 // "peak_mb" is the process's peak resident size after the large file (below 256).
+// convert: records of one message of 300,000 signals, or of 70,000 messages of four signals,
+// converted to a CANX document and saved; "x_goal" is the time over the 2 s goal.
+#include "model/candatabase/canx_writer.h"
+#include "model/candatabase/dbc_to_canx.h"
 #include "model/candatabase/dbc_file.h"
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
@@ -113,6 +117,54 @@ void run(benchmark::State& state, const std::vector<std::string>& files)
     state.counters["peak_mb"] = double(usage.ru_maxrss) / 1024.0;
 }
 
+eDbcFile records(bool oneMessage)
+{
+    eDbcFile dbc;
+    const int messages = oneMessage ? 1 : 70000;
+    const int signals = oneMessage ? 300000 : 4;
+    dbc.messages.resize(size_t(messages));
+    for (int m = 0; m < messages; m++) {
+        eDbcMessage& message = dbc.messages[size_t(m)];
+        message.id = m < 2048 ? uint32_t(m) : 0x20000000u | uint32_t(m);
+        message.length = 8;
+        message.name = wxString::Format("Message_%d", m);
+        message.signals.resize(size_t(signals));
+        for (int s = 0; s < signals; s++) {
+            eDbcSignal& signal = message.signals[size_t(s)];
+            signal.name = wxString::Format("Signal_%d_%d", m, s);
+            signal.startBit = uint16_t((s % 4) * 16);
+            signal.position = uint8_t(signal.startBit);
+            signal.bitCount = 16;
+            signal.factor = 0.1;
+            signal.offset = -40;
+            signal.line = uint32_t(s + 2);
+        }
+    }
+    return dbc;
+}
+
+void convert(benchmark::State& state)
+{
+    setUp();
+    const eDbcFile dbc = records(state.range(0) == 0);
+    const wxString path = wxString::FromUTF8(std::filesystem::temp_directory_path().string() + "/dbc_convert_bench.canx");
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        eUnitMap units;
+        eDbcCanxCounts counts;
+        if (!saveCANXFile(path, makeCanxFromDbc(dbc, units, 84, counts)) || counts.channels == 0) {
+            state.SkipWithError("not converted");
+            return;
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["seconds"] = seconds / double(state.iterations());
+    state.counters["goal_s"] = 2.0;
+    state.counters["x_goal"] = seconds / double(state.iterations()) / 2.0;
+    std::filesystem::remove(path.utf8_string());
+}
+
 void corpusLoad(benchmark::State& state) { run(state, corpus()); }
 void largeLoad(benchmark::State& state) { run(state, {largeFile()}); }
 
@@ -120,3 +172,5 @@ void largeLoad(benchmark::State& state) { run(state, {largeFile()}); }
 
 BENCHMARK(corpusLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(largeLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 0: one message of 300,000 signals; 1: 70,000 messages.
+BENCHMARK(convert)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -9,7 +9,8 @@
                                                    unit as hex of its UTF-8 bytes, "-" for none)
     V <signal> <value> <text>                      a value-table entry of the signal before
     D <line> <signal> <physical value>             with frames to decode: frames.txt lines
-                                                   "<id> <extended> <16 hex digits>"
+                                                   "<id> <extended> <hex digits, two a byte>"
+    ERROR decode <line> <text>                     a frame canmatrix could not decode
 
 usage: canmatrix_dbc.py file.dbc [frames.txt]
 """
@@ -58,7 +59,12 @@ def main():
                 if frame is None:
                     out.append("ERROR no frame %s" % ident)
                     continue
-                for name, decoded in frame.decode(bytes.fromhex(data)).items():
+                try:
+                    values = frame.decode(bytes.fromhex(data))
+                except Exception as error:  # a signal outside the frame's bytes, say
+                    out.append("ERROR decode %d %s" % (number, str(error).replace("\n", " ")))
+                    continue
+                for name, decoded in values.items():
                     out.append("D %d %s %r" % (number, name, float(decoded.phys_value)))
     for line in errors.lines:
         print("ERROR " + line)

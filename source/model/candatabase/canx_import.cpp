@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,11 +68,61 @@ struct eSecondPass {
     int oldWayInputs = 0;
     int overrideInputs = 0;
     int totalInputs = 0;
+    // Channels whose layout lies outside what a CAN input holds: "name: what" each.
+    std::vector<wxString> outOfRange;
     bool mobNoSpace = false;
     int32_t firstMob = -1;
     int32_t firstAddedMob = -1;
     int32_t firstInput = -1;
 };
+
+// Names listed in a box: the first few, and how many more (the trace has them all).
+wxString firstNames(const std::vector<wxString>& names, size_t shown = 5)
+{
+    wxString text;
+    for (size_t i = 0; i < names.size() && i < shown; ++i)
+        text += (i ? ", '" : "'") + names[i] + "'";
+    if (names.size() > shown)
+        text += wxString::Format(" and %zu more", names.size() - shown);
+    return text;
+}
+
+void traceAll(const char* what, const std::vector<wxString>& names)
+{
+    for (const wxString& n : names)
+        tracePrintfWide("%s: %ls\n", what, static_cast<const wchar_t*>(n.wc_str()));
+}
+
+// What of the channel lies outside what a CAN input holds, empty when nothing: every count,
+// position and offset as the file gives it, before it is kept in its 8 or 16 bits.
+wxString rangeProblem(const wxXmlNode* node, const eCanxChannel& c, int row, uint32_t frames)
+{
+    const auto number = [node](const char* name, int fallback) {
+        return int64_t(parseIntOrDefault(node->GetAttribute(name, wxString()), fallback));
+    };
+    const uint32_t natural = canxNaturalBits(c.settings.dataFormat);
+    const int64_t byteOffset = number("byteOffset", 0);
+    const int64_t bitCount = number("bitCount", natural == 64 ? 8 : int(natural));
+    const int64_t bitPosition = number("bitPosition", 0);
+    const int64_t fieldBits = natural == 64 ? 64 : natural;
+    if (row < 0 || uint32_t(row) >= frames)
+        return wxString::Format("frame offset %i outside the %u frames of its message object", row, frames);
+    if (natural != 64 && (byteOffset < 0 || byteOffset + natural / 8 > 8))
+        return wxString::Format("byte offset %lld outside the frame", static_cast<long long>(byteOffset));
+    if (bitCount < 1 || bitCount > fieldBits)
+        return wxString::Format("bit count %lld outside 1..%lld", static_cast<long long>(bitCount),
+                                static_cast<long long>(fieldBits));
+    if (bitPosition < 0 || bitPosition + bitCount > fieldBits)
+        return wxString::Format("bit position %lld with %lld bits outside its %lld bits",
+                                static_cast<long long>(bitPosition), static_cast<long long>(bitCount),
+                                static_cast<long long>(fieldBits));
+    for (const char* name : {"multiplier", "divider", "offset"}) {
+        const int64_t v = number(name, 0);
+        if (v < -32768 || v > 32767)
+            return wxString::Format("%s %lld outside 16 bits", name, static_cast<long long>(v));
+    }
+    return {};
+}
 
 void checkOverride(const eCanxChannel& c, uint16_t code, bool unitValid)
 {
@@ -97,7 +148,7 @@ void checkOverride(const eCanxChannel& c, uint16_t code, bool unitValid)
     }
 }
 
-void readChannels(const wxXmlNode* mob, int32_t mobIndex, bool mobIsNew, eICanxChooser& chooser,
+void readChannels(const wxXmlNode* mob, int32_t mobIndex, bool mobIsNew, uint32_t frames, eICanxChooser& chooser,
                   const eCanxImportContext& context, eCanbusInputAdapter& inputs, eSecondPass& r)
 {
     forEachCanxChild(mob, "frame", [&](const wxXmlNode* frame) {
@@ -106,6 +157,12 @@ void readChannels(const wxXmlNode* mob, int32_t mobIndex, bool mobIsNew, eICanxC
             eCanxChannel c = readCanxChannel(node);
             if (!chooser.isInputChecked(c.name))
                 return;
+            const wxString problem = rangeProblem(node, c, row, frames);
+            if (!problem.empty()) {
+                r.totalInputs++;
+                r.outOfRange.push_back(c.name + ": " + problem);
+                return;
+            }
             eCanbusInputSettings& s = c.settings;
             tracePrintf("channel: id=%-30s type=%-10s byteOffset=%-2i min=%-3i max=%-3i  multiplier=%-3i divider=%-3i "
                         "offset=%-3i  decimalPlaces=%i\n",
@@ -165,26 +222,40 @@ void report(const eSecondPass& r)
                 wxICON_ERROR);
         return;
     }
+    wxString outOfRange;
+    if (!r.outOfRange.empty()) {
+        traceAll("out of range", r.outOfRange);
+        outOfRange = wxString::Format("%i of %i CANbus Input(s) could not be imported from .CANX file,\nbecause their "
+                                      "layout lies outside its range: %s",
+                                      int(r.outOfRange.size()), r.totalInputs, firstNames(r.outOfRange));
+    }
     const wxString tooLong = wxString::Format(
         "%i of %i CANbus Input(s) could not be imported from .CANX file,\nbecause generated names are too long.",
         r.tooLongInputs, r.totalInputs);
+    wxString text;
+    long icon = wxICON_ERROR;
     if (r.noSpaceInputs > 0) {
-        wxString text = wxString::Format(
+        text = wxString::Format(
             "%i of %i CANbus Input(s) could not be imported from .CANX file,\nbecause there is no free space for it.",
             r.noSpaceInputs, r.totalInputs);
         if (r.tooLongInputs > 0)
             text += "\n" + tooLong;
-        message(text, wxICON_ERROR);
     } else if (r.tooLongInputs > 0)
-        message(tooLong, wxICON_ERROR);
-    else if (r.skippedInputs > 0)
-        message(wxString::Format("%i of %i CANbus Input(s) skipped,\nbecause already included in project.",
-                                 r.skippedInputs, r.totalInputs),
-                wxICON_INFORMATION);
-    else if (r.oldWayInputs > 0)
-        message(wxString::Format("%i of %i CANbus Input(s) imported in old way,\nbecause overrides not found in firmware.",
-                                 r.oldWayInputs, r.overrideInputs),
-                wxICON_INFORMATION);
+        text = tooLong;
+    else if (!outOfRange.empty()) {
+    } else if (r.skippedInputs > 0) {
+        text = wxString::Format("%i of %i CANbus Input(s) skipped,\nbecause already included in project.",
+                                r.skippedInputs, r.totalInputs);
+        icon = wxICON_INFORMATION;
+    } else if (r.oldWayInputs > 0) {
+        text = wxString::Format("%i of %i CANbus Input(s) imported in old way,\nbecause overrides not found in firmware.",
+                                r.oldWayInputs, r.overrideInputs);
+        icon = wxICON_INFORMATION;
+    }
+    if (!outOfRange.empty())
+        text += (text.empty() ? "" : "\n") + outOfRange;
+    if (!text.empty())
+        message(text, icon);
 }
 
 int32_t importChosen(const wxXmlNode* root, const eCanxFirstPass& first, uint32_t idOffset, eICanxChooser& chooser,
@@ -234,7 +305,7 @@ int32_t importChosen(const wxXmlNode* root, const eCanxFirstPass& first, uint32_
         if (first.kvqType)
             continue;
         tracePrintf("frame: canbusID=%i, width=%i, step=%i\n", int(identifier), mob.width, int(mob.type.shift));
-        readChannels(node, at, isNew, chooser, context, *inputs, r);
+        readChannels(node, at, isNew, uint32_t(1) << settings.width, chooser, context, *inputs, r);
     }
     uploadImportedElements(r.firstAddedMob, r.addedMobs, r.firstInput, r.importedInputs);
     report(r);
@@ -334,14 +405,24 @@ eCanxFirstPass readCanxFirstPass(const wxXmlNode* root, eICanxChooser& chooser, 
                 const wxString display = context.overrideSupported && !overrideName.empty() ? overrideName : id;
                 if (id.length() > size_t(canxMaxNameLength)) {
                     p.namesOk = false;
-                    message(wxString::Format("Name '%s' too long. Max %i characters.", id, canxMaxNameLength),
-                            wxICON_ERROR);
+                    p.tooLongNames.push_back(id);
                 }
                 chooser.addInput(mobIndex, thisFrame, label, id.Left(canxMaxNameLength), display,
                                  channel->GetAttribute("details", wxString()), false);
             });
         });
     });
+    // One box for all of them, after the pass: a box each would keep the user clicking.
+    if (!p.tooLongNames.empty()) {
+        traceAll("name too long", p.tooLongNames);
+        if (p.tooLongNames.size() == 1)
+            message(wxString::Format("Name '%s' too long. Max %i characters.", p.tooLongNames[0], canxMaxNameLength),
+                    wxICON_ERROR);
+        else
+            message(wxString::Format("%zu names too long. Max %i characters: %s.", p.tooLongNames.size(),
+                                     canxMaxNameLength, firstNames(p.tooLongNames)),
+                    wxICON_ERROR);
+    }
     return p;
 }
 

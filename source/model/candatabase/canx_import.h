@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class wxXmlNode;
 
@@ -49,6 +50,7 @@ struct eCanxFirstPass {
     uint8_t rangeBits = 0;
     uint32_t baseId = 0xFFFFFFFF;
     uint8_t kvqType = 0;  // 34..36: a power unit's built-in stream
+    std::vector<wxString> tooLongNames;
 };
 // findMob: the index of an equal message object of the project, -1 when none.
 eCanxFirstPass readCanxFirstPass(const wxXmlNode* root, eICanxChooser& chooser, const eCanxImportContext& context,

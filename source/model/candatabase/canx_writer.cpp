@@ -11,14 +11,23 @@
 #include "foundation/trace.h"
 #include "foundation/unit_table.h"
 
-#include <wx/mstream.h>
+#include <wx/stream.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+#include <charconv>
+#include <string>
 #include <vector>
 
 namespace {
 
-wxString number(int64_t v) { return wxString::Format("%lld", static_cast<long long>(v)); }
+// Formatting through the toolkit's printf costs more than the node it is for.
+wxString number(int64_t v)
+{
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    return wxString::FromAscii(text, size_t(end - text));
+}
 
 const char* const streamOptions[] = {"exportCANIF",   "exportBaseID",         "exportStatus",
                                      "exportAnalogs", "exportOutputCurrents", "exportOutputVoltages"};
@@ -38,7 +47,7 @@ wxXmlNode* makeCanxMob(const wxString& name, int32_t index, uint32_t identifier,
                        const eCanbusMuxSettings& mux)
 {
     auto* mob = new wxXmlNode(wxXML_ELEMENT_NODE, "mob");
-    mob->AddAttribute("id", name);
+    mob->AddAttribute("id", canxXmlText(name));
     mob->AddAttribute("canbusID", wxString::Format("%X", identifier & 0x1FFFFFFF));
     mob->AddAttribute("ext", number((identifier & canxExtendedFlag) ? 1 : 0));
     mob->AddAttribute("width", number(frames));
@@ -88,13 +97,37 @@ wxXmlNode* addCanxFrame(wxXmlNode* mob, uint32_t row, const wxString& id, uint32
     auto* frame = new wxXmlNode(wxXML_ELEMENT_NODE, "frame");
     mob->AddChild(frame);
     frame->AddAttribute("offset", number(row));
-    frame->AddAttribute("id", id);
+    frame->AddAttribute("id", canxXmlText(id));
     if (frequency != 0)
         frame->AddAttribute("frequency", number(frequency));
     return frame;
 }
 
+wxString canxXmlText(const wxString& text)
+{
+    // XML 1.0 has no way to write these, not even escaped.
+    const auto outside = [](wxUniChar c) {
+        const uint32_t v = c.GetValue();
+        return (v < 0x20 && v != 0x09 && v != 0x0A && v != 0x0D) || (v >= 0xD800 && v <= 0xDFFF) || v == 0xFFFE ||
+               v == 0xFFFF || v > 0x10FFFF;
+    };
+    if (std::none_of(text.begin(), text.end(), outside))
+        return text;
+    wxString kept;
+    for (const wxUniChar c : text)
+        if (!outside(c))
+            kept += c;
+    return kept;
+}
+
 wxXmlNode* addCanxChannel(wxXmlNode* frame, const wxString& name, const eCanbusInputSettings& s)
+{
+    wxXmlNode* c = makeCanxChannel(name, s);
+    frame->AddChild(c);
+    return c;
+}
+
+wxXmlNode* makeCanxChannel(const wxString& name, const eCanbusInputSettings& s)
 {
     wxString id = name;
     wxString unit = theUnitTable.getUnitName({s.quantity, s.unit});
@@ -111,14 +144,13 @@ wxXmlNode* addCanxChannel(wxXmlNode* frame, const wxString& name, const eCanbusI
         decimals = canxDecimalsOfDivider(channel.getDivider(), 0);
     }
     auto* c = new wxXmlNode(wxXML_ELEMENT_NODE, "channel");
-    frame->AddChild(c);
-    c->AddAttribute("id", id);
+    c->AddAttribute("id", canxXmlText(id));
     c->AddAttribute("type", canxChannelTypeText(s.dataFormat, s.dataEndian));
     const uint32_t natural = canxNaturalBits(s.dataFormat);
     if (natural != 64)
         c->AddAttribute("byteOffset", number(s.byteOffset));
     if (!unit.empty())
-        c->AddAttribute("unit", unit);
+        c->AddAttribute("unit", canxXmlText(unit));
     // A free bit field always says where it lies: 64 bits at 0 would read back as 8.
     if (s.bitCount != natural || s.bitPosition != 0 || natural == 64) {
         c->AddAttribute("bitCount", number(s.bitCount));
@@ -286,15 +318,32 @@ bool saveCANXFile(const wxString& path, wxXmlNode* root)
     return saved;
 }
 
+namespace {
+
+// The toolkit's memory stream grows its buffer by each write's size, which copies a large
+// document over and over; a string grows geometrically.
+class eStringOutputStream : public wxOutputStream {
+public:
+    explicit eStringOutputStream(std::string& out) : out(out) {}
+
+private:
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        out.append(static_cast<const char*>(buffer), size);
+        return size;
+    }
+    std::string& out;
+};
+
+} // namespace
+
 bool saveXmlDocumentAtomically(const wxString& path, const wxXmlDocument& document)
 {
-    wxMemoryOutputStream memory;
-    if (!document.Save(memory, 2))
+    std::string bytes;
+    eStringOutputStream stream(bytes);
+    if (!document.Save(stream, 2))
         return false;
-    const size_t size = size_t(memory.GetLength());
-    std::vector<char> bytes(size);
-    memory.CopyTo(bytes.data(), size);
-    return saveFileAtomically(path, bytes.data(), size) == eSaveResult::ok;
+    return saveFileAtomically(path, bytes.data(), bytes.size()) == eSaveResult::ok;
 }
 
 static bool saveCanxDocument(const wxString& path, wxXmlNode* root)

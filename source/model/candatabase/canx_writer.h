@@ -17,6 +17,11 @@ wxXmlNode* makeCanxMob(const wxString& name, int32_t index, uint32_t identifier,
                        const eCanbusMuxSettings& mux);
 wxXmlNode* addCanxFrame(wxXmlNode* mob, uint32_t row, const wxString& id, uint32_t frequency);
 wxXmlNode* addCanxChannel(wxXmlNode* frame, const wxString& name, const eCanbusInputSettings& settings);
+// The same channel, not attached.
+wxXmlNode* makeCanxChannel(const wxString& name, const eCanbusInputSettings& settings);
+// The text without the characters XML 1.0 cannot hold (control characters but tab and line
+// ends, surrogates, U+FFFE and U+FFFF): written as it stands, the file would be no XML.
+wxString canxXmlText(const wxString& text);
 
 // The standard-stream forms: every attribute as the stream table gives it.
 wxXmlNode* addCanxStreamFrame(wxXmlNode* mob, uint32_t row, const wxString& id, uint32_t frequency);

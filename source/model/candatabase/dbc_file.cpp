@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -329,9 +330,15 @@ void buildIndex(eDbcFileIndex& index, const std::vector<eDbcMessage>& messages)
 
 } // namespace
 
-void eDbcFile::warn(size_t lineNumber, const char* what)
+void eDbcFile::warn(size_t lineNumber, const char* what) { warn(lineNumber, wxString::FromUTF8(what)); }
+
+void eDbcFile::warn(size_t lineNumber, const wxString& what)
 {
-    const wxString text = wxString::Format("line %zu: %s", lineNumber, what);
+    warnFile(wxString::Format("line %zu: %s", lineNumber, what));
+}
+
+void eDbcFile::warnFile(const wxString& text)
+{
     tracePrintfWide("WARNING: %ls\n", static_cast<const wchar_t*>(text.wc_str()));
     if (warnings.size() < 1000)
         warnings.push_back(text);
@@ -370,12 +377,31 @@ bool eDbcFile::load(const wxString& path)
     return true;
 }
 
+namespace {
+
+bool isControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f'; }
+
+// Text, unlike a binary file, has next to no control bytes; the first 64 KiB tell.
+bool looksLikeText(const char* data, size_t size)
+{
+    const size_t n = std::min<size_t>(size, 65536);
+    const size_t controls = size_t(std::count_if(data, data + n, [](char c) { return isControl(static_cast<unsigned char>(c)); }));
+    return controls * 20 <= n;
+}
+
+} // namespace
+
 void eDbcFile::read(const char* data, size_t size)
 {
     if (size > maxFileBytes) {
         warn(0, "file too large, not read");
         return;
     }
+    if (!looksLikeText(data, size)) {
+        warnFile("not a DBC file: it holds binary data, not text; nothing read");
+        return;
+    }
+    const size_t messagesBefore = messages.size();
     utf8 = validUtf8(reinterpret_cast<const unsigned char*>(data), size);
     skippingMessage = false;
     inQuote = false;
@@ -390,8 +416,15 @@ void eDbcFile::read(const char* data, size_t size)
     const char* end = data + size;
     if (utf8 && size >= 3 && std::equal(p, p + 3, "\xEF\xBB\xBF"))
         p += 3;
-    for (size_t lineNumber = 1; p < end && !full; ++lineNumber) {
-        const char* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    // Lines end in LF or CR LF; a file without any LF but with CRs has old-style CR line ends.
+    const bool anyLineFeed = std::memchr(p, '\n', size_t(end - p)) != nullptr;
+    const bool crOnly = !anyLineFeed && std::memchr(p, '\r', size_t(end - p)) != nullptr;
+    const char lineEnd = crOnly ? '\r' : '\n';
+    if (crOnly)
+        warnFile("the lines of the file end in CR only; read with CR as the line end");
+    size_t lineNumber = 1;
+    for (; p < end && !full; ++lineNumber) {
+        const char* eol = static_cast<const char*>(std::memchr(p, lineEnd, size_t(end - p)));
         const char* next = eol ? eol + 1 : end;
         const char* stop = eol ? eol : end;
         if (stop > p && stop[-1] == '\r')
@@ -399,12 +432,39 @@ void eDbcFile::read(const char* data, size_t size)
         readLine(p, stop, lineNumber);
         p = next;
     }
+    if (inQuote)
+        warn(quoteLine, "comment without a closing quote: it runs to the end of the file");
     index = nullptr;
     sortAndClean();
+    if (messages.size() == messagesBefore) {
+        const bool lineEnds = anyLineFeed || crOnly;
+        if (size == 0)
+            warnFile("the file is empty: nothing read");
+        else if (!lineEnds)
+            warnFile("no line ends: the file is one line of text and holds no DBC records; nothing read");
+        else
+            warnFile("not a DBC file: no message line (BO_) read");
+    }
 }
+
+namespace {
+
+// The lines a quote left open by a comment cannot hold: the text of a comment does not begin a
+// line with a message or signal record.
+bool beginsRecord(const char* p, const char* end)
+{
+    p = skipSpace(p, end);
+    return keywordIs(p, end, "BO_") || keywordIs(p, end, "SG_") || keywordIs(p, end, "CM_");
+}
+
+} // namespace
 
 void eDbcFile::readLine(const char* p, const char* end, size_t lineNumber)
 {
+    if (inQuote && beginsRecord(p, end)) {
+        warn(quoteLine, "comment without a closing quote: ended where the next record begins");
+        inQuote = false;
+    }
     if (inQuote) {
         // A comment over several lines: its further lines hold no records.
         const char* q = p;
@@ -432,6 +492,7 @@ void eDbcFile::readLine(const char* p, const char* end, size_t lineNumber)
                 open = !open;
         }
         inQuote = open;
+        quoteLine = lineNumber;
     }
 }
 
@@ -465,6 +526,54 @@ wxString decode(std::pair<const char*, const char*> text, bool utf8)
 
 } // namespace
 
+namespace {
+
+// A name without its control bytes (they would make the CANX written from it no XML); the
+// bytes stay where the name lies in the text when it has none.
+struct eCleanName {
+    std::pair<const char*, const char*> text;
+    std::string kept;
+    bool cleaned = false;
+};
+
+eCleanName cleanName(std::pair<const char*, const char*> name)
+{
+    eCleanName out;
+    out.text = name;
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    if (std::none_of(name.first, name.second, control))
+        return out;
+    out.cleaned = true;
+    std::copy_if(name.first, name.second, std::back_inserter(out.kept), [&](char c) { return !control(c); });
+    out.text = {out.kept.data(), out.kept.data() + out.kept.size()};
+    return out;
+}
+
+// A number where the line has one: digits, or false (with p where it was).
+bool readDigits(const char*& p, const char* end, uint32_t& value, bool& fits)
+{
+    const char* start = p;
+    fits = readUnsigned(p, end, value);
+    return p != start;
+}
+
+// One number of the scaling or range, followed (after white space) by its closing character.
+bool readDelimited(const char*& p, const char* end, double& value, char close)
+{
+    p = skipSpace(p, end);
+    const char* start = p;
+    value = readNumber(p, end);
+    if (p == start)
+        return false;
+    p = skipSpace(p, end);
+    if (p >= end || *p != close)
+        return false;
+    ++p;
+    return true;
+}
+
+} // namespace
+
 void eDbcFile::readMessage(const char* p, const char* end, size_t lineNumber)
 {
     skippingMessage = true;
@@ -479,8 +588,8 @@ void eDbcFile::readMessage(const char* p, const char* end, size_t lineNumber)
         return;
     }
     p = skipSpace(p, end);
-    const auto name = readName(p, end, ':');
-    if (size_t(name.second - name.first) > maxNameLength) {
+    const eCleanName name = cleanName(readName(p, end, ':'));
+    if (size_t(name.text.second - name.text.first) > maxNameLength) {
         warn(lineNumber, "message name too long, message skipped");
         return;
     }
@@ -491,12 +600,21 @@ void eDbcFile::readMessage(const char* p, const char* end, size_t lineNumber)
     }
     p = skipOver(p, end, ':');
     uint32_t length = 0;
-    readUnsigned(p, end, length);
+    bool lengthFits = true;
+    if (!readDigits(p, end, length, lengthFits) || !lengthFits || length > maxFrameBytes) {
+        warn(lineNumber, "message length missing or above 64 bytes, message skipped");
+        return;
+    }
+    if (length == 0)
+        warn(lineNumber, "message length 0: the message carries no signal");
+    if (name.cleaned)
+        warn(lineNumber, "control bytes dropped from the message name");
     // Built in place: a record's strings are copied, not moved, by the toolkit's string.
     eDbcMessage& message = messages.emplace_back();
     message.id = dbcIdToCanId(raw);
     message.length = uint8_t(length);
-    decodeInto(message.name, name, utf8);
+    message.line = uint32_t(std::min<size_t>(lineNumber, UINT32_MAX));
+    decodeInto(message.name, name.text, utf8);
     if (index)
         index->add(messages);
     skippingMessage = false;
@@ -511,7 +629,8 @@ void eDbcFile::readSignal(const char* p, const char* end, size_t lineNumber)
         return;
     }
     p = skipSpace(p, end);
-    const auto name = readName(p, end, ':');
+    const eCleanName cleaned = cleanName(readName(p, end, ':'));
+    const auto name = cleaned.text;
     if (size_t(name.second - name.first) > maxNameLength) {
         warn(lineNumber, "signal name too long, signal skipped");
         return;
@@ -542,41 +661,76 @@ void eDbcFile::readSignal(const char* p, const char* end, size_t lineNumber)
     }
     p = skipOver(p, end, ':');
     uint32_t start = 0, count = 0;
-    readUnsigned(p, end, start);
+    bool startFits = true, countFits = true;
+    const bool hasStart = readDigits(p, end, start, startFits);
     p = skipOver(p, end, '|');
-    readUnsigned(p, end, count);
+    const bool hasCount = readDigits(p, end, count, countFits);
+    // Named in a warning only: decoding it costs a string per signal.
+    const auto quotedName = [&] { return wxString::Format("signal '%s'", decode(name, utf8)); };
+    if (!hasStart || !hasCount) {
+        warn(lineNumber, quotedName() + ": start bit or length missing, signal skipped");
+        return;
+    }
+    if (!countFits || count == 0 || count > 64) {
+        warn(lineNumber, countFits ? wxString::Format("%s: length %u is outside 1..64 bits, signal skipped",
+                                                      quotedName(), unsigned(count))
+                                   : quotedName() + ": length outside 1..64 bits, signal skipped");
+        return;
+    }
+    if (!startFits || start >= 8 * maxFrameBytes) {
+        warn(lineNumber, quotedName() + ": start bit past the 64 bytes of a frame, signal skipped");
+        return;
+    }
     p = skipOver(p, end, '@');
     if (p < end)
         signal.isBigEndian = *p++ == '0';
     if (p < end)
         signal.isSigned = *p++ == '-';
     signal.bitCount = uint8_t(count);
+    signal.startBit = uint16_t(start);
     if (signal.isBigEndian)
         signal.position = uint8_t((start & 7u) - (start & ~7u) + 57u - count);
     else
         signal.position = uint8_t(start);
-    p = skipOver(p, end, '(');
-    signal.factor = readNumber(p, end);
-    p = skipOver(p, end, ',');
-    signal.offset = readNumber(p, end);
-    p = skipOver(p, end, ')');
-    p = skipOver(p, end, '[');
-    signal.minimum = readNumber(p, end);
-    p = skipOver(p, end, '|');
-    signal.maximum = readNumber(p, end);
-    p = skipOver(p, end, ']');
-    auto unit = readQuoted(p, end);
+    // Scaling and range: where the line has them, each number whole and closed as it should be
+    // ("(1.2.3,4..5)" is no factor and offset); a line that ends before them reads them as 0.
+    p = skipSpace(p, end);
+    bool numbersGood = true;
+    if (p < end && *p == '(') {
+        ++p;
+        numbersGood = readDelimited(p, end, signal.factor, ',') && readDelimited(p, end, signal.offset, ')');
+        p = skipSpace(p, end);
+        if (numbersGood && p < end && *p == '[') {
+            ++p;
+            numbersGood = readDelimited(p, end, signal.minimum, '|') && readDelimited(p, end, signal.maximum, ']');
+        }
+    } else if (p < end) {
+        numbersGood = false;
+    }
+    if (!numbersGood) {
+        warn(lineNumber, quotedName() + ": bad number in its scaling (factor,offset) or range [min|max], signal skipped");
+        return;
+    }
+    p = skipSpace(p, end);
+    bool unitClosed = true;
+    auto unit = readQuoted(p, end, &unitClosed);
+    if (!unitClosed)
+        warn(lineNumber, quotedName() + ": unit without a closing quote");
     if (size_t(unit.second - unit.first) > maxUnitLength) {
         warn(lineNumber, "unit too long, cut");
         unit.second = unit.first + maxUnitLength;
     }
+    const eCleanName cleanUnit = cleanName(unit);
     if (signalCount >= maxSignals) {
         warn(lineNumber, "too many signals, the rest of the file is not read");
         full = true;
         return;
     }
+    if (cleaned.cleaned)
+        warn(lineNumber, quotedName() + ": control bytes dropped from the signal name");
+    signal.line = uint32_t(std::min<size_t>(lineNumber, UINT32_MAX));
     decodeInto(signal.name, name, utf8);
-    decodeInto(signal.unit, unit, utf8);
+    decodeInto(signal.unit, cleanUnit.text, utf8);
     tracePrintfWide("\t\tsignal: count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- name='%ls'\n", int(signal.bitCount),
                     int(signal.position), signal.factor, signal.offset,
                     static_cast<const wchar_t*>(signal.name.wc_str()));
@@ -584,7 +738,7 @@ void eDbcFile::readSignal(const char* p, const char* end, size_t lineNumber)
     signals.push_back(std::move(signal));
     ++signalCount;
     if (index) {
-        if (utf8)
+        if (utf8 && !cleaned.cleaned)
             index->addSignal(messages.size() - 1, std::string_view(name.first, size_t(name.second - name.first)),
                              signals.size() - 1);
         else

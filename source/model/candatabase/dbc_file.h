@@ -19,7 +19,11 @@ struct eDbcSignal {
     // Least significant bit; big-endian signals in the frame's big-endian numbering (bit 63 is
     // the top bit of byte 0). Inside the frame when position + bitCount <= 64.
     uint8_t position = 0;
-    uint8_t bitCount = 0;
+    uint8_t bitCount = 0;  // 1..64
+    // The start bit as the file gives it (0..511): where a signal of a frame longer than eight
+    // bytes lies, which position cannot say.
+    uint16_t startBit = 0;
+    uint32_t line = 0;  // of the file, for warnings
     double factor = 0;
     double offset = 0;
     double minimum = 0;
@@ -47,6 +51,8 @@ struct eDbcSignal {
         std::swap(isBigEndian, other.isBigEndian);
         std::swap(position, other.position);
         std::swap(bitCount, other.bitCount);
+        std::swap(startBit, other.startBit);
+        std::swap(line, other.line);
         std::swap(factor, other.factor);
         std::swap(offset, other.offset);
         std::swap(minimum, other.minimum);
@@ -58,7 +64,8 @@ struct eDbcSignal {
 
 struct eDbcMessage {
     uint32_t id = 0;  // 11 bits, or 29 bits with bit 29 set for an extended frame
-    uint8_t length = 0;
+    uint8_t length = 0;  // 0..64; above 8 a CAN FD frame
+    uint32_t line = 0;
     wxString name;
     std::vector<eDbcSignal> signals;
 
@@ -76,6 +83,7 @@ struct eDbcMessage {
     {
         std::swap(id, other.id);
         std::swap(length, other.length);
+        std::swap(line, other.line);
         name.swap(other.name);
         signals.swap(other.signals);
     }
@@ -111,7 +119,10 @@ public:
     void sortAndClean();
 
     std::vector<eDbcMessage> messages;
-    // Lines that were skipped or cut, for the caller to show or trace.
+    static constexpr size_t maxFrameBytes = 64;
+
+    // Lines that were skipped or cut, for the caller to show or trace; when nothing was read,
+    // the last one says why.
     std::vector<wxString> warnings;
 
 private:
@@ -120,10 +131,13 @@ private:
     void readSignal(const char* p, const char* end, size_t lineNumber);
     void readComment(const char* p, const char* end, size_t lineNumber);
     void warn(size_t lineNumber, const char* what);
+    void warn(size_t lineNumber, const wxString& what);
+    void warnFile(const wxString& what);
 
     bool utf8 = true;
     bool skippingMessage = false;  // signals of a skipped message are skipped with it
     bool inQuote = false;          // a comment runs on over further lines
+    size_t quoteLine = 0;          // where it opened
     bool full = false;
     size_t signalCount = 0;
     eDbcFileIndex* index = nullptr;  // while reading: first message of an id, first signal of a name

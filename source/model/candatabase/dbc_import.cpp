@@ -85,11 +85,14 @@ wxString dbcLayoutReport(const eDbcImportStatus& s)
 {
     if (s.notLaidOut.empty())
         return {};
+    // The first names; a file of thousands would make a box taller than the screen.
     wxString names;
-    for (size_t i = 0; i < s.notLaidOut.size(); i++)
+    for (size_t i = 0; i < s.notLaidOut.size() && i < 10; i++)
         names += (i ? ", " : "") + s.notLaidOut[i];
+    if (s.notLaidOut.size() > 10)
+        names += wxString::Format(" and %zu more", s.notLaidOut.size() - 10);
     return wxString::Format("%i of %i CANbus Input(s) could not be imported from .DBC file,\n"
-                            "because their scaling cannot be laid out: %s",
+                            "because a CAN input cannot read them as they are: %s",
                             int(s.notLaidOut.size()), s.signalsProcessed, names);
 }
 
@@ -295,9 +298,12 @@ void eDbcImport::importSignal(const eDbcImportRecord& record, int32_t mobIndex, 
     eCanbusInputAdapter* inputs = presentAdapter<eCanbusInputAdapter>(canInputKind);
     eCanbusInputSettings settings;
     status.signalsProcessed++;
-    // A signal whose scaling cannot be laid out is not imported; the reader has warned.
-    if (!layoutDbcSignal(settings, *record.signal, units, status.acrossThreeBytes,
-                         uint16_t(g_memoryMap.definitionVersion), nullptr)) {
+    // A signal the input cannot read as it is (outside its frame, past byte 7, a scaling it
+    // cannot hold) is not imported: it would show another value without a word.
+    const eDbcMessage& message = dbc.messages[size_t(record.messageIndex)];
+    if (!dbcSignalFits(message, *record.signal, &status.warnings) ||
+        !layoutDbcSignal(settings, *record.signal, units, status.acrossThreeBytes,
+                         uint16_t(g_memoryMap.definitionVersion), &status.warnings)) {
         status.notLaidOut.push_back(record.signalName);
         return;
     }
@@ -412,7 +418,9 @@ int32_t eDbcImport::importSelected(uint8_t bus, const eFamilyBuild& family)
                                                                 : wxICON_ERROR),
                                nullptr);
     const wxString layout = dbcLayoutReport(status);
-    if (!layout.empty())
+    if (!status.warnings.empty())
+        showDbcWarnings(layout, status.warnings, wxString(), nullptr);
+    else if (!layout.empty())
         thePrompt().messageBox(layout, productTitle, wxOK | wxICON_ERROR, nullptr);
     return status.firstMessageObject;
 }

@@ -47,8 +47,10 @@ struct eDbcImportStatus {
     bool mixedFrames = false;
     bool compoundStartOver8 = false;
     bool acrossThreeBytes = false;
-    // Signals whose scaling cannot be laid out (factor 0, not finite): not imported.
+    // Signals a CAN input cannot read as they are (outside the frame, past byte 7, a scaling
+    // it cannot hold): not imported, with the lines of the file in warnings.
     std::vector<wxString> notLaidOut;
+    std::vector<wxString> warnings;
     int32_t firstNewMessageObject = -1;
 };
 

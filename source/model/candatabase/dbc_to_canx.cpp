@@ -37,15 +37,15 @@ void warn(std::vector<wxString>* warnings, const wxString& text)
         warnings->push_back(text);
 }
 
-int64_t clampWarned(int64_t value, int64_t low, int64_t high, const char* what, const wxString& name,
-                    std::vector<wxString>* warnings)
+// "line 12: " where the signal came from a file.
+wxString lineOf(uint32_t line) { return line ? wxString::Format("line %u: ", unsigned(line)) : wxString(); }
+
+int64_t clamped(int64_t value, int64_t low, int64_t high, bool& changed)
 {
     if (value >= low && value <= high)
         return value;
-    const int64_t clamped = value < low ? low : high;
-    warn(warnings, wxString::Format("%s of '%s' clamped from %lld to %lld", what, name, static_cast<long long>(value),
-                                    static_cast<long long>(clamped)));
-    return clamped;
+    changed = true;
+    return value < low ? low : high;
 }
 
 } // namespace
@@ -69,8 +69,8 @@ bool layoutDbcSignal(eCanbusInputSettings& settings, const eDbcSignal& signal, e
     const double k = std::fabs(signal.factor * unit.scale);
     double e = unit.scale * signal.offset + unit.offset;
     if (!(k > 0) || !std::isfinite(k) || !std::isfinite(e)) {
-        warn(warnings, wxString::Format("signal '%s' has factor %g and offset %g, which cannot be laid out; skipped",
-                                        signal.name, signal.factor, signal.offset));
+        warn(warnings, wxString::Format("%ssignal '%s' has factor %g and offset %g, which cannot be laid out; skipped",
+                                        lineOf(signal.line), signal.name, signal.factor, signal.offset));
         return false;
     }
     int64_t multiplier = 1, divider = 1;
@@ -104,18 +104,31 @@ bool layoutDbcSignal(eCanbusInputSettings& settings, const eDbcSignal& signal, e
         multiplier /= int64_t(gcd);
         divider /= int64_t(gcd);
     }
-    divider = clampWarned(divider, 1, 32767, "divider", signal.name, warnings);
-    multiplier = clampWarned(multiplier, 1, 32767, "multiplier", signal.name, warnings) * int64_t(sign);
-    const int64_t offset = clampWarned(roundSaturated(e), -32768, 32767, "offset", signal.name, warnings);
+    bool clamp = false;
+    divider = clamped(divider, 1, 32767, clamp);
+    multiplier = clamped(multiplier, 1, 32767, clamp) * int64_t(sign);
+    const int64_t offset = clamped(roundSaturated(e), -32768, 32767, clamp);
+    // What the input computes must be the signal's value: the factor within 0.1%, the offset
+    // within its range (rounded to the last decimal shown, which the channel cannot show finer).
+    const double scale = std::pow(10.0, decimals);
+    const double held = double(multiplier) / double(divider) / scale;
+    if (clamp || std::fabs(held - sign * k) > 0.001 * k) {
+        warn(warnings, wxString::Format("%ssignal '%s': factor %g and offset %g cannot be held by a CAN input "
+                                        "(multiplier/divider 1..32767, offset -32768..32767 in steps of %g); skipped",
+                                        lineOf(signal.line), signal.name, signal.factor, signal.offset, 1 / scale));
+        return false;
+    }
 
     int position = signal.position;
     int bitCount = signal.bitCount;
     if (position > 63) {
-        tracePrintf("WARNING: startBit=%i outside of the 64 bits of the frame (bitCount=%i)\n", position, bitCount);
+        warn(warnings, wxString::Format("%ssignal '%s': start bit %i outside of the 64 bits of the frame; laid out at 63",
+                                        lineOf(signal.line), signal.name, position));
         position = 63;
     }
     if (bitCount > 64 - position) {
-        tracePrintf("WARNING: bitCount=%i outside of the 64 bits of the frame (startBit=%i)\n", bitCount, position);
+        warn(warnings, wxString::Format("%ssignal '%s': %i bits at bit %i leave the 64 bits of the frame; cut to %i",
+                                        lineOf(signal.line), signal.name, bitCount, position, 64 - position));
         bitCount = 64 - position;
     }
     const int b = position & 7;
@@ -131,11 +144,13 @@ bool layoutDbcSignal(eCanbusInputSettings& settings, const eDbcSignal& signal, e
         byteIndex = 0;
         bitPosition = position;
         if (bitCount > 16) {
-            tracePrintf("WARNING: bitCount=%i > 16 when using CUSTOM\n", bitCount);
+            warn(warnings, wxString::Format("%ssignal '%s': %i bits cut to the 16 of a CAN input", lineOf(signal.line),
+                                            signal.name, bitCount));
             bitCount = 16;
         }
     } else {
-        tracePrintf("WARNING: bitCount=%i > 16-rest\n", bitCount);
+        warn(warnings, wxString::Format("%ssignal '%s': %i bits across three bytes cut to %i (firmware before 80)",
+                                        lineOf(signal.line), signal.name, bitCount, rest));
         truncated = true;
         bitCount = rest;
         format = 2;
@@ -167,6 +182,7 @@ bool layoutDbcSignal(eCanbusInputSettings& settings, const eDbcSignal& signal, e
 #include "model/candatabase/canx_writer.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
+#include "foundation/atomic_file.h"
 #include "foundation/text_export.h"
 
 #include <wx/filefn.h>
@@ -178,14 +194,18 @@ bool layoutDbcSignal(eCanbusInputSettings& settings, const eDbcSignal& signal, e
 
 namespace {
 
-// Little-endian signals from the frame's first bit upwards, big-endian ones from the first byte.
-std::vector<eDbcSignal> framedOrder(const std::vector<eDbcSignal>& signals)
+// Little-endian signals from the frame's first bit upwards, big-endian ones from the first
+// byte: the signals themselves stay where they are, only their order is built.
+std::vector<const eDbcSignal*> framedOrder(const std::vector<eDbcSignal>& signals)
 {
-    std::vector<eDbcSignal> sorted = signals;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const eDbcSignal& a, const eDbcSignal& b) {
-        if (a.isBigEndian && b.isBigEndian)
-            return a.position > b.position;
-        return a.position < b.position;
+    std::vector<const eDbcSignal*> sorted;
+    sorted.reserve(signals.size());
+    for (const eDbcSignal& s : signals)
+        sorted.push_back(&s);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const eDbcSignal* a, const eDbcSignal* b) {
+        if (a->isBigEndian && b->isBigEndian)
+            return a->position > b->position;
+        return a->position < b->position;
     });
     return sorted;
 }
@@ -195,46 +215,122 @@ bool hasKind(const eDbcMessage& m, int kind)
     return std::any_of(m.signals.begin(), m.signals.end(), [kind](const eDbcSignal& s) { return s.muxKind == kind; });
 }
 
-} // namespace
+// Appends children in constant time: the toolkit's own append walks the list to its end.
+class eChildAppender {
+public:
+    explicit eChildAppender(wxXmlNode* parent) : parent(parent) {}
+    void add(wxXmlNode* child)
+    {
+        parent->InsertChildAfter(child, last);
+        last = child;
+    }
 
-void writeCanxChannel(wxXmlNode* frame, const eDbcSignal& signal, eUnitMap& units, uint16_t configurationVersion,
-                      eDbcCanxCounts& counts)
+private:
+    wxXmlNode* parent;
+    wxXmlNode* last = nullptr;
+};
+
+void writeChannel(eChildAppender& frame, const eDbcMessage& message, const eDbcSignal& signal, eUnitMap& units,
+                  uint16_t configurationVersion, eDbcCanxCounts& counts)
 {
+    std::vector<wxString> warnings;
     eCanbusInputSettings settings;
     bool truncated = false;
-    if (!layoutDbcSignal(settings, signal, units, truncated, configurationVersion, nullptr)) {
+    // A channel that would read other bits than the signal's is not written at all.
+    const bool fits = dbcSignalFits(message, signal, &warnings) && dbcSignalWidthFits(signal, &warnings) &&
+                      layoutDbcSignal(settings, signal, units, truncated, configurationVersion, &warnings);
+    for (const wxString& w : warnings)
+        counts.warnings.push_back(w);
+    if (fits && truncated)
+        counts.warnings.push_back(wxString::Format("line %u: signal '%s' skipped: cut, it would read other values",
+                                                   unsigned(signal.line), signal.name));
+    if (!fits || truncated) {
         counts.skipped.push_back(signal.name);
         return;
     }
-    addCanxChannel(frame, signal.name, settings);
+    frame.add(makeCanxChannel(signal.name, settings));
     counts.channels++;
+}
+
+void writeCompoundBlock(wxXmlNode* mob, const eDbcMessage& message, uint32_t base,
+                        const std::vector<const eDbcSignal*>& block, eUnitMap& units, uint16_t configurationVersion,
+                        eDbcCanxCounts& counts)
+{
+    for (uint32_t v = base; v < base + 8; ++v) {
+        const auto inFrame = [v](const eDbcSignal* s) { return (uint32_t(s->muxValue) & 0xFFFF) == v; };
+        if (std::none_of(block.begin(), block.end(), inFrame))
+            continue;
+        eChildAppender frame(addCanxFrame(mob, v - base, wxString::Format("mux=0x%X", v), 0));
+        for (const eDbcSignal* s : block)
+            if (inFrame(s))
+                writeChannel(frame, message, *s, units, configurationVersion, counts);
+    }
+}
+
+} // namespace
+
+eDbcSignalBytes dbcSignalBytes(const eDbcSignal& s)
+{
+    const uint32_t count = std::max<uint32_t>(s.bitCount, 1);
+    if (!s.isBigEndian)
+        return {uint32_t(s.startBit) / 8, (uint32_t(s.startBit) + count - 1) / 8};
+    // The start bit is the most significant; the signal runs down through the byte and on
+    // into the bytes after it.
+    const uint32_t first = s.startBit / 8;
+    const uint32_t inFirst = s.startBit % 8 + 1;
+    return {first, count <= inFirst ? first : first + (count - inFirst + 7) / 8};
+}
+
+bool dbcSignalFits(const eDbcMessage& message, const eDbcSignal& signal, std::vector<wxString>* warnings)
+{
+    const eDbcSignalBytes bytes = dbcSignalBytes(signal);
+    if (bytes.last >= message.length) {
+        warn(warnings, wxString::Format("%ssignal '%s' lies in bytes %u-%u, outside the %u bytes of message '%s'; "
+                                        "skipped",
+                                        lineOf(signal.line), signal.name, bytes.first, bytes.last,
+                                        unsigned(message.length), message.name));
+        return false;
+    }
+    if (bytes.last > 7) {
+        warn(warnings, wxString::Format("%ssignal '%s' lies in bytes %u-%u of CAN FD message '%s' (%u bytes); a CAN "
+                                        "input reads bytes 0-7 only; skipped",
+                                        lineOf(signal.line), signal.name, bytes.first, bytes.last, message.name,
+                                        unsigned(message.length)));
+        return false;
+    }
+    return true;
+}
+
+bool dbcSignalWidthFits(const eDbcSignal& signal, std::vector<wxString>* warnings)
+{
+    if (signal.bitCount <= 16)
+        return true;
+    warn(warnings, wxString::Format("%ssignal '%s' has %u bits; a CAN input holds 16; skipped", lineOf(signal.line),
+                                    signal.name, unsigned(signal.bitCount)));
+    return false;
 }
 
 void writeCanxFrame(wxXmlNode* mob, const eDbcMessage& message, uint32_t offset, eUnitMap& units,
                     uint16_t configurationVersion, eDbcCanxCounts& counts)
 {
-    wxXmlNode* frame = addCanxFrame(mob, offset & 0xFF, message.name, 0);
-    for (const eDbcSignal& s : framedOrder(message.signals)) {
-        tracePrintfWide("  count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- %50ls: \n", int(s.bitCount), int(s.position),
-                        s.factor, s.offset, static_cast<const wchar_t*>(s.name.wc_str()));
-        if (s.muxKind == 0)
-            writeCanxChannel(frame, s, units, configurationVersion, counts);
+    eChildAppender frame(addCanxFrame(mob, offset & 0xFF, message.name, 0));
+    for (const eDbcSignal* s : framedOrder(message.signals)) {
+        tracePrintfWide("  count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- %50ls: \n", int(s->bitCount),
+                        int(s->position), s->factor, s->offset, static_cast<const wchar_t*>(s->name.wc_str()));
+        if (s->muxKind == 0)
+            writeChannel(frame, message, *s, units, configurationVersion, counts);
     }
 }
 
 void writeCompoundFrames(wxXmlNode* mob, const eDbcMessage& message, uint32_t base, eUnitMap& units,
                          uint16_t configurationVersion, eDbcCanxCounts& counts)
 {
-    const std::vector<eDbcSignal> sorted = framedOrder(message.signals);
-    for (uint32_t v = base; v < base + 8; ++v) {
-        const auto inFrame = [v](const eDbcSignal& s) { return s.muxKind == 2 && (uint32_t(s.muxValue) & 0xFFFF) == v; };
-        if (std::none_of(sorted.begin(), sorted.end(), inFrame))
-            continue;
-        wxXmlNode* frame = addCanxFrame(mob, v - base, wxString::Format("mux=0x%X", v), 0);
-        for (const eDbcSignal& s : sorted)
-            if (inFrame(s))
-                writeCanxChannel(frame, s, units, configurationVersion, counts);
-    }
+    const std::vector<const eDbcSignal*> sorted = framedOrder(message.signals);
+    std::vector<const eDbcSignal*> block;
+    for (const eDbcSignal* s : sorted)
+        if (s->muxKind == 2 && (uint32_t(s->muxValue) & 0xFFFF) - base < 8)
+            block.push_back(s);
+    writeCompoundBlock(mob, message, base, block, units, configurationVersion, counts);
 }
 
 eDbcFrameRun dbcFrameRun(uint32_t firstId, uint32_t lastId)
@@ -267,6 +363,7 @@ wxXmlNode* makeCanxFromDbc(const eDbcFile& dbc, eUnitMap& units, uint16_t config
                            eDbcCanxCounts& counts)
 {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, canxRootName);
+    eChildAppender mobs(root);
     tracePrintf("=========================\n");
     std::vector<const eDbcMessage*> plain;
     for (const eDbcMessage& m : dbc.messages)
@@ -278,7 +375,7 @@ wxXmlNode* makeCanxFromDbc(const eDbcFile& dbc, eUnitMap& units, uint16_t config
             ++last;
         const auto [base, width] = dbcFrameRun(plain[first]->id, plain[last]->id);
         wxXmlNode* mob = makeCanxMob(plain[first]->name, -1, base, 0, width, eCanbusMuxSettings{});
-        root->AddChild(mob);
+        mobs.add(mob);
         counts.mobs++;
         for (size_t i = first; i <= last; ++i) {
             tracePrintfWide("0x%03X, dlc:%i - '%ls'\n", plain[i]->id, int(plain[i]->length),
@@ -292,25 +389,100 @@ wxXmlNode* makeCanxFromDbc(const eDbcFile& dbc, eUnitMap& units, uint16_t config
         const auto sw = std::find_if(m.signals.begin(), m.signals.end(), [](const eDbcSignal& s) { return s.muxKind == 1; });
         if (sw == m.signals.end() || !hasKind(m, 2))
             continue;
-        std::set<uint32_t> values;
-        for (const eDbcSignal& s : m.signals)
-            if (s.muxKind == 2)
-                values.insert(uint32_t(s.muxValue) & 0xFFFF);
+        // A switch the input cannot read would pick the wrong frame for every value.
+        std::vector<wxString> switchWarnings;
+        if (!dbcSignalFits(m, *sw, &switchWarnings) || !dbcSignalWidthFits(*sw, &switchWarnings)) {
+            size_t count = 0;
+            for (const eDbcSignal& s : m.signals)
+                if (s.muxKind == 2) {
+                    counts.skipped.push_back(s.name);
+                    ++count;
+                }
+            for (const wxString& w : switchWarnings)
+                counts.warnings.push_back(w);
+            counts.warnings.push_back(wxString::Format("line %u: the %zu multiplexed signals of message '%s' skipped "
+                                                       "with their multiplexer",
+                                                       unsigned(m.line), count, m.name));
+            continue;
+        }
+        // Ordered once; each block of eight values then takes its run of signals.
+        std::vector<const eDbcSignal*> multiplexed;
+        for (const eDbcSignal* s : framedOrder(m.signals)) {
+            if (s->muxKind != 2)
+                continue;
+            if (uint32_t(s->muxValue) > 0xFFFF) {
+                counts.warnings.push_back(wxString::Format("line %u: signal '%s': multiplexer value %u is above the "
+                                                           "16 bits a compound object counts; skipped",
+                                                           unsigned(s->line), s->name, unsigned(s->muxValue)));
+                counts.skipped.push_back(s->name);
+                continue;
+            }
+            multiplexed.push_back(s);
+        }
+        std::stable_sort(multiplexed.begin(), multiplexed.end(), [](const eDbcSignal* a, const eDbcSignal* b) {
+            return uint32_t(a->muxValue) < uint32_t(b->muxValue);
+        });
+        std::vector<uint32_t> values;
+        for (const eDbcSignal* s : multiplexed)
+            if (values.empty() || values.back() != uint32_t(s->muxValue))
+                values.push_back(uint32_t(s->muxValue));
         eCanbusMuxSettings mux;
         mux.endian = sw->isBigEndian ? 1 : 0;
         mux.bitPosition = sw->position;
         mux.bitCount = uint8_t(std::min<int>(sw->bitCount, 16));
-        for (const uint32_t base : dbcCompoundBlocks({values.begin(), values.end()})) {
+        auto next = multiplexed.begin();
+        for (const uint32_t base : dbcCompoundBlocks(values)) {
             mux.startValue = uint16_t(base);
             wxXmlNode* mob = makeCanxMob(m.name + wxString::Format("_m=%X", base), -1, m.id, 0x80, 8, mux);
-            root->AddChild(mob);
+            mobs.add(mob);
             counts.mobs++;
             counts.frames++;
-            writeCompoundFrames(mob, m, base, units, configurationVersion, counts);
+            const auto from = next;
+            while (next != multiplexed.end() && uint32_t((*next)->muxValue) < base + 8)
+                ++next;
+            writeCompoundBlock(mob, m, base, {from, next}, units, configurationVersion, counts);
         }
     }
     tracePrintf("=========================\n");
     return root;
+}
+
+wxString dbcWarningsSummary(const std::vector<wxString>& warnings, size_t shown)
+{
+    if (warnings.empty())
+        return {};
+    wxString text = wxString::Format("%zu warning%s:\n", warnings.size(), warnings.size() == 1 ? "" : "s");
+    for (size_t i = 0; i < warnings.size() && i < shown; ++i)
+        text += warnings[i] + "\n";
+    if (warnings.size() > shown)
+        text += wxString::Format("... and %zu more (all of them in the trace, or saved as a list)\n",
+                                 warnings.size() - shown);
+    return text;
+}
+
+void showDbcWarnings(const wxString& intro, const std::vector<wxString>& warnings, const wxString& listPath,
+                     wxWindow* parent)
+{
+    for (const wxString& w : warnings)
+        tracePrintfWide("DBC warning: %ls\n", static_cast<const wchar_t*>(w.wc_str()));
+    // Closing the box is No: OK.
+    wxArrayString labels;
+    labels.Add("Save list...");
+    labels.Add("OK");
+    const wxString text = intro + (intro.empty() ? "" : "\n\n") + dbcWarningsSummary(warnings, 10);
+    if (thePrompt().labelledMessage("dbcWarnings", text, productTitle, wxYES_NO | wxICON_WARNING, labels, wxNO,
+                                    parent) != wxYES)
+        return;
+    const wxString path = thePrompt().fileDialog("Save the warnings", wxString(), listPath, "Text file (*.txt)|*.txt",
+                                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
+    if (path.empty())
+        return;
+    std::string bytes;
+    for (const wxString& w : warnings)
+        bytes += w.utf8_string() + "\n";
+    if (saveFileAtomically(path, bytes.data(), bytes.size()) != eSaveResult::ok)
+        thePrompt().messageBox(wxString::Format("Unable to save '%s'.", path), productTitle, wxOK | wxICON_ERROR,
+                               parent);
 }
 
 bool writeCanxFromDbc(const eDbcFile& dbc, const wxString& canxPath, eUnitMap& units, uint16_t configurationVersion)
@@ -323,12 +495,16 @@ bool writeCanxFromDbc(const eDbcFile& dbc, const wxString& canxPath, eUnitMap& u
     if (!saved)
         return false;
     wxString report = units.notConvertedReport();
-    if (!counts.skipped.empty()) {
-        report += "\nSignals not converted (their scaling cannot be laid out): ";
-        for (size_t i = 0; i < counts.skipped.size(); ++i)
-            report += (i ? ", " : "") + counts.skipped[i];
+    // What the reader skipped or cut comes first: it is what the file says on its lines.
+    std::vector<wxString> warnings = dbc.warnings;
+    warnings.insert(warnings.end(), counts.warnings.begin(), counts.warnings.end());
+    if (warnings.empty()) {
+        thePrompt().messageBox(report, productTitle, wxOK | wxCENTRE, nullptr);
+        return true;
     }
-    thePrompt().messageBox(report, productTitle, wxOK | wxCENTRE, nullptr);
+    report += wxString::Format("\n\n%i channels written; %zu signals not converted.", counts.channels,
+                               counts.skipped.size());
+    showDbcWarnings(report, warnings, changeFileExtension(canxPath, "warnings.txt"), nullptr);
     return true;
 }
 
@@ -337,6 +513,13 @@ bool convertDbcToCanx(const wxString& dbcPath, uint16_t configurationVersion)
     eDbcFile dbc;
     if (!dbc.load(dbcPath))
         return false;
+    if (dbc.messages.empty()) {
+        // Writing an empty CANX over the one beside it would report success for nothing.
+        const wxString why = dbc.warnings.empty() ? wxString("no message read") : dbc.warnings.back();
+        thePrompt().messageBox(wxString::Format("Nothing to convert in '%s':\n%s", dbcPath, why), productTitle,
+                               wxOK | wxICON_ERROR, nullptr);
+        return false;
+    }
     const wxString canxPath = changeFileExtension(dbcPath, "canx");
     const wxString mapPath = changeFileExtension(dbcPath, "unitmap");
     eUnitMap units;

@@ -54,9 +54,9 @@ eImportCANXDialog::~eImportCANXDialog() = default;
 void eImportCANXDialog::addInput(int mobIndex, int frameIndex, const wxString& frameLabel, const wxString& name,
                                  const wxString& displayName, const wxString& details, bool checked)
 {
+    // Told in one box when the dialog is about to show: a file can repeat thousands of names.
     if (!addedNames.insert(name).second)
-        thePrompt().messageBox(wxString::Format("WARNING: Input '%s' defined multiple times.", name), productTitle,
-                               wxOK | wxICON_WARNING, nullptr);
+        duplicateNames.push_back(name);
     InputData r;
     r.name = name;
     r.frameLabel = frameLabel;
@@ -91,8 +91,30 @@ uint32_t eImportCANXDialog::setBaseId(uint32_t id, uint8_t bits, uint8_t low, ui
     return id;
 }
 
+void eImportCANXDialog::reportDuplicates()
+{
+    if (duplicateNames.empty())
+        return;
+    for (const wxString& n : duplicateNames)
+        tracePrintfWide("WARNING: Input '%ls' defined multiple times.\n", static_cast<const wchar_t*>(n.wc_str()));
+    wxString text;
+    if (duplicateNames.size() == 1) {
+        text = wxString::Format("WARNING: Input '%s' defined multiple times.", duplicateNames[0]);
+    } else {
+        text = wxString::Format("WARNING: %zu inputs defined multiple times:", duplicateNames.size());
+        for (size_t i = 0; i < duplicateNames.size() && i < 5; ++i)
+            text += (i ? ", '" : " '") + duplicateNames[i] + "'";
+        if (duplicateNames.size() > 5)
+            text += wxString::Format(" and %zu more", duplicateNames.size() - 5);
+        text += ".";
+    }
+    duplicateNames.clear();
+    thePrompt().messageBox(text, productTitle, wxOK | wxICON_WARNING, nullptr);
+}
+
 void eImportCANXDialog::prepare()
 {
+    reportDuplicates();
     byName.clear();
     for (InputData& r : records)
         byName[r.name] = &r;

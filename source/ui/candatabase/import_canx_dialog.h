@@ -69,6 +69,7 @@ private:
         bool operator()(const wxString& a, const wxString& b) const;
     };
     void prepare();
+    void reportDuplicates();
     void refillTree();
     void addItem(const wxTreeListItem& parent, wxTreeListItem& previous, InputData& record);
     void storeStates();
@@ -83,6 +84,7 @@ private:
 
     std::deque<InputData> records;
     std::set<wxString> addedNames;
+    std::vector<wxString> duplicateNames;  // in file order, told once
     std::map<wxString, InputData*, NaturalLess> byName;
     wxTreeListCtrl* m_tree = nullptr;
     uint8_t rangeBits = 0;

@@ -8,6 +8,7 @@
 #include "foundation/prompt.h"
 #include "foundation/string_functions.h"
 #include "foundation/trace.h"
+#include "model/candatabase/dbc_to_canx.h"
 #include "ui/candatabase/dbc_rule_dialogs.h"
 #include "ui/candatabase/tree_checks.h"
 
@@ -367,7 +368,19 @@ void eImportDbcDialog::onOk(wxCommandEvent&)
 int32_t runDbcImport(const wxString& path, wxWindow* parent)
 {
     eImportDbcDialog dialog(parent, "Import DBC file: " + path);
-    if (!dialog.loadFiles(path) || !dialog.checkSignalWidths())
+    if (!dialog.loadFiles(path))
+        return -1;
+    const eDbcFile& dbc = dialog.import().dbc;
+    if (dbc.messages.empty()) {
+        // An empty list would look like a file without signals.
+        thePrompt().messageBox(wxString::Format("No messages read from '%s':\n%s", path,
+                                                dbc.warnings.empty() ? wxString("no message line") : dbc.warnings.back()),
+                               productTitle, wxOK | wxICON_ERROR, parent);
+        return -1;
+    }
+    if (!dbc.warnings.empty())
+        showDbcWarnings("Lines of the DBC file were skipped or cut.", dbc.warnings, wxString(), parent);
+    if (!dialog.checkSignalWidths())
         return -1;
     if (thePrompt().showModal(dialog, "eImportDbcDialog") != wxID_OK)
         return -1;

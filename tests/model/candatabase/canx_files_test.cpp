@@ -622,3 +622,61 @@ TEST_F(CanxFiles, ThePowerUnitsBuiltInStreamForTheDisplayFamily)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CanxFiles, ThousandsOfOverLongNamesMakeOneBoxWithTheirCount)
+{
+    std::string body = "<mob id=\"m\" canbusID=\"600\"><frame offset=\"0\">";
+    for (int i = 0; i < 9000; i++)
+        body += "<channel id=\"" + std::string(31, 'n') + std::to_string(i) + "\"/>";
+    body += "</frame></mob>";
+    eScriptedChooser::Seen seen;
+    EXPECT_EQ(import(file("long_names", body), seen), -1);
+    EXPECT_EQ(seen.shows, 0);
+    const std::string shown = messages();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '|'), 1) << "one box";
+    EXPECT_EQ(shown.rfind("9000 names too long. Max 30 characters: '" + std::string(31, 'n') + "0'", 0), 0u) << shown;
+    EXPECT_NE(shown.find(" and 8995 more"), std::string::npos) << shown;
+    EXPECT_EQ(mobs().getCount(), 0u);
+    EXPECT_EQ(inputs().getCount(), 0u);
+}
+
+// The second pass reads every count, position and offset as the file gives it: what a CAN input
+// cannot hold is skipped, and all of them are counted in one box.
+TEST_F(CanxFiles, LayoutsOutsideTheirRangeAreSkippedAndCountedInOneBox)
+{
+    const std::string body =
+        "<mob id=\"m\" canbusID=\"600\" width=\"2\">"
+        "<frame offset=\"0\">"
+        "<channel id=\"good\" type=\"u16-be\" byteOffset=\"6\" bitCount=\"12\" bitPosition=\"4\" multiplier=\"-3\"/>"
+        "<channel id=\"byte253\" type=\"u8\" byteOffset=\"253\"/>"
+        "<channel id=\"word7\" type=\"u16-le\" byteOffset=\"7\"/>"
+        "<channel id=\"bit231\" type=\"u8\" bitPosition=\"231\" bitCount=\"1\"/>"
+        "<channel id=\"count255\" type=\"u16-le\" bitCount=\"255\"/>"
+        "<channel id=\"count0\" type=\"u8\" bitCount=\"0\"/>"
+        "<channel id=\"field60\" type=\"u64-le\" bitPosition=\"60\" bitCount=\"8\"/>"
+        "<channel id=\"multiplier\" type=\"u8\" multiplier=\"40000\"/>"
+        "<channel id=\"free\" type=\"s64-be\" bitPosition=\"40\" bitCount=\"16\"/>"
+        "</frame>"
+        "<frame offset=\"5\"><channel id=\"row5\" type=\"u8\"/></frame>"
+        "</mob>";
+    eScriptedChooser::Seen seen;
+    EXPECT_EQ(import(file("ranges", body), seen), 0);
+    ASSERT_EQ(inputs().getCount(), 2u);
+    EXPECT_EQ(inputs().getName(0), "good");
+    EXPECT_EQ(inputs().getSettings(0).byteOffset, 6u);
+    EXPECT_EQ(inputs().getSettings(0).bitCount, 12u);
+    EXPECT_EQ(inputs().getName(1), "free");
+    EXPECT_EQ(inputs().getSettings(1).bitPosition, 40u);
+    const std::string shown = messages();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '|'), 1) << shown;
+    EXPECT_EQ(shown.rfind("8 of 10 CANbus Input(s) could not be imported from .CANX file,\nbecause their layout lies "
+                          "outside its range: 'byte253: byte offset 253 outside the frame', 'word7: byte offset 7",
+                          0),
+              0u)
+        << shown;
+    EXPECT_NE(shown.find(" and 3 more"), std::string::npos) << shown;
+}
+
+} // namespace

@@ -261,6 +261,91 @@ TEST(DbcFile, HostileFiles)
     }
 }
 
+// Lines that cannot be read as they stand: each skipped or cut with a warning on its line, the
+// rest of the file read as if it were not there.
+TEST(DbcFile, ProblemsAreWarnedOnTheirLine)
+{
+    const struct {
+        const char* what;
+        std::string line;      // line 6, after the header and a message on line 5
+        const char* warning;   // part of the warning on line 6
+        size_t signals;        // of the message on line 5
+    } cases[] = {
+        {"bad numbers", " SG_ S : 0|8@1+ (1.2.3,4..5) [0|0] \"\" E", "bad number", 0},
+        {"bad range", " SG_ S : 0|8@1+ (1,0) [0|1x] \"\" E", "bad number", 0},
+        {"no factor", " SG_ S : 0|8@1+ (,0) [0|0] \"\" E", "bad number", 0},
+        {"length 0", " SG_ S : 0|0@1+ (1,0) [0|0] \"\" E", "length 0", 0},
+        {"length 65", " SG_ S : 0|65@1+ (1,0) [0|0] \"\" E", "length 65", 0},
+        {"no length", " SG_ S : 0|@1+ (1,0) [0|0] \"\" E", "missing", 0},
+        {"start past 64 bytes", " SG_ S : 512|8@1+ (1,0) [0|0] \"\" E", "start bit", 0},
+        {"control bytes", std::string(" SG_ S\x01\x7F : 0|8@1+ (1,0) [0|0] \"\" E"), "control bytes", 1},
+        {"open unit quote", " SG_ S : 0|8@1+ (1,0) [0|0] \"km E", "closing quote", 1},
+        {"message length 65", "BO_ 257 B: 65 E", "above 64 bytes", 0},
+        {"message length 0", "BO_ 257 B: 0 E", "length 0", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = std::string(header) + "BO_ 256 A: 8 E\n" + c.line +
+                                 "\n SG_ Next : 8|8@1+ (2,1) [0|0] \"\" E\n";
+        const eDbcFile file = readText(text);
+        ASSERT_FALSE(file.messages.empty());
+        EXPECT_EQ(file.messages[0].signals.size(), c.signals + (c.line.find("BO_") == 0 ? 0 : 1));
+        EXPECT_TRUE(std::any_of(file.warnings.begin(), file.warnings.end(), [&](const wxString& w) {
+            return w.StartsWith("line 6: ") && w.Contains(c.warning);
+        })) << (file.warnings.empty() ? std::string("no warning") : file.warnings[0].utf8_string());
+    }
+    const eDbcFile cleaned = readText(std::string(header) + "BO_ 256 A: 8 E\n SG_ S\x01t : 0|8@1+ (1,0) [0|0] \"\" E\n");
+    ASSERT_EQ(cleaned.messages.size(), 1u);
+    EXPECT_EQ(cleaned.messages[0].signals[0].name, "St");
+    EXPECT_EQ(cleaned.messages[0].signals[0].line, 6u);
+    EXPECT_EQ(cleaned.messages[0].line, 5u);
+
+    // A comment's open quote ends where the next record begins, not at the next quote far on.
+    const eDbcFile quote = readText(std::string(header) + "BO_ 256 A: 8 E\nCM_ SG_ 256 S \"open\nBO_ 512 B: 8 E\n"
+                                    " SG_ T : 0|8@1+ (1,0) [0|0] \"\" E\nCM_ \"x\";\n");
+    ASSERT_EQ(quote.messages.size(), 2u);
+    EXPECT_EQ(quote.messages[1].signals.size(), 1u);
+    EXPECT_TRUE(warned(quote, "line 6: comment without a closing quote"));
+    // One that closes on a later line still reads as a comment over several lines.
+    const eDbcFile multiLine = readText(std::string(header) + "BO_ 256 A: 8 E\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" E\n"
+                                        "CM_ SG_ 256 S \"first\nsecond\";\n");
+    EXPECT_TRUE(multiLine.warnings.empty());
+}
+
+// A file that gives no message says why; one with CR-only line ends is read.
+TEST(DbcFile, ALoadThatFindsNothingSaysWhy)
+{
+    const std::string records = std::string(header) + "BO_ 256 A: 8 E\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" E\n";
+    std::string crOnly = records;
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    const eDbcFile cr = readText(crOnly);
+    ASSERT_EQ(cr.messages.size(), 1u);
+    EXPECT_EQ(cr.messages[0].signals.size(), 1u);
+    EXPECT_TRUE(warned(cr, "CR only"));
+
+    std::string binary(4096, '\0');
+    for (size_t i = 0; i < binary.size(); i++)
+        binary[i] = char(i * 7);
+    binary.replace(100, records.size(), records);
+    const struct {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"binary", binary, "not a DBC file"},
+        {"no line ends", std::string(300, 'x') + " BO_ 256 A: 8 E", "no line ends"},
+        {"text without messages", "VERSION \"\"\nNS_ :\n", "not a DBC file"},
+        {"empty", "", "empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const eDbcFile file = readText(c.text);
+        EXPECT_TRUE(file.messages.empty());
+        ASSERT_FALSE(file.warnings.empty());
+        EXPECT_TRUE(file.warnings.back().Contains(c.reason)) << file.warnings.back();
+    }
+}
+
 std::vector<std::string> corpusFiles()
 {
     std::vector<std::string> out;

@@ -305,8 +305,28 @@ TEST_F(DbcImport, ASignalWhoseScalingCannotBeLaidOutIsListedNotImported)
     EXPECT_EQ(engine.importSelected(0, noFamily), 0);
     ASSERT_EQ(inputs().getCount(), 1u);
     EXPECT_EQ(inputs().getName(0), "Good");
-    EXPECT_EQ(messages(), "1 of 2 CANbus Input(s) could not be imported from .DBC file,\nbecause their scaling "
-                          "cannot be laid out: Zero|");
+    EXPECT_EQ(messages(), "1 of 2 CANbus Input(s) could not be imported from .DBC file,\nbecause a CAN input cannot "
+                          "read them as they are: Zero\n\n1 warning:\nline 6: signal 'Zero' has factor 0 and offset 0, "
+                          "which cannot be laid out; skipped\n|");
+}
+
+// Signals a CAN input would read other bits of are not imported: each named on its line in the
+// one box of the import, counted with the rest.
+TEST_F(DbcImport, SignalsPastTheFrameAreWarnedAboutOnTheirLineNotImported)
+{
+    read("BO_ 256 Fd: 64 ECU\n SG_ Inside : 0|8@1+ (1,0) [0|1] \"\" ECU\n SG_ Past : 256|8@1+ (1,0) [0|1] \"\" ECU\n"
+         "BO_ 257 Short: 2 ECU\n SG_ Outside : 16|8@1+ (1,0) [0|1] \"\" ECU\n");
+    tickAll();
+    EXPECT_EQ(engine.importSelected(0, noFamily), 0);
+    ASSERT_EQ(inputs().getCount(), 1u);
+    EXPECT_EQ(inputs().getName(0), "Inside");
+    const std::string shown = messages();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '|'), 1) << shown;
+    EXPECT_NE(shown.find("2 of 3 CANbus Input(s)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("line 7: signal 'Past' lies in bytes 32-32 of CAN FD message 'Fd'"), std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("line 9: signal 'Outside' lies in bytes 2-2, outside the 2 bytes"), std::string::npos)
+        << shown;
 }
 
 } // namespace

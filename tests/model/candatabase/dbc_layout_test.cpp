@@ -30,19 +30,17 @@ TEST(DbcLayout, Cases)
         {"0.05 8 bits", 0, 8, false, false, 0.05, 0, 84, 5, 1, 2, 0, 0, 0, 8, 0, false, 0},
         {"0.125", 0, 16, false, false, 0.125, 0, 84, 1, 8, 0, 0, 2, 0, 16, 0, false, 0},
         {"100", 0, 8, false, false, 100, 0, 84, 100, 1, 0, 0, 0, 0, 8, 0, false, 0},
-        {"40000 clamped", 0, 8, false, false, 40000, 0, 84, 32767, 1, 0, 0, 0, 0, 8, 0, false, 1},
         {"-0.5", 0, 16, false, true, -0.5, 0, 84, -1, 2, 0, 0, 3, 0, 16, 0, false, 0},
-        {"offset clamped", 0, 8, false, false, 1, 1e6, 84, 1, 1, 0, 32767, 0, 0, 8, 0, false, 1},
         {"LE 12@4", 4, 12, false, false, 1, 0, 84, 1, 1, 0, 0, 2, 0, 12, 4, false, 0},
         {"LE 12@6 v84", 6, 12, false, false, 1, 0, 84, 1, 1, 0, 0, 4, 0, 12, 6, false, 0},
-        {"LE 12@6 v79", 6, 12, false, false, 1, 0, 79, 1, 1, 0, 0, 2, 0, 10, 6, true, 0},
-        {"LE 24@8 v84", 8, 24, false, false, 1, 0, 84, 1, 1, 0, 0, 4, 0, 16, 8, false, 0},
+        {"LE 12@6 v79", 6, 12, false, false, 1, 0, 79, 1, 1, 0, 0, 2, 0, 10, 6, true, 1},
+        {"LE 24@8 v84", 8, 24, false, false, 1, 0, 84, 1, 1, 0, 0, 4, 0, 16, 8, false, 1},
         {"BE 16 start 7", 48, 16, true, false, 1, 0, 84, 1, 1, 0, 0, 2, 0, 16, 0, false, 0},
         {"BE 8 start 15", 48, 8, true, false, 1, 0, 84, 1, 1, 0, 0, 0, 1, 8, 0, false, 0},
         {"BE s8", 56, 8, true, true, 1, 0, 84, 1, 1, 0, 0, 1, 0, 8, 0, false, 0},
         {"LE s8", 8, 8, false, true, 1, 0, 84, 1, 1, 0, 0, 1, 1, 8, 0, false, 0},
-        {"position 249", 249, 8, true, false, 1, 0, 84, 1, 1, 0, 0, 0, 0, 1, 7, false, 0},
-        {"LE 4@60", 60, 8, false, false, 1, 0, 84, 1, 1, 0, 0, 0, 7, 4, 4, false, 0},
+        {"position 249", 249, 8, true, false, 1, 0, 84, 1, 1, 0, 0, 0, 0, 1, 7, false, 2},
+        {"LE 4@60", 60, 8, false, false, 1, 0, 84, 1, 1, 0, 0, 0, 7, 4, 4, false, 1},
     };
     for (const eLayoutCase& c : cases) {
         eDbcSignal signal;
@@ -75,13 +73,25 @@ TEST(DbcLayout, Cases)
     }
 }
 
+// Factors 0 or not finite, and scalings a CAN input would hold other than the file says: a
+// factor off by more than 0.1% once clamped or rounded, an offset past 16 bits.
 TEST(DbcLayout, SignalsThatCannotBeLaidOut)
 {
-    for (const double factor : {0.0, std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    const struct {
+        double factor, offset;
+        int bitCount;
+    } cases[] = {
+        {0.0, 0, 8},    {std::nan(""), 0, 8}, {HUGE_VAL, 0, 8}, {-HUGE_VAL, 0, 8}, {40000, 0, 8},
+        {1, 1e6, 8},    {1, -98304, 16},      {1e-8, 0, 16},    {0.00000125, 0, 32},
+    };
+    for (const auto& c : cases) {
+        const double factor = c.factor;
         eDbcSignal signal;
         signal.name = "S";
-        signal.bitCount = 8;
+        signal.bitCount = uint8_t(c.bitCount);
         signal.factor = factor;
+        signal.offset = c.offset;
+        signal.line = 12;
         eUnitMap units;
         eCanbusInputSettings s;
         s.multiplier = 77;
@@ -89,7 +99,8 @@ TEST(DbcLayout, SignalsThatCannotBeLaidOut)
         std::vector<wxString> warnings;
         EXPECT_FALSE(layoutDbcSignal(s, signal, units, truncated, 84, &warnings)) << factor;
         EXPECT_EQ(s.multiplier, 77) << factor;
-        EXPECT_EQ(warnings.size(), 1u) << factor;
+        ASSERT_EQ(warnings.size(), 1u) << factor;
+        EXPECT_TRUE(warnings[0].StartsWith("line 12: signal 'S'")) << warnings[0];
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,51 @@ TEST(DbcToCanx, ConvertBesideTheDbcFile)
     testPrompt().clear();
     EXPECT_FALSE(convertDbcToCanx(wxString::FromUTF8(folder + "/missing.dbc"), 84));
     EXPECT_EQ(promptMessages().size(), 1u);
+}
+
+// What the converter skipped reaches the user in one box: the count, the first lines, and all of
+// them in a text the user can save. A file that gives nothing replaces no CANX file.
+TEST(DbcToCanx, TheReportCountsTheWarningsAndSavesThemAll)
+{
+    const std::string folder = eTestEnv::freshFolder("dbc_to_canx_warnings");
+    const std::string dbc = folder + "/fd.dbc";
+    std::string text = "VERSION \"\"\n\nBU_: E\n\nBO_ 256 Fd: 64 E\n SG_ Inside : 0|8@1+ (1,0) [0|0] \"\" E\n";
+    for (int i = 0; i < 14; i++)
+        text += " SG_ Past" + std::to_string(i) + " : " + std::to_string(64 + 8 * i) + "|8@1+ (1,0) [0|0] \"\" E\n";
+    eTestEnv::writeFile(dbc, text);
+    testPrompt().clear();
+    ePromptAnswer save;
+    save.button = wxYES;
+    testPrompt().push(save);
+    ePromptAnswer where;
+    where.text = wxString::FromUTF8(folder + "/list.txt");
+    testPrompt().push(where);
+    ASSERT_TRUE(convertDbcToCanx(wxString::FromUTF8(dbc), 84));
+    const std::vector<ePromptRecord> records = testPrompt().records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].kind, "labelled");
+    const std::string box = records[0].message.utf8_string();
+    EXPECT_NE(box.find("1 channels written; 14 signals not converted."), std::string::npos) << box;
+    EXPECT_NE(box.find("14 warnings:\nline 7: signal 'Past0' lies in bytes 8-8 of CAN FD message 'Fd'"),
+              std::string::npos)
+        << box;
+    EXPECT_NE(box.find("... and 4 more"), std::string::npos) << box;
+    EXPECT_EQ(box.find("Past13"), std::string::npos) << "first lines only";
+    EXPECT_EQ(records[1].kind, "file");
+    const std::string list = eTestEnv::readFile(folder + "/list.txt");
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 14);
+    EXPECT_NE(list.find("line 20: signal 'Past13' lies in bytes 21-21"), std::string::npos) << list;
+    const std::string written = eTestEnv::readFile(folder + "/fd.canx");
+    EXPECT_NE(written.find("id=\"Inside\""), std::string::npos);
+    EXPECT_EQ(written.find("Past"), std::string::npos);
+
+    // Nothing read: the reason, and the CANX beside it stays.
+    eTestEnv::writeFile(dbc, std::string(300, 'x'));
+    testPrompt().clear();
+    EXPECT_FALSE(convertDbcToCanx(wxString::FromUTF8(dbc), 84));
+    ASSERT_EQ(promptMessages().size(), 1u);
+    EXPECT_TRUE(promptMessages()[0].Contains("no line ends")) << promptMessages()[0];
+    EXPECT_EQ(eTestEnv::readFile(folder + "/fd.canx"), written);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // and 1.5.
 #include "foundation/dialog_sizing.h"
 #include "foundation/product.h"
+#include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
@@ -210,9 +211,9 @@ TEST_F(ImportCanxDialog, DuplicateNamesWarnAndTheLaterAnswers)
     dialog->addInput(1, 0, "f", "OIL", "OIL", "", false);
     EXPECT_EQ(testPrompt().count(), 0u) << "names differing in case only";
     dialog->addInput(1, 0, "f", "OIL", "OIL", "", false);
-    ASSERT_EQ(testPrompt().count(), 1u);
-    EXPECT_EQ(testPrompt().last().message, "WARNING: Input 'OIL' defined multiple times.");
+    EXPECT_EQ(testPrompt().count(), 0u) << "told once, when the dialog shows";
     run([](eImportCANXDialog& d) { EXPECT_EQ(shown(d), (std::vector<std::string>{"[ ] OIL"})); });
+    ASSERT_EQ(promptMessages(), std::vector<wxString>{"WARNING: Input 'OIL' defined multiple times."});
     EXPECT_FALSE(dialog->isInputChecked("Oil"));
 }
 
