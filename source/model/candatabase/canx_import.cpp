@@ -90,7 +90,7 @@ wxString firstNames(const std::vector<wxString>& names, size_t shown = 5)
 void traceAll(const char* what, const std::vector<wxString>& names)
 {
     for (const wxString& n : names)
-        tracePrintfWide("%s: %ls\n", what, static_cast<const wchar_t*>(n.wc_str()));
+        tracePrintfWide("%ls\n", static_cast<const wchar_t*>((wxString::FromUTF8(what) + ": " + n).wc_str()));
 }
 
 // What of the channel lies outside what a CAN input holds, empty when nothing: every count,

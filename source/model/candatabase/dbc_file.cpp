@@ -420,6 +420,8 @@ void eDbcFile::read(const char* data, size_t size)
     const bool anyLineFeed = std::memchr(p, '\n', size_t(end - p)) != nullptr;
     const bool crOnly = !anyLineFeed && std::memchr(p, '\r', size_t(end - p)) != nullptr;
     const char lineEnd = crOnly ? '\r' : '\n';
+    textEnd = end;
+    lineEndChar = lineEnd;
     if (crOnly)
         warnFile("the lines of the file end in CR only; read with CR as the line end");
     size_t lineNumber = 1;
@@ -432,8 +434,6 @@ void eDbcFile::read(const char* data, size_t size)
         readLine(p, stop, lineNumber);
         p = next;
     }
-    if (inQuote)
-        warn(quoteLine, "comment without a closing quote: it runs to the end of the file");
     index = nullptr;
     sortAndClean();
     if (messages.size() == messagesBefore) {
@@ -457,14 +457,28 @@ bool beginsRecord(const char* p, const char* end)
     return keywordIs(p, end, "BO_") || keywordIs(p, end, "SG_") || keywordIs(p, end, "CM_");
 }
 
+// Where a quote left open at from closes: the start of the line that closes it, nullptr when
+// none does.
+const char* closingLine(const char* from, const char* end, char lineEnd)
+{
+    for (const char* line = from; line < end;) {
+        const char* eol = static_cast<const char*>(std::memchr(line, lineEnd, size_t(end - line)));
+        const char* stop = eol ? eol : end;
+        for (const char* q = line; q < stop; ++q) {
+            if (*q == '\\' && q + 1 < stop && q[1] == '"')
+                ++q;
+            else if (*q == '"')
+                return line;
+        }
+        line = eol ? eol + 1 : end;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void eDbcFile::readLine(const char* p, const char* end, size_t lineNumber)
 {
-    if (inQuote && beginsRecord(p, end)) {
-        warn(quoteLine, "comment without a closing quote: ended where the next record begins");
-        inQuote = false;
-    }
     if (inQuote) {
         // A comment over several lines: its further lines hold no records.
         const char* q = p;
@@ -490,6 +504,19 @@ void eDbcFile::readLine(const char* p, const char* end, size_t lineNumber)
                 ++q;
             else if (*q == '"')
                 open = !open;
+        }
+        // A comment runs on over the lines up to its closing quote; a quote that closes only on
+        // a later record's line (or never) was left open by mistake and would swallow messages.
+        if (open) {
+            const char* next = end < textEnd ? end + 1 : textEnd;
+            const char* closing = closingLine(next, textEnd, lineEndChar);
+            const char* closingEnd = closing ? static_cast<const char*>(std::memchr(closing, lineEndChar,
+                                                                                    size_t(textEnd - closing)))
+                                             : nullptr;
+            if (!closing || beginsRecord(closing, closingEnd ? closingEnd : textEnd)) {
+                warn(lineNumber, "comment without a closing quote: ended at its line");
+                open = false;
+            }
         }
         inQuote = open;
         quoteLine = lineNumber;

@@ -138,6 +138,8 @@ private:
     bool skippingMessage = false;  // signals of a skipped message are skipped with it
     bool inQuote = false;          // a comment runs on over further lines
     size_t quoteLine = 0;          // where it opened
+    const char* textEnd = nullptr; // of the text being read
+    char lineEndChar = '\n';
     bool full = false;
     size_t signalCount = 0;
     eDbcFileIndex* index = nullptr;  // while reading: first message of an id, first signal of a name

@@ -407,6 +407,12 @@ int32_t eDbcImport::importSelected(uint8_t bus, const eFamilyBuild& family)
         }
     }
     uploadImportedElements(status.firstNewMessageObject, status.newMessageObjects, status.firstInput, status.newInputs);
+    // What the file's lines could not give first: the boxes after it are about the device.
+    const wxString layout = dbcLayoutReport(status);
+    if (!status.warnings.empty())
+        showDbcWarnings(layout, status.warnings, wxString(), nullptr);
+    else if (!layout.empty())
+        thePrompt().messageBox(layout, productTitle, wxOK | wxICON_ERROR, nullptr);
     const wxString firmware = dbcFirmwareReport(status);
     if (!firmware.empty())
         thePrompt().messageBox(firmware, productTitle, wxOK | wxICON_WARNING, nullptr);
@@ -417,10 +423,5 @@ int32_t eDbcImport::importSelected(uint8_t bus, const eFamilyBuild& family)
                                                                 ? wxICON_INFORMATION
                                                                 : wxICON_ERROR),
                                nullptr);
-    const wxString layout = dbcLayoutReport(status);
-    if (!status.warnings.empty())
-        showDbcWarnings(layout, status.warnings, wxString(), nullptr);
-    else if (!layout.empty())
-        thePrompt().messageBox(layout, productTitle, wxOK | wxICON_ERROR, nullptr);
     return status.firstMessageObject;
 }

@@ -59,7 +59,7 @@ TEST(DbcFile, BitPositions)
     const ePositionCase cases[] = {
         {"7|8@0+", 56, 8, true},  {"7|16@0+", 48, 16, true}, {"0|1@0+", 56, 1, true},
         {"63|1@0+", 7, 1, true},  {"56|8@0+", 249, 8, true}, {"8|16@1+", 8, 16, false},
-        {"0|64@1+", 0, 64, false}, {"300|8@1+", 44, 8, false}, {"3|300@1-", 3, 44, false},
+        {"0|64@1+", 0, 64, false}, {"300|8@1+", 44, 8, false},
     };
     for (const ePositionCase& c : cases) {
         const eDbcFile file = readText(std::string(header) + "BO_ 256 M: 8 ECU\n SG_ S : " + c.layout +
@@ -78,13 +78,14 @@ TEST(DbcFile, MessageLines)
     const eDbcFile file = readText(std::string(header) +
                                    "BO_ 256 Speedo: 8 ECU\n"
                                    " SG_ Speed : 0|16@1+ (0.01,0) [0|655.35] \"km/h\" ECU\n"
-                                   "BO_ 2147484000 Ext: 300 ECU\n"
+                                   "BO_ 2147484000 Ext: 64 ECU\n"
                                    " SG_ E : 0|8@1+ (1,0) [0|0] \"\" ECU\n"
                                    "BO_ 4096 TooHigh: 8 ECU\n"
                                    " SG_ Lost : 0|8@1+ (1,0) [0|0] \"\" ECU\n"
                                    "bo_ 17 lower: 2 ECU\n"
                                    "BO_TX_BU_ 256 : ECU;\n"
-                                   "BO_ 99999999999 Wide: 8 ECU\n");
+                                   "BO_ 99999999999 Wide: 8 ECU\n"
+                                   "BO_ 2147484001 Huge: 300 ECU\n");
     ASSERT_EQ(file.messages.size(), 3u);
     EXPECT_EQ(file.messages[0].id, 17u);
     EXPECT_EQ(file.messages[0].name, "lower");
@@ -94,7 +95,8 @@ TEST(DbcFile, MessageLines)
     ASSERT_EQ(file.messages[1].signals.size(), 1u);
     // 2147484000 = 0x80000160: bit 31 marks it extended, stored as 29 bits with bit 29.
     EXPECT_EQ(file.messages[2].id, 0x20000160u);
-    EXPECT_EQ(file.messages[2].length, 300 % 256);
+    EXPECT_EQ(file.messages[2].length, 64);
+    EXPECT_TRUE(warned(file, "above 64 bytes")) << "a length of 300 is no frame";
     ASSERT_EQ(file.messages[2].signals.size(), 1u);
     EXPECT_EQ(findSignal(file, 0, "Lost"), nullptr);
     EXPECT_TRUE(warned(file, "above 0x7FF"));

@@ -3,6 +3,7 @@
 // runs of neighbouring identifiers and for blocks of multiplexer values, the reports, the one
 // packet, the undo step, and a second import of the same file.
 #include "model/candatabase/dbc_import.h"
+#include "model/candatabase/dbc_to_canx.h"
 #include "model/projectitems/can_kinds_fixture.h"
 #include "support/scripted_prompt.h"
 
@@ -302,6 +303,7 @@ TEST_F(DbcImport, ASignalWhoseScalingCannotBeLaidOutIsListedNotImported)
 {
     read("BO_ 256 A: 8 ECU\n SG_ Zero : 0|8@1+ (0,0) [0|1] \"\" ECU\n SG_ Good : 8|8@1+ (1,0) [0|1] \"\" ECU\n");
     tickAll();
+    testPrompt().pushButton(wxNO);
     EXPECT_EQ(engine.importSelected(0, noFamily), 0);
     ASSERT_EQ(inputs().getCount(), 1u);
     EXPECT_EQ(inputs().getName(0), "Good");
@@ -317,6 +319,7 @@ TEST_F(DbcImport, SignalsPastTheFrameAreWarnedAboutOnTheirLineNotImported)
     read("BO_ 256 Fd: 64 ECU\n SG_ Inside : 0|8@1+ (1,0) [0|1] \"\" ECU\n SG_ Past : 256|8@1+ (1,0) [0|1] \"\" ECU\n"
          "BO_ 257 Short: 2 ECU\n SG_ Outside : 16|8@1+ (1,0) [0|1] \"\" ECU\n");
     tickAll();
+    testPrompt().pushButton(wxNO);
     EXPECT_EQ(engine.importSelected(0, noFamily), 0);
     ASSERT_EQ(inputs().getCount(), 1u);
     EXPECT_EQ(inputs().getName(0), "Inside");
@@ -351,6 +354,20 @@ TEST_F(DbcImport, EveryCorpusFileImportsWithoutACrashAndItsReportsAreKept)
         engine = eDbcImport();
         ASSERT_TRUE(engine.load(wxString::FromUTF8(file)));
         tickAll();
+        // The box of warnings asks whether to save them: answered where the import will show it.
+        bool warns = false;
+        for (const eDbcImportRecord& r : engine.records) {
+            if (!r.importable)
+                continue;
+            std::vector<wxString> w;
+            eCanbusInputSettings settings;
+            bool truncated = false;
+            const eDbcMessage& m = engine.dbc.messages[size_t(r.messageIndex)];
+            warns = warns || !dbcSignalFits(m, *r.signal, &w) ||
+                    !layoutDbcSignal(settings, *r.signal, engine.units, truncated, 84, &w) || !w.empty();
+        }
+        if (warns)
+            testPrompt().pushButton(wxNO);
         const int32_t first = engine.importSelected(0, zdxFamily);
         const bool anyImportable = std::any_of(engine.records.begin(), engine.records.end(),
                                                [](const eDbcImportRecord& r) { return r.importable; });

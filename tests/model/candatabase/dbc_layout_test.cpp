@@ -82,7 +82,7 @@ TEST(DbcLayout, SignalsThatCannotBeLaidOut)
         int bitCount;
     } cases[] = {
         {0.0, 0, 8},    {std::nan(""), 0, 8}, {HUGE_VAL, 0, 8}, {-HUGE_VAL, 0, 8}, {40000, 0, 8},
-        {1, 1e6, 8},    {1, -98304, 16},      {1e-8, 0, 16},    {0.00000125, 0, 32},
+        {1, 1e6, 8},    {1, -98304, 16},      {1e-8, 0, 16},    {2.5e-9, 0, 16},
     };
     for (const auto& c : cases) {
         const double factor = c.factor;
