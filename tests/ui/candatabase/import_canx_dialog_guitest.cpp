@@ -212,6 +212,7 @@ TEST_F(ImportCanxDialog, DuplicateNamesWarnAndTheLaterAnswers)
     EXPECT_EQ(testPrompt().count(), 0u) << "names differing in case only";
     dialog->addInput(1, 0, "f", "OIL", "OIL", "", false);
     EXPECT_EQ(testPrompt().count(), 0u) << "told once, when the dialog shows";
+    testPrompt().pushButton(wxOK);
     run([](eImportCANXDialog& d) { EXPECT_EQ(shown(d), (std::vector<std::string>{"[ ] OIL"})); });
     ASSERT_EQ(promptMessages(), std::vector<wxString>{"WARNING: Input 'OIL' defined multiple times."});
     EXPECT_FALSE(dialog->isInputChecked("Oil"));
