@@ -474,7 +474,7 @@ void showDbcWarnings(const wxString& intro, const std::vector<wxString>& warning
                                     parent) != wxYES)
         return;
     const wxString path = thePrompt().fileDialog("Save the warnings", wxString(), listPath, "Text file (*.txt)|*.txt",
-                                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
+                                                 promptFileSave | promptFileOverwritePrompt, parent);
     if (path.empty())
         return;
     std::string bytes;

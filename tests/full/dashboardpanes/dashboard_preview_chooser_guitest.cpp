@@ -1,8 +1,8 @@
 // A display device's definition (an item "ZDX") offers the preview in the pane chooser; taking
 // it opens the preview pane. A display item of another name ("Display", scope "zdx") carries it
 // in the display family, or where the definition holds dashboard pages (not in these fixtures).
-#include "../configtreestructure/config_tree_support.h"
-#include "../logmap/log_map_test_support.h"
+#include "model/configtreestructure/config_tree_support.h"
+#include "model/logmap/log_map_test_support.h"
 #include "full/childrenmanager/children_manager.h"
 #include "full/dashboardpanes/dashboard_preview.h"
 #include "full/mdi/choose_pane_type.h"

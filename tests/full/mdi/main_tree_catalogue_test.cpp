@@ -1,7 +1,7 @@
 // The pane catalogue built from the shipped definitions and from small fixtures: where each
 // configuration block, log group, log window and gauge is listed, and with which kind and path.
-#include "../configtreestructure/config_tree_support.h"
-#include "../logmap/log_map_test_support.h"
+#include "model/configtreestructure/config_tree_support.h"
+#include "model/logmap/log_map_test_support.h"
 #include "full/mdi/choose_pane_type.h"
 #include "full/mdi/main_tree_view.h"
 #include "model/projectitems/adapter_manager.h"

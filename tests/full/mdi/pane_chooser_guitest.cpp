@@ -1,7 +1,7 @@
 // The pane factory's path rules, the pane openers and the pane chooser driven by typing, on a
 // fixture configuration and a log map of 300 channels.
-#include "../configtreestructure/config_tree_support.h"
-#include "../logmap/log_map_test_support.h"
+#include "model/configtreestructure/config_tree_support.h"
+#include "model/logmap/log_map_test_support.h"
 #include "full/childrenmanager/children_manager.h"
 #include "full/mdi/choose_pane_type.h"
 #include "full/mdi/container_pane.h"

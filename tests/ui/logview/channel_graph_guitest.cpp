@@ -520,6 +520,9 @@ TEST_F(SummarisedGraphs, theSummaryPaintsThePixelsOfEverySampleAtEveryZoom)
             // Something was drawn: not just the background.
             EXPECT_GT(std::count_if(sampled.begin(), sampled.end(), [](unsigned char b) { return b != 255; }), 30000);
         }
+    }
+}
+
 // The cursor's value readout keeps out of the box the drawer puts over the graph (the loaded
 // files' label at the top right): below it when the panel has room, else left of it.
 TEST(CursorValueLabel, keepsOutOfTheFilesLabel)
