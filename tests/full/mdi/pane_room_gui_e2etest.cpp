@@ -254,10 +254,10 @@ TEST_P(PaneRoomProcess, EveryKindByEveryRouteLeavesEveryPaneItsLeastSize)
             }
         }
     }
-    // Where there was no room the user was told (and the box answered): only in the small
-    // frame, where the graph log's least width and the three text logs' fill 1,280 pixels.
+    // Only beside the graph log in the small frame is there no room (its least width and the
+    // three text logs' fill 1,280 pixels): a pane placed by direction goes nowhere else.
     for (const std::string& r : refused)
-        EXPECT_NE(r.find(" at 1280 "), std::string::npos) << r;
+        EXPECT_NE(r.find("by caption right at 1280"), std::string::npos) << r;
     EXPECT_GE(added, int(program.kinds.size()) * 2);
     const std::string trace = eTestEnv::readFile(log);
     EXPECT_EQ(trace.find("size >= 0"), std::string::npos) << tail(trace);
@@ -284,27 +284,11 @@ std::vector<eKind> withCommon(std::vector<eKind> own)
     return all;
 }
 
-const auto programName = [](const ::testing::TestParamInfo<eProgram>& info) {
-    std::string name = info.param.program;
-    for (char& c : name)
-        if (c == '-')
-            c = '_';
-    return name;
-};
-
 INSTANTIATE_TEST_SUITE_P(
     Families, PaneRoomProcess,
     ::testing::Values(eProgram{"KestrelDeskFull", withCommon({{nullptr, "ProjectTree", "shift+F7"},
                                                                {"dashboard preview", "DashboardPreview", nullptr}})},
-                      eProgram{"KestrelDeskFull-jqt",
-                               withCommon({{nullptr, "ProjectTree", "shift+F7"}, {"scope", "Scope2", nullptr}})}),
-    programName);
-
-// Off until mended: in these two the chooser after the caption menu (kvq, at 1,920 x 1,080)
-// and after F9 (zdx: "dashboard preview", "track preview") did not come or offered nothing.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_FamiliesChooserPending, PaneRoomProcess,
-    ::testing::Values(eProgram{"KestrelDeskFull-kvq", withCommon({{"project tree", "ProjectTree", "shift+F7"},
+                      eProgram{"KestrelDeskFull-kvq", withCommon({{"project tree", "ProjectTree", "shift+F7"},
                                                                    {"output monitor", "OutputMonitor", "shift+F8"}})},
                       eProgram{"KestrelDeskFull-zdx",
                                withCommon({{"project tree", "ProjectTree", "shift+F7"},
@@ -314,5 +298,13 @@ INSTANTIATE_TEST_SUITE_P(
                                            {"track preview", "Track", nullptr},
                                            {"section times", "SectionTimes", nullptr},
                                            {"lap time plot", "LapTimePlot", nullptr},
-                                           {"histogram", "Histogram", nullptr}})}),
-    programName);
+                                           {"histogram", "Histogram", nullptr}})},
+                      eProgram{"KestrelDeskFull-jqt",
+                               withCommon({{nullptr, "ProjectTree", "shift+F7"}, {"scope", "Scope2", nullptr}})}),
+    [](const ::testing::TestParamInfo<eProgram>& info) {
+        std::string name = info.param.program;
+        for (char& c : name)
+            if (c == '-')
+                c = '_';
+        return name;
+    });
