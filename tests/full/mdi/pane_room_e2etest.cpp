@@ -1,7 +1,7 @@
 // Each family program as a process on the bench, its desktop holding four panes, in frames of
 // 1,280 x 720 and 1,920 x 1,080: every pane kind the program offers is added by F9 and the
-// pane chooser, by the caption menu ("Add pane on right" and "Add pane below" by turns), and
-// by its Tools menu key where it has one; after each addition every pane of the desktop is at least
+// pane chooser, by the caption menu's "Add pane on right" and "Add pane below", and by its
+// Tools menu key where it has one; after each addition every pane of the desktop is at least
 // its least size (the program's trace names each pane's rectangle and least size), then the
 // new pane is closed again. No GTK warning of a negative size comes.
 #include "support/program_windows.h"
@@ -195,14 +195,10 @@ TEST_P(PaneRoomProcess, EveryKindByEveryRouteLeavesEveryPaneItsLeastSize)
         ASSERT_EQ(layout.panes.size(), 4u) << describe(layout);
         expectRoomForAll(layout, "the four panes");
         const ePaneRect graph = layout.panes.front();
-        for (size_t k = 0; k < program.kinds.size(); ++k) {
-            const eKind& kind = program.kinds[k];
+        for (const eKind& kind : program.kinds) {
             for (const eRoute& route : routes) {
                 const bool tools = std::string(route.name) == "Tools";
                 if ((tools && !kind.toolsKey) || (!tools && !kind.filter))
-                    continue;
-                // The caption menu's two directions take turns from kind to kind.
-                if (route.captionItem && (route.captionItem == 4) != (k % 2 == 0))
                     continue;
                 const std::string what = std::string(kind.kind) + " by " + route.name;
                 SCOPED_TRACE(what);
@@ -258,7 +254,7 @@ TEST_P(PaneRoomProcess, EveryKindByEveryRouteLeavesEveryPaneItsLeastSize)
     // three text logs' fill 1,280 pixels): a pane placed by direction goes nowhere else.
     for (const std::string& r : refused)
         EXPECT_NE(r.find("by caption right at 1280"), std::string::npos) << r;
-    EXPECT_GE(added, int(program.kinds.size()) * 2);
+    EXPECT_GE(added, int(program.kinds.size()) * 2 * 2);
     const std::string trace = eTestEnv::readFile(log);
     EXPECT_EQ(trace.find("size >= 0"), std::string::npos) << tail(trace);
     EXPECT_EQ(trace.find("AddressSanitizer"), std::string::npos) << tail(trace);
