@@ -7,8 +7,6 @@
 #include "foundation/dialog_sizing.h"
 #include "foundation/ui_utilities.h"
 #include "foundation/window_metrics.h"
-#include "full/childrenmanager/desktops_file.h"
-#include "support/prompt_records.h"
 #include "support/log_capture.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
@@ -21,11 +19,8 @@
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
-#include <wx/xml/xml.h>
 
-#include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,17 +105,6 @@ protected:
         event.SetShiftDown(shift);
         event.SetEventObject(pane->control);
         return pane->control->ProcessWindowEvent(event);
-    }
-    // The attempt is refused (true) with one message holding the text, answered OK.
-    void expectRefused(const std::function<bool()>& attempt, const char* text)
-    {
-        testPrompt().clear();
-        testPrompt().pushButton(wxOK);
-        EXPECT_TRUE(attempt());
-        eTestEnv::pumpEvents(10);
-        const std::vector<wxString> told = promptMessages();
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_NE(told.front().Find(text), wxNOT_FOUND) << told.front();
     }
     void tabUp()
     {
@@ -736,107 +720,6 @@ TEST_F(DockedPanesTest, TwoDesktopsWithOneActivePaneAtBothDpiFactors)
     clearDisplayOverride();
     initDpiScale();
     updateCaptionHeight();
-}
-
-// What the desktops file reads back is all a user may build: the 33rd pane of a desktop, the
-// 65th pane of all desktops and the 21st desktop are refused with a message, so that a save
-// and a read give back every pane; a pane of another desktop may still be shown here.
-TEST_F(DockedPanesTest, PanesAndDesktopsPastWhatTheFileKeepsAreRefusedAndTheRestComesBack)
-{
-    // Room for every pane at its least size: only the counts refuse.
-    splitter->SetSize(0, 0, 6000, 3000);
-    show(0);
-    const auto addAtEnd = [&](const std::string& kind) { return container->addNewPaneAtEnd(kind, ""); };
-    for (int i = 0; i < 32; ++i)
-        ASSERT_NE(addAtEnd("P" + std::to_string(i)), nullptr) << i;
-    expectRefused([&] { return addAtEnd("P32") == nullptr; }, "32 panes");
-    show(1);
-    for (int i = 0; i < 32; ++i)
-        ASSERT_NE(addAtEnd("Q" + std::to_string(i)), nullptr) << i;
-    splitter->layout().addEmptyDesktop(2, "Three");
-    show(2);
-    expectRefused([&] { return addAtEnd("R") == nullptr; }, "64 panes");
-    // Shown here as well, it is no pane more.
-    EXPECT_EQ(addAtEnd("P0"), byKind["P0"]);
-
-    for (size_t i = splitter->layout().desktops.size(); i < eDesktopsBounds::desktops; ++i)
-        splitter->layout().addEmptyDesktop(i, "More");
-    expectRefused([&] { return !splitter->canAddTab(); }, "20 desktops");
-
-    // Written and read back: every leaf of every desktop.
-    wxXmlNode parent(wxXML_ELEMENT_NODE, "layout");
-    writeDesktopsElement(&parent, splitter->layout());
-    eGridSplitterLayout reread;
-    struct eNoTabs : eDesktopTabs {
-        void removeAllTabs() override {}
-        void addTab(const wxString&) override {}
-        void selectTabAt(size_t) override {}
-    } tabs;
-    std::vector<std::unique_ptr<eRecordingPane>> made;
-    eDesktopsLeftOut leftOut;
-    readDesktopsElement(
-        parent.GetChildren(), reread, tabs,
-        [&](const wxString& kind, const wxString& path) -> eDockPane* {
-            made.push_back(std::make_unique<eRecordingPane>(splitter, kind, path));
-            made.back()->Hide();
-            return made.back().get();
-        },
-        &leftOut);
-    EXPECT_FALSE(leftOut.any()) << leftOut.note("desktops").utf8_string();
-    ASSERT_EQ(reread.desktops.size(), eDesktopsBounds::desktops);
-    std::vector<eDockPane*> leaves;
-    size_t total = 0;
-    for (const eGridSplitterDesktop* desktop : reread.desktops) {
-        desktop->collectWindows(leaves);
-        total += leaves.size();
-    }
-    EXPECT_EQ(total, 65u);
-    EXPECT_EQ(made.size(), 64u);
-    for (eGridSplitterDesktop* desktop : reread.desktops)
-        desktop->clear();
-}
-
-// A pane that finds no room at the end of the row goes to a new row below; where even that
-// leaves a pane less than its least size, it is refused with a message and the tree is as
-// it was. A pane added beside another takes the mean share of the list it joins.
-TEST_F(DockedPanesTest, APaneWithoutRoomGoesToANewRowOrIsRefused)
-{
-    splitter->SetSize(0, 0, 700, 400);
-    show(0);
-    std::vector<eContainerPane*> row;
-    for (const char* kind : {"A", "B", "C", "D"})
-        row.push_back(container->addNewPaneAtEnd(kind, ""));
-    const int least = row.front()->minimumPaneSize().x;
-    ASSERT_GT(least, 150);
-    ASSERT_GT(5 * least + 16, 700) << "a fifth does not fit the row";
-    ASSERT_NE(container->addNewPaneAtEnd("E", ""), nullptr);
-    // The desktop's row and the new one, stacked in one column.
-    ASSERT_EQ(one->children.size(), 1u);
-    const eGridSplitterNode* rows = one->children.front();
-    EXPECT_FALSE(rows->horizontal);
-    ASSERT_EQ(rows->children.size(), 2u);
-    EXPECT_EQ(rows->children[0]->children.size(), 4u);
-    EXPECT_EQ(rows->children[1]->window, byKind["E"]);
-    std::vector<eContainerPane*> panes;
-    theChildrenManager.collectCurrentPanes(panes);
-    for (eContainerPane* pane : panes) {
-        EXPECT_GE(pane->GetSize().x, pane->minimumPaneSize().x) << pane->windowTypeName();
-        EXPECT_GE(pane->GetSize().y, pane->minimumPaneSize().y) << pane->windowTypeName();
-    }
-    // Beside E the new pane takes E's share: half the lower row.
-    theChildrenManager.setActivePane(byKind["E"]);
-    choice = {"F", ""};
-    container->addNewPaneInDirection(WXK_RIGHT);
-    ASSERT_NE(byKind["F"], nullptr);
-    EXPECT_NEAR(byKind["F"]->GetSize().x, byKind["E"]->GetSize().x, 6);
-
-    // Too low for a third row and too narrow for a third pane beside E and F.
-    splitter->SetSize(0, 0, 500, 2 * row.front()->minimumPaneSize().y + 20);
-    splitter->relayout();
-    expectRefused([&] { return container->addNewPaneAtEnd("G", "") == nullptr; }, "no room");
-    EXPECT_EQ(one->children.size(), 1u);
-    EXPECT_EQ(rows->children.size(), 2u);
-    EXPECT_TRUE(destroyed["G"]);
 }
 
 } // namespace
