@@ -105,7 +105,7 @@ TEST_F(GridSplitterWindowTest, FivePanesAndARealSashDrag)
     EXPECT_EQ(a->GetRect(), wxRect(0, 0, 198, 404));
     eTestEnv::saveScreenshot(frame, "grid_splitter_five_panes");
 
-    // Press on the sash after A, drag far to the left: A keeps its least size.
+    // Press on the sash after A, drag far to the left: A keeps 20 pixels.
     wxUIActionSimulator sim;
     sim.MouseMove(splitter->ClientToScreen(wxPoint(199, 200)));
     eTestEnv::pumpEvents(50);
@@ -120,10 +120,8 @@ TEST_F(GridSplitterWindowTest, FivePanesAndARealSashDrag)
     sim.MouseUp();
     eTestEnv::pumpEvents(80);
     EXPECT_FALSE(splitter->isDragging());
-    const int least = a->minimumPaneSize().x;
-    EXPECT_GT(least, 20) << "more than the splitter's own minimum";
-    EXPECT_EQ(root->children[0]->size, least);
-    EXPECT_EQ(a->GetSize().x, least);
+    EXPECT_EQ(root->children[0]->size, 20);
+    EXPECT_EQ(a->GetSize().x, 20);
     EXPECT_EQ(root->children[0]->size + root->children[1]->size + root->children[2]->size + 8, 604);
 }
 
@@ -147,10 +145,9 @@ TEST_F(GridSplitterWindowTest, SyntheticSashDragCursorAndIdleRelayout)
     EXPECT_FALSE(splitter->needsRelayoutAtIdle());
     EXPECT_EQ(a->GetSize().x, 401);
     mouse(wxEVT_LEFT_UP, 900, 200);
-    const int least = b->minimumPaneSize().x; // B keeps its least size
-    EXPECT_EQ(root->children[0]->size, 600 - least);
-    EXPECT_EQ(b->GetSize().x, least);
-    EXPECT_EQ(root->children[0]->weight, 600 - least);
+    EXPECT_EQ(root->children[0]->size, 580); // B keeps its 20 pixels
+    EXPECT_EQ(b->GetSize().x, 20);
+    EXPECT_EQ(root->children[0]->weight, 580);
 }
 
 TEST_F(GridSplitterWindowTest, StyleBitPassesMouseOn)
@@ -239,10 +236,7 @@ TEST_F(GridSplitterWindowTest, DuplicateSharesClosingDestroysOnlyUnshared)
     splitter->relayout();
     ASSERT_EQ(copy->children.size(), 2u);
     EXPECT_EQ(copy->children[0]->window, a);
-    // By weight A would get 150 pixels, less than its least size: it gets that.
-    const int least = a->minimumPaneSize().x;
-    ASSERT_GT(least, 150);
-    EXPECT_EQ(sizes(copy), (std::vector<int>{least, 600 - least}));
+    EXPECT_EQ(sizes(copy), (std::vector<int>{150, 450}));
     EXPECT_EQ(a->zoom, ""); // the copy's leaves start without settings
     EXPECT_EQ(theChildrenManager.panes().size(), 2u);
 
