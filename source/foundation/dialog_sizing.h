@@ -85,14 +85,6 @@ wxSize generatedDialogSize(const wxSize& designSize, bool fixedBand, int frameBo
 // band of 28 design pixels (an element toolbar) that is not scaled.
 void layoutGeneratedDialog(wxWindow* dialog, bool fixedBand);
 
-// The dialog keeps to the screen whenever it is shown: when its sizer needs more than the work
-// area, its contents (all but a last row of buttons) move once into a scrolled window that
-// fits; it then opens centred on its parent, moved inside the work area where that is not.
-// Called by the sizing functions above for every dialog they size.
-void keepDialogOnScreen(wxWindow* dialog);
-// The scrolled window keepDialogOnScreen moved the dialog's contents into, or none.
-wxWindow* scrolledDialogContent(const wxWindow* dialog);
-
 // Multiplies the minimum sizes of the windows in the sizer tree by the DPI factors and fixes
 // them as maximum sizes too; unset components (-1) stay unset.
 void scaleSizerTreeByDpi(wxSizer* sizer);

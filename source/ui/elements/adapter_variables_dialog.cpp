@@ -13,7 +13,6 @@
 #include "model/projectitems/dashboard_alarm_adapter.h"
 #include "model/projectitems/digital_input_adapter.h"
 #include "model/projectitems/custom_adapter.h"
-#include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "model/projectitems/operation_commands.h"
 #include "foundation/prompt.h"
@@ -82,7 +81,6 @@ eAdapterVariablesDialog::eAdapterVariablesDialog(wxWindow* parent, eCustomAdapte
     buildGrid();
     toolBarHelper.createToolBar(this, nullptr, this, &adapter, element, false);
     Layout();
-    keepDialogOnScreen(this);
 }
 
 eAdapterVariablesDialog::~eAdapterVariablesDialog() = default;

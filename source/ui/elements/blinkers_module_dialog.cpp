@@ -117,7 +117,6 @@ void eBlinkersModuleDialog::loadModule(eBlinkersModuleAdapter* a, int32_t i, int
     const wxSize best = GetBestSize();
     SetSize(wxSize(std::max(scaleByDpi(569), best.x), std::max(scaleByDpi(358), best.y)));
     Layout();
-    keepDialogOnScreen(this);
 }
 
 void eBlinkersModuleDialog::refreshSide(int k)

@@ -8,7 +8,6 @@
 #include "model/memorymap/var_type.h"
 #include "model/projectitems/adapter_manager.h"
 #include "model/projectitems/canbus_export_adapter.h"
-#include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "foundation/product.h"
 #include "foundation/prompt.h"
@@ -39,7 +38,6 @@ eCanbusExportDialog::eCanbusExportDialog(wxWindow* parent, const wxString& title
     m_id->SetValue(0);
     for (wxSpinCtrl* custom : m_custom)
         custom->SetRange(1, 1000);
-    keepDialogOnScreen(this);
 }
 
 eMemoryMapEntry* eCanbusExportDialog::member(const char* format, int n) const

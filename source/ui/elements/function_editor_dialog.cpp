@@ -85,7 +85,6 @@ eFunctionEditorDialog::eFunctionEditorDialog(wxWindow* parent, const wxString& t
     controller = new eFunctionEditorController(this, nameText, operationList, addButton, deleteButton, editButton,
                                                moveUpButton, moveDownButton, deleteAllButton);
     Centre(wxBOTH);
-    keepDialogOnScreen(this);
 }
 
 eFunctionEditorDialog::~eFunctionEditorDialog() { delete controller; }

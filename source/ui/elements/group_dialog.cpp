@@ -4,7 +4,6 @@
 #include "model/memorymap/memory_map_entry.h"
 #include "model/projectitems/adapter_manager.h"
 #include "model/projectitems/function_adapters.h"
-#include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "foundation/prompt.h"
 
@@ -18,7 +17,6 @@ eGroupDialog::eGroupDialog(wxWindow* parent, const wxString& title) : eGroupDial
     m_ok->SetDefault();
     m_name->SetMaxLength(30);
     m_name->Bind(wxEVT_KEY_DOWN, &eGroupDialog::onNameKey, this);
-    keepDialogOnScreen(this);
 }
 
 eGroupDialog::~eGroupDialog() = default;

@@ -36,7 +36,6 @@ eNumberEditorDialog::eNumberEditorDialog(wxWindow* parent, const wxString& title
     controller = new eNumberEditorController(this, nameText, operationList, addButton, deleteButton, editButton,
                                              moveUpButton, moveDownButton, deleteAllButton);
     Centre(wxBOTH);
-    keepDialogOnScreen(this);
 }
 
 eNumberEditorDialog::~eNumberEditorDialog() { delete controller; }
