@@ -56,14 +56,9 @@ public:
     double getSelectionEnd() const { return selectionEnd; }
     bool isMouseInside() const { return mouseInside; }
 
-    // As many tabs as a desktops file reads back: a tab more would be lost at the next start.
-    static constexpr size_t maximumTabs = 20;
-
     // The tab strip's questions.
     void onTabChanged(unsigned index, eTabData data, bool programmatic) override;
-    bool canAddTab() override;
     eTabData onTabAdded(unsigned index, wxString& name) override;
-    bool canDuplicateTab(unsigned, eTabData) override { return canAddTab(); }
     eTabData onTabDuplicated(unsigned index, eTabData data, wxString& name) override;
     void onTabClosed(unsigned index, eTabData data) override;
     void onTabRenamed(unsigned index, eTabData data, const wxString& name, bool programmatic) override;
