@@ -3,7 +3,6 @@
 #include "full/childrenmanager/children_manager.h"
 #include "full/mdi/container_pane_caption.h"
 #include "full/mdi/jqt_frame.h"
-#include "foundation/dialog_sizing.h"
 #include "foundation/window_metrics.h"
 
 #include <wx/app.h>
@@ -140,18 +139,10 @@ void addToolBars(const wxWindow* window, int& width, int& height)
 
 wxSize eContainerPane::minimumPaneSize() const
 {
-    // The caption shortens its title: only its height counts. Below the caption and tool
-    // bars a pane keeps a least content area, and never less than its sizer needs: a pane
-    // given less than that draws nothing readable and GTK warns of negative sizes.
-    int width = scaleByDpi(leastContentWidth);
+    // The caption shortens its title: only its height counts.
+    int width = 0;
     int height = caption ? captionHeight() : 0;
     addToolBars(this, width, height);
-    height += scaleByDpi(leastContentHeight);
-    if (wxSizer* sizer = GetSizer()) {
-        const wxSize needed = sizer->GetMinSize();
-        width = std::max(width, needed.x);
-        height = std::max(height, needed.y);
-    }
     return wxSize(width, height);
 }
 

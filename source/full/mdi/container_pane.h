@@ -22,10 +22,6 @@ void updateCaptionHeight();
 
 class eContainerPane : public wxPanel, public eDockPane {
 public:
-    // The content every pane keeps below its caption and tool bars, in design pixels.
-    static constexpr int leastContentWidth = 160;
-    static constexpr int leastContentHeight = 80;
-
     // findNeighbourPane's answer when the pane consumed the arrow itself.
     static eContainerPane* const handled;
 

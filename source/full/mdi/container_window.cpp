@@ -1,11 +1,7 @@
 #include "full/mdi/container_window.h"
 
 #include "full/childrenmanager/children_manager.h"
-#include "full/childrenmanager/desktops_file.h"
 #include "full/mdi/container_pane.h"
-#include "foundation/product.h"
-#include "foundation/prompt.h"
-#include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_window.h"
 
@@ -27,29 +23,6 @@ int directionOfKey(int key)
     case WXK_DOWN: return dropBottom;
     default: return 0;
     }
-}
-
-// The mean weight of the list's children other than skip, rounded up: a new pane's fair share.
-int meanWeight(const eGridSplitterNode* list, const eGridSplitterNode* skip)
-{
-    long long sum = 0, count = 0;
-    for (const eGridSplitterNode* child : list->children)
-        if (child != skip) {
-            sum += std::max(child->weight, 0);
-            ++count;
-        }
-    return count > 0 && sum > 0 ? int(std::min<long long>((sum + count - 1) / count, INT32_MAX)) : 200;
-}
-
-void countPanes(const eGridSplitterNode* node, std::vector<const eDockPane*>& seen)
-{
-    if (node->window && node->children.empty()) {
-        if (std::find(seen.begin(), seen.end(), node->window) == seen.end())
-            seen.push_back(node->window);
-        return;
-    }
-    for (const eGridSplitterNode* child : node->children)
-        countPanes(child, seen);
 }
 
 } // namespace
@@ -94,7 +67,6 @@ void eContainerWindow::setSplitterRect(const wxRect& rect)
         return;
     splitter->SetSize(rect);
     splitter->relayout();
-    tracePaneLayout("size");
 }
 
 void eContainerWindow::clearDesktops()
@@ -203,10 +175,8 @@ eContainerPane* eContainerWindow::addNewPane(eGridSplitterNode* target, int dire
         manager.setActivePane(existing);
         return existing;
     }
-    if (!target || !mayAddPane(kind, path))
-        return nullptr;
     eContainerPane* pane = findOrCreatePane(kind, path);
-    if (!pane)
+    if (!pane || !target)
         return nullptr;
     eGridSplitterNode* leaf = splitter->createPaneNode(pane, 200);
     if (!splitter->insertPane(target, direction, leaf)) {
@@ -214,18 +184,8 @@ eContainerPane* eContainerWindow::addNewPane(eGridSplitterNode* target, int dire
         hideOrDestroy(pane);
         return nullptr;
     }
-    // Beside its siblings the new pane takes their mean share; a split cell halves.
-    if (leaf->parent && leaf->parent != target)
-        leaf->weight = meanWeight(leaf->parent, leaf);
-    if (!panesFit()) {
-        // The user chose the place: the pane goes nowhere else.
-        splitter->removeNode(leaf, nullptr);
-        refuseForRoom(leaf, pane);
-        return nullptr;
-    }
     splitter->relayout();
     attachPane(pane);
-    tracePaneLayout("add");
     return pane;
 }
 
@@ -237,151 +197,24 @@ eContainerPane* eContainerWindow::addNewPaneAtEnd(const wxString& kind, const wx
         return existing;
     }
     eGridSplitterDesktop* root = splitter->activeRoot();
-    if (!root || !mayAddPane(kind, path))
+    if (!root)
         return nullptr;
     eContainerPane* pane = findOrCreatePane(kind, path);
     if (!pane)
         return nullptr;
     // The new pane takes the mean of its neighbours' weights: the fixed 200 beside the small
     // weights a desktops file holds ("p" 1 and 3 in the default desktop) crushed them to strips.
-    const int share = meanWeight(root, nullptr);
+    long long sum = 0;
+    for (const eGridSplitterNode* child : root->children)
+        sum += std::max(child->weight, 0);
+    const long long count = (long long)root->children.size();
+    const int share = count > 0 && sum > 0 ? int(std::min<long long>((sum + count - 1) / count, INT32_MAX)) : 200;
     eGridSplitterNode* leaf = splitter->insertPaneAtIndex(root, root->children.size(), pane, 200);
-    leaf->weight = share;
-    if (!panesFit()) {
-        // No room at the end of the row: below the desktop's panes, or nowhere.
-        splitter->removeNode(leaf, nullptr);
-        if (!placeInNewRow(leaf)) {
-            refuseForRoom(leaf, pane);
-            return nullptr;
-        }
-    }
+    if (leaf)
+        leaf->weight = share;
     splitter->relayout();
     attachPane(pane);
-    tracePaneLayout("add");
     return pane;
-}
-
-bool eContainerWindow::mayAddPane(const wxString& kind, const wxString& path)
-{
-    const eGridSplitterDesktop* root = splitter->activeRoot();
-    if (!root)
-        return false;
-    wxString refusal;
-    std::vector<const eDockPane*> here, all;
-    countPanes(root, here);
-    for (const eGridSplitterDesktop* desktop : splitter->layout().desktops)
-        countPanes(desktop, all);
-    if (here.size() >= eDesktopsBounds::panesPerDesktop)
-        refusal = wxString::Format("This desktop holds %zu panes, as many as a desktop keeps. Close a pane or add "
-                                   "the new one on another desktop.",
-                                   eDesktopsBounds::panesPerDesktop);
-    else if (!findPaneInDesktops(kind, path) && all.size() >= eDesktopsBounds::panes)
-        refusal = wxString::Format("The desktops hold %zu panes, as many as they keep together. Close a pane "
-                                   "first.",
-                                   eDesktopsBounds::panes);
-    else if (path.length() > eDesktopsBounds::pathLength)
-        refusal = "The item's path is too long to be kept with the desktops.";
-    if (refusal.empty())
-        return true;
-    tellRefusal(refusal);
-    return false;
-}
-
-bool eContainerWindow::mayAddDesktop()
-{
-    if (!splitter || splitter->layout().desktops.size() < eDesktopsBounds::desktops)
-        return true;
-    const wxString refusal = wxString::Format(
-        "There are %zu desktops, as many as are kept. Close a desktop before adding another.",
-        eDesktopsBounds::desktops);
-    tellRefusal(refusal);
-    return false;
-}
-
-bool eContainerWindow::panesFit() const
-{
-    const eGridSplitterDesktop* root = splitter->activeRoot();
-    const wxSize area = splitter->GetClientSize();
-    // Before the frame has its size nothing can be judged: the layout shares what comes.
-    if (!root || area.x <= 0 || area.y <= 0)
-        return true;
-    int width = 0, height = 0;
-    root->minimumSize(splitter->getSashWidth(), 0, width, height);
-    return width <= area.x && height <= area.y;
-}
-
-bool eContainerWindow::placeInNewRow(eGridSplitterNode* leaf)
-{
-    eGridSplitterDesktop* root = splitter->activeRoot();
-    // The desktop's root is always a row (the file stores no orientation for it): rows are
-    // the children of a column that is its only child.
-    eGridSplitterNode* rows = nullptr;
-    eGridSplitterNode* oldRow = nullptr;
-    if (root->children.size() == 1 && !root->children.front()->window && !root->children.front()->horizontal) {
-        rows = root->children.front();
-    } else {
-        rows = new eGridSplitterNode(root);
-        rows->horizontal = false;
-        rows->weight = 1;
-        oldRow = new eGridSplitterNode(rows);
-        oldRow->horizontal = true;
-        oldRow->weight = 1;
-        oldRow->children = std::move(root->children);
-        root->children.clear();
-        for (eGridSplitterNode* child : oldRow->children)
-            child->parent = oldRow;
-        rows->children.push_back(oldRow);
-        root->children.push_back(rows);
-    }
-    leaf->weight = meanWeight(rows, nullptr);
-    leaf->parent = rows;
-    rows->children.push_back(leaf);
-    if (panesFit())
-        return true;
-    rows->children.pop_back();
-    leaf->parent = nullptr;
-    if (oldRow) {
-        root->children = std::move(oldRow->children);
-        oldRow->children.clear();
-        for (eGridSplitterNode* child : root->children)
-            child->parent = root;
-        rows->children.clear();
-        delete oldRow;
-        delete rows;
-    }
-    return false;
-}
-
-void eContainerWindow::refuseForRoom(eGridSplitterNode* leaf, eContainerPane* pane)
-{
-    delete leaf;
-    hideOrDestroy(pane);
-    splitter->relayout();
-    tellRefusal("There is no room for another pane on this desktop: every pane needs its least size. Close a "
-                "pane, make the window larger or add the pane on another desktop.");
-}
-
-void eContainerWindow::tellRefusal(const wxString& refusal)
-{
-    tracePrintf("refused: %s\n", (const char*)refusal.utf8_str());
-    // Once the command has ended and the frame is thawed again.
-    CallAfter([this, refusal] { thePrompt().messageBox(refusal, productTitle, wxOK | wxICON_INFORMATION, this); });
-}
-
-void eContainerWindow::tracePaneLayout(const char* reason) const
-{
-    std::vector<eContainerPane*> panes;
-    collectCurrentPanes(panes);
-    const wxSize area = splitter->GetClientSize();
-    const wxPoint origin = splitter->GetScreenPosition();
-    wxString line = wxString::Format("pane layout (%s) %dx%d at %d,%d:", reason, area.x, area.y, origin.x, origin.y);
-    for (const eContainerPane* pane : panes) {
-        const wxRect rect = pane->GetRect();
-        const wxSize least = pane->minimumPaneSize();
-        line += wxString::Format(" %s %d,%d %dx%d/%dx%d;", pane->windowTypeName(), rect.x, rect.y, rect.width,
-                                 rect.height, least.x, least.y);
-    }
-    tracePrintf("%s\n", (const char*)line.utf8_str());
 }
 
 eContainerPane* eContainerWindow::replacePane(eContainerPane* old, const wxString& kind, const wxString& path)
@@ -397,18 +230,10 @@ eContainerPane* eContainerWindow::replacePane(eContainerPane* old, const wxStrin
     if (!pane)
         return nullptr;
     splitter->replaceWindow(old, pane);
-    if (!panesFit()) {
-        splitter->replaceWindow(pane, old);
-        hideOrDestroy(pane);
-        tellRefusal("There is no room for that pane here: every pane needs its least size. Close a pane, make "
-                    "the window larger or add the pane on another desktop.");
-        return nullptr;
-    }
     manager.removePane(old);
     hideOrDestroy(old);
     splitter->relayout();
     attachPane(pane);
-    tracePaneLayout("replace");
     return pane;
 }
 
@@ -438,7 +263,6 @@ void eContainerWindow::onClosePane()
             manager.removePane(active);
             hideOrDestroy(active);
             splitter->relayout();
-            tracePaneLayout("close");
         } else if (first) {
             manager.setActivePane(first);
         }

@@ -43,7 +43,6 @@ public:
     void hideAllPanes() override;
     void buildDefaultLayout() override;
     void reactivateActivePane() override;
-    bool mayAddDesktop() override;
 
     // The pane area of the frame.
     void createGridSplitter();
@@ -83,20 +82,6 @@ protected:
 private:
     // A pane no desktop holds any more is destroyed; one another desktop holds is hidden.
     void hideOrDestroy(eContainerPane* pane);
-    // False, with the user told, when the current desktop or all desktops together hold as
-    // many panes as a desktops file reads back (a new pane would be lost at the next start).
-    bool mayAddPane(const wxString& kind, const wxString& path);
-    // Whether every pane of the current desktop gets its least size in the pane area.
-    bool panesFit() const;
-    // The leaf (already out of the tree) as a new row below the desktop's panes; false, with
-    // the tree as it was, when even that leaves some pane less than its least size.
-    bool placeInNewRow(eGridSplitterNode* leaf);
-    // A new pane that found no room: out of the layout, the user told.
-    void refuseForRoom(eGridSplitterNode* leaf, eContainerPane* pane);
-    // The refusal in the trace and, once the command has ended, in a message box.
-    void tellRefusal(const wxString& refusal);
-    // Every pane of the current desktop with its rectangle and least size, for the trace.
-    void tracePaneLayout(const char* reason) const;
 
     wxRect splitterRect;
     eChildrenManager& manager;
