@@ -138,7 +138,8 @@ TEST_F(FrameFirmwareUpgrade, UpgradeCommandProgramsTheDeviceAndShowsTheNewVersio
     ASSERT_GE(records.size(), 1u);
     EXPECT_EQ(records[0].kind, "file");
     EXPECT_EQ(records[0].message, "Load Firmware");
-    EXPECT_TRUE(promptMessages().empty()) << promptMessages()[0];
+    // The one box is the one that says it is done.
+    EXPECT_EQ(promptMessages(), (std::vector<wxString>{"Firmware upgrade finished: KESTREL runs firmware v84.5."}));
     EXPECT_EQ(promptCount("progress"), 1u);
 
     EXPECT_EQ(commandFrames(), 1);
@@ -266,7 +267,8 @@ TEST_F(FrameConnectTimeUpgrade, OfficialChoiceProgramsTheShippedFirmware)
     EXPECT_EQ(labels, (std::vector<wxString>{"", "Upgrade to the latest official firmware 84.5",
                                              "Thanks, stay at the current firmware 84.4"}));
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Firmware upgrade is available for your device:"), texts.end());
-    EXPECT_TRUE(promptMessages().empty()) << promptMessages()[0];
+    // The one box is the one that says it is done.
+    EXPECT_EQ(promptMessages(), (std::vector<wxString>{"Firmware upgrade finished: KESTREL runs firmware v84.5."}));
     EXPECT_EQ(promptCount("modal"), 1u) << "offered once: not again at 84.5";
     EXPECT_EQ(promptCount("file"), 0u) << "the shipped file is taken, none is asked for";
     EXPECT_EQ(promptCount("progress"), 1u);

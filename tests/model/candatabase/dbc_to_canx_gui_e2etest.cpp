@@ -27,6 +27,8 @@ TEST_F(DbcToCanxEndToEnd, DeveloperMenuConvertsAFile)
     std::remove(canx.c_str());
     testPrompt().clear();
     testPrompt().pushText(wxString::FromUTF8(dbc));
+    // The report with the file's warnings: "OK", not "Save list...".
+    testPrompt().pushButton(wxNO);
     wxCommandEvent menu(wxEVT_MENU, cmdDbcToCanx);
     frame->GetEventHandler()->ProcessEvent(menu);
     eTestEnv::pumpEvents(30);
