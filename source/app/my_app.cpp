@@ -18,6 +18,7 @@
 #include "foundation/build_settings.h"
 #include "foundation/build_version.h"
 #include "foundation/compression_self_test.h"
+#include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
 #include "foundation/process_exit.h"
@@ -186,6 +187,7 @@ int MyApp::OnExit()
     g_dashboardEmulator.stop();
     restoreTimerResolution(timerPeriod);
     deleteSharedGLContext();
+    theConfiguration.closeRegConfig();
     return wxApp::OnExit();
 }
 

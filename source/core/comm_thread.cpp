@@ -153,7 +153,6 @@ void eCommTimer::Notify()
     }
     if (!skipToRefresh) {
         if (!comm.isConnected()) {
-            comm.setLogStreamLost(false);
             tryConnect();
         } else if (comm.isLogStreamLost()) {
             comm.updateConnectionStatus(false);
@@ -177,6 +176,9 @@ bool eCommTimer::tryConnect()
     if (comm.activeConnector())
         comm.activeConnector()->flush();
     clockSleepMs(10);
+    // A stream lost on an earlier connection would fail every packet of this one, the start-up
+    // connection included.
+    comm.setLogStreamLost(false);
     comm.setDevicesFound(comm.enumAllDevices(true));
     bool result;
     if (comm.areDevicesFound() && comm.arePromptsEnabled()) {

@@ -242,6 +242,14 @@ void eConfiguration::deleteRegEntry(const wxString& key)
         regConfigObject.reset();
 }
 
+void eConfiguration::closeRegConfig()
+{
+    if (!regConfigObject)
+        return;
+    regConfigObject->Flush();
+    regConfigObject.reset();
+}
+
 void eConfiguration::buildCellColourRamp(int32_t scheme)
 {
     if (scheme == 0) {

@@ -62,6 +62,9 @@ public:
     wxConfigBase& regConfig();
     // Deletes a key of the per-user settings and saves them. A group that becomes empty is kept.
     void deleteRegEntry(const wxString& key);
+    // Saves and closes the per-user settings; the next use opens them again. Called before the
+    // toolkit shuts down: its converters are gone by the time static objects are destroyed.
+    void closeRegConfig();
 
     eArray<eConfigOption> options;
     wxColour cellColourRamp[256];

@@ -213,3 +213,19 @@ TEST_F(eCommTimerTest, establishConnectionRunsTheThread)
     EXPECT_FALSE(rig.comm.isThreadStarted());
     EXPECT_EQ(rig.comm.commThread(), nullptr);
 }
+
+TEST_F(eCommTimerTest, aStreamLostBeforeAConnectionDoesNotBlockItsPackets)
+{
+    // Left from an earlier connection, as after a device that stopped streaming.
+    rig.comm.setLogStreamLost(true);
+    ASSERT_TRUE(rig.comm.establishConnection());
+    EXPECT_FALSE(rig.comm.isLogStreamLost());
+    ePacketBuffer p;
+    p.beginItem(0x97);
+    p.addU16(1);
+    p.addU16(1);
+    p.addU8(1);
+    p.endItem();
+    EXPECT_TRUE(rig.transport.sendPacketLocked(p, 1));
+    rig.comm.close();
+}

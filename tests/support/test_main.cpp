@@ -5,6 +5,7 @@
 #include "support/x_display.h"
 
 #include "foundation/build_settings.h"
+#include "foundation/configuration.h"
 #include "foundation/process_exit.h"
 #include "foundation/prompt.h"
 
@@ -129,6 +130,7 @@ int main(int argc, char** argv)
     wxTheApp->CallOnInit();
     rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
+    theConfiguration.closeRegConfig();
     wxEntryCleanup();
 #else
     {
@@ -140,6 +142,7 @@ int main(int argc, char** argv)
         wxSetAssertHandler(failOnAssert);
         wxLog::SetActiveTarget(new wxLogStderr);
         rc = RUN_ALL_TESTS();
+        theConfiguration.closeRegConfig();
     }
 #endif
     installPrompt(nullptr);
