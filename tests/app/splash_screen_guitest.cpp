@@ -175,6 +175,8 @@ TEST_F(Splash, VersionLineByBuildKind)
 TEST_F(Splash, ConnectedDeviceLines)
 {
     eConnectedDevice device;
+    // No device made current yet, whatever an earlier test connected.
+    theDeviceManager.clear();
     TextSplashScreen* splash = makeSplash();
     splash->setText(" ");
     const struct {

@@ -531,6 +531,46 @@ void cellBits(const uint8_t* bytes, int64_t n, Bits& ones, Bits& zeros)
     }
 }
 
+// The bits that rose over n cells after the value previous, and those that rose twice or more.
+template <typename Bits>
+void cellRises(const uint8_t* bytes, int64_t n, Bits& previous, Bits& rises, Bits& twice)
+{
+    int64_t i = 0;
+    auto step = [&](Bits v) {
+        const Bits rise = Bits(~previous & v);
+        twice |= rises & rise;
+        rises |= rise;
+        previous = v;
+    };
+    if (n >= summaryLanes + 1) {
+        Bits first;
+        std::memcpy(&first, bytes, sizeof first);
+        step(first);
+        // Each lane keeps its own rises; two lanes with the same bit mean it rose twice.
+        Bits r[summaryLanes] = {}, t[summaryLanes] = {};
+        for (i = 1; i + summaryLanes <= n; i += summaryLanes) {
+            Bits v[summaryLanes], before[summaryLanes];
+            std::memcpy(v, bytes + size_t(i) * sizeof(Bits), sizeof v);
+            std::memcpy(before, bytes + size_t(i - 1) * sizeof(Bits), sizeof before);
+            for (int64_t j = 0; j < summaryLanes; ++j) {
+                const Bits rise = Bits(~before[j] & v[j]);
+                t[j] |= r[j] & rise;
+                r[j] |= rise;
+            }
+        }
+        for (int64_t j = 0; j < summaryLanes; ++j) {
+            twice |= t[j] | (rises & r[j]);
+            rises |= r[j];
+        }
+        std::memcpy(&previous, bytes + size_t(i - 1) * sizeof(Bits), sizeof previous);
+    }
+    for (; i < n; ++i) {
+        Bits v;
+        std::memcpy(&v, bytes + size_t(i) * sizeof(Bits), sizeof v);
+        step(v);
+    }
+}
+
 // What a reader of a range needs: its extremes, its cells' bits, or both (a summary block).
 enum class eRangeParts { values = 1, bits = 2, both = 3 };
 
@@ -544,18 +584,34 @@ void readRange(const eLogBuffer& b, int64_t from, int64_t to, eRangeParts parts,
     constexpr unsigned shift = sizeof(Cell) == 1 ? 12 : sizeof(Cell) == 2 ? 11 : 10;
     constexpr int64_t perPage = int64_t(1) << shift;
     Cell lo = std::numeric_limits<Cell>::max(), hi = std::numeric_limits<Cell>::min();
-    Bits ones = 0, zeros = 0;
+    Bits ones = 0, zeros = 0, first = 0, previous = 0, rises = 0, twice = 0;
     for (int64_t k = from; k < to;) {
         const int64_t page = k >> shift;
         const int64_t end = std::min(to, (page + 1) * perPage);
         const uint8_t* cells = b.pages[size_t(page)] + size_t(k & (perPage - 1)) * sizeof(Cell);
         if (int(parts) & int(eRangeParts::values))
             cellRange(reinterpret_cast<const Cell*>(cells), end - k, lo, hi);
-        if (int(parts) & int(eRangeParts::bits))
+        if (int(parts) & int(eRangeParts::bits)) {
             cellBits(cells, end - k, ones, zeros);
+            if (k == from) {
+                std::memcpy(&first, cells, sizeof first);
+                previous = first;
+            }
+            cellRises(cells, end - k, previous, rises, twice);
+        }
         k = end;
     }
-    s.take({int32_t(lo), int32_t(hi), uint32_t(ones), uint32_t(zeros)});
+    eLogRangeSummary r;
+    r.min = int32_t(lo);
+    r.max = int32_t(hi);
+    r.ones = uint32_t(ones);
+    r.zeros = uint32_t(zeros);
+    r.first = uint32_t(first);
+    r.last = uint32_t(previous);
+    r.rises = uint32_t(rises);
+    r.risesTwice = uint32_t(twice);
+    r.empty = false;
+    s.take(r);
 }
 
 void readRange(const eLogBuffer& b, int64_t from, int64_t to, bool isSigned, eRangeParts parts, eLogRangeSummary& s)

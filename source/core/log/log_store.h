@@ -95,19 +95,40 @@ struct eLogStoreLayout {
     eLogSlotGroup groupOf(uint32_t slot) const;
 };
 
-// What a run of samples holds: its smallest and largest value as its slot reads them, and
-// the bits of its cells (at the cell's width) set in any of them and clear in any.
+// What a run of samples holds: its smallest and largest value as its slot reads them, the bits
+// of its cells (at the cell's width) set in any of them and clear in any, and, in sample order,
+// its first and last cell with the bits that rose from one cell to the next inside it (once,
+// and twice or more): what a bit lane draws of the run, whatever its length.
 struct eLogRangeSummary {
     int32_t min = INT32_MAX;
     int32_t max = INT32_MIN;
     uint32_t ones = 0;
     uint32_t zeros = 0;
+    uint32_t first = 0;
+    uint32_t last = 0;
+    uint32_t rises = 0;
+    uint32_t risesTwice = 0;
+    bool empty = true;
+    // o is the run that follows this one directly.
     void take(const eLogRangeSummary& o)
     {
+        if (o.empty)
+            return;
         min = o.min < min ? o.min : min;
         max = o.max > max ? o.max : max;
         ones |= o.ones;
         zeros |= o.zeros;
+        if (empty) {
+            first = o.first;
+            rises = o.rises;
+            risesTwice = o.risesTwice;
+        } else {
+            const uint32_t junction = ~last & o.first;
+            risesTwice |= o.risesTwice | (rises & o.rises) | (junction & (rises | o.rises));
+            rises |= o.rises | junction;
+        }
+        last = o.last;
+        empty = false;
     }
 };
 
@@ -159,7 +180,8 @@ struct eLogBuffer {
     // After the first samples (a multiple of a block) were dropped from the front.
     void dropSummaryFront(int32_t samples);
     // Samples from..to - 1 (within count; not of x128), from the summary where it covers them.
-    // Either the extremes are wanted or (bitsOnly) the bits: the other part is then partial.
+    // Either the extremes are wanted or (bitsOnly) the bits and their rises: the other part is
+    // then partial.
     eLogRangeSummary summariseRange(int64_t from, int64_t to, bool isSigned, bool bitsOnly = false) const;
     void buildSummary(bool isSigned);  // extendSummary's slow part
     // 32-bit cells read the same either way.

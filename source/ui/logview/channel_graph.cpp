@@ -153,9 +153,6 @@ int32_t cellAt(const eLogBuffer& b, int64_t k, unsigned shift)
     return int32_t(raw);
 }
 
-// Loops over blocks of a fixed length: the compiler turns them into vector instructions.
-constexpr int64_t blockCells = 32;
-
 template <typename Cell>
 void scanCells(const eLogBuffer& b, int64_t from, int64_t to, unsigned shift, uint16_t code, eColumnValues& out)
 {
@@ -454,72 +451,24 @@ struct eColumnBits {
     uint32_t first = 0, last = 0, rises = 0, risesTwice = 0;
 };
 
-// A run's start of every bit over n cells after the value previous: the bits that rose, and
-// those that rose twice or more.
-template <typename Bits>
-void cellRises(const uint8_t* bytes, int64_t n, Bits& previous, Bits& rises, Bits& twice)
-{
-    int64_t i = 0;
-    auto step = [&](Bits v) {
-        const Bits rise = Bits(~previous & v);
-        twice |= rises & rise;
-        rises |= rise;
-        previous = v;
-    };
-    if (n >= blockCells + 1) {
-        Bits first;
-        std::memcpy(&first, bytes, sizeof first);
-        step(first);
-        // Each lane keeps its own rises; two lanes with the same bit mean it rose twice.
-        Bits r[blockCells] = {}, t[blockCells] = {};
-        for (i = 1; i + blockCells <= n; i += blockCells) {
-            Bits v[blockCells], before[blockCells];
-            std::memcpy(v, bytes + size_t(i) * sizeof(Bits), sizeof v);
-            std::memcpy(before, bytes + size_t(i - 1) * sizeof(Bits), sizeof before);
-            for (int64_t j = 0; j < blockCells; ++j) {
-                const Bits rise = Bits(~before[j] & v[j]);
-                t[j] |= r[j] & rise;
-                r[j] |= rise;
-            }
-        }
-        for (int64_t j = 0; j < blockCells; ++j) {
-            twice |= t[j] | (rises & r[j]);
-            rises |= r[j];
-        }
-        std::memcpy(&previous, bytes + size_t(i - 1) * sizeof(Bits), sizeof previous);
-    }
-    for (; i < n; ++i) {
-        Bits v;
-        std::memcpy(&v, bytes + size_t(i) * sizeof(Bits), sizeof v);
-        step(v);
-    }
-}
-
+// The column's cells from the buffer's summary where it covers them: the rises inside it and
+// the one from the column before, at the cell's width.
 template <typename Cell>
-void scanBits(const eLogBuffer& b, int64_t from, int64_t to, unsigned shift, uint32_t& previous, eColumnBits& out)
+void columnBits(const eLogBuffer& b, int64_t from, int64_t to, uint32_t& previous, eColumnBits& out)
 {
     using Bits = std::make_unsigned_t<Cell>;
     // Bits above the cell's width repeat its sign bit (or are 0).
-    const auto widen = [](Bits v) { return uint32_t(int32_t(Cell(v))); };
-    const int64_t perPage = int64_t(1) << shift;
-    Bits prev = Bits(previous), rises = 0, twice = 0;
-    bool any = false;
-    for (int64_t k = from; k < to;) {
-        const int64_t page = k >> shift;
-        const int64_t end = std::min(to, (page + 1) * perPage);
-        const uint8_t* cells = b.pages[size_t(page)] + size_t(k & (perPage - 1)) * sizeof(Cell);
-        if (!any) {
-            Bits first;
-            std::memcpy(&first, cells, sizeof first);
-            out.first = widen(first);
-            any = true;
-        }
-        cellRises(cells, end - k, prev, rises, twice);
-        k = end;
+    const auto widen = [](uint32_t v) { return uint32_t(int32_t(Cell(Bits(v)))); };
+    const eLogRangeSummary s = b.summariseRange(from, to, std::is_signed_v<Cell>, true);
+    if (s.empty) {
+        out = {};
+        return;
     }
-    out.last = widen(prev);
-    out.rises = widen(rises);
-    out.risesTwice = widen(twice);
+    const uint32_t junction = uint32_t(Bits(~Bits(previous) & Bits(s.first)));
+    out.first = widen(s.first);
+    out.last = widen(s.last);
+    out.rises = widen(s.rises | junction);
+    out.risesTwice = widen(s.risesTwice | (junction & s.rises));
     previous = out.last;
 }
 
@@ -528,17 +477,17 @@ void scanColumnBits(const eLogBuffer& b, int64_t from, int64_t to, bool isSigned
     switch (b.group) {
     case eLogSlotGroup::x8:
         if (isSigned)
-            scanBits<int8_t>(b, from, to, 12, previous, out);
+            columnBits<int8_t>(b, from, to, previous, out);
         else
-            scanBits<uint8_t>(b, from, to, 12, previous, out);
+            columnBits<uint8_t>(b, from, to, previous, out);
         break;
     case eLogSlotGroup::x16:
         if (isSigned)
-            scanBits<int16_t>(b, from, to, 11, previous, out);
+            columnBits<int16_t>(b, from, to, previous, out);
         else
-            scanBits<uint16_t>(b, from, to, 11, previous, out);
+            columnBits<uint16_t>(b, from, to, previous, out);
         break;
-    case eLogSlotGroup::x32: scanBits<int32_t>(b, from, to, 10, previous, out); break;
+    case eLogSlotGroup::x32: columnBits<int32_t>(b, from, to, previous, out); break;
     case eLogSlotGroup::x128: out = {}; break;
     }
 }

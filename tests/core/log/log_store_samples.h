@@ -18,7 +18,8 @@ inline std::vector<int> storedSamples(const eLogStore& store, uint32_t channel)
 }
 
 // How many ranges of the slot's buffers the summary tells otherwise than the samples read one
-// by one (smallest, largest, bits set and clear in any cell); ranges begin and end on block
+// by one (smallest, largest, bits set and clear in any cell, the first and last cell, the bits
+// that rose from one cell to the next once and twice or more); ranges begin and end on block
 // edges, beside them and anywhere. Every buffer's lowest level covers its complete blocks.
 inline int summaryMismatches(const eLogStore& store, uint32_t channel)
 {
@@ -39,7 +40,8 @@ inline int summaryMismatches(const eLogStore& store, uint32_t channel)
                 if (from < 0 || to > n || from >= to)
                     continue;
                 int32_t lo = INT32_MAX, hi = INT32_MIN;
-                uint32_t ones = 0, zeros = 0;
+                uint32_t ones = 0, zeros = 0, first = 0, last = 0;
+                int riseCount[32] = {};
                 for (int64_t i = from; i < to; ++i) {
                     const int32_t v = readLogSample(*b, 0, s->isSigned != 0, int32_t(i));
                     lo = std::min(lo, v);
@@ -50,10 +52,23 @@ inline int summaryMismatches(const eLogStore& store, uint32_t channel)
                     const uint32_t mask = width == 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1;
                     ones |= cell;
                     zeros |= ~cell & mask;
+                    if (i == from)
+                        first = cell;
+                    else
+                        for (int bit = 0; bit < 32; ++bit)
+                            riseCount[bit] += !((last >> bit) & 1) && ((cell >> bit) & 1);
+                    last = cell;
+                }
+                uint32_t rises = 0, twice = 0;
+                for (int bit = 0; bit < 32; ++bit) {
+                    rises |= uint32_t(riseCount[bit] >= 1) << bit;
+                    twice |= uint32_t(riseCount[bit] >= 2) << bit;
                 }
                 const eLogRangeSummary values = b->summariseRange(from, to, s->isSigned != 0);
                 const eLogRangeSummary bits = b->summariseRange(from, to, s->isSigned != 0, true);
-                mismatches += values.min != lo || values.max != hi || bits.ones != ones || bits.zeros != zeros;
+                mismatches += values.min != lo || values.max != hi || bits.ones != ones || bits.zeros != zeros ||
+                              bits.first != first || bits.last != last || bits.rises != rises ||
+                              bits.risesTwice != twice;
             }
         }
     }

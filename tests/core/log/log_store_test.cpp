@@ -282,6 +282,13 @@ TEST_F(LogStore, theSummaryFollowsAppendsCutsAndClears)
     for (int32_t i = 0; i < 70000; ++i)
         s->appendValue(*b, (i * 7919) % 65536);
     EXPECT_EQ(summaryMismatches(store, x16Channel), 0) << "appended one by one";
+
+    // Bits that change at random every 128 samples, in a block's middle and where two blocks
+    // meet: a bit rises once inside a run, once at its edge, or both.
+    eLogBuffer* slow = s->newBuffer(0, b->endTick());
+    for (int32_t i = 0; i < 70000; ++i)
+        s->appendValue(*slow, int32_t((uint32_t(i / 128) * 2654435761u) >> 16));
+    EXPECT_EQ(summaryMismatches(store, x16Channel), 0) << "bits that change every 128 samples";
 }
 
 TEST_F(LogStore, missingFramesContinueOrStartABuffer)

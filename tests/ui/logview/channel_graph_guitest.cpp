@@ -523,6 +523,34 @@ TEST_F(SummarisedGraphs, theSummaryPaintsThePixelsOfEverySampleAtEveryZoom)
     }
 }
 
+TEST_F(SummarisedGraphs, bitLanesFromTheSummaryCoverThePixelsOfEverySample)
+{
+    // Low bits that change often, a high one that changes slowly, and bit 31: above the cell's
+    // width it repeats the sign bit of signed cells.
+    eParamList bits;
+    bits.bitSet = 1;
+    for (int b : {0, 3, 7, 15, 31})
+        bits.addItem(b, wxString::Format("b%i", b));
+    g_logMap.paramlists.add(bits);
+    for (int c = kFirst; c < kFirst + kPanels; ++c)
+        g_logMap.entries[c].paramList = 0;
+    std::vector<double> zooms = {double(kPanelWidth - 45) / double(kTicks)};
+    for (int shift = 3; shift <= 9; shift += 2)
+        zooms.push_back(1.0 / double(1 << shift));
+    for (const double zoom : zooms) {
+        for (const int64_t first : {int64_t(0), int64_t(3600 * 500 - 30001)}) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << " first tick " << first);
+            logSummaryEnabled = true;
+            const std::vector<unsigned char> summarised = painted(zoom, first);
+            logSummaryEnabled = false;
+            const std::vector<unsigned char> sampled = painted(zoom, first);
+            ASSERT_EQ(summarised.size(), sampled.size());
+            EXPECT_TRUE(summarised == sampled);
+            EXPECT_GT(std::count_if(sampled.begin(), sampled.end(), [](unsigned char b) { return b != 255; }), 30000);
+        }
+    }
+}
+
 // The cursor's value readout keeps out of the box the drawer puts over the graph (the loaded
 // files' label at the top right): below it when the panel has room, else left of it.
 TEST(CursorValueLabel, keepsOutOfTheFilesLabel)
