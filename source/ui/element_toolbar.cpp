@@ -427,6 +427,7 @@ void eToolBarHelper::loadParameters()
     element.restore();
     elementDialog->loadElement(false);
     controls.restore();
+    elementDialog->controlsRestored();
     showFileError(wxString::Format("File '%s' was not loaded: the dialog does not take its values.", name));
 }
 

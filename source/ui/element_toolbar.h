@@ -29,6 +29,9 @@ public:
     virtual bool validate() = 0;
     // Shows the element's values again (fromBackup: the copy taken when the dialog opened).
     virtual void loadElement(bool fromBackup) = 0;
+    // A refused file put the controls back as they were, after a reload of the element: what
+    // the dialog derives from them (previews, bindings, ranges) follows them again.
+    virtual void controlsRestored() {}
 };
 
 class eIToolBarXmlSerializer {
