@@ -743,6 +743,18 @@ TEST_F(PageEditorPane, FilesThatAreNoSoundTemplateLeaveThePageAsItWas)
     eChosenFile chosen;
     eIToolBarOpenFileBrowser* browser = pane->elementToolBar().fileBrowser;
     pane->elementToolBar().fileBrowser = &chosen;
+    // The circle selected: the grid shows its rows, and a refused file leaves them and it so.
+    selectInTree({top()[1]});
+    auto gridRows = [this] {
+        std::vector<wxString> rows;
+        for (wxPropertyGridIterator it = pane->grid()->GetIterator(); !it.AtEnd(); ++it)
+            rows.push_back((*it)->GetName() + "=" + (*it)->GetValueAsString() + ((*it)->IsEnabled() ? "" : " disabled"));
+        return rows;
+    };
+    const std::vector<eDashboardControlNode*> selected = pane->model().selection;
+    const std::vector<wxString> rows = gridRows();
+    ASSERT_EQ(selected, std::vector<eDashboardControlNode*>{top()[1]});
+    ASSERT_FALSE(rows.empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         chosen.path = wxString::FromUTF8(folder + "/in.kvqepg");
@@ -762,6 +774,8 @@ TEST_F(PageEditorPane, FilesThatAreNoSoundTemplateLeaveThePageAsItWas)
         EXPECT_EQ(pane->model().pageSize, pageSize);
         EXPECT_EQ(g_undoManager.position(), steps);
         EXPECT_EQ(top().size(), 2u);
+        EXPECT_EQ(pane->model().selection, selected);
+        EXPECT_EQ(gridRows(), rows);
     }
     // The file as saved still loads.
     chosen.path = wxString::FromUTF8(saved);
