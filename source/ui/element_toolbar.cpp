@@ -3,6 +3,8 @@
 #include "model/memorymap/entry_structure.h"
 #include "model/memorymap/memory_map.h"
 #include "model/memorymap/variable_rows.h"
+#include "model/projectitems/analog_input_adapter.h"
+#include "model/projectitems/analog_input_values.h"
 #include "model/projectitems/custom_adapter.h"
 #include "foundation/atomic_file.h"
 #include "foundation/chm_help.h"
@@ -16,6 +18,7 @@
 #include "foundation/ui_utilities.h"
 #include "foundation/window_diagnostics.h"
 #include "platform/folders.h"
+#include "ui/control_values.h"
 #include "ui/select_channel_controller.h"
 
 #include <wx/ffile.h>
@@ -104,9 +107,11 @@ void readFields(wxXmlNode* root, eEntryStructure& structure, int32_t displacemen
     }
 }
 
-std::vector<wxString> fieldProblems(wxXmlNode* root, const eEntryStructure& structure)
+std::vector<wxString> fieldProblems(wxXmlNode* root, const eEntryStructure& structure, int32_t displacement,
+                                    std::map<wxString, eGivenValue>* given)
 {
     std::vector<wxString> problems;
+    std::map<wxString, eGivenValue> numbers;
     for (wxXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE)
             continue;
@@ -127,7 +132,13 @@ std::vector<wxString> fieldProblems(wxXmlNode* root, const eEntryStructure& stru
                                      : wxString::Format("%s '%s' is not a whole number", id, value);
         if (!problem.empty())
             problems.push_back(wxString::Format("line %d: ", child->GetLineNumber()) + problem);
+        else
+            numbers[field->id] = {number, child->GetLineNumber()};
     }
+    for (const wxString& p : linkedLimitProblems(structure, displacement, numbers))
+        problems.push_back(p);
+    if (given)
+        *given = std::move(numbers);
     return problems;
 }
 
@@ -173,6 +184,50 @@ wxString wildcardFor(const wxString& extension)
 {
     return "Parameters files (*" + extension + ")|*" + extension;
 }
+
+// An analog switch's thresholds as the file leaves them: the file's values, the element's for
+// the rest; only when the file gives one of the three.
+wxString switchThresholdProblem(const eCustomAdapter& adapter, int32_t displacement,
+                                const std::map<wxString, eGivenValue>& given)
+{
+    int line = 0;
+    auto value = [&](const char* id) -> int64_t {
+        if (auto it = given.find(id); it != given.end()) {
+            line = line ? line : it->second.line;
+            return it->second.value;
+        }
+        const eMemoryMapEntry* f = adapter.structure->findField(id);
+        return f ? f->getRaw(displacement) : 0;
+    };
+    const int64_t voltage2 = value("voltage2");
+    const int64_t voltage1 = value("voltage1");
+    const int64_t type = value("type");
+    if (line == 0)
+        return wxString();
+    const wxString problem = analogThresholdProblem(type, voltage1, voltage2);
+    return problem.empty() ? problem : wxString::Format("line %d: ", line) + problem;
+}
+
+// The element's fields of every level and their modified flags, as one load may change them.
+struct eElementState {
+    std::vector<uint8_t> image;
+    std::vector<std::pair<eMemoryMapEntry*, uint8_t>> flags;
+    void take(eEntryStructure* structure)
+    {
+        const eConfigImage& working = g_memoryMap.working();
+        image.assign(working.bytes, working.bytes + sizeof working.bytes);
+        int levels = 0;
+        for (eEntryStructure* s = structure; s && levels < maxStructureDepth; s = s->getBase(), ++levels)
+            for (eMemoryMapEntry& field : s->fields)
+                flags.emplace_back(&field, field.dirty);
+    }
+    void restore() const
+    {
+        std::memcpy(g_memoryMap.working().bytes, image.data(), image.size());
+        for (const auto& [field, dirty] : flags)
+            field->dirty = dirty;
+    }
+};
 
 } // namespace
 
@@ -342,7 +397,12 @@ void eToolBarHelper::loadParameters()
         return;
     }
     if (adapter->structure) {
-        const std::vector<wxString> problems = parametersFile::fieldProblems(root, *adapter->structure);
+        const int32_t displacement = adapter->getElementData(elementIndex);
+        std::map<wxString, eGivenValue> given;
+        std::vector<wxString> problems = parametersFile::fieldProblems(root, *adapter->structure, displacement, &given);
+        if (dynamic_cast<const eAnalogInputAdapter*>(adapter))
+            if (const wxString p = switchThresholdProblem(*adapter, displacement, given); !p.empty())
+                problems.push_back(p);
         if (!problems.empty()) {
             showFileError(wxString::Format("File '%s' was not loaded: %zu value%s do%s not fit the element.\n", name,
                                            problems.size(), problems.size() == 1 ? "" : "s",
@@ -351,21 +411,24 @@ void eToolBarHelper::loadParameters()
             return;
         }
     }
-    // What the dialog's own check refuses is undone: the element as it was, flags and all.
-    std::vector<uint8_t> image(g_memoryMap.working().bytes, g_memoryMap.working().bytes + sizeof g_memoryMap.working().bytes);
-    std::vector<uint8_t> dirty;
-    if (adapter->structure)
-        for (const eMemoryMapEntry& field : adapter->structure->fields)
-            dirty.push_back(field.dirty);
-    serializer->readParameters(root);
-    // Dialogs that read files their own way (a page's layout) keep their own refusals.
-    if (serializer != this || !elementDialog || elementDialog->validate())
+    // What the dialog's own check refuses is undone: the element as it was, flags and all, and
+    // the dialog's controls with the edits not stored yet.
+    eElementState element;
+    element.take(adapter->structure);
+    eControlValues controls;
+    controls.take(dialog);
+    // A serializer that refuses the file has said why and kept its dialog as it was.
+    if (!serializer->readParameters(root)) {
+        element.restore();
         return;
-    std::memcpy(g_memoryMap.working().bytes, image.data(), image.size());
-    if (adapter->structure)
-        for (int32_t i = 0; i < adapter->structure->fields.getCount() && size_t(i) < dirty.size(); ++i)
-            adapter->structure->fields[i].dirty = dirty[size_t(i)];
+    }
+    if (!elementDialog || elementDialog->validate())
+        return;
+    element.restore();
     elementDialog->loadElement(false);
+    controls.restore();
+    elementDialog->controlsRestored();
+    showFileError(wxString::Format("File '%s' was not loaded: the dialog does not take its values.", name));
 }
 
 void eToolBarHelper::saveParameters()

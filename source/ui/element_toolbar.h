@@ -2,12 +2,14 @@
 // The strip at the top of every element dialog: "Open parameters" and "Save parameters" load
 // and store the element's settings as a small XML file (a parameters file), "Help" opens the
 // topic of the element kind. The file work itself is headless (parametersFile below).
+#include "model/memorymap/variable_rows.h"
 #include "foundation/array.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class wxToolBar;
@@ -27,6 +29,9 @@ public:
     virtual bool validate() = 0;
     // Shows the element's values again (fromBackup: the copy taken when the dialog opened).
     virtual void loadElement(bool fromBackup) = 0;
+    // A refused file put the controls back as they were, after a reload of the element: what
+    // the dialog derives from them (previews, bindings, ranges) follows them again.
+    virtual void controlsRestored() {}
 };
 
 class eIToolBarXmlSerializer {
@@ -69,8 +74,11 @@ struct eChannelText {
 void readFields(wxXmlNode* root, eEntryStructure& structure, int32_t displacement,
                 const eArray<eSelectChannelController*>& selectors, std::vector<eChannelText>& channelTexts);
 // The values of the root's children that the element's rows would not take ("line %d: ..."),
-// checked as readFields reads them: numbers against their field's limits, list and type.
-std::vector<wxString> fieldProblems(wxXmlNode* root, const eEntryStructure& structure);
+// checked as readFields reads them: numbers against their field's limits, list and type, then
+// fields whose limit is another field against that one's new value (or the element's, at
+// displacement). The numbers that do go into given by field id, when asked for.
+std::vector<wxString> fieldProblems(wxXmlNode* root, const eEntryStructure& structure, int32_t displacement,
+                                    std::map<wxString, eGivenValue>* given = nullptr);
 // Reads the file into doc through the size and nesting bounds; false for a file that is
 // missing, too large, too deep or not XML.
 bool load(const wxString& path, wxXmlDocument& doc);

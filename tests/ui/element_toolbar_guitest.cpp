@@ -3,6 +3,7 @@
 #include "ui/element_toolbar.h"
 
 #include "model/projectitems/element_kinds_fixture.h"
+#include "model/memorymap/param_list.h"
 #include "foundation/chm_help.h"
 #include "foundation/dialog_sizing.h"
 #include "foundation/icon_registry.h"
@@ -23,7 +24,9 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -397,4 +400,199 @@ TEST_F(ElementToolbar, ChannelFieldReachesItsSelectorAfterTheReload)
     EXPECT_EQ(textAtReload, "before");
     EXPECT_EQ(d.field->GetValue(), "some channel");
     EXPECT_EQ(start->getRaw(block), code);
+}
+
+namespace {
+// The line of the file's element that gives the field.
+int lineOf(const std::string& text, const std::string& id)
+{
+    const size_t at = text.find("id=\"" + id + "\"");
+    return at == std::string::npos ? 0 : 1 + int(std::count(text.begin(), text.begin() + long(at), '\n'));
+}
+// The file with the field's value replaced.
+std::string withValue(std::string text, const std::string& id, const std::string& value)
+{
+    const size_t at = text.find("value=\"", text.find("id=\"" + id + "\""));
+    text.replace(at, text.find('"', at + 7) + 1 - at, "value=\"" + value + "\"");
+    return text;
+}
+} // namespace
+
+// Every kind's file as saved loads back; a value past its field's type or outside its list, and
+// a file of another kind, are refused with the line named, before the element or the dialog
+// is touched.
+TEST_F(ElementToolbar, EveryKindsFileIsCheckedAgainstItsFieldsAndItsKind)
+{
+    // Values one past what the type stores: refused whatever the field's own limits.
+    const std::map<int32_t, const char*> pastType = {
+        {varTypeU8, "256"}, {varTypeS8, "128"}, {varTypeU16, "65536"}, {varTypeS16, "32768"}};
+    int numberCases = 0, listCases = 0, kindCases = 0;
+    for (int k = 0; k < elementKindCount; k++) {
+        eCustomAdapter& a = kind(k);
+        if (!a.present || !a.structure)
+            continue;
+        const int32_t i = k == analogInputKind ? 0 : a.appendItem(wxString::Format("kind%d", k), 0);
+        if (i < 0)
+            continue;
+        const std::string kindName = a.structure->name.utf8_string();
+        SCOPED_TRACE(kindName);
+        eTestElementDialog d(&a, i);
+        const std::string saved = save(d, "saved" + std::to_string(k) + ".kvqe");
+        const std::string text = eTestEnv::readFile(saved);
+        ASSERT_NE(text.find("type=\"" + kindName + "\""), std::string::npos) << text;
+
+        struct Case {
+            std::string what;
+            std::string text;
+            std::string message;
+        };
+        std::vector<Case> cases;
+        const std::string refused = "File 'in.kvqe' was not loaded: 1 value does not fit the element.\n";
+        bool number = false, list = false;
+        for (const eMemoryMapEntry& f : a.structure->fields) {
+            const std::string id = f.id.utf8_string();
+            if (id == "groupId" || lineOf(text, id) == 0)
+                continue;
+            if (!number && pastType.count(f.type)) {
+                const std::string v = pastType.at(f.type);
+                cases.push_back({id + " past its type", withValue(text, id, v),
+                                 refused + "line " + std::to_string(lineOf(text, id)) + ": " + id + " " + v + " is outside "});
+                number = true;
+            }
+            const eParamList* items = f.getParamList();
+            if (!list && (f.type == varTypeParamList8 || f.type == varTypeParamList16) && items &&
+                items->values.getCount() > 0) {
+                int32_t top = items->values[0];
+                for (int32_t v : items->values)
+                    top = std::max(top, v);
+                const std::string v = std::to_string(top + 1);
+                cases.push_back({id + " outside its list", withValue(text, id, v),
+                                 refused + "line " + std::to_string(lineOf(text, id)) + ": " + id + " " + v +
+                                     " is not one of its " + std::to_string(items->values.getCount()) + " choices"});
+                list = true;
+            }
+        }
+        numberCases += number;
+        listCases += list;
+        const std::string other = k == analogInputKind ? "eDigitalInput" : "eAnalogInput";
+        {
+            std::string foreign = text;
+            foreign.replace(foreign.find("type=\"" + kindName + "\""), kindName.size() + 7, "type=\"" + other + "\"");
+            cases.push_back({"another kind", foreign,
+                             "File 'in.kvqe' holds the parameters of a '" + other + "' element, not of a '" + kindName +
+                                 "' one."});
+            ++kindCases;
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            eTestEnv::writeFile(deviceFolder + "/in.kvqe", c.text);
+            const eConfigImage& image = g_memoryMap.working();
+            const std::vector<uint8_t> before(image.bytes, image.bytes + sizeof image.bytes);
+            const size_t loads = d.loads.size();
+            const int validations = d.validations;
+            testPrompt().clear();
+            load(d, deviceFolder + "/in.kvqe");
+            const ePromptRecord shown = testPrompt().last();
+            EXPECT_EQ(shown.kind, "message");
+            EXPECT_EQ(shown.message.utf8_string().substr(0, c.message.size()), c.message);
+            EXPECT_EQ(shown.style, long(wxOK | wxICON_ERROR));
+            EXPECT_TRUE(std::equal(before.begin(), before.end(), image.bytes));
+            EXPECT_EQ(d.loads.size(), loads);
+            EXPECT_EQ(d.validations, validations);
+        }
+        // The file as saved is taken.
+        testPrompt().clear();
+        const size_t loads = d.loads.size();
+        load(d, saved);
+        EXPECT_EQ(d.loads.size(), loads + 1);
+        EXPECT_EQ(testPrompt().last().kind, "file");
+    }
+    EXPECT_GE(numberCases, 10);
+    EXPECT_GE(listCases, 5);
+    EXPECT_GE(kindCases, 10);
+}
+
+// The analog input's own cases, from the shipped definition: the pin past its 16, a voltage
+// that 16 bits would wrap, a type outside its list, the switch limits "low" and "high" crossed,
+// and a switch whose lower threshold lies above its upper one.
+TEST_F(ElementToolbar, AnalogInputFilesOutOfRangeOrCrossedAreRefused)
+{
+    eTestElementDialog d(analog, 0);
+    own("type")->setRaw(3, at(0));
+    const struct {
+        const char* what;
+        const char* children;
+        const char* problem;
+    } cases[] = {
+        {"pin", "\n<variable id=\"inputPin\" value=\"200\"/>", "line 2: inputPin 200 is outside 0..16"},
+        {"wrapping voltage", "\n<variable id=\"voltage1\" value=\"99999\"/>", "line 2: voltage1 99999 is outside 0..65535"},
+        {"type", "\n<variable id=\"type\" value=\"9\"/>", "line 2: type 9 is not one of its 5 choices"},
+        {"low above high", "\n<variable id=\"low\" value=\"4000\"/>\n<variable id=\"high\" value=\"3000\"/>",
+         "line 2: low 4000 is above high 3000"},
+        {"high below the kept low", "\n<variable id=\"high\" value=\"1000\"/>", "line 2: high 1000 is below low 1500"},
+        {"switch thresholds crossed",
+         "\n<variable id=\"type\" value=\"0\"/>\n<variable id=\"voltage1\" value=\"600\"/>\n<variable id=\"voltage2\" "
+         "value=\"800\"/>",
+         "line 4: the lower threshold 3.92 V is above the upper threshold 2.94 V"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = deviceFolder + "/in.kvqea";
+        eTestEnv::writeFile(path, std::string("<element type=\"eAnalogInput\">") + c.children + "\n</element>");
+        const std::vector<int32_t> before = ownValues(0);
+        testPrompt().clear();
+        load(d, path);
+        EXPECT_EQ(testPrompt().last().message,
+                  wxString("File 'in.kvqea' was not loaded: 1 value does not fit the element.\n") + c.problem);
+        EXPECT_EQ(ownValues(0), before);
+        EXPECT_TRUE(d.loads.empty());
+    }
+    // Thresholds in order, and crossed voltages of a sensor (a falling scale), are taken.
+    const std::string path = deviceFolder + "/good.kvqea";
+    eTestEnv::writeFile(path, "<element type=\"eAnalogInput\"><variable id=\"voltage1\" value=\"800\"/>"
+                              "<variable id=\"voltage2\" value=\"600\"/><variable id=\"low\" value=\"2000\"/></element>");
+    testPrompt().clear();
+    load(d, path);
+    EXPECT_EQ(testPrompt().last().kind, "file");
+    EXPECT_EQ(own("voltage1")->getRaw(at(0)), 800);
+    EXPECT_EQ(own("voltage2")->getRaw(at(0)), 600);
+    EXPECT_EQ(own("low")->getRaw(at(0)), 2000);
+    EXPECT_EQ(d.loads.size(), 1u);
+}
+
+// A file the dialog's own check refuses after the reload: the element and the modified flags
+// as they were, and the controls with the edit not stored yet, not what the reload showed.
+TEST_F(ElementToolbar, AFileTheDialogRefusesLeavesElementAndControlsAsTheyWere)
+{
+    eTestElementDialog d(analog, 0);
+    struct eRefusing : eIElementDialog {
+        eTestElementDialog* d = nullptr;
+        int reloads = 0;
+        bool validate() override { return false; }
+        void loadElement(bool) override
+        {
+            ++reloads;
+            d->field->ChangeValue(wxString::Format("pin %d", own->getRaw(at)));
+        }
+        eMemoryMapEntry* own = nullptr;
+        int32_t at = 0;
+    } refusing;
+    refusing.d = &d;
+    refusing.own = own("inputPin");
+    refusing.at = at(0);
+    d.strip.elementDialog = &refusing;
+    own("inputPin")->setRaw(3, at(0));
+    own("inputPin")->dirty = 0;
+    d.field->ChangeValue("typed, not stored");
+    const std::vector<int32_t> before = ownValues(0);
+    const std::string path = deviceFolder + "/Pin.kvqea";
+    eTestEnv::writeFile(path, "<element><variable id=\"inputPin\" value=\"7\"/></element>");
+    testPrompt().clear();
+    load(d, path);
+    EXPECT_EQ(testPrompt().last().message, "File 'Pin.kvqea' was not loaded: the dialog does not take its values.");
+    EXPECT_EQ(ownValues(0), before);
+    EXPECT_EQ(own("inputPin")->dirty, 0);
+    EXPECT_EQ(d.field->GetValue(), "typed, not stored");
+    // Read, reloaded with the file's pin, then reloaded with the element as it was.
+    EXPECT_EQ(refusing.reloads, 2);
 }

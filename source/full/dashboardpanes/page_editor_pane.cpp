@@ -19,6 +19,7 @@
 #include "foundation/prompt.h"
 #include "platform/folders.h"
 #include "ui/dashboard/template_browser_dialog.h"
+#include "ui/select_channel_controller.h"
 #include "ui/emulator/dashboard_emulator.h"
 #include "ui/tabs/tab_window.h"
 #include "ui/wx/gridsplitterwindow/grid_splitter_layout.h"
@@ -299,10 +300,22 @@ void eDashboardPageDialog::writeParameters(wxXmlNode* root)
 
 bool eDashboardPageDialog::readParameters(wxXmlNode* root)
 {
-    const bool read = editor->readPageXml(
-        root, true, [this](wxXmlNode* node) { return toolBarHelper.eToolBarHelper::readParameters(node); });
+    // The page's members go into the element without the grid seeing them: a template refused
+    // after them leaves the grid, its selection and the element as they were.
+    std::vector<parametersFile::eChannelText> channelTexts;
+    const bool read = editor->readPageXml(root, true, [this, &channelTexts](wxXmlNode* node) {
+        eCustomAdapter* pages = toolBarHelper.adapter;
+        if (pages && pages->structure)
+            parametersFile::readFields(node, *pages->structure, pages->getElementData(toolBarHelper.elementIndex),
+                                       toolBarHelper.channelControllers, channelTexts);
+        return true;
+    });
+    if (!read)
+        return false;
     showNodeProperties(nullptr);
-    return read;
+    for (const parametersFile::eChannelText& t : channelTexts)
+        t.selector->setText(t.value);
+    return true;
 }
 
 // ---- preview ----

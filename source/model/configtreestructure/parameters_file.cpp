@@ -12,6 +12,8 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -78,6 +80,77 @@ bool readDecimal(const wxString& text, int64_t& out)
         return false;
     out = value;
     return true;
+}
+
+// One field value of a structure variable's element, as its row would check it. Channels come
+// as names in this form and colours and texts take any value: those are left to the reader.
+void checkFieldValue(eMemoryMap& map, const eMemoryMapEntry& field, wxXmlNode* node, int32_t displacement,
+                     const wxString& prefix, std::map<wxString, eGivenValue>* given, std::vector<wxString>& problems,
+                     int depth);
+
+// The fields a structure variable's element gives ("variable" and "array" children, nested
+// structures one level down each), then the pairs of fields that limit each other.
+void checkStructureFields(eMemoryMap& map, const eEntryStructure& structure, wxXmlNode* element, int32_t displacement,
+                          const wxString& prefix, std::vector<wxString>& problems, int depth)
+{
+    if (depth >= maxStructureDepth)
+        return;
+    std::map<wxString, eGivenValue> given;
+    for (wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        if (child->GetName() == "variable") {
+            if (const eMemoryMapEntry* f = structure.findField(child->GetAttribute("id", "undefined param")))
+                checkFieldValue(map, *f, child, displacement, prefix, &given, problems, depth);
+            continue;
+        }
+        if (child->GetName() != "array")
+            continue;
+        const eMemoryMapEntry* first = structure.findField(child->GetAttribute("id", "undefined param") + "0");
+        if (!first)
+            continue;
+        // The run of array elements in the structure of the chain that declares them.
+        const eEntryStructure* owner = nullptr;
+        for (const eEntryStructure* s = &structure; s && !owner; s = s->getBase())
+            if (s->fields.getCount() > 0 && first >= &s->fields[0] && first < &s->fields[0] + s->fields.getCount())
+                owner = s;
+        if (!owner)
+            continue;
+        const int32_t index = int32_t(first - &owner->fields[0]);
+        const int32_t count = std::min<int32_t>(std::max<int32_t>(first->arrayCount, 1), owner->fields.getCount() - index);
+        int32_t k = 0;
+        for (wxXmlNode* item = child->GetChildren(); item && k < count; item = item->GetNext())
+            if (item->GetType() == wxXML_ELEMENT_NODE && item->GetName() == "item")
+                checkFieldValue(map, owner->fields[index + k++], item, displacement, prefix, nullptr, problems, depth);
+    }
+    for (const wxString& p : linkedLimitProblems(structure, displacement, given)) {
+        // "line %d: " then the field's id: the structure's name goes before the id.
+        const int colon = p.Find(": ");
+        problems.push_back(colon == wxNOT_FOUND ? p : p.Left(size_t(colon) + 2) + prefix + p.Mid(size_t(colon) + 2));
+    }
+}
+
+void checkFieldValue(eMemoryMap& map, const eMemoryMapEntry& field, wxXmlNode* node, int32_t displacement,
+                     const wxString& prefix, std::map<wxString, eGivenValue>* given, std::vector<wxString>& problems,
+                     int depth)
+{
+    if (field.type == varTypeStructure) {
+        if (const eEntryStructure* nested = map.findStructure(field.typeName))
+            checkStructureFields(map, *nested, node, int32_t(int64_t(displacement) + field.offset),
+                                 prefix + field.id + ".", problems, depth + 1);
+        return;
+    }
+    if (!isRawValueChecked(field.type) || field.type == varTypeChannel)
+        return;
+    const wxString value = node->GetAttribute("value", "0");
+    long long number = 0;
+    const wxString problem = !value.empty() && value.ToLongLong(&number, 10)
+                                 ? rawValueProblem(field, number)
+                                 : wxString::Format("%s '%s' is not a whole number", field.id, value);
+    if (!problem.empty())
+        problems.push_back(wxString::Format("line %d: ", node->GetLineNumber()) + prefix + problem);
+    else if (given)
+        (*given)[field.id] = {number, node->GetLineNumber()};
 }
 
 } // namespace
@@ -149,7 +222,15 @@ eParametersLoad loadParametersDocument(const eParamBlock& block, eMemoryMap& map
     std::vector<wxString> problems;
     for (const auto& [e, index] : named) {
         const eMemoryMapVarEntry& entry = map.variables[index];
-        if ((entry.flags & supervisorVariableFlag) || !isRawValueChecked(entry.type) || isTextVariable(entry))
+        if (entry.flags & supervisorVariableFlag)
+            continue;
+        if (entry.type == varTypeStructure) {
+            if (entry.structure >= 0 && entry.structure < map.structures.getCount())
+                checkStructureFields(map, map.structures[entry.structure], e, entry.offset, entry.id + ".", problems,
+                                     0);
+            continue;
+        }
+        if (!isRawValueChecked(entry.type) || isTextVariable(entry))
             continue;
         const wxString value = e->GetAttribute("value", "0");
         long long number = 0;

@@ -39,9 +39,10 @@ struct eParametersLoad {
     int32_t found = 0;
 };
 
-// Checks every number of the block's scope first: one that does not read as a base-10
-// integer, or that the variable's row would not take (its limits, its list, its type), refuses
-// the file with the lines named, and nothing changes. Otherwise clears every dirty flag, then
+// Checks every number of the block's scope first, structure variables' fields included: one
+// that does not read as a base-10 integer, or that the variable's row would not take (its
+// limits, its list, its type, a field that limits it), refuses the file with the lines named,
+// and nothing changes. Otherwise clears every dirty flag, then
 // writes the values: texts as they are, numbers raw, structures field by field; supervisor
 // variables are kept. The undo step "Loading variables from file <path>" is recorded before
 // the first variable found.

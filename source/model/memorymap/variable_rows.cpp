@@ -1,5 +1,6 @@
 #include "model/memorymap/variable_rows.h"
 
+#include "model/memorymap/entry_structure.h"
 #include "model/memorymap/memory_map.h"
 #include "model/memorymap/memory_map_entry.h"
 #include "model/memorymap/param_list.h"
@@ -205,6 +206,56 @@ wxString rawValueProblem(const eMemoryMapEntry& entry, int64_t value)
     if (ownLimits && wide && (raw < entry.min || raw > entry.max))
         return outsideText(entry, value, entry.min, entry.max);
     return wxString();
+}
+
+namespace {
+// A raw number as the field's type means it: a u32's negative "%d" is 2^31 and above.
+int64_t meantValue(const eMemoryMapEntry& entry, int64_t raw)
+{
+    return entry.type == varTypeU32 ? int64_t(uint32_t(uint64_t(raw))) : raw;
+}
+} // namespace
+
+std::vector<wxString> linkedLimitProblems(const eEntryStructure& structure, int32_t displacement,
+                                          const std::map<wxString, eGivenValue>& given)
+{
+    // Each pair once, whichever of the two names the other: {lower, upper}.
+    std::vector<std::pair<const eMemoryMapEntry*, const eMemoryMapEntry*>> pairs;
+    auto addPair = [&pairs](const eMemoryMapEntry* lower, const eMemoryMapEntry* upper) {
+        if (!isRawValueChecked(lower->type) || !isRawValueChecked(upper->type))
+            return;
+        for (const auto& p : pairs)
+            if (p.first == lower && p.second == upper)
+                return;
+        pairs.emplace_back(lower, upper);
+    };
+    int levels = 0;
+    for (const eEntryStructure* s = &structure; s && levels < maxStructureDepth; s = s->getBase(), ++levels)
+        for (const eMemoryMapEntry& f : s->fields) {
+            if (f.maxVariable)
+                addPair(&f, f.maxVariable);
+            if (f.minVariable)
+                addPair(f.minVariable, &f);
+        }
+    std::vector<wxString> problems;
+    for (const auto& [lower, upper] : pairs) {
+        const auto lowerGiven = given.find(lower->id);
+        const auto upperGiven = given.find(upper->id);
+        if (lowerGiven == given.end() && upperGiven == given.end())
+            continue;
+        const int64_t low = meantValue(*lower, lowerGiven != given.end() ? lowerGiven->second.value : lower->getRaw(displacement));
+        const int64_t high = meantValue(*upper, upperGiven != given.end() ? upperGiven->second.value : upper->getRaw(displacement));
+        if (low <= high)
+            continue;
+        // Named by the field the file gives, the lower one when it gives both.
+        if (lowerGiven != given.end())
+            problems.push_back(wxString::Format("line %d: %s %lld is above %s %lld", lowerGiven->second.line, lower->id,
+                                                (long long)low, upper->id, (long long)high));
+        else
+            problems.push_back(wxString::Format("line %d: %s %lld is below %s %lld", upperGiven->second.line, upper->id,
+                                                (long long)high, lower->id, (long long)low));
+    }
+    return problems;
 }
 
 eRgba colourOfEntry(const eMemoryMapEntry& entry, int32_t displacement)

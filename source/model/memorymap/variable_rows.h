@@ -6,8 +6,10 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
+class eEntryStructure;
 class eMemoryMap;
 class eMemoryMapEntry;
 struct eParamBlockVariable;
@@ -77,6 +79,18 @@ int32_t clampRawValue(const eMemoryMapEntry& entry, int64_t value);
 wxString rawValueProblem(const eMemoryMapEntry& entry, int64_t value);
 // The types rawValueProblem checks: numbers, lists, booleans, textures, channels, CAN ids.
 bool isRawValueChecked(int32_t type);
+
+// A number a file gives for a field, and the line that gives it.
+struct eGivenValue {
+    int64_t value = 0;
+    int line = 0;
+};
+// The fields of a record (its bases' too) whose limit is another field of it ("max" or "min"
+// naming that field), checked with the values the file gives by field id and the record's own
+// at displacement for the rest; only pairs the file gives a value of are checked. Each as
+// "line %d: low 4000 is above high 3500".
+std::vector<wxString> linkedLimitProblems(const eEntryStructure& structure, int32_t displacement,
+                                          const std::map<wxString, eGivenValue>& given);
 
 // Colours: red, green, blue, alpha.
 struct eRgba {

@@ -71,6 +71,14 @@ wxString lowerThresholdLabel(int32_t type)
     return type == analogSwitchActiveHigh ? "0 if voltage < [V]:" : "1 if voltage < [V]:";
 }
 
+wxString analogThresholdProblem(int64_t type, int64_t voltage1, int64_t voltage2)
+{
+    if ((type != analogSwitchActiveLow && type != analogSwitchActiveHigh) || voltage2 <= voltage1)
+        return wxString();
+    return wxString::Format("the lower threshold %.2f V is above the upper threshold %.2f V", double(voltage2) / voltsPerCount,
+                            double(voltage1) / voltsPerCount);
+}
+
 eAnalogInputMembers encodeAnalogInput(const eAnalogInputForm& f)
 {
     eAnalogInputMembers m;

@@ -37,6 +37,11 @@ int32_t pullChoiceOf(int32_t stored, bool reload);
 wxString upperThresholdLabel(int32_t type);
 wxString lowerThresholdLabel(int32_t type);
 
+// A switch whose lower threshold (voltage2) lies above its upper one (voltage1) never settles:
+// the two thresholds in volts ("the lower threshold 4.00 V is above the upper threshold
+// 3.00 V"). Empty when they do and for the types that are no switch.
+wxString analogThresholdProblem(int64_t type, int64_t voltage1, int64_t voltage2);
+
 // The entries of the dialog as it shows them.
 struct eAnalogInputForm {
     int32_t type = 0;

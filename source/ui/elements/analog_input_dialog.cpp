@@ -132,6 +132,17 @@ void eAnalogInputDialog::init(eAnalogInputAdapter* owner, int32_t i, int32_t ele
 
 void eAnalogInputDialog::loadElement(bool reload) { loadInput(reload, 255); }
 
+void eAnalogInputDialog::controlsRestored()
+{
+    // The table, its decimals and the groups shown follow the type and decimals put back.
+    if (selectedType() == analogTableSensor && tableHasStorage())
+        bindModel();
+    else
+        m_grid->setModel(nullptr);
+    updateDecimals();
+    updateControls();
+}
+
 bool eAnalogInputDialog::tableHasStorage() const { return table && table->width() > 0; }
 
 int32_t eAnalogInputDialog::selectedType() const
@@ -192,7 +203,6 @@ void eAnalogInputDialog::loadInput(bool reload, uint8_t presetPin)
     m_maxValue->SetValue(form.maxValue);
     m_minVoltage->SetValue(form.minVoltage);
     m_maxVoltage->SetValue(form.maxVoltage);
-    shownDigits = decimals;
 
     eMemoryMapEntry* base = adapter->nameMember ? adapter->nameMember : adapter->quantityMember;
     elementBytes = std::make_unique<eElementMemberBytes>();
@@ -272,13 +282,13 @@ void eAnalogInputDialog::updateDecimals()
         model.updateValueRange();
     m_grid->Refresh();
     for (wxSpinCtrlDouble* f : {m_minValue, m_maxValue}) {
-        const eRescaledValue r = rescaleValueField(f->GetValue(), shownDigits, d);
+        // From the digits the field shows: controls put back keep theirs.
+        const eRescaledValue r = rescaleValueField(f->GetValue(), int32_t(f->GetDigits()), d);
         f->SetDigits(unsigned(d));
         f->SetRange(r.minimum, r.maximum);
         f->SetValue(r.value);
         fitToContent(f, 70);
     }
-    shownDigits = d;
 }
 
 void eAnalogInputDialog::layoutTable()

@@ -46,6 +46,7 @@ public:
     void saveInput(eAnalogInputAdapter* adapter, int32_t index, int32_t elementData);
     bool validate() override;
     void loadElement(bool reload) override;
+    void controlsRestored() override;
     void tableResized() override;
     void onTimerUpdate() override;
     // 5100 after OK, 5101 otherwise.
@@ -98,7 +99,6 @@ private:
     std::unique_ptr<eElementMemberBytes> elementBytes;
     std::unique_ptr<eElementMemberVariable> quantityVariable;
     std::unique_ptr<eElementMemberVariable> unitVariable;
-    int32_t shownDigits = 0;
     wxSize constructionSize;
     int clientWidth = -1;
     wxDECLARE_EVENT_TABLE();

@@ -310,6 +310,20 @@ void eCanbusInputDialog::loadElement(bool clearSelection)
     onMessageObjectChanged();
 }
 
+void eCanbusInputDialog::controlsRestored()
+{
+    // The override's decimals, the frame, the capture's selection and the result follow the
+    // entries put back.
+    if (overrideMode()) {
+        wxString error;
+        const eOperandCode code = parseOperand(m_overrideChannelText->GetValue(), error);
+        if (code >= m_overrideFirst && code < m_overrideEnd)
+            onChannelSelected(uint16_t(code), 0);
+    }
+    onFrameOffsetChanged();
+    updateByteShading();
+}
+
 void eCanbusInputDialog::onChannelSelected(uint16_t code, int32_t)
 {
     const eLogMapEntry& e = g_logMap.channel(code);

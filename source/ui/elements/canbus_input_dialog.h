@@ -32,6 +32,7 @@ public:
     bool validate() override;
     void saveElement();
     void loadElement(bool clearSelection) override;
+    void controlsRestored() override;
     void writeParameters(wxXmlNode* root) override;
     bool readParameters(wxXmlNode* root) override;
     void onLogBlob(uint8_t kind, const uint8_t* data, int count) override;

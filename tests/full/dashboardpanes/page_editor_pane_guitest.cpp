@@ -743,6 +743,18 @@ TEST_F(PageEditorPane, FilesThatAreNoSoundTemplateLeaveThePageAsItWas)
     eChosenFile chosen;
     eIToolBarOpenFileBrowser* browser = pane->elementToolBar().fileBrowser;
     pane->elementToolBar().fileBrowser = &chosen;
+    // The circle selected: the grid shows its rows, and a refused file leaves them and it so.
+    selectInTree({top()[1]});
+    auto gridRows = [this] {
+        std::vector<wxString> rows;
+        for (wxPropertyGridIterator it = pane->grid()->GetIterator(); !it.AtEnd(); ++it)
+            rows.push_back((*it)->GetName() + "=" + (*it)->GetValueAsString() + ((*it)->IsEnabled() ? "" : " disabled"));
+        return rows;
+    };
+    const std::vector<eDashboardControlNode*> selected = pane->model().selection;
+    const std::vector<wxString> rows = gridRows();
+    ASSERT_EQ(selected, std::vector<eDashboardControlNode*>{top()[1]});
+    ASSERT_FALSE(rows.empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         chosen.path = wxString::FromUTF8(folder + "/in.kvqepg");
@@ -762,6 +774,8 @@ TEST_F(PageEditorPane, FilesThatAreNoSoundTemplateLeaveThePageAsItWas)
         EXPECT_EQ(pane->model().pageSize, pageSize);
         EXPECT_EQ(g_undoManager.position(), steps);
         EXPECT_EQ(top().size(), 2u);
+        EXPECT_EQ(pane->model().selection, selected);
+        EXPECT_EQ(gridRows(), rows);
     }
     // The file as saved still loads.
     chosen.path = wxString::FromUTF8(saved);
@@ -770,6 +784,69 @@ TEST_F(PageEditorPane, FilesThatAreNoSoundTemplateLeaveThePageAsItWas)
     eTestEnv::pumpEvents(20);
     EXPECT_TRUE(promptMessages().empty());
     EXPECT_EQ(top().size(), 2u);
+    pane->elementToolBar().fileBrowser = browser;
+}
+
+// A template refused after the page's members were read (its controls would overflow the page
+// memory another page shares): said once, and the image, the page, the selection and the grid
+// as they were.
+TEST_F(PageEditorPane, ATemplateTooLargeForThePageMemoryLeavesGridAndSelectionAsTheyWere)
+{
+    begin(1.0);
+    newPage();
+    menu(cmdAddControlBase + int(tRectangle));
+    newPage();
+    menu(cmdAddControlBase + int(tRectangle));
+    menu(cmdAddControlBase + int(tCircle));
+    const std::string folder = eTestEnv::freshFolder("page_templates_large");
+    const std::string saved = folder + "/saved.kvqepg";
+    testPrompt().pushText(wxString::FromUTF8(saved));
+    pane->elementToolBar().saveParameters();
+    const std::string text = eTestEnv::readFile(saved);
+    // The first control's item, repeated past what the whole page memory holds.
+    const size_t layout = text.find("<layout");
+    const size_t first = text.find("<item", layout);
+    const size_t firstEnd = text.find("</item>", first);
+    const size_t end = text.find("</layout>");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(firstEnd, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string item = text.substr(first, firstEnd + 7 - first);
+    std::string items;
+    const int32_t copies = pages().getControlsCapacity() / 8 + 1;
+    for (int32_t k = 0; k < copies; k++)
+        items += item;
+    const std::string large = text.substr(0, first) + items + text.substr(end);
+    eTestEnv::writeFile(folder + "/large.kvqepg", large);
+
+    selectInTree({top()[1]});
+    auto gridRows = [this] {
+        std::vector<wxString> rows;
+        for (wxPropertyGridIterator it = pane->grid()->GetIterator(); !it.AtEnd(); ++it)
+            rows.push_back((*it)->GetName() + "=" + (*it)->GetValueAsString());
+        return rows;
+    };
+    const std::vector<eDashboardControlNode*> selected = pane->model().selection;
+    ASSERT_EQ(selected, std::vector<eDashboardControlNode*>{top()[1]});
+    const std::vector<wxString> rows = gridRows();
+    const eConfigImage& image = g_memoryMap.working();
+    const std::vector<uint8_t> before(image.bytes, image.bytes + sizeof image.bytes);
+    const int32_t pageSize = pane->model().pageSize;
+    const int steps = g_undoManager.position();
+    eChosenFile chosen;
+    chosen.path = wxString::FromUTF8(folder + "/large.kvqepg");
+    eIToolBarOpenFileBrowser* browser = pane->elementToolBar().fileBrowser;
+    pane->elementToolBar().fileBrowser = &chosen;
+    testPrompt().clear();
+    pane->elementToolBar().loadParameters();
+    eTestEnv::pumpEvents(20);
+    EXPECT_EQ(promptMessages(), std::vector<wxString>{"Page buffer OVERFLOW"});
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), image.bytes));
+    EXPECT_EQ(pane->model().pageSize, pageSize);
+    EXPECT_EQ(g_undoManager.position(), steps);
+    EXPECT_EQ(top().size(), 2u);
+    EXPECT_EQ(pane->model().selection, selected);
+    EXPECT_EQ(gridRows(), rows);
     pane->elementToolBar().fileBrowser = browser;
 }
 

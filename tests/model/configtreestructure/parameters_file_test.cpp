@@ -272,6 +272,88 @@ TEST_F(ParametersFile, ValuesPastTheirLimitsOrListRefuseTheFile)
     EXPECT_EQ(g_undoManager.stepCount(), steps);
 }
 
+// A structure variable's fields are checked as their rows would check them: numbers against
+// their limits and type, lists against their items, array items one by one, and fields whose
+// limit is another field against that one as the file leaves it. A refused file changes
+// nothing; a sound one loads value for value.
+TEST_F(ParametersFile, StructureFieldsPastTheirLimitsListOrPartnerRefuseTheFile)
+{
+    std::string text = eVariablesFixture::definition();
+    const std::string third = "<variable id=\"third\" type=\"u8\"/>";
+    ASSERT_NE(text.find(third), std::string::npos);
+    text.replace(text.find(third), third.size(),
+                 third + "<variable id=\"kind\" type=\"mode\"/>"
+                         "<variable id=\"low\" type=\"u16\" max=\"high\" default=\"10\"/>"
+                         "<variable id=\"high\" type=\"u16\" min=\"low\" default=\"20\"/>"
+                         "<array id=\"slot\" type=\"u8\" max=\"9\" count=\"3\"/>");
+    ASSERT_TRUE(eVariablesFixture::loadDefinitionText(text.c_str(), "parameters_structures"));
+    general = eVariablesFixture::block("General");
+    ASSERT_NE(general, nullptr);
+    eMemoryMapVarEntry* id = variable("id");
+    ASSERT_NE(id, nullptr);
+    eEntryStructure& fix = g_memoryMap.structures[id->structure];
+    auto field = [&](const char* name) { return fix.findField(name)->getRaw(id->offset); };
+    ASSERT_EQ(field("high"), 20);
+    variable("offsetValue")->dirty = 1;
+    const Bytes before = variablesArea();
+    const int steps = g_undoManager.stepCount();
+    // "small" on line 2, the structure's element on line 3, its fields from line 4 on.
+    auto file = [](const std::string& fields) {
+        return scoped("\n<variable id=\"small\" value=\"6\"/>\n<variable id=\"id\" type=\"eFix\">" + fields +
+                      "\n</variable>");
+    };
+    struct Case {
+        const char* name;
+        std::string fields;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"over its max", "\n<variable id=\"field\" value=\"201\"/>",
+         "1 value does not fit its variable.\nline 4: id.field 201 is outside 0..200"},
+        {"past its type", "\n<variable id=\"field\" value=\"9\"/>\n<variable id=\"other\" value=\"70000\"/>",
+         "1 value does not fit its variable.\nline 5: id.other 70000 is outside 0..65535"},
+        {"outside its list", "\n<variable id=\"kind\" value=\"7\"/>",
+         "1 value does not fit its variable.\nline 4: id.kind 7 is not one of its 3 choices"},
+        {"not a number", "\n<variable id=\"third\" value=\"x1\"/>",
+         "1 value does not fit its variable.\nline 4: id.third 'x1' is not a whole number"},
+        {"an array item", "\n<array id=\"slot\">\n<item value=\"1\"/>\n<item value=\"12\"/>\n</array>",
+         "1 value does not fit its variable.\nline 6: id.slot1 12 is outside 0..9"},
+        {"low above the high kept", "\n<variable id=\"low\" value=\"30\"/>",
+         "1 value does not fit its variable.\nline 4: id.low 30 is above high 20"},
+        {"high below the low kept", "\n<variable id=\"high\" value=\"5\"/>",
+         "1 value does not fit its variable.\nline 4: id.high 5 is below low 10"},
+        {"both given, once named", "\n<variable id=\"low\" value=\"5\"/>\n<variable id=\"high\" value=\"3\"/>",
+         "1 value does not fit its variable.\nline 4: id.low 5 is above high 3"},
+        {"two at once", "\n<variable id=\"kind\" value=\"-1\"/>\n<variable id=\"field\" value=\"999\"/>",
+         "2 values do not fit their variables.\nline 4: id.kind -1 is not one of its 3 choices\nline 5: id.field 999 "
+         "is outside 0..200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const eParametersLoad r = loadText(file(c.fields));
+        EXPECT_EQ(r.outcome, eParametersLoad::refused);
+        EXPECT_EQ(r.message, "File '" + path("in.kvqp") + "' was not loaded: " + c.message);
+        EXPECT_EQ(variablesArea(), before);
+        EXPECT_EQ(variable("offsetValue")->dirty, 1);
+        EXPECT_EQ(variable("small")->dirty, 0);
+    }
+    EXPECT_EQ(g_undoManager.stepCount(), steps);
+
+    // Within every limit: loaded as given, the pair raised together.
+    const eParametersLoad r =
+        loadText(file("\n<variable id=\"field\" value=\"200\"/>\n<variable id=\"kind\" value=\"2\"/>"
+                      "\n<variable id=\"low\" value=\"40\"/>\n<variable id=\"high\" value=\"50\"/>"
+                      "\n<array id=\"slot\">\n<item value=\"1\"/>\n<item value=\"9\"/>\n</array>"));
+    EXPECT_EQ(r.outcome, eParametersLoad::loaded) << r.message;
+    EXPECT_EQ(field("field"), 200);
+    EXPECT_EQ(field("kind"), 2);
+    EXPECT_EQ(field("low"), 40);
+    EXPECT_EQ(field("high"), 50);
+    EXPECT_EQ(field("slot0"), 1);
+    EXPECT_EQ(field("slot1"), 9);
+    EXPECT_EQ(variable("small")->getRaw(), 6);
+}
+
 TEST_F(ParametersFile, ASaveThatCannotBeWrittenKeepsTheOldFile)
 {
     ASSERT_EQ(saveParametersFile(*general, g_memoryMap, path("old.kvqp")), eSaveResult::ok);

@@ -358,6 +358,51 @@ TEST_F(AnalogInputDialog, OpenParametersReloadsWithNoPinAndTheDefaultPull)
     EXPECT_EQ(pullAfter, 0);
 }
 
+// A file whose pin another input holds, refused by the dialog's own check after the reload:
+// the element as it was, the controls with the edits not stored yet (two decimals, 0.12), and
+// a later change of the decimals goes on from what the fields show.
+TEST_F(AnalogInputDialog, AFileWhosePinIsTakenLeavesTheEditsAsTheyWere)
+{
+    add(analog(), "a_other", {{"type", 0}, {"inputPin", 4}});
+    const std::string path = eTestEnv::freshFolder("analog_files") + "/in.kvqea";
+    eTestEnv::writeFile(path, "<element type=\"eAnalogInput\"><variable id=\"inputPin\" value=\"4\"/>"
+                              "<variable id=\"decimalPlaces\" value=\"0\"/></element>");
+    std::vector<wxString> said;
+    bool changed = true;
+    double minAfter = 0, minLater = 0;
+    unsigned digitsAfter = 0;
+    int decimalsAfter = -1, pinAfter = -1;
+    EXPECT_FALSE(edit(0, [&](eAnalogInputDialog& d) {
+        spinDouble(d.m_minValue, 12);
+        spinTo(d.m_decimals, 2);
+        const std::vector<uint8_t> before = variables();
+        testPrompt().clear();
+        testPrompt().pushText(wxString::FromUTF8(path));
+        wxCommandEvent tool(wxEVT_MENU, toolOpenParameters);
+        d.GetEventHandler()->ProcessEvent(tool);
+        for (const ePromptRecord& r : testPrompt().records())
+            if (r.kind == "message")
+                said.push_back(r.message);
+        changed = variables() != before;
+        minAfter = d.m_minValue->GetValue();
+        digitsAfter = d.m_minValue->GetDigits();
+        decimalsAfter = d.m_decimals->GetValue();
+        pinAfter = d.m_pin->GetSelection();
+        spinTo(d.m_decimals, 1);
+        minLater = d.m_minValue->GetValue();
+        clickButton(d.FindWindow(wxID_CANCEL));
+    }));
+    EXPECT_EQ(said, (std::vector<wxString>{"Pin A5 already used by analog input 'a_other'.",
+                                           "File 'in.kvqea' was not loaded: the dialog does not take its values."}));
+    EXPECT_FALSE(changed);
+    EXPECT_DOUBLE_EQ(minAfter, 0.12);
+    EXPECT_EQ(digitsAfter, 2u);
+    EXPECT_EQ(decimalsAfter, 2);
+    EXPECT_EQ(pinAfter, 0);
+    EXPECT_DOUBLE_EQ(minLater, 1.2);
+    EXPECT_EQ(read(0, "inputPin"), 0);
+}
+
 TEST_F(AnalogInputDialog, ShortTableMemoryFallsBackToAnalogSensor)
 {
     // The other inputs' tables take the tables area until the default table no longer fits.

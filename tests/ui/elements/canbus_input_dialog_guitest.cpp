@@ -24,12 +24,16 @@
 #include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/radiobut.h>
+#include <wx/spinctrl.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -638,6 +642,114 @@ TEST_F(CanbusInputDialog, ParametersFilesCarryTheMessageObjectByName)
         EXPECT_EQ(d.m_messageObjectChoice->GetSelection(), c.selected);
         EXPECT_EQ(d.m_frameOffsetChoice->IsEnabled(), c.selected >= 0);
     }
+}
+
+namespace {
+// What each control of a window shows, its labels included: class, name, value, items, and
+// whether it is shown and enabled.
+std::vector<std::string> shownControls(wxWindow* top)
+{
+    std::vector<std::string> out;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* parent) {
+        for (wxWindow* w : parent->GetChildren()) {
+            if (w->IsTopLevel())
+                continue;
+            wxString v;
+            if (auto* spin = dynamic_cast<wxSpinCtrl*>(w)) {
+                v << spin->GetValue() << " in " << spin->GetMin() << ".." << spin->GetMax();
+            } else if (auto* choice = dynamic_cast<wxChoice*>(w)) {
+                v << choice->GetSelection();
+                for (unsigned k = 0; k < choice->GetCount(); k++)
+                    v << "|" << choice->GetString(k);
+            } else if (auto* text = dynamic_cast<wxTextCtrl*>(w)) {
+                v = text->GetValue();
+            } else if (auto* box = dynamic_cast<wxCheckBox*>(w)) {
+                v << box->GetValue();
+            } else if (auto* radio = dynamic_cast<wxRadioButton*>(w)) {
+                v << radio->GetValue();
+            } else if (auto* label = dynamic_cast<wxStaticText*>(w)) {
+                v = label->GetLabel();
+            }
+            out.push_back((wxString(w->GetClassInfo()->GetClassName()) + " " + w->GetName() + " " + v +
+                           (w->IsShown() ? " shown" : " hidden") + (w->IsThisEnabled() ? "" : " disabled"))
+                              .utf8_string());
+            walk(w);
+        }
+    };
+    walk(top);
+    return out;
+}
+} // namespace
+
+// A parameters file the dialog refuses, for a value past its limit before anything is read or
+// for an object the project lacks by the dialog's own check after: the controls, the edits
+// not stored yet included, and the element as they were. A sound file is taken.
+TEST_F(CanbusInputDialog, ARefusedParametersFileLeavesTheControlsAndTheElementAsTheyWere)
+{
+    eCanbusInputDialog d(nullptr, "Edit CANbus Input");
+    open(d);
+    d.Show();
+    eTestEnv::pumpEvents(10);
+    // Edits of the user, not stored yet.
+    spinTo(d.m_multiplierSpin, 42);
+    d.m_nameText->ChangeValue("c_renamed");
+    setBytes(d, {"12", "34"});
+    eTestEnv::pumpEvents(10);
+    const std::vector<std::string> controls = shownControls(&d);
+    ASSERT_NE(std::find_if(controls.begin(), controls.end(),
+                           [](const std::string& c) { return c.find(" 42 in ") != std::string::npos; }),
+              controls.end());
+    const std::string folder = eTestEnv::freshFolder("canbus_input_files");
+    const std::string path = folder + "/in.kvqec";
+    struct Case {
+        const char* what;
+        const char* children;
+        std::vector<wxString> said;
+    };
+    const Case cases[] = {
+        {"bit count past its limit",
+         "\n<variable id=\"bitCount\" value=\"40\"/>\n<variable id=\"mobName\" value=\"m_rear\"/>",
+         {"File 'in.kvqec' was not loaded: 1 value does not fit the element.\nline 3: bitCount 40 is outside 1..32"}},
+        {"an object the project lacks",
+         "\n<variable id=\"multiplier\" value=\"9\"/>\n<variable id=\"mobName\" value=\"m_nowhere\"/>",
+         {"Please specify CANbus Mob.", "File 'in.kvqec' was not loaded: the dialog does not take its values."}},
+    };
+    const eConfigImage& image = g_memoryMap.working();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eTestEnv::writeFile(path, std::string("<element type=\"eCanbusInput\">\n") + c.children + "\n</element>");
+        const std::vector<uint8_t> before(image.bytes, image.bytes + sizeof image.bytes);
+        testPrompt().clear();
+        testPrompt().pushText(wxString::FromUTF8(path));
+        wxCommandEvent tool(wxEVT_MENU, toolOpenParameters);
+        tool.SetEventObject(d.toolBar());
+        d.GetEventHandler()->ProcessEvent(tool);
+        eTestEnv::pumpEvents(10);
+        std::vector<wxString> said;
+        for (const ePromptRecord& r : testPrompt().records())
+            if (r.kind == "message")
+                said.push_back(r.message);
+        EXPECT_EQ(said, c.said);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), image.bytes));
+        EXPECT_EQ(shownControls(&d), controls);
+        EXPECT_EQ(read(0, "multiplier"), 1);
+    }
+    // The same object by name, at a frame it has: taken, and shown.
+    eTestEnv::writeFile(path, "<element type=\"eCanbusInput\">\n<variable id=\"multiplier\" value=\"9\"/>\n"
+                              "<variable id=\"mobOffset\" value=\"0\"/>\n<variable id=\"mobName\" value=\"m_rear\"/>\n"
+                              "</element>");
+    testPrompt().clear();
+    testPrompt().pushText(wxString::FromUTF8(path));
+    wxCommandEvent tool(wxEVT_MENU, toolOpenParameters);
+    tool.SetEventObject(d.toolBar());
+    d.GetEventHandler()->ProcessEvent(tool);
+    eTestEnv::pumpEvents(10);
+    for (const ePromptRecord& r : testPrompt().records())
+        EXPECT_NE(r.kind, "message") << r.message;
+    EXPECT_EQ(read(0, "multiplier"), 9);
+    EXPECT_EQ(d.m_multiplierSpin->GetValue(), 9);
+    EXPECT_EQ(d.m_messageObjectChoice->GetSelection(), 1);
+    d.Hide();
 }
 
 TEST_F(CanbusInputDialog, WithNothingSelectedTheParametersNameNoObject)
