@@ -254,8 +254,13 @@ void fit(wxDialog& dialog, bool centre)
     }
     const wxSize decorations(getFrameBorderWidth(&dialog), getCaptionHeight(&dialog));
     wxSize client = dialog.GetClientSize();
-    if (wxSizer* sizer = dialog.GetSizer())
-        client.IncTo(sizer->GetMinSize());
+    if (wxSizer* sizer = dialog.GetSizer()) {
+        const wxSize needed = sizer->GetMinSize();
+        // Too large for the room: what the rows need (a size kept from rows since hidden,
+        // say, would only leave blank space); else at least that.
+        client.x = client.x > room.x ? needed.x : std::max(client.x, needed.x);
+        client.y = client.y > room.y ? needed.y : std::max(client.y, needed.y);
+    }
     client.DecTo(room);
     const wxSize outer = client + decorations;
     // Nor may a least size set from rows since scrolled or hidden hold it larger.

@@ -11,15 +11,23 @@
 #include "model/projectitems/operation_commands.h"
 #include "support/ui/modal_driver.h"
 #include "ui/element_dialog_fit.h"
+#include "support/ui/control_events.h"
 #include "ui/elements/adapter_variables_dialog.h"
+#include "ui/elements/analog_input_dialog.h"
+#include "ui/elements/output_editor_dialog.h"
 
 #include <dlfcn.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/utils.h>
 #include <wx/scrolwin.h>
+#include <wx/sizer.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +90,36 @@ std::vector<std::string> beyondScrolling(wxWindow* area)
                             std::to_string(reach.y));
     }
     return found;
+}
+
+// A shown button of the window whose label, without its mnemonic, is `label`.
+wxWindow* buttonLabelled(wxWindow* top, const wxString& label)
+{
+    for (wxWindow* child : top->GetChildren()) {
+        if (dynamic_cast<wxButton*>(child) && child->IsShown() && wxStripMenuCodes(child->GetLabel()) == label)
+            return child;
+        if (wxWindow* found = buttonLabelled(child, label))
+            return found;
+    }
+    return nullptr;
+}
+
+// What a shown dialog shows of its fit, for the checks after the run.
+eShown record(wxDialog& d, const std::string& kind, wxWindow* owner)
+{
+    eShown s;
+    s.kind = kind;
+    // The outer size: the client area and the decorations the sizing was told of (without a
+    // window manager the window is its client area, at the position given to the frame).
+    s.outer = wxRect(d.GetPosition(), d.GetClientSize() + wxSize(border, caption));
+    const wxWindow* centredOn = d.GetParent() ? d.GetParent() : owner;
+    s.ownerCentre = centredOn->GetScreenRect().GetPosition() + centredOn->GetSize() / 2;
+    wxWindow* area = elementDialogScrolledArea(d);
+    s.scrolls = area != nullptr;
+    s.unreachable = beyondScrolling(area);
+    const wxWindow* ok = d.FindWindow(wxID_OK);
+    s.okShown = ok && ok->IsShownOnScreen() && ok->GetParent() == &d;
+    return s;
 }
 
 class ElementDialogsOnScreen : public ElementKinds, public ::testing::WithParamInterface<unsigned> {
@@ -180,22 +218,40 @@ TEST_P(ElementDialogsOnScreen, EveryKindsDialogLiesOnTheWorkAreaCentredOnItsOwne
             supervisorMode = true;
         }
         bool opened = false;
+        const std::string name = kindNames[k];
+        // The dialogs the element's own dialog opens: a keypad's settings and button (with its
+        // picture chooser), an enumeration's item.
+        const auto nested = [&](wxWindow* button, const std::string& what, std::function<void(wxDialog&)> inside) {
+            if (!button) {
+                notShown.push_back(what + " (no button)");
+                return;
+            }
+            bool seen = false;
+            driveNextModal(
+                [&, what, inside](wxDialog& n) {
+                    seen = true;
+                    shown.push_back(record(n, what, owner));
+                    if (inside)
+                        inside(n);
+                    n.EndModal(wxID_CANCEL);
+                },
+                "element_dialog_" + what + "_" + std::to_string(dpi));
+            clickButton(button);
+            if (!seen)
+                notShown.push_back(what);
+        };
         driveNextModal(
             [&](wxDialog& d) {
                 opened = true;
-                eShown s;
-                s.kind = kindNames[k];
-                // The outer size: the client area and the decorations the sizing was told of
-                // (without a window manager the window is its client area, at the position
-                // given to the frame).
-                s.outer = wxRect(d.GetPosition(), d.GetClientSize() + wxSize(border, caption));
-                s.ownerCentre = owner->GetScreenRect().GetPosition() + owner->GetSize() / 2;
-                wxWindow* area = elementDialogScrolledArea(d);
-                s.scrolls = area != nullptr;
-                s.unreachable = beyondScrolling(area);
-                const wxWindow* ok = d.FindWindow(wxID_OK);
-                s.okShown = ok && ok->IsShownOnScreen() && ok->GetParent() == &d;
-                shown.push_back(s);
+                shown.push_back(record(d, name, owner));
+                if (k == keypadKind) {
+                    nested(d.FindWindow(1000), "keypad_settings", nullptr);
+                    nested(d.FindWindow(1002), "keypad_button", [&](wxDialog& b) {
+                        nested(b.FindWindow(1002), "keypad_button_image", nullptr);
+                    });
+                } else if (k == enumerationKind) {
+                    nested(buttonLabelled(&d, "Add"), "enumeration_item", nullptr);
+                }
                 d.EndModal(wxID_CANCEL);
             },
             std::string("element_dialog_") + kindNames[k] + "_" + std::to_string(dpi));
@@ -234,6 +290,64 @@ TEST_P(ElementDialogsOnScreen, EveryKindsDialogLiesOnTheWorkAreaCentredOnItsOwne
     }
     // The tallest (the analog and CAN inputs, the power output) do not fit 720 pixels whole.
     EXPECT_GE(scrolled, 2);
+}
+
+// Rows shown while the dialog is open keep it on the work area: the analog input's table
+// (its type set to the table sensor) and the power output's PWM rows.
+TEST_P(ElementDialogsOnScreen, RowsShownWhileOpenKeepTheDialogOnTheWorkArea)
+{
+    const unsigned dpi = GetParam();
+    const wxRect area(0, 0, 1280, 720);
+    struct eCase {
+        int kind;
+        const char* name;
+        std::function<void(wxDialog&)> grow;
+    };
+    const eCase cases[] = {
+        {analogInputKind, "analog_input_table",
+         [](wxDialog& d) { choose(dynamic_cast<eAnalogInputDialog&>(d).m_type, 4); }},
+        {outputKind, "power_output_pwm",
+         [](wxDialog& d) {
+             wxCheckBox* pwm = dynamic_cast<eOutputEditorDialog&>(d).pwmCheck;
+             pwm->SetValue(true);
+             wxCommandEvent event(wxEVT_CHECKBOX, pwm->GetId());
+             event.SetEventObject(pwm);
+             event.SetInt(1);
+             pwm->GetEventHandler()->ProcessEvent(event);
+         }},
+    };
+    for (const eCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        eCustomAdapter& adapter = kind(c.kind);
+        ASSERT_TRUE(adapter.present);
+        const int32_t item = adapter.appendItem("Probe", 0);
+        ASSERT_GE(item, 0);
+        bool opened = false;
+        int grewBy = 0;
+        eShown after;
+        driveNextModal(
+            [&](wxDialog& d) {
+                opened = true;
+                const int before = elementDialogRows(d)->GetMinSize().y;
+                c.grow(d);
+                eTestEnv::pumpEvents(40);
+                grewBy = elementDialogRows(d)->GetMinSize().y - before;
+                after = record(d, c.name, owner);
+                EXPECT_LAYOUT_OK(&d);
+                eTestEnv::saveScreenshot(&d, std::string("element_dialog_") + c.name + "_" + std::to_string(dpi));
+                d.EndModal(wxID_CANCEL);
+            },
+            "");
+        adapter.editItem(item);
+        eTestEnv::pumpEvents(5);
+        testPrompt().clear();
+        ASSERT_TRUE(opened);
+        EXPECT_GT(grewBy, 40) << "rows were shown";
+        EXPECT_TRUE(area.Contains(after.outer)) << after.outer.x << "," << after.outer.y << " " << after.outer.width
+                                                << "x" << after.outer.height;
+        EXPECT_TRUE(after.okShown);
+        EXPECT_TRUE(after.unreachable.empty()) << after.unreachable.size() << ", the first " << after.unreachable.front();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, ElementDialogsOnScreen, ::testing::Values(96u, 144u),
