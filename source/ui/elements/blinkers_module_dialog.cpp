@@ -58,6 +58,7 @@ std::vector<uint8_t> setPins(const eOutputSettings& s)
             pins.push_back(p);
     return pins;
 }
+
 // A pin choice as wide as its longest entry needs in the font in use, at least its design width.
 void fitPinChoice(wxChoice* c)
 {
