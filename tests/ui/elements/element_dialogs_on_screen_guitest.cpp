@@ -220,7 +220,7 @@ TEST_P(ElementDialogsOnScreen, EveryKindsDialogLiesOnTheWorkAreaCentredOnItsOwne
         bool opened = false;
         const std::string name = kindNames[k];
         // The dialogs the element's own dialog opens: a keypad's settings and button (with its
-        // picture chooser), an enumeration's item.
+        // picture chooser), an enumeration's item, a wipers or blinkers module's output.
         const auto nested = [&](wxWindow* button, const std::string& what, std::function<void(wxDialog&)> inside) {
             if (!button) {
                 notShown.push_back(what + " (no button)");
@@ -251,6 +251,9 @@ TEST_P(ElementDialogsOnScreen, EveryKindsDialogLiesOnTheWorkAreaCentredOnItsOwne
                     });
                 } else if (k == enumerationKind) {
                     nested(buttonLabelled(&d, "Add"), "enumeration_item", nullptr);
+                } else if (k == wipersKind || k == blinkersKind) {
+                    // A module's output: the power output dialog over the module's.
+                    nested(buttonLabelled(&d, "Settings"), name + "_output", nullptr);
                 }
                 d.EndModal(wxID_CANCEL);
             },
