@@ -538,6 +538,9 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
     }
     lines.flush();
     if (row == 5) {
+        // Zoomed out, events lie closer than their labels are wide: a label that would cover
+        // one already drawn is left out (its lines still show the event).
+        std::vector<wxRect> labels;
         for (const eScopeEvent& e : trace.events) {
             const int kind = int(e.kind);
             dc.SetPen(wxPen(eventColours[kind]));
@@ -546,9 +549,14 @@ void eScopeGraph::drawTrace(wxDC& dc, int row, int top, int r, bool inverted, in
             const int yE = y0 + offset;
             const int xStart = e.hasStart ? pixelOf(e.startMs, T, zoom) : 0;
             const int x = pixelOf(e.endMs, T, zoom);
-            const wxCoord lh = textExtent(dc, e.label).y;
-            if (xStart > 0)
+            const wxSize label = textExtent(dc, e.label);
+            const wxCoord lh = label.y;
+            const wxRect box(xStart, yE + 23 - lh, label.x + 2, lh);
+            const bool covers = std::any_of(labels.begin(), labels.end(), [&](const wxRect& l) { return l.Intersects(box); });
+            if (xStart > 0 && !covers) {
                 putText(dc, e.label, xStart, yE + 23 - lh, eventColours[kind], *wxWHITE);
+                labels.push_back(box);
+            }
             dc.DrawLine(xStart, yE + 24, x, yE + 24);
             dc.DrawLine(xStart, yE + 32, xStart, yE + 24);
             dc.DrawLine(x, yE + 32, x, yE + 24);
@@ -612,9 +620,24 @@ void eScopeGraph::drawReadouts(wxDC& dc, int h)
         wxColour colour;
     } lines[] = {{0, r.t, *wxBLACK}, {1, r.ts, red}, {2, r.te, red}, {3, r.dt, red}, {5, r.rpm, *wxBLACK},
                  {6, r.ne, *wxBLACK}};
+    // The readouts beside the cursor, moved right of a row title they would cover.
+    int wide = 0;
+    for (const auto& l : lines)
+        wide = std::max(wide, textExtent(dc, l.text).x);
+    const wxRect block(cursorX, 52, wide, 6 * J + charHeight);
+    int x = cursorX;
+    int scrolledY = 0;
+    CalcScrolledPosition(0, 0, nullptr, &scrolledY);
+    const int rowHeight = (std::max(h, 300) - 34) / 6;
+    for (int row = 0; row < 6; ++row) {
+        const wxSize title = textExtent(dc, rowTitles[row]);
+        const wxRect titleBox(20, row * (rowHeight + 3) + scrolledY + 5, title.x, title.y);
+        if (titleBox.Intersects(wxRect(x, block.y, block.width, block.height)))
+            x = titleBox.GetRight() + 5;
+    }
     for (const auto& l : lines) {
         dc.SetTextForeground(l.colour);
-        putText(dc, l.text, cursorX, 52 + l.line * J, l.colour, *wxWHITE);
+        putText(dc, l.text, x, 52 + l.line * J, l.colour, *wxWHITE);
     }
     dc.SetPen(wxPen(wxColour(32, 32, 128)));
     dc.DrawLine(cursorX, 0, cursorX, h);

@@ -1,4 +1,5 @@
 #include "ui/elements/adapter_variables_dialog.h"
+#include "ui/element_dialog_fit.h"
 
 #include "model/memorymap/entry_structure.h"
 #include "model/memorymap/memory_map.h"
@@ -126,6 +127,7 @@ void eAdapterVariablesDialog::onOk(wxCommandEvent& event)
 int eAdapterVariablesDialog::runElementDialog()
 {
     accepted = false;
+    keepElementDialogOnScreen(*this);
     return thePrompt().showModal(*this, "eAdapterVariablesDialog") == wxID_OK ? itemDialogOk : itemDialogCancel;
 }
 

@@ -1,4 +1,5 @@
 #include "ui/elements/analog_input_dialog.h"
+#include "ui/element_dialog_fit.h"
 #include "ui/channel_name_control.h"
 
 #include "model/configtreestructure/subtables.h"
@@ -127,6 +128,7 @@ void eAnalogInputDialog::init(eAnalogInputAdapter* owner, int32_t i, int32_t ele
     clientWidth = GetClientSize().x;
     loadInput(isNew, presetPin);
     fitDialogToSizer(this, false, m_mainSizer->GetMinSize().x);
+    refitElementDialog(*this);
     clearFieldSelections();
 }
 
@@ -359,6 +361,7 @@ void eAnalogInputDialog::onTypeChanged()
     updateControls();
     const bool tableShown = selectedType() == analogTableSensor;
     fitDialogToSizer(this, false, tableShown ? m_mainSizer->GetMinSize().x : clientWidth);
+    refitElementDialog(*this);
     Refresh();
     clearFieldSelections();
 }
@@ -402,6 +405,7 @@ void eAnalogInputDialog::wizardAccepted(int32_t decimals, const wxString& quanti
     updateDecimals();
     layoutTable();
     fitDialogToSizer(this, false, m_mainSizer->GetMinSize().x);
+    refitElementDialog(*this);
     Refresh();
 }
 
@@ -516,6 +520,7 @@ void eAnalogInputDialog::tableResized()
 {
     layoutTable();
     fitDialogToSizer(this, false, m_mainSizer->GetMinSize().x);
+    refitElementDialog(*this);
     Refresh();
 }
 
@@ -613,6 +618,7 @@ void eAnalogInputDialog::refreshChangedCells(const std::vector<double>& state)
 
 int eAnalogInputDialog::runElementDialog()
 {
+    keepElementDialogOnScreen(*this);
     const int result = thePrompt().showModal(*this, "eAnalogInputDialog");
     return result == itemDialogOk || result == wxID_OK ? itemDialogOk : itemDialogCancel;
 }

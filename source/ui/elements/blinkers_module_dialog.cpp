@@ -1,4 +1,5 @@
 #include "ui/elements/blinkers_module_dialog.h"
+#include "ui/element_dialog_fit.h"
 #include "ui/channel_name_control.h"
 
 #include "model/logmap/channel_names.h"
@@ -57,6 +58,14 @@ std::vector<uint8_t> setPins(const eOutputSettings& s)
             pins.push_back(p);
     return pins;
 }
+
+// A pin choice as wide as its longest entry needs in the font in use, at least its design width.
+void fitPinChoice(wxChoice* c)
+{
+    c->InvalidateBestSize();
+    c->SetMinSize(wxSize(std::max(scaleByDpi(120), c->GetBestSize().x), -1));
+}
+
 } // namespace
 
 eBlinkersModuleDialog::eBlinkersModuleDialog(wxWindow* parent, const wxString& title)
@@ -74,6 +83,7 @@ eBlinkersModuleDialog::eBlinkersModuleDialog(wxWindow* parent, const wxString& t
         for (const wxString& name : pinNames)
             c->Append(name);
         c->Append("multiple");
+        fitPinChoice(c);
     }
 }
 
@@ -133,6 +143,7 @@ void eBlinkersModuleDialog::refreshSide(int k)
         c->Append(wxString::Format("%s, %s", formatOutputPinName(s.output1), formatOutputPinName(s.output2)));
     else
         c->Append("multiple");
+    fitPinChoice(c);
     c->SetSelection(s.output2 ? multipleEntry : std::min<int>(s.output1, multipleEntry));
     limitsText[k]->SetLabel(s.output1 ? formatOutputLimits(s) : wxString());
     settingsButton[k]->Enable(s.output1 != 0);
@@ -171,6 +182,7 @@ void eBlinkersModuleDialog::editOutput(int k)
         setSettingsName(side[k], newOutputName(k, base));
     }
     d.loadOutput(side[k], operations, outputIndex[k], true);
+    keepElementDialogOnScreen(d);
     if (thePrompt().showModal(d, "eOutputEditorDialog") != operationDialogOkId)
         return;
     d.saveOutput(side[k], operations);
@@ -271,6 +283,7 @@ int showBlinkersModuleDialog(eBlinkersModuleAdapter& adapter, bool isNew, int32_
 {
     eBlinkersModuleDialog dialog(nullptr, title);
     dialog.loadModule(&adapter, i, adapter.getElementData(i), isNew);
+    keepElementDialogOnScreen(dialog);
     if (thePrompt().showModal(dialog, "eBlinkersModuleDialog") != operationDialogOkId)
         return itemDialogCancel;
     dialog.saveModule(&adapter, adapter.getElementData(i));

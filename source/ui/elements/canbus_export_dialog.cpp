@@ -1,4 +1,5 @@
 #include "ui/elements/canbus_export_dialog.h"
+#include "ui/element_dialog_fit.h"
 #include "ui/channel_name_control.h"
 
 #include "model/candatabase/canx_export.h"
@@ -319,6 +320,7 @@ void eCanbusExportDialog::onOk(wxCommandEvent& event)
 
 int eCanbusExportDialog::runElementDialog()
 {
+    keepElementDialogOnScreen(*this);
     const int result = thePrompt().showModal(*this, "canbusExport");
     return result == wxID_OK ? itemDialogOk : itemDialogCancel;
 }

@@ -1,4 +1,5 @@
 #include "ui/elements/canbus_input_dialog.h"
+#include "ui/element_dialog_fit.h"
 #include "ui/channel_name_control.h"
 
 #include "model/memorymap/configuration_writes.h"
@@ -196,7 +197,7 @@ void eCanbusInputDialog::showFrameId(uint32_t identifier) { m_messageIdLabel->Se
 
 void eCanbusInputDialog::setCreateNewMode(bool create)
 {
-    wxSizer* top = GetSizer();
+    wxSizer* top = elementDialogRows(*this);
     const bool decimals = !isPlaceholder("decimalPlaces");
     top->Show(m_nameSizer, create, true);
     m_decimalPlacesSpin->Show(create && decimals);
@@ -213,7 +214,7 @@ void eCanbusInputDialog::loadElement(bool clearSelection)
 {
     if (!m_adapter)
         return;
-    wxSizer* top = GetSizer();
+    wxSizer* top = elementDialogRows(*this);
     const eMemoryMapEntry* nameEntry = member("name");
     const wxString name = nameEntry ? nameEntry->getValueString(m_elementData) : wxString();
     const int32_t mobIndex = raw("mobIndex");
@@ -342,6 +343,7 @@ void eCanbusInputDialog::onCreateNewChannel(wxCommandEvent&)
 {
     setCreateNewMode(true);
     Layout();
+    refitElementDialog(*this);
     updateResult();
 }
 
@@ -349,6 +351,7 @@ void eCanbusInputDialog::onOverrideExisting(wxCommandEvent&)
 {
     setCreateNewMode(false);
     Layout();
+    refitElementDialog(*this);
     updateResult();
 }
 
@@ -432,7 +435,7 @@ void eCanbusInputDialog::onEndianChanged() { updateByteShading(); }
 
 void eCanbusInputDialog::onDataFormatChanged()
 {
-    wxSizer* top = GetSizer();
+    wxSizer* top = elementDialogRows(*this);
     const int f = m_dataFormatChoice->GetSelection();
     if (f == 2) {
         top->Show(m_standardLayoutSizer, false, true);
@@ -455,8 +458,9 @@ void eCanbusInputDialog::onDataFormatChanged()
     }
     Layout();
     // Rows shown again must not fall below the window's edge.
-    if (top->CalcMin().y > GetClientSize().y)
-        SetClientSize(GetClientSize().x, top->CalcMin().y);
+    if (GetSizer()->CalcMin().y > GetClientSize().y)
+        SetClientSize(GetClientSize().x, GetSizer()->CalcMin().y);
+    refitElementDialog(*this);
     updateByteShading();
 }
 
@@ -804,6 +808,7 @@ void eCanbusInputDialog::onCancel(wxCommandEvent&)
 
 int eCanbusInputDialog::runElementDialog()
 {
+    keepElementDialogOnScreen(*this);
     const int result = thePrompt().showModal(*this, "canbusInput");
     return result == wxID_OK ? itemDialogOk : itemDialogCancel;
 }

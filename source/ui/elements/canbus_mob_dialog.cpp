@@ -1,4 +1,5 @@
 #include "ui/elements/canbus_mob_dialog.h"
+#include "ui/element_dialog_fit.h"
 #include "ui/channel_name_control.h"
 
 #include "model/candatabase/canx_export.h"
@@ -148,6 +149,7 @@ void eCanbusMobDialog::loadElement(bool)
 
     updateMuxRows();
     fitDialogToSizer(this, true, -1);
+    refitElementDialog(*this);
     updateFrameLabels();
     showRows(1 << m_size->GetSelection());
     if (!capturing) {
@@ -264,6 +266,7 @@ void eCanbusMobDialog::onTypeChoice()
     updateMuxRows();
     showRows(frameRows);
     fitDialogToSizer(this, false, -1);
+    refitElementDialog(*this);
     saveElement(adapter, index, data);
     refreshFrames();
     Thaw();
@@ -464,6 +467,7 @@ void eCanbusMobDialog::onSaveCanx(wxCommandEvent&)
 
 int eCanbusMobDialog::runElementDialog()
 {
+    keepElementDialogOnScreen(*this);
     const int result = thePrompt().showModal(*this, "canbusMob");
     return result == wxID_OK ? itemDialogOk : itemDialogRevert;
 }

@@ -1,4 +1,5 @@
 #include "ui/elements/enumeration_dialog.h"
+#include "ui/element_dialog_fit.h"
 #include "ui/channel_name_control.h"
 
 #include "model/projectitems/adapter_manager.h"
@@ -142,6 +143,7 @@ int eEnumerationDialog::runItemDialog(wxDialog& dialog)
 {
     m_ok->Disable();
     m_cancel->Disable();
+    keepElementDialogOnScreen(dialog);
     const int result = thePrompt().showModal(dialog, "eEnumerationItemDialog");
     m_ok->Enable();
     m_cancel->Enable();
@@ -283,6 +285,7 @@ void eEnumerationDialog::selectFirstRowIfNone(bool focusList)
 
 int eEnumerationDialog::runElementDialog()
 {
+    keepElementDialogOnScreen(*this);
     return thePrompt().showModal(*this, "eEnumerationDialog") == wxID_OK ? itemDialogOk : itemDialogCancel;
 }
 

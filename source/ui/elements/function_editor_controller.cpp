@@ -1,4 +1,5 @@
 #include "ui/elements/function_editor_controller.h"
+#include "ui/element_dialog_fit.h"
 
 #include "model/projectitems/formula_text.h"
 #include "model/projectitems/operation_conversions.h"
@@ -123,6 +124,8 @@ void eFunctionEditorController::fitListWidth()
     dialog->Layout();
     growToSizerMinimum(dialog);
     dialog->Layout();
+    if (auto* shown = dynamic_cast<wxDialog*>(dialog))
+        refitElementDialog(*shown);
 }
 
 void eFunctionEditorController::updateButtons()

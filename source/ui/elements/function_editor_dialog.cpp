@@ -1,4 +1,5 @@
 #include "ui/elements/function_editor_dialog.h"
+#include "ui/element_dialog_fit.h"
 #include "ui/channel_name_control.h"
 
 #include "model/memorymap/memory_map.h"
@@ -298,6 +299,7 @@ int runElementDialog(eOperationEditorRequest& r, eCustomAdapter* adapter, Settin
         const uint16_t previous = r.index >= 0 ? uint16_t(std::clamp<int32_t>(r.rows.getCount(), 1, 0xFFFF)) : 0;
         (d.*load)(adapter, r.index, settings, operations, previous);
     }
+    keepElementDialogOnScreen(d);
     if (thePrompt().showModal(d, "eOperationElementDialog") != operationDialogOkId)
         return itemDialogCancel;
     (d.*save)(settings, r.rows);

@@ -1,4 +1,5 @@
 #include "ui/elements/group_dialog.h"
+#include "ui/element_dialog_fit.h"
 #include "ui/channel_name_control.h"
 
 #include "model/memorymap/memory_map_entry.h"
@@ -67,6 +68,7 @@ void eGroupDialog::onNameKey(wxKeyEvent& event)
 
 int eGroupDialog::runElementDialog()
 {
+    keepElementDialogOnScreen(*this);
     return thePrompt().showModal(*this, "eGroupDialog") == wxID_OK ? itemDialogOk : itemDialogCancel;
 }
 

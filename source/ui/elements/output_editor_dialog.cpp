@@ -1,4 +1,5 @@
 #include "ui/elements/output_editor_dialog.h"
+#include "ui/element_dialog_fit.h"
 
 #include "model/logmap/channel_names.h"
 #include "model/memorymap/entry_structure.h"
@@ -267,6 +268,7 @@ void eOutputEditorDialog::updateSections(bool notFormula, bool showPwm)
         frequencySpin->Show(!freqIsChannel);
     }
     fitDialogToSizer(this, false, -1);
+    refitElementDialog(*this);
     Thaw();
     Refresh();
 }
@@ -298,6 +300,7 @@ void eOutputEditorDialog::onPinChoice(wxCommandEvent& event)
         pinChoice[2]->Show(count == 3);
         Layout();
         fitDialogToSizer(this, false, -1);
+        refitElementDialog(*this);
     }
     updateCurrentControls();
 }
@@ -488,6 +491,7 @@ int showOutputEditor(eOperationEditorRequest& r)
     eOutputEditorDialog d(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, r.title);
     const int32_t slot = r.isNew && outputAdapter() ? int32_t(outputAdapter()->getCount()) : r.index;
     d.loadOutput(r.output, listedOperations(r.rows), slot, false);
+    keepElementDialogOnScreen(d);
     if (thePrompt().showModal(d, "eOutputEditorDialog") != operationDialogOkId)
         return itemDialogCancel;
     d.saveOutput(r.output, r.rows);

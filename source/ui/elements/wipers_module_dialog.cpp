@@ -1,4 +1,5 @@
 #include "ui/elements/wipers_module_dialog.h"
+#include "ui/element_dialog_fit.h"
 #include "ui/channel_name_control.h"
 
 #include "model/logmap/channel_names.h"
@@ -237,6 +238,7 @@ void eWipersModuleDialog::updateRotaryRows(uint16_t channel)
         m_rotaryDelay[r]->Show(r < numValues && delayed);
     }
     fitDialogToSizer(this, false);
+    refitElementDialog(*this);
 }
 
 void eWipersModuleDialog::onChannelSelected(uint16_t code, int32_t cookie)
@@ -276,6 +278,7 @@ void eWipersModuleDialog::onChoiceChanged(wxCommandEvent& event)
     if (id == m_parkType->GetId()) {
         showParkControls();
         fitDialogToSizer(this, false);
+        refitElementDialog(*this);
         return;
     }
     for (int r = 0; r < rotaryRows; r++)
@@ -315,6 +318,7 @@ void eWipersModuleDialog::editPowerOutput(uint8_t at, eOutputSettings& record, w
     if (at == wipersNoElement)
         setSettingsName(record, wipersDerivedName("o_", wipersProposalBase(m_name->GetValue()), suffix));
     dialog.loadOutput(record, operations, at, true);
+    keepElementDialogOnScreen(dialog);
     if (thePrompt().showModal(dialog, "eOutputEditorDialog") != wxID_OK)
         return;
     dialog.saveOutput(record, operations);
@@ -445,6 +449,7 @@ void eWipersModuleDialog::onOk(wxCommandEvent&)
 
 int eWipersModuleDialog::runElementDialog()
 {
+    keepElementDialogOnScreen(*this);
     return thePrompt().showModal(*this, "eWipersModuleDialog") == wxID_OK ? itemDialogOk : itemDialogCancel;
 }
 

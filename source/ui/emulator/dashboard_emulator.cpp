@@ -14,7 +14,9 @@
 #include "platform/clock.h"
 
 #include <wx/dc.h>
+#include <wx/brush.h>
 #include <wx/image.h>
+#include <wx/pen.h>
 #include <wx/log.h>
 #include <wx/strconv.h>
 
@@ -39,6 +41,7 @@ struct eEmulation {
     bool dirty = true;
     uint8_t background[3] = {0, 0, 0};
     std::vector<eControlBox> boxes;
+    std::vector<eControlBox> drawnBoxes;  // the boxes the frame shows
     eEmulatorAlarmsSeen alarms;
     // Grey until the first frame is drawn.
     std::vector<uint8_t> frame = std::vector<uint8_t>(emulatorFrameBytes, 128);
@@ -96,6 +99,7 @@ void render(eEmulation& e)
 {
     fillRect(e.frame, 0, 0, emulatorWidth, emulatorHeight, e.background);
     const uint8_t outline[3] = {255, 255, 255};
+    e.drawnBoxes = e.boxes;
     for (const eControlBox& b : e.boxes) {
         const int x0 = b.x, y0 = b.y, x1 = b.x + b.width, y1 = b.y + b.height;
         fillRect(e.frame, x0, y0, x1, y0 + 2, outline);
@@ -286,9 +290,39 @@ void emulatorDrawFrame(wxDC& dc, int x, int y, int width, int height)
         dc.DrawBitmap(wxBitmap(frame), x, y, false);
         return;
     }
-    wxImage scaled(width, height, false);
-    if (scaleImageBilinear(scaled, frame))
-        dc.DrawBitmap(wxBitmap(scaled), x, y, true);
+    if (width > emulatorWidth || height > emulatorHeight) {
+        wxImage scaled(width, height, false);
+        if (scaleImageBilinear(scaled, frame))
+            dc.DrawBitmap(wxBitmap(scaled), x, y, true);
+        return;
+    }
+    // Drawn smaller, every pixel of the frame counts: a sampling scaler steps over thin lines,
+    // and the controls' outlines would break into fragments.
+    const wxImage scaled = frame.Scale(width, height, wxIMAGE_QUALITY_BOX_AVERAGE);
+    if (!scaled.IsOk())
+        return;
+    dc.DrawBitmap(wxBitmap(scaled), x, y, false);
+    // The outlines again as whole lines of the target's own pixels, inside the display.
+    std::vector<eControlBox> boxes;
+    {
+        eEmulation& e = emulation();
+        std::lock_guard<std::mutex> guard(e.lock);
+        boxes = e.drawnBoxes;
+    }
+    const double sx = double(width) / emulatorWidth, sy = double(height) / emulatorHeight;
+    dc.SetPen(wxPen(wxColour(255, 255, 255), 1));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    for (const eControlBox& b : boxes) {
+        // Wholly off the display: the frame shows nothing of it either.
+        if (b.x >= emulatorWidth || b.y >= emulatorHeight || int64_t(b.x) + b.width <= 0 || int64_t(b.y) + b.height <= 0)
+            continue;
+        const auto toX = [&](int64_t v) { return int(std::clamp<int64_t>(std::llround(double(v) * sx), 0, width - 1)); };
+        const auto toY = [&](int64_t v) { return int(std::clamp<int64_t>(std::llround(double(v) * sy), 0, height - 1)); };
+        const int x0 = toX(b.x), y0 = toY(b.y);
+        const int x1 = toX(int64_t(b.x) + b.width - 1), y1 = toY(int64_t(b.y) + b.height - 1);
+        if (x1 >= x0 && y1 >= y0)
+            dc.DrawRectangle(x + x0, y + y0, x1 - x0 + 1, y1 - y0 + 1);
+    }
 }
 
 void emulatorCopyFrame(uint8_t* frame)

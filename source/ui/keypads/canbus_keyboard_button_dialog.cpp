@@ -1,4 +1,5 @@
 #include "ui/keypads/canbus_keyboard_button_dialog.h"
+#include "ui/element_dialog_fit.h"
 
 #include "model/memorymap/entry_structure.h"
 #include "model/memorymap/memory_map.h"
@@ -101,6 +102,7 @@ void eCanbusKeyboardButtonDialog::onImageButton(wxCommandEvent&)
     if (!palette)
         return;
     eCanbusKeyboardButtonImageDialog chooser(this, *palette, uint16_t(raw("image")));
+    keepElementDialogOnScreen(chooser);
     if (thePrompt().showModal(chooser, "eCanbusKeyboardButtonImageDialog") != wxID_OK)
         return;
     uint16_t code = chooser.getSelectedCode();

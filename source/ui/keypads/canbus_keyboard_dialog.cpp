@@ -1,5 +1,6 @@
 // The keypad dialog: construction, load and save, the type rules and the checks at OK.
 #include "ui/channel_name_control.h"
+#include "ui/element_dialog_fit.h"
 #include "ui/keypads/canbus_keyboard_dialog.h"
 
 #include "model/memorymap/entry_structure.h"
@@ -319,11 +320,13 @@ void eCanbusKeyboardDialog::fitToType(int type)
     const wxRect was = GetRect();
     if (fitted == was.GetSize()) {
         Layout();
+        refitElementDialog(*this);
         return;
     }
     // The new size lays the dialog out (its size event).
     const wxPoint centre(was.x + was.width / 2, was.y + was.height / 2);
     SetSize(centre.x - fitted.x / 2, centre.y - fitted.y / 2, fitted.x, fitted.y);
+    refitElementDialog(*this);
 }
 
 void eCanbusKeyboardDialog::updateCanIdText(int type) { showCanId(type, nodeSpin->GetValue()); }
@@ -418,6 +421,7 @@ void eCanbusKeyboardDialog::onMoreSettings(wxCommandEvent&)
     copy.load(adapter->firstVariableIndex + keyboardIndex, 1);
     okButton->Disable();
     cancelButton->Disable();
+    keepElementDialogOnScreen(settings);
     const int result = thePrompt().showModal(settings, "keypadMoreSettings");
     okButton->Enable();
     cancelButton->Enable();
@@ -428,6 +432,7 @@ void eCanbusKeyboardDialog::onMoreSettings(wxCommandEvent&)
 
 int eCanbusKeyboardDialog::runElementDialog()
 {
+    keepElementDialogOnScreen(*this);
     return thePrompt().showModal(*this, "eCanbusKeyboardDialog") == wxID_OK ? itemDialogOk : itemDialogCancel;
 }
 

@@ -1,6 +1,7 @@
 // The keypad dialog's button grid: the cells laid out as the keypad looks, their texts and
 // icons, the button dialog behind a key icon and the order list of the key icons.
 #include "model/memorymap/memory_map.h"
+#include "ui/element_dialog_fit.h"
 #include "model/memorymap/variable_array_copy.h"
 #include "model/projectitems/canbus_keyboard_adapter.h"
 #include "model/projectitems/keypad_types.h"
@@ -242,6 +243,7 @@ void eCanbusKeyboardDialog::onKeyButton(wxCommandEvent& event)
                                            "Edit Keyboard Button", palette, uint16_t(currentType));
         okButton->Disable();
         cancelButton->Disable();
+        keepElementDialogOnScreen(dialog);
         result = thePrompt().showModal(dialog, "eCanbusKeyboardButtonDialog");
         okButton->Enable();
         cancelButton->Enable();

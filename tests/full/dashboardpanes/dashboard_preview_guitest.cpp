@@ -327,3 +327,65 @@ TEST_F(DashboardPreview, LaysOutAtDpi15)
 }
 
 } // namespace
+
+// In a narrow preview the page's outlines stay whole lines: every pixel along the rectangle's
+// four edges is bright, where a sampling scaler left fragments; nothing of them lies outside
+// the display, and a control reaching past the display's edge is outlined inside it.
+TEST_F(DashboardPreview, ANarrowPreviewKeepsTheOutlinesWholeAndInsideTheDisplay)
+{
+    eDashboardPreview* preview = openPreview(1.0);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->emulationRunning());
+    waitForFrame(preview);
+    // The display drawn 200 x 120 at (20, 10) on a dark grey ground: a quarter of its size.
+    const wxRect display(20, 10, 200, 120);
+    const auto render = [&display] {
+        wxBitmap bitmap(260, 160, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(wxColour(40, 40, 40)));
+            dc.Clear();
+            emulatorDrawFrame(dc, display.x, display.y, display.width, display.height);
+        }
+        return bitmap.ConvertToImage();
+    };
+    const auto bright = [](const wxImage& image, int x, int y) {
+        return image.GetRed(x, y) > 200 && image.GetGreen(x, y) > 200 && image.GetBlue(x, y) > 200;
+    };
+    const wxImage shot = render();
+    // The rectangle (100, 80) of 200 x 100: display pixels 25..75 x 20..45, offset by the display.
+    int gaps = 0;
+    for (int x = 20 + 26; x <= 20 + 74; ++x) {
+        gaps += !bright(shot, x, 10 + 20) && !bright(shot, x, 10 + 21);
+        gaps += !bright(shot, x, 10 + 45) && !bright(shot, x, 10 + 44);
+    }
+    for (int y = 10 + 21; y <= 10 + 44; ++y) {
+        gaps += !bright(shot, 20 + 25, y) && !bright(shot, 20 + 26, y);
+        gaps += !bright(shot, 20 + 75, y) && !bright(shot, 20 + 74, y);
+    }
+    EXPECT_EQ(gaps, 0) << "pixels missing along the rectangle's outline";
+    // The inside stays the page's background.
+    EXPECT_FALSE(bright(shot, 20 + 50, 10 + 32));
+
+    // The rectangle moved to reach past the right and bottom edges.
+    ASSERT_GE(pages().getCount(), 1u);
+    eControlNodeTree tree;
+    buildControlNodes(pages(), 0, tree);
+    ASSERT_FALSE(tree.nodes.empty());
+    const int32_t o = int32_t(tree.nodes[0].record.data - pages().area());
+    pages().setControlPosition(o, 700, 420);
+    g_emulatorFrameReady = 0;
+    preview->showProjectPage(0);
+    for (int i = 0; i < 200 && !g_emulatorFrameReady.load(); i++)
+        eTestEnv::pumpEvents(5);
+    const wxImage past = render();
+    int outside = 0, edge = 0;
+    for (int y = 0; y < past.GetHeight(); ++y)
+        for (int x = 0; x < past.GetWidth(); ++x)
+            if (bright(past, x, y)) {
+                outside += !display.Contains(x, y);
+                edge += x == display.GetRight() && y > 10 + 105;
+            }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(edge, 5) << "the outline's right side along the display's last column";
+}

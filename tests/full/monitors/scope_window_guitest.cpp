@@ -410,3 +410,117 @@ TEST_F(ScopePane, scrolledRepaintsShowWhatAFullPaintDraws)
     frame2->Destroy();
     eTestEnv::pumpEvents(20);
 }
+
+namespace {
+
+// A pixel of the colour, within a little of it (text is drawn antialiased).
+bool near(const wxImage& image, int x, int y, const wxColour& c, int by)
+{
+    return std::abs(image.GetRed(x, y) - c.Red()) <= by && std::abs(image.GetGreen(x, y) - c.Green()) <= by &&
+           std::abs(image.GetBlue(x, y) - c.Blue()) <= by;
+}
+
+// Runs of columns holding a pixel of the colour in rows top..bottom; runs closer than `gap`
+// count as one (the gaps between a text's letters).
+std::vector<std::pair<int, int>> columnRuns(const wxImage& image, int top, int bottom, const wxColour& c, int gap)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < image.GetWidth(); ++x) {
+        bool any = false;
+        for (int y = std::max(top, 0); y <= bottom && y < image.GetHeight() && !any; ++y)
+            any = near(image, x, y, c, 40);
+        if (!any)
+            continue;
+        if (!runs.empty() && x - runs.back().second <= gap)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
+} // namespace
+
+// The cursor's readouts never cover a row's title: beside the titles' column they move right
+// of the title they would cover. Zoomed out, the events' labels do not run together: each
+// label drawn is whole, and one that would cover the one before is left out.
+TEST_F(ScopePane, readoutsKeepOffTheRowTitlesAndEventLabelsStayApart)
+{
+    start();
+    ASSERT_FALSE(HasFatalFailure());
+    std::memcpy(theCommunication.scopeBlock, benchScopeCapture().data(), 4096);
+    theCommunication.scopeValid = true;
+    auto* frame2 = new wxFrame(nullptr, wxID_ANY, "scope", wxPoint(0, 0), wxSize(1100, 640));
+    frame2->SetSizer(new wxBoxSizer(wxVERTICAL));
+    auto* pane = new eScopeWindow(frame2);
+    frame2->GetSizer()->Add(pane, 1, wxEXPAND);
+    frame2->Show();
+    frame2->Layout();
+    eTestEnv::pumpEvents(50);
+    eScopeGraph* graph = pane->getGraph();
+    const auto paint = [graph] {
+        wxBitmap bitmap(graph->GetClientSize(), 24);
+        {
+            wxMemoryDC dc(bitmap);
+            graph->draw(dc);
+        }
+        return bitmap.ConvertToImage();
+    };
+    eScopeView& v = pane->getView();
+    v.range = 40000;
+    v.position = 0;
+    v.zoom = 16;
+    const int h = graph->GetClientSize().y;
+    const int r = (std::max(h, 300) - 34) / 6;
+    const wxColour red(255, 0, 0);
+
+    // Row 1's title ("CAM#1 / SECONDARY TRIGGER") stands level with the readouts.
+    mouse(pane, wxEVT_LEAVE_WINDOW, 40, false);
+    const wxImage bare = paint();
+    const int titleTop = r + 3 + 5;
+    ASSERT_LT(titleTop, 52 + 6 * 20) << "the title lies level with the readouts";
+    int titleRight = -1;
+    for (int y = titleTop; y < titleTop + 20; ++y)
+        for (int x = 20; x < bare.GetWidth() / 2; ++x)
+            if (near(bare, x, y, *wxBLACK, 90))
+                titleRight = std::max(titleRight, x);
+    ASSERT_GT(titleRight, 120) << "the title is drawn";
+    // The selection's readouts in red: ts, te and dt.
+    v.ts = 2;
+    v.te = 4;
+    mouse(pane, wxEVT_ENTER_WINDOW, 40, false);
+    const wxImage withCursor = paint();
+    int redOnTitle = 0, redBeside = 0;
+    for (int y = 40; y < titleTop + 40; ++y)
+        for (int x = 0; x < withCursor.GetWidth(); ++x)
+            if (near(withCursor, x, y, red, 30)) {
+                if (x >= 20 && x <= titleRight && y >= titleTop && y < titleTop + 20)
+                    ++redOnTitle;
+                else if (x > titleRight)
+                    ++redBeside;
+            }
+    EXPECT_EQ(redOnTitle, 0);
+    EXPECT_GT(redBeside, 20) << "the readouts are drawn right of the title";
+    mouse(pane, wxEVT_LEAVE_WINDOW, 40, false);
+
+    // IGN1 closes every 20 ms; its label in its stacking row of the EVENTS row.
+    const wxColour ign(170, 170, 0);
+    const int y0 = 5 * (r + 3);
+    const int yE = y0 + (r / 5 + 1);
+    const int bandTop = yE + 23 - 20, bandBottom = yE + 22;
+    v.ts = v.te = 0;
+    const std::vector<std::pair<int, int>> apart = columnRuns(paint(), bandTop, bandBottom, ign, 6);
+    ASSERT_GE(apart.size(), 2u) << "labels 320 px apart at 16 px a millisecond";
+    const int labelWidth = apart.front().second - apart.front().first + 1;
+    ASSERT_GT(labelWidth, 10);
+    for (const double zoom : {1.0, 0.5}) {
+        SCOPED_TRACE(zoom);
+        v.zoom = zoom;
+        const std::vector<std::pair<int, int>> runs = columnRuns(paint(), bandTop, bandBottom, ign, 6);
+        ASSERT_GE(runs.size(), 2u);
+        for (const auto& [from, to] : runs)
+            EXPECT_LE(to - from + 1, labelWidth + 2) << "a label run together with the next at " << from;
+    }
+    frame2->Destroy();
+    eTestEnv::pumpEvents(20);
+}
