@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr const char* bitRateDialogTitle = "Zentravol Kestrel Desk v2.5            (c) Zentravol, for Zentravol devices";
+constexpr const char* bitRateDialogTitle =
+    "Zentravol Kestrel Desk v2.5            (c) Zentravol, for Zentravol devices";
 constexpr const char* mainWindowTitle = "Zentravol Kestrel Desk: 500 kbps";
 constexpr const char* referenceTitle = "Idle reference window";
 constexpr double settleSeconds = 3.0;
@@ -118,8 +119,7 @@ void BM_CompactWindowIdleCpu(benchmark::State& state)
         }
         const std::vector<std::string> env = {"KORALINK_PORT=" + bench.link, "HOME=" + run.home,
                                               "XDG_CONFIG_HOME=" + run.home + "/config",
-                                              "KESTREL_DOCUMENTS_DIR=" + run.home + "/documents",
-                                              "GDK_BACKEND=x11"};
+                                              "KESTREL_DOCUMENTS_DIR=" + run.home + "/documents", "GDK_BACKEND=x11"};
         run.program = spawnBenchProcess({benchBinFolder() + "/KestrelDesk"}, env, -1);
         run.reference = spawnBenchProcess({benchBinFolder() + "/idle_reference_window"}, env, -1);
         if (run.program < 0 || run.reference < 0) {

@@ -253,6 +253,11 @@ TEST_F(eKDChannelsPane, theShownValuesFollowTheFramesAtTheDisplayRate)
     EXPECT_GE(repaintedSteps, changes - 1) << "the All frames rows were not repainted with the values";
     EXPECT_EQ(quietTicksPainted, 0) << "the All frames rows were repainted between display steps";
 
+    eTestEnv::saveScreenshot(window.get(), "kestrel_desk_window_live_values");
+    window->SetSize(1920, 1040);
+    eTestEnv::pumpEvents(200);
+    eTestEnv::saveScreenshot(window.get(), "kestrel_desk_window_live_values_big");
+
     // Frames stop: what the last ones brought is on screen within one display period.
     gauge.stopChannelFrames();
     tick();
