@@ -62,6 +62,9 @@ void setupFrameListColumns(eKDHistogramListCtrl* list)
         // An extended identifier is shown whole ("18FF1234h").
         if (index == 1)
             width = std::max(width, list->GetTextExtent("DDDDDDDDh").x + 16);
+        // Eight data bytes are shown whole: a cut cell is shortened anew at every repaint.
+        if (index == 3)
+            width = std::max(width, list->GetTextExtent("DD DD DD DD  DD DD DD DD").x + 16);
         if (width > 0)
             width = std::max(width, kdHeadingWidth(list, c.header));
         list->InsertColumn(index++, c.header, c.format, width);

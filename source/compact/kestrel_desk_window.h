@@ -159,6 +159,13 @@ public:
 
     // Tick (kestrel_desk_window_tick.cpp).
     void onTick();
+    // Puts on the lists what the frames changed since the last time: the changed channel values
+    // and the changed All frames and Transmit rows. The tick calls it at most every
+    // displayPeriodMs; the models take every frame at every tick all the same.
+    void showChanges();
+    // A busy bus changes values faster than anyone reads them, and every row put on screen
+    // costs a repaint: the lists follow about three times a second, as a meter's display does.
+    static constexpr int displayPeriodMs = 300;
 
     // What the start loop and the tests read.
     bool isOffline() const { return offline; }
@@ -240,6 +247,8 @@ private:
     // The Info column of a device's or keypad's list row.
     void setInfoColumn(long row, const wxString& text);
     void writeChannelValues(const std::vector<int>& listRows);
+    // The rows the frames changed since the last time.
+    void writeChangedChannelValues();
     // Empties the property grid and deletes its rows' descriptors.
     void clearGrid();
     // The frames of one tick: at most maxFramesPerTick.
@@ -247,6 +256,8 @@ private:
     void createFrameModels();
     void loadTransmitList();
     void refreshTransmitList();
+    // The All frames and Transmit rows that changed since the last time, repainted.
+    void refreshChangedStatistics();
     void insertTransmitEntryAndSelect(size_t position);
     void onTransmitTool(wxCommandEvent& event);
     void onTransmitListKey(wxListEvent& event);
@@ -310,7 +321,15 @@ private:
     std::unique_ptr<eKDTraceRecorder> recorder;
     std::unique_ptr<eKDFrameStatistics> statistics;
     std::unique_ptr<eKDTransmitList> transmitModel;
+    // What waits for the next showChanges: every All frames row (its activity or a sent frame
+    // changed), the identifiers received since (while few), the Transmit rows, the channel rows.
     bool statisticsChanged = false;
+    std::vector<uint32_t> changedIdentifiers;
+    bool transmitRowsChanged = false;
+    std::vector<uint8_t> channelRowChanged;
+    bool channelValuesChanged = false;
+    bool changesShown = false;
+    uint64_t changesShownNs = 0;
     eKDTransmitTools transmitToolState{true, true, true, true};
     std::vector<eKDTool> tools;  // only while the tools menu is open (and in tests)
 

@@ -150,6 +150,7 @@ bool eKestrelDeskWindow::build(bool autodetect, bool& offlineWork, int code)
         if (wxButton* refresh = button(kdIdRefresh))
             refresh->Disable();
         statusText->SetLabel("Status: Offline");
+        showChanges();  // what came before stays on screen
         timer->Stop();
         result = true;
     }

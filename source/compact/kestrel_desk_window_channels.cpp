@@ -1,10 +1,13 @@
 // The Channels view: the channel model's rows on the channel list, the live values of the
-// selected device, and the identifier texts in the Info column.
+// selected device (taken per frame, shown at the display rate), and the identifier texts in
+// the Info column.
 #include "compact/kestrel_desk_window.h"
 
 #include "foundation/configuration.h"
 
 #include <wx/listctrl.h>
+
+#include <algorithm>
 
 void eKestrelDeskWindow::refreshChannels(eKDDevice&)
 {
@@ -24,18 +27,41 @@ void eKestrelDeskWindow::refreshChannels(eKDDevice&)
             channelsList->SetItemFont(item, boldChannelFont);
     }
     channelsList->Thaw();
+    // The list shows the model's values as they are now.
+    channelRowChanged.assign(channels.list.size(), 0);
+    channelValuesChanged = false;
 }
 
 void eKestrelDeskWindow::writeChannelValues(const std::vector<int>& listRows)
 {
     for (int r : listRows)
-        if (r >= 0 && r < channelsList->GetItemCount())
-            channelsList->SetItem(r, 1, wxString::FromUTF8(channels.list[size_t(r)].value));
+        if (r >= 0 && r < channelsList->GetItemCount() && size_t(r) < channels.list.size()) {
+            // A row repaints on every write: only a text that differs from the shown one.
+            const wxString text = wxString::FromUTF8(channels.list[size_t(r)].value);
+            if (channelsList->GetItemText(r, 1) != text)
+                channelsList->SetItem(r, 1, text);
+        }
+}
+
+void eKestrelDeskWindow::writeChangedChannelValues()
+{
+    if (!channelValuesChanged)
+        return;
+    channelValuesChanged = false;
+    std::vector<int> rows;
+    for (size_t r = 0; r < channelRowChanged.size(); ++r)
+        if (channelRowChanged[r]) {
+            channelRowChanged[r] = 0;
+            rows.push_back(int(r));
+        }
+    writeChannelValues(rows);
 }
 
 void eKestrelDeskWindow::resetChannelValues()
 {
     writeChannelValues(channels.resetValues());
+    std::fill(channelRowChanged.begin(), channelRowChanged.end(), uint8_t(0));
+    channelValuesChanged = false;
     channelsList->Refresh();
 }
 
@@ -47,7 +73,15 @@ void eKestrelDeskWindow::updateChannelValues(eKDDevice* device, uint32_t identif
     uint8_t bytes[8] = {};
     for (int i = 0; i < length && i < 8; ++i)
         bytes[i] = data[i];
-    writeChannelValues(channels.decode(identifier, bytes, remote, device->state));
+    // The model has the value at once; the list shows it at the next showChanges.
+    for (int r : channels.decode(identifier, bytes, remote, device->state)) {
+        if (r < 0)
+            continue;
+        if (size_t(r) >= channelRowChanged.size())
+            channelRowChanged.resize(size_t(r) + 1, 0);
+        channelRowChanged[size_t(r)] = 1;
+        channelValuesChanged = true;
+    }
 }
 
 void eKestrelDeskWindow::setInfoColumn(long row, const wxString& text)

@@ -1,5 +1,6 @@
 // The window's All frames statistics, Transmit list and trace buttons: the headless models
-// bound to the lists, the toolbar and the keys. Lists are refreshed once per tick, never per frame.
+// bound to the lists, the toolbar and the keys. Rows are repainted at the display rate (showChanges),
+// never per frame, and only those that changed.
 #include "compact/kd_frame_statistics.h"
 #include "compact/kd_frame_to_transmit_dialog.h"
 #include "compact/kd_trace_recorder.h"
@@ -13,6 +14,8 @@
 #include <wx/listctrl.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 void eKestrelDeskWindow::createFrameModels()
 {
@@ -53,22 +56,56 @@ void eKestrelDeskWindow::recordFrame(uint32_t identifier, const uint8_t* data, i
                                      bool remote)
 {
     statistics->recordFrame(identifier, data, uint8_t(length), remote, timeUs, true);
-    statisticsChanged = true;
+    // A bus of many identifiers refreshes the whole list instead.
+    if (statisticsChanged)
+        return;
+    if (changedIdentifiers.size() < 256)
+        changedIdentifiers.push_back(identifier);
+    else
+        statisticsChanged = true;
 }
 
 void eKestrelDeskWindow::updateActiveFlags()
 {
     if (statistics->updateActiveFlags())
         statisticsChanged = true;
-    if (!statisticsChanged)
-        return;
-    statisticsChanged = false;
     // Setting the count marks the whole list for a new layout, and a paint before that comes
-    // draws nothing: only when it changed.
+    // draws nothing: only when it changed. The rows are repainted by showChanges.
     const long count = long(statistics->entries().size());
     if (frameStatistics->GetItemCount() != count)
         frameStatistics->SetItemCount(count);
-    frameStatistics->Refresh();
+}
+
+void eKestrelDeskWindow::refreshChangedStatistics()
+{
+    const std::vector<eKDFrameEntry>& entries = statistics->entries();
+    if (statisticsChanged) {
+        if (!entries.empty())
+            frameStatistics->RefreshItems(0, long(entries.size()) - 1);
+    } else {
+        // Rows of the identifiers that came, in runs of neighbours.
+        std::vector<long> rows;
+        for (uint32_t id : changedIdentifiers) {
+            const auto at = std::lower_bound(entries.begin(), entries.end(), id,
+                                             [](const eKDFrameEntry& e, uint32_t value) { return e.id < value; });
+            if (at != entries.end() && at->id == id)
+                rows.push_back(long(at - entries.begin()));
+        }
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (size_t i = 0; i < rows.size();) {
+            size_t j = i;
+            while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+                ++j;
+            frameStatistics->RefreshItems(rows[i], rows[j]);
+            i = j + 1;
+        }
+    }
+    statisticsChanged = false;
+    changedIdentifiers.clear();
+    if (transmitRowsChanged && !transmitModel->entries().empty())
+        transmitEntriesList->RefreshItems(0, long(transmitModel->entries().size()) - 1);
+    transmitRowsChanged = false;
 }
 
 // ---- transmit list -----------------------------------------------------------------------
@@ -78,7 +115,7 @@ void eKestrelDeskWindow::runTransmitCycle()
     transmitModel->setOffline(offline);
     if (transmitModel->runCycle()) {
         statisticsChanged = true;
-        transmitEntriesList->Refresh();
+        transmitRowsChanged = true;
     }
 }
 

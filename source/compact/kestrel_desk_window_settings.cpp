@@ -51,6 +51,7 @@ void eKestrelDeskWindow::clearTrace()
     frameStatistics->SetItemCount(0);
     frameStatistics->Refresh();
     statisticsChanged = false;
+    changedIdentifiers.clear();
     recorder->newTrace();
     updateTraceButtons();
 }

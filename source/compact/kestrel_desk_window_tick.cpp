@@ -1,10 +1,11 @@
 // The window's periodic tick: transmit schedule, notices, the adapter-lost question, received
-// frames and the status label.
+// frames, the status label, and the lists brought up to date at the display rate.
 #include "compact/kestrel_desk_timer.h"
 #include "compact/kestrel_desk_window.h"
 
 #include "core/communication.h"
 #include "foundation/ui_utilities.h"
+#include "platform/clock.h"
 #include "ui/propertygrid/property_grid.h"
 
 #include <wx/listctrl.h>
@@ -49,6 +50,12 @@ void eKestrelDeskWindow::onTick()
 
     tickBusy = false;
     updateActiveFlags();
+
+    // A little early is still on time: the timer is not exact.
+    const uint64_t now = clockNowNs();
+    const uint64_t periodNs = uint64_t(displayPeriodMs - eKestrelDeskTimer::periodMs / 2) * 1000000u;
+    if (!changesShown || now - changesShownNs >= periodNs)
+        showChanges();
 }
 
 void eKestrelDeskWindow::drainReceivedFrames(eKDDevice* current)
@@ -59,8 +66,8 @@ void eKestrelDeskWindow::drainReceivedFrames(eKDDevice* current)
     int got = 0;
     if (!comm.read(data, 1, true, 0, &got, &identifier, &info, nullptr) || got != 1)
         return;
-    frameLog->Freeze();
-    frameStatistics->Freeze();
+    // No list is touched while the frames are taken (showChanges puts them on screen), so none
+    // is frozen: thawing repaints a whole list and its header every tick.
     int frames = 0;
     do {
         ++receivedFrames;
@@ -74,6 +81,12 @@ void eKestrelDeskWindow::drainReceivedFrames(eKDDevice* current)
         std::fill(std::begin(data), std::end(data), uint8_t(0));
         got = 0;
     } while (comm.read(data, 1, true, 0, &got, &identifier, &info, nullptr) && got == 1);
-    frameStatistics->Thaw();
-    frameLog->Thaw();
+}
+
+void eKestrelDeskWindow::showChanges()
+{
+    changesShown = true;
+    changesShownNs = clockNowNs();
+    writeChangedChannelValues();
+    refreshChangedStatistics();
 }

@@ -408,6 +408,9 @@ TEST_F(FrameListTest, ColumnsRowsAndGreyRows)
     // The design's 70 px, or what an extended identifier needs in this font.
     EXPECT_GE(list->GetColumnWidth(1), 70);
     EXPECT_GT(list->GetColumnWidth(1), list->GetTextExtent("18FF1234h").x);
+    // The same for eight data bytes.
+    EXPECT_GE(list->GetColumnWidth(3), 170);
+    EXPECT_GT(list->GetColumnWidth(3), list->GetTextExtent("DB BD 0D D0  BB DD 8B 80").x + 8);
     fill(3);
     EXPECT_EQ(list->GetItemText(2, 1), "002h");
     EXPECT_EQ(list->GetItemText(2, 5), "3");

@@ -2,6 +2,7 @@
 // rows and colours, the Info texts of device and keypad rows, live values within one tick,
 // the reset after a write, a new channel set, and a moved base identifier.
 #include "model/compact/kd_dbc_writer.h"
+#include "compact/kestrel_desk_timer.h"
 #include "compact/kestrel_desk_window.h"
 #include "foundation/configuration.h"
 #include "foundation/icon_registry.h"
@@ -16,6 +17,7 @@
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <wx/eventfilter.h>
 #include <wx/listctrl.h>
 
 #include <cmath>
@@ -172,6 +174,101 @@ TEST_F(eKDChannelsPane, valuesWithinOneTick)
     window->Hide();
 }
 
+namespace {
+
+// Paint events of a window and of its children (a list's rows are drawn by a child).
+struct ePaintCounter : wxEventFilter {
+    explicit ePaintCounter(wxWindow* window) : window(window) { wxEvtHandler::AddFilter(this); }
+    ~ePaintCounter() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        auto* painted = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (event.GetEventType() == wxEVT_PAINT && painted && (painted == window || painted->GetParent() == window))
+            ++count;
+        return Event_Skip;
+    }
+    wxWindow* window;
+    int count = 0;
+};
+
+} // namespace
+
+// A device streaming its channels on a shown window: the values on screen keep moving with the
+// frames, at most one display period behind and no more often than the display rate; when the
+// frames stop, the last values reach the screen. The All frames rows are repainted only by the
+// display step, not at every tick.
+TEST_F(eKDChannelsPane, theShownValuesFollowTheFramesAtTheDisplayRate)
+{
+    window->getTimer()->Stop();  // the test ticks
+    window->SetSize(1280, 700);
+    window->Show();
+    eTestEnv::pumpEvents(200);
+    auto shownValues = [&] {
+        wxString all;
+        for (long r = 0; r < list().GetItemCount(); ++r)
+            all += list().GetItemText(r, 1) + "|";
+        return all;
+    };
+    auto latestValues = [&] {
+        wxString all;
+        for (const auto& row : window->channelModel().list)
+            all += wxString::FromUTF8(row.value) + "|";
+        return all;
+    };
+    const int period = eKestrelDeskWindow::displayPeriodMs;
+    ePaintCounter framePaints(window->frameStatisticsList());
+
+    gauge.startChannelFrames(20000);
+    const int spanMs = 3000;
+    const wxString before = shownValues();
+    wxString onScreen = before;
+    int changes = 0, lastUpToDateMs = 0, repaintedSteps = 0, quietTicksPainted = 0, allRowsSinceMs = 0;
+    for (int t = 50; t <= spanMs; t += 50) {
+        const int paintsBefore = framePaints.count;
+        const long rowsBefore = window->frameStatisticsList()->GetItemCount();
+        tick();
+        const wxString now = shownValues();
+        const bool stepped = now != onScreen;
+        if (stepped) {
+            ++changes;
+            onScreen = now;
+        }
+        if (now == latestValues())
+            lastUpToDateMs = t;
+        EXPECT_LE(t - lastUpToDateMs, period) << "at " << t << " ms the screen shows older values";
+        eTestEnv::pumpEvents(30);  // the toolkit paints at its next frame
+        if (stepped && framePaints.count > paintsBefore)
+            ++repaintedSteps;
+        // A new identifier's row comes at once (its layout is painted when the loop is idle):
+        // counted once every identifier has come.
+        if (window->frameStatisticsList()->GetItemCount() != rowsBefore)
+            allRowsSinceMs = t + 100;
+        if (!stepped && framePaints.count > paintsBefore && t > allRowsSinceMs) {
+            ADD_FAILURE() << "repainted at " << t << " ms";
+            ++quietTicksPainted;
+        }
+    }
+    EXPECT_GE(changes, spanMs / period - 1) << "the values stood still";
+    EXPECT_LE(changes, spanMs / (period - 50) + 1) << "the values were put on screen at every tick";
+    EXPECT_GE(repaintedSteps, changes - 1) << "the All frames rows were not repainted with the values";
+    EXPECT_EQ(quietTicksPainted, 0) << "the All frames rows were repainted between display steps";
+
+    eTestEnv::saveScreenshot(window.get(), "kestrel_desk_window_live_values");
+    window->SetSize(1920, 1040);
+    eTestEnv::pumpEvents(200);
+    eTestEnv::saveScreenshot(window.get(), "kestrel_desk_window_live_values_big");
+
+    // Frames stop: what the last ones brought is on screen within one display period.
+    gauge.stopChannelFrames();
+    tick();
+    const wxString last = latestValues();
+    for (int t = 50; t <= period; t += 50)
+        tick();
+    EXPECT_EQ(shownValues(), last);
+    EXPECT_NE(last, before);
+    window->Hide();
+}
+
 TEST_F(eKDChannelsPane, aVariableWriteResetsEveryValue)
 {
     gauge.startChannelFrames(20000);
@@ -299,7 +396,8 @@ TEST_F(eKDChannelsPane, canmatrixDecodesTheDeviceFramesAsTheView)
         for (const eKDChannelRow& r : window->channelModel().rows)
             rowsByName[rowNames[r.row]].push_back(&r);
 
-        // Cycle by cycle: the view after one tick beside canmatrix on that cycle's frames.
+        // Cycle by cycle: the view after one tick beside canmatrix on that cycle's frames. The
+        // list follows at the display rate, slower than the cycles: each is put on screen here.
         d.node->startChannelFrames(20000);
         tick(10);  // ticks between the device's cycles, each sees one whole cycle
         size_t seen = testBus.bus.framesFrom(d.node->name()).size();
@@ -307,6 +405,7 @@ TEST_F(eKDChannelsPane, canmatrixDecodesTheDeviceFramesAsTheView)
         std::vector<std::map<std::string, wxString>> shown;  // per frame line: signal -> row text
         for (int cycle = 0; cycle < 25; ++cycle) {
             tick(20);
+            window->showChanges();
             const auto log = testBus.bus.framesFrom(d.node->name());
             ASSERT_EQ(log.size() - seen, d.framesPerCycle) << cycle;
             for (size_t i = seen; i < log.size(); ++i) {

@@ -874,6 +874,11 @@ TEST(eKDWindowCommandsBench, theExportedDbcDecodesTheBusLogAsTheChannelsViewShow
         window->onTick();
     }
     switchbox.stopChannelFrames();
+    // The view follows at the display rate: one display period of ticks puts the last values up.
+    for (int t = 0; t < eKestrelDeskWindow::displayPeriodMs; t += 50) {
+        testBus.clock.clock.advanceMs(50);
+        window->onTick();
+    }
     // The last frame of each message of the file is what the view shows now (the device's
     // replies on 52 are no messages).
     const eCanmatrixFile messages = readWithCanmatrix(dbc);
