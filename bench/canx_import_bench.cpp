@@ -60,7 +60,7 @@ void ours()
                       [](const eCanbusMobSettings&) { return -1; });
     dialog.setBaseId(0, 3, 0, 0);
     dialog.choose();
-    benchmark::DoNotOptimize(dialog.tree()->GetFirstItem());
+    benchmark::DoNotOptimize(dialog.tree()->GetRootItem());
 }
 
 void reference()

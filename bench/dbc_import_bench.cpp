@@ -83,7 +83,7 @@ void BM_DbcImportOpen(benchmark::State& state)
         eImportDbcDialog dialog(nullptr, "Import DBC file: bench.dbc");
         dialog.loadFiles(wxString::FromUTF8(path));
         dialog.prepareTree();
-        benchmark::DoNotOptimize(dialog.tree()->GetFirstItem());
+        benchmark::DoNotOptimize(dialog.tree()->GetRootItem());
     };
     // Once each untimed: the toolkit's first window of a kind loads its styles, which neither
     // side should be charged with.

@@ -19,7 +19,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
-#include <wx/dataview.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -55,7 +54,7 @@ protected:
         return dialog->choose();
     }
     static std::vector<std::string> shown(eImportCANXDialog& d) { return treeRows(d.tree()); }
-    static wxTreeListItem item(eImportCANXDialog& d, const char* text) { return treeItem(d.tree(), text); }
+    static wxTreeItemId item(eImportCANXDialog& d, const char* text) { return treeItem(d.tree(), text); }
     static void tick(eImportCANXDialog& d, const char* text, bool on = true) { tickTreeItem(d.tree(), text, on); }
     static void type(wxTextCtrl* field, const char* text) { field->SetValue(text); }
     static void key(eImportCANXDialog& d, int code, bool ctrl) { treeKey(d, d.tree(), code, ctrl); }
@@ -144,8 +143,8 @@ TEST_F(ImportCanxDialog, SpaceTogglesTheSelectionAndCtrlCCopiesTheShownNames)
     run([](eImportCANXDialog& d) {
         d.tree()->SetFocus();
         d.tree()->UnselectAll();
-        d.tree()->Select(item(d, "ecu.oil"));
-        d.tree()->Select(item(d, "ch2"));
+        addTreeSelection(d.tree(), item(d, "ecu.oil"));
+        addTreeSelection(d.tree(), item(d, "ch2"));
         key(d, WXK_SPACE, false);
         EXPECT_EQ(d.tree()->GetCheckedState(item(d, "ecu.oil")), wxCHK_UNCHECKED);
         EXPECT_EQ(d.tree()->GetCheckedState(item(d, "ch2")), wxCHK_UNCHECKED);
