@@ -18,6 +18,7 @@
 #include <wx/config.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
@@ -52,7 +53,11 @@ eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
     m_tree->AddRoot(wxString());
     images = std::make_unique<wxImageList>(16, 16);
     const wxIcon& warning = theIconRegistry.getIcon("warning");
-    images->Add(warning.IsOk() ? wxBitmap(warning) : wxBitmap(16, 16));
+    // Without the picture a clear square, not an uninitialised (black) one.
+    wxImage clear(16, 16);
+    clear.InitAlpha();
+    std::fill_n(clear.GetAlpha(), 16 * 16, 0);
+    images->Add(warning.IsOk() ? wxBitmap(warning) : wxBitmap(clear));
     m_tree->SetImageList(images.get());
     treeSizer->Add(m_tree, 1, wxEXPAND | wxALL, 5);
     m_tree->MoveAfterInTabOrder(m_filter);
