@@ -231,4 +231,31 @@ TEST_F(ImportCanxDialog, LayoutAtBothDpiFactors)
     }
 }
 
+TEST_F(ImportCanxDialog, OnA1280x720ScreenAtBothDpiFactors)
+{
+    for (const double dpi : {1.0, 1.5}) {
+        SCOPED_TRACE(dpi);
+        eDisplayOverride display;
+        display.dpiX = display.dpiY = unsigned(96 * dpi);
+        display.workAreaSet = true;
+        display.workArea = wxRect(0, 0, 1280, 720);
+        setDisplayOverride(display);
+        initDpiScale();
+        make();
+        addChannels();
+        run([](eImportCANXDialog& d) {
+            // Centring follows the real screen; the size follows the work area given.
+            EXPECT_LE(d.GetSize().GetWidth(), 1280);
+            EXPECT_LE(d.GetSize().GetHeight(), 720);
+            EXPECT_LAYOUT_OK(&d);
+            // The tree keeps room for several rows.
+            EXPECT_GE(d.tree()->GetMainWindow()->GetClientSize().GetHeight(),
+                      5 * d.tree()->GetMainWindow()->GetLineHeight());
+        },
+            dpi == 1.0 ? "canx_import_dialog_1280x720" : "canx_import_dialog_1280x720_dpi_15");
+        dialog.reset();
+        testPrompt().clear();
+    }
+}
+
 } // namespace
