@@ -35,7 +35,7 @@ eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title)
     m_list->Hide();
     // Our own tree draws only the rows on screen: a file of thousands of channels fills and
     // filters at once.
-    m_tree = newCheckTree(this);
+    m_tree = new eChooserTree(this);
     m_tree->AddColumn("Name", int(200 * dpiScaleX));
     m_tree->GetHeaderWindow()->Hide();
     m_tree->DoHeaderLayout();
@@ -71,7 +71,10 @@ void eImportCANXDialog::addInput(int mobIndex, int frameIndex, const wxString& f
     r.mobIndex = mobIndex;
     r.frameIndex = frameIndex;
     r.displayName = displayName;
-    records.push_back(r);
+    r.lowerName = name.Lower();
+    r.lowerDetails = details.Lower();
+    r.lowerDisplayName = displayName.Lower();
+    records.push_back(std::move(r));
 }
 
 void eImportCANXDialog::lockSelection()
@@ -162,11 +165,12 @@ bool eImportCANXDialog::isInputChecked(const wxString& name) const
 
 void eImportCANXDialog::addItem(const wxTreeItemId& parent, InputData& record)
 {
-    const wxTreeItemId item = m_tree->AppendItem(parent, record.displayName, -1, -1, new InputDataPtr(&record));
+    // The text comes from the record (a virtual tree): none is copied.
+    const wxTreeItemId item = m_tree->AppendItem(parent, wxString(), -1, -1, new InputDataPtr(&record));
     if (record.checked)
         m_tree->CheckItem(item, wxCHK_CHECKED);
     record.treeItem = item;
-    shownNames.push_back(record.displayName);
+    shownNames.push_back(&record.displayName);
 }
 
 void eImportCANXDialog::refillTree()
@@ -177,12 +181,9 @@ void eImportCANXDialog::refillTree()
     m_tree->DeleteChildren(root);
     shownNames.clear();
     const auto matches = [&](const InputData& r) {
-        const wxString name = r.name.Lower();
-        const wxString details = r.details.Lower();
-        const wxString display = r.displayName.Lower();
         for (int32_t k = 0; k < words.getCount(); k++) {
             const wxString& w = words[k];
-            if (!name.Contains(w) && !details.Contains(w) && !display.Contains(w))
+            if (!r.lowerName.Contains(w) && !r.lowerDetails.Contains(w) && !r.lowerDisplayName.Contains(w))
                 return false;
         }
         return true;
@@ -256,7 +257,10 @@ void eImportCANXDialog::checkAll(bool checked)
 
 wxString eImportCANXDialog::clipboardText() const
 {
-    std::vector<wxString> names = shownNames;
+    std::vector<wxString> names;
+    names.reserve(shownNames.size());
+    for (const wxString* n : shownNames)
+        names.push_back(*n);
     std::stable_sort(names.begin(), names.end(), [](const wxString& a, const wxString& b) {
         const bool ea = a.StartsWith("ecu.");
         const bool eb = b.StartsWith("ecu.");

@@ -5,6 +5,7 @@
 #include "model/candatabase/canx_import.h"
 #include "ui/canbusideditor/canbus_id_controls.h"
 #include "ui/candatabase/import_canx_dialog_base.h"
+#include "ui/candatabase/tree_checks.h"
 
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
@@ -24,10 +25,15 @@ public:
         int mobIndex = 0;
         int frameIndex = 0;
         wxString displayName;
+        // Lower-case name, details and display name, for the filter.
+        wxString lowerName;
+        wxString lowerDetails;
+        wxString lowerDisplayName;
     };
-    class InputDataPtr : public wxTreeItemData {
+    class InputDataPtr : public eChooserRowData {
     public:
         explicit InputDataPtr(InputData* d) : data(d) {}
+        wxString columnText(long column) const override { return column == 0 ? data->displayName : wxString(); }
         InputData* data;
     };
 
@@ -87,12 +93,13 @@ private:
     std::set<wxString> addedNames;
     std::vector<wxString> duplicateNames;  // in file order, told once
     std::map<wxString, InputData*, NaturalLess> byName;
-    wxTreeListCtrl2* m_tree = nullptr;
+    eChooserTree* m_tree = nullptr;
     uint8_t rangeBits = 0;
     uint8_t minShift = 0;
     uint8_t maxShift = 0;
     eCanbusIdControls idControls;
-    std::vector<wxString> shownNames;
+    // Display names of the rows in the tree, in the order they were added.
+    std::vector<const wxString*> shownNames;
 };
 
 // The project tree's import of a ".canx" file: the chooser, then the import.

@@ -43,7 +43,7 @@ eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
 {
     // Our own tree draws only the rows on screen: tens of thousands of signals fill and
     // filter at once.
-    m_tree = newCheckTree(this);
+    m_tree = new eChooserTree(this);
     const int wide = int(200 * dpiScaleX);
     const int narrow = int(100 * dpiScaleX);
     m_tree->AddColumn("DBC signal name", wide);
@@ -121,6 +121,17 @@ int32_t eImportDbcDialog::importSelected(const eFamilyBuild& family)
     return engine.importSelected(uint8_t(m_canbus->GetSelection() == 1 ? 1 : 0), family);
 }
 
+wxString eImportDbcDialog::InputDataPtr::columnText(long column) const
+{
+    switch (column) {
+    case 0: return data->signalName;
+    case 1: return data->channelName;
+    case 2: return data->dbcUnit;
+    case 3: return data->channelUnit;
+    default: return wxString();
+    }
+}
+
 eDbcImportRecord* eImportDbcDialog::recordOf(const wxTreeItemId& item) const
 {
     if (!item.IsOk())
@@ -133,15 +144,11 @@ void eImportDbcDialog::insertSignalItem(const wxTreeItemId& parent, eDbcImportRe
 {
     // The warning icon only where the row carries a warning.
     const int image = eDbcImport::hasWarning(record) ? 0 : -1;
-    const wxTreeItemId item =
-        m_tree->AppendItem(parent, record.signalName, image, image, new InputDataPtr(&record));
-    const wxString* texts[] = {&record.channelName, &record.dbcUnit, &record.channelUnit};
-    for (int column = 1; column <= 3; ++column)
-        if (!texts[column - 1]->empty())
-            m_tree->SetItemText(item, column, *texts[column - 1]);
+    // The texts come from the record (a virtual tree): none is copied.
+    const wxTreeItemId item = m_tree->AppendItem(parent, wxString(), image, image, new InputDataPtr(&record));
     if (record.checked)
         m_tree->CheckItem(item, wxCHK_CHECKED);
-    shownNames.push_back(record.signalName);
+    shownNames.push_back(&record.signalName);
 }
 
 void eImportDbcDialog::refillTree()
@@ -152,8 +159,20 @@ void eImportDbcDialog::refillTree()
         if (!split[k].empty())
             words.push_back(split[k]);
     const bool warningsOnly = m_warningsOnly->GetValue();
+    if (lowered.size() != engine.records.size()) {
+        lowered.clear();
+        lowered.reserve(engine.records.size());
+        for (const eDbcImportRecord& r : engine.records)
+            lowered.emplace_back(r.signalName.Lower(), r.dbcUnit.Lower());
+    }
+    // As eDbcImport::matchesFilter, on the lower-case texts made once.
+    const auto matches = [&](const eDbcImportRecord& r) {
+        const auto& [name, unit] = lowered[size_t(&r - engine.records.data())];
+        return std::all_of(words.begin(), words.end(),
+                           [&](const wxString& w) { return name.Contains(w) || unit.Contains(w); });
+    };
     const auto listed = [&](const eDbcImportRecord& r) {
-        return r.importable && eDbcImport::matchesFilter(r, words) && (!warningsOnly || eDbcImport::hasWarning(r));
+        return r.importable && matches(r) && (!warningsOnly || eDbcImport::hasWarning(r));
     };
     m_tree->Freeze();
     const wxTreeItemId root = m_tree->GetRootItem();
@@ -314,7 +333,10 @@ void eImportDbcDialog::onAddUnit(wxCommandEvent&)
 
 wxString eImportDbcDialog::clipboardText() const
 {
-    std::vector<wxString> names = shownNames;
+    std::vector<wxString> names;
+    names.reserve(shownNames.size());
+    for (const wxString* n : shownNames)
+        names.push_back(*n);
     std::stable_sort(names.begin(), names.end(),
                      [](const wxString& a, const wxString& b) { return compareNatural(a, b) < 0; });
     return crlfLines(names);

@@ -4,6 +4,7 @@
 // the unit mapping, and on OK the ticked signals become message objects and CAN inputs.
 #include "model/candatabase/dbc_import.h"
 #include "ui/candatabase/import_dbc_dialog_base.h"
+#include "ui/candatabase/tree_checks.h"
 
 #include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
@@ -16,9 +17,10 @@ class wxImageList;
 
 class eImportDbcDialog : public eImportDbcDialogBase {
 public:
-    class InputDataPtr : public wxTreeItemData {
+    class InputDataPtr : public eChooserRowData {
     public:
         explicit InputDataPtr(eDbcImportRecord* d) : data(d) {}
+        wxString columnText(long column) const override;
         eDbcImportRecord* data;
     };
 
@@ -77,9 +79,12 @@ private:
 
     eDbcImport engine;
     std::map<wxString, eDbcImportRecord*, NaturalLess> byName;
-    wxTreeListCtrl2* m_tree = nullptr;
+    eChooserTree* m_tree = nullptr;
     std::unique_ptr<wxImageList> images;
-    std::vector<wxString> shownNames;
+    // Of the rows in the tree, in the order they were added.
+    std::vector<const wxString*> shownNames;
+    // Lower-case signal name and DBC unit of each record, for the filter.
+    std::vector<std::pair<wxString, wxString>> lowered;
     wxConfigBase& registry;
     wxString dbcPath;
 };

@@ -6,13 +6,17 @@
 #include <wx/clipbrd.h>
 
 
-wxTreeListCtrl2* newCheckTree(wxWindow* parent)
+eChooserTree::eChooserTree(wxWindow* parent)
+    : wxTreeListCtrl2(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                      wxTL2_HAS_BUTTONS | wxTL2_NO_LINES | wxTL2_HIDE_ROOT | wxTL2_MULTIPLE | wxTL2_CHECKBOX |
+                          wxTL2_FULL_ROW_HIGHLIGHT | wxTL2_VIRTUAL | wxBORDER_SUNKEN | wxWANTS_CHARS)
 {
-    auto* tree = new wxTreeListCtrl2(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                     wxTL2_HAS_BUTTONS | wxTL2_NO_LINES | wxTL2_HIDE_ROOT | wxTL2_MULTIPLE |
-                                         wxTL2_CHECKBOX | wxTL2_FULL_ROW_HIGHLIGHT | wxBORDER_SUNKEN |
-                                         wxWANTS_CHARS);
-    return tree;
+}
+
+wxString eChooserTree::OnGetItemText(wxTreeItemData* data, long column) const
+{
+    const auto* row = dynamic_cast<const eChooserRowData*>(data);
+    return row ? row->columnText(column) : wxString();
 }
 
 wxTreeItemId nextRow(const wxTreeListCtrl2* tree, const wxTreeItemId& row)

@@ -8,8 +8,20 @@
 
 #include <vector>
 
-// A tree of check-box rows under a hidden root, several rows selectable.
-wxTreeListCtrl2* newCheckTree(wxWindow* parent);
+// The data of a chooser's row, which gives the row's texts: a row costs no copy of them,
+// so tens of thousands refill at every keystroke of a filter.
+class eChooserRowData : public wxTreeItemData {
+public:
+    virtual wxString columnText(long column) const = 0;
+};
+
+// A tree of check-box rows under a hidden root, several rows selectable; rows with data
+// show the texts their eChooserRowData gives, rows without (groups) their own.
+class eChooserTree : public wxTreeListCtrl2 {
+public:
+    explicit eChooserTree(wxWindow* parent);
+    wxString OnGetItemText(wxTreeItemData* data, long column) const override;
+};
 // Every row in display order, the hidden root left out: the row after `row`, the first for
 // an invalid id.
 wxTreeItemId nextRow(const wxTreeListCtrl2* tree, const wxTreeItemId& row = wxTreeItemId());
