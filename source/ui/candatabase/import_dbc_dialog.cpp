@@ -104,6 +104,7 @@ void eImportDbcDialog::showUnitMapPath() { m_unitMapPath->ChangeValue(engine.uni
 void eImportDbcDialog::prepareTree()
 {
     byName.clear();
+    lowered.clear();  // made again from the records as they are now
     for (eDbcImportRecord& r : engine.records)
         byName[r.signalName] = &r;
     refillTree();
