@@ -431,10 +431,7 @@ static bool saveCanxDocument(const wxString& path, wxXmlNode* root)
     return saved;
 }
 
-eCanxXmlStream::eCanxXmlStream()
-{
-    out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-}
+eCanxXmlStream::eCanxXmlStream() { out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"; }
 
 void eCanxXmlStream::endStartTag()
 {
@@ -587,8 +584,7 @@ bool saveCANXFile(const wxString& path, eCanxXmlStream& stream)
 {
     tracePrintf("saveCANXFile begin\n");
     std::string bytes;
-    const bool saved =
-        stream.finish(bytes) && saveFileAtomically(path, bytes.data(), bytes.size()) == eSaveResult::ok;
+    const bool saved = stream.finish(bytes) && saveFileAtomically(path, bytes.data(), bytes.size()) == eSaveResult::ok;
     if (!saved)
         thePrompt().messageBox(wxString::Format("Unable to save CANX file '%s'.", path), productTitle,
                                wxOK | wxICON_ERROR, nullptr);

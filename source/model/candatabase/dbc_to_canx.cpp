@@ -434,8 +434,7 @@ void streamCanxFromDbc(eCanxXmlStream& stream, const eDbcFile& dbc, eUnitMap& un
     tracePrintf("=========================\n");
 }
 
-wxXmlNode* makeCanxFromDbc(const eDbcFile& dbc, eUnitMap& units, uint16_t configurationVersion,
-                           eDbcCanxCounts& counts)
+wxXmlNode* makeCanxFromDbc(const eDbcFile& dbc, eUnitMap& units, uint16_t configurationVersion, eDbcCanxCounts& counts)
 {
     eCanxXmlStream stream;
     streamCanxFromDbc(stream, dbc, units, configurationVersion, counts);

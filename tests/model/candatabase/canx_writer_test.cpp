@@ -84,7 +84,8 @@ TEST(CanxXmlStream, WritesTheBytesTheToolkitSavesForTheSameElements)
         "cr\rend",
         "&amp; written",
         "]]>",
-        wxString::FromUTF8("Temperatur \xC2\xB0" "C \xC3\xA4\xC3\xB6\xC3\xBC"),
+        wxString::FromUTF8("Temperatur \xC2\xB0"
+                           "C \xC3\xA4\xC3\xB6\xC3\xBC"),
         wxString::FromUTF8("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"),
         wxString::FromUTF8("\xF0\x9F\x9A\x97 car"),
         wxString::FromUTF8("&<>\"'\t\n\r \xE2\x82\xAC"),
@@ -161,9 +162,16 @@ TEST(CanxXmlStream, ConvertedNamesStayWellFormedAndReadBackWithoutControlBytes)
     const eCase cases[] = {
         {"A&B<C>", "A&B<C>"},
         {"q\"uo'te", "q\"uo'te"},
-        {wxString::FromUTF8("nul\x01" "bell\x07" "esc\x1B" "end"), "nulbellescend"},
+        {wxString::FromUTF8("nul\x01"
+                            "bell\x07"
+                            "esc\x1B"
+                            "end"),
+         "nulbellescend"},
         {wxString("t\tn\nr\r", 7) + wxUniChar(0) + "z", "t\tn\nr\rz"},
-        {wxString::FromUTF8("\xC3\x96ltemperatur \xC2\xB0" "C"), wxString::FromUTF8("\xC3\x96ltemperatur \xC2\xB0" "C")},
+        {wxString::FromUTF8("\xC3\x96ltemperatur \xC2\xB0"
+                            "C"),
+         wxString::FromUTF8("\xC3\x96ltemperatur \xC2\xB0"
+                            "C")},
         {wxString::FromUTF8("\xE8\xBD\xA6\xE9\x80\x9F"), wxString::FromUTF8("\xE8\xBD\xA6\xE9\x80\x9F")},
         {wxString("x") + wxUniChar(0xFFFE) + "y", "xy"},
         {wxString("s") + wxUniChar(0xDC00) + "t", "st"},
