@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
 #include <wx/mstream.h>
+#include <wx/textctrl.h>
 #include <wx/treelist.h>
 #include <wx/xml/xml.h>
 
@@ -60,7 +61,7 @@ void ours()
                       [](const eCanbusMobSettings&) { return -1; });
     dialog.setBaseId(0, 3, 0, 0);
     dialog.choose();
-    benchmark::DoNotOptimize(dialog.tree()->GetFirstItem());
+    benchmark::DoNotOptimize(dialog.tree()->GetRootItem());
 }
 
 void reference()
@@ -96,5 +97,66 @@ void BM_CanxImportToChooser(benchmark::State& state)
     state.counters["goal"] = 2;
 }
 BENCHMARK(BM_CanxImportToChooser)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The chooser alone at 30,000 channels in 3,000 frames: filled and shown, then one keystroke
+// in its filter. Counters "ms" and "goal_ms": 500 to open, 50 for a keystroke.
+void fillChooser(eImportCANXDialog& dialog)
+{
+    for (int f = 0; f < 3000; f++)
+        for (int c = 0; c < 10; c++) {
+            const wxString name = wxString::Format("c_%d_%d", f, c);
+            dialog.addInput(f / 2, f % 2, wxString::Format("frame +%d", f % 2), name, name, "channel of the bench",
+                            false);
+        }
+    dialog.setBaseId(0, 3, 0, 0);
+}
+
+void BM_CanxChooserOpen30k(benchmark::State& state)
+{
+    if (!benchToolkit("bench_canx_import")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    startSilentWorld();
+    double mine = 0;
+    for (auto _ : state)
+        mine += seconds([] {
+            eImportCANXDialog dialog(nullptr, "Import CANX file: bench.canx");
+            fillChooser(dialog);
+            dialog.choose();
+            dialog.Show();
+            dialog.Update();
+            benchmark::DoNotOptimize(dialog.tree()->GetRootItem());
+            dialog.Hide();
+        });
+    state.counters["ms"] = mine / double(state.iterations()) * 1000.0;
+    state.counters["goal_ms"] = 500;
+}
+BENCHMARK(BM_CanxChooserOpen30k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CanxChooserFilterKey30k(benchmark::State& state)
+{
+    if (!benchToolkit("bench_canx_import")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    startSilentWorld();
+    eImportCANXDialog dialog(nullptr, "Import CANX file: bench.canx");
+    fillChooser(dialog);
+    dialog.choose();
+    dialog.Show();
+    dialog.Update();
+    double mine = 0;
+    int k = 0;
+    // "c" keeps every row, as the first letter of a filter often does.
+    for (auto _ : state)
+        mine += seconds([&] {
+            dialog.m_filter->SetValue(k++ % 2 ? "" : "c");
+            dialog.Update();
+        });
+    state.counters["ms"] = mine / double(state.iterations()) * 1000.0;
+    state.counters["goal_ms"] = 50;
+}
+BENCHMARK(BM_CanxChooserFilterKey30k)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

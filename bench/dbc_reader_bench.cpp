@@ -3,7 +3,7 @@
 // own Python process (start-up not counted): "x_canmatrix" is ours over theirs, "goal" 0.1;
 // "peak_mb" is the process's peak resident size after the large file (below 256).
 // convert: records of one message of 300,000 signals, or of 70,000 messages of four signals,
-// converted to a CANX document and saved; "x_goal" is the time over the 2 s goal.
+// converted to a CANX file as the conversion writes it; "x_goal" is the time over the 2 s goal.
 #include "model/candatabase/canx_writer.h"
 #include "model/candatabase/dbc_to_canx.h"
 #include "model/candatabase/dbc_file.h"
@@ -153,7 +153,9 @@ void convert(benchmark::State& state)
         const auto t0 = std::chrono::steady_clock::now();
         eUnitMap units;
         eDbcCanxCounts counts;
-        if (!saveCANXFile(path, makeCanxFromDbc(dbc, units, 84, counts)) || counts.channels == 0) {
+        eCanxXmlStream stream;
+        streamCanxFromDbc(stream, dbc, units, 84, counts);
+        if (!saveCANXFile(path, stream) || counts.channels == 0) {
             state.SkipWithError("not converted");
             return;
         }

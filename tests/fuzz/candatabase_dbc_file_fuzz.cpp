@@ -1,11 +1,18 @@
 // Any bytes as a DBC file: the reader keeps within its bounds, stores only identifiers of the
-// stored forms and leaves the records sorted, without crashing.
+// stored forms and leaves the records sorted, without crashing; what it read converts to a CANX
+// document that is written and reads back as XML.
+#include "model/candatabase/canx_writer.h"
 #include "model/candatabase/dbc_file.h"
+#include "model/candatabase/dbc_to_canx.h"
 #include "foundation/number_functions.h"
 #include "support/silent_prompt.h"
 
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -34,6 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         signals += message.signals.size();
     }
     if (signals > eDbcFile::maxSignals)
+        std::abort();
+    eCanxXmlStream stream;
+    eUnitMap units;
+    eDbcCanxCounts counts;
+    streamCanxFromDbc(stream, file, units, 84, counts);
+    std::string bytes;
+    if (!stream.finish(bytes))
+        std::abort();
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    wxXmlDocument document;
+    if (!document.Load(in) || !document.GetRoot())
         std::abort();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -43,23 +44,51 @@ int32_t streamOption(const char* id)
 // Saving without the trace around it.
 static bool saveCanxDocument(const wxString& path, wxXmlNode* root);
 
-wxXmlNode* makeCanxMob(const wxString& name, int32_t index, uint32_t identifier, uint32_t type, uint32_t frames,
-                       const eCanbusMuxSettings& mux)
+namespace {
+
+// The attributes of an element, added to a node of a tree or written on a stream: what an
+// element says is decided once, for both.
+class eNodeAttributes {
+public:
+    explicit eNodeAttributes(wxXmlNode* node) : node(node) {}
+    void text(const char* name, const wxString& value) { node->AddAttribute(name, value); }
+    void text(const char* name, const char* value) { node->AddAttribute(name, wxString::FromAscii(value)); }
+    void integer(const char* name, int64_t value) { node->AddAttribute(name, number(value)); }
+    void hex(const char* name, uint32_t value) { node->AddAttribute(name, wxString::Format("%X", value)); }
+
+private:
+    wxXmlNode* node;
+};
+
+class eStreamAttributes {
+public:
+    explicit eStreamAttributes(eCanxXmlStream& stream) : stream(stream) {}
+    void text(const char* name, const wxString& value) { stream.attribute(name, value); }
+    void text(const char* name, const char* value) { stream.attribute(name, value); }
+    void integer(const char* name, int64_t value) { stream.attribute(name, value); }
+    void hex(const char* name, uint32_t value) { stream.hexAttribute(name, value); }
+
+private:
+    eCanxXmlStream& stream;
+};
+
+template <class A>
+void mobAttributes(A& a, const wxString& name, uint32_t identifier, uint32_t type, uint32_t frames,
+                   const eCanbusMuxSettings& mux)
 {
-    auto* mob = new wxXmlNode(wxXML_ELEMENT_NODE, "mob");
-    mob->AddAttribute("id", canxXmlText(name));
-    mob->AddAttribute("canbusID", wxString::Format("%X", identifier & 0x1FFFFFFF));
-    mob->AddAttribute("ext", number((identifier & canxExtendedFlag) ? 1 : 0));
-    mob->AddAttribute("width", number(frames));
+    a.text("id", canxXmlText(name));
+    a.hex("canbusID", identifier & 0x1FFFFFFF);
+    a.integer("ext", (identifier & canxExtendedFlag) ? 1 : 0);
+    a.integer("width", frames);
     if (type >= 1 && type <= 31)
-        mob->AddAttribute("shift", number(type));
+        a.integer("shift", type);
     else if ((type & 0x80) && g_memoryMap.definitionVersion >= canxMuxVersion) {
-        mob->AddAttribute("type", wxString::Format("Compound%i", int(mux.bitCount)));
-        mob->AddAttribute("compoundOffset", wxString::Format("%X", unsigned(mux.startValue)));
-        mob->AddAttribute("compoundBitPosition", number(mux.bitPosition));
-        mob->AddAttribute("compoundEndian", mux.endian ? "be" : "le");
+        a.text("type", ("Compound" + std::to_string(int(mux.bitCount))).c_str());
+        a.hex("compoundOffset", unsigned(mux.startValue));
+        a.integer("compoundBitPosition", mux.bitPosition);
+        a.text("compoundEndian", mux.endian ? "be" : "le");
     } else if (type >= 32) {
-        wxString text;
+        std::string text;
         if (type == 32)
             text = "MotecM800Set1A";
         else if (type == 33)
@@ -67,12 +96,70 @@ wxXmlNode* makeCanxMob(const wxString& name, int32_t index, uint32_t identifier,
         else if (type & 0x80) {
             // A fixed compound layout below the multiplexer settings: its size from bits 4-6.
             const uint32_t kind = (type >> 4) & 7;
-            text = wxString::Format("Compound%u", kind == 5 ? 8u : kind == 6 ? 16u : kind);
+            text = "Compound" + std::to_string(kind == 5 ? 8u : kind == 6 ? 16u : kind);
         }
-        mob->AddAttribute("type", text);
+        a.text("type", text.c_str());
         if (type & 0x80)
-            mob->AddAttribute("compoundOffset", wxString::Format("%X", unsigned((type & 15) * 8)));
+            a.hex("compoundOffset", unsigned((type & 15) * 8));
     }
+}
+
+template <class A> void frameAttributes(A& a, uint32_t row, const wxString& id, uint32_t frequency)
+{
+    a.integer("offset", row);
+    a.text("id", canxXmlText(id));
+    if (frequency != 0)
+        a.integer("frequency", frequency);
+}
+
+template <class A> void channelAttributes(A& a, const wxString& name, const eCanbusInputSettings& s)
+{
+    wxString id = name;
+    wxString unit = theUnitTable.getUnitName({s.quantity, s.unit});
+    uint8_t decimals = s.decimalPlaces;
+    wxString overrideText;
+    if (s.overrideChannel != noOperand) {
+        overrideText = formatOperand(s.overrideChannel, false);
+        wxString flat = overrideText;
+        flat.Replace(".", "_");
+        id = "c_" + flat;
+        const eLogMapEntry& channel = g_logMap.channel(s.overrideChannel & 0x3FF);
+        // The XML name, which the reader looks units up by.
+        unit = theUnitTable.getUnitName({channel.getQuantity(), channel.getUnitIndex()});
+        decimals = canxDecimalsOfDivider(channel.getDivider(), 0);
+    }
+    a.text("id", canxXmlText(id));
+    a.text("type", canxChannelTypeText(s.dataFormat, s.dataEndian));
+    const uint32_t natural = canxNaturalBits(s.dataFormat);
+    if (natural != 64)
+        a.integer("byteOffset", s.byteOffset);
+    if (!unit.empty())
+        a.text("unit", canxXmlText(unit));
+    // A free bit field always says where it lies: 64 bits at 0 would read back as 8.
+    if (s.bitCount != natural || s.bitPosition != 0 || natural == 64) {
+        a.integer("bitCount", s.bitCount);
+        a.integer("bitPosition", s.bitPosition);
+    }
+    if (int16_t(s.multiplier) != 1)
+        a.integer("multiplier", int16_t(s.multiplier));
+    if (int16_t(s.divider) != 1)
+        a.integer("divider", int16_t(s.divider));
+    if (int16_t(s.offset) != 0)
+        a.integer("offset", int16_t(s.offset));
+    if (decimals != 0)
+        a.integer("decimalPlaces", decimals);
+    if (!overrideText.empty())
+        a.text("override", overrideText);
+}
+
+} // namespace
+
+wxXmlNode* makeCanxMob(const wxString& name, int32_t index, uint32_t identifier, uint32_t type, uint32_t frames,
+                       const eCanbusMuxSettings& mux)
+{
+    auto* mob = new wxXmlNode(wxXML_ELEMENT_NODE, "mob");
+    eNodeAttributes a(mob);
+    mobAttributes(a, name, identifier, type, frames, mux);
 
     eCanbusInputAdapter* inputs = presentAdapter<eCanbusInputAdapter>(canInputKind);
     if (!inputs)
@@ -96,11 +183,32 @@ wxXmlNode* addCanxFrame(wxXmlNode* mob, uint32_t row, const wxString& id, uint32
 {
     auto* frame = new wxXmlNode(wxXML_ELEMENT_NODE, "frame");
     mob->AddChild(frame);
-    frame->AddAttribute("offset", number(row));
-    frame->AddAttribute("id", canxXmlText(id));
-    if (frequency != 0)
-        frame->AddAttribute("frequency", number(frequency));
+    eNodeAttributes a(frame);
+    frameAttributes(a, row, id, frequency);
     return frame;
+}
+
+void openCanxMob(eCanxXmlStream& stream, const wxString& name, uint32_t identifier, uint32_t type, uint32_t frames,
+                 const eCanbusMuxSettings& mux)
+{
+    stream.open("mob");
+    eStreamAttributes a(stream);
+    mobAttributes(a, name, identifier, type, frames, mux);
+}
+
+void openCanxFrame(eCanxXmlStream& stream, uint32_t row, const wxString& id, uint32_t frequency)
+{
+    stream.open("frame");
+    eStreamAttributes a(stream);
+    frameAttributes(a, row, id, frequency);
+}
+
+void writeCanxChannel(eCanxXmlStream& stream, const wxString& name, const eCanbusInputSettings& settings)
+{
+    stream.open("channel");
+    eStreamAttributes a(stream);
+    channelAttributes(a, name, settings);
+    stream.close();
 }
 
 wxString canxXmlText(const wxString& text)
@@ -129,43 +237,9 @@ wxXmlNode* addCanxChannel(wxXmlNode* frame, const wxString& name, const eCanbusI
 
 wxXmlNode* makeCanxChannel(const wxString& name, const eCanbusInputSettings& s)
 {
-    wxString id = name;
-    wxString unit = theUnitTable.getUnitName({s.quantity, s.unit});
-    uint8_t decimals = s.decimalPlaces;
-    wxString overrideText;
-    if (s.overrideChannel != noOperand) {
-        overrideText = formatOperand(s.overrideChannel, false);
-        wxString flat = overrideText;
-        flat.Replace(".", "_");
-        id = "c_" + flat;
-        const eLogMapEntry& channel = g_logMap.channel(s.overrideChannel & 0x3FF);
-        // The XML name, which the reader looks units up by.
-        unit = theUnitTable.getUnitName({channel.getQuantity(), channel.getUnitIndex()});
-        decimals = canxDecimalsOfDivider(channel.getDivider(), 0);
-    }
     auto* c = new wxXmlNode(wxXML_ELEMENT_NODE, "channel");
-    c->AddAttribute("id", canxXmlText(id));
-    c->AddAttribute("type", canxChannelTypeText(s.dataFormat, s.dataEndian));
-    const uint32_t natural = canxNaturalBits(s.dataFormat);
-    if (natural != 64)
-        c->AddAttribute("byteOffset", number(s.byteOffset));
-    if (!unit.empty())
-        c->AddAttribute("unit", canxXmlText(unit));
-    // A free bit field always says where it lies: 64 bits at 0 would read back as 8.
-    if (s.bitCount != natural || s.bitPosition != 0 || natural == 64) {
-        c->AddAttribute("bitCount", number(s.bitCount));
-        c->AddAttribute("bitPosition", number(s.bitPosition));
-    }
-    if (int16_t(s.multiplier) != 1)
-        c->AddAttribute("multiplier", number(int16_t(s.multiplier)));
-    if (int16_t(s.divider) != 1)
-        c->AddAttribute("divider", number(int16_t(s.divider)));
-    if (int16_t(s.offset) != 0)
-        c->AddAttribute("offset", number(int16_t(s.offset)));
-    if (decimals != 0)
-        c->AddAttribute("decimalPlaces", number(decimals));
-    if (!overrideText.empty())
-        c->AddAttribute("override", overrideText);
+    eNodeAttributes a(c);
+    channelAttributes(a, name, s);
     return c;
 }
 
@@ -354,5 +428,166 @@ static bool saveCanxDocument(const wxString& path, wxXmlNode* root)
     if (!saved)
         thePrompt().messageBox(wxString::Format("Unable to save CANX file '%s'.", path), productTitle,
                                wxOK | wxICON_ERROR, nullptr);
+    return saved;
+}
+
+eCanxXmlStream::eCanxXmlStream() { out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"; }
+
+void eCanxXmlStream::endStartTag()
+{
+    if (startOpen)
+        out += '>';
+    startOpen = false;
+}
+
+void eCanxXmlStream::indent(size_t depth)
+{
+    out += '\n';
+    out.append(depth * 2, ' ');
+}
+
+void eCanxXmlStream::open(const char* name)
+{
+    endStartTag();
+    if (!names.empty())
+        indent(names.size());
+    out += '<';
+    out += name;
+    names.push_back(name);
+    startOpen = true;
+}
+
+void eCanxXmlStream::close()
+{
+    if (names.empty())
+        return;
+    if (startOpen) {
+        out += "/>";
+        startOpen = false;
+    } else {
+        indent(names.size() - 1);
+        out += "</";
+        out += names.back();
+        out += '>';
+    }
+    names.pop_back();
+    if (names.empty())
+        out += '\n';
+}
+
+void eCanxXmlStream::escaped(const wchar_t* text, size_t length)
+{
+    for (size_t i = 0; i < length; ++i) {
+        const uint32_t c = uint32_t(text[i]);
+        switch (c) {
+        case '<': out += "&lt;"; continue;
+        case '>': out += "&gt;"; continue;
+        case '&': out += "&amp;"; continue;
+        case '\r': out += "&#xD;"; continue;
+        case '"': out += "&quot;"; continue;
+        case '\t': out += "&#x9;"; continue;
+        case '\n': out += "&#xA;"; continue;
+        default: break;
+        }
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                failed = true;
+                continue;
+            }
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c <= 0x10FFFF) {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            failed = true;
+        }
+    }
+}
+
+void eCanxXmlStream::attribute(const char* name, const wxString& value)
+{
+    out += ' ';
+    out += name;
+    out += "=\"";
+    static_assert(std::is_same_v<wxStringCharType, wchar_t>, "texts are read as the wide characters they hold");
+    escaped(value.wx_str(), value.length());
+    out += '"';
+}
+
+void eCanxXmlStream::attribute(const char* name, const char* ascii)
+{
+    out += ' ';
+    out += name;
+    out += "=\"";
+    for (const char* c = ascii; *c; ++c) {
+        const wchar_t w = wchar_t(static_cast<unsigned char>(*c));
+        escaped(&w, 1);
+    }
+    out += '"';
+}
+
+void eCanxXmlStream::attribute(const char* name, int64_t value)
+{
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out.append(text, end);
+    out += '"';
+}
+
+void eCanxXmlStream::hexAttribute(const char* name, uint32_t value)
+{
+    char text[12];
+    char* end = std::to_chars(text, text + sizeof text, value, 16).ptr;
+    std::transform(text, end, text, [](char c) { return c >= 'a' && c <= 'f' ? char(c - 'a' + 'A') : c; });
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out.append(text, end);
+    out += '"';
+}
+
+bool eCanxXmlStream::finish(std::string& bytes)
+{
+    while (!names.empty())
+        close();
+    if (failed)
+        return false;
+    bytes.swap(out);
+    return true;
+}
+
+void writeCanxTree(eCanxXmlStream& stream, const wxXmlNode* node)
+{
+    if (!node || node->GetType() != wxXML_ELEMENT_NODE)
+        return;
+    stream.open(node->GetName().utf8_string().c_str());
+    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+        stream.attribute(a->GetName().utf8_string().c_str(), a->GetValue());
+    for (const wxXmlNode* c = node->GetChildren(); c; c = c->GetNext())
+        writeCanxTree(stream, c);
+    stream.close();
+}
+
+bool saveCANXFile(const wxString& path, eCanxXmlStream& stream)
+{
+    tracePrintf("saveCANXFile begin\n");
+    std::string bytes;
+    const bool saved = stream.finish(bytes) && saveFileAtomically(path, bytes.data(), bytes.size()) == eSaveResult::ok;
+    if (!saved)
+        thePrompt().messageBox(wxString::Format("Unable to save CANX file '%s'.", path), productTitle,
+                               wxOK | wxICON_ERROR, nullptr);
+    tracePrintf("saveCANXFile end\n");
     return saved;
 }

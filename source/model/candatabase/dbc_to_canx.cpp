@@ -187,6 +187,7 @@ bool layoutDbcSignal(eCanbusInputSettings& settings, const eDbcSignal& signal, e
 
 #include <wx/filefn.h>
 #include <wx/defs.h>
+#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
@@ -215,22 +216,7 @@ bool hasKind(const eDbcMessage& m, int kind)
     return std::any_of(m.signals.begin(), m.signals.end(), [kind](const eDbcSignal& s) { return s.muxKind == kind; });
 }
 
-// Appends children in constant time: the toolkit's own append walks the list to its end.
-class eChildAppender {
-public:
-    explicit eChildAppender(wxXmlNode* parent) : parent(parent) {}
-    void add(wxXmlNode* child)
-    {
-        parent->InsertChildAfter(child, last);
-        last = child;
-    }
-
-private:
-    wxXmlNode* parent;
-    wxXmlNode* last = nullptr;
-};
-
-void writeChannel(eChildAppender& frame, const eDbcMessage& message, const eDbcSignal& signal, eUnitMap& units,
+void writeChannel(eCanxXmlStream& stream, const eDbcMessage& message, const eDbcSignal& signal, eUnitMap& units,
                   uint16_t configurationVersion, eDbcCanxCounts& counts)
 {
     std::vector<wxString> warnings;
@@ -248,11 +234,11 @@ void writeChannel(eChildAppender& frame, const eDbcMessage& message, const eDbcS
         counts.skipped.push_back(signal.name);
         return;
     }
-    frame.add(makeCanxChannel(signal.name, settings));
+    writeCanxChannel(stream, signal.name, settings);
     counts.channels++;
 }
 
-void writeCompoundBlock(wxXmlNode* mob, const eDbcMessage& message, uint32_t base,
+void writeCompoundBlock(eCanxXmlStream& stream, const eDbcMessage& message, uint32_t base,
                         const std::vector<const eDbcSignal*>& block, eUnitMap& units, uint16_t configurationVersion,
                         eDbcCanxCounts& counts)
 {
@@ -260,10 +246,11 @@ void writeCompoundBlock(wxXmlNode* mob, const eDbcMessage& message, uint32_t bas
         const auto inFrame = [v](const eDbcSignal* s) { return (uint32_t(s->muxValue) & 0xFFFF) == v; };
         if (std::none_of(block.begin(), block.end(), inFrame))
             continue;
-        eChildAppender frame(addCanxFrame(mob, v - base, wxString::Format("mux=0x%X", v), 0));
+        openCanxFrame(stream, v - base, wxString::Format("mux=0x%X", v), 0);
         for (const eDbcSignal* s : block)
             if (inFrame(s))
-                writeChannel(frame, message, *s, units, configurationVersion, counts);
+                writeChannel(stream, message, *s, units, configurationVersion, counts);
+        stream.close();
     }
 }
 
@@ -310,19 +297,20 @@ bool dbcSignalWidthFits(const eDbcSignal& signal, std::vector<wxString>* warning
     return false;
 }
 
-void writeCanxFrame(wxXmlNode* mob, const eDbcMessage& message, uint32_t offset, eUnitMap& units,
+void writeCanxFrame(eCanxXmlStream& stream, const eDbcMessage& message, uint32_t offset, eUnitMap& units,
                     uint16_t configurationVersion, eDbcCanxCounts& counts)
 {
-    eChildAppender frame(addCanxFrame(mob, offset & 0xFF, message.name, 0));
+    openCanxFrame(stream, offset & 0xFF, message.name, 0);
     for (const eDbcSignal* s : framedOrder(message.signals)) {
         tracePrintfWide("  count=%-2i at pos=%-2i:  f=%6.2f, o=%6.2f ---- %50ls: \n", int(s->bitCount),
                         int(s->position), s->factor, s->offset, static_cast<const wchar_t*>(s->name.wc_str()));
         if (s->muxKind == 0)
-            writeChannel(frame, message, *s, units, configurationVersion, counts);
+            writeChannel(stream, message, *s, units, configurationVersion, counts);
     }
+    stream.close();
 }
 
-void writeCompoundFrames(wxXmlNode* mob, const eDbcMessage& message, uint32_t base, eUnitMap& units,
+void writeCompoundFrames(eCanxXmlStream& stream, const eDbcMessage& message, uint32_t base, eUnitMap& units,
                          uint16_t configurationVersion, eDbcCanxCounts& counts)
 {
     const std::vector<const eDbcSignal*> sorted = framedOrder(message.signals);
@@ -330,7 +318,7 @@ void writeCompoundFrames(wxXmlNode* mob, const eDbcMessage& message, uint32_t ba
     for (const eDbcSignal* s : sorted)
         if (s->muxKind == 2 && (uint32_t(s->muxValue) & 0xFFFF) - base < 8)
             block.push_back(s);
-    writeCompoundBlock(mob, message, base, block, units, configurationVersion, counts);
+    writeCompoundBlock(stream, message, base, block, units, configurationVersion, counts);
 }
 
 eDbcFrameRun dbcFrameRun(uint32_t firstId, uint32_t lastId)
@@ -359,11 +347,10 @@ std::vector<uint32_t> dbcCompoundBlocks(const std::vector<uint32_t>& ascendingVa
     return starts;
 }
 
-wxXmlNode* makeCanxFromDbc(const eDbcFile& dbc, eUnitMap& units, uint16_t configurationVersion,
-                           eDbcCanxCounts& counts)
+void streamCanxFromDbc(eCanxXmlStream& stream, const eDbcFile& dbc, eUnitMap& units, uint16_t configurationVersion,
+                       eDbcCanxCounts& counts)
 {
-    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, canxRootName);
-    eChildAppender mobs(root);
+    stream.open(canxRootName);
     tracePrintf("=========================\n");
     std::vector<const eDbcMessage*> plain;
     for (const eDbcMessage& m : dbc.messages)
@@ -374,15 +361,15 @@ wxXmlNode* makeCanxFromDbc(const eDbcFile& dbc, eUnitMap& units, uint16_t config
         while (last + 1 < plain.size() && (plain[last + 1]->id >> 3) == (plain[first]->id >> 3))
             ++last;
         const auto [base, width] = dbcFrameRun(plain[first]->id, plain[last]->id);
-        wxXmlNode* mob = makeCanxMob(plain[first]->name, -1, base, 0, width, eCanbusMuxSettings{});
-        mobs.add(mob);
+        openCanxMob(stream, plain[first]->name, base, 0, width, eCanbusMuxSettings{});
         counts.mobs++;
         for (size_t i = first; i <= last; ++i) {
             tracePrintfWide("0x%03X, dlc:%i - '%ls'\n", plain[i]->id, int(plain[i]->length),
                             static_cast<const wchar_t*>(plain[i]->name.wc_str()));
-            writeCanxFrame(mob, *plain[i], plain[i]->id - base, units, configurationVersion, counts);
+            writeCanxFrame(stream, *plain[i], plain[i]->id - base, units, configurationVersion, counts);
             counts.frames++;
         }
+        stream.close();
         first = last + 1;
     }
     for (const eDbcMessage& m : dbc.messages) {
@@ -433,18 +420,32 @@ wxXmlNode* makeCanxFromDbc(const eDbcFile& dbc, eUnitMap& units, uint16_t config
         auto next = multiplexed.begin();
         for (const uint32_t base : dbcCompoundBlocks(values)) {
             mux.startValue = uint16_t(base);
-            wxXmlNode* mob = makeCanxMob(m.name + wxString::Format("_m=%X", base), -1, m.id, 0x80, 8, mux);
-            mobs.add(mob);
+            openCanxMob(stream, m.name + wxString::Format("_m=%X", base), m.id, 0x80, 8, mux);
             counts.mobs++;
             counts.frames++;
             const auto from = next;
             while (next != multiplexed.end() && uint32_t((*next)->muxValue) < base + 8)
                 ++next;
-            writeCompoundBlock(mob, m, base, {from, next}, units, configurationVersion, counts);
+            writeCompoundBlock(stream, m, base, {from, next}, units, configurationVersion, counts);
+            stream.close();
         }
     }
+    stream.close();
     tracePrintf("=========================\n");
-    return root;
+}
+
+wxXmlNode* makeCanxFromDbc(const eDbcFile& dbc, eUnitMap& units, uint16_t configurationVersion, eDbcCanxCounts& counts)
+{
+    eCanxXmlStream stream;
+    streamCanxFromDbc(stream, dbc, units, configurationVersion, counts);
+    std::string bytes;
+    wxXmlDocument document;
+    if (stream.finish(bytes)) {
+        wxMemoryInputStream in(bytes.data(), bytes.size());
+        document.Load(in);
+    }
+    wxXmlNode* root = document.IsOk() ? document.DetachRoot() : nullptr;
+    return root ? root : new wxXmlNode(wxXML_ELEMENT_NODE, canxRootName);
 }
 
 wxString dbcWarningsSummary(const std::vector<wxString>& warnings, size_t shown)
@@ -489,8 +490,9 @@ bool writeCanxFromDbc(const eDbcFile& dbc, const wxString& canxPath, eUnitMap& u
 {
     units.clearNotConverted();
     eDbcCanxCounts counts;
-    wxXmlNode* root = makeCanxFromDbc(dbc, units, configurationVersion, counts);
-    const bool saved = saveCANXFile(canxPath, root);
+    eCanxXmlStream stream;
+    streamCanxFromDbc(stream, dbc, units, configurationVersion, counts);
+    const bool saved = saveCANXFile(canxPath, stream);
     tracePrintf("%i frames, %i optimizedMobs, %i signals\n", counts.frames, counts.mobs, counts.channels);
     if (!saved)
         return false;

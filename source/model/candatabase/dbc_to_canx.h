@@ -32,6 +32,7 @@ eDbcFrameRun dbcFrameRun(uint32_t firstId, uint32_t lastId);
 std::vector<uint32_t> dbcCompoundBlocks(const std::vector<uint32_t>& ascendingValues);
 
 class wxXmlNode;
+class eCanxXmlStream;
 
 struct eDbcCanxCounts {
     int frames = 0;
@@ -55,13 +56,17 @@ bool dbcSignalWidthFits(const eDbcSignal& signal, std::vector<wxString>* warning
 
 // The frame of one plain message at offset, its ordinary signals as channels; signals that do
 // not fit are skipped with a warning.
-void writeCanxFrame(wxXmlNode* mob, const eDbcMessage& message, uint32_t offset, eUnitMap& units,
+void writeCanxFrame(eCanxXmlStream& stream, const eDbcMessage& message, uint32_t offset, eUnitMap& units,
                     uint16_t configurationVersion, eDbcCanxCounts& counts);
 // The frames of one compound message object for multiplexer values base .. base + 7.
-void writeCompoundFrames(wxXmlNode* mob, const eDbcMessage& message, uint32_t base, eUnitMap& units,
+void writeCompoundFrames(eCanxXmlStream& stream, const eDbcMessage& message, uint32_t base, eUnitMap& units,
                          uint16_t configurationVersion, eDbcCanxCounts& counts);
-// The "CANbuseXport" root of the records: neighbouring identifiers share a message object,
-// multiplexed messages become compound objects of eight values each.
+// The "CANbuseXport" document of the records, written on the stream as it is made: neighbouring
+// identifiers share a message object, multiplexed messages become compound objects of eight
+// values each.
+void streamCanxFromDbc(eCanxXmlStream& stream, const eDbcFile& dbc, eUnitMap& units, uint16_t configurationVersion,
+                       eDbcCanxCounts& counts);
+// The same document as a tree, read back from the bytes the file gets.
 wxXmlNode* makeCanxFromDbc(const eDbcFile& dbc, eUnitMap& units, uint16_t configurationVersion,
                            eDbcCanxCounts& counts);
 // The count and the first lines of warnings, for a box.

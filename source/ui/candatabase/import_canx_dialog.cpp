@@ -18,6 +18,7 @@
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/listbox.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -32,9 +33,14 @@ eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title)
     : eImportCANXDialogBase(parent, wxID_ANY, title)
 {
     m_list->Hide();
-    m_tree = new wxTreeListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                wxTL_CHECKBOX | wxTL_3STATE | wxTL_MULTIPLE | wxTL_NO_HEADER);
-    m_tree->AppendColumn("Name", wxCOL_WIDTH_AUTOSIZE, wxALIGN_LEFT, wxCOL_RESIZABLE);
+    // Our own tree draws only the rows on screen: a file of thousands of channels fills and
+    // filters at once.
+    m_tree = new eChooserTree(this);
+    m_tree->AddColumn("Name", int(200 * dpiScaleX));
+    m_tree->GetHeaderWindow()->Hide();
+    m_tree->DoHeaderLayout();
+    m_tree->AddRoot(wxString());
+    m_tree->Bind(wxEVT_SIZE, &eImportCANXDialog::onTreeSize, this);
     treeSizer->Add(m_tree, 1, wxEXPAND | wxALL, 5);
     m_tree->MoveAfterInTabOrder(m_filter);
     m_name->Clear();
@@ -43,7 +49,7 @@ eImportCANXDialog::eImportCANXDialog(wxWindow* parent, const wxString& title)
     m_canbus->SetSelection(0);
     m_canbus->SetFocus();
     SetIcon(theIconRegistry.getIcon("kvq_canxFile"));
-    m_tree->Bind(wxEVT_TREELIST_ITEM_CHECKED, &eImportCANXDialog::onItemChecked, this);
+    m_tree->Bind(wxEVT_TREELIST2_ITEM_CHECKED, &eImportCANXDialog::onItemChecked, this);
     Bind(wxEVT_CHAR_HOOK, &eImportCANXDialog::onKeyHook, this);
     Bind(wxEVT_CHILD_FOCUS, &eImportCANXDialog::onChildFocus, this);
     layoutGeneratedDialog(this, true);
@@ -65,7 +71,10 @@ void eImportCANXDialog::addInput(int mobIndex, int frameIndex, const wxString& f
     r.mobIndex = mobIndex;
     r.frameIndex = frameIndex;
     r.displayName = displayName;
-    records.push_back(r);
+    r.lowerName = name.Lower();
+    r.lowerDetails = details.Lower();
+    r.lowerDisplayName = displayName.Lower();
+    records.push_back(std::move(r));
 }
 
 void eImportCANXDialog::lockSelection()
@@ -154,39 +163,33 @@ bool eImportCANXDialog::isInputChecked(const wxString& name) const
     return it != byName.end() && it->second->checked;
 }
 
-void eImportCANXDialog::addItem(const wxTreeListItem& parent, wxTreeListItem& previous, InputData& record)
+void eImportCANXDialog::addItem(const wxTreeItemId& parent, InputData& record)
 {
-    // After the last one added, not by walking the children to their end.
-    const wxTreeListItem item =
-        m_tree->InsertItem(parent, previous.IsOk() ? previous : wxTLI_FIRST, record.displayName, -1, -1,
-                           new InputDataPtr(&record));
-    previous = item;
-    m_tree->CheckItem(item, record.checked ? wxCHK_CHECKED : wxCHK_UNCHECKED);
+    // The text comes from the record (a virtual tree): none is copied.
+    const wxTreeItemId item = m_tree->AppendItem(parent, wxString(), -1, -1, new InputDataPtr(&record));
+    if (record.checked)
+        m_tree->CheckItem(item, wxCHK_CHECKED);
     record.treeItem = item;
-    shownNames.push_back(record.displayName);
+    shownNames.push_back(&record.displayName);
 }
 
 void eImportCANXDialog::refillTree()
 {
     const eArray<wxString> words = splitString(m_filter->GetValue().Lower(), ' ');
-    m_tree->DeleteAllItems();
+    m_tree->Freeze();
+    const wxTreeItemId root = m_tree->GetRootItem();
+    m_tree->DeleteChildren(root);
     shownNames.clear();
     const auto matches = [&](const InputData& r) {
-        const wxString name = r.name.Lower();
-        const wxString details = r.details.Lower();
-        const wxString display = r.displayName.Lower();
         for (int32_t k = 0; k < words.getCount(); k++) {
             const wxString& w = words[k];
-            if (!name.Contains(w) && !details.Contains(w) && !display.Contains(w))
+            if (!r.lowerName.Contains(w) && !r.lowerDetails.Contains(w) && !r.lowerDisplayName.Contains(w))
                 return false;
         }
         return true;
     };
-    const wxTreeListItem root = m_tree->GetRootItem();
-    wxTreeListItem lastTop;
-    wxTreeListItem lastInFrame;
     if (m_showFrames->GetValue()) {
-        wxTreeListItem frame;
+        wxTreeItemId frame;
         int mob = -1;
         int frameIndex = -1;
         for (InputData& r : records) {
@@ -195,39 +198,47 @@ void eImportCANXDialog::refillTree()
             if (!frame.IsOk() || r.mobIndex != mob || r.frameIndex != frameIndex) {
                 if (frame.IsOk())
                     closeGroupRow(m_tree, frame);
-                frame = m_tree->InsertItem(root, lastTop.IsOk() ? lastTop : wxTLI_FIRST, r.frameLabel);
-                lastTop = frame;
-                lastInFrame = wxTreeListItem();
+                frame = m_tree->AppendItem(root, r.frameLabel);
                 mob = r.mobIndex;
                 frameIndex = r.frameIndex;
             }
-            addItem(frame, lastInFrame, r);
+            addItem(frame, r);
         }
         if (frame.IsOk())
             closeGroupRow(m_tree, frame);
     } else {
         for (auto& [name, record] : byName)
             if (matches(*record))
-                addItem(root, lastTop, *record);
+                addItem(root, *record);
     }
+    m_tree->Thaw();
     m_tree->Refresh();
 }
 
 void eImportCANXDialog::storeStates()
 {
-    for (wxTreeListItem i = m_tree->GetFirstItem(); i.IsOk(); i = m_tree->GetNextItem(i))
+    for (wxTreeItemId i = nextRow(m_tree); i.IsOk(); i = nextRow(m_tree, i))
         if (auto* d = static_cast<InputDataPtr*>(m_tree->GetItemData(i)))
             d->data->checked = m_tree->GetCheckedState(i) == wxCHK_CHECKED;
 }
 
 void eImportCANXDialog::updateOk() { m_ok->Enable(isAnyInputChecked()); }
 
-void eImportCANXDialog::onItemChecked(wxTreeListEvent& event)
+void eImportCANXDialog::onItemChecked(wxTreeEvent& event)
 {
-    const wxTreeListItem item = event.GetItem();
+    const wxTreeItemId item = event.GetItem();
     m_tree->CheckItemRecursively(item, m_tree->GetCheckedState(item));
     storeStates();
     updateOk();
+}
+
+void eImportCANXDialog::onTreeSize(wxSizeEvent& event)
+{
+    // The one column takes the tree's width, less a vertical scroll bar.
+    const int width = event.GetSize().GetWidth() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_tree) - 4;
+    if (width > 0 && width != m_tree->GetColumnWidth(0))
+        m_tree->SetColumnWidth(0, width);
+    event.Skip();
 }
 
 void eImportCANXDialog::toggleSelected()
@@ -246,7 +257,10 @@ void eImportCANXDialog::checkAll(bool checked)
 
 wxString eImportCANXDialog::clipboardText() const
 {
-    std::vector<wxString> names = shownNames;
+    std::vector<wxString> names;
+    names.reserve(shownNames.size());
+    for (const wxString* n : shownNames)
+        names.push_back(*n);
     std::stable_sort(names.begin(), names.end(), [](const wxString& a, const wxString& b) {
         const bool ea = a.StartsWith("ecu.");
         const bool eb = b.StartsWith("ecu.");

@@ -5,8 +5,9 @@
 #include "model/candatabase/canx_import.h"
 #include "ui/canbusideditor/canbus_id_controls.h"
 #include "ui/candatabase/import_canx_dialog_base.h"
+#include "ui/candatabase/tree_checks.h"
 
-#include <wx/treelist.h>
+#include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
 #include <deque>
 #include <map>
@@ -19,15 +20,20 @@ public:
         wxString name;
         wxString frameLabel;
         wxString details;
-        wxTreeListItem treeItem;
+        wxTreeItemId treeItem;
         bool checked = false;
         int mobIndex = 0;
         int frameIndex = 0;
         wxString displayName;
+        // Lower-case name, details and display name, for the filter.
+        wxString lowerName;
+        wxString lowerDetails;
+        wxString lowerDisplayName;
     };
-    class InputDataPtr : public wxClientData {
+    class InputDataPtr : public eChooserRowData {
     public:
         explicit InputDataPtr(InputData* d) : data(d) {}
+        wxString columnText(long column) const override { return column == 0 ? data->displayName : wxString(); }
         InputData* data;
     };
 
@@ -49,7 +55,7 @@ public:
 
     int ShowModal() override;
 
-    wxTreeListCtrl* tree() const { return m_tree; }
+    wxTreeListCtrl2* tree() const { return m_tree; }
     // The names of the items in the tree as Ctrl+C copies them.
     wxString clipboardText() const;
 
@@ -71,13 +77,14 @@ private:
     void prepare();
     void reportDuplicates();
     void refillTree();
-    void addItem(const wxTreeListItem& parent, wxTreeListItem& previous, InputData& record);
+    void addItem(const wxTreeItemId& parent, InputData& record);
     void storeStates();
     void updateOk();
     void checkAll(bool checked);
     void updateBaseIdColour();
     bool validateBaseId();
-    void onItemChecked(wxTreeListEvent& event);
+    void onItemChecked(wxTreeEvent& event);
+    void onTreeSize(wxSizeEvent& event);
     void onKeyHook(wxKeyEvent& event);
     void onChildFocus(wxChildFocusEvent& event);
     void toggleSelected();
@@ -86,12 +93,13 @@ private:
     std::set<wxString> addedNames;
     std::vector<wxString> duplicateNames;  // in file order, told once
     std::map<wxString, InputData*, NaturalLess> byName;
-    wxTreeListCtrl* m_tree = nullptr;
+    eChooserTree* m_tree = nullptr;
     uint8_t rangeBits = 0;
     uint8_t minShift = 0;
     uint8_t maxShift = 0;
     eCanbusIdControls idControls;
-    std::vector<wxString> shownNames;
+    // Display names of the rows in the tree, in the order they were added.
+    std::vector<const wxString*> shownNames;
 };
 
 // The project tree's import of a ".canx" file: the chooser, then the import.

@@ -18,6 +18,7 @@
 #include <wx/config.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
@@ -40,18 +41,23 @@ bool eImportDbcDialog::NaturalLess::operator()(const wxString& a, const wxString
 eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
     : eImportDbcDialogBase(parent, wxID_ANY, title), registry(theConfiguration.regConfig())
 {
-    m_tree = new wxTreeListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                wxTL_CHECKBOX | wxTL_3STATE | wxTL_MULTIPLE);
+    // Our own tree draws only the rows on screen: tens of thousands of signals fill and
+    // filter at once.
+    m_tree = new eChooserTree(this);
     const int wide = int(200 * dpiScaleX);
     const int narrow = int(100 * dpiScaleX);
-    const int flags = wxCOL_RESIZABLE | wxCOL_REORDERABLE;
-    m_tree->AppendColumn("DBC signal name", wide, wxALIGN_LEFT, flags);
-    m_tree->AppendColumn("Channel name", wide, wxALIGN_LEFT, flags);
-    m_tree->AppendColumn("DBC unit", narrow, wxALIGN_LEFT, flags);
-    m_tree->AppendColumn("Channel unit", narrow, wxALIGN_LEFT, flags);
+    m_tree->AddColumn("DBC signal name", wide);
+    m_tree->AddColumn("Channel name", wide);
+    m_tree->AddColumn("DBC unit", narrow);
+    m_tree->AddColumn("Channel unit", narrow);
+    m_tree->AddRoot(wxString());
     images = std::make_unique<wxImageList>(16, 16);
     const wxIcon& warning = theIconRegistry.getIcon("warning");
-    images->Add(warning.IsOk() ? wxBitmap(warning) : wxBitmap(16, 16));
+    // Without the picture a clear square, not an uninitialised (black) one.
+    wxImage clear(16, 16);
+    clear.InitAlpha();
+    std::fill_n(clear.GetAlpha(), 16 * 16, 0);
+    images->Add(warning.IsOk() ? wxBitmap(warning) : wxBitmap(clear));
     m_tree->SetImageList(images.get());
     treeSizer->Add(m_tree, 1, wxEXPAND | wxALL, 5);
     m_tree->MoveAfterInTabOrder(m_filter);
@@ -61,9 +67,9 @@ eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
     m_canbus->SetSelection(0);
     m_canbus->SetFocus();
     SetIcon(theIconRegistry.getIcon("kvq_canxFile"));
-    m_tree->Bind(wxEVT_TREELIST_SELECTION_CHANGED, &eImportDbcDialog::onSelectionChanged, this);
-    m_tree->Bind(wxEVT_TREELIST_ITEM_CHECKED, &eImportDbcDialog::onItemChecked, this);
-    m_tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, &eImportDbcDialog::onItemActivated, this);
+    m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &eImportDbcDialog::onSelectionChanged, this);
+    m_tree->Bind(wxEVT_TREELIST2_ITEM_CHECKED, &eImportDbcDialog::onItemChecked, this);
+    m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, &eImportDbcDialog::onItemActivated, this);
     Bind(wxEVT_CHAR_HOOK, &eImportDbcDialog::onKeyHook, this);
     Bind(wxEVT_CHILD_FOCUS, &eImportDbcDialog::onChildFocus, this);
     layoutGeneratedDialog(this, true);
@@ -73,7 +79,6 @@ eImportDbcDialog::eImportDbcDialog(wxWindow* parent, const wxString& title)
 
 eImportDbcDialog::~eImportDbcDialog()
 {
-    m_tree->DeleteAllItems();
     m_tree->SetImageList(nullptr);
 }
 
@@ -99,6 +104,7 @@ void eImportDbcDialog::showUnitMapPath() { m_unitMapPath->ChangeValue(engine.uni
 void eImportDbcDialog::prepareTree()
 {
     byName.clear();
+    lowered.clear();  // made again from the records as they are now
     for (eDbcImportRecord& r : engine.records)
         byName[r.signalName] = &r;
     refillTree();
@@ -116,7 +122,18 @@ int32_t eImportDbcDialog::importSelected(const eFamilyBuild& family)
     return engine.importSelected(uint8_t(m_canbus->GetSelection() == 1 ? 1 : 0), family);
 }
 
-eDbcImportRecord* eImportDbcDialog::recordOf(const wxTreeListItem& item) const
+wxString eImportDbcDialog::InputDataPtr::columnText(long column) const
+{
+    switch (column) {
+    case 0: return data->signalName;
+    case 1: return data->channelName;
+    case 2: return data->dbcUnit;
+    case 3: return data->channelUnit;
+    default: return wxString();
+    }
+}
+
+eDbcImportRecord* eImportDbcDialog::recordOf(const wxTreeItemId& item) const
 {
     if (!item.IsOk())
         return nullptr;
@@ -124,22 +141,15 @@ eDbcImportRecord* eImportDbcDialog::recordOf(const wxTreeListItem& item) const
     return d ? d->data : nullptr;
 }
 
-void eImportDbcDialog::insertSignalItem(const wxTreeListItem& parent, wxTreeListItem& previous,
-                                        eDbcImportRecord& record)
+void eImportDbcDialog::insertSignalItem(const wxTreeItemId& parent, eDbcImportRecord& record)
 {
     // The warning icon only where the row carries a warning.
-    const int image = eDbcImport::hasWarning(record) ? 0 : wxWithImages::NO_IMAGE;
-    const wxTreeListItem item = m_tree->InsertItem(parent, previous.IsOk() ? previous : wxTLI_FIRST,
-                                                   record.signalName, image, image, new InputDataPtr(&record));
-    previous = item;
-    // A new row is empty and unchecked: each change is sent to the view, so only real ones.
-    const wxString* texts[] = {&record.channelName, &record.dbcUnit, &record.channelUnit};
-    for (unsigned column = 1; column <= 3; ++column)
-        if (!texts[column - 1]->empty())
-            m_tree->SetItemText(item, column, *texts[column - 1]);
+    const int image = eDbcImport::hasWarning(record) ? 0 : -1;
+    // The texts come from the record (a virtual tree): none is copied.
+    const wxTreeItemId item = m_tree->AppendItem(parent, wxString(), image, image, new InputDataPtr(&record));
     if (record.checked)
         m_tree->CheckItem(item, wxCHK_CHECKED);
-    shownNames.push_back(record.signalName);
+    shownNames.push_back(&record.signalName);
 }
 
 void eImportDbcDialog::refillTree()
@@ -150,17 +160,27 @@ void eImportDbcDialog::refillTree()
         if (!split[k].empty())
             words.push_back(split[k]);
     const bool warningsOnly = m_warningsOnly->GetValue();
+    if (lowered.size() != engine.records.size()) {
+        lowered.clear();
+        lowered.reserve(engine.records.size());
+        for (const eDbcImportRecord& r : engine.records)
+            lowered.emplace_back(r.signalName.Lower(), r.dbcUnit.Lower());
+    }
+    // As eDbcImport::matchesFilter, on the lower-case texts made once.
+    const auto matches = [&](const eDbcImportRecord& r) {
+        const auto& [name, unit] = lowered[size_t(&r - engine.records.data())];
+        return std::all_of(words.begin(), words.end(),
+                           [&](const wxString& w) { return name.Contains(w) || unit.Contains(w); });
+    };
     const auto listed = [&](const eDbcImportRecord& r) {
-        return r.importable && eDbcImport::matchesFilter(r, words) && (!warningsOnly || eDbcImport::hasWarning(r));
+        return r.importable && matches(r) && (!warningsOnly || eDbcImport::hasWarning(r));
     };
     m_tree->Freeze();
-    m_tree->DeleteAllItems();
+    const wxTreeItemId root = m_tree->GetRootItem();
+    m_tree->DeleteChildren(root);
     shownNames.clear();
-    const wxTreeListItem root = m_tree->GetRootItem();
-    wxTreeListItem lastTop;
     if (m_showFrames->GetValue()) {
-        wxTreeListItem message;
-        wxTreeListItem lastInMessage;
+        wxTreeItemId message;
         int current = -1;
         for (eDbcImportRecord& r : engine.records) {
             if (!listed(r))
@@ -168,19 +188,17 @@ void eImportDbcDialog::refillTree()
             if (!message.IsOk() || r.messageIndex != current) {
                 if (message.IsOk())
                     closeGroupRow(m_tree, message);
-                message = m_tree->InsertItem(root, lastTop.IsOk() ? lastTop : wxTLI_FIRST, r.messageName);
-                lastTop = message;
-                lastInMessage = wxTreeListItem();
+                message = m_tree->AppendItem(root, r.messageName);
                 current = r.messageIndex;
             }
-            insertSignalItem(message, lastInMessage, r);
+            insertSignalItem(message, r);
         }
         if (message.IsOk())
             closeGroupRow(m_tree, message);
     } else {
         for (auto& [name, record] : byName)
             if (listed(*record))
-                insertSignalItem(root, lastTop, *record);
+                insertSignalItem(root, *record);
     }
     m_tree->Thaw();
     m_tree->Refresh();
@@ -189,7 +207,7 @@ void eImportDbcDialog::refillTree()
 
 void eImportDbcDialog::storeStates()
 {
-    for (wxTreeListItem i = m_tree->GetFirstItem(); i.IsOk(); i = m_tree->GetNextItem(i))
+    for (wxTreeItemId i = nextRow(m_tree); i.IsOk(); i = nextRow(m_tree, i))
         if (eDbcImportRecord* r = recordOf(i))
             r->checked = m_tree->GetCheckedState(i) == wxCHK_CHECKED;
 }
@@ -203,21 +221,21 @@ void eImportDbcDialog::checkAll(bool checked)
     updateOk();
 }
 
-void eImportDbcDialog::onItemChecked(wxTreeListEvent& event)
+void eImportDbcDialog::onItemChecked(wxTreeEvent& event)
 {
-    const wxTreeListItem item = event.GetItem();
+    const wxTreeItemId item = event.GetItem();
     m_tree->CheckItemRecursively(item, m_tree->GetCheckedState(item));
     storeStates();
     updateOk();
 }
 
-void eImportDbcDialog::onItemActivated(wxTreeListEvent& event) { addUnitRule(event.GetItem()); }
+void eImportDbcDialog::onItemActivated(wxTreeEvent& event) { addUnitRule(event.GetItem()); }
 
-void eImportDbcDialog::onSelectionChanged(wxTreeListEvent&) { updateAddUnitButton(); }
+void eImportDbcDialog::onSelectionChanged(wxTreeEvent&) { updateAddUnitButton(); }
 
 void eImportDbcDialog::updateAddUnitButton()
 {
-    wxTreeListItems selected;
+    wxArrayTreeItemIds selected;
     m_tree->GetSelections(selected);
     const eDbcImportRecord* r = selected.empty() ? nullptr : recordOf(selected.front());
     m_addUnit->Enable(r && !r->unitFound);
@@ -225,7 +243,7 @@ void eImportDbcDialog::updateAddUnitButton()
 
 void eImportDbcDialog::reapplyUnitMap() { engine.reapplyUnitMap(); }
 
-void eImportDbcDialog::addUnitRule(const wxTreeListItem& item)
+void eImportDbcDialog::addUnitRule(const wxTreeItemId& item)
 {
     const eDbcImportRecord* r = recordOf(item);
     if (r && !r->unitFound) {
@@ -309,14 +327,17 @@ void eImportDbcDialog::onAllUnits(wxCommandEvent&)
 
 void eImportDbcDialog::onAddUnit(wxCommandEvent&)
 {
-    wxTreeListItems selected;
+    wxArrayTreeItemIds selected;
     if (m_tree->GetSelections(selected) > 0)
         addUnitRule(selected.front());
 }
 
 wxString eImportDbcDialog::clipboardText() const
 {
-    std::vector<wxString> names = shownNames;
+    std::vector<wxString> names;
+    names.reserve(shownNames.size());
+    for (const wxString* n : shownNames)
+        names.push_back(*n);
     std::stable_sort(names.begin(), names.end(),
                      [](const wxString& a, const wxString& b) { return compareNatural(a, b) < 0; });
     return crlfLines(names);

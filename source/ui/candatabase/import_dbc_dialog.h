@@ -4,8 +4,9 @@
 // the unit mapping, and on OK the ticked signals become message objects and CAN inputs.
 #include "model/candatabase/dbc_import.h"
 #include "ui/candatabase/import_dbc_dialog_base.h"
+#include "ui/candatabase/tree_checks.h"
 
-#include <wx/treelist.h>
+#include "ui/wx/treelistctrl/tree_list_ctrl2.h"
 
 #include <map>
 #include <memory>
@@ -16,9 +17,10 @@ class wxImageList;
 
 class eImportDbcDialog : public eImportDbcDialogBase {
 public:
-    class InputDataPtr : public wxClientData {
+    class InputDataPtr : public eChooserRowData {
     public:
         explicit InputDataPtr(eDbcImportRecord* d) : data(d) {}
+        wxString columnText(long column) const override;
         eDbcImportRecord* data;
     };
 
@@ -35,7 +37,7 @@ public:
     // The first message object used, -1 when none.
     int32_t importSelected(const eFamilyBuild& family);
 
-    wxTreeListCtrl* tree() const { return m_tree; }
+    wxTreeListCtrl2* tree() const { return m_tree; }
     eDbcImport& import() { return engine; }
     // The shown names as Ctrl+C copies them.
     wxString clipboardText() const;
@@ -59,27 +61,30 @@ private:
         bool operator()(const wxString& a, const wxString& b) const;
     };
     void refillTree();
-    void insertSignalItem(const wxTreeListItem& parent, wxTreeListItem& previous, eDbcImportRecord& record);
+    void insertSignalItem(const wxTreeItemId& parent, eDbcImportRecord& record);
     void storeStates();
     void updateOk();
     void checkAll(bool checked);
     void reapplyUnitMap();
     bool confirmSaveUnitMap();
-    void addUnitRule(const wxTreeListItem& item);
+    void addUnitRule(const wxTreeItemId& item);
     void updateAddUnitButton();
     void showUnitMapPath();
-    eDbcImportRecord* recordOf(const wxTreeListItem& item) const;
-    void onSelectionChanged(wxTreeListEvent& event);
-    void onItemChecked(wxTreeListEvent& event);
-    void onItemActivated(wxTreeListEvent& event);
+    eDbcImportRecord* recordOf(const wxTreeItemId& item) const;
+    void onSelectionChanged(wxTreeEvent& event);
+    void onItemChecked(wxTreeEvent& event);
+    void onItemActivated(wxTreeEvent& event);
     void onKeyHook(wxKeyEvent& event);
     void onChildFocus(wxChildFocusEvent& event);
 
     eDbcImport engine;
     std::map<wxString, eDbcImportRecord*, NaturalLess> byName;
-    wxTreeListCtrl* m_tree = nullptr;
+    eChooserTree* m_tree = nullptr;
     std::unique_ptr<wxImageList> images;
-    std::vector<wxString> shownNames;
+    // Of the rows in the tree, in the order they were added.
+    std::vector<const wxString*> shownNames;
+    // Lower-case signal name and DBC unit of each record, for the filter.
+    std::vector<std::pair<wxString, wxString>> lowered;
     wxConfigBase& registry;
     wxString dbcPath;
 };

@@ -5,42 +5,60 @@
 
 #include <wx/clipbrd.h>
 
-#include <algorithm>
 
-void closeGroupRow(wxTreeListCtrl* tree, const wxTreeListItem& group)
+eChooserTree::eChooserTree(wxWindow* parent)
+    : wxTreeListCtrl2(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                      wxTL2_HAS_BUTTONS | wxTL2_NO_LINES | wxTL2_HIDE_ROOT | wxTL2_MULTIPLE | wxTL2_CHECKBOX |
+                          wxTL2_FULL_ROW_HIGHLIGHT | wxTL2_VIRTUAL | wxBORDER_SUNKEN | wxWANTS_CHARS)
+{
+}
+
+wxString eChooserTree::OnGetItemText(wxTreeItemData* data, long column) const
+{
+    const auto* row = dynamic_cast<const eChooserRowData*>(data);
+    return row ? row->columnText(column) : wxString();
+}
+
+wxTreeItemId nextRow(const wxTreeListCtrl2* tree, const wxTreeItemId& row)
+{
+    if (row.IsOk())
+        return tree->GetNext(row);
+    const wxTreeItemId root = tree->GetRootItem();
+    return root.IsOk() ? tree->GetNext(root) : wxTreeItemId();
+}
+
+void closeGroupRow(wxTreeListCtrl2* tree, const wxTreeItemId& group)
 {
     tree->Expand(group);
     bool any = false;
     bool all = true;
-    for (wxTreeListItem c = tree->GetFirstChild(group); c.IsOk(); c = tree->GetNextSibling(c)) {
+    for (wxTreeItemId c = tree->GetLastChild(group); c.IsOk(); c = tree->GetPrevSibling(c)) {
         const bool on = tree->GetCheckedState(c) == wxCHK_CHECKED;
         any = any || on;
         all = all && on;
     }
-    const wxCheckBoxState state = all ? wxCHK_CHECKED : any ? wxCHK_UNDETERMINED : wxCHK_UNCHECKED;
-    if (tree->GetCheckedState(group) != state)  // each change is sent to the view
-        tree->CheckItem(group, state);
+    tree->CheckItem(group, all ? wxCHK_CHECKED : any ? wxCHK_UNDETERMINED : wxCHK_UNCHECKED);
 }
 
-void checkAllRows(wxTreeListCtrl* tree, bool checked)
+void checkAllRows(wxTreeListCtrl2* tree, bool checked)
 {
-    const wxTreeListItem root = tree->GetRootItem();
-    for (wxTreeListItem i = tree->GetFirstChild(root); i.IsOk(); i = tree->GetNextSibling(i))
-        tree->CheckItemRecursively(i, checked ? wxCHK_CHECKED : wxCHK_UNCHECKED);
+    const wxTreeItemId root = tree->GetRootItem();
+    if (root.IsOk())
+        tree->CheckItemRecursively(root, checked ? wxCHK_CHECKED : wxCHK_UNCHECKED);
 }
 
-void toggleSelectedRows(wxTreeListCtrl* tree)
+void toggleSelectedRows(wxTreeListCtrl2* tree)
 {
-    wxTreeListItems selected;
+    wxArrayTreeItemIds selected;
     tree->GetSelections(selected);
-    const bool anyChecked = std::any_of(selected.begin(), selected.end(), [&](const wxTreeListItem& i) {
-        return tree->GetCheckedState(i) == wxCHK_CHECKED;
-    });
-    for (const wxTreeListItem& i : selected)
-        tree->CheckItemRecursively(i, anyChecked ? wxCHK_UNCHECKED : wxCHK_CHECKED);
+    bool anyChecked = false;
+    for (size_t k = 0; k < selected.size(); ++k)
+        anyChecked = anyChecked || tree->GetCheckedState(selected[k]) == wxCHK_CHECKED;
+    for (size_t k = 0; k < selected.size(); ++k)
+        tree->CheckItemRecursively(selected[k], anyChecked ? wxCHK_UNCHECKED : wxCHK_CHECKED);
 }
 
-bool isInsideTree(const wxTreeListCtrl* tree, const wxWindow* w)
+bool isInsideTree(const wxTreeListCtrl2* tree, const wxWindow* w)
 {
     for (; w; w = w->GetParent())
         if (w == tree)
@@ -48,14 +66,14 @@ bool isInsideTree(const wxTreeListCtrl* tree, const wxWindow* w)
     return false;
 }
 
-void selectFirstRowWhenNone(wxTreeListCtrl* tree)
+void selectFirstRowWhenNone(wxTreeListCtrl2* tree)
 {
-    wxTreeListItems selected;
+    wxArrayTreeItemIds selected;
     if (tree->GetSelections(selected) != 0)
         return;
-    const wxTreeListItem first = tree->GetFirstChild(tree->GetRootItem());
+    const wxTreeItemId first = nextRow(tree);
     if (first.IsOk())
-        tree->Select(first);
+        tree->SelectItem(first);
 }
 
 wxString crlfLines(const std::vector<wxString>& lines)

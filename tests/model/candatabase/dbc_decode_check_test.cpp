@@ -11,6 +11,7 @@
 #include "support/compact/canmatrix_reader.h"
 #include "support/test_env.h"
 
+#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <gtest/gtest.h>
@@ -148,7 +149,9 @@ eChecked convertAndDecode(const std::string& path, const std::string& output, st
     eUnitMap units;
     eDbcCanxCounts counts;
     const std::string canx = output + "/" + name.substr(0, name.size() - 4) + ".canx";
-    EXPECT_TRUE(saveCANXFile(wxString::FromUTF8(canx), makeCanxFromDbc(dbc, units, 84, counts)));
+    eCanxXmlStream stream;
+    streamCanxFromDbc(stream, dbc, units, 84, counts);
+    EXPECT_TRUE(saveCANXFile(wxString::FromUTF8(canx), stream));
     for (const wxString& w : dbc.warnings)
         result.warnings.push_back(w.utf8_string());
     for (const wxString& w : counts.warnings)
@@ -160,6 +163,12 @@ eChecked convertAndDecode(const std::string& path, const std::string& output, st
         ADD_FAILURE() << canx;
         return result;
     }
+    // The file holds the bytes the toolkit writes for the elements read from it.
+    wxMemoryOutputStream saved;
+    EXPECT_TRUE(document.Save(saved, 2)) << canx;
+    std::string toolkit(saved.GetLength(), '\0');
+    saved.CopyTo(toolkit.data(), toolkit.size());
+    EXPECT_TRUE(toolkit == eTestEnv::readFile(canx)) << canx << " differs from the toolkit's form";
     result.channels = plainChannels(document.GetRoot());
     std::string lines;
     std::vector<std::vector<uint8_t>> frames;

@@ -14,10 +14,10 @@
 #include "support/ui/modal_driver.h"
 #include "ui/candatabase/dbc_rule_dialogs.h"
 #include "ui/candatabase/import_dbc_dialog.h"
+#include "ui/candatabase/tree_list_driver.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/dataview.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -41,20 +41,8 @@ protected:
     {
         return dynamic_cast<eCanbusInputAdapter&>(*g_adapterManager.adapters[canInputKind]);
     }
-    static wxTreeListItem row(eImportDbcDialog& d, const char* text)
-    {
-        for (wxTreeListItem i = d.tree()->GetFirstItem(); i.IsOk(); i = d.tree()->GetNextItem(i))
-            if (d.tree()->GetItemText(i) == text)
-                return i;
-        ADD_FAILURE() << text;
-        return {};
-    }
-    static void tick(eImportDbcDialog& d, const char* text)
-    {
-        wxVariant value;
-        value << wxDataViewCheckIconText(text, wxBitmapBundle(), wxCHK_CHECKED);
-        d.tree()->GetDataView()->GetModel()->SetValue(value, wxDataViewItem(row(d, text).GetID()), 0);
-    }
+    static wxTreeItemId row(eImportDbcDialog& d, const char* text) { return treeItem(d.tree(), text); }
+    static void tick(eImportDbcDialog& d, const char* text) { tickTreeItem(d.tree(), text); }
 };
 
 TEST_F(DbcImportEndToEnd, TheTreesImportToolMakesMessageObjectsAndInputs)
@@ -99,9 +87,7 @@ TEST_F(DbcImportEndToEnd, TheTreesImportToolMakesMessageObjectsAndInputs)
                     clickButton(r.m_ok);
                 },
                 "dbc_edit_rule");
-            wxDataViewEvent activate(wxEVT_DATAVIEW_ITEM_ACTIVATED, d.tree()->GetDataView(),
-                                     wxDataViewItem(row(d, "Speed").GetID()));
-            d.tree()->GetDataView()->ProcessWindowEvent(activate);
+            doubleClickTreeRow(d.tree(), row(d, "Speed"));
             EXPECT_EQ(d.tree()->GetItemText(row(d, "Speed"), 3), "kmh");
             eTestEnv::saveScreenshot(&d, "dbc_import_dialog_full_front_end");
             testPrompt().pushButton(wxYES);

@@ -19,7 +19,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
-#include <wx/dataview.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -55,7 +54,7 @@ protected:
         return dialog->choose();
     }
     static std::vector<std::string> shown(eImportCANXDialog& d) { return treeRows(d.tree()); }
-    static wxTreeListItem item(eImportCANXDialog& d, const char* text) { return treeItem(d.tree(), text); }
+    static wxTreeItemId item(eImportCANXDialog& d, const char* text) { return treeItem(d.tree(), text); }
     static void tick(eImportCANXDialog& d, const char* text, bool on = true) { tickTreeItem(d.tree(), text, on); }
     static void type(wxTextCtrl* field, const char* text) { field->SetValue(text); }
     static void key(eImportCANXDialog& d, int code, bool ctrl) { treeKey(d, d.tree(), code, ctrl); }
@@ -144,8 +143,8 @@ TEST_F(ImportCanxDialog, SpaceTogglesTheSelectionAndCtrlCCopiesTheShownNames)
     run([](eImportCANXDialog& d) {
         d.tree()->SetFocus();
         d.tree()->UnselectAll();
-        d.tree()->Select(item(d, "ecu.oil"));
-        d.tree()->Select(item(d, "ch2"));
+        addTreeSelection(d.tree(), item(d, "ecu.oil"));
+        addTreeSelection(d.tree(), item(d, "ch2"));
         key(d, WXK_SPACE, false);
         EXPECT_EQ(d.tree()->GetCheckedState(item(d, "ecu.oil")), wxCHK_UNCHECKED);
         EXPECT_EQ(d.tree()->GetCheckedState(item(d, "ch2")), wxCHK_UNCHECKED);
@@ -229,6 +228,33 @@ TEST_F(ImportCanxDialog, LayoutAtBothDpiFactors)
         run([](eImportCANXDialog& d) { EXPECT_TRUE(d.tree()->IsShown()); },
             dpi == 1.0 ? "canx_import_dialog" : "canx_import_dialog_dpi_15");
         dialog.reset();
+    }
+}
+
+TEST_F(ImportCanxDialog, OnA1280x720ScreenAtBothDpiFactors)
+{
+    for (const double dpi : {1.0, 1.5}) {
+        SCOPED_TRACE(dpi);
+        eDisplayOverride display;
+        display.dpiX = display.dpiY = unsigned(96 * dpi);
+        display.workAreaSet = true;
+        display.workArea = wxRect(0, 0, 1280, 720);
+        setDisplayOverride(display);
+        initDpiScale();
+        make();
+        addChannels();
+        run([](eImportCANXDialog& d) {
+            // Centring follows the real screen; the size follows the work area given.
+            EXPECT_LE(d.GetSize().GetWidth(), 1280);
+            EXPECT_LE(d.GetSize().GetHeight(), 720);
+            EXPECT_LAYOUT_OK(&d);
+            // The tree keeps room for several rows.
+            EXPECT_GE(d.tree()->GetMainWindow()->GetClientSize().GetHeight(),
+                      5 * d.tree()->GetMainWindow()->GetLineHeight());
+        },
+            dpi == 1.0 ? "canx_import_dialog_1280x720" : "canx_import_dialog_1280x720_dpi_15");
+        dialog.reset();
+        testPrompt().clear();
     }
 }
 

@@ -24,7 +24,6 @@
 #include <wx/clipbrd.h>
 #include <wx/config.h>
 #include <wx/stattext.h>
-#include <wx/dataview.h>
 #include <wx/listctrl.h>
 #include <wx/sstream.h>
 #include <wx/textctrl.h>
@@ -93,24 +92,18 @@ protected:
     }
     // Rows as "[x] name | channel | dbc unit | channel unit", children indented.
     static std::vector<std::string> shown(eImportDbcDialog& d) { return treeRows(d.tree(), 4); }
-    static wxTreeListItem item(eImportDbcDialog& d, const char* text, int nth = 0)
+    static wxTreeItemId item(eImportDbcDialog& d, const char* text, int nth = 0)
     {
         return treeItem(d.tree(), text, nth);
     }
     static void tick(eImportDbcDialog& d, const char* text, bool on = true) { tickTreeItem(d.tree(), text, on); }
     // The user selects the row alone, as a click does.
-    static void select(eImportDbcDialog& d, const wxTreeListItem& i)
+    static void select(eImportDbcDialog& d, const wxTreeItemId& i)
     {
         d.tree()->UnselectAll();
-        d.tree()->Select(i);
-        wxDataViewEvent e(wxEVT_DATAVIEW_SELECTION_CHANGED, d.tree()->GetDataView(), wxDataViewItem(i.GetID()));
-        d.tree()->GetDataView()->ProcessWindowEvent(e);
+        d.tree()->SelectItem(i);
     }
-    static void doubleClick(eImportDbcDialog& d, const wxTreeListItem& i)
-    {
-        wxDataViewEvent e(wxEVT_DATAVIEW_ITEM_ACTIVATED, d.tree()->GetDataView(), wxDataViewItem(i.GetID()));
-        d.tree()->GetDataView()->ProcessWindowEvent(e);
-    }
+    static void doubleClick(eImportDbcDialog& d, const wxTreeItemId& i) { doubleClickTreeRow(d.tree(), i); }
     static void check(wxCheckBox* box, bool on)
     {
         box->SetValue(on);
@@ -179,8 +172,8 @@ TEST_F(ImportDbcDialog, RowsByMessageOrByNameFilterAndWarnings)
         // Space with a ticked and an unticked row selected unticks both.
         d.tree()->SetFocus();
         d.tree()->UnselectAll();
-        d.tree()->Select(item(d, "Boost"));
-        d.tree()->Select(item(d, "OilTemp"));
+        addTreeSelection(d.tree(), item(d, "Boost"));
+        addTreeSelection(d.tree(), item(d, "OilTemp"));
         key(d, WXK_SPACE, false);
         EXPECT_EQ(d.tree()->GetCheckedState(item(d, "Boost")), wxCHK_UNCHECKED);
         EXPECT_EQ(d.tree()->GetCheckedState(item(d, "OilTemp")), wxCHK_UNCHECKED);
@@ -446,6 +439,32 @@ TEST_F(ImportDbcDialog, LayoutAtBothDpiFactors)
             clickButton(d.m_addUnit);
         },
             "dbc_import_dialog" + suffix);
+        dialog.reset();
+        testPrompt().clear();
+    }
+}
+
+TEST_F(ImportDbcDialog, OnA1280x720ScreenAtBothDpiFactors)
+{
+    for (const double dpi : {1.0, 1.5}) {
+        SCOPED_TRACE(dpi);
+        eDisplayOverride display;
+        display.dpiX = display.dpiY = unsigned(96 * dpi);
+        display.workAreaSet = true;
+        display.workArea = wxRect(0, 0, 1280, 720);
+        setDisplayOverride(display);
+        initDpiScale();
+        make();
+        run([](eImportDbcDialog& d) {
+            // Centring follows the real screen; the size follows the work area given.
+            EXPECT_LE(d.GetSize().GetWidth(), 1280);
+            EXPECT_LE(d.GetSize().GetHeight(), 720);
+            EXPECT_LAYOUT_OK(&d);
+            // The tree keeps room for several rows.
+            EXPECT_GE(d.tree()->GetMainWindow()->GetClientSize().GetHeight(),
+                      5 * d.tree()->GetMainWindow()->GetLineHeight());
+        },
+            dpi == 1.0 ? "dbc_import_dialog_1280x720" : "dbc_import_dialog_1280x720_dpi_15");
         dialog.reset();
         testPrompt().clear();
     }

@@ -482,3 +482,66 @@ TEST_F(TreeListInput, RealClickAndKeysThroughTheServer)
     eTestEnv::pumpEvents(150);
     EXPECT_EQ(text(tree->GetSelection()), "A21");
 }
+
+TEST_F(TreeListInput, CheckBoxClickTogglesTheMarkAndTellsTheOwner)
+{
+    build(kHiddenRoot | wxTL2_MULTIPLE | wxTL2_CHECKBOX);
+    ids["R"] = tree->AddRoot("R");
+    ids["A"] = add(ids["R"], "A");
+    ids["A1"] = add(ids["A"], "A1");
+    ids["A2"] = add(ids["A"], "A2");
+    ids["B"] = add(ids["R"], "B");
+    tree->Expand(ids["A"]);
+    std::vector<std::string> checked;
+    tree->Bind(wxEVT_TREELIST2_ITEM_CHECKED, [&](wxTreeEvent& e) {
+        checked.push_back(text(e.GetItem()) + ":" + std::to_string(e.GetInt()) + "->" +
+                          std::to_string(int(tree->GetCheckedState(e.GetItem()))));
+    });
+    // The box lies between the indentation and the text.
+    const auto box = [&](const wxTreeItemId& item) {
+        const wxPoint label = cell(item, 0);
+        for (int x = 0; x < label.x; ++x) {
+            int flags = 0, column = 0;
+            if (area()->HitTest(wxPoint(x, label.y), flags, column) == item && (flags & wxTREE_HITTEST_ONITEMSTATEICON))
+                return wxPoint(x + 2, label.y);
+        }
+        ADD_FAILURE() << "no check box in row " << text(item);
+        return label;
+    };
+    events.clear();
+    mouse(wxEVT_LEFT_DOWN, box(ids["A1"]));
+    mouse(wxEVT_LEFT_UP, box(ids["A1"]));
+    EXPECT_EQ(checked, (std::vector<std::string>{"A1:0->1"}));
+    EXPECT_TRUE(events.empty()) << "the box does not select the row";
+    EXPECT_FALSE(tree->IsSelected(ids["A1"]));
+
+    // Undetermined becomes checked, checked unchecked; marks set by the program send nothing.
+    tree->CheckItem(ids["B"], wxCHK_UNDETERMINED);
+    EXPECT_EQ(checked.size(), 1u);
+    mouse(wxEVT_LEFT_DOWN, box(ids["B"]));
+    mouse(wxEVT_LEFT_DOWN, box(ids["B"]));
+    EXPECT_EQ(checked, (std::vector<std::string>{"A1:0->1", "B:2->1", "B:1->0"}));
+
+    // A click on the text still selects and leaves the mark alone.
+    mouse(wxEVT_LEFT_DOWN, cell(ids["A2"], 0));
+    EXPECT_TRUE(tree->IsSelected(ids["A2"]));
+    EXPECT_EQ(tree->GetCheckedState(ids["A2"]), wxCHK_UNCHECKED);
+
+    tree->CheckItemRecursively(ids["A"], wxCHK_CHECKED);
+    EXPECT_EQ(tree->GetCheckedState(ids["A"]), wxCHK_CHECKED);
+    EXPECT_EQ(tree->GetCheckedState(ids["A1"]), wxCHK_CHECKED);
+    EXPECT_EQ(tree->GetCheckedState(ids["A2"]), wxCHK_CHECKED);
+    EXPECT_EQ(tree->GetCheckedState(ids["B"]), wxCHK_UNCHECKED);
+    EXPECT_EQ(checked.size(), 3u);
+}
+
+TEST_F(TreeListInput, WithoutTheStyleNoCheckBox)
+{
+    buildKeyTree(kVisibleRoot);
+    const wxPoint label = cell(ids["B"], 0);
+    for (int x = 0; x < label.x; ++x) {
+        int flags = 0, column = 0;
+        area()->HitTest(wxPoint(x, label.y), flags, column);
+        ASSERT_FALSE(flags & wxTREE_HITTEST_ONITEMSTATEICON) << x;
+    }
+}

@@ -7,6 +7,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 
 namespace {
@@ -200,4 +201,46 @@ TEST_F(TreeListPaint, RowsChangedWhileARelayoutIsPendingAreRepaintedAtIdle)
     for (const wxRect& box : repainted)
         covered = covered || box.Contains(wxPoint(rect.GetLeft() + 1, rect.GetTop() + 1));
     EXPECT_TRUE(covered);
+}
+
+TEST_F(TreeListPaint, CheckBoxesShowTheirMarkAndFitTheRow)
+{
+    build(0x3C05 | wxTL2_CHECKBOX);
+    const wxTreeItemId root = tree->AddRoot("R");
+    const wxTreeItemId on = add(root, "on");
+    const wxTreeItemId off = add(root, "off");
+    tree->CheckItem(on, wxCHK_CHECKED);
+    tree->CheckItem(add(root, "x"), wxCHK_UNDETERMINED);
+    const wxSize box = wxRendererNative::Get().GetCheckBoxSize(tree->GetMainWindow());
+    EXPECT_GE(tree->GetMainWindow()->GetLineHeight(), box.GetHeight());
+    // The text starts after the box.
+    wxRect label;
+    ASSERT_TRUE(tree->GetBoundingRect(off, label, true, 0));
+    wxTreeListCtrl2 plainTree(frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 200), 0x3C05);
+    plainTree.AddColumn("Name", 200);
+    const wxTreeItemId plainOff = plainTree.AppendItem(plainTree.AddRoot("R"), "off");
+    wxRect plainLabel;
+    ASSERT_TRUE(plainTree.GetBoundingRect(plainOff, plainLabel, true, 0));
+    EXPECT_GE(label.x - plainLabel.x, box.GetWidth());
+    // Checked and unchecked rows differ in the box, not beyond it.
+    const wxImage image = render(false);
+    wxRect onRow, offRow;
+    ASSERT_TRUE(tree->GetBoundingRect(on, onRow, false, 0));
+    ASSERT_TRUE(tree->GetBoundingRect(off, offRow, false, 0));
+    int differing = 0;
+    for (int x = 0; x < plainLabel.x + box.GetWidth(); ++x)
+        for (int dy = 0; dy < onRow.height; ++dy)
+            differing += pixel(image, x, onRow.y + dy) != pixel(image, x, offRow.y + dy);
+    EXPECT_GT(differing, 4) << "the checked box looks like the unchecked one";
+}
+
+TEST_F(TreeListPaint, AHiddenHeaderTakesNoRoom)
+{
+    build(0x3C05, wxSize(300, 200));
+    ASSERT_GT(tree->GetHeaderHeight(), 0);
+    EXPECT_EQ(tree->GetMainWindow()->GetPosition().y, tree->GetHeaderHeight());
+    tree->GetHeaderWindow()->Hide();
+    tree->DoHeaderLayout();
+    EXPECT_EQ(tree->GetMainWindow()->GetPosition().y, 0);
+    EXPECT_EQ(tree->GetMainWindow()->GetSize().GetHeight(), tree->GetClientSize().GetHeight());
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+wxDEFINE_EVENT(wxEVT_TREELIST2_ITEM_CHECKED, wxTreeEvent);
+
 wxBEGIN_EVENT_TABLE(wxTreeListCtrl2, wxControl)
     EVT_SIZE(wxTreeListCtrl2::OnSize)
 wxEND_EVENT_TABLE()
@@ -48,12 +50,14 @@ void wxTreeListCtrl2::DoHeaderLayout()
     const wxSize size = GetClientSize();
     const int w = size.GetWidth();
     const int h = size.GetHeight();
+    // A hidden header takes no room.
+    const int top = header->IsShown() ? headerHeight : 0;
     header->SetSize(0, 0, w, headerHeight);
     if (footer) {
-        main->SetSize(0, headerHeight, w, std::max(0, h - 2 * headerHeight));
+        main->SetSize(0, top, w, std::max(0, h - top - headerHeight));
         footer->SetSize(0, std::max(0, h - headerHeight), w, headerHeight);
     } else {
-        main->SetSize(0, headerHeight, w, std::max(0, h - headerHeight));
+        main->SetSize(0, top, w, std::max(0, h - top));
     }
 }
 

@@ -6,6 +6,9 @@
 
 #include <wx/control.h>
 
+// The user toggled a row's check box (style wxTL2_CHECKBOX); GetInt() is the mark before.
+wxDECLARE_EVENT(wxEVT_TREELIST2_ITEM_CHECKED, wxTreeEvent);
+
 class wxTreeListCtrl2 : public wxControl {
 public:
     wxTreeListCtrl2() = default;
@@ -107,6 +110,14 @@ public:
     wxColour GetItemBackgroundColour(const wxTreeItemId& item) const { return main->GetItemBackgroundColour(item); }
     void SetItemFont(const wxTreeItemId& item, const wxFont& f) { main->SetItemFont(item, f); }
     wxFont GetItemFont(const wxTreeItemId& item) const { return main->GetItemFont(item); }
+
+    // Check boxes.
+    void CheckItem(const wxTreeItemId& item, wxCheckBoxState state = wxCHK_CHECKED) { main->CheckItem(item, state); }
+    void CheckItemRecursively(const wxTreeItemId& item, wxCheckBoxState state = wxCHK_CHECKED)
+    {
+        main->CheckItemRecursively(item, state);
+    }
+    wxCheckBoxState GetCheckedState(const wxTreeItemId& item) const { return main->GetCheckedState(item); }
 
     // Navigation.
     wxTreeItemId GetRootItem() const { return main->GetRootItem(); }

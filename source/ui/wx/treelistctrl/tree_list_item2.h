@@ -80,6 +80,8 @@ public:
     bool selected = false;
     bool hasPlus = false;
     bool bold = false;
+    // Mark of the row's check box (wxCheckBoxState) where the control shows check boxes.
+    uint8_t checkState = 0;
     // Set while the item is being deleted, so that a handler cannot delete it twice.
     bool dying = false;
     // Rows this subtree takes when the item itself is shown: 1, plus its children's rows

@@ -5,6 +5,7 @@
 #include "ui/wx/treelistctrl/tree_list_header_window2.h"
 
 #include <wx/dcclient.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -571,6 +572,49 @@ const wxFont& wxTreeListMainWindow2::fontOf(const wxTreeListItem2* item) const
     if (item->attr && item->attr->font.IsOk())
         return item->attr->font;
     return item->bold ? boldFont : normalFont;
+}
+
+// ---- check boxes ---------------------------------------------------------------------
+
+void wxTreeListMainWindow2::CheckItem(const wxTreeItemId& id, wxCheckBoxState state)
+{
+    wxTreeListItem2* item = ToItem(id);
+    if (!checkItem(item) || item->checkState == uint8_t(state))
+        return;
+    item->checkState = uint8_t(state);
+    refreshItem(item);
+}
+
+void wxTreeListMainWindow2::CheckItemRecursively(const wxTreeItemId& id, wxCheckBoxState state)
+{
+    wxTreeListItem2* item = ToItem(id);
+    if (!checkItem(item))
+        return;
+    std::vector<wxTreeListItem2*> stack{item};
+    while (!stack.empty()) {
+        wxTreeListItem2* i = stack.back();
+        stack.pop_back();
+        if (i->checkState != uint8_t(state)) {
+            i->checkState = uint8_t(state);
+            refreshItem(i);
+        }
+        stack.insert(stack.end(), i->children.begin(), i->children.end());
+    }
+}
+
+wxCheckBoxState wxTreeListMainWindow2::GetCheckedState(const wxTreeItemId& id) const
+{
+    const wxTreeListItem2* item = ToItem(id);
+    return checkItem(item) ? wxCheckBoxState(item->checkState) : wxCHK_UNCHECKED;
+}
+
+void wxTreeListMainWindow2::toggleCheck(wxTreeListItem2* item)
+{
+    const wxCheckBoxState old = wxCheckBoxState(item->checkState);
+    // An undetermined box becomes checked, as a native one does.
+    item->checkState = uint8_t(old == wxCHK_CHECKED ? wxCHK_UNCHECKED : wxCHK_CHECKED);
+    refreshItem(item);
+    sendTreeEvent(wxEVT_TREELIST2_ITEM_CHECKED, item, nullptr, int(old));
 }
 
 // ---- navigation ----------------------------------------------------------------------
@@ -1210,6 +1254,11 @@ int wxTreeListMainWindow2::imageWidth() const
     return w;
 }
 
+int wxTreeListMainWindow2::checkZoneWidth() const
+{
+    return HasFlag(wxTL2_CHECKBOX) ? checkSize.GetWidth() + 2 : 0;
+}
+
 int wxTreeListMainWindow2::imageOf(const wxTreeListItem2* item, int column) const
 {
     if (column == mainColumn)
@@ -1219,7 +1268,7 @@ int wxTreeListMainWindow2::imageOf(const wxTreeListItem2* item, int column) cons
 
 int wxTreeListMainWindow2::textX(const wxTreeListItem2* item) const
 {
-    int x = contentX(item);
+    int x = contentX(item) + checkZoneWidth();
     if (imageOf(item, mainColumn) >= 0 && imageList)
         x += imageWidth() + 2;
     return x;
@@ -1294,6 +1343,10 @@ wxTreeItemId wxTreeListMainWindow2::HitTest(const wxPoint& point, int& flags, in
     }
     if (p.x < content) {
         flags = wxTREE_HITTEST_ONITEMINDENT;
+        return ToId(item);
+    }
+    if (p.x < content + checkZoneWidth()) {
+        flags = wxTREE_HITTEST_ONITEMSTATEICON;
         return ToId(item);
     }
     const int text = textX(item);
@@ -1492,6 +1545,10 @@ void wxTreeListMainWindow2::calculateLineHeight()
             list->GetSize(i, w, h);
             height = std::max(height, h);
         }
+    }
+    if (HasFlag(wxTL2_CHECKBOX)) {
+        checkSize = wxRendererNative::Get().GetCheckBoxSize(this);
+        height = std::max(height, checkSize.GetHeight());
     }
     if (height < 30)
         height += 2;

@@ -5,6 +5,7 @@
 #include "ui/wx/treelistctrl/tree_list_item2.h"
 
 #include <wx/brush.h>
+#include <wx/checkbox.h>
 #include <wx/imaglist.h>
 #include <wx/pen.h>
 #include <wx/scrolwin.h>
@@ -38,6 +39,9 @@ enum : long {
     wxTL2_LINES_AT_ROOT = 0x0008,
     wxTL2_TWIST_BUTTONS = 0x0010,
     wxTL2_MULTIPLE = 0x0020,
+    // A check box before the main column's image; a click on it toggles the mark and sends
+    // wxEVT_TREELIST2_ITEM_CHECKED.
+    wxTL2_CHECKBOX = 0x0040,
     wxTL2_HAS_VARIABLE_ROW_HEIGHT = 0x0080,
     wxTL2_ROW_LINES = 0x0400,
     wxTL2_HIDE_ROOT = 0x0800,
@@ -117,6 +121,11 @@ public:
     bool IsVisible(const wxTreeItemId& item, bool fullRow = false) const;
     bool HasChildren(const wxTreeItemId& item) const;
     size_t GetChildrenCount(const wxTreeItemId& item, bool recursively = true) const;
+
+    // Check boxes (style wxTL2_CHECKBOX); setting a mark sends no event.
+    void CheckItem(const wxTreeItemId& item, wxCheckBoxState state);
+    void CheckItemRecursively(const wxTreeItemId& item, wxCheckBoxState state);
+    wxCheckBoxState GetCheckedState(const wxTreeItemId& item) const;
 
     // Expansion.
     void Expand(const wxTreeItemId& item);
@@ -227,6 +236,10 @@ protected:
     int textWidth(const wxTreeListItem2* item, int column) const;
     int imageOf(const wxTreeListItem2* item, int column) const;
     int imageWidth() const;
+    // Width of the check box zone before the image, 0 without check boxes.
+    int checkZoneWidth() const;
+    // The user's click on the check box: the mark toggles and the owner hears of it.
+    void toggleCheck(wxTreeListItem2* item);
     const wxFont& fontOf(const wxTreeListItem2* item) const;
     void calculateLineHeight();
     void markDirty();
@@ -287,6 +300,7 @@ private:
     int lineHeight = 10;
     int buttonWidth = 9;
     int buttonHeight = 9;
+    wxSize checkSize;
     wxFont normalFont;
     wxFont boldFont;
     wxBrush highlightBrush;

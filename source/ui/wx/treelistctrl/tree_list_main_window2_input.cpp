@@ -333,6 +333,11 @@ void wxTreeListMainWindow2::OnMouse(wxMouseEvent& event)
             Toggle(ToId(item));
             return;
         }
+        if (event.LeftDown() && (flags & wxTREE_HITTEST_ONITEMSTATEICON) && HasFlag(wxTL2_CHECKBOX)) {
+            buttonHeld = false;
+            toggleCheck(item);
+            return;
+        }
         if (event.MiddleDown()) {
             wxTreeEvent middle(wxEVT_TREE_ITEM_MIDDLE_CLICK, owner->GetId());
             middle.SetPoint(event.GetPosition());

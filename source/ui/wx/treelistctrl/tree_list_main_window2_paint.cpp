@@ -179,6 +179,14 @@ void wxTreeListMainWindow2::paintRow(wxDC& dc, wxTreeListItem2* item, uint64_t r
                 paintButton(dc, item, wxRect(cx - buttonWidth / 2, cy - buttonHeight / 2, buttonWidth, buttonHeight));
             }
         }
+        if (c == mainColumn && HasFlag(wxTL2_CHECKBOX)) {
+            const int flags = item->checkState == wxCHK_CHECKED        ? int(wxCONTROL_CHECKED)
+                              : item->checkState == wxCHK_UNDETERMINED ? int(wxCONTROL_UNDETERMINED)
+                                                                       : 0;
+            wxRendererNative::Get().DrawCheckBox(
+                this, dc, wxRect(wxPoint(x, top + (lineHeight - checkSize.GetHeight()) / 2), checkSize), flags);
+            x += checkZoneWidth();
+        }
         const int image = imageOf(item, c);
         const bool hasImage = image >= 0 && imageList && image < imageList->GetImageCount();
         // Measuring text is dear: only aligned columns and the main column's highlight need it.
