@@ -98,7 +98,10 @@ double paintOnce(wxDC& dc, double zoom, bool bitLanes)
     return double(paintLineCount + paintRectCount);
 }
 
-void paintBench(benchmark::State& state, int hours, double zoom, bool bitLanes)
+// Bit-lane paints from the summary, by zoom, for the sample-by-sample cases' "summary_gain".
+std::map<double, double> summarisedLaneSeconds;
+
+void paintBench(benchmark::State& state, int hours, double zoom, bool bitLanes, bool summary = true)
 {
     if (!benchToolkit("bench_graph_log_paint")) {
         state.SkipWithError("no display");
@@ -108,8 +111,17 @@ void paintBench(benchmark::State& state, int hours, double zoom, bool bitLanes)
     wxBitmap bitmap(kWidth, kPanels * kPanelHeight, 24);
     wxMemoryDC dc(bitmap);
     double drawn = 0;
+    logSummaryEnabled = summary;
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state)
         drawn = paintOnce(dc, zoom, bitLanes);
+    const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                        double(std::max<int64_t>(1, int64_t(state.iterations())));
+    logSummaryEnabled = true;
+    if (bitLanes && summary)
+        summarisedLaneSeconds[zoom] = each;
+    else if (bitLanes && summarisedLaneSeconds.count(zoom))
+        state.counters["summary_gain"] = each / summarisedLaneSeconds[zoom];
     state.counters["drawn"] = drawn;
     state.counters["ticks_47ms"] =
         benchmark::Counter(kTickSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -197,6 +209,8 @@ BENCHMARK_CAPTURE(paintBench, lines_10h_zoom_1, 10, 1.0, false)->Unit(benchmark:
 BENCHMARK_CAPTURE(paintBench, bit_lanes_5h_zoom_1_512, 5, 1.0 / 512, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(paintBench, bit_lanes_10h_zoom_1_512, 10, 1.0 / 512, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(paintBench, bit_lanes_5h_zoom_1, 5, 1.0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(paintBench, bit_lanes_5h_zoom_1_512_sample_by_sample, 5, 1.0 / 512, true, false)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(wholePaneBench, pane_5h_whole_log, 5, 0.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(wholePaneBench, pane_5h_zoom_1_512, 5, 1.0 / 512)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -136,7 +136,8 @@ void eKestrelDeskWindow::construct()
     ensureDocumentsFolder();
     createFrameModels();
     timer = new eKestrelDeskTimer(*this);
-    SetMinSize(wxSize(sx(1300), sy(600)));
+    // Never wider or taller than the screen: a laptop's 1280 x 720 would otherwise cut it off.
+    SetMinSize(clampToWorkArea(wxSize(sx(1300), sy(600)), this));
     std::vector<wxAcceleratorEntry> keys;
     for (const eKDAccelerator& key : kdWindowAccelerators(developerMode))
         keys.emplace_back(wxACCEL_CTRL | (key.shift ? wxACCEL_SHIFT : 0), int(key.key), key.id);

@@ -128,6 +128,11 @@ TEST_F(eKDWindow, columnsScaleWithTheDpiExceptTheBootloaderColumn)
         {2.0f, {224, 72, 194, 124, 1, 170, 590}},
     };
     const float savedX = dpiScaleX, savedY = dpiScaleY;
+    // A screen that holds the design at both scales.
+    eDisplayOverride large;
+    large.workAreaSet = true;
+    large.workArea = wxRect(0, 0, 3000, 2000);
+    setDisplayOverride(large);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scale);
         dpiScaleX = dpiScaleY = c.scale;
@@ -151,6 +156,29 @@ TEST_F(eKDWindow, columnsScaleWithTheDpiExceptTheBootloaderColumn)
         }
         EXPECT_EQ(w.GetMinSize(), wxSize(int(1300 * c.scale), int(600 * c.scale)));
         window.reset();
+    }
+    clearDisplayOverride();
+    // On a laptop's screen the least size is the work area (less its margin), not more.
+    const struct {
+        float scale;
+        wxSize screen, least;
+    } screens[] = {
+        {1.0f, {1920, 1080}, {1300, 600}},
+        {1.0f, {1280, 720}, {1274, 600}},
+        {1.5f, {1280, 720}, {1274, 714}},
+        {1.5f, {1920, 1080}, {1914, 900}},
+    };
+    for (const auto& c : screens) {
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.screen.x << "x" << c.screen.y);
+        dpiScaleX = dpiScaleY = c.scale;
+        eDisplayOverride display;
+        display.workAreaSet = true;
+        display.workArea = wxRect(wxPoint(0, 0), c.screen);
+        setDisplayOverride(display);
+        eKestrelDeskWindow& w = makeWindow();
+        EXPECT_EQ(w.GetMinSize(), c.least);
+        window.reset();
+        clearDisplayOverride();
     }
     dpiScaleX = savedX;
     dpiScaleY = savedY;

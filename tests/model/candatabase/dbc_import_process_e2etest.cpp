@@ -1,5 +1,5 @@
 // KestrelDeskFull-zdx as a process on tools/sim_bench --full: the project tree's Import tool
-// opens a DBC file, two signals are ticked with the keyboard, the import makes their message
+// opens a DBC file, two signals are ticked at their boxes, the import makes their message
 // object, and the project saved through File > Save as holds it.
 #include "support/shipped_firmware_seed.h"
 #include "support/program_windows.h"
@@ -54,9 +54,9 @@ TEST(DbcImportProcess, importedSignalsAreInTheSavedProject)
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     // Both signals ticked at their boxes, then OK.
     const std::string d = std::to_string(dialog);
-    eTestEnv::run("xdotool mousemove --window " + d + " 59 315 click 1");
+    eTestEnv::run("xdotool mousemove --window " + d + " 47 315 click 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    eTestEnv::run("xdotool mousemove --window " + d + " 59 338 click 1");
+    eTestEnv::run("xdotool mousemove --window " + d + " 47 338 click 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     eXDisplay::screenshot(dialog, "dbc_import_process_dialog");
     eTestEnv::run("xdotool mousemove --window " + d + " 709 1027 click 1");
