@@ -4,6 +4,7 @@
 // absolute share of one core and as a ratio. The bus log gives the frame rate of that span.
 // Goal: at most 5 % of a core, whatever the frame rate.
 #include "sim_bench_process.h"
+#include "x_windows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,28 +30,6 @@ constexpr const char* mainWindowTitle = "Zentravol Kestrel Desk: 500 kbps";
 constexpr const char* referenceTitle = "Idle reference window";
 constexpr double settleSeconds = 3.0;
 constexpr double spanSeconds = 10.0;
-
-// A top-level window whose title begins with the text (or is the text, when exact); 0 when none.
-Window windowTitled(Display* display, const char* prefix, bool exact)
-{
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name) {
-            const bool match =
-                exact ? std::strcmp(name, prefix) == 0 : std::strncmp(name, prefix, std::strlen(prefix)) == 0;
-            found = match ? children[i] : 0;
-            XFree(name);
-        }
-    }
-    XFree(children);
-    return found;
-}
 
 bool waitForWindow(Display* display, const char* title, bool exact, int seconds)
 {

@@ -7,6 +7,7 @@
 // time, and a family's extra menus, panes and status panes must not cost more. The bench's
 // device is known and in factory state: the restore question's time on screen is left out.
 #include "sim_bench_process.h"
+#include "x_windows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,29 +23,7 @@
 #include <thread>
 #include <vector>
 
-
 namespace {
-
-// A top-level window whose title begins with the text (or is the text, when exact); 0 when none.
-Window windowTitled(Display* display, const char* prefix, bool exact = false)
-{
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name) {
-            const bool match = exact ? std::strcmp(name, prefix) == 0 : std::strncmp(name, prefix, std::strlen(prefix)) == 0;
-            found = match ? children[i] : 0;
-            XFree(name);
-        }
-    }
-    XFree(children);
-    return found;
-}
 
 void BM_ExecToFrameConnected(benchmark::State& state, const char* executable)
 {

@@ -43,6 +43,17 @@ protected:
         eTestEnv::pumpEvents(10);
     }
     void tick() { timer->Notify(); }
+    // Item 0x97 (variables) writing one byte at offset 1.
+    static ePacketBuffer oneByteVariablesPacket()
+    {
+        ePacketBuffer p;
+        p.beginItem(0x97);
+        p.addU16(1);
+        p.addU16(1);
+        p.addU8(1);
+        p.endItem();
+        return p;
+    }
     wxString pane0() { return rig.view.panes[0].text; }
 
     wxFrame* frame = nullptr;
@@ -186,12 +197,7 @@ TEST_F(eCommTimerTest, adapterGoneMidTransfer)
     EXPECT_FALSE(rig.transport.requestBuffer(0x40, dest, 0, 64, 64));
     rig.comm.unlock();
     EXPECT_LE(rig.nowMs() - start, 2500u) << "within the wait's time-outs";
-    ePacketBuffer p;
-    p.beginItem(0x97);
-    p.addU16(1);
-    p.addU16(1);
-    p.addU8(1);
-    p.endItem();
+    ePacketBuffer p = oneByteVariablesPacket();
     EXPECT_FALSE(rig.transport.sendPacketLocked(p, 1));
     tick();
     tick();
@@ -220,12 +226,7 @@ TEST_F(eCommTimerTest, aStreamLostBeforeAConnectionDoesNotBlockItsPackets)
     rig.comm.setLogStreamLost(true);
     ASSERT_TRUE(rig.comm.establishConnection());
     EXPECT_FALSE(rig.comm.isLogStreamLost());
-    ePacketBuffer p;
-    p.beginItem(0x97);
-    p.addU16(1);
-    p.addU16(1);
-    p.addU8(1);
-    p.endItem();
+    ePacketBuffer p = oneByteVariablesPacket();
     EXPECT_TRUE(rig.transport.sendPacketLocked(p, 1));
     rig.comm.close();
 }

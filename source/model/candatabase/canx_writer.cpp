@@ -10,6 +10,7 @@
 #include "foundation/prompt.h"
 #include "foundation/trace.h"
 #include "foundation/unit_table.h"
+#include "platform/utf8.h"
 
 #include <wx/stream.h>
 #include <wx/xml/xml.h>
@@ -489,27 +490,13 @@ void eCanxXmlStream::escaped(const wchar_t* text, size_t length)
         case '\n': out += "&#xA;"; continue;
         default: break;
         }
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            if (c >= 0xD800 && c <= 0xDFFF) {
-                failed = true;
-                continue;
-            }
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c <= 0x10FFFF) {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
+        // Surrogates and values past U+10FFFF are no characters: the toolkit's save would cut
+        // the element short, so the document is refused instead.
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
             failed = true;
+            continue;
         }
+        appendUtf8(out, c);
     }
 }
 

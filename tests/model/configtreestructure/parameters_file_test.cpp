@@ -66,6 +66,16 @@ protected:
         eTestEnv::writeFile(folder + "/in.kvqp", text);
         return loadParametersFile(*general, g_memoryMap, path("in.kvqp"));
     }
+    // The file refused with the message, the image and its dirty flags as they were.
+    void expectRefusedUnchanged(const std::string& text, const char* message, const Bytes& before)
+    {
+        const eParametersLoad r = loadText(text);
+        EXPECT_EQ(r.outcome, eParametersLoad::refused);
+        EXPECT_EQ(r.message, "File '" + path("in.kvqp") + "' was not loaded: " + message);
+        EXPECT_EQ(variablesArea(), before);
+        EXPECT_EQ(variable("offsetValue")->dirty, 1);
+        EXPECT_EQ(variable("small")->dirty, 0);
+    }
     static std::string scoped(const std::string& variables, const char* scope = "fx")
     {
         return std::string("<?xml version=\"1.0\"?><project version=\"1.0\"><variables><scope id=\"") + scope + "\">" +
@@ -262,12 +272,7 @@ TEST_F(ParametersFile, ValuesPastTheirLimitsOrListRefuseTheFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const eParametersLoad r = loadText(scoped(c.variables));
-        EXPECT_EQ(r.outcome, eParametersLoad::refused);
-        EXPECT_EQ(r.message, "File '" + path("in.kvqp") + "' was not loaded: " + c.message);
-        EXPECT_EQ(variablesArea(), before);
-        EXPECT_EQ(variable("offsetValue")->dirty, 1);
-        EXPECT_EQ(variable("small")->dirty, 0);
+        expectRefusedUnchanged(scoped(c.variables), c.message, before);
     }
     EXPECT_EQ(g_undoManager.stepCount(), steps);
 }
@@ -330,12 +335,7 @@ TEST_F(ParametersFile, StructureFieldsPastTheirLimitsListOrPartnerRefuseTheFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const eParametersLoad r = loadText(file(c.fields));
-        EXPECT_EQ(r.outcome, eParametersLoad::refused);
-        EXPECT_EQ(r.message, "File '" + path("in.kvqp") + "' was not loaded: " + c.message);
-        EXPECT_EQ(variablesArea(), before);
-        EXPECT_EQ(variable("offsetValue")->dirty, 1);
-        EXPECT_EQ(variable("small")->dirty, 0);
+        expectRefusedUnchanged(file(c.fields), c.message, before);
     }
     EXPECT_EQ(g_undoManager.stepCount(), steps);
 

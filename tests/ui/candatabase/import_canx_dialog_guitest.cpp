@@ -8,6 +8,7 @@
 #include "support/prompt_records.h"
 #include "support/scripted_prompt.h"
 #include "support/test_env.h"
+#include "support/ui/laptop_screen.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/modal_driver.h"
 #include "support/ui/screen_dpi.h"
@@ -235,23 +236,10 @@ TEST_F(ImportCanxDialog, OnA1280x720ScreenAtBothDpiFactors)
 {
     for (const double dpi : {1.0, 1.5}) {
         SCOPED_TRACE(dpi);
-        eDisplayOverride display;
-        display.dpiX = display.dpiY = unsigned(96 * dpi);
-        display.workAreaSet = true;
-        display.workArea = wxRect(0, 0, 1280, 720);
-        setDisplayOverride(display);
-        initDpiScale();
+        useLaptopScreen(dpi);
         make();
         addChannels();
-        run([](eImportCANXDialog& d) {
-            // Centring follows the real screen; the size follows the work area given.
-            EXPECT_LE(d.GetSize().GetWidth(), 1280);
-            EXPECT_LE(d.GetSize().GetHeight(), 720);
-            EXPECT_LAYOUT_OK(&d);
-            // The tree keeps room for several rows.
-            EXPECT_GE(d.tree()->GetMainWindow()->GetClientSize().GetHeight(),
-                      5 * d.tree()->GetMainWindow()->GetLineHeight());
-        },
+        run([](eImportCANXDialog& d) { expectChooserFitsLaptopScreen(d, d.tree()); },
             dpi == 1.0 ? "canx_import_dialog_1280x720" : "canx_import_dialog_1280x720_dpi_15");
         dialog.reset();
         testPrompt().clear();

@@ -478,6 +478,17 @@ protected:
         }
         slot.appendRun(b, bytes.data(), size_t(width), n);
     }
+    void expectSummaryPaintsAsEverySample(double zoom, int64_t firstTick) const
+    {
+        logSummaryEnabled = true;
+        const std::vector<unsigned char> summarised = painted(zoom, firstTick);
+        logSummaryEnabled = false;
+        const std::vector<unsigned char> sampled = painted(zoom, firstTick);
+        ASSERT_EQ(summarised.size(), sampled.size());
+        EXPECT_TRUE(summarised == sampled);
+        // Something was drawn: not just the background.
+        EXPECT_GT(std::count_if(sampled.begin(), sampled.end(), [](unsigned char b) { return b != 255; }), 30000);
+    }
     std::vector<unsigned char> painted(double zoom, int64_t firstTick) const
     {
         wxBitmap bitmap(kPanelWidth, kPanels * kPanelHeight, 24);
@@ -511,14 +522,7 @@ TEST_F(SummarisedGraphs, theSummaryPaintsThePixelsOfEverySampleAtEveryZoom)
     for (const double zoom : zooms) {
         for (const int64_t first : {int64_t(0), int64_t(3600 * 500 - 30001), int64_t(kTicks) - 700001}) {
             SCOPED_TRACE(testing::Message() << "zoom " << zoom << " first tick " << first);
-            logSummaryEnabled = true;
-            const std::vector<unsigned char> summarised = painted(zoom, first);
-            logSummaryEnabled = false;
-            const std::vector<unsigned char> sampled = painted(zoom, first);
-            ASSERT_EQ(summarised.size(), sampled.size());
-            EXPECT_TRUE(summarised == sampled);
-            // Something was drawn: not just the background.
-            EXPECT_GT(std::count_if(sampled.begin(), sampled.end(), [](unsigned char b) { return b != 255; }), 30000);
+            expectSummaryPaintsAsEverySample(zoom, first);
         }
     }
 }
@@ -540,13 +544,7 @@ TEST_F(SummarisedGraphs, bitLanesFromTheSummaryCoverThePixelsOfEverySample)
     for (const double zoom : zooms) {
         for (const int64_t first : {int64_t(0), int64_t(3600 * 500 - 30001)}) {
             SCOPED_TRACE(testing::Message() << "zoom " << zoom << " first tick " << first);
-            logSummaryEnabled = true;
-            const std::vector<unsigned char> summarised = painted(zoom, first);
-            logSummaryEnabled = false;
-            const std::vector<unsigned char> sampled = painted(zoom, first);
-            ASSERT_EQ(summarised.size(), sampled.size());
-            EXPECT_TRUE(summarised == sampled);
-            EXPECT_GT(std::count_if(sampled.begin(), sampled.end(), [](unsigned char b) { return b != 255; }), 30000);
+            expectSummaryPaintsAsEverySample(zoom, first);
         }
     }
 }
