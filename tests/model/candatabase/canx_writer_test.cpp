@@ -96,7 +96,8 @@ TEST(CanxXmlStream, WritesTheBytesTheToolkitSavesForTheSameElements)
         EXPECT_EQ(ours, toolkitBytes(root)) << text.utf8_string();
     }
     // A lone element and the declaration alone.
-    EXPECT_EQ(streamBytes(element(nullptr, "CANbuseXport")),
+    const std::unique_ptr<wxXmlNode> lone(element(nullptr, "CANbuseXport"));
+    EXPECT_EQ(streamBytes(lone.get()),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CANbuseXport/>\n");
     eCanxXmlStream stream;
     stream.open("CANbuseXport");
