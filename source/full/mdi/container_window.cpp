@@ -394,26 +394,10 @@ eContainerPane* eContainerWindow::replacePaneChecked(eContainerPane* old, const 
     refusal = refusalForCounts(kind, path, old);
     if (!refusal.empty())
         return nullptr;
-    const wxString noRoom = "There is no room for that pane here: every pane needs its least size. Close a pane, "
-                            "make the window larger or add the pane on another desktop.";
-    ePlace instead;
-    instead.how = ePlace::instead;
-    instead.old = old;
-    eLeastSizePane expected(expectedLeastSize(kind));
-    eContainerPane* known = findPaneInDesktops(kind, path);
-    if (!wouldFit(known ? static_cast<eDockPane&>(*known) : expected, instead)) {
-        refusal = noRoom;
-        return nullptr;
-    }
+    // The user chose the place: the new pane takes it as it is, however small.
     eContainerPane* pane = findOrCreatePane(kind, path);
     if (!pane)
         return nullptr;
-    leastSizes[kind] = pane->minimumPaneSize();
-    if (!wouldFit(*pane, instead)) {
-        park(pane);
-        refusal = noRoom;
-        return nullptr;
-    }
     splitter->replaceWindow(old, pane);
     manager.removePane(old);
     hideOrDestroy(old);
@@ -565,15 +549,19 @@ bool eContainerWindow::wouldFit(eDockPane& pane, const ePlace& place) const
     standInForPanes(&copy, trials);
     eGridSplitterLayout trial;
     trial.layoutNode(&copy, splitter->getSashWidth(), 0, 0, area.x, area.y);
-    // The new pane gets its least size; every other pane its least size, or where a small
-    // frame gives it less already, no less than now.
+    // The new pane gets its least size (all of the area where even that is less); every other
+    // pane its least size, or where a small frame gives it less already, no less than now.
     for (const auto& t : trials) {
         const wxSize least = t->minimumPaneSize();
+        if (t->real == &pane) {
+            if (t->rect.width < std::min(least.x, area.x) || t->rect.height < std::min(least.y, area.y))
+                return false;
+            continue;
+        }
         const wxRect now = t->real->paneRect();
-        const bool added = t->real == &pane;
-        if (t->rect.width < least.x && (added || t->rect.width < now.width))
+        if (t->rect.width < least.x && t->rect.width < now.width)
             return false;
-        if (t->rect.height < least.y && (added || t->rect.height < now.height))
+        if (t->rect.height < least.y && t->rect.height < now.height)
             return false;
     }
     return true;

@@ -885,13 +885,15 @@ TEST_F(PaneRoomTest, APaneWithoutRoomAnywhereIsRefusedBeforeItIsMade)
 // A pane made for a place where its tool bar does not fit is not shown and not destroyed (the
 // caller may hold it): the user is told, and the next request of its kind gets that pane
 // once there is room. The next request in too small an area is refused before anything is
-// made, by the size that kind needed.
+// made, by the size that kind needed. The kept panes go with the desktops.
 TEST_F(PaneRoomTest, APaneMadeWithoutRoomIsKeptForTheNextRequestAndNeverDestroyed)
 {
-    splitter->SetSize(0, 0, 700, 300);
+    // Room for a row of panes, not for two rows.
+    splitter->SetSize(0, 0, 1000, 190);
     show(0);
     ASSERT_NE(atEnd("A"), nullptr);
     ASSERT_NE(atEnd("B"), nullptr);
+    ASSERT_GT(2 * byKind["A"]->minimumPaneSize().y + 4, 190);
     expectRefused([&] { return atEnd("Wide") == nullptr; }, "no room");
     ASSERT_EQ(created, 3);
     eRecordingPane* wide = byKind["Wide"];
@@ -900,27 +902,45 @@ TEST_F(PaneRoomTest, APaneMadeWithoutRoomIsKeptForTheNextRequestAndNeverDestroye
     EXPECT_FALSE(wide->IsShown());
     EXPECT_EQ(splitter->findNode(wide), nullptr);
     ASSERT_GT(wide->minimumPaneSize().x, 900);
+    ASSERT_LE(wide->minimumPaneSize().y, 190);
     // Known now: refused before the factory is asked.
     expectRefused([&] { return atEnd("Wide") == nullptr; }, "no room");
     EXPECT_EQ(created, 3);
     // Room for it: the same pane comes.
-    splitter->SetSize(0, 0, 1600, 300);
+    splitter->SetSize(0, 0, 1700, 190);
     splitter->relayout();
     EXPECT_EQ(atEnd("Wide"), wide);
     EXPECT_EQ(created, 3);
     EXPECT_TRUE(wide->IsShown());
     expectEveryPaneItsLeastSize();
-    // Replacing a narrow pane with one that has no room is refused the same way.
-    theChildrenManager.setActivePane(byKind["B"]);
-    choice = {"Wide2", ""};
-    expectRefused([&] { return container->replaceActivePane() == nullptr; }, "no room");
-    EXPECT_FALSE(destroyed["B"]);
-    EXPECT_EQ(splitter->findNode(byKind["B"])->window, byKind["B"]);
+    // Another one has no room beside it: kept, not shown.
+    expectRefused([&] { return atEnd("Wide2") == nullptr; }, "no room");
+    EXPECT_EQ(created, 4);
     EXPECT_FALSE(destroyed["Wide2"]);
+    EXPECT_FALSE(byKind["Wide2"]->IsShown());
+    expectEveryPaneItsLeastSize();
     // The desktops go, and the kept panes with them.
     container->clearDesktops();
     eTestEnv::pumpEvents(10);
     EXPECT_TRUE(destroyed["Wide2"]);
+}
+
+// A pane too large for the whole area goes where it gets all of it, in a new row; it is not
+// refused, as no frame of this size could show more of it.
+TEST_F(PaneRoomTest, APaneLargerThanTheAreaTakesANewRowOfItsWholeWidth)
+{
+    splitter->SetSize(0, 0, 700, 400);
+    show(0);
+    ASSERT_NE(atEnd("A"), nullptr);
+    ASSERT_NE(atEnd("B"), nullptr);
+    eRecordingPane* wide = static_cast<eRecordingPane*>(atEnd("Wide"));
+    ASSERT_NE(wide, nullptr);
+    EXPECT_TRUE(promptMessages().empty());
+    EXPECT_EQ(wide->GetRect().x, 0);
+    EXPECT_EQ(wide->GetSize().x, 700);
+    EXPECT_GT(wide->GetRect().y, byKind["A"]->GetRect().GetBottom());
+    EXPECT_GE(byKind["A"]->GetSize().x, byKind["A"]->minimumPaneSize().x);
+    EXPECT_GE(byKind["B"]->GetSize().x, byKind["B"]->minimumPaneSize().x);
 }
 
 // What the desktops file reads back is all a user may build: the 33rd pane of a desktop, the

@@ -133,28 +133,24 @@ protected:
     }
     void skipTrace() { offset = eTestEnv::readFile(log).size(); }
 
-    // The chooser after F9 or the caption menu: the filter typed, its entry taken with Return;
-    // false when it did not come or offered nothing.
+    // The chooser after F9 or the caption menu: the filter typed and its entry taken with
+    // Return at once (the filter applies as each key comes); false when it did not come or
+    // offered nothing.
     bool choose(const char* filter)
     {
-        const unsigned long chooser = waitForWindowMatching("^Select pane", 15);
+        const unsigned long chooser = waitForWindowMatching("^Select pane", 10);
         if (!chooser)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(chooser) + " type --delay 8 '" + filter + "'");
-        std::string title;
-        waitFor(
-            [&] {
-                eTestEnv::run("xdotool getwindowname " + std::to_string(chooser) + " 2>/dev/null", &title);
-                return title.find("[showing") != std::string::npos;
-            },
-            5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (title.find("[showing 0 ") != std::string::npos) {
-            typeUntilGone(chooser, "^Select pane", "key Escape");
-            return false;
-        }
-        return typeUntilGone(chooser, "^Select pane", "key Return");
+        xdo("windowfocus --sync " + std::to_string(chooser) + " type --delay 4 '" + filter + "' key Return");
+        if (waitFor([&] { return windowMatching("^Select pane") != chooser; }, 4))
+            return true;
+        xdo("windowfocus --sync " + std::to_string(chooser) + " key Escape");
+        return false;
+    }
+    // xdotool that never waits long for a window that does not take the focus.
+    static void xdo(const std::string& arguments)
+    {
+        eTestEnv::run("timeout 5 xdotool " + arguments + " 2>/dev/null");
     }
 
     std::string folder, log;
@@ -181,7 +177,11 @@ TEST_P(PaneRoomProcess, EveryKindByEveryRouteLeavesEveryPaneItsLeastSize)
     log = folder + "/bench.log";
     std::filesystem::create_directories(folder + "/documents/KestrelDesk/DEFAULT");
     eTestEnv::writeFile(folder + "/documents/KestrelDesk/DEFAULT/desktops.kvqlayout", fourPanes);
-    launchOnBench(folder, program.program, 300);
+    // Its own instance folder: a program of another test running at the same time is no other
+    // instance of this one.
+    std::filesystem::create_directories(folder + "/run");
+    std::filesystem::permissions(folder + "/run", std::filesystem::perms::owner_all);
+    launchOnBench(folder, program.program, 300, "XDG_RUNTIME_DIR=" + folder + "/run");
     frame = frameAfterRestore();
     ASSERT_NE(frame, 0u) << tail(eTestEnv::readFile(log));
     const eRoute routes[] = {{"F9", "F9", 0}, {"caption right", "", 4}, {"caption below", "", 2}, {"Tools", "", 0}};
@@ -192,7 +192,7 @@ TEST_P(PaneRoomProcess, EveryKindByEveryRouteLeavesEveryPaneItsLeastSize)
         const std::string frameSize = std::to_string(width) + " " + std::to_string(height);
         SCOPED_TRACE(frameSize);
         skipTrace();
-        eTestEnv::run("xdotool windowsize --sync " + std::to_string(frame) + " " + frameSize);
+        xdo("windowsize --sync " + std::to_string(frame) + " " + frameSize);
         ePaneLayout layout;
         ASSERT_TRUE(waitLayout("size", layout)) << tail(eTestEnv::readFile(log));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -215,29 +215,36 @@ TEST_P(PaneRoomProcess, EveryKindByEveryRouteLeavesEveryPaneItsLeastSize)
                 if (route.captionItem) {
                     // Right button on the graph log's caption, the item by the arrow keys.
                     const int x = layout.originX + graph.x + graph.width / 2, y = layout.originY + graph.y + 6;
-                    eTestEnv::run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) +
-                                  " click 3");
-                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                    xdo("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 3");
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
                     std::string keys;
                     for (int i = 0; i < route.captionItem; ++i)
                         keys += " Down";
-                    eTestEnv::run("xdotool key --delay 60" + keys + " Return");
+                    xdo("key --delay 40" + keys + " Return");
                 } else {
-                    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(frame) + " key " +
-                                  (tools ? kind.toolsKey : route.keys));
+                    xdo("windowfocus --sync " + std::to_string(frame) + " key " + (tools ? kind.toolsKey : route.keys));
                 }
                 if (!tools && !choose(kind.filter)) {
                     ADD_FAILURE() << "the chooser did not offer " << kind.filter;
                     continue;
                 }
+                // Shown, or refused with the user told.
+                waitFor(
+                    [&] {
+                        const std::string t = eTestEnv::readFile(log);
+                        return t.find("pane layout (add)", offset) != std::string::npos ||
+                               t.find("refused: ", offset) != std::string::npos;
+                    },
+                    10);
                 ePaneLayout after;
-                const bool shown = waitLayout("add", after, 6);
+                const bool shown = waitLayout("add", after, 0);
                 const std::string trace = eTestEnv::readFile(log);
                 if (!shown && trace.find("refused: There is no room", offset) != std::string::npos) {
                     // Told: the message is answered, nothing was added.
                     const unsigned long box = waitForWindowMatching("^Zentravol Kestrel Desk$", 10);
                     ASSERT_NE(box, 0u);
-                    typeUntilGone(box, "^Zentravol Kestrel Desk$", "key Return");
+                    xdo("windowfocus --sync " + std::to_string(box) + " key Return");
+                    EXPECT_TRUE(waitFor([&] { return windowMatching("^Zentravol Kestrel Desk$") != box; }, 5));
                     ePaneLayout now;
                     lastLayout(eTestEnv::readFile(log), 0, now);
                     EXPECT_EQ(now.panes.size(), 4u) << describe(now);
@@ -254,11 +261,13 @@ TEST_P(PaneRoomProcess, EveryKindByEveryRouteLeavesEveryPaneItsLeastSize)
                 ++addedAt[frameSize];
                 // The new pane is the active one: Ctrl+F4 closes it again.
                 skipTrace();
-                eTestEnv::run("xdotool windowfocus --sync " + std::to_string(frame) + " key ctrl+F4");
+                xdo("windowfocus --sync " + std::to_string(frame) + " key ctrl+F4");
                 ePaneLayout closed;
-                ASSERT_TRUE(waitLayout("close", closed)) << tail(eTestEnv::readFile(log));
+                // A key that came while the frame was busy laying out the new pane is sent again.
+                if (!waitLayout("close", closed, 3))
+                    xdo("windowfocus --sync " + std::to_string(frame) + " key ctrl+F4");
+                ASSERT_TRUE(!closed.panes.empty() || waitLayout("close", closed, 5)) << tail(eTestEnv::readFile(log));
                 ASSERT_EQ(closed.panes.size(), 4u) << describe(closed);
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
             }
         }
     }
