@@ -141,9 +141,26 @@ protected:
         const unsigned long chooser = waitForWindowMatching("^Select pane", 10);
         if (!chooser)
             return false;
-        xdo("windowfocus --sync " + std::to_string(chooser) + " type --delay 4 '" + filter + "' key Return");
-        if (waitFor([&] { return windowMatching("^Select pane") != chooser; }, 4))
-            return true;
+        // The filter box takes the focus once the dialog is up.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        xdo("windowfocus --sync " + std::to_string(chooser) + " type --delay 4 '" + filter + "'");
+        std::string title;
+        const std::string shown = "[showing";
+        waitFor(
+            [&] {
+                eTestEnv::run("timeout 5 xdotool getwindowname " + std::to_string(chooser) + " 2>/dev/null", &title);
+                return title.find(shown) != std::string::npos;
+            },
+            5);
+        if (title.find("[showing 0 ") != std::string::npos) {
+            xdo("windowfocus --sync " + std::to_string(chooser) + " key Escape");
+            return false;
+        }
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            xdo("windowfocus --sync " + std::to_string(chooser) + " key Return");
+            if (waitFor([&] { return windowMatching("^Select pane") != chooser; }, 1))
+                return true;
+        }
         xdo("windowfocus --sync " + std::to_string(chooser) + " key Escape");
         return false;
     }
@@ -215,12 +232,13 @@ TEST_P(PaneRoomProcess, EveryKindByEveryRouteLeavesEveryPaneItsLeastSize)
                 if (route.captionItem) {
                     // Right button on the graph log's caption, the item by the arrow keys.
                     const int x = layout.originX + graph.x + graph.width / 2, y = layout.originY + graph.y + 6;
-                    xdo("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 3");
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    // Not --sync: the pointer stands there already from the last time.
+                    xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.2 click 3");
+                    std::this_thread::sleep_for(std::chrono::milliseconds(600));
                     std::string keys;
                     for (int i = 0; i < route.captionItem; ++i)
                         keys += " Down";
-                    xdo("key --delay 40" + keys + " Return");
+                    xdo("key --delay 60" + keys + " Return");
                 } else {
                     xdo("windowfocus --sync " + std::to_string(frame) + " key " + (tools ? kind.toolsKey : route.keys));
                 }
