@@ -512,7 +512,6 @@ bool eContainerWindow::placeLeaf(eGridSplitterNode* root, eGridSplitterNode* lea
             leaf->weight = meanWeight(parent, leaf);
         return true;
     }
-    case ePlace::instead: break;
     }
     return false;
 }
@@ -528,20 +527,13 @@ bool eContainerWindow::wouldFit(eDockPane& pane, const ePlace& place) const
     // Tried on a copy: the desktop's own tree is changed only where the pane goes.
     eGridSplitterDesktop copy;
     copy.copy(*root);
-    if (place.how == ePlace::instead) {
-        eGridSplitterNode* leaf = findNodeIn(&copy, place.old);
-        if (!leaf)
-            return false;
-        leaf->window = &pane;
-    } else {
-        auto* leaf = new eGridSplitterNode(nullptr);
-        leaf->window = &pane;
-        leaf->horizontal = false;
-        leaf->size = 200;
-        if (!placeLeaf(&copy, leaf, place)) {
-            delete leaf;
-            return false;
-        }
+    auto* leaf = new eGridSplitterNode(nullptr);
+    leaf->window = &pane;
+    leaf->horizontal = false;
+    leaf->size = 200;
+    if (!placeLeaf(&copy, leaf, place)) {
+        delete leaf;
+        return false;
     }
     if (!judged)
         return true;

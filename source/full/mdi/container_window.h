@@ -87,10 +87,9 @@ protected:
 private:
     // Where a new pane goes: at the end of the current desktop, or beside target in direction.
     struct ePlace {
-        enum eHow { endOfDesktop, endOfLastRow, newRow, beside, instead } how = endOfDesktop;
-        std::vector<size_t> target;    // beside: child indexes from the desktop's root
-        int direction = 0;             // beside: 16, 32, 64 or 128
-        const eDockPane* old = nullptr; // instead: the pane whose place is taken
+        enum eHow { endOfDesktop, endOfLastRow, newRow, beside } how = endOfDesktop;
+        std::vector<size_t> target; // beside: child indexes from the desktop's root
+        int direction = 0;          // beside: 16, 32, 64 or 128
     };
     // A pane no desktop holds any more is destroyed; one another desktop holds is hidden.
     void hideOrDestroy(eContainerPane* pane);
@@ -103,10 +102,8 @@ private:
     wxString refusalForCounts(const wxString& kind, const wxString& path, const eDockPane* replaced) const;
     // Puts leaf into the tree under root as place says; false (tree unchanged) when it cannot.
     bool placeLeaf(eGridSplitterNode* root, eGridSplitterNode* leaf, const ePlace& place) const;
-    // Whether every pane under root keeps its least size in the pane area; true while the
-    // area is not on screen yet (nothing can be judged before the frame has its size).
-    bool fitsPaneArea(const eGridSplitterNode* root) const;
-    // Whether the pane would keep every pane its least size as place says (tried on a copy).
+    // Whether the pane would get its least size there, and every other pane keep its own (or,
+    // where a small frame squeezes it already, what it has now): tried on a copy of the tree.
     bool wouldFit(eDockPane& pane, const ePlace& place) const;
     // The first of the places where the pane fits; false when there is none.
     bool findRoom(eDockPane& pane, const std::vector<ePlace>& places, ePlace& found) const;
