@@ -3,6 +3,7 @@
 #include "full/childrenmanager/children_manager.h"
 #include "full/mdi/container_pane_caption.h"
 #include "full/mdi/jqt_frame.h"
+#include "foundation/dialog_sizing.h"
 #include "foundation/window_metrics.h"
 
 #include <wx/app.h>
@@ -137,12 +138,18 @@ void addToolBars(const wxWindow* window, int& width, int& height)
 }
 } // namespace
 
+wxSize eContainerPane::leastPlainPaneSize()
+{
+    return wxSize(scaleByDpi(leastContentWidth), captionHeight() + scaleByDpi(leastContentHeight));
+}
+
 wxSize eContainerPane::minimumPaneSize() const
 {
     // The caption shortens its title: only its height counts.
-    int width = 0;
+    int width = scaleByDpi(leastContentWidth);
     int height = caption ? captionHeight() : 0;
     addToolBars(this, width, height);
+    height += scaleByDpi(leastContentHeight);
     return wxSize(width, height);
 }
 

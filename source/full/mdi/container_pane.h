@@ -25,6 +25,13 @@ public:
     // findNeighbourPane's answer when the pane consumed the arrow itself.
     static eContainerPane* const handled;
 
+    // The content every pane keeps below its caption and tool bars, in design pixels: less
+    // shows nothing readable, and GTK warns of negative sizes.
+    static constexpr int leastContentWidth = 160;
+    static constexpr int leastContentHeight = 80;
+    // The least size of a pane with a caption and no tool bar, at the current DPI factor.
+    static wxSize leastPlainPaneSize();
+
     explicit eContainerPane(wxWindow* parent, const wxString& kind = wxString(), const wxString& path = wxString());
     ~eContainerPane() override;
 
@@ -62,7 +69,7 @@ public:
     wxString itemPath() const override { return path; }
     wxRect paneRect() const override { return GetRect(); }
     void placePane(int x, int y, int width, int height) override;
-    // The caption's height and every shown tool bar whole.
+    // The caption's height, every shown tool bar whole and the least content area.
     wxSize minimumPaneSize() const override;
     wxWindow* paneWindow() override { return this; }
     wxWindow* captionWindow() override;

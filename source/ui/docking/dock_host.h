@@ -12,4 +12,6 @@ public:
     virtual void buildDefaultLayout() = 0;
     // Give the focus back to the active pane.
     virtual void reactivateActivePane() = 0;
+    // Asked before a desktop tab is added or duplicated; false (the user was told) refuses.
+    virtual bool mayAddDesktop() { return true; }
 };

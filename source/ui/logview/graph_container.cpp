@@ -3,6 +3,8 @@
 #include "model/logview/graph_panel_list.h"
 #include "core/log/log_store.h"
 #include "foundation/atomic_file.h"
+#include "foundation/product.h"
+#include "foundation/prompt.h"
 #include "ui/logview/channel_graph.h"
 #include "ui/logview/graph_log_host.h"
 #include "ui/logview/graph_log_popups.h"
@@ -334,6 +336,16 @@ std::shared_ptr<eLogDrawer> drawerOf(const eTabData& data) { return std::static_
 void eGraphContainer::onTabChanged(unsigned, eTabData data, bool)
 {
     activeDrawer = drawerOf(data);
+}
+
+bool eGraphContainer::canAddTab()
+{
+    if (owner.graphLists().size() < maximumTabs)
+        return true;
+    thePrompt().messageBox(wxString::Format("The graph log keeps %zu tabs. Close a tab before adding another.",
+                                            maximumTabs),
+                           productTitle, wxOK | wxICON_INFORMATION, this);
+    return false;
 }
 
 eTabData eGraphContainer::onTabAdded(unsigned index, wxString& name)

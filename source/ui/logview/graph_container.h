@@ -57,8 +57,13 @@ public:
     bool isMouseInside() const { return mouseInside; }
 
     // The tab strip's questions.
+    // As many tabs as a desktops file reads back: one more would be lost at the next start.
+    static constexpr size_t maximumTabs = 20;
+
     void onTabChanged(unsigned index, eTabData data, bool programmatic) override;
+    bool canAddTab() override;
     eTabData onTabAdded(unsigned index, wxString& name) override;
+    bool canDuplicateTab(unsigned, eTabData) override { return canAddTab(); }
     eTabData onTabDuplicated(unsigned index, eTabData data, wxString& name) override;
     void onTabClosed(unsigned index, eTabData data) override;
     void onTabRenamed(unsigned index, eTabData data, const wxString& name, bool programmatic) override;

@@ -17,6 +17,7 @@
 #include "foundation/configuration.h"
 #include "foundation/dialog_sizing.h"
 #include "full/mdi/container_pane.h"
+#include "support/prompt_records.h"
 #include "support/core/bench_device_rig.h"
 #include "support/ui/full_front_end.h"
 #include "support/scripted_prompt.h"
@@ -285,6 +286,27 @@ TEST_F(GraphLogPane, tabsKeepTheDesktopsGraphListsInStep)
     // The drawers follow the tabs: the selected one paints its own list.
     tabs->selectTabAt(0, false);
     EXPECT_EQ(container->getActiveDrawer()->graphList(), theChildrenManager.graphTabs()[0].get());
+}
+
+// The desktops file keeps 20 graph tabs: a 21st, new or duplicated, is refused with a message.
+TEST_F(GraphLogPane, aTabPastWhatTheDesktopsFileKeepsIsRefused)
+{
+    start();
+    eTabWindow* tabs = pane->getTabStrip();
+    while (theChildrenManager.graphTabs().size() < 20) {
+        ASSERT_NE(tabs->newTab(), nullptr) << theChildrenManager.graphTabs().size();
+        tabs->commitAllRenames();
+    }
+    testPrompt().clear();
+    testPrompt().pushButton(wxOK);
+    testPrompt().pushButton(wxOK);
+    EXPECT_EQ(tabs->newTab(), nullptr);
+    tabs->duplicateTab(tabs->getTabs()[0]);
+    EXPECT_EQ(theChildrenManager.graphTabs().size(), 20u);
+    EXPECT_EQ(tabs->getTabs().size(), 20u);
+    const std::vector<wxString> told = promptMessages();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0].Find("20 tabs"), wxNOT_FOUND) << told[0];
 }
 
 TEST_F(GraphLogPane, layoutZoomAndActiveTab)

@@ -1,5 +1,5 @@
 // Panes added to the default desktop as a user adds them: through "Add pane" and its chooser,
-// in a frame 1400 pixels wide, at both DPI factors.
+// in a frame 1400 pixels wide, at both DPI factors, and in one wide enough for a single row.
 #include "full/childrenmanager/children_manager.h"
 #include "full/mdi/choose_pane_type.h"
 #include "full/mdi/container_pane.h"
@@ -116,25 +116,52 @@ protected:
         EXPECT_EQ(right, area.x - 1);
     }
 
+    // Where one row has no room for every pane's tool bars, the panes stand in rows: every
+    // pane inside the area and over no other, its tool bars whole, at least its least size.
+    void expectEveryPaneWholeInRows()
+    {
+        std::vector<wxRect> seen;
+        for (eContainerPane* pane : theChildrenManager.panes()) {
+            SCOPED_TRACE(std::string(pane->windowTypeName().utf8_str()));
+            const wxRect rect = pane->GetRect();
+            EXPECT_GE(rect.x, 0);
+            EXPECT_GE(rect.y, 0);
+            EXPECT_LE(rect.GetRight(), area.x - 1);
+            EXPECT_LE(rect.GetBottom(), area.y - 1);
+            EXPECT_GE(rect.width, pane->minimumPaneSize().x);
+            EXPECT_GE(rect.height, pane->minimumPaneSize().y);
+            for (const wxRect& other : seen)
+                EXPECT_FALSE(rect.Intersects(other));
+            seen.push_back(rect);
+            std::vector<wxToolBar*> bars;
+            collectToolBars(pane, bars);
+            EXPECT_FALSE(bars.empty());
+            for (wxToolBar* bar : bars)
+                EXPECT_GE(bar->GetSize().x, bar->GetBestSize().x);
+        }
+    }
+
     wxSize area;
 };
 
 // 1400 pixels hold the tool bars of all four panes at neither factor (the project tree's alone
-// needs half of them): the panes meant to be larger keep theirs first, none is a strip.
-TEST_F(AddedPanes, InAFrame1400WideNoPaneIsAStripAtDpi10)
+// needs half of them): a pane that has no room in the row goes to a new row below, where it
+// has its tool bars whole, and no pane of the first row is squeezed.
+TEST_F(AddedPanes, InAFrame1400WideAPaneWithoutRoomGoesToANewRowAtDpi10)
 {
     addTwoPanes(1.0, 1400);
-    expectEveryPaneWholeOrItsShare(false);
-    const wxRect graph = theChildrenManager.findPaneByKind("GraphLog")->GetRect();
-    const wxRect variables = theChildrenManager.findPaneByKind("Variables")->GetRect();
-    EXPECT_LT(variables.width, graph.width);
+    expectEveryPaneWholeInRows();
+    const wxRect tree = theChildrenManager.findPaneByKind("ProjectTree")->GetRect();
+    const wxRect monitor = theChildrenManager.findPaneByKind("AnalogMonitor")->GetRect();
+    EXPECT_EQ(tree.y, 0);
+    EXPECT_GT(monitor.y, tree.GetBottom());
     eTestEnv::saveScreenshot(frame, "added_panes_1400_10");
 }
 
-TEST_F(AddedPanes, InAFrame1400WideNoPaneIsAStripAtDpi15)
+TEST_F(AddedPanes, InAFrame1400WideAPaneWithoutRoomGoesToANewRowAtDpi15)
 {
     addTwoPanes(1.5, 1400);
-    expectEveryPaneWholeOrItsShare(false);
+    expectEveryPaneWholeInRows();
     eTestEnv::saveScreenshot(frame, "added_panes_1400_15");
 }
 

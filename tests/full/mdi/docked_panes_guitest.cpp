@@ -7,7 +7,9 @@
 #include "foundation/dialog_sizing.h"
 #include "foundation/ui_utilities.h"
 #include "foundation/window_metrics.h"
+#include "full/childrenmanager/desktops_file.h"
 #include "support/log_capture.h"
+#include "support/prompt_records.h"
 #include "support/test_env.h"
 #include "support/ui/layout_check.h"
 #include "support/ui/recording_pane.h"
@@ -19,8 +21,12 @@
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/toolbar.h>
+#include <wx/xml/xml.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -720,6 +726,289 @@ TEST_F(DockedPanesTest, TwoDesktopsWithOneActivePaneAtBothDpiFactors)
     clearDisplayOverride();
     initDpiScale();
     updateCaptionHeight();
+}
+
+// Panes and room: what the container does when the pane area cannot give every pane its
+// least size, and when the desktops file would not keep one pane or desktop more.
+class PaneRoomTest : public DockedPanesTest {
+protected:
+    void SetUp() override
+    {
+        DockedPanesTest::SetUp();
+        // "Wide" panes carry a tool bar of 900 pixels: more than any pane without one needs.
+        container->setPaneFactory([this](const wxString& kind, const wxString& path) -> eContainerPane* {
+            ++created;
+            eRecordingPane* pane = make(kind.utf8_string().c_str(), path.utf8_string().c_str());
+            if (kind.StartsWith("Wide")) {
+                auto* bar = new wxToolBar(pane, wxID_ANY);
+                bar->AddControl(new wxTextCtrl(bar, wxID_ANY, "", wxDefaultPosition, wxSize(900, -1)));
+                bar->Realize();
+                pane->GetSizer()->Insert(1, bar, 0, wxEXPAND);
+            }
+            return pane;
+        });
+        testPrompt().clear();
+    }
+    void TearDown() override
+    {
+        testPrompt().clear();
+        DockedPanesTest::TearDown();
+    }
+    // The attempt gives no pane, and the user is told once with a message holding the text.
+    void expectRefused(const std::function<bool()>& attempt, const char* text)
+    {
+        testPrompt().clear();
+        testPrompt().pushButton(wxOK);
+        EXPECT_TRUE(attempt());
+        const std::vector<wxString> told = promptMessages();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told.front().Find(text), wxNOT_FOUND) << told.front();
+        testPrompt().clear();
+    }
+    // Every pane of the current desktop has at least its least size and lies in the area.
+    void expectEveryPaneItsLeastSize()
+    {
+        const wxSize area = splitter->GetClientSize();
+        std::vector<eContainerPane*> panes;
+        theChildrenManager.collectCurrentPanes(panes);
+        for (eContainerPane* pane : panes) {
+            SCOPED_TRACE(std::string(pane->windowTypeName().utf8_str()));
+            const wxRect rect = pane->GetRect();
+            EXPECT_GE(rect.width, pane->minimumPaneSize().x);
+            EXPECT_GE(rect.height, pane->minimumPaneSize().y);
+            EXPECT_LE(rect.GetRight(), area.x - 1);
+            EXPECT_LE(rect.GetBottom(), area.y - 1);
+        }
+    }
+    eContainerPane* atEnd(const std::string& kind) { return container->addNewPaneAtEnd(kind, ""); }
+};
+
+// Four panes stand side by side in 780 pixels; a fifth has no room at the end of the row and
+// goes to a new row below, a sixth joins it there, each a fair share: the panes of one row
+// are equally wide, the two rows equally high.
+TEST_F(PaneRoomTest, APaneWithoutRoomInTheRowGoesToANewRowWithAFairShare)
+{
+    show(0);
+    for (const char* kind : {"A", "B", "C", "D"})
+        ASSERT_NE(atEnd(kind), nullptr) << kind;
+    const wxSize least = byKind["A"]->minimumPaneSize();
+    ASSERT_GE(least.x, 160);
+    ASSERT_GT(5 * least.x + 4 * 4, 780) << "a fifth does not fit the row";
+    ASSERT_EQ(one->children.size(), 4u);
+    for (const char* kind : {"B", "C", "D"})
+        EXPECT_NEAR(byKind[kind]->GetSize().x, byKind["A"]->GetSize().x, 2) << kind;
+
+    ASSERT_NE(atEnd("E"), nullptr);
+    ASSERT_EQ(one->children.size(), 1u);
+    const eGridSplitterNode* rows = one->children.front();
+    EXPECT_FALSE(rows->horizontal);
+    ASSERT_EQ(rows->children.size(), 2u);
+    EXPECT_EQ(rows->children[0]->children.size(), 4u);
+    EXPECT_EQ(rows->children[1]->window, byKind["E"]);
+    EXPECT_EQ(byKind["E"]->GetRect().x, 0);
+    EXPECT_GT(byKind["E"]->GetRect().y, byKind["A"]->GetRect().GetBottom());
+    EXPECT_NEAR(byKind["E"]->GetSize().y, byKind["A"]->GetSize().y, 2);
+    expectEveryPaneItsLeastSize();
+
+    ASSERT_NE(atEnd("F"), nullptr);
+    EXPECT_EQ(byKind["F"]->GetRect().y, byKind["E"]->GetRect().y);
+    EXPECT_NEAR(byKind["F"]->GetSize().x, byKind["E"]->GetSize().x, 2);
+    EXPECT_EQ(activeKind(), "F");
+    expectEveryPaneItsLeastSize();
+    EXPECT_TRUE(promptMessages().empty());
+
+    // Written and read, the rows are the same rows.
+    wxXmlNode parent(wxXML_ELEMENT_NODE, "layout");
+    writeDesktopsElement(&parent, splitter->layout());
+    const wxXmlNode* desktop = parent.GetChildren()->GetChildren();
+    ASSERT_NE(desktop, nullptr);
+    const wxXmlNode* list = desktop->GetChildren();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetName(), "y-list");
+    EXPECT_EQ(list->GetNext(), nullptr);
+}
+
+// Beside a pane by direction, a new pane takes the mean share of the list it joins; a split
+// cell is halved.
+TEST_F(PaneRoomTest, APaneAddedBesideAnotherTakesAFairShare)
+{
+    put(one, "A");
+    put(one, "B");
+    one->children[0]->weight = 3;
+    one->children[1]->weight = 1;
+    show(0);
+    theChildrenManager.setActivePane(byKind["B"]);
+    choice = {"C", ""};
+    container->addNewPaneInDirection(WXK_RIGHT);
+    ASSERT_NE(byKind["C"], nullptr);
+    ASSERT_EQ(one->children.size(), 3u);
+    EXPECT_EQ(one->children[2]->weight, 2);
+    theChildrenManager.setActivePane(byKind["C"]);
+    choice = {"D", ""};
+    container->addNewPaneInDirection(WXK_DOWN);
+    ASSERT_NE(byKind["D"], nullptr);
+    EXPECT_NEAR(byKind["D"]->GetSize().y, byKind["C"]->GetSize().y, 2);
+    EXPECT_EQ(byKind["D"]->GetRect().x, byKind["C"]->GetRect().x);
+    expectEveryPaneItsLeastSize();
+    EXPECT_TRUE(promptMessages().empty());
+}
+
+// Where neither the row nor a new row has room, the pane is refused with a message before it
+// is made: the factory is not asked, the tree stays as it was. A pane beside another where
+// there is no room is refused the same way.
+TEST_F(PaneRoomTest, APaneWithoutRoomAnywhereIsRefusedBeforeItIsMade)
+{
+    const wxSize least = eContainerPane::leastPlainPaneSize();
+    splitter->SetSize(0, 0, 3 * least.x + 2 * 4 + 10, least.y + 10);
+    show(0);
+    for (const char* kind : {"A", "B", "C"})
+        ASSERT_NE(atEnd(kind), nullptr) << kind;
+    const int made = created;
+    expectRefused([&] { return atEnd("D") == nullptr; }, "no room");
+    EXPECT_EQ(created, made);
+    EXPECT_EQ(one->children.size(), 3u);
+    EXPECT_EQ(byKind.count("D"), 0u);
+    EXPECT_EQ(activeKind(), "C");
+
+    theChildrenManager.setActivePane(byKind["B"]);
+    choice = {"D", ""};
+    expectRefused(
+        [&] {
+            container->addNewPaneInDirection(WXK_DOWN);
+            return byKind.count("D") == 0;
+        },
+        "no room");
+    EXPECT_EQ(created, made);
+    expectEveryPaneItsLeastSize();
+}
+
+// A pane made for a place where its tool bar does not fit is not shown and not destroyed (the
+// caller may hold it): the user is told, and the next request of its kind gets that pane
+// once there is room. The next request in too small an area is refused before anything is
+// made, by the size that kind needed. The kept panes go with the desktops.
+TEST_F(PaneRoomTest, APaneMadeWithoutRoomIsKeptForTheNextRequestAndNeverDestroyed)
+{
+    // Room for a row of panes, not for two rows.
+    splitter->SetSize(0, 0, 1000, 190);
+    show(0);
+    ASSERT_NE(atEnd("A"), nullptr);
+    ASSERT_NE(atEnd("B"), nullptr);
+    ASSERT_GT(2 * byKind["A"]->minimumPaneSize().y + 4, 190);
+    expectRefused([&] { return atEnd("Wide") == nullptr; }, "no room");
+    ASSERT_EQ(created, 3);
+    eRecordingPane* wide = byKind["Wide"];
+    ASSERT_NE(wide, nullptr);
+    EXPECT_FALSE(destroyed["Wide"]);
+    EXPECT_FALSE(wide->IsShown());
+    EXPECT_EQ(splitter->findNode(wide), nullptr);
+    ASSERT_GT(wide->minimumPaneSize().x, 900);
+    ASSERT_LE(wide->minimumPaneSize().y, 190);
+    // Known now: refused before the factory is asked.
+    expectRefused([&] { return atEnd("Wide") == nullptr; }, "no room");
+    EXPECT_EQ(created, 3);
+    // Room for it: the same pane comes.
+    splitter->SetSize(0, 0, 1700, 190);
+    splitter->relayout();
+    EXPECT_EQ(atEnd("Wide"), wide);
+    EXPECT_EQ(created, 3);
+    EXPECT_TRUE(wide->IsShown());
+    expectEveryPaneItsLeastSize();
+    // Another one has no room beside it: kept, not shown.
+    expectRefused([&] { return atEnd("Wide2") == nullptr; }, "no room");
+    EXPECT_EQ(created, 4);
+    EXPECT_FALSE(destroyed["Wide2"]);
+    EXPECT_FALSE(byKind["Wide2"]->IsShown());
+    expectEveryPaneItsLeastSize();
+    // The desktops go, and the kept panes with them.
+    container->clearDesktops();
+    eTestEnv::pumpEvents(10);
+    EXPECT_TRUE(destroyed["Wide2"]);
+}
+
+// A pane too large for the whole area goes where it gets all of it, in a new row; it is not
+// refused, as no frame of this size could show more of it.
+TEST_F(PaneRoomTest, APaneLargerThanTheAreaTakesANewRowOfItsWholeWidth)
+{
+    splitter->SetSize(0, 0, 700, 400);
+    show(0);
+    ASSERT_NE(atEnd("A"), nullptr);
+    ASSERT_NE(atEnd("B"), nullptr);
+    eRecordingPane* wide = static_cast<eRecordingPane*>(atEnd("Wide"));
+    ASSERT_NE(wide, nullptr);
+    EXPECT_TRUE(promptMessages().empty());
+    EXPECT_EQ(wide->GetRect().x, 0);
+    EXPECT_EQ(wide->GetSize().x, 700);
+    EXPECT_GT(wide->GetRect().y, byKind["A"]->GetRect().GetBottom());
+    EXPECT_GE(byKind["A"]->GetSize().x, byKind["A"]->minimumPaneSize().x);
+    EXPECT_GE(byKind["B"]->GetSize().x, byKind["B"]->minimumPaneSize().x);
+}
+
+// What the desktops file reads back is all a user may build: the 33rd pane of a desktop, the
+// 65th pane of all desktops and the 21st desktop (new or duplicated) are refused with a
+// message, so that a save and a read give back every pane; a pane of another desktop may
+// still be shown here.
+TEST_F(PaneRoomTest, PanesAndDesktopsPastWhatTheFileKeepsAreRefusedAndTheRestComesBack)
+{
+    // Room for every pane at its least size: only the counts refuse.
+    splitter->SetSize(0, 0, 6000, 3000);
+    show(0);
+    for (int i = 0; i < 32; ++i)
+        ASSERT_NE(atEnd("P" + std::to_string(i)), nullptr) << i;
+    expectRefused([&] { return atEnd("P32") == nullptr; }, "32 panes");
+    show(1);
+    for (int i = 0; i < 32; ++i)
+        ASSERT_NE(atEnd("Q" + std::to_string(i)), nullptr) << i;
+    splitter->layout().addEmptyDesktop(2, "Three");
+    show(2);
+    const int made = created;
+    expectRefused([&] { return atEnd("R") == nullptr; }, "64 panes");
+    EXPECT_EQ(created, made);
+    // Shown here as well, it is no pane more.
+    EXPECT_EQ(atEnd("P0"), byKind["P0"]);
+    // Nor is a pane that takes the place of one no other desktop shows.
+    show(1);
+    theChildrenManager.setActivePane(byKind["Q0"]);
+    choice = {"R", ""};
+    EXPECT_NE(container->replaceActivePane(), nullptr);
+    EXPECT_TRUE(destroyed["Q0"]);
+    show(2);
+
+    for (size_t i = splitter->layout().desktops.size(); i < eDesktopsBounds::desktops; ++i)
+        splitter->layout().addEmptyDesktop(i, "More");
+    expectRefused([&] { return !splitter->canAddTab(); }, "20 desktops");
+    expectRefused([&] { return !splitter->canDuplicateTab(0, nullptr); }, "20 desktops");
+
+    // Written and read back: every leaf of every desktop.
+    wxXmlNode parent(wxXML_ELEMENT_NODE, "layout");
+    writeDesktopsElement(&parent, splitter->layout());
+    eGridSplitterLayout reread;
+    struct eNoTabs : eDesktopTabs {
+        void removeAllTabs() override {}
+        void addTab(const wxString&) override {}
+        void selectTabAt(size_t) override {}
+    } tabs;
+    std::vector<std::unique_ptr<eRecordingPane>> read;
+    eDesktopsLeftOut leftOut;
+    readDesktopsElement(
+        parent.GetChildren(), reread, tabs,
+        [&](const wxString& kind, const wxString& path) -> eDockPane* {
+            read.push_back(std::make_unique<eRecordingPane>(splitter, kind, path));
+            read.back()->Hide();
+            return read.back().get();
+        },
+        &leftOut);
+    EXPECT_FALSE(leftOut.any()) << leftOut.note("desktops").utf8_string();
+    ASSERT_EQ(reread.desktops.size(), eDesktopsBounds::desktops);
+    std::vector<eDockPane*> leaves;
+    size_t total = 0;
+    for (const eGridSplitterDesktop* desktop : reread.desktops) {
+        desktop->collectWindows(leaves);
+        total += leaves.size();
+    }
+    EXPECT_EQ(total, 65u);
+    EXPECT_EQ(read.size(), 64u);
+    for (eGridSplitterDesktop* desktop : reread.desktops)
+        desktop->clear();
 }
 
 } // namespace

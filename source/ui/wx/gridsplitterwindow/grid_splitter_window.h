@@ -69,7 +69,9 @@ public:
 
     // The desktop tab strip's controller.
     void onTabChanged(unsigned index, eTabData data, bool programmatic) override;
+    bool canAddTab() override { return !model.host || model.host->mayAddDesktop(); }
     eTabData onTabAdded(unsigned index, wxString& name) override;
+    bool canDuplicateTab(unsigned, eTabData) override { return canAddTab(); }
     eTabData onTabDuplicated(unsigned index, eTabData data, wxString& name) override;
     void onTabClosed(unsigned index, eTabData data) override;
     void onTabRenamed(unsigned index, eTabData data, const wxString& name, bool firstNaming) override;
