@@ -95,11 +95,13 @@ protected:
         const auto at = rig->device.config.begin() + pages().imageOffset(0);
         return std::vector<uint8_t>(at, at + pages().getControlsCapacity());
     }
-    // The device's control area against ours, once what is queued has gone (bounded).
+    // The device's control area against ours, once what is queued has gone (bounded in time:
+    // a loaded machine sends more slowly).
     void expectDeviceHoldsOurs(const std::string& step)
     {
         SCOPED_TRACE(step);
-        for (int k = 0; k < 300 && device() != ours(); k++) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (device() != ours() && std::chrono::steady_clock::now() < until) {
             eTestEnv::pumpEvents(5);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
