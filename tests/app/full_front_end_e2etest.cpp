@@ -1447,7 +1447,8 @@ std::map<std::string, std::vector<std::string>> elementNames(const std::string& 
     const std::regex name("<variable id=\"name\" value=\"([^\"]*)\"");
     for (std::sregex_iterator a(xml.begin(), xml.end(), arrayStart), end; a != end; ++a) {
         const size_t from = size_t(a->position(0));
-        const size_t to = xml.find("</array>", from);
+        // An empty array is one element: its end is the next array's start.
+        const size_t to = std::min(xml.find("</array>", from), xml.find("<array ", from + 1));
         const std::string body = xml.substr(from, to == std::string::npos ? std::string::npos : to - from);
         auto& list = names[(*a)[1].str()];
         for (std::sregex_iterator n(body.begin(), body.end(), name); n != end; ++n)
@@ -1597,7 +1598,14 @@ TEST(FamilyProgramsProcess, namesOfNewDuplicatedAndRenamedElementsSurviveTheRead
                             30))
             << tail(eTestEnv::readFile(log));
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        EXPECT_EQ(windowMatching("^Zentravol Kestrel Desk$"), 0u) << "no question: the device kept the names";
+        // A device that lost something asks "... device data differs from Desk data."; Escape
+        // takes "Get data from KESTREL", and the names are compared all the same.
+        if (const unsigned long question = windowMatching("^Zentravol Kestrel Desk$")) {
+            ADD_FAILURE() << "the device's data differs from the program's after the reconnect";
+            eXDisplay::screenshot(question, std::string("family_names_differs_") + program);
+            EXPECT_TRUE(typeUntilGone(question, "^Zentravol Kestrel Desk$", "key Escape"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
         const std::string trace = eTestEnv::readFile(log);
         EXPECT_NE(trace.find("readNameBuffer", trace.rfind("adapter plugged in")), std::string::npos) << tail(trace);
         const std::string readBack = quickSave(folder, window);
