@@ -1621,4 +1621,51 @@ TEST(FamilyProgramsProcess, namesOfNewDuplicatedAndRenamedElementsSurviveTheRead
     }
 }
 
+// The display program on a bench device that never answers for its texture bank: the user is
+// told once what did not answer, the program keeps trying, and while each attempt waits out
+// the reply's time-out the File menu opens at once.
+TEST(FamilyProgramsProcess, zdxOpensItsMenuAtOnceWhileTheTextureBankGoesUnanswered)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    eBenchStart start;
+    start.program = "KestrelDeskFull-zdx";
+    const std::string folder =
+        startOnTheBench("family-zdx-unanswered", "--configured --unanswered-buffer 4C", "", start);
+    const std::string log = folder + "/bench.log";
+    const std::string unanswered = "The device did not answer the request for its texture bank (buffer 0x4C) within ";
+    ASSERT_TRUE(answerWithReturn("^Zentravol Kestrel Desk$", "family_zdx_unanswered_message", 60))
+        << tail(eTestEnv::readFile(log));
+    EXPECT_NE(eTestEnv::readFile(log).find("requestBuffer: " + unanswered), std::string::npos);
+    const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. ", 30);
+    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const size_t attemptsBefore = countOf(eTestEnv::readFile(log), "requestBuffer: " + unanswered);
+
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        const int before = eXDisplay::mappedTopWindows();
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window));
+        const auto sent = std::chrono::steady_clock::now();
+        eTestEnv::run("xdotool key alt+f");
+        auto opened = sent;
+        while (eXDisplay::mappedTopWindows() <= before &&
+               std::chrono::steady_clock::now() - sent < std::chrono::seconds(5)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            opened = std::chrono::steady_clock::now();
+        }
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(opened - sent).count();
+        std::printf("kestrel-measure: zdx texture bank unanswered, File menu opened after %lld ms\n",
+                    static_cast<long long>(ms));
+        EXPECT_LT(ms, 200);
+        eTestEnv::run("xdotool key Escape");
+    }
+    // The attempts went on meanwhile, each ended by its time-out, and the box came only once.
+    const std::string trace = eTestEnv::readFile(log);
+    EXPECT_GE(countOf(trace, "requestBuffer: " + unanswered), attemptsBefore + 1) << tail(trace);
+    EXPECT_EQ(windowMatching("^Zentravol Kestrel Desk$"), 0u);
+    eXDisplay::screenshot(window, "family_zdx_unanswered_frame");
+    closeAndExpectStatus0(folder, window);
+}
+
 } // namespace
