@@ -20,6 +20,7 @@ bool replyWaitPumping() { return insidePump && wxThread::IsMain(); }
 int readFramesWithin(eCommunication& comm, uint8_t* area, int count, int timeoutMs)
 {
     const eReplyWaitPump pump = installedPump.load();
+    // A reply awaited by what the pump ran waits in one piece.
     if (!pump || timeoutMs <= replyWaitSliceMs || !wxThread::IsMain() || insidePump) {
         int got = 0;
         comm.read(area, count, false, timeoutMs, &got, nullptr, nullptr, nullptr);
@@ -39,9 +40,6 @@ int readFramesWithin(eCommunication& comm, uint8_t* area, int count, int timeout
         const uint64_t after = clockNowNs();
         if (after >= until || after - now + 2000000 < uint64_t(slice) * 1000000)
             return 0;
-        // A reply awaited by what the pump ran waits in one piece.
-        if (insidePump)
-            continue;
         insidePump = true;
         pump();
         insidePump = false;

@@ -1641,14 +1641,21 @@ TEST(FamilyProgramsProcess, zdxOpensItsMenuAtOnceWhileTheTextureBankGoesUnanswer
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     const size_t attemptsBefore = countOf(eTestEnv::readFile(log), "requestBuffer: " + unanswered);
 
+    // The pointer off the frame: no tool tip comes and goes while the menu is timed.
+    eTestEnv::run("xdotool mousemove 1910 1070");
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        const int before = eXDisplay::mappedTopWindows();
+        int before = eXDisplay::mappedTopWindows();
+        for (int settled = 0; settled < 20 && eXDisplay::mappedTopWindows() != before; ++settled) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            before = eXDisplay::mappedTopWindows();
+        }
         eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window));
         const auto sent = std::chrono::steady_clock::now();
         eTestEnv::run("xdotool key alt+f");
-        auto opened = sent;
+        // At least the time xdotool takes to send the key: never less than it took.
+        auto opened = std::chrono::steady_clock::now();
         while (eXDisplay::mappedTopWindows() <= before &&
                std::chrono::steady_clock::now() - sent < std::chrono::seconds(5)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
