@@ -123,7 +123,9 @@ public:
 void pumpReplyWaitEvents()
 {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (pumping || !loop || loop->IsYielding() || !wxTheApp)
+    // Only once the program's own loop runs (its dialogs' loops inside it): before, at
+    // start-up and where a loop is only made active, nobody expects events meanwhile.
+    if (pumping || !loop || loop->IsYielding() || !wxTheApp || !wxTheApp->GetMainLoop())
         return;
     pumping = true;
     eReplyWaitFilter filter;

@@ -11,7 +11,7 @@ void installReplyWaitEvents();
 void removeReplyWaitEvents();
 
 // The pump itself: one pass of the event loop with the filter above; nothing while the loop
-// is yielding already or there is no running loop.
+// is yielding already or no loop runs.
 void pumpReplyWaitEvents();
 
 // Commands kept back by the filter and not yet handed on.

@@ -11,6 +11,7 @@
 #include "support/x_display.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
@@ -62,9 +63,6 @@ TEST(ReplyWaitEvents, aMenuOpensAtOnceAndItsCommandWaitsWhileARequestGoesUnanswe
     comm.connectAdapter();
     eTransport transport(comm);
 
-    // A running event loop, as the program has one while the user works.
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
     installReplyWaitEvents();
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Reply wait check", wxPoint(100, 100), wxSize(420, 260));
@@ -105,11 +103,18 @@ TEST(ReplyWaitEvents, aMenuOpensAtOnceAndItsCommandWaitsWhileARequestGoesUnanswe
         keysDone = true;
     });
 
+    // The request from inside the application's running loop, as the program's commands run.
     uint8_t bank[512] = {};
-    const auto started = steady::now();
-    const bool answered = transport.requestBuffer(0x4C, bank, 0, 512, 512);
-    const long long waited = msSince(started);
-    requestOver = true;
+    bool answered = true;
+    long long waited = 0;
+    wxTheApp->CallAfter([&] {
+        const auto started = steady::now();
+        answered = transport.requestBuffer(0x4C, bank, 0, 512, 512);
+        waited = msSince(started);
+        requestOver = true;
+        wxTheApp->ExitMainLoop();
+    });
+    wxTheApp->MainLoop();
     user.join();
     eTestEnv::pumpEvents(600);
 
