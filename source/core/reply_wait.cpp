@@ -10,18 +10,24 @@
 
 namespace {
 std::atomic<eReplyWaitPump> installedPump{nullptr};
+std::atomic<eReplyWaitReady> installedReady{nullptr};
 bool insidePump = false;  // GUI thread only
 } // namespace
 
-void setReplyWaitPump(eReplyWaitPump pump) { installedPump = pump; }
+void setReplyWaitPump(eReplyWaitPump pump, eReplyWaitReady ready)
+{
+    installedReady = ready;
+    installedPump = pump;
+}
 
 bool replyWaitPumping() { return insidePump && wxThread::IsMain(); }
 
 int readFramesWithin(eCommunication& comm, uint8_t* area, int count, int timeoutMs)
 {
     const eReplyWaitPump pump = installedPump.load();
+    const eReplyWaitReady ready = installedReady.load();
     // A reply awaited by what the pump ran waits in one piece.
-    if (!pump || timeoutMs <= replyWaitSliceMs || !wxThread::IsMain() || insidePump) {
+    if (!pump || !ready || timeoutMs <= replyWaitSliceMs || !wxThread::IsMain() || insidePump || !ready()) {
         int got = 0;
         comm.read(area, count, false, timeoutMs, &got, nullptr, nullptr, nullptr);
         return got;
@@ -38,7 +44,7 @@ int readFramesWithin(eCommunication& comm, uint8_t* area, int count, int timeout
         // A read that gave up before its slice (no adapter, a closed port) gives up the wait,
         // as one long read would have.
         const uint64_t after = clockNowNs();
-        if (after >= until || after - now + 2000000 < uint64_t(slice) * 1000000)
+        if (after >= until || 2 * (after - now) < uint64_t(slice) * 1000000)
             return 0;
         insidePump = true;
         pump();

@@ -8,9 +8,11 @@
 class eCommunication;
 
 using eReplyWaitPump = void (*)();
+// Whether the pump would let events through now; when not, a wait is one read as ever.
+using eReplyWaitReady = bool (*)();
 
 // Installs the pump (nullptr removes it). Called on the GUI thread.
-void setReplyWaitPump(eReplyWaitPump pump);
+void setReplyWaitPump(eReplyWaitPump pump, eReplyWaitReady ready);
 
 // True while the pump runs (the communication timer skips its ticks meanwhile).
 bool replyWaitPumping();

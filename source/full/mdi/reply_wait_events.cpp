@@ -120,12 +120,18 @@ public:
 
 } // namespace
 
+// Only once the program's own loop runs (its dialogs' loops inside it): before, at start-up
+// and where a loop is only made active, nobody expects events meanwhile.
+bool replyWaitEventsReady()
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    return !pumping && loop && !loop->IsYielding() && wxTheApp && wxTheApp->GetMainLoop();
+}
+
 void pumpReplyWaitEvents()
 {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    // Only once the program's own loop runs (its dialogs' loops inside it): before, at
-    // start-up and where a loop is only made active, nobody expects events meanwhile.
-    if (pumping || !loop || loop->IsYielding() || !wxTheApp || !wxTheApp->GetMainLoop())
+    if (!replyWaitEventsReady())
         return;
     pumping = true;
     eReplyWaitFilter filter;
@@ -137,11 +143,11 @@ void pumpReplyWaitEvents()
         scheduleReplay();
 }
 
-void installReplyWaitEvents() { setReplyWaitPump(&pumpReplyWaitEvents); }
+void installReplyWaitEvents() { setReplyWaitPump(&pumpReplyWaitEvents, &replyWaitEventsReady); }
 
 void removeReplyWaitEvents()
 {
-    setReplyWaitPump(nullptr);
+    setReplyWaitPump(nullptr, nullptr);
     deferred.clear();
     delete replayTimer;
     replayTimer = nullptr;

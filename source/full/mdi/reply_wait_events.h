@@ -13,6 +13,7 @@ void removeReplyWaitEvents();
 // The pump itself: one pass of the event loop with the filter above; nothing while the loop
 // is yielding already or no loop runs.
 void pumpReplyWaitEvents();
+bool replyWaitEventsReady();
 
 // Commands kept back by the filter and not yet handed on.
 size_t deferredReplyWaitEvents();
