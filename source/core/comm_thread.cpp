@@ -1,4 +1,5 @@
 #include "core/comm_thread.h"
+#include "core/reply_wait.h"
 
 #include "core/communication.h"
 #include "core/enum_listener.h"
@@ -137,7 +138,8 @@ bool eCommTimer::Start(int milliseconds, bool oneShot)
 
 void eCommTimer::Notify()
 {
-    if (comm.isBusy() || inTick || !comm.isFullFrontEnd())
+    // While the GUI thread's wait for a reply lets events through, the exchange is not over.
+    if (comm.isBusy() || inTick || !comm.isFullFrontEnd() || replyWaitPumping())
         return;
     inTick = true;
     bool skipToRefresh = comm.serviceLostPort();

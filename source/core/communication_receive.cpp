@@ -3,6 +3,7 @@
 #include "core/comm_thread.h"
 #include "core/communication.h"
 #include "core/crc16.h"
+#include "core/reply_wait.h"
 #include "foundation/trace.h"
 #include "foundation/ui_utilities.h"
 
@@ -19,8 +20,7 @@ constexpr int replyTimeoutMs = 500;
 
 bool readFrame(eCommunication& comm, uint8_t* frame, int timeoutMs)
 {
-    int got = 0;
-    return comm.read(frame, 1, false, timeoutMs, &got, nullptr, nullptr, nullptr) && got == 1;
+    return readFramesWithin(comm, frame, 1, timeoutMs) == 1;
 }
 
 // Reads frames into area until count arrived or one is missing; the number read.
@@ -28,8 +28,7 @@ int readFrames(eCommunication& comm, uint8_t* area, int count)
 {
     int total = 0;
     while (total < count) {
-        int got = 0;
-        comm.read(area + 8 * size_t(total), count - total, false, replyTimeoutMs, &got, nullptr, nullptr, nullptr);
+        const int got = readFramesWithin(comm, area + 8 * size_t(total), count - total, replyTimeoutMs);
         if (got <= 0)
             break;
         total += got;

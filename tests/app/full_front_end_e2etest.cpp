@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <wx/colour.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -1432,6 +1433,245 @@ TEST(FamilyProgramsProcess, theDisplayProgramsTextureManagerOpensTheSelector)
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     eXDisplay::screenshot(selector, "texture_selector_zdx_program");
     EXPECT_TRUE(typeUntilGone(selector, "^Texture Selector$", "key Escape"));
+    closeAndExpectStatus0(folder, window);
+}
+
+// Names of the project's elements, kind by kind (the project file's arrays), as a quick save
+// of the program writes them.
+std::map<std::string, std::vector<std::string>> elementNames(const std::string& archive)
+{
+    std::string xml;
+    eTestEnv::run("unzip -p '" + archive + "' project.KESTREL", &xml);
+    std::map<std::string, std::vector<std::string>> names;
+    const std::regex arrayStart("<array id=\"([A-Za-z]+)\"");
+    const std::regex name("<variable id=\"name\" value=\"([^\"]*)\"");
+    for (std::sregex_iterator a(xml.begin(), xml.end(), arrayStart), end; a != end; ++a) {
+        const size_t from = size_t(a->position(0));
+        // An empty array is one element: its end is the next array's start.
+        const size_t to = std::min(xml.find("</array>", from), xml.find("<array ", from + 1));
+        const std::string body = xml.substr(from, to == std::string::npos ? std::string::npos : to - from);
+        auto& list = names[(*a)[1].str()];
+        for (std::sregex_iterator n(body.begin(), body.end(), name); n != end; ++n)
+            list.push_back((*n)[1].str());
+    }
+    return names;
+}
+
+// F2 (made permanent and quick-saved); the new archive of the device's folder, empty when none
+// came.
+std::string quickSave(const std::string& folder, unsigned long window)
+{
+    const std::string quickSaves = folder + "/documents/KestrelDesk/Bench/QuickSave";
+    std::vector<std::string> before;
+    if (fs::is_directory(quickSaves))
+        for (const auto& entry : fs::directory_iterator(quickSaves))
+            before.push_back(entry.path().string());
+    // Quick saves are named by the second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key F2");
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (fs::is_directory(quickSaves))
+            for (const auto& entry : fs::directory_iterator(quickSaves))
+                if (entry.path().extension() == ".kvq" &&
+                    std::find(before.begin(), before.end(), entry.path().string()) == before.end()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    return entry.path().string();
+                }
+    }
+    return "";
+}
+
+void clickAt(unsigned long window, int x, int y)
+{
+    eTestEnv::run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+                  std::to_string(y) + " click 1");
+}
+
+// The element dialog's OK button, bottom right of every element dialog.
+bool okAndGone(unsigned long dialog, const std::string& pattern)
+{
+    std::string geometry;
+    eTestEnv::run("xdotool getwindowgeometry --shell " + std::to_string(dialog), &geometry);
+    std::smatch w, h;
+    if (!std::regex_search(geometry, w, std::regex("WIDTH=([0-9]+)")) ||
+        !std::regex_search(geometry, h, std::regex("HEIGHT=([0-9]+)")))
+        return false;
+    clickAt(dialog, std::stoi(w[1].str()) - 60, std::stoi(h[1].str()) - 24);
+    return waitFor([&] { return windowMatching(pattern) != dialog; }, 10);
+}
+
+// Replaces the dialog's name (its field at the top left) with the text.
+void typeName(unsigned long dialog, const std::string& name)
+{
+    eTestEnv::run("xdotool mousemove --window " + std::to_string(dialog) + " 189 62 click --repeat 3 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    eTestEnv::run("xdotool type --delay 20 '" + name + "'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+// In the family programs as processes on the bench: elements made new with a typed name,
+// duplicated, renamed and duplicated again from the project tree; the adapter unplugged and
+// plugged in again, the configuration read back from the device: every element has its name
+// again. No "device data differs" question comes, as the device kept what the program sent.
+TEST(FamilyProgramsProcess, namesOfNewDuplicatedAndRenamedElementsSurviveTheReadBack)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    // The kinds whose dialog has its name field at the top left, by their place in the tree's
+    // add menu (Alt+A), the same in both programs.
+    const struct {
+        int place;
+        const char* kind;
+        const char* array;
+        const char* prefix;
+    } kinds[] = {
+        {6, "Enumeration", "enumerations", "enu"},
+        {10, "Number", "numbers", "num"},
+        {11, "Function", "functions", "fun"},
+    };
+    for (const char* program : {"KestrelDeskFull-kvq", "KestrelDeskFull"}) {
+        SCOPED_TRACE(program);
+        eBenchStart start;
+        start.program = program;
+        const std::string folder = startOnTheBench(std::string("family-names-") + program, "--configured", "", start);
+        const std::string log = folder + "/bench.log";
+        const unsigned long window = connectedWithoutAQuestion(folder);
+        ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window) + " key shift+F7");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(k.kind);
+            const std::string p = k.prefix;
+            // New, named in its dialog.
+            clickAt(window, 200, 500);
+            eTestEnv::run("xdotool key alt+a");
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            std::string downs;
+            for (int i = 0; i < k.place; ++i)
+                downs += " Down";
+            eTestEnv::run("xdotool key" + downs + " Return");
+            const std::string created = std::string("^New ") + k.kind + "$";
+            const unsigned long dialog = waitForWindowMatching(created, 10);
+            ASSERT_NE(dialog, 0u) << tail(eTestEnv::readFile(log));
+            typeName(dialog, p + "First");
+            ASSERT_TRUE(okAndGone(dialog, created));
+            // Duplicated (Ctrl+D in the tree, the new element selected): the name it proposes.
+            const std::string duplicated = std::string("^Duplicate ") + k.kind + "$";
+            eTestEnv::run("xdotool key ctrl+d");
+            const unsigned long copy = waitForWindowMatching(duplicated, 10);
+            ASSERT_NE(copy, 0u) << tail(eTestEnv::readFile(log));
+            ASSERT_TRUE(okAndGone(copy, duplicated));
+            // The copy renamed through Edit (the tree's button).
+            const std::string edited = std::string("^Edit ") + k.kind + "$";
+            clickAt(window, 510, 305);
+            const unsigned long edit = waitForWindowMatching(edited, 10);
+            ASSERT_NE(edit, 0u) << tail(eTestEnv::readFile(log));
+            typeName(edit, p + "Renamed");
+            ASSERT_TRUE(okAndGone(edit, edited));
+            // And the renamed one duplicated again (the tree's button, the focus is on Edit).
+            clickAt(window, 510, 227);
+            const unsigned long again = waitForWindowMatching(duplicated, 10);
+            ASSERT_NE(again, 0u) << tail(eTestEnv::readFile(log));
+            ASSERT_TRUE(okAndGone(again, duplicated));
+        }
+        eXDisplay::screenshot(window, std::string("family_names_made_") + program);
+        const std::string made = quickSave(folder, window);
+        ASSERT_FALSE(made.empty()) << tail(eTestEnv::readFile(log));
+        const auto held = elementNames(made);
+        for (const auto& k : kinds) {
+            const std::string p = k.prefix;
+            const auto found = held.find(k.array);
+            ASSERT_NE(found, held.end()) << k.array;
+            EXPECT_EQ(found->second, (std::vector<std::string>{p + "First", p + "Renamed", p + "Renamed2"}))
+                << k.kind;
+        }
+
+        // Unplugged and plugged in again: the program connects by itself and reads back.
+        const size_t readsBefore = countOf(eTestEnv::readFile(log), "readAllDataToTransfer took");
+        const std::string pid = eTestEnv::readFile(folder + "/bench.pid");
+        ASSERT_EQ(eTestEnv::run("kill -USR1 " + pid), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        ASSERT_EQ(eTestEnv::run("kill -USR2 " + pid), 0);
+        EXPECT_TRUE(waitFor([&] { return countOf(eTestEnv::readFile(log), "readAllDataToTransfer took") > readsBefore; },
+                            30))
+            << tail(eTestEnv::readFile(log));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // A device that lost something asks "... device data differs from Desk data."; Escape
+        // takes "Get data from KESTREL", and the names are compared all the same.
+        if (const unsigned long question = windowMatching("^Zentravol Kestrel Desk$")) {
+            ADD_FAILURE() << "the device's data differs from the program's after the reconnect";
+            eXDisplay::screenshot(question, std::string("family_names_differs_") + program);
+            EXPECT_TRUE(typeUntilGone(question, "^Zentravol Kestrel Desk$", "key Escape"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
+        const std::string trace = eTestEnv::readFile(log);
+        EXPECT_NE(trace.find("readNameBuffer", trace.rfind("adapter plugged in")), std::string::npos) << tail(trace);
+        const std::string readBack = quickSave(folder, window);
+        ASSERT_FALSE(readBack.empty()) << tail(eTestEnv::readFile(log));
+        eXDisplay::screenshot(window, std::string("family_names_read_back_") + program);
+        const auto back = elementNames(readBack);
+        for (const auto& [array, names] : held) {
+            const auto found = back.find(array);
+            ASSERT_NE(found, back.end()) << array;
+            EXPECT_EQ(found->second, names) << array;
+        }
+        closeAndExpectStatus0(folder, window);
+    }
+}
+
+// The display program on a bench device that never answers for its texture bank: the user is
+// told once what did not answer, the program keeps trying, and while each attempt waits out
+// the reply's time-out the File menu opens at once.
+TEST(FamilyProgramsProcess, zdxOpensItsMenuAtOnceWhileTheTextureBankGoesUnanswered)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under Xvfb";
+    eBenchStart start;
+    start.program = "KestrelDeskFull-zdx";
+    const std::string folder =
+        startOnTheBench("family-zdx-unanswered", "--configured --unanswered-buffer 4C", "", start);
+    const std::string log = folder + "/bench.log";
+    const std::string unanswered = "The device did not answer the request for its texture bank (buffer 0x4C) within ";
+    ASSERT_TRUE(answerWithReturn("^Zentravol Kestrel Desk$", "family_zdx_unanswered_message", 60))
+        << tail(eTestEnv::readFile(log));
+    EXPECT_NE(eTestEnv::readFile(log).find("requestBuffer: " + unanswered), std::string::npos);
+    const unsigned long window = waitForWindowMatching("^Zentravol Kestrel Desk\\. ", 30);
+    ASSERT_NE(window, 0u) << tail(eTestEnv::readFile(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const size_t attemptsBefore = countOf(eTestEnv::readFile(log), "requestBuffer: " + unanswered);
+
+    // The pointer off the frame: no tool tip comes and goes while the menu is timed.
+    eTestEnv::run("xdotool mousemove 1910 1070");
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        int before = eXDisplay::mappedTopWindows();
+        for (int settled = 0; settled < 20 && eXDisplay::mappedTopWindows() != before; ++settled) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            before = eXDisplay::mappedTopWindows();
+        }
+        eTestEnv::run("xdotool windowfocus --sync " + std::to_string(window));
+        const auto sent = std::chrono::steady_clock::now();
+        eTestEnv::run("xdotool key alt+f");
+        // At least the time xdotool takes to send the key: never less than it took.
+        auto opened = std::chrono::steady_clock::now();
+        while (eXDisplay::mappedTopWindows() <= before &&
+               std::chrono::steady_clock::now() - sent < std::chrono::seconds(5)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            opened = std::chrono::steady_clock::now();
+        }
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(opened - sent).count();
+        std::printf("kestrel-measure: zdx texture bank unanswered, File menu opened after %lld ms\n",
+                    static_cast<long long>(ms));
+        EXPECT_LT(ms, 200);
+        eTestEnv::run("xdotool key Escape");
+    }
+    // The attempts went on meanwhile, each ended by its time-out, and the box came only once.
+    const std::string trace = eTestEnv::readFile(log);
+    EXPECT_GE(countOf(trace, "requestBuffer: " + unanswered), attemptsBefore + 1) << tail(trace);
+    EXPECT_EQ(windowMatching("^Zentravol Kestrel Desk$"), 0u);
+    eXDisplay::screenshot(window, "family_zdx_unanswered_frame");
     closeAndExpectStatus0(folder, window);
 }
 

@@ -7,7 +7,8 @@
 // file; stderr has only the start-up lines and errors.
 //
 //     sim_bench [--rate 1000|500|250|125] [--unless-adapter]
-//               [--full [--configured] [--password TEXT] [--key-protected] [--keypad TYPE]]
+//               [--full [--configured] [--password TEXT] [--key-protected] [--keypad TYPE]
+//                       [--unanswered-buffer CODE]]
 //               [--bus-log FILE] [--no-devices]
 //               [-- program [arguments...]]
 //
@@ -20,6 +21,8 @@
 // state: the one a first start uploads from the shipped definition beside sim_bench.
 // --password makes it ask for that password, --key-protected for the key handshake, and both
 // imply --configured (a device in factory state is asked neither).
+// --unanswered-buffer CODE (hexadecimal, such as 4C) makes the device leave every request for
+// that buffer unanswered, as a device whose firmware lacks it.
 // --keypad TYPE adds a device driving a keypad of that type code at CAN ID 0x18C, for the
 // keypad emulator: each key press is answered with an LED frame lighting LED 0 of that key and
 // one brightness frame 7F FF.
@@ -245,6 +248,7 @@ int main(int argc, char** argv)
     bool noDevices = false;
     std::string busLogPath;
     bool keyProtected = false;
+    std::vector<uint8_t> unansweredBuffers;
     bool configured = false;
     std::string password;
     std::vector<std::string> command;
@@ -300,6 +304,14 @@ int main(int argc, char** argv)
         }
         if (a == "--key-protected") {
             keyProtected = true;
+            continue;
+        }
+        if (a == "--unanswered-buffer" && i + 1 < argc) {
+            char* end = nullptr;
+            const long code = std::strtol(argv[++i], &end, 16);
+            if (!end || *end != 0 || code < 0x40 || code > 0xFF)
+                return usage("--unanswered-buffer takes a buffer code in hexadecimal, 40 to FF");
+            unansweredBuffers.push_back(uint8_t(code));
             continue;
         }
         if (a == "--rate" && i + 1 < argc) {
@@ -446,6 +458,8 @@ int main(int argc, char** argv)
             return usage("the key block cannot be computed");
     }
     protectBenchFullDevice(full, passwordBlock, keyBlock, streamValue);
+    for (const uint8_t code : unansweredBuffers)
+        full.onBuffer(code, [](uint16_t, uint16_t, std::vector<uint8_t>&) { return false; });
     full.standBenchLog();  // a live log stream from the start; the program asks for none yet
     full.logPeriodUs = 40000;  // one packet per 40 ms frame, as a device streams
     bus.attach(bridge);

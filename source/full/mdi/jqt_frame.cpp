@@ -16,6 +16,7 @@
 #include "full/memoryreports/memory_report_commands.h"
 #include "full/mdi/main_tree_view.h"
 #include "full/mdi/project_commands.h"
+#include "full/mdi/reply_wait_events.h"
 #include "full/mdi/user_folders.h"
 #include "platform/folders.h"
 #include "ui/elements/calibration_wizards.h"
@@ -133,6 +134,7 @@ JqtFrame::JqtFrame(bool developer, const eFamilyBuild& family)
     connectionView = std::make_unique<eStatusBarConnectionView>(*statusBar);
     connectionView->titleUpdate = [this] { updateTitle(); };
     theCommunication.initialize(connectionView.get());
+    installReplyWaitEvents();
     // Every device found runs the checks after connecting before it counts as connected.
     connectChecks = std::make_unique<eFrameConnectChecks>(*this, theCommunication, theTransport);
     // Table grids send their edits to the connected device.
@@ -218,6 +220,7 @@ JqtFrame::~JqtFrame()
     installWipersModuleDialog(nullptr);
     installTitleRefresh(nullptr);
     theCommunication.statusTick = nullptr;
+    removeReplyWaitEvents();
     theLiveLog().packetStored = nullptr;
     theLiveLog().intakeDone = nullptr;
     statusDiagnostics.reset();
