@@ -105,7 +105,7 @@ TEST_F(GridSplitterWindowTest, FivePanesAndARealSashDrag)
     EXPECT_EQ(a->GetRect(), wxRect(0, 0, 198, 404));
     eTestEnv::saveScreenshot(frame, "grid_splitter_five_panes");
 
-    // Press on the sash after A, drag far to the left: A keeps 20 pixels.
+    // Press on the sash after A, drag far to the left: A keeps its least width, 160 pixels.
     wxUIActionSimulator sim;
     sim.MouseMove(splitter->ClientToScreen(wxPoint(199, 200)));
     eTestEnv::pumpEvents(50);
@@ -120,8 +120,8 @@ TEST_F(GridSplitterWindowTest, FivePanesAndARealSashDrag)
     sim.MouseUp();
     eTestEnv::pumpEvents(80);
     EXPECT_FALSE(splitter->isDragging());
-    EXPECT_EQ(root->children[0]->size, 20);
-    EXPECT_EQ(a->GetSize().x, 20);
+    EXPECT_EQ(root->children[0]->size, 160);
+    EXPECT_EQ(a->GetSize().x, 160);
     EXPECT_EQ(root->children[0]->size + root->children[1]->size + root->children[2]->size + 8, 604);
 }
 
@@ -145,9 +145,9 @@ TEST_F(GridSplitterWindowTest, SyntheticSashDragCursorAndIdleRelayout)
     EXPECT_FALSE(splitter->needsRelayoutAtIdle());
     EXPECT_EQ(a->GetSize().x, 401);
     mouse(wxEVT_LEFT_UP, 900, 200);
-    EXPECT_EQ(root->children[0]->size, 580); // B keeps its 20 pixels
-    EXPECT_EQ(b->GetSize().x, 20);
-    EXPECT_EQ(root->children[0]->weight, 580);
+    EXPECT_EQ(root->children[0]->size, 440); // B keeps its least width, 160 pixels
+    EXPECT_EQ(b->GetSize().x, 160);
+    EXPECT_EQ(root->children[0]->weight, 440);
 }
 
 TEST_F(GridSplitterWindowTest, StyleBitPassesMouseOn)
@@ -236,7 +236,8 @@ TEST_F(GridSplitterWindowTest, DuplicateSharesClosingDestroysOnlyUnshared)
     splitter->relayout();
     ASSERT_EQ(copy->children.size(), 2u);
     EXPECT_EQ(copy->children[0]->window, a);
-    EXPECT_EQ(sizes(copy), (std::vector<int>{150, 450}));
+    // A's share of 1 in 4 would be 150: it takes its least width.
+    EXPECT_EQ(sizes(copy), (std::vector<int>{160, 440}));
     EXPECT_EQ(a->zoom, ""); // the copy's leaves start without settings
     EXPECT_EQ(theChildrenManager.panes().size(), 2u);
 
