@@ -168,9 +168,9 @@ void eImportDbcDialog::refillTree()
     }
     // As eDbcImport::matchesFilter, on the lower-case texts made once.
     const auto matches = [&](const eDbcImportRecord& r) {
-        const auto& [name, unit] = lowered[size_t(&r - engine.records.data())];
+        const auto& texts = lowered[size_t(&r - engine.records.data())];
         return std::all_of(words.begin(), words.end(),
-                           [&](const wxString& w) { return name.Contains(w) || unit.Contains(w); });
+                           [&](const wxString& w) { return texts.first.Contains(w) || texts.second.Contains(w); });
     };
     const auto listed = [&](const eDbcImportRecord& r) {
         return r.importable && matches(r) && (!warningsOnly || eDbcImport::hasWarning(r));
