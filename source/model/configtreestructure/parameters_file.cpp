@@ -39,6 +39,16 @@ wxString parametersFileName(const wxString& blockName)
 
 namespace {
 
+// An element's value attribute as its variable's control would take it: a whole number (read
+// into number) within the limits and list, or the reason it is not.
+wxString valueAttributeProblem(const eMemoryMapEntry& entry, const wxXmlNode* node, long long& number)
+{
+    const wxString value = node->GetAttribute("value", "0");
+    return !value.empty() && value.ToLongLong(&number, 10)
+               ? rawValueProblem(entry, number)
+               : wxString::Format("%s '%s' is not a whole number", entry.id, value);
+}
+
 const wxString passwordVariable = "passwordStr";
 
 wxString scopeName(const eParamBlock& block)
@@ -142,11 +152,8 @@ void checkFieldValue(eMemoryMap& map, const eMemoryMapEntry& field, wxXmlNode* n
     }
     if (!isRawValueChecked(field.type) || field.type == varTypeChannel)
         return;
-    const wxString value = node->GetAttribute("value", "0");
     long long number = 0;
-    const wxString problem = !value.empty() && value.ToLongLong(&number, 10)
-                                 ? rawValueProblem(field, number)
-                                 : wxString::Format("%s '%s' is not a whole number", field.id, value);
+    const wxString problem = valueAttributeProblem(field, node, number);
     if (!problem.empty())
         problems.push_back(wxString::Format("line %d: ", node->GetLineNumber()) + prefix + problem);
     else if (given)
@@ -232,11 +239,8 @@ eParametersLoad loadParametersDocument(const eParamBlock& block, eMemoryMap& map
         }
         if (!isRawValueChecked(entry.type) || isTextVariable(entry))
             continue;
-        const wxString value = e->GetAttribute("value", "0");
         long long number = 0;
-        const wxString problem = !value.empty() && value.ToLongLong(&number, 10)
-                                     ? rawValueProblem(entry, number)
-                                     : wxString::Format("%s '%s' is not a whole number", entry.id, value);
+        const wxString problem = valueAttributeProblem(entry, e, number);
         if (!problem.empty())
             problems.push_back(wxString::Format("line %d: ", e->GetLineNumber()) + problem);
     }
