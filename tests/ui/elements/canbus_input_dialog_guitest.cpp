@@ -714,17 +714,21 @@ TEST_F(CanbusInputDialog, ARefusedParametersFileLeavesTheControlsAndTheElementAs
          "\n<variable id=\"multiplier\" value=\"9\"/>\n<variable id=\"mobName\" value=\"m_nowhere\"/>",
          {"Please specify CANbus Mob.", "File 'in.kvqec' was not loaded: the dialog does not take its values."}},
     };
-    const eConfigImage& image = g_memoryMap.working();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        eTestEnv::writeFile(path, std::string("<element type=\"eCanbusInput\">\n") + c.children + "\n</element>");
-        const std::vector<uint8_t> before(image.bytes, image.bytes + sizeof image.bytes);
+    // The tool bar's Open parameters, answered with the file at path.
+    const auto openParameters = [&] {
         testPrompt().clear();
         testPrompt().pushText(wxString::FromUTF8(path));
         wxCommandEvent tool(wxEVT_MENU, toolOpenParameters);
         tool.SetEventObject(d.toolBar());
         d.GetEventHandler()->ProcessEvent(tool);
         eTestEnv::pumpEvents(10);
+    };
+    const eConfigImage& image = g_memoryMap.working();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eTestEnv::writeFile(path, std::string("<element type=\"eCanbusInput\">\n") + c.children + "\n</element>");
+        const std::vector<uint8_t> before(image.bytes, image.bytes + sizeof image.bytes);
+        openParameters();
         std::vector<wxString> said;
         for (const ePromptRecord& r : testPrompt().records())
             if (r.kind == "message")
@@ -738,12 +742,7 @@ TEST_F(CanbusInputDialog, ARefusedParametersFileLeavesTheControlsAndTheElementAs
     eTestEnv::writeFile(path, "<element type=\"eCanbusInput\">\n<variable id=\"multiplier\" value=\"9\"/>\n"
                               "<variable id=\"mobOffset\" value=\"0\"/>\n<variable id=\"mobName\" value=\"m_rear\"/>\n"
                               "</element>");
-    testPrompt().clear();
-    testPrompt().pushText(wxString::FromUTF8(path));
-    wxCommandEvent tool(wxEVT_MENU, toolOpenParameters);
-    tool.SetEventObject(d.toolBar());
-    d.GetEventHandler()->ProcessEvent(tool);
-    eTestEnv::pumpEvents(10);
+    openParameters();
     for (const ePromptRecord& r : testPrompt().records())
         EXPECT_NE(r.kind, "message") << r.message;
     EXPECT_EQ(read(0, "multiplier"), 9);
